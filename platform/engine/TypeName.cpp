@@ -1,0 +1,22 @@
+#include "platform/engine/TypeName.h"
+
+namespace platform::detail {
+
+std::string ShortTypeName(std::string_view qualified) {
+    // Drop every namespace or enclosing-class prefix that stands outside
+    // template brackets: "a::b::Foo<c::Bar>" -> "Foo<c::Bar>".
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < qualified.size(); ++i) {
+        char c = qualified[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        else if (depth == 0 && c == ':' && i + 1 < qualified.size() && qualified[i + 1] == ':') {
+            start = i + 2;
+            ++i;
+        }
+    }
+    return std::string(qualified.substr(start));
+}
+
+}  // namespace platform::detail
