@@ -1,5 +1,13 @@
 #include "platform/engine/TypeName.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/engine/Object.h"
+
 namespace platform::detail {
 
 std::string ShortTypeName(std::string_view qualified) {
@@ -20,3 +28,15 @@ std::string ShortTypeName(std::string_view qualified) {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+std::string Object::TypeNameOf() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    return detail::ShortTypeName(status == 0 && demangled ? demangled.get() : mangled);
+}
+
+}  // namespace platform

@@ -1,0 +1,614 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/detail/EngineImpl.h"
+#include "platform/store/DeviceStore.h"
+
+namespace platform {
+namespace {
+
+Engine* g_current = nullptr;
+
+// Lifecycle handlers never break the frame: an exception is logged and the
+// frame goes on with the next component, as the engine does.
+template <class F>
+void Guarded(F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError("unknown exception in a lifecycle handler");
+    }
+}
+
+std::filesystem::path DefaultResourceDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "resources";
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+#ifdef TANGLORY_RESOURCE_DIR
+    return TANGLORY_RESOURCE_DIR;
+#else
+    return "resources";
+#endif
+}
+
+}  // namespace
+
+namespace detail {
+
+Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+
+Engine::Impl& RequireImpl(const char* what) {
+    if (!g_current) throw InvalidOperationException(std::string(what) + " needs a running engine");
+    return g_current->impl();
+}
+
+void RoutineRecord::DestroyFrames() {
+    if (top) {
+        auto h = top;
+        top = {};
+        leaf = {};
+        h.destroy();
+    }
+}
+
+}  // namespace detail
+
+double Engine::Impl::Realtime() const {
+    if (!engine->options().realTime) return simulatedRealtime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::Impl::RegisterComponent(Component* component) {
+    component->creationOrder_ = nextCreationOrder++;
+    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    if (!behaviour) return;
+    behaviour->slot_ = behaviours.size();
+    behaviours.push_back(behaviour);
+    GameObject& go = component->gameObject();
+    if (go.IsAsset()) return;
+    if (constructionDepth > 0) {
+        deferredWake.emplace_back(behaviour);
+        return;
+    }
+    if (go.activeInHierarchy()) WakeAndEnable(behaviour);
+}
+
+void Engine::Impl::WakeAndEnable(Behaviour* b) {
+    if (!b->IsAlive() || b->gameObject().IsAsset()) return;
+    if (!b->gameObject().activeInHierarchy()) return;
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        Guarded([&] { b->Awake(); });
+    }
+    if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
+        b->enabledState_ = true;
+        Guarded([&] { b->OnEnable(); });
+    }
+}
+
+void Engine::Impl::Disable(Behaviour* b) {
+    if (!b->enabledState_) return;
+    b->enabledState_ = false;
+    Guarded([&] { b->OnDisable(); });
+}
+
+void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
+    if (root->IsAsset()) return;
+    // Every object below whose active-in-hierarchy state flips with this change.
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go != root && !go->activeSelf()) continue;
+        changed.push_back(go);
+        auto& kids = go->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    std::vector<Ref<Behaviour>> targets;
+    for (GameObject* go : changed)
+        for (auto& c : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) targets.emplace_back(b);
+    std::stable_sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    for (auto& ref : targets) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        if (nowActive) {
+            if (constructionDepth > 0) {
+                deferredWake.push_back(ref);
+            } else {
+                WakeAndEnable(b);
+            }
+        } else {
+            Disable(b);
+            StopRoutinesOf(b);
+        }
+    }
+}
+
+void Engine::Impl::EndConstruction() {
+    auto pending = std::move(deferredWake);
+    deferredWake.clear();
+    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        return a->creationOrder() < b->creationOrder();
+    });
+    for (auto& ref : pending)
+        if (auto* b = ref.Get()) WakeAndEnable(b);
+}
+
+int Engine::Impl::CurrentBuildScene() const {
+    if (!buildSceneOverride.empty()) return buildSceneOverride.back();
+    return activeScene;
+}
+
+void Engine::Impl::MoveToScene(GameObject* go, int handle) {
+    go->sceneHandle_ = handle;
+    for (Transform* child : go->transform().children()) MoveToScene(&child->gameObject(), handle);
+}
+
+void Engine::Impl::Mark(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->MarkDead();
+        for (auto& c : go->components()) {
+            c->MarkDead();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutinesOf(b);
+        }
+        for (Transform* child : go->transform().children()) Mark(&child->gameObject());
+        return;
+    }
+    object->MarkDead();
+    if (auto* b = dynamic_cast<Behaviour*>(object)) StopRoutinesOf(b);
+}
+
+void Engine::Impl::Free(Object* object) {
+    if (object->LifeToken()->freed) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        FreeGameObject(go, true);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        FreeComponent(c);
+    } else {
+        FreeAsset(object);
+    }
+}
+
+void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
+    if (callbacks && !go->IsAsset()) {
+        std::vector<GameObject*> tree;
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            tree.push_back(g);
+            auto& kids = g->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        }
+        std::vector<Behaviour*> bs;
+        for (GameObject* g : tree)
+            for (auto& c : g->components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
+        for (Behaviour* b : bs) Disable(b);
+        for (Behaviour* b : bs) {
+            StopRoutinesOf(b);
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Guarded([&] { b->OnDestroy(); });
+            }
+        }
+    }
+    if (go->LifeToken()->freed) return;  // a handler freed it already
+    go->transform().DetachFromParent();
+    DeleteGameObjectTree(go);
+}
+
+void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
+    go->MarkDead();
+    auto kids = go->transform().children();
+    for (Transform* child : kids) DeleteGameObjectTree(&child->gameObject());
+    for (auto& c : go->components_) {
+        c->MarkDead();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            StopRoutinesOf(b);
+            if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
+        }
+    }
+    go->transform_->children_.clear();
+    go->transform_->parent_ = nullptr;
+    size_t slot = go->slot_;
+    needsCompaction = true;
+    if (slot < objects.size() && objects[slot].get() == go) objects[slot].reset();
+}
+
+void Engine::Impl::FreeComponent(Component* component) {
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        Disable(b);
+        StopRoutinesOf(b);
+        if (b->awoken_) {
+            b->awoken_ = false;
+            Guarded([&] { b->OnDestroy(); });
+        }
+        if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
+        needsCompaction = true;
+    }
+    if (component->LifeToken()->freed) return;
+    auto& list = component->gameObject().components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::Impl::ProcessDestroys() {
+    if (!delayedDestroy.empty()) {
+        std::vector<detail::DelayedDestroy> due;
+        for (auto it = delayedDestroy.begin(); it != delayedDestroy.end();) {
+            if (time >= it->at) {
+                due.push_back(*it);
+                it = delayedDestroy.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& d : due)
+            if (!d.token->freed && d.token->alive) {
+                Mark(d.object);
+                pendingDestroy.push_back({d.object, d.token});
+            }
+    }
+    // Handlers may destroy more; keep going until nothing is left.
+    while (!pendingDestroy.empty()) {
+        auto batch = std::move(pendingDestroy);
+        pendingDestroy.clear();
+        for (auto& p : batch)
+            if (!p.token->freed) Free(p.object);
+    }
+}
+
+void Engine::Impl::Compact() {
+    if (!needsCompaction) return;
+    needsCompaction = false;
+    size_t w = 0;
+    for (size_t r = 0; r < objects.size(); ++r) {
+        if (!objects[r]) continue;
+        if (w != r) objects[w] = std::move(objects[r]);
+        objects[w]->slot_ = w;
+        ++w;
+    }
+    objects.resize(w);
+    w = 0;
+    for (size_t r = 0; r < behaviours.size(); ++r) {
+        if (!behaviours[r]) continue;
+        behaviours[w] = behaviours[r];
+        behaviours[w]->slot_ = w;
+        ++w;
+    }
+    behaviours.resize(w);
+    std::erase_if(routines, [](auto& r) { return r->Over() && !r->running; });
+    std::erase_if(invokes, [](auto& i) { return i.cancelled; });
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
+    if (!routine) return {};
+    if (!host->IsAlive()) return {};
+    if (!host->gameObject().activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + host->name() +
+                        "' is inactive!");
+        return {};
+    }
+    auto record = std::make_shared<detail::RoutineRecord>();
+    record->host = host;
+    record->top = routine.Release();
+    record->leaf = record->top;
+    record->top.promise().record = record.get();
+    routines.push_back(record);
+    StepRoutine(record);
+    return RoutineHandle(record);
+}
+
+void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& record) {
+    if (record->Over() || !record->leaf) return;
+    auto keep = record;  // the step may stop and compact it
+    record->running = true;
+    record->leaf.resume();
+    record->running = false;
+    if (record->top && record->top.done()) {
+        record->finished = true;
+        if (auto error = record->top.promise().error) Debug::LogException(error);
+        record->DestroyFrames();
+    } else if (record->stopped) {
+        record->DestroyFrames();
+    }
+}
+
+void Engine::Impl::StopRoutine(detail::RoutineRecord* record) {
+    if (record->Over()) return;
+    record->stopped = true;
+    needsCompaction = true;
+    if (!record->running) record->DestroyFrames();
+}
+
+void Engine::Impl::StopRoutinesOf(Behaviour* host) {
+    // Index loop: a stopped routine's guards may start or stop others.
+    for (size_t i = 0; i < routines.size(); ++i) {
+        auto record = routines[i];
+        if (record->host == host) StopRoutine(record.get());
+    }
+}
+
+void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
+    inEndOfFrame = endOfFrame;
+    size_t count = routines.size();  // routines started now wait for their next check
+    for (size_t i = 0; i < count && i < routines.size(); ++i) {
+        auto record = routines[i];
+        if (record->Over() || record->running || !record->leaf) continue;
+        auto& wait = record->leaf.promise().wait;
+        if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) continue;
+        StepRoutine(record);
+    }
+    if (!taskWaits.empty()) {
+        std::vector<detail::TaskWait> ready;
+        for (auto it = taskWaits.begin(); it != taskWaits.end();) {
+            if (it->spec.EndOfFrame() == endOfFrame && it->spec.Satisfied()) {
+                ready.push_back(*it);
+                it = taskWaits.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& w : ready) w.handle.resume();
+    }
+    inEndOfFrame = false;
+}
+
+void Engine::Impl::RunInvokes() {
+    size_t count = invokes.size();
+    for (size_t i = 0; i < count && i < invokes.size(); ++i) {
+        auto& inv = invokes[i];
+        if (inv.cancelled) continue;
+        Behaviour* host = inv.host.Get();
+        if (!host) {
+            inv.cancelled = true;
+            needsCompaction = true;
+            continue;
+        }
+        if (frameCount <= inv.issuedFrame || time < inv.at) continue;
+        std::function<void()> method;
+        for (auto& [name, fn] : host->invokables_)
+            if (name == inv.method) method = fn;
+        if (inv.repeatRate > 0) {
+            inv.at += inv.repeatRate;
+        } else {
+            inv.cancelled = true;
+            needsCompaction = true;
+        }
+        if (method) Guarded(method);
+    }
+}
+
+void Engine::Impl::DestroyAllRoutines() {
+    auto all = std::move(routines);
+    routines.clear();
+    for (auto& r : all) {
+        r->stopped = true;
+        r->DestroyFrames();
+    }
+    taskWaits.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+detail::SceneData* Engine::Impl::FindScene(int handle) {
+    for (auto& s : scenes)
+        if (s.handle == handle) return &s;
+    return nullptr;
+}
+
+Scene Engine::Impl::MakeScene(const detail::SceneData& data) const {
+    return Scene{data.handle, data.name, data.buildIndex};
+}
+
+// ---------------------------------------------------------------- engine
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    if (g_current) throw InvalidOperationException("only one engine may run at a time");
+    g_current = this;
+    MainThread::MarkMainThread();
+    auto& i = *impl_;
+    i.engine = this;
+    i.realStart = i.lastFrame = std::chrono::steady_clock::now();
+    i.dataDir = options_.dataDir;
+    i.resourceDir = options_.resourceDir.empty() ? DefaultResourceDir() : options_.resourceDir;
+    i.version = options_.version;
+    i.persistentScene = i.nextSceneHandle++;
+    i.scenes.push_back({i.persistentScene, "DontDestroyOnLoad", -1, true});
+    i.activeScene = i.nextSceneHandle++;
+    i.scenes.push_back({i.activeScene, "Untitled", -1, true});
+    if (!i.dataDir.empty()) {
+        std::string error;
+        i.store = DeviceStore::Open(i.dataDir, &error);
+        if (!i.store) Debug::LogError("device store unavailable: " + error);
+    }
+}
+
+Engine::~Engine() {
+    auto& i = *impl_;
+    i.quitting = true;
+    // Every object goes with its handlers, scene objects first, then assets.
+    for (size_t k = 0; k < i.objects.size(); ++k) {
+        GameObject* go = i.objects[k].get();
+        if (go && !go->IsAsset() && !go->transform().parent()) {
+            i.Mark(go);
+            i.FreeGameObject(go, true);
+        }
+    }
+    i.ProcessDestroys();
+    i.DestroyAllRoutines();
+    detail::DestroySuspendedTasks();
+    i.invokes.clear();
+    i.resourceCache.clear();
+    i.pendingResourceLoads.clear();
+    i.pendingLoads.clear();
+    for (auto& go : i.objects)
+        if (go) i.DeleteGameObjectTree(go.get());
+    i.objects.clear();
+    i.assets.clear();
+    MainThread::Clear();
+    if (i.store) i.store->Flush();
+    i.store.reset();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+DeviceStore* Engine::Store() const { return impl_->store.get(); }
+
+Event<>& Engine::inputPhase() { return impl_->inputPhase; }
+Event<>& Engine::tweenPhase() { return impl_->tweenPhase; }
+Event<>& Engine::endOfFramePhase() { return impl_->endOfFramePhase; }
+
+void Engine::Tick() {
+    if (!options_.realTime) {
+        Tick(options_.frameStep);
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double step = std::chrono::duration<double>(now - impl_->lastFrame).count();
+    Tick(step);
+}
+
+void Engine::Tick(double step) {
+    auto& i = *impl_;
+    if (g_current != this) throw InvalidOperationException("Tick on an engine that is not current");
+    i.lastFrame = std::chrono::steady_clock::now();
+    if (step < 0) step = 0;
+    if (options_.realTime) step = std::min<double>(step, i.maximumDeltaTime);
+    ++i.frameCount;
+    i.unscaledDeltaTime = static_cast<float>(step);
+    i.deltaTime = static_cast<float>(step * i.timeScale);
+    i.time += step * i.timeScale;
+    i.unscaledTime += step;
+    i.simulatedRealtime += step;
+
+    MainThread::Drain();
+    i.inputPhase.Invoke();
+
+    // Start of components that became active since the last frame.
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (!b || b->started_ || !b->enabledState_ || !b->IsAlive()) continue;
+        b->started_ = true;
+        Guarded([&] { b->Start(); });
+    }
+
+    i.fixedAccumulator += step * i.timeScale;
+    int fixedSteps = 0;
+    while (i.fixedAccumulator + 1e-9 >= i.fixedDeltaTime && fixedSteps < 10) {
+        i.fixedAccumulator -= i.fixedDeltaTime;
+        i.fixedTime += i.fixedDeltaTime;
+        ++fixedSteps;
+        for (size_t k = 0; k < i.behaviours.size(); ++k) {
+            Behaviour* b = i.behaviours[k];
+            if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->FixedUpdate(); });
+        }
+    }
+    if (fixedSteps == 10) i.fixedAccumulator = 0;
+
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->Update(); });
+    }
+
+    i.RunInvokes();
+    i.RunRoutinePhase(false);
+    i.tweenPhase.Invoke();
+
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->LateUpdate(); });
+    }
+
+    i.RunRoutinePhase(true);
+    i.endOfFramePhase.Invoke();
+
+    i.ProcessLoads();
+    detail::ProcessResourceLoads(i);
+    i.ProcessDestroys();
+    i.Compact();
+}
+
+void Engine::RunFrames(int frames) {
+    for (int k = 0; k < frames; ++k) Tick();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int k = 0; k < maxFrames; ++k) {
+        if (condition()) return true;
+        Tick();
+    }
+    return condition();
+}
+
+void Engine::RunSeconds(double seconds) {
+    double end = impl_->unscaledTime + seconds - 1e-9;
+    while (impl_->unscaledTime < end) Tick();
+}
+
+void Engine::SetPaused(bool paused) {
+    auto& i = *impl_;
+    i.paused = paused;
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (b && b->enabledState_ && b->IsAlive()) Guarded([&] { b->OnApplicationPause(paused); });
+    }
+    Application::pauseChanged().Invoke(paused);
+}
+
+void Engine::SetFocused(bool focused) {
+    auto& i = *impl_;
+    i.focused = focused;
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (b && b->enabledState_ && b->IsAlive()) Guarded([&] { b->OnApplicationFocus(focused); });
+    }
+    Application::focusChanged().Invoke(focused);
+}
+
+void Engine::Quit() {
+    auto& i = *impl_;
+    if (i.quitting) return;
+    i.quitting = true;
+    for (size_t k = 0; k < i.behaviours.size(); ++k) {
+        Behaviour* b = i.behaviours[k];
+        if (b && b->enabledState_ && b->IsAlive()) Guarded([&] { b->OnApplicationQuit(); });
+    }
+    Guarded([&] { Application::quitting().Invoke(); });
+    i.playing = false;
+    if (i.store) i.store->Flush();
+}
+
+// ---------------------------------------------------------------- construction scope
+
+ConstructionScope::ConstructionScope() { ++detail::RequireImpl("ConstructionScope").constructionDepth; }
+
+ConstructionScope::~ConstructionScope() {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    if (--impl->constructionDepth == 0) impl->EndConstruction();
+}
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/engine/GameObject.h"
+
+#include <atomic>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/detail/EngineImpl.h"
+
+namespace platform {
+namespace {
+std::atomic<int32_t> g_nextInstanceId{1};
+}
+
+Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1)), token_(std::make_shared<detail::LifeToken>()) {}
+
+Object::~Object() {
+    token_->alive = false;
+    token_->freed = true;
+}
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (!object || !object->IsAlive()) return;
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError(
+            "Destroying the transform component is not permitted; destroy the game object instead.");
+        return;
+    }
+    if (delaySeconds > 0) {
+        impl->delayedDestroy.push_back({impl->time + delaySeconds, object, object->LifeToken()});
+        return;
+    }
+    impl->Mark(object);
+    impl->pendingDestroy.push_back({object, object->LifeToken()});
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object || object->LifeToken()->freed) return;
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError(
+            "Destroying the transform component is not permitted; destroy the game object instead.");
+        return;
+    }
+    impl->Mark(object);
+    impl->Free(object);
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+    if (!platform::IsAlive(object)) return;
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(object)) go = &c->gameObject();
+    if (!go) {
+        object->SetDontUnloadUnusedAsset(true);
+        return;
+    }
+    if (go->IsAsset()) return;
+    if (go->transform().parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    impl->MoveToScene(go, impl->persistentScene);
+}
+
+GameObject::GameObject(std::string name, int sceneHandle) : sceneHandle_(sceneHandle) {
+    Object::SetName(std::move(name));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto& impl = detail::RequireImpl("GameObject::Create");
+    int handle = parent ? parent->gameObject().sceneHandle() : impl.CurrentBuildScene();
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), handle));
+    GameObject* go = owned.get();
+    go->slot_ = impl.objects.size();
+    impl.objects.push_back(std::move(owned));
+    auto transform = std::make_unique<Transform>();
+    go->transform_ = transform.get();
+    go->Attach(std::move(transform));
+    if (parent) go->transform_->SetParent(parent, false);
+    return go;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(component));
+    detail::RequireImpl("AddComponent").RegisterComponent(raw);
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (IsAsset() || !IsAlive()) return false;
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy();
+    activeSelf_ = active;
+    if (!parentActive || IsAsset() || !IsAlive()) return;
+    if (auto* impl = detail::CurrentImpl()) impl->ActivationChanged(this, active);
+}
+
+Scene GameObject::scene() const {
+    auto* impl = detail::CurrentImpl();
+    if (!impl || IsAsset()) return {};
+    auto* data = impl->FindScene(sceneHandle_);
+    return data ? impl->MakeScene(*data) : Scene{};
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return nullptr;
+    for (auto& go : impl->objects)
+        if (go && go->IsAlive() && go->name() == name && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+namespace detail {
+
+void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
+    auto* impl = CurrentImpl();
+    if (!impl) return;
+    for (size_t k = 0; k < impl->objects.size(); ++k) {
+        GameObject* go = impl->objects[k].get();
+        if (!go || !go->IsAlive() || go->IsAsset()) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        if (!visit(*go)) return;
+    }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- components
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    auto* impl = detail::CurrentImpl();
+    if (!impl || !IsAlive() || !awoken_ || impl->constructionDepth > 0) return;
+    if (enabled) {
+        impl->WakeAndEnable(this);
+    } else {
+        impl->Disable(this);
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabledState_ && IsAlive(); }
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    return detail::RequireImpl("StartCoroutine").StartRoutine(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const RoutineHandle& handle) {
+    auto record = handle.record_.lock();
+    auto* impl = detail::CurrentImpl();
+    if (!record || !impl || record->host != this) return;
+    impl->StopRoutine(record.get());
+}
+
+void Behaviour::StopAllCoroutines() {
+    if (auto* impl = detail::CurrentImpl()) impl->StopRoutinesOf(this);
+}
+
+void Behaviour::RegisterInvokable(const std::string& methodName, std::function<void()> method) {
+    for (auto& entry : invokables_)
+        if (entry.first == methodName) {
+            entry.second = std::move(method);
+            return;
+        }
+    invokables_.emplace_back(methodName, std::move(method));
+}
+
+void Behaviour::Invoke(const std::string& methodName, float delaySeconds) {
+    InvokeRepeating(methodName, delaySeconds, -1.f);
+}
+
+void Behaviour::InvokeRepeating(const std::string& methodName, float delaySeconds, float repeatRate) {
+    auto& impl = detail::RequireImpl("Invoke");
+    bool known = false;
+    for (auto& entry : invokables_) known = known || entry.first == methodName;
+    if (!known) {
+        Debug::LogError("Trying to Invoke method: " + TypeNameOf() + "." + methodName + " couldn't be called.");
+        return;
+    }
+    impl.invokes.push_back({Ref<Behaviour>(this), methodName, impl.frameCount,
+                            impl.time + std::max(0.f, delaySeconds), repeatRate, false});
+}
+
+void Behaviour::CancelInvoke() {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    for (auto& inv : impl->invokes)
+        if (inv.host.Get() == this) inv.cancelled = true;
+    impl->needsCompaction = true;
+}
+
+void Behaviour::CancelInvoke(const std::string& methodName) {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return;
+    for (auto& inv : impl->invokes)
+        if (inv.host.Get() == this && inv.method == methodName) inv.cancelled = true;
+    impl->needsCompaction = true;
+}
+
+bool Behaviour::IsInvoking() const {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return false;
+    for (auto& inv : impl->invokes)
+        if (!inv.cancelled && inv.host.Get() == this) return true;
+    return false;
+}
+
+bool Behaviour::IsInvoking(const std::string& methodName) const {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return false;
+    for (auto& inv : impl->invokes)
+        if (!inv.cancelled && inv.host.Get() == this && inv.method == methodName) return true;
+    return false;
+}
+
+}  // namespace platform

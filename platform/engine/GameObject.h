@@ -1,0 +1,177 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeName.h"
+
+namespace platform {
+
+struct Scene;
+
+class GameObject final : public Object {
+public:
+    // Makes an object in the active scene (or under the parent, in its scene).
+    static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    Transform& transform() const { return *transform_; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int32_t layer() const { return layer_; }
+    void SetLayer(int32_t layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // The scene the object lives in; an invalid scene for template assets.
+    Scene scene() const;
+    int sceneHandle() const { return sceneHandle_; }
+    // A template asset: built for the resource cache, never in a scene, no lifecycle.
+    bool IsAsset() const { return sceneHandle_ == 0; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        return out;
+    }
+    // This object first, then its children depth first; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitTree(includeInactive, [&](const GameObject& go) {
+            for (auto* t : go.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // This object first, then its parents upward.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (Transform* t = transform_; t; t = t->parent()) {
+            auto& go = t->gameObject();
+            if (!includeInactive && !go.activeInHierarchy() && !IsAsset()) continue;
+            if (auto* found = go.GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Finds an active object by name in the loaded scenes.
+    static GameObject* Find(const std::string& name);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, int sceneHandle);
+    void Attach(std::unique_ptr<Component> component);
+    template <class F>
+    bool VisitTree(bool includeInactive, F&& visit) const {
+        if (!IsAlive()) return true;
+        if (!includeInactive && !IsAsset() && !activeInHierarchy()) return true;
+        if (!visit(*this)) return false;
+        for (Transform* child : transform_->children())
+            if (!child->gameObject().VisitTree(includeInactive, visit)) return false;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
+    int32_t layer_ = 0;
+    bool activeSelf_ = true;
+    int sceneHandle_ = 0;
+    size_t slot_ = 0;  // index in the engine's object list
+};
+
+namespace detail {
+// Visits live scene objects in creation order until the visitor answers false.
+void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& visit);
+}  // namespace detail
+
+// The first live component of type T (or GameObject) in the loaded scenes, in
+// creation order; objects inactive in the hierarchy only when asked.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            found = &go;
+        } else {
+            found = go.GetComponent<T>();
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out.push_back(&go);
+        } else {
+            for (auto* t : go.GetComponents<T>()) out.push_back(t);
+        }
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/engine/MainThread.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/Debug.h"
+
+namespace platform {
+namespace {
+
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> actions;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+Queue& TheQueue() {
+    static Queue queue;
+    return queue;
+}
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> action) {
+    if (!action) return;
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.actions.push_back(std::move(action));
+}
+
+int MainThread::Drain() {
+    auto& q = TheQueue();
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(q.mutex);
+        batch.swap(q.actions);
+    }
+    int ran = 0;
+    for (auto& action : batch) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogError("main-thread action threw an unknown exception");
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+void MainThread::Clear() {
+    auto& q = TheQueue();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(q.mutex);
+        dropped.swap(q.actions);
+    }
+    // Destroyed outside the lock: a captured object's destructor may post.
+}
+
+int MainThread::Pending() {
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return static_cast<int>(q.actions.size());
+}
+
+void MainThread::MarkMainThread() {
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    q.mainThread = std::this_thread::get_id();
+}
+
+bool MainThread::IsMainThread() {
+    auto& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return q.mainThread == std::this_thread::get_id();
+}
+
+}  // namespace platform

@@ -1,0 +1,430 @@
+#include "platform/engine/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/detail/EngineImpl.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------- type registry
+
+namespace {
+
+struct TypeTable {
+    std::mutex mutex;
+    std::map<std::string, TypeRegistry::Entry> entries;
+};
+
+TypeTable& Types() {
+    static TypeTable table;
+    return table;
+}
+
+struct TemplateTable {
+    std::map<std::string, Templates::Builder> builders;
+    std::vector<std::pair<std::string, Templates::FamilyBuilder>> families;
+};
+
+TemplateTable& TemplateRegistry() {
+    static TemplateTable table;
+    return table;
+}
+
+}  // namespace
+
+void TypeRegistry::Register(const std::string& name, Factory factory, Reader reader) {
+    auto& t = Types();
+    std::lock_guard lock(t.mutex);
+    t.entries[name] = Entry{name, std::move(factory), std::move(reader), nullptr};
+}
+
+const TypeRegistry::Entry* TypeRegistry::Find(const std::string& name) {
+    auto& t = Types();
+    std::lock_guard lock(t.mutex);
+    auto it = t.entries.find(name);
+    return it == t.entries.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Object> TypeRegistry::Create(const std::string& name) {
+    auto* entry = Find(name);
+    return entry && entry->factory ? entry->factory() : nullptr;
+}
+
+std::vector<std::string> TypeRegistry::Names() {
+    auto& t = Types();
+    std::lock_guard lock(t.mutex);
+    std::vector<std::string> names;
+    for (auto& [name, _] : t.entries) names.push_back(name);
+    return names;
+}
+
+const Object* TypeRegistry::Prototype(const std::string& name) {
+    auto& t = Types();
+    std::lock_guard lock(t.mutex);
+    auto it = t.entries.find(name);
+    if (it == t.entries.end() || !it->second.factory) return nullptr;
+    if (!it->second.prototype) it->second.prototype = std::shared_ptr<Object>(it->second.factory());
+    return it->second.prototype.get();
+}
+
+// ---------------------------------------------------------------- scriptable objects
+
+ScriptableObject::~ScriptableObject() = default;
+
+void ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) {
+    auto& impl = detail::RequireImpl("ScriptableObject::CreateInstance");
+    ScriptableObject* raw = asset.get();
+    impl.assets.push_back(std::move(asset));
+    raw->Awake();
+    raw->enabledState_ = true;
+    raw->OnEnable();
+}
+
+void Engine::Impl::FreeAsset(Object* asset) {
+    for (auto it = resourceCache.begin(); it != resourceCache.end();) {
+        if (it->second.object == asset) it = resourceCache.erase(it);
+        else ++it;
+    }
+    auto it = std::find_if(assets.begin(), assets.end(), [&](auto& a) { return a.get() == asset; });
+    if (it == assets.end()) return;
+    std::unique_ptr<Object> owned = std::move(*it);
+    assets.erase(it);
+    if (auto* so = dynamic_cast<ScriptableObject*>(owned.get())) {
+        try {
+            so->OnDisable();
+            so->OnDestroy();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- templates
+
+namespace {
+
+// Which template built a root, so a copy can be built the same way.
+struct BuiltEntry {
+    std::string key;
+    std::shared_ptr<detail::LifeToken> token;
+};
+std::map<const GameObject*, BuiltEntry>& BuiltFrom() {
+    static std::map<const GameObject*, BuiltEntry> map;
+    return map;
+}
+
+std::string LastSegment(const std::string& key) {
+    auto slash = key.find_last_of('/');
+    return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+}  // namespace
+
+void Templates::Register(const std::string& key, Builder builder) {
+    TemplateRegistry().builders[key] = std::move(builder);
+}
+
+void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder) {
+    TemplateRegistry().families.emplace_back(prefix, std::move(builder));
+}
+
+bool Templates::Has(const std::string& key) {
+    auto& t = TemplateRegistry();
+    if (t.builders.count(key)) return true;
+    for (auto& [prefix, _] : t.families)
+        if (key.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+GameObject* Templates::Build(const std::string& key, Transform* parent, bool asAsset) {
+    auto& impl = detail::RequireImpl("Templates::Build");
+    auto& t = TemplateRegistry();
+    Builder builder;
+    FamilyBuilder family;
+    if (auto it = t.builders.find(key); it != t.builders.end()) {
+        builder = it->second;
+    } else {
+        for (auto& [prefix, f] : t.families)
+            if (key.rfind(prefix, 0) == 0) family = f;
+    }
+    if (!builder && !family) return nullptr;
+
+    if (asAsset) impl.buildSceneOverride.push_back(0);
+    GameObject* root = nullptr;
+    bool ok = true;
+    {
+        ConstructionScope scope;
+        root = GameObject::Create(LastSegment(key), asAsset ? nullptr : parent);
+        try {
+            if (builder) builder(*root);
+            else ok = family(key, *root);
+        } catch (const std::exception& e) {
+            Debug::LogError("template '" + key + "' failed to build: " + e.what());
+            ok = false;
+        }
+        if (asAsset) impl.buildSceneOverride.pop_back();
+        if (!ok) {
+            Object::DestroyImmediate(root);
+            root = nullptr;
+        }
+    }
+    if (root) {
+        std::erase_if(BuiltFrom(), [](auto& e) { return e.second.token->freed; });
+        BuiltFrom()[root] = {key, root->LifeToken()};
+    }
+    return root;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!IsAlive(original)) {
+        Debug::LogError("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    auto it = BuiltFrom().find(original);
+    if (it == BuiltFrom().end() || it->second.token->freed) {
+        Debug::LogError("Instantiate: '" + original->name() + "' was not built from a template and cannot be copied");
+        return nullptr;
+    }
+    std::string key = it->second.key;
+    GameObject* copy = nullptr;
+    {
+        ConstructionScope scope;  // placement is copied before the copy wakes
+        copy = Templates::Build(key, parent, false);
+        if (!copy) return nullptr;
+        copy->SetName(original->name() + "(Clone)");
+        const Transform& from = original->transform();
+        Transform& to = copy->transform();
+        if (worldPositionStays && parent) {
+            to.SetPosition(from.position());
+            to.SetRotation(from.rotation());
+        } else {
+            to.SetLocalPosition(from.localPosition());
+            to.SetLocalRotation(from.localRotation());
+        }
+        to.SetLocalScale(from.localScale());
+        copy->SetActive(original->activeSelf());
+    }
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    GameObject* copy = Instantiate(original, parent, false);
+    if (copy) {
+        copy->transform().SetPosition(position);
+        copy->transform().SetRotation(rotation);
+    }
+    return copy;
+}
+
+GameObject* Instantiate(const std::string& templateKey, Transform* parent) {
+    GameObject* copy = Templates::Build(templateKey, parent, false);
+    if (!copy) {
+        Debug::LogError("Instantiate: no template '" + templateKey + "'");
+        return nullptr;
+    }
+    copy->SetName(copy->name() + "(Clone)");
+    return copy;
+}
+
+// ---------------------------------------------------------------- resources
+
+namespace detail {
+
+struct ResourceAccess {
+    static void Complete(ResourceRequest& request, Object* asset) {
+        request.asset_ = Ref<Object>(asset);
+        request.Finish();
+    }
+};
+
+void ProcessResourceLoads(Engine::Impl& impl) {
+    if (impl.pendingResourceLoads.empty()) return;
+    std::vector<PendingResourceLoad> due;
+    for (auto it = impl.pendingResourceLoads.begin(); it != impl.pendingResourceLoads.end();) {
+        if (impl.frameCount > it->issuedFrame) {
+            due.push_back(std::move(*it));
+            it = impl.pendingResourceLoads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& load : due) {
+        Object* asset = nullptr;
+        try {
+            asset = load.load();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+        ResourceAccess::Complete(*load.request, asset);
+    }
+}
+
+}  // namespace detail
+
+std::filesystem::path Resources::Root() {
+    auto* impl = detail::CurrentImpl();
+    return impl ? impl->resourceDir : std::filesystem::path();
+}
+
+std::filesystem::path Resources::FileFor(const std::string& path) { return Root() / (path + ".json"); }
+
+bool Resources::IsCached(const std::string& path) {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return false;
+    auto it = impl->resourceCache.find(path);
+    return it != impl->resourceCache.end() && it->second.token->alive;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    auto& impl = detail::RequireImpl("Resources::Load");
+    if (auto it = impl.resourceCache.find(path); it != impl.resourceCache.end()) {
+        if (it->second.token->alive) return dynamic_cast<GameObject*>(it->second.object);
+        impl.resourceCache.erase(it);
+    }
+    if (!Templates::Has(path)) {
+        Debug::LogError("Resources: no template at '" + path + "'");
+        return nullptr;
+    }
+    GameObject* root = Templates::Build(path, nullptr, true);
+    if (!root) return nullptr;
+    impl.resourceCache[path] = {root, root->LifeToken()};
+    return root;
+}
+
+Object* Resources::LoadAsset(const std::string& path, const std::string& requestedType) {
+    auto& impl = detail::RequireImpl("Resources::Load");
+    if (auto it = impl.resourceCache.find(path); it != impl.resourceCache.end()) {
+        if (it->second.token->alive) return it->second.object;
+        impl.resourceCache.erase(it);
+    }
+    if (path.empty() || path.find("..") != std::string::npos) {
+        Debug::LogError("Resources: refused asset path '" + path + "'");
+        return nullptr;
+    }
+    auto file = FileFor(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (Templates::Has(path)) return LoadTemplate(path);
+        Debug::LogError("Resources: no asset at '" + path + "'");
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::LogError("Resources: asset '" + path + "' is broken (not a JSON object)");
+        return nullptr;
+    }
+    std::string typeName = requestedType;
+    if (auto t = doc.find("$type"); t != doc.end() && t->is_string()) typeName = t->get<std::string>();
+    const TypeRegistry::Entry* entry = TypeRegistry::Find(typeName);
+    if (!entry || !entry->factory) {
+        Debug::LogError("Resources: asset '" + path + "' has unknown type '" + typeName + "'");
+        return nullptr;
+    }
+    std::unique_ptr<Object> asset = entry->factory();
+    try {
+        if (entry->reader) entry->reader(text, *asset);
+    } catch (const std::exception& e) {
+        Debug::LogError("Resources: asset '" + path + "' is broken: " + e.what());
+        return nullptr;
+    }
+    asset->SetName(LastSegment(path));
+    Object* raw = asset.get();
+    impl.assets.push_back(std::move(asset));
+    impl.resourceCache[path] = {raw, raw->LifeToken()};
+    if (auto* so = dynamic_cast<ScriptableObject*>(raw)) {
+        try {
+            so->Awake();
+            so->enabledState_ = true;
+            so->OnEnable();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+    }
+    return raw;
+}
+
+Object* Resources::Load(const std::string& path) {
+    if (Templates::Has(path) && !std::filesystem::exists(FileFor(path))) return LoadTemplate(path);
+    return LoadAsset(path, "");
+}
+
+std::shared_ptr<ResourceRequest> Resources::StartAsync(const std::string& path, std::function<Object*()> load) {
+    auto& impl = detail::RequireImpl("Resources::LoadAsync");
+    (void)path;
+    auto request = std::make_shared<ResourceRequest>();
+    impl.pendingResourceLoads.push_back({impl.frameCount, request, std::move(load)});
+    return request;
+}
+
+namespace {
+
+// Whether anything outside the cache holds a Ref to the object or, for a
+// template, to any object or component in its tree. Each object holds its own
+// token once and the cache one more for the root.
+bool Referenced(const Object* object, long baseline) {
+    if (object->LifeToken().use_count() > baseline) return true;
+    if (auto* go = dynamic_cast<const GameObject*>(object)) {
+        for (auto& c : go->components())
+            if (c->LifeToken().use_count() > 1) return true;
+        for (Transform* child : go->transform().children())
+            if (Referenced(&child->gameObject(), 1)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int Resources::UnloadUnusedAssets() {
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return 0;
+    std::vector<Object*> unused;
+    for (auto& [path, entry] : impl->resourceCache) {
+        if (!entry.token->alive) continue;
+        if (entry.object->dontUnloadUnusedAsset()) continue;
+        if (Referenced(entry.object, 2)) continue;
+        unused.push_back(entry.object);
+    }
+    std::erase_if(impl->resourceCache, [](auto& e) { return !e.second.token->alive; });
+    for (Object* o : unused) {
+        for (auto it = impl->resourceCache.begin(); it != impl->resourceCache.end();)
+            it = it->second.object == o ? impl->resourceCache.erase(it) : std::next(it);
+        Object::DestroyImmediate(o);
+    }
+    return static_cast<int>(unused.size());
+}
+
+void Resources::UnloadAsset(Object* asset) {
+    auto* impl = detail::CurrentImpl();
+    if (!impl || !IsAlive(asset)) return;
+    if (auto* go = dynamic_cast<GameObject*>(asset); go && !go->IsAsset()) {
+        Debug::LogError("UnloadAsset may only be used on individual assets, not on scene objects");
+        return;
+    }
+    for (auto it = impl->resourceCache.begin(); it != impl->resourceCache.end();)
+        it = it->second.object == asset ? impl->resourceCache.erase(it) : std::next(it);
+    Object::DestroyImmediate(asset);
+}
+
+std::vector<Object*> Resources::AllLoaded() {
+    std::vector<Object*> out;
+    auto* impl = detail::CurrentImpl();
+    if (!impl) return out;
+    for (auto& a : impl->assets)
+        if (a && a->IsAlive()) out.push_back(a.get());
+    for (auto& go : impl->objects)
+        if (go && go->IsAlive()) out.push_back(go.get());
+    return out;
+}
+
+}  // namespace platform

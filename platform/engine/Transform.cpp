@@ -1,0 +1,159 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/detail/EngineImpl.h"
+
+namespace platform {
+namespace {
+
+Vector3 SafeDivide(Vector3 a, Vector3 b) {
+    auto d = [](float x, float y) { return y == 0.f ? 0.f : x / y; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+
+}  // namespace
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->IsChildOf(this))) return;  // no cycles
+    GameObject& go = gameObject();
+    bool wasActive = go.activeInHierarchy();
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        if (auto* impl = detail::CurrentImpl(); impl && parent->gameObject().sceneHandle() != go.sceneHandle())
+            impl->MoveToScene(&go, parent->gameObject().sceneHandle());
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScale_ = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
+    }
+    bool nowActive = go.activeInHierarchy();
+    if (wasActive != nowActive && go.activeSelf())
+        if (auto* impl = detail::CurrentImpl()) impl->ActivationChanged(&go, nowActive);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount())
+        throw ArgumentOutOfRangeException("Transform child out of bounds: " + std::to_string(index));
+    return children_[index];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* current = this;
+    size_t start = 0;
+    while (current && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_)
+            if (child->gameObject().IsAlive() && child->gameObject().name() == part) {
+                next = child;
+                break;
+            }
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(current == this ? nullptr : current);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        // Roots: position among the roots of the scene, in creation order.
+        auto roots = gameObject().scene().GetRootGameObjects();
+        for (size_t k = 0; k < roots.size(); ++k)
+            if (&roots[k]->transform() == this) return static_cast<int>(k);
+        return 0;
+    }
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+Vector3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = QuaternionFromEuler(degrees); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(Matrix4x4(1.f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
+void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Vector3(localToWorldMatrix() * Vector4(local, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    return Vector3(worldToLocalMatrix() * Vector4(world, 1.f));
+}
+
+Vector3 Transform::TransformDirection(Vector3 local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
+
+void Transform::Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * QuaternionFromEuler(eulerDegrees); }
+
+}  // namespace platform

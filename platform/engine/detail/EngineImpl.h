@@ -1,0 +1,185 @@
+#pragma once
+// The engine's private state, shared by the engine's own source files only.
+#include <chrono>
+#include <coroutine>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+
+namespace platform {
+
+class ResourceRequest;
+
+namespace detail {
+
+struct RoutineRecord {
+    Behaviour* host = nullptr;
+    Routine::Handle top;
+    Routine::Handle leaf;
+    bool running = false;
+    bool stopped = false;
+    bool finished = false;
+
+    bool Over() const { return finished || stopped; }
+    // Destroys the coroutine frames (the nested ones with the outer one), so
+    // their RAII guards run.
+    void DestroyFrames();
+    ~RoutineRecord() { DestroyFrames(); }
+};
+
+struct TaskWait {
+    WaitSpec spec;
+    std::coroutine_handle<> handle;
+};
+
+struct PendingInvoke {
+    Ref<Behaviour> host;
+    std::string method;
+    int issuedFrame = 0;
+    double at = 0;
+    float repeatRate = -1;
+    bool cancelled = false;
+};
+
+struct PendingDestroy {
+    Object* object;
+    std::shared_ptr<LifeToken> token;
+};
+
+struct DelayedDestroy {
+    double at;
+    Object* object;
+    std::shared_ptr<LifeToken> token;
+};
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    int buildIndex = -1;
+    bool loaded = true;
+};
+
+struct PendingSceneLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+struct ResourceEntry {
+    Object* object = nullptr;  // owned by the engine (asset list or object list)
+    std::shared_ptr<LifeToken> token;
+};
+
+struct PendingResourceLoad {
+    int issuedFrame = 0;
+    std::shared_ptr<ResourceRequest> request;
+    std::function<Object*()> load;
+};
+
+}  // namespace detail
+
+struct Engine::Impl {
+    Engine* engine = nullptr;
+
+    // Clocks.
+    double time = 0, unscaledTime = 0, simulatedRealtime = 0, fixedTime = 0, fixedAccumulator = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    int frameCount = 0;
+    float timeScale = 1.f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.f / 3.f;
+    std::chrono::steady_clock::time_point realStart, lastFrame;
+    bool inEndOfFrame = false;
+    double Realtime() const;
+
+    // Application.
+    int targetFrameRate = -1;
+    bool runInBackground = false;
+    int vSyncCount = 1;
+    bool quitting = false, quitRequested = false, focused = true, paused = false, playing = true;
+    std::filesystem::path dataDir, resourceDir;
+    std::string version;
+    Vector2Int screenSize{1080, 1920};
+    Rect safeArea{0, 0, 1080, 1920};
+    float dpi = 440.f;
+    std::string deviceId;
+
+    // Objects, in creation order; freed entries are null until compaction.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Behaviour*> behaviours;
+    std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
+    uint64_t nextCreationOrder = 1;
+    std::vector<detail::PendingDestroy> pendingDestroy;
+    std::vector<detail::DelayedDestroy> delayedDestroy;
+    int constructionDepth = 0;
+    std::vector<Ref<Behaviour>> deferredWake;
+    std::vector<int> buildSceneOverride;  // 0 while building a template asset
+    bool needsCompaction = false;
+
+    // Scenes.
+    std::vector<detail::SceneData> scenes;
+    int activeScene = 0;
+    int persistentScene = 0;
+    int nextSceneHandle = 1;
+    std::vector<detail::PendingSceneLoad> pendingLoads;
+
+    // Routines, delayed calls, task waits.
+    std::vector<std::shared_ptr<detail::RoutineRecord>> routines;
+    std::vector<detail::TaskWait> taskWaits;
+    std::vector<detail::PendingInvoke> invokes;
+
+    // Resource cache by path.
+    std::map<std::string, detail::ResourceEntry> resourceCache;
+    std::vector<detail::PendingResourceLoad> pendingResourceLoads;
+
+    Event<> inputPhase, tweenPhase, endOfFramePhase;
+    std::unique_ptr<DeviceStore> store;
+
+    // Lifecycle.
+    void RegisterComponent(Component* component);
+    void WakeAndEnable(Behaviour* behaviour);
+    void Disable(Behaviour* behaviour);
+    void ActivationChanged(GameObject* root, bool nowActive);
+    void EndConstruction();
+    void Mark(Object* object);
+    void Free(Object* object);
+    void FreeGameObject(GameObject* go, bool callbacks);
+    void DeleteGameObjectTree(GameObject* go);
+    void FreeComponent(Component* component);
+    void FreeAsset(Object* asset);
+    void ProcessDestroys();
+    void Compact();
+    int CurrentBuildScene() const;
+    void MoveToScene(GameObject* go, int handle);
+
+    // Routines.
+    RoutineHandle StartRoutine(Behaviour* host, Routine routine);
+    void StepRoutine(const std::shared_ptr<detail::RoutineRecord>& record);
+    void StopRoutine(detail::RoutineRecord* record);
+    void StopRoutinesOf(Behaviour* host);
+    void RunRoutinePhase(bool endOfFrame);
+    void RunInvokes();
+    void DestroyAllRoutines();
+
+    // Scenes.
+    detail::SceneData* FindScene(int handle);
+    Scene MakeScene(const detail::SceneData& data) const;
+    void LoadSceneNow(const detail::PendingSceneLoad& load);
+    void ProcessLoads();
+};
+
+namespace detail {
+Engine::Impl* CurrentImpl();       // null without an engine
+Engine::Impl& RequireImpl(const char* what);  // throws without an engine
+void ProcessResourceLoads(Engine::Impl& impl);
+void ClearResources(Engine::Impl& impl);
+}  // namespace detail
+
+}  // namespace platform

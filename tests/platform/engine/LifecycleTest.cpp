@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+class Tracer : public Behaviour {
+public:
+    std::string id;
+    void Note(const std::string& what) { g_trace.push_back(id + ":" + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Tracer* AddTracer(GameObject* go, const std::string& id) {
+    ConstructionScope scope;  // the id is set before Awake, as a template would
+    auto* t = go->AddComponent<Tracer>();
+    t->id = id;
+    return t;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, AddedComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    auto* go = GameObject::Create("a");
+    AddTracer(go, "a");
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivatingAnInactiveParentWakesTheSubtreeInCreationOrder) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", &parent->transform());
+    auto* grandchild = GameObject::Create("grandchild", &child->transform());
+    auto* hidden = GameObject::Create("hidden", &parent->transform());
+    hidden->SetActive(false);
+    AddTracer(grandchild, "g");  // created first: wakes first
+    AddTracer(parent, "p");
+    AddTracer(child, "c");
+    AddTracer(hidden, "h");
+    EXPECT_TRUE(g_trace.empty()) << "nothing wakes while the parent is inactive";
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"g:Awake", "g:OnEnable", "p:Awake", "p:OnEnable", "c:Awake",
+                                                 "c:OnEnable"}));
+    EXPECT_FALSE(hidden->activeInHierarchy());
+
+    g_trace.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"g:OnDisable", "p:OnDisable", "c:OnDisable"}));
+    g_trace.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"g:OnEnable", "p:OnEnable", "c:OnEnable"})) << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
+    auto* go = GameObject::Create("a");
+    Tracer* t = nullptr;
+    {
+        ConstructionScope scope;
+        t = go->AddComponent<Tracer>();
+        t->id = "a";
+        t->SetEnabled(false);
+    }
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake"}));
+    t->SetEnabled(true);
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyMarksAtOnceAndFreesAtTheEndOfTheFrame) {
+    auto* go = GameObject::Create("a");
+    auto* child = GameObject::Create("child", &go->transform());
+    Ref<Tracer> tracer = AddTracer(go, "a");
+    Ref<Tracer> childTracer = AddTracer(child, "c");
+    Ref<GameObject> ref = go;
+    engine.Tick();
+    g_trace.clear();
+
+    Object::Destroy(go);
+    EXPECT_FALSE(ref) << "reads as missing at once";
+    EXPECT_FALSE(tracer);
+    EXPECT_FALSE(childTracer);
+    EXPECT_EQ(FindObjectOfType<Tracer>(), nullptr);
+    EXPECT_TRUE(g_trace.empty()) << "handlers run when it is freed";
+
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:OnDisable", "c:OnDisable", "a:OnDestroy", "c:OnDestroy"}))
+        << "a destroyed object is no longer updated";
+}
+
+TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyingAComponentLeavesTheObject) {
+    auto* go = GameObject::Create("a");
+    auto* t = AddTracer(go, "a");
+    Ref<GameObject> keep = go;
+    Object::DestroyImmediate(t);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(go->GetComponent<Tracer>(), nullptr);
+    Object::DestroyImmediate(go);
+    EXPECT_FALSE(keep);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref = go;
+    Object::Destroy(go, 0.5f);
+    engine.RunSeconds(0.4);
+    EXPECT_TRUE(ref);
+    engine.RunSeconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ExceptionInAHandlerIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    ScopedLogCapture log;
+    GameObject::Create("t")->AddComponent<Thrower>();
+    AddTracer(GameObject::Create("a"), "a");
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_TRUE(log->Contains(LogType::Exception, "boom"));
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "a:Update"), g_trace.end());
+}
+
+TEST_F(LifecycleTest, FindsComponentsInChildrenAndParents) {
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", &root->transform());
+    auto* leaf = GameObject::Create("leaf", &mid->transform());
+    auto* t = AddTracer(leaf, "leaf");
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Tracer>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Tracer>(true), t);
+    EXPECT_EQ(FindObjectOfType<Tracer>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Tracer>(true), t);
+    mid->SetActive(true);
+    auto* top = AddTracer(root, "root");
+    EXPECT_EQ(leaf->GetComponentInParent<Tracer>(), t);
+    EXPECT_EQ(mid->GetComponentInParent<Tracer>(), top);
+    EXPECT_EQ(FindObjectsOfType<Tracer>().size(), 2u);
+    EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
+}
+
+TEST(EngineTime, FixedStepAndTimeScale) {
+    Engine engine;
+    engine.RunFrames(60);
+    EXPECT_NEAR(Time::time(), 1.0, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0, 1e-6);
+    EXPECT_EQ(Time::frameCount(), 60);
+    Time::SetTimeScale(0.5f);
+    engine.RunFrames(60);
+    EXPECT_NEAR(Time::time(), 1.5, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime(), 2.0, 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), 1.f / 120.f, 1e-6);
+}
+
+TEST(EngineTime, FixedUpdateRunsPerAccumulatedStep) {
+    struct Counter : Behaviour {
+        int fixed = 0;
+        void FixedUpdate() override { ++fixed; }
+    };
+    Engine engine;
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    engine.RunFrames(61);  // the first frame starts it
+    EXPECT_NEAR(c->fixed, 50, 1);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+
+using namespace platform;
+
+namespace {
+
+struct Host : Behaviour {};
+
+// Records where a routine got to, and whether its guard ran.
+struct Probe {
+    std::vector<std::string> steps;
+    int guardsRun = 0;
+};
+
+struct Guard {
+    Probe* probe;
+    ~Guard() { ++probe->guardsRun; }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine engine;
+    GameObject* go = GameObject::Create("host");
+    Host* host = go->AddComponent<Host>();
+    Probe probe;
+};
+
+Routine Steps(Probe& p) {
+    Guard guard{&p};
+    p.steps.push_back("first@" + std::to_string(Time::frameCount()));
+    co_await WaitForNextFrame{};
+    p.steps.push_back("next@" + std::to_string(Time::frameCount()));
+    co_await WaitForSeconds{0.5f};
+    p.steps.push_back("seconds@" + std::to_string(Time::frameCount()));
+    co_await WaitForEndOfFrame{};
+    p.steps.push_back("eof@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(RoutineTest, FirstStepRunsInsideTheStartCallThenEachWait) {
+    auto handle = host->StartCoroutine(Steps(probe));
+    ASSERT_EQ(probe.steps, (std::vector<std::string>{"first@0"})) << "first step inside StartCoroutine";
+    EXPECT_TRUE(handle.IsRunning());
+    engine.Tick();
+    EXPECT_EQ(probe.steps.back(), "next@1");
+    engine.RunFrames(29);
+    EXPECT_EQ(probe.steps.size(), 2u) << "0.5 s of game time not yet passed at frame 30";
+    engine.RunFrames(2);
+    ASSERT_EQ(probe.steps.size(), 4u);
+    std::string frame = probe.steps[2].substr(probe.steps[2].find('@'));
+    EXPECT_EQ(probe.steps[3], "eof" + frame) << "the end of the same frame";
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(probe.guardsRun, 1);
+}
+
+TEST_F(RoutineTest, ScaledSecondsFollowTimeScaleButRealSecondsDoNot) {
+    auto waiter = [](Probe& p, bool real) -> Routine {
+        if (real) {
+            co_await WaitForSecondsRealtime{1.f};
+        } else {
+            co_await WaitForSeconds{1.f};
+        }
+        p.steps.push_back(real ? "real" : "scaled");
+    };
+    Time::SetTimeScale(0.f);
+    host->StartCoroutine(waiter(probe, false));
+    host->StartCoroutine(waiter(probe, true));
+    engine.RunFrames(61);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"real"}));
+    Time::SetTimeScale(1.f);
+    engine.RunFrames(61);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(RoutineTest, WaitUntilMetAlreadyGoesOnAtOnceElseChecksEachFrame) {
+    bool flag = true;
+    auto routine = [](Probe& p, bool& f) -> Routine {
+        co_await WaitUntil{[&] { return f; }};
+        p.steps.push_back("a");
+        f = false;
+        co_await WaitUntil{[&] { return f; }};
+        p.steps.push_back("b");
+    };
+    host->StartCoroutine(routine(probe, flag));
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"a"}));
+    engine.RunFrames(3);
+    EXPECT_EQ(probe.steps.size(), 1u);
+    flag = true;
+    engine.Tick();
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RoutineTest, DeactivatingTheHostStopsItsRoutinesAndRunsTheirGuards) {
+    host->StartCoroutine(Steps(probe));
+    engine.Tick();
+    go->SetActive(false);
+    EXPECT_EQ(probe.guardsRun, 1) << "the frame is destroyed at once";
+    go->SetActive(true);
+    engine.RunFrames(60);
+    EXPECT_EQ(probe.steps.size(), 2u) << "a stopped routine never resumes";
+}
+
+TEST_F(RoutineTest, DestroyingTheHostStopsNestedRoutinesToo) {
+    auto inner = [](Probe& p) -> Routine {
+        Guard guard{&p};
+        co_await WaitForSeconds{10};
+        p.steps.push_back("inner done");
+    };
+    auto outer = [&](Probe& p) -> Routine {
+        Guard guard{&p};
+        p.steps.push_back("outer");
+        co_await inner(p);
+        p.steps.push_back("outer done");
+    };
+    host->StartCoroutine(outer(probe));
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"outer"}));
+    Object::Destroy(go);
+    EXPECT_EQ(probe.guardsRun, 2);
+    engine.RunFrames(5);
+    EXPECT_EQ(probe.steps.size(), 1u);
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndAndErrorsStopTheRoutine) {
+    auto inner = [](Probe& p) -> Routine {
+        p.steps.push_back("inner");
+        co_await WaitForNextFrame{};
+        throw std::runtime_error("inner failed");
+    };
+    auto outer = [&](Probe& p) -> Routine {
+        Guard guard{&p};
+        co_await inner(p);
+        p.steps.push_back("unreachable");
+    };
+    ScopedLogCapture log;
+    auto handle = host->StartCoroutine(outer(probe));
+    engine.Tick();
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"inner"}));
+    EXPECT_TRUE(log->Contains(LogType::Exception, "inner failed"));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(probe.guardsRun, 1);
+}
+
+TEST_F(RoutineTest, StopByHandleFromInsideAnotherRoutineAndWaitForARoutine) {
+    auto handle = host->StartCoroutine(Steps(probe));
+    auto watcher = [&](RoutineHandle other) -> Routine {
+        co_await other;
+        probe.steps.push_back("other ended");
+    };
+    host->StartCoroutine(watcher(handle));
+    host->StopCoroutine(handle);
+    EXPECT_EQ(probe.guardsRun, 1);
+    engine.Tick();
+    EXPECT_EQ(probe.steps.back(), "other ended");
+    host->StopCoroutine(RoutineHandle{});  // an empty handle does nothing
+}
+
+TEST_F(RoutineTest, InactiveHostCannotStartARoutine) {
+    ScopedLogCapture log;
+    go->SetActive(false);
+    auto handle = host->StartCoroutine(Steps(probe));
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(probe.steps.empty());
+    EXPECT_TRUE(log->Contains(LogType::Error, "inactive"));
+}
+
+TEST_F(RoutineTest, InvokeByNameAfterADelayAndCancel) {
+    int calls = 0;
+    host->RegisterInvokable("Ping", [&] { ++calls; });
+    host->Invoke("Ping", 1.f);
+    EXPECT_TRUE(host->IsInvoking("Ping"));
+    engine.RunFrames(59);
+    EXPECT_EQ(calls, 0);
+    engine.RunFrames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(host->IsInvoking("Ping"));
+
+    host->Invoke("Ping", 0.5f);
+    host->CancelInvoke("Ping");
+    engine.RunFrames(60);
+    EXPECT_EQ(calls, 1);
+
+    ScopedLogCapture log;
+    host->Invoke("Missing", 0.f);
+    EXPECT_TRUE(log->Contains(LogType::Error, "Host.Missing couldn't be called"));
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "platform/engine/Debug.h"
+#include "platform/store/DeviceStore.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DeviceStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/devicestore-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr) << std::strerror(errno);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::unique_ptr<DeviceStore> OpenStore() {
+        std::string error;
+        auto store = DeviceStore::Open(dir_, &error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    fs::path DbPath() const { return dir_ / "device.db"; }
+
+    // Runs SQL on the file through a connection of its own and answers each row as
+    // "col|col|...", the way the sqlite3 tool shows it.
+    std::vector<std::string> Sql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        std::vector<std::string> rows;
+        char* message = nullptr;
+        auto collect = [](void* out, int columns, char** text, char**) {
+            std::string row;
+            for (int i = 0; i < columns; ++i) row += (i ? "|" : "") + std::string(text[i] ? text[i] : "NULL");
+            static_cast<std::vector<std::string>*>(out)->push_back(row);
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &message), SQLITE_OK)
+            << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    fs::path dir_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What each getter answers for one key after a sequence of writes; nullopt means
+// the getter's default.
+struct TypeCase {
+    std::string key;
+    std::function<void(DeviceStore&, const std::string&)> write;
+    std::optional<int32_t> asInt;
+    std::optional<float> asFloat;
+    std::optional<std::string> asString;
+};
+
+}  // namespace
+
+TEST_F(DeviceStoreTest, ReadsOfAnotherTypeAnswerTheDefault) {
+    const std::vector<TypeCase> cases = {
+        {"int", [](DeviceStore& s, const std::string& k) { s.SetInt(k, 7); }, 7, {}, {}},
+        {"int zero", [](DeviceStore& s, const std::string& k) { s.SetInt(k, 0); }, 0, {}, {}},
+        {"float", [](DeviceStore& s, const std::string& k) { s.SetFloat(k, 2.5f); }, {}, 2.5f, {}},
+        {"float whole", [](DeviceStore& s, const std::string& k) { s.SetFloat(k, 3.0f); }, {}, 3.0f, {}},
+        {"string", [](DeviceStore& s, const std::string& k) { s.SetString(k, "hi"); }, {}, {}, "hi"},
+        {"numeric string", [](DeviceStore& s, const std::string& k) { s.SetString(k, "42"); }, {}, {}, "42"},
+        {"empty string", [](DeviceStore& s, const std::string& k) { s.SetString(k, ""); }, {}, {}, ""},
+        {"int then string",
+         [](DeviceStore& s, const std::string& k) {
+             s.SetInt(k, 1);
+             s.SetString(k, "x");
+         },
+         {},
+         {},
+         "x"},
+        {"string then float",
+         [](DeviceStore& s, const std::string& k) {
+             s.SetString(k, "x");
+             s.SetFloat(k, 1.0f);
+         },
+         {},
+         1.0f,
+         {}},
+        {"float then int",
+         [](DeviceStore& s, const std::string& k) {
+             s.SetFloat(k, 1.0f);
+             s.SetInt(k, 1);
+         },
+         1,
+         {},
+         {}},
+    };
+    auto check = [&](DeviceStore& store, const char* when) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key + " (" + when + ")");
+            EXPECT_TRUE(store.HasKey(c.key));
+            EXPECT_EQ(store.GetInt(c.key, -99), c.asInt.value_or(-99));
+            EXPECT_EQ(store.GetFloat(c.key, -9.5f), c.asFloat.value_or(-9.5f));
+            EXPECT_EQ(store.GetString(c.key, "def"), c.asString.value_or("def"));
+        }
+    };
+
+    auto store = OpenStore();
+    for (const auto& c : cases) c.write(*store, c.key);
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetString("missing"), "");
+    check(*store, "in memory");
+    store->Flush();
+    store.reset();
+    store = OpenStore();
+    check(*store, "after reopen");
+}
+
+TEST_F(DeviceStoreTest, EdgeValuesAndKeysSurviveReopen) {
+    const std::string withNul("a\0b", 3);
+    const std::vector<std::pair<std::string, int32_t>> ints = {
+        {"int min", std::numeric_limits<int32_t>::min()},
+        {"int max", std::numeric_limits<int32_t>::max()},
+    };
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"minus zero", -0.0f},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"minus inf", -std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+        {"max", std::numeric_limits<float>::max()},
+        {"denormal", std::numeric_limits<float>::denorm_min()},
+        {"tenth", 0.1f},
+    };
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"", "empty key"},           {"ключ/ü", "ünïcødé ✓"},
+        {withNul, "key with a NUL"}, {"'; DROP TABLE kv; --", "quoted"},
+        {"nul value", withNul},      {"long", std::string(100000, 'z')},
+    };
+
+    auto store = OpenStore();
+    // Start every float at +0 on disk, so the real values are rewrites of a
+    // flushed entry (-0 must not pass for +0).
+    for (const auto& [key, value] : floats) store->SetFloat(key, 0.0f);
+    store->Flush();
+    for (const auto& [key, value] : ints) store->SetInt(key, value);
+    for (const auto& [key, value] : floats) store->SetFloat(key, value);
+    for (const auto& [key, value] : strings) store->SetString(key, value);
+    store->Flush();
+    store.reset();
+
+    store = OpenStore();
+    for (const auto& [key, value] : ints) EXPECT_EQ(store->GetInt(key), value) << key;
+    for (const auto& [key, value] : floats) {
+        const float read = store->GetFloat(key, 1.0f);
+        if (std::isnan(value)) {
+            EXPECT_TRUE(std::isnan(read)) << key;
+        } else {
+            EXPECT_TRUE(SameBits(read, value)) << key << ": " << read;
+        }
+    }
+    for (const auto& [key, value] : strings) EXPECT_EQ(store->GetString(key, "def"), value) << key;
+    EXPECT_FALSE(store->HasKey("a")) << "a key must not be cut at a NUL";
+}
+
+TEST_F(DeviceStoreTest, WritesAreVisibleAtOnceAndReachTheFileOnFlush) {
+    const fs::path nested = dir_ / "a" / "b";
+    auto store = DeviceStore::Open(nested);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Path(), nested / "device.db");
+    store.reset();
+
+    store = OpenStore();
+    store->SetInt("i", 5);
+    store->SetFloat("f", 1.5f);
+    store->SetString("s", "text");
+    EXPECT_EQ(store->GetInt("i"), 5);
+    EXPECT_EQ(store->GetFloat("f"), 1.5f);
+    EXPECT_EQ(store->GetString("s"), "text");
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"f", "i", "s"}));
+    EXPECT_TRUE(Sql("SELECT * FROM kv").empty()) << "nothing is written before a flush";
+
+    store->Save();
+    EXPECT_EQ(Sql("SELECT key, type, typeof(value), value FROM kv ORDER BY key"),
+              (std::vector<std::string>{"f|float|real|1.5", "i|int|integer|5", "s|string|text|text"}));
+    EXPECT_EQ(Sql("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(DeviceStoreTest, DeletesAreDurable) {
+    auto store = OpenStore();
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    store->SetString("c", "3");
+    store->SetInt("x", 1);
+    store->Flush();
+    store->DeleteKey("b");
+    store->DeleteKey("x");
+    store->SetInt("x", 2);  // deleted and written again before the flush
+    store->SetInt("y", 1);
+    store->DeleteKey("y");  // never reached the file
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("b"));
+    store->Flush();
+    store.reset();
+
+    store = OpenStore();
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "c", "x"}));
+    EXPECT_EQ(store->GetInt("x"), 2);
+
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    store->SetInt("d", 4);  // written after the clear, so it stays
+    store->Flush();
+    store.reset();
+
+    store = OpenStore();
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"d"});
+    EXPECT_EQ(Sql("SELECT count(*) FROM kv"), std::vector<std::string>{"1"});
+}
+
+TEST_F(DeviceStoreTest, DestructionFlushesPendingChanges) {
+    auto store = OpenStore();
+    store->SetInt("flushed", 1);
+    store->SetInt("gone", 1);
+    store->Flush();
+    store->SetString("pending", "p");
+    store->SetInt("flushed", 2);
+    store->DeleteKey("gone");
+    store.reset();
+
+    store = OpenStore();
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"flushed", "pending"}));
+    EXPECT_EQ(store->GetInt("flushed"), 2);
+    EXPECT_EQ(store->GetString("pending"), "p");
+
+    store->DeleteAll();
+    store.reset();
+    store = OpenStore();
+    EXPECT_TRUE(store->Keys().empty());
+}
+
+TEST_F(DeviceStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
+    // A file that is no database at all, a database whose table pages were
+    // overwritten, and a database this store cannot use.
+    const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"not a database",
+         [&] {
+             std::string garbage;
+             for (int i = 0; i < 200; ++i) garbage += "this is not a database\n";
+             WriteFile(DbPath(), garbage);
+             WriteFile(dir_ / "device.db-wal", "stale journal");
+         }},
+        {"damaged pages",
+         [&] {
+             auto store = OpenStore();
+             for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+             store.reset();
+             std::string bytes = ReadFile(DbPath());
+             ASSERT_GT(bytes.size(), 8192u);
+             std::fill(bytes.begin() + 4096, bytes.end(), '\xff');
+             WriteFile(DbPath(), bytes);
+         }},
+        {"kv table of another shape",
+         [&] {
+             fs::remove(DbPath());
+             Sql("CREATE TABLE kv(name TEXT, data BLOB); INSERT INTO kv VALUES('a', x'01')");
+         }},
+        {"not a database again", [&] { WriteFile(DbPath(), std::string(3000, 'x')); }},
+    };
+
+    std::vector<std::pair<fs::path, std::string>> asides;  // each bad copy and its bytes
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        damage();
+        const std::string badBytes = ReadFile(DbPath());
+        const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        ScopedLogCapture log;
+        std::string error;
+        auto store = DeviceStore::Open(dir_, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_TRUE(log->Contains(LogType::Error, "moved it aside")) << error;
+        EXPECT_NE(error.find("device.db.corrupt-"), std::string::npos) << error;
+        EXPECT_TRUE(store->Keys().empty());
+
+        // A new bad copy appears; the earlier ones are kept as they were.
+        fs::path aside;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            static const std::regex kAsideName(R"(device\.db\.corrupt-\d+(\.\d+)?)");
+            if (!std::regex_match(entry.path().filename().string(), kAsideName)) continue;
+            bool known = false;
+            for (const auto& [path, bytes] : asides) known |= path == entry.path();
+            if (!known) aside = entry.path();
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(ReadFile(aside) == badBytes) << aside;
+        const long long stamp = std::stoll(aside.filename().string().substr(18));
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, before + 60);
+        for (const auto& [path, bytes] : asides) EXPECT_TRUE(ReadFile(path) == bytes) << path;
+        asides.emplace_back(aside, badBytes);
+        if (name == "not a database") {
+            EXPECT_EQ(ReadFile(fs::path(aside.string() + "-wal")), "stale journal");
+        }
+
+        store->SetInt("fresh", 1);
+        store.reset();
+        store = OpenStore();
+        EXPECT_EQ(store->GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(DeviceStoreTest, HandEditedRowsThatMakeNoSenseAreSkipped) {
+    OpenStore()->SetInt("good", 1);
+    Sql("INSERT INTO kv(key, type, value) VALUES "
+        "('unknown type', 'bool', 1), ('int as text', 'int', '12'), ('int too big', 'int', 5000000000),"
+        "('int as real', 'int', 1.5), ('float as text', 'float', 'x'), ('float too big', 'float', 1e300),"
+        "('string as int', 'string', 5), ('string as blob', 'string', x'00ff'), (NULL, 'int', 1),"
+        "('float as int', 'float', 3), ('float null', 'float', NULL)");
+    const int inserted = 11, bad = 9;
+
+    ScopedLogCapture log;
+    auto store = OpenStore();
+    EXPECT_EQ(log->Count(LogType::Warning), bad);
+    EXPECT_TRUE(log->Contains(LogType::Warning, "'unknown type'"));
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"float as int", "float null", "good"}));
+    EXPECT_EQ(store->GetFloat("float as int"), 3.0f);
+    EXPECT_TRUE(std::isnan(store->GetFloat("float null")));
+    EXPECT_FALSE(store->HasKey("int too big"));
+
+    // Skipped rows stay in the file for a person to fix, unless overwritten.
+    store->SetInt("unknown type", 3);
+    store->SetInt("other", 2);
+    store.reset();
+    EXPECT_EQ(Sql("SELECT count(*) FROM kv"), std::vector<std::string>{std::to_string(1 + inserted + 1)});
+    store = OpenStore();
+    EXPECT_EQ(store->GetInt("unknown type"), 3);
+}
+
+TEST_F(DeviceStoreTest, OpenFailsClearlyWhenTheDirectoryIsAFile) {
+    WriteFile(dir_ / "file", "x");
+    for (const fs::path& bad : {dir_ / "file", dir_ / "file" / "sub"}) {
+        ScopedLogCapture log;
+        std::string error;
+        EXPECT_EQ(DeviceStore::Open(bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+        EXPECT_TRUE(log->Contains(LogType::Error, error));
+    }
+    EXPECT_EQ(ReadFile(dir_ / "file"), "x");
+}
+
+TEST_F(DeviceStoreTest, FailedFlushKeepsChangesForTheNextFlush) {
+    auto store = OpenStore();
+    store->SetInt("kept", 1);
+    store->Flush();
+
+    // Another connection holds the write lock, as the sqlite3 tool might.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("kept", 2);
+    store->DeleteAll();
+    store->SetInt("new", 3);
+    {
+        ScopedLogCapture log;
+        store->Flush();
+        EXPECT_TRUE(log->Contains(LogType::Error, "stay pending"));
+    }
+    EXPECT_EQ(store->GetInt("new"), 3);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->Flush();
+    EXPECT_EQ(Sql("SELECT key, value FROM kv"), std::vector<std::string>{"new|3"});
+}
+
+TEST_F(DeviceStoreTest, ThreadsMayShareTheStore) {
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 300;
+    auto store = OpenStore();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < kKeys; ++i) {
+                const std::string key = std::to_string(t) + "/" + std::to_string(i);
+                store->SetString(key, key);
+                if (store->GetString(key) != key) ADD_FAILURE() << key;
+                if (i % 100 == 0) store->Flush();
+                if (i % 50 == 0) store->Keys();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    store.reset();
+    EXPECT_EQ(OpenStore()->Keys().size(), size_t{kThreads * kKeys});
+}
