@@ -1,0 +1,46 @@
+// tanglory: the game on the headless platform.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+
+#include "Host.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tanglory: the game on the headless platform"};
+    app.set_version_flag("--version", std::string("tanglory ") + TANGLORY_VERSION);
+
+    tanglory::HostOptions options;
+    std::string dataDir;
+    int frames = -1;
+    double seconds = -1;
+    std::string logLevel = "warning";
+    app.add_option("--data-dir", dataDir, "where the save lives (default: " + tanglory::DefaultDataDir().string() + ")");
+    app.add_option("--frames", frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "run this many seconds of game time, then quit")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--realtime", options.realTime, "frames follow the wall clock instead of a fixed 1/60 s step");
+    app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    static const std::map<std::string, platform::LogType> levels{{"info", platform::LogType::Log},
+                                                                  {"warning", platform::LogType::Warning},
+                                                                  {"error", platform::LogType::Error},
+                                                                  {"off", platform::LogType::Exception}};
+    options.logLevel = levels.at(logLevel);
+    options.logEnabled = logLevel != "off";
+    options.dataDir = dataDir;
+    if (frames >= 0) options.frames = frames;
+    if (seconds >= 0) options.seconds = seconds;
+    return tanglory::RunHost(options);
+}

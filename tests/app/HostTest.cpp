@@ -1,0 +1,55 @@
+// Runs the tanglory binary as a player would, on a fresh data directory.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "../platform/support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult RunTanglory(const std::string& args) {
+    // Bounded: the host always stops after its frames; `timeout` guards a hang.
+    std::string command = "timeout 60 " + std::string(TANGLORY_BINARY) + " " + args + " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    RunResult run = RunTanglory("--data-dir " + data.string() + " --frames 10");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[scene] Entry"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(data / "device.db"));
+}
+
+TEST(Host, BadArgumentsExitWithTwo) {
+    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many"}) {
+        RunResult run = RunTanglory(args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
+        EXPECT_FALSE(run.out.empty()) << args;
+    }
+}
+
+TEST(Host, PrintsItsVersion) {
+    RunResult run = RunTanglory("--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("tanglory ", 0), 0u) << run.out;
+}
+
+}  // namespace
