@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -189,6 +190,37 @@ TEST(EngineTime, FixedUpdateRunsPerAccumulatedStep) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     engine.RunFrames(61);  // the first frame starts it
     EXPECT_NEAR(c->fixed, 50, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, PauseFocusAndQuitReachActiveBehavioursAndTheEvents) {
+    struct Listener : Behaviour {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+        void OnApplicationQuit() override { heard.push_back("quit"); }
+    };
+    Engine engine;
+    auto* active = GameObject::Create("a")->AddComponent<Listener>();
+    auto* hiddenGo = GameObject::Create("b");
+    auto* hidden = hiddenGo->AddComponent<Listener>();
+    hiddenGo->SetActive(false);
+    std::vector<std::string> events;
+    Application::pauseChanged().Add([&](bool p) { events.push_back(p ? "pause" : "resume"); });
+    Application::quitting().Add([&] { events.push_back("quitting"); });
+
+    engine.SetPaused(true);
+    engine.SetFocused(false);
+    engine.SetPaused(false);
+    EXPECT_TRUE(Application::isFocused() == false);
+    engine.Quit();
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(active->heard, (std::vector<std::string>{"pause", "blur", "resume", "quit"}));
+    EXPECT_TRUE(hidden->heard.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume", "quitting"}));
 }
 
 }  // namespace
