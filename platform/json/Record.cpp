@@ -1,0 +1,889 @@
+#include "platform/json/Record.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <forward_list>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+
+namespace platform::json_detail {
+namespace {
+
+using Kind = JsonValue::Kind;
+
+// Nesting deeper than this is refused; records never come close.
+constexpr std::size_t kMaxDepth = 512;
+
+struct Node {
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    uint32_t first = 0;  // containers: where the child indices start in ParsedText::children
+    uint32_t count = 0;  // containers: number of children
+    union {
+        int64_t integer = 0;
+        uint64_t unsignedInteger;
+    };
+    std::string_view key;   // members of objects
+    std::string_view text;  // strings: the value; floats: the number as written
+};
+
+// A parsed text, flat: nodes in document order, each container's children listed contiguously.
+// Strings without escapes are views into the text itself; the rest live in `decoded`.
+struct ParsedText {
+    std::vector<Node> nodes;
+    std::vector<uint32_t> children;
+    std::forward_list<std::string> decoded;
+};
+
+const Node& NodeOf(const JsonValue& value) {
+    return *static_cast<const Node*>(value.Node());
+}
+const ParsedText& TreeOf(const JsonValue& value) {
+    return *static_cast<const ParsedText*>(value.Tree());
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the valid UTF-8 sequence starting at text[at] (a byte >= 0x80), or 0 when invalid.
+// Overlong forms, surrogates and code points above U+10FFFF are invalid.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) -> unsigned {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
+    auto tail = [&](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
+    const unsigned lead = byte(at);
+    const unsigned second = byte(at + 1);
+    if (lead >= 0xC2 && lead <= 0xDF) return tail(at + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        return second >= low && second <= high && tail(at + 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+        return second >= low && second <= high && tail(at + 2) && tail(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Strict JSON, read without recursion. Two things are forgiven because refusing them would throw
+// away a whole saved record over one string: invalid UTF-8 and unpaired surrogate escapes in
+// strings read as U+FFFD.
+class Parser {
+public:
+    Parser(std::string_view text, ParsedText& tree) : text_(text), tree_(tree) {}
+
+    // Answers an empty string on success, otherwise what is wrong and where.
+    std::string Run() {
+        tree_.nodes.reserve(16 + text_.size() / 16);
+        bool ok = Value({});
+        while (ok && !stack_.empty()) ok = Next();
+        if (ok) {
+            SkipSpace();
+            if (at_ < text_.size()) ok = Fail("unexpected text after the end");
+        }
+        return error_;
+    }
+
+private:
+    struct Frame {
+        uint32_t node;
+        uint32_t mark;  // where this container's children start in scratch_
+        bool isObject;
+    };
+
+    bool Fail(std::string_view what) {
+        std::size_t line = 1;
+        std::size_t lineStart = 0;
+        const std::size_t at = std::min(at_, text_.size());
+        for (std::size_t i = 0; i < at; ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        error_ = "at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": " +
+                 std::string(what);
+        return false;
+    }
+
+    bool FailAt(std::string_view what) {
+        if (at_ >= text_.size()) return Fail("unexpected end of text");
+        const char c = text_[at_];
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
+            return Fail(std::string(what) + ", found '" + c + "'");
+        return Fail(what);
+    }
+
+    void SkipSpace() {
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
+            ++at_;
+        }
+    }
+
+    bool Peek(char c) const { return at_ < text_.size() && text_[at_] == c; }
+
+    // One step inside the innermost open container: close it, or read its next element.
+    bool Next() {
+        Frame& top = stack_.back();
+        const char close = top.isObject ? '}' : ']';
+        SkipSpace();
+        if (Peek(close)) {
+            ++at_;
+            Close();
+            return true;
+        }
+        if (scratch_.size() > top.mark) {
+            if (!Peek(',')) return FailAt(top.isObject ? "expected ',' or '}'" : "expected ',' or ']'");
+            ++at_;
+            SkipSpace();
+        }
+        std::string_view key;
+        if (top.isObject) {
+            if (!Peek('"')) return FailAt("expected a key string");
+            if (!String(key)) return false;
+            SkipSpace();
+            if (!Peek(':')) return FailAt("expected ':'");
+            ++at_;
+            SkipSpace();
+        }
+        scratch_.push_back(static_cast<uint32_t>(tree_.nodes.size()));
+        return Value(key);
+    }
+
+    void Close() {
+        const Frame top = stack_.back();
+        stack_.pop_back();
+        Node& node = tree_.nodes[top.node];
+        node.first = static_cast<uint32_t>(tree_.children.size());
+        node.count = static_cast<uint32_t>(scratch_.size() - top.mark);
+        tree_.children.insert(tree_.children.end(), scratch_.begin() + top.mark, scratch_.end());
+        scratch_.resize(top.mark);
+    }
+
+    bool Value(std::string_view key) {
+        SkipSpace();
+        if (at_ >= text_.size()) return Fail("unexpected end of text");
+        Node node;
+        node.key = key;
+        switch (text_[at_]) {
+            case '{':
+            case '[': {
+                if (stack_.size() >= kMaxDepth)
+                    return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                const bool isObject = text_[at_] == '{';
+                ++at_;
+                node.kind = isObject ? Kind::Object : Kind::Array;
+                stack_.push_back({static_cast<uint32_t>(tree_.nodes.size()),
+                                  static_cast<uint32_t>(scratch_.size()), isObject});
+                break;
+            }
+            case '"':
+                node.kind = Kind::String;
+                if (!String(node.text)) return false;
+                break;
+            case 't':
+                if (!Literal("true")) return false;
+                node.kind = Kind::Bool;
+                node.boolean = true;
+                break;
+            case 'f':
+                if (!Literal("false")) return false;
+                node.kind = Kind::Bool;
+                break;
+            case 'n':
+                if (!Literal("null")) return false;
+                break;
+            default:
+                if (!Number(node)) return false;
+        }
+        tree_.nodes.push_back(node);
+        return true;
+    }
+
+    bool Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) return Fail("invalid literal");
+        at_ += word.size();
+        return true;
+    }
+
+    bool Number(Node& node) {
+        const std::size_t start = at_;
+        auto digits = [&] {
+            const std::size_t from = at_;
+            while (at_ < text_.size() && IsDigit(text_[at_])) ++at_;
+            return at_ > from;
+        };
+        const bool negative = Peek('-');
+        if (negative) ++at_;
+        if (Peek('0')) {
+            ++at_;
+        } else if (!digits()) {
+            return negative ? FailAt("expected a digit") : FailAt("expected a value");
+        }
+        bool integral = true;
+        if (Peek('.')) {
+            ++at_;
+            if (!digits()) return FailAt("expected a digit after '.'");
+            integral = false;
+        }
+        if (Peek('e') || Peek('E')) {
+            ++at_;
+            if (Peek('+') || Peek('-')) ++at_;
+            if (!digits()) return FailAt("expected a digit in the exponent");
+            integral = false;
+        }
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + at_;
+        if (integral) {
+            // Integers beyond 64 bits, and -0 (a negative zero for float fields), take the float form.
+            if (negative ? std::from_chars(first, last, node.integer).ec == std::errc{} && node.integer != 0
+                         : std::from_chars(first, last, node.unsignedInteger).ec == std::errc{}) {
+                node.kind = negative ? Kind::Integer : Kind::Unsigned;
+                return true;
+            }
+        }
+        node.kind = Kind::Float;
+        node.text = std::string_view(first, static_cast<std::size_t>(last - first));
+        return true;
+    }
+
+    // Reads a string starting at the opening quote. Plain strings stay views into the text.
+    bool String(std::string_view& out) {
+        const std::size_t start = ++at_;
+        while (at_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c == '"') {
+                out = text_.substr(start, at_ - start);
+                ++at_;
+                return true;
+            }
+            if (c == '\\' || c < 0x20) break;
+            if (c < 0x80) {
+                ++at_;
+            } else if (const std::size_t length = Utf8Length(text_, at_)) {
+                at_ += length;
+            } else {
+                break;
+            }
+        }
+        std::string& decoded = tree_.decoded.emplace_front(text_.substr(start, at_ - start));
+        while (at_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c == '"') {
+                out = decoded;
+                ++at_;
+                return true;
+            }
+            if (c < 0x20) return Fail("control character in a string");
+            if (c == '\\') {
+                if (!Escape(decoded)) return false;
+            } else if (c < 0x80) {
+                decoded += static_cast<char>(c);
+                ++at_;
+            } else if (const std::size_t length = Utf8Length(text_, at_)) {
+                decoded.append(text_, at_, length);
+                at_ += length;
+            } else {
+                decoded += kReplacement;
+                ++at_;
+            }
+        }
+        return Fail("unterminated string");
+    }
+
+    bool Hex4(uint32_t& code) {
+        if (at_ + 4 > text_.size()) return Fail("unexpected end of text");
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[at_++];
+            code <<= 4;
+            if (IsDigit(c)) {
+                code |= static_cast<uint32_t>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                code |= static_cast<uint32_t>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                code |= static_cast<uint32_t>(c - 'A' + 10);
+            } else {
+                --at_;
+                return FailAt("expected four hex digits after \\u");
+            }
+        }
+        return true;
+    }
+
+    bool Escape(std::string& out) {
+        ++at_;  // the backslash
+        if (at_ >= text_.size()) return Fail("unexpected end of text");
+        const char c = text_[at_++];
+        switch (c) {
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                --at_;
+                return FailAt("invalid escape");
+        }
+        uint32_t code = 0;
+        if (!Hex4(code)) return false;
+        if (code >= 0xD800 && code <= 0xDBFF && text_.substr(at_, 2) == "\\u") {
+            const std::size_t save = at_;
+            at_ += 2;
+            uint32_t low = 0;
+            if (!Hex4(low)) return false;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                return true;
+            }
+            at_ = save;  // not a pair: the next escape stands on its own
+        }
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            out += kReplacement;
+        } else {
+            AppendUtf8(out, code);
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    ParsedText& tree_;
+    std::size_t at_ = 0;
+    std::vector<Frame> stack_;
+    std::vector<uint32_t> scratch_;  // child indices of the open containers
+    std::string error_;
+};
+
+// Whether |value| >= 1 for a valid JSON number; tells overflow from underflow when the text is
+// out of range for the type.
+bool AtLeastOne(std::string_view number) {
+    std::size_t i = number.starts_with('-') ? 1 : 0;
+    long lead;  // decimal exponent of the first significant digit, before the written exponent
+    if (number[i] != '0') {
+        const std::size_t from = i;
+        while (i < number.size() && IsDigit(number[i])) ++i;
+        lead = static_cast<long>(i - from) - 1;
+    } else {
+        ++i;
+        if (i >= number.size() || number[i] != '.') return false;
+        ++i;
+        lead = -1;
+        while (i < number.size() && number[i] == '0') {
+            ++i;
+            --lead;
+        }
+        if (i >= number.size() || !IsDigit(number[i])) return false;  // zero
+    }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E') ++i;
+    long exponent = 0;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = number[i] == '-';
+        if (number[i] == '+' || number[i] == '-') ++i;
+        for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000L);
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent >= 0;
+}
+
+// The value of a float token as T. Answers false when it is beyond T's range; values too small
+// for T read as zero.
+template <class T>
+bool ParseFloating(std::string_view number, T& out) {
+    auto result = std::from_chars(number.data(), number.data() + number.size(), out);
+    if (result.ec == std::errc{}) return true;
+    if (AtLeastOne(number)) return false;
+    out = number.starts_with('-') ? -T(0) : T(0);
+    return true;
+}
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Integer:
+        case Kind::Unsigned:
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "a list";
+        case Kind::Object:
+            return "an object";
+    }
+    return "?";
+}
+
+// A short description of a value for warnings.
+std::string Describe(const Node& node) {
+    switch (node.kind) {
+        case Kind::Bool:
+            return node.boolean ? "true" : "false";
+        case Kind::Integer:
+            return std::to_string(node.integer);
+        case Kind::Unsigned:
+            return std::to_string(node.unsignedInteger);
+        case Kind::Float:
+        case Kind::String: {
+            constexpr std::size_t kShown = 40;
+            const std::string_view shown = node.text.substr(0, kShown);
+            const char* more = node.text.size() > kShown ? "..." : "";
+            if (node.kind == Kind::Float) return std::string(shown) + more;
+            return '"' + std::string(shown) + more + '"';
+        }
+        default:
+            return KindName(node.kind);
+    }
+}
+
+// Appends text as a JSON string. Answers false when invalid UTF-8 was replaced by U+FFFD.
+bool AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    bool valid = true;
+    out += '"';
+    std::size_t plainStart = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        if (c >= 0x80 && (length = Utf8Length(text, i)) != 0) {
+            i += length;
+            continue;
+        }
+        out.append(text.data() + plainStart, i - plainStart);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c >= 0x80) {
+                    out += "\xEF\xBF\xBD";
+                    valid = false;
+                } else {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                }
+        }
+        plainStart = ++i;
+    }
+    out.append(text.data() + plainStart, text.size() - plainStart);
+    out += '"';
+    return valid;
+}
+
+// The shortest text that reads back to the same value, with ".0" when it would read as an integer.
+template <class T>
+void AppendFloating(std::string& out, T value) {
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+    if (std::none_of(buffer, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
+}
+
+// Whether an object has a key twice; then the last one is read, as most JSON readers do.
+bool HasDuplicateKeys(const ParsedText& tree, const Node& object) {
+    const uint32_t count = object.count;
+    auto key = [&](uint32_t i) { return tree.nodes[tree.children[object.first + i]].key; };
+    if (count <= 8) {
+        for (uint32_t i = 0; i < count; ++i)
+            for (uint32_t j = i + 1; j < count; ++j)
+                if (key(i) == key(j)) return true;
+        return false;
+    }
+    // Open addressing on key hashes, in a table at least twice the key count.
+    constexpr uint32_t kFree = UINT32_MAX;
+    const std::size_t mask = std::bit_ceil(std::size_t{count} * 2) - 1;
+    std::vector<uint32_t> slots(mask + 1, kFree);
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string_view k = key(i);
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (const char c : k) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        std::size_t slot = (hash ^ (hash >> 32)) & mask;
+        for (; slots[slot] != kFree; slot = (slot + 1) & mask)
+            if (key(slots[slot]) == k) return true;
+        slots[slot] = i;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- JsonValue
+
+JsonValue::Kind JsonValue::GetKind() const {
+    return NodeOf(*this).kind;
+}
+bool JsonValue::AsBool() const {
+    return NodeOf(*this).boolean;
+}
+std::string_view JsonValue::AsString() const {
+    return NodeOf(*this).text;
+}
+std::size_t JsonValue::Size() const {
+    return NodeOf(*this).count;
+}
+JsonValue JsonValue::Element(std::size_t index) const {
+    const ParsedText& tree = TreeOf(*this);
+    return JsonValue(&tree, &tree.nodes[tree.children[NodeOf(*this).first + index]]);
+}
+
+// ---- Writer
+
+Writer::Writer(bool prettyPrint, NameFn recordName) : recordName_(recordName), prettyPrint_(prettyPrint) {
+    out_.reserve(256);
+}
+
+void Writer::NewLine() {
+    out_ += '\n';
+    out_.append(frames_.size() * 4, ' ');
+}
+
+void Writer::BeforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (frames_.empty()) return;
+    if (frames_.back().count++ > 0) out_ += ',';
+    if (prettyPrint_) NewLine();
+}
+
+void Writer::Key(std::string_view key) {
+    BeforeValue();
+    frames_.back().key = key;
+    AppendString(out_, key);
+    out_ += prettyPrint_ ? ": " : ":";
+    afterKey_ = true;
+}
+
+void Writer::Close(char bracket) {
+    const bool hadValues = frames_.back().count > 0;
+    frames_.pop_back();
+    if (prettyPrint_ && hadValues) NewLine();
+    out_ += bracket;
+}
+
+void Writer::Warn(std::string_view what) const {
+    std::string path;
+    for (const Frame& frame : frames_) {
+        if (frame.isArray) {
+            path += '[' + std::to_string(frame.count - 1) + ']';
+        } else {
+            if (!path.empty()) path += '.';
+            path += frame.key;
+        }
+    }
+    Debug::LogWarning("JsonUtility.ToJson(" + recordName_() + "): '" + path + "' " + std::string(what));
+}
+
+void Writer::Bool(bool value) {
+    BeforeValue();
+    out_ += value ? "true" : "false";
+}
+
+void Writer::Int(int64_t value) {
+    BeforeValue();
+    char buffer[24];
+    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void Writer::UInt(uint64_t value) {
+    BeforeValue();
+    char buffer[24];
+    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void Writer::Float(float value) {
+    BeforeValue();
+    if (std::isfinite(value)) {
+        AppendFloating(out_, value);
+    } else {
+        out_ += "0.0";
+        Warn(std::isnan(value) ? "is NaN, written as 0.0" : "is infinite, written as 0.0");
+    }
+}
+
+void Writer::Double(double value) {
+    BeforeValue();
+    if (std::isfinite(value)) {
+        AppendFloating(out_, value);
+    } else {
+        out_ += "0.0";
+        Warn(std::isnan(value) ? "is NaN, written as 0.0" : "is infinite, written as 0.0");
+    }
+}
+
+void Writer::String(std::string_view value) {
+    BeforeValue();
+    if (!AppendString(out_, value)) Warn("is not valid UTF-8; invalid bytes written as U+FFFD");
+}
+
+void Writer::BeginArray() {
+    BeforeValue();
+    out_ += '[';
+    frames_.push_back({{}, 0, true});
+}
+
+void Writer::EndArray() {
+    Close(']');
+}
+
+void Writer::Record(const void* record, FieldsFn fields) {
+    struct Visitor final : FieldVisitor {
+        explicit Visitor(Writer& writer) : writer(writer) {}
+        void Visit(std::string_view key, void* field, const FieldOps& ops) override {
+            writer.Key(key);
+            ops.write(writer, field);
+        }
+        Writer& writer;
+    };
+    BeforeValue();
+    out_ += '{';
+    frames_.push_back({{}, 0, false});
+    Visitor visitor(*this);
+    // The writer only reads through this pointer.
+    fields(const_cast<void*>(record), visitor);
+    Close('}');
+}
+
+// ---- Reader
+
+void Reader::Record(const JsonValue& value, void* record, FieldsFn fields) {
+    struct Visitor final : FieldVisitor {
+        Visitor(Reader& reader, const ParsedText& tree, const Node& object)
+            : reader(reader), tree(tree), object(object), duplicates(HasDuplicateKeys(tree, object)) {}
+
+        const Node& Member(uint32_t i) const { return tree.nodes[tree.children[object.first + i]]; }
+
+        // Texts usually list keys in field order, so the search starts after the last hit.
+        const Node* Find(std::string_view key) {
+            const uint32_t count = object.count;
+            if (duplicates) {
+                for (uint32_t i = count; i-- > 0;)
+                    if (Member(i).key == key) return &Member(i);
+                return nullptr;
+            }
+            for (uint32_t step = 0; step < count; ++step) {
+                uint32_t i = next + step;
+                if (i >= count) i -= count;
+                if (Member(i).key == key) {
+                    next = i + 1;
+                    return &Member(i);
+                }
+            }
+            return nullptr;
+        }
+
+        void Visit(std::string_view key, void* field, const FieldOps& ops) override {
+            const Node* found = Find(key);
+            if (found == nullptr) return;
+            reader.PushKey(key);
+            ops.read(reader, JsonValue(&tree, found), field);
+            reader.Pop();
+        }
+
+        Reader& reader;
+        const ParsedText& tree;
+        const Node& object;
+        bool duplicates;
+        uint32_t next = 0;
+    };
+    Visitor visitor(*this, TreeOf(value), NodeOf(value));
+    fields(record, visitor);
+}
+
+bool Reader::Signed(const JsonValue& value, int64_t min, int64_t max, int64_t& out) {
+    const Node& node = NodeOf(value);
+    switch (node.kind) {
+        case Kind::Integer:
+            if (node.integer < min || node.integer > max) break;
+            out = node.integer;
+            return true;
+        case Kind::Unsigned:
+            if (node.unsignedInteger > static_cast<uint64_t>(max)) break;
+            out = static_cast<int64_t>(node.unsignedInteger);
+            return true;
+        case Kind::Float: {
+            // Fractions are truncated toward zero; max + 1.0 is exact (or absorbed at 2^63).
+            double number;
+            if (!ParseFloating(node.text, number)) break;
+            const double whole = std::trunc(number);
+            if (!(whole >= static_cast<double>(min) && whole < static_cast<double>(max) + 1.0)) break;
+            out = static_cast<int64_t>(whole);
+            return true;
+        }
+        default:
+            Reject(value, "an integer");
+            return false;
+    }
+    Reject(value, "an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    return false;
+}
+
+bool Reader::Unsigned(const JsonValue& value, uint64_t max, uint64_t& out) {
+    const Node& node = NodeOf(value);
+    switch (node.kind) {
+        case Kind::Integer:
+            break;  // negative
+        case Kind::Unsigned:
+            if (node.unsignedInteger > max) break;
+            out = node.unsignedInteger;
+            return true;
+        case Kind::Float: {
+            double number;
+            if (!ParseFloating(node.text, number)) break;
+            const double whole = std::trunc(number);
+            if (!(whole >= 0.0 && whole < static_cast<double>(max) + 1.0)) break;
+            out = static_cast<uint64_t>(whole);
+            return true;
+        }
+        default:
+            Reject(value, "an integer");
+            return false;
+    }
+    Reject(value, "an integer from 0 to " + std::to_string(max));
+    return false;
+}
+
+bool Reader::Number(const JsonValue& value, bool asFloat, double& out) {
+    const Node& node = NodeOf(value);
+    switch (node.kind) {
+        // Integers and texts convert straight to the field's type: one rounding, not two (through
+        // double first, 7.038531e-26 would come back as the wrong float).
+        case Kind::Integer:
+            out = asFloat ? static_cast<float>(node.integer) : static_cast<double>(node.integer);
+            return true;
+        case Kind::Unsigned:
+            out = asFloat ? static_cast<float>(node.unsignedInteger)
+                          : static_cast<double>(node.unsignedInteger);
+            return true;
+        case Kind::Float: {
+            float single;
+            if (asFloat ? !ParseFloating(node.text, single) : !ParseFloating(node.text, out)) {
+                Reject(value, asFloat ? "a number in float range" : "a number in double range");
+                return false;
+            }
+            if (asFloat) out = single;
+            return true;
+        }
+        default:
+            Reject(value, "a number");
+            return false;
+    }
+}
+
+void Reader::Reject(const JsonValue& value, std::string_view expected) {
+    std::string path;
+    for (const Segment& segment : path_) {
+        if (segment.key.data() == nullptr) {
+            path += '[' + std::to_string(segment.index) + ']';
+        } else {
+            if (!path.empty()) path += '.';
+            path += segment.key;
+        }
+    }
+    Debug::LogWarning("JsonUtility.FromJson(" + recordName_() + "): '" + path + "' expects " +
+                      std::string(expected) + ", got " + Describe(NodeOf(value)) +
+                      "; keeping the current value");
+}
+
+// ---- Entry points
+
+std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrint, NameFn recordName) {
+    Writer writer(prettyPrint, recordName);
+    writer.Record(record, fields);
+    return writer.Take();
+}
+
+void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName) {
+    auto fail = [&](const std::string& why) {
+        throw ArgumentException("JsonUtility.FromJson(" + recordName() + "): " + why);
+    };
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) fail("empty text");
+    if (text.size() > UINT32_MAX) fail("the text is too large");  // nodes are counted in 32 bits
+    ParsedText tree;
+    if (std::string error = Parser(text, tree).Run(); !error.empty()) fail("malformed JSON text " + error);
+    const Node& root = tree.nodes.front();
+    if (root.kind != Kind::Object)
+        fail(std::string("the text is ") + KindName(root.kind) + ", not an object");
+    Reader reader(recordName);
+    reader.Record(JsonValue(&tree, &root), record, fields);
+}
+
+}  // namespace platform::json_detail

@@ -1,0 +1,385 @@
+#pragma once
+// Plain records as JSON, with the engine serializer's rules. A record is a struct that lists its
+// fields once; that list drives both writing and reading.
+//
+//   struct Reward { int32_t type = 0; int32_t amount = 0; std::string eventId; };
+//   PLATFORM_RECORD(Reward, type, amount, eventId)
+//
+// PLATFORM_RECORD goes at namespace scope, in the struct's own namespace, after the struct (the
+// reader and writer find it by argument-dependent lookup). PLATFORM_RECORD_FRIEND(Type, ...) is
+// the same list written inside the struct; use it when fields are private. An entry is a field
+// name (the JSON key is the name exactly as written) or `(field, "key")` to give the key
+// explicitly. Up to 342 entries per record.
+//
+// Field types: bool; integers of any width except the character types (plain integers, 64-bit
+// exact); enums (their underlying integer); float and double; std::string; records; std::vector
+// of any of these, nested vectors included.
+//
+// Writing is exact and stable, because texts are compared byte for byte:
+//  - fields in declaration order, compact unless prettyPrint (4-space indent, "key": value);
+//  - floats and doubles use the shortest text that reads back to the same value (std::to_chars),
+//    with ".0" appended when that text would read as an integer: 1.0f -> 1.0, 0.1f -> 0.1,
+//    1e-7f -> 1e-07. NaN and infinities have no JSON form: they are written as 0.0 with a
+//    logged warning;
+//  - strings escape \" \\ \b \f \n \r \t and other control characters as \u00xx; valid UTF-8 is
+//    passed through, invalid bytes are written as U+FFFD with a warning (so the text always
+//    reads back);
+//  - nested records are always written, lists always written (possibly []).
+//
+// Reading is lenient, like the engine: a missing key keeps the field's value (defaults for
+// FromJson), unknown keys are ignored, and a value whose JSON type does not fit the field keeps
+// the field's value and logs a warning. Details:
+//  - integers accept JSON integers in the field's range; a fractional number is truncated toward
+//    zero; out of range keeps the value;
+//  - float/double accept any number; beyond the type's range keeps the value, too small for it
+//    reads as zero; bool only true/false;
+//  - null reads as "" for a string, as an empty list, and as defaults for a nested record;
+//  - a list is replaced as a whole; its elements start from defaults (an element that does not
+//    fit stays default, so positions are kept);
+//  - a nested record object is read into the existing record (missing nested keys keep values).
+//  - a key given twice: the last one is read;
+//  - invalid UTF-8 and unpaired surrogate escapes in strings read as U+FFFD rather than failing the
+//    whole text.
+// Malformed text (empty, not strict JSON, nested deeper than 512, or a top level that is not an
+// object) throws ArgumentException and leaves the record untouched.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/TypeName.h"
+
+namespace platform {
+namespace json_detail {
+
+class Writer;
+class Reader;
+class FieldVisitor;
+class JsonValue;
+
+using FieldsFn = void (*)(void* record, FieldVisitor& visitor);
+using NameFn = const std::string& (*)();
+
+struct FieldOps {
+    void (*write)(Writer& writer, const void* field);
+    void (*read)(Reader& reader, const JsonValue& value, void* field);
+};
+
+template <class T>
+struct FieldOpsOf;
+
+// Called once per field, in declaration order, by the function the record macro defines.
+class FieldVisitor {
+public:
+    template <class T>
+    void Field(std::string_view key, T& field) {
+        Visit(key, &field, FieldOpsOf<T>::ops);
+    }
+
+protected:
+    ~FieldVisitor() = default;
+    virtual void Visit(std::string_view key, void* field, const FieldOps& ops) = 0;
+};
+
+template <class T>
+concept IsRecord = requires(T& record, FieldVisitor& visitor) {
+    PlatformRecordFields(record, visitor);
+};
+
+template <class T>
+void VisitFields(void* record, FieldVisitor& visitor) {
+    PlatformRecordFields(*static_cast<T*>(record), visitor);
+}
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+inline constexpr bool kIsCharacter =
+    std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
+    std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+// Read-only view of one value of a parsed text.
+class JsonValue {
+public:
+    enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
+    JsonValue(const void* tree, const void* node) : tree_(tree), node_(node) {}
+    Kind GetKind() const;
+    bool AsBool() const;
+    std::string_view AsString() const;
+    std::size_t Size() const;
+    JsonValue Element(std::size_t index) const;
+    const void* Tree() const { return tree_; }
+    const void* Node() const { return node_; }
+
+private:
+    const void* tree_;
+    const void* node_;
+};
+
+// Appends JSON text; keeps the nesting so commas, indentation and warning paths come out right.
+class Writer {
+public:
+    Writer(bool prettyPrint, NameFn recordName);
+    void Bool(bool value);
+    void Int(int64_t value);
+    void UInt(uint64_t value);
+    void Float(float value);
+    void Double(double value);
+    void String(std::string_view value);
+    void BeginArray();
+    void EndArray();
+    void Record(const void* record, FieldsFn fields);
+    std::string Take() { return std::move(out_); }
+
+private:
+    struct Frame {
+        std::string_view key;  // the current key; unused in arrays
+        uint32_t count = 0;
+        bool isArray = false;
+    };
+    void BeforeValue();
+    void Key(std::string_view key);
+    void Close(char bracket);
+    void NewLine();
+    void Warn(std::string_view what) const;
+
+    std::string out_;
+    std::vector<Frame> frames_;
+    NameFn recordName_;
+    bool prettyPrint_;
+    bool afterKey_ = false;
+};
+
+// Reads parsed values into fields and reports what it had to skip.
+class Reader {
+public:
+    explicit Reader(NameFn recordName) : recordName_(recordName) {}
+    void Record(const JsonValue& value, void* record, FieldsFn fields);
+    // Each of these reports a value that does not fit and answers false.
+    bool Signed(const JsonValue& value, int64_t min, int64_t max, int64_t& out);
+    bool Unsigned(const JsonValue& value, uint64_t max, uint64_t& out);
+    bool Number(const JsonValue& value, bool asFloat, double& out);
+    void Reject(const JsonValue& value, std::string_view expected);
+    void PushKey(std::string_view key) { path_.push_back({key, 0}); }
+    void PushIndex(std::size_t index) { path_.push_back({{}, index}); }
+    void Pop() { path_.pop_back(); }
+
+private:
+    struct Segment {
+        std::string_view key;  // empty data() marks an index
+        std::size_t index;
+    };
+    std::vector<Segment> path_;
+    NameFn recordName_;
+};
+
+template <class T>
+void WriteValue(Writer& writer, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        writer.Bool(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        if constexpr (std::is_signed_v<U>) {
+            writer.Int(static_cast<int64_t>(value));
+        } else {
+            writer.UInt(static_cast<uint64_t>(value));
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        static_assert(!kIsCharacter<T>, "character types are not record fields; use an integer type");
+        if constexpr (std::is_signed_v<T>) {
+            writer.Int(value);
+        } else {
+            writer.UInt(value);
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        writer.Float(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        writer.Double(value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        writer.String(value);
+    } else if constexpr (IsVector<T>::value) {
+        writer.BeginArray();
+        for (const auto& element : value) WriteValue<typename T::value_type>(writer, element);
+        writer.EndArray();
+    } else if constexpr (IsRecord<T>) {
+        writer.Record(&value, &VisitFields<T>);
+    } else {
+        static_assert(kAlwaysFalse<T>,
+                      "unsupported record field type (declare nested types with PLATFORM_RECORD)");
+    }
+}
+
+template <class T>
+void ReadInteger(Reader& reader, const JsonValue& value, T& out) {
+    if constexpr (std::is_signed_v<T>) {
+        int64_t read;
+        if (reader.Signed(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), read))
+            out = static_cast<T>(read);
+    } else {
+        uint64_t read;
+        if (reader.Unsigned(value, std::numeric_limits<T>::max(), read)) out = static_cast<T>(read);
+    }
+}
+
+template <class T>
+void ReadValue(Reader& reader, const JsonValue& value, T& out) {
+    using Kind = JsonValue::Kind;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.GetKind() == Kind::Bool) {
+            out = value.AsBool();
+        } else {
+            reader.Reject(value, "true or false");
+        }
+    } else if constexpr (std::is_enum_v<T>) {
+        auto raw = static_cast<std::underlying_type_t<T>>(out);
+        ReadInteger(reader, value, raw);
+        out = static_cast<T>(raw);
+    } else if constexpr (std::is_integral_v<T>) {
+        static_assert(!kIsCharacter<T>, "character types are not record fields; use an integer type");
+        ReadInteger(reader, value, out);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>,
+                      "long double is not a record field");
+        double read;
+        if (reader.Number(value, std::is_same_v<T, float>, read)) out = static_cast<T>(read);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (value.GetKind() == Kind::String) {
+            out = value.AsString();
+        } else if (value.GetKind() == Kind::Null) {
+            out.clear();
+        } else {
+            reader.Reject(value, "a string");
+        }
+    } else if constexpr (IsVector<T>::value) {
+        if (value.GetKind() == Kind::Array) {
+            T list;
+            const std::size_t size = value.Size();
+            list.reserve(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                typename T::value_type element{};
+                reader.PushIndex(i);
+                ReadValue(reader, value.Element(i), element);
+                reader.Pop();
+                list.push_back(std::move(element));
+            }
+            out = std::move(list);
+        } else if (value.GetKind() == Kind::Null) {
+            out.clear();
+        } else {
+            reader.Reject(value, "a list");
+        }
+    } else if constexpr (IsRecord<T>) {
+        if (value.GetKind() == Kind::Object) {
+            reader.Record(value, &out, &VisitFields<T>);
+        } else if (value.GetKind() == Kind::Null) {
+            out = T{};
+        } else {
+            reader.Reject(value, "an object");
+        }
+    } else {
+        static_assert(kAlwaysFalse<T>,
+                      "unsupported record field type (declare nested types with PLATFORM_RECORD)");
+    }
+}
+
+template <class T>
+void WriteErased(Writer& writer, const void* field) {
+    WriteValue(writer, *static_cast<const T*>(field));
+}
+
+template <class T>
+void ReadErased(Reader& reader, const JsonValue& value, void* field) {
+    ReadValue(reader, value, *static_cast<T*>(field));
+}
+
+template <class T>
+struct FieldOpsOf {
+    static constexpr FieldOps ops{&WriteErased<T>, &ReadErased<T>};
+};
+
+std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrint, NameFn recordName);
+void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName);
+
+}  // namespace json_detail
+
+class JsonUtility {
+public:
+    template <class T>
+    static std::string ToJson(const T& record, bool prettyPrint = false) {
+        static_assert(json_detail::IsRecord<T>, "ToJson needs a type declared with PLATFORM_RECORD");
+        return json_detail::WriteRecordText(&record, &json_detail::VisitFields<T>, prettyPrint, &TypeName<T>);
+    }
+
+    // Throws ArgumentException on malformed text.
+    template <class T>
+    static T FromJson(std::string_view text) {
+        T record{};
+        FromJsonOverwrite(text, record);
+        return record;
+    }
+
+    // Keys present overwrite, missing keys keep what the record had. Throws ArgumentException on
+    // malformed text, before touching the record.
+    template <class T>
+    static void FromJsonOverwrite(std::string_view text, T& record) {
+        static_assert(json_detail::IsRecord<T>, "FromJson needs a type declared with PLATFORM_RECORD");
+        json_detail::ReadRecordText(text, &record, &json_detail::VisitFields<T>, &TypeName<T>);
+    }
+};
+
+}  // namespace platform
+
+// One visitor call per entry. An entry in parentheses is (field, "key").
+#define PLATFORM_JSON_CAT_(a, b) PLATFORM_JSON_CAT_IMPL_(a, b)
+#define PLATFORM_JSON_CAT_IMPL_(a, b) a##b
+#define PLATFORM_JSON_PROBE_(...) ~, 1,
+#define PLATFORM_JSON_CHECK_(...) PLATFORM_JSON_CHECK_N_(__VA_ARGS__, 0, )
+#define PLATFORM_JSON_CHECK_N_(x, n, ...) n
+#define PLATFORM_JSON_IS_PAREN_(entry) PLATFORM_JSON_CHECK_(PLATFORM_JSON_PROBE_ entry)
+#define PLATFORM_JSON_FIELD_(entry) \
+    PLATFORM_JSON_CAT_(PLATFORM_JSON_FIELD_, PLATFORM_JSON_IS_PAREN_(entry))(entry)
+#define PLATFORM_JSON_FIELD_0(name) visitor.Field(#name, record.name);
+#define PLATFORM_JSON_FIELD_1(pair) PLATFORM_JSON_KEYED_ pair
+#define PLATFORM_JSON_KEYED_(name, key) visitor.Field(key, record.name);
+
+// Applies a macro to each of up to 342 arguments (each EXPAND level rescans four times).
+#define PLATFORM_JSON_PARENS_ ()
+#define PLATFORM_JSON_EXPAND_(...) \
+    PLATFORM_JSON_EXPAND4_(        \
+        PLATFORM_JSON_EXPAND4_(PLATFORM_JSON_EXPAND4_(PLATFORM_JSON_EXPAND4_(__VA_ARGS__))))
+#define PLATFORM_JSON_EXPAND4_(...) \
+    PLATFORM_JSON_EXPAND3_(         \
+        PLATFORM_JSON_EXPAND3_(PLATFORM_JSON_EXPAND3_(PLATFORM_JSON_EXPAND3_(__VA_ARGS__))))
+#define PLATFORM_JSON_EXPAND3_(...) \
+    PLATFORM_JSON_EXPAND2_(         \
+        PLATFORM_JSON_EXPAND2_(PLATFORM_JSON_EXPAND2_(PLATFORM_JSON_EXPAND2_(__VA_ARGS__))))
+#define PLATFORM_JSON_EXPAND2_(...) \
+    PLATFORM_JSON_EXPAND1_(         \
+        PLATFORM_JSON_EXPAND1_(PLATFORM_JSON_EXPAND1_(PLATFORM_JSON_EXPAND1_(__VA_ARGS__))))
+#define PLATFORM_JSON_EXPAND1_(...) __VA_ARGS__
+#define PLATFORM_JSON_FOR_EACH_(macro, ...) \
+    __VA_OPT__(PLATFORM_JSON_EXPAND_(PLATFORM_JSON_FOR_EACH_STEP_(macro, __VA_ARGS__)))
+#define PLATFORM_JSON_FOR_EACH_STEP_(macro, first, ...) \
+    macro(first) __VA_OPT__(PLATFORM_JSON_FOR_EACH_AGAIN_ PLATFORM_JSON_PARENS_(macro, __VA_ARGS__))
+#define PLATFORM_JSON_FOR_EACH_AGAIN_() PLATFORM_JSON_FOR_EACH_STEP_
+
+#define PLATFORM_RECORD(Type, ...)                                                                      \
+    inline void PlatformRecordFields([[maybe_unused]] Type& record,                                     \
+                                     [[maybe_unused]] ::platform::json_detail::FieldVisitor& visitor) { \
+        PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_FIELD_, __VA_ARGS__)                                      \
+    }
+
+#define PLATFORM_RECORD_FRIEND(Type, ...)                                                               \
+    friend void PlatformRecordFields([[maybe_unused]] Type& record,                                     \
+                                     [[maybe_unused]] ::platform::json_detail::FieldVisitor& visitor) { \
+        PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_FIELD_, __VA_ARGS__)                                      \
+    }
