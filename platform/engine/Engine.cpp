@@ -8,6 +8,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/detail/EngineImpl.h"
+#include "platform/input/Input.h"
 #include "platform/store/DeviceStore.h"
 
 namespace platform {
@@ -428,6 +429,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std:
     if (g_current) throw InvalidOperationException("only one engine may run at a time");
     g_current = this;
     MainThread::MarkMainThread();
+    Input::Reset();
     auto& i = *impl_;
     i.engine = this;
     i.realStart = i.lastFrame = std::chrono::steady_clock::now();
@@ -505,6 +507,7 @@ void Engine::Tick(double step) {
     i.simulatedRealtime += step;
 
     MainThread::Drain();
+    Input::BeginFrame(i.unscaledDeltaTime, i.unscaledTime);
     i.inputPhase.Invoke();
 
     // Start of components that became active since the last frame.

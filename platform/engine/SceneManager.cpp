@@ -1,5 +1,6 @@
 #include <map>
 
+#include "platform/bus/StartupHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/detail/EngineImpl.h"
@@ -106,6 +107,9 @@ void Engine::Impl::LoadSceneNow(const detail::PendingSceneLoad& load) {
     auto it = Builders().find(load.name);
     if (it == Builders().end()) return;
     auto builder = it->second;  // a builder may register scenes
+    bool first = !firstSceneLoaded;
+    firstSceneLoaded = true;
+    if (first) StartupHooks::Run(StartupPhase::BeforeFirstScene);
 
     if (load.mode == LoadSceneMode::Single) {
         // Unload every scene but the persistent one, with its objects' handlers.
@@ -154,6 +158,7 @@ void Engine::Impl::LoadSceneNow(const detail::PendingSceneLoad& load) {
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }
+    if (first) StartupHooks::Run(StartupPhase::AfterFirstSceneLoad);
     if (load.operation) load.operation->Finish();
 }
 

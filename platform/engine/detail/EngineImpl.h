@@ -129,6 +129,7 @@ struct Engine::Impl {
     int persistentScene = 0;
     int nextSceneHandle = 1;
     std::vector<detail::PendingSceneLoad> pendingLoads;
+    bool firstSceneLoaded = false;  // the start-up hooks run around the first load
 
     // Routines, delayed calls, task waits.
     std::vector<std::shared_ptr<detail::RoutineRecord>> routines;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bus/StartupHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -91,6 +92,30 @@ TEST_F(SceneTest, InstantiateBuildsATemplateAndNamesTheClone) {
     EXPECT_EQ(second->name(), "Sample(Clone)(Clone)");
     EXPECT_EQ(second->transform().localPosition(), Vector3(1, 2, 3));
     EXPECT_NE(second->GetComponent<Marker>(), first->GetComponent<Marker>());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_hooks;
+
+TEST(StartupHooksInEngine, RunAroundTheFirstSceneLoadOnly) {
+    g_hooks.clear();
+    StartupHooks::Register(StartupPhase::BeforeFirstScene, [] {
+        g_hooks.push_back("before:" + SceneManager::GetActiveScene().name);
+    });
+    StartupHooks::Register(StartupPhase::AfterFirstSceneLoad, [] {
+        g_hooks.push_back("after:" + SceneManager::GetActiveScene().name);
+    });
+    SceneManager::RegisterScene("First", [] { g_hooks.push_back("build"); });
+    SceneManager::RegisterScene("Second", [] {});
+    Engine engine;
+    SceneManager::LoadScene("First");
+    engine.Tick();
+    SceneManager::LoadScene("Second");
+    engine.Tick();
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"before:Untitled", "build", "after:First"}));
 }
 
 }  // namespace
