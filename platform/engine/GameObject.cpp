@@ -74,13 +74,17 @@ GameObject::GameObject(std::string name, int sceneHandle) : sceneHandle_(sceneHa
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Create(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     auto& impl = detail::RequireImpl("GameObject::Create");
     int handle = parent ? parent->gameObject().sceneHandle() : impl.CurrentBuildScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), handle));
     GameObject* go = owned.get();
     go->slot_ = impl.objects.size();
     impl.objects.push_back(std::move(owned));
-    auto transform = std::make_unique<Transform>();
+    if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     go->Attach(std::move(transform));
     if (parent) go->transform_->SetParent(parent, false);

@@ -17,6 +17,13 @@ class GameObject final : public Object {
 public:
     // Makes an object in the active scene (or under the parent, in its scene).
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+    // The same with a Transform subclass as the object's transform (a UI object's RectTransform).
+    template <class TTransform>
+        requires std::is_base_of_v<Transform, TTransform>
+    static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
+        return Create(std::move(name), parent, std::make_unique<TTransform>());
+    }
+    static GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
 
     ~GameObject() override;
 

@@ -27,9 +27,18 @@ TypeTable& Types() {
     return table;
 }
 
+struct TemplateEntry {
+    Templates::Builder builder;
+    Templates::TransformFactory rootTransform;
+};
+struct FamilyEntry {
+    std::string prefix;
+    Templates::FamilyBuilder builder;
+    Templates::TransformFactory rootTransform;
+};
 struct TemplateTable {
-    std::map<std::string, Templates::Builder> builders;
-    std::vector<std::pair<std::string, Templates::FamilyBuilder>> families;
+    std::map<std::string, TemplateEntry> builders;
+    std::vector<FamilyEntry> families;
 };
 
 TemplateTable& TemplateRegistry() {
@@ -127,19 +136,19 @@ std::string LastSegment(const std::string& key) {
 
 }  // namespace
 
-void Templates::Register(const std::string& key, Builder builder) {
-    TemplateRegistry().builders[key] = std::move(builder);
+void Templates::Register(const std::string& key, Builder builder, TransformFactory rootTransform) {
+    TemplateRegistry().builders[key] = {std::move(builder), std::move(rootTransform)};
 }
 
-void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder) {
-    TemplateRegistry().families.emplace_back(prefix, std::move(builder));
+void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder, TransformFactory rootTransform) {
+    TemplateRegistry().families.push_back({prefix, std::move(builder), std::move(rootTransform)});
 }
 
 bool Templates::Has(const std::string& key) {
     auto& t = TemplateRegistry();
     if (t.builders.count(key)) return true;
-    for (auto& [prefix, _] : t.families)
-        if (key.rfind(prefix, 0) == 0) return true;
+    for (auto& f : t.families)
+        if (key.rfind(f.prefix, 0) == 0) return true;
     return false;
 }
 
@@ -148,11 +157,16 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
     auto& t = TemplateRegistry();
     Builder builder;
     FamilyBuilder family;
+    TransformFactory rootTransform;
     if (auto it = t.builders.find(key); it != t.builders.end()) {
-        builder = it->second;
+        builder = it->second.builder;
+        rootTransform = it->second.rootTransform;
     } else {
-        for (auto& [prefix, f] : t.families)
-            if (key.rfind(prefix, 0) == 0) family = f;
+        for (auto& f : t.families)
+            if (key.rfind(f.prefix, 0) == 0) {
+                family = f.builder;
+                rootTransform = f.rootTransform;
+            }
     }
     if (!builder && !family) return nullptr;
 
@@ -161,7 +175,8 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
     bool ok = true;
     {
         ConstructionScope scope;
-        root = GameObject::Create(LastSegment(key), asAsset ? nullptr : parent);
+        root = GameObject::Create(LastSegment(key), asAsset ? nullptr : parent,
+                                  rootTransform ? rootTransform() : nullptr);
         try {
             if (builder) builder(*root);
             else ok = family(key, *root);

@@ -15,8 +15,15 @@ public:
     // Builds the template at `path` into the root; answers false when the family has no such member.
     using FamilyBuilder = std::function<bool(const std::string& path, GameObject& root)>;
 
-    static void Register(const std::string& key, Builder builder);
-    static void RegisterFamily(const std::string& prefix, FamilyBuilder builder);
+    // Makes the root's transform (a RectTransform for UI templates); none: a plain Transform.
+    using TransformFactory = std::function<std::unique_ptr<Transform>()>;
+
+    static void Register(const std::string& key, Builder builder, TransformFactory rootTransform = {});
+    static void RegisterFamily(const std::string& prefix, FamilyBuilder builder, TransformFactory rootTransform = {});
+    template <class TTransform>
+    static TransformFactory TransformOf() {
+        return [] { return std::unique_ptr<Transform>(std::make_unique<TTransform>()); };
+    }
     static bool Has(const std::string& key);
 
     // Builds a fresh object tree from the template: into the active scene (or under
