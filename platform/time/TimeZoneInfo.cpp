@@ -1,0 +1,217 @@
+#include "platform/time/TimeZoneInfo.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/engine/Exceptions.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kMaxOffsetTicks = 14 * TimeSpan::TicksPerHour;
+
+int64_t Clamp(int64_t ticks) {
+    if (ticks < DateTime::MinTicks) return DateTime::MinTicks;
+    if (ticks > DateTime::MaxTicks) return DateTime::MaxTicks;
+    return ticks;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+std::string OffsetId(TimeSpan offset) {
+    if (offset.Ticks() == 0) return "UTC";
+    int64_t minutes = offset.Ticks() / TimeSpan::TicksPerMinute;
+    char sign = minutes < 0 ? '-' : '+';
+    if (minutes < 0) minutes = -minutes;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "UTC%c%02d:%02d", sign, static_cast<int>(minutes / 60),
+                  static_cast<int>(minutes % 60));
+    return buffer;
+}
+
+class FixedTimeZone final : public TimeZoneInfo {
+  public:
+    FixedTimeZone(TimeSpan offset, std::string id) : offset_(offset), id_(std::move(id)) {}
+    std::string Id() const override { return id_; }
+    TimeSpan BaseUtcOffset() const override { return offset_; }
+    TimeSpan GetUtcOffsetFromUtc(int64_t) const override { return offset_; }
+    TimeSpan GetUtcOffsetFromLocal(int64_t) const override { return offset_; }
+
+  private:
+    TimeSpan offset_;
+    std::string id_;
+};
+
+// Reads the C library's zone rules. Offsets are kept in whole minutes, as every offset
+// the game writes ("zzz", "o") has minute precision; historic local-mean-time offsets with
+// seconds are rounded.
+class SystemTimeZone final : public TimeZoneInfo {
+  public:
+    std::string Id() const override {
+        const char* tz = getenv("TZ");
+        if (tz && *tz) return *tz == ':' ? tz + 1 : tz;
+        return "Local";
+    }
+
+    TimeSpan BaseUtcOffset() const override {
+        int64_t nowSeconds = static_cast<int64_t>(time(nullptr));
+        // The standard offset is the one of the two half-years that is not daylight time.
+        bool dst = false;
+        int64_t offset = OffsetSeconds(nowSeconds, &dst);
+        if (dst) {
+            bool otherDst = false;
+            int64_t other = OffsetSeconds(nowSeconds + 183 * 86400, &otherDst);
+            if (!otherDst) offset = other;
+        }
+        return TimeSpan(offset * TimeSpan::TicksPerSecond);
+    }
+
+    TimeSpan GetUtcOffsetFromUtc(int64_t utcTicks) const override {
+        return TimeSpan(OffsetSeconds(ToUnixSeconds(utcTicks), nullptr) * TimeSpan::TicksPerSecond);
+    }
+
+    TimeSpan GetUtcOffsetFromLocal(int64_t localTicks) const override {
+        int64_t local = ToUnixSeconds(localTicks);
+        // Any offset is under a day, so the instant lies within a day of the reading and the
+        // offsets a day before and after are the candidates around one transition.
+        bool beforeDst = false, afterDst = false;
+        int64_t before = OffsetSeconds(local - 86400, &beforeDst);
+        int64_t after = OffsetSeconds(local + 86400, &afterDst);
+        auto fits = [&](int64_t offset) { return OffsetSeconds(local - offset, nullptr) == offset; };
+        int64_t chosen;
+        if (before == after) {
+            chosen = fits(before) ? before : OffsetSeconds(local - before, nullptr);
+        } else {
+            bool beforeFits = fits(before);
+            bool afterFits = fits(after);
+            if (beforeFits != afterFits) {
+                chosen = beforeFits ? before : after;
+            } else if (beforeDst != afterDst) {
+                // Repeated or skipped reading: the standard offset.
+                chosen = beforeDst ? after : before;
+            } else {
+                chosen = before < after ? before : after;
+            }
+        }
+        return TimeSpan(chosen * TimeSpan::TicksPerSecond);
+    }
+
+  private:
+    static int64_t ToUnixSeconds(int64_t ticks) {
+        return FloorDiv(ticks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
+    }
+
+    static int64_t OffsetSeconds(int64_t unixSeconds, bool* dst) {
+        time_t t = static_cast<time_t>(unixSeconds);
+        tm parts{};
+        if (localtime_r(&t, &parts) == nullptr) {
+            if (dst) *dst = false;
+            return 0;
+        }
+        if (dst) *dst = parts.tm_isdst > 0;
+        int64_t seconds = parts.tm_gmtoff;
+        int64_t minutes = seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60);
+        return minutes * 60;
+    }
+};
+
+struct LocalZoneState {
+    std::mutex mutex;
+    std::shared_ptr<const TimeZoneInfo> system;
+    std::shared_ptr<const TimeZoneInfo> local;
+};
+
+LocalZoneState& ZoneState() {
+    static LocalZoneState state;
+    return state;
+}
+
+std::shared_ptr<const TimeZoneInfo> SystemLocked(LocalZoneState& state) {
+    if (!state.system) {
+        tzset();
+        state.system = std::make_shared<SystemTimeZone>();
+    }
+    return state.system;
+}
+
+}  // namespace
+
+TimeSpan TimeZoneInfo::GetUtcOffset(DateTime value) const {
+    if (value.Kind() == DateTimeKind::Utc) return GetUtcOffsetFromUtc(value.Ticks());
+    return GetUtcOffsetFromLocal(value.Ticks());
+}
+
+DateTime TimeZoneInfo::ConvertTimeFromUtc(DateTime utc) const {
+    int64_t ticks = Clamp(utc.Ticks() + GetUtcOffsetFromUtc(utc.Ticks()).Ticks());
+    DateTimeKind kind = this == Local().get() ? DateTimeKind::Local : DateTimeKind::Unspecified;
+    return DateTime(ticks, kind);
+}
+
+DateTime TimeZoneInfo::ConvertTimeToUtc(DateTime local) const {
+    if (local.Kind() == DateTimeKind::Utc) return local;
+    return DateTime(Clamp(local.Ticks() - GetUtcOffsetFromLocal(local.Ticks()).Ticks()), DateTimeKind::Utc);
+}
+
+std::shared_ptr<const TimeZoneInfo> TimeZoneInfo::Local() {
+    LocalZoneState& state = ZoneState();
+    std::lock_guard lock(state.mutex);
+    if (state.local) return state.local;
+    return SystemLocked(state);
+}
+
+std::shared_ptr<const TimeZoneInfo> TimeZoneInfo::Utc() {
+    static const std::shared_ptr<const TimeZoneInfo> utc = std::make_shared<FixedTimeZone>(TimeSpan(), "UTC");
+    return utc;
+}
+
+void TimeZoneInfo::SetLocal(std::shared_ptr<const TimeZoneInfo> zone) {
+    LocalZoneState& state = ZoneState();
+    std::lock_guard lock(state.mutex);
+    state.local = std::move(zone);
+}
+
+std::shared_ptr<const TimeZoneInfo> TimeZoneInfo::CreateFixed(TimeSpan offset, std::string id) {
+    if (offset.Ticks() % TimeSpan::TicksPerMinute != 0) {
+        throw ArgumentOutOfRangeException(
+            "The time zone offset must be a whole number of minutes. (Parameter 'offset')");
+    }
+    if (offset.Ticks() > kMaxOffsetTicks || offset.Ticks() < -kMaxOffsetTicks) {
+        throw ArgumentOutOfRangeException(
+            "Offset must be within plus or minus 14 hours. (Parameter 'offset')");
+    }
+    if (id.empty()) id = OffsetId(offset);
+    return std::make_shared<FixedTimeZone>(offset, std::move(id));
+}
+
+std::shared_ptr<const TimeZoneInfo> TimeZoneInfo::System() {
+    LocalZoneState& state = ZoneState();
+    std::lock_guard lock(state.mutex);
+    return SystemLocked(state);
+}
+
+void TimeZoneInfo::ClearCachedData() {
+    LocalZoneState& state = ZoneState();
+    std::lock_guard lock(state.mutex);
+    tzset();
+}
+
+ScopedLocalTimeZone::ScopedLocalTimeZone(std::shared_ptr<const TimeZoneInfo> zone) {
+    LocalZoneState& state = ZoneState();
+    std::lock_guard lock(state.mutex);
+    previous_ = state.local;
+    state.local = std::move(zone);
+}
+
+ScopedLocalTimeZone::ScopedLocalTimeZone(TimeSpan fixedOffset)
+    : ScopedLocalTimeZone(TimeZoneInfo::CreateFixed(fixedOffset)) {}
+
+ScopedLocalTimeZone::~ScopedLocalTimeZone() {
+    TimeZoneInfo::SetLocal(std::move(previous_));
+}
+
+}  // namespace platform
