@@ -20,8 +20,6 @@ namespace platform {
 using Bytes = std::vector<uint8_t>;
 using ByteView = std::span<const uint8_t>;
 
-PLATFORM_DECLARE_EXCEPTION(CryptographicException, SystemException)
-
 // A text's UTF-8 bytes, and bytes read back as a text (no check or repair).
 Bytes Utf8Bytes(std::string_view text);
 std::string BytesToString(ByteView bytes);

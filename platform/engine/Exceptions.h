@@ -34,5 +34,7 @@ PLATFORM_DECLARE_EXCEPTION(TimeoutException, SystemException)
 PLATFORM_DECLARE_EXCEPTION(OperationCanceledException, SystemException)
 PLATFORM_DECLARE_EXCEPTION(TaskCanceledException, OperationCanceledException)
 PLATFORM_DECLARE_EXCEPTION(IOException, SystemException)
+PLATFORM_DECLARE_EXCEPTION(DivideByZeroException, SystemException)
+PLATFORM_DECLARE_EXCEPTION(CryptographicException, SystemException)
 
 }  // namespace platform

@@ -1,0 +1,364 @@
+#include "platform/text/Regex.h"
+
+#include <regex>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/text/Utf8.h"
+
+namespace platform {
+
+static_assert(sizeof(wchar_t) == 4, "the regex helper matches code points held in a 32-bit wchar_t");
+
+namespace {
+
+bool InRanges(char32_t c, const char32_t (*ranges)[2], size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (c < ranges[i][0]) return false;
+        if (c <= ranges[i][1]) return true;
+    }
+    return false;
+}
+
+bool IsUnicodeSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// First code point of each block of ten decimal digits.
+constexpr char32_t kDigitZeros[] = {
+    0x0030, 0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66,
+    0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90, 0x1B50,
+    0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10};
+
+bool IsUnicodeDigit(char32_t c) {
+    for (char32_t zero : kDigitZeros) {
+        if (c >= zero && c < zero + 10) return true;
+    }
+    return c >= 0x1D7CE && c <= 0x1D7FF;
+}
+
+// Letters, combining marks and connector punctuation beyond ASCII, sorted.
+constexpr char32_t kWordRanges[][2] = {
+    {0x00AA, 0x00AA},   {0x00B5, 0x00B5}, {0x00BA, 0x00BA}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
+    {0x00F8, 0x02C1},   {0x02C6, 0x02D1}, {0x02E0, 0x02E4}, {0x02EC, 0x02EC}, {0x02EE, 0x02EE},
+    {0x0300, 0x0374},   {0x0376, 0x0377}, {0x037A, 0x037D}, {0x037F, 0x037F}, {0x0386, 0x0386},
+    {0x0388, 0x03F5},   {0x03F7, 0x0481}, {0x0483, 0x052F}, {0x0531, 0x0556}, {0x0559, 0x0559},
+    {0x0560, 0x0588},   {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+    {0x05C7, 0x05C7},   {0x05D0, 0x05EA}, {0x05EF, 0x05F2}, {0x0610, 0x061A}, {0x0620, 0x0669},
+    {0x066E, 0x06D3},   {0x06D5, 0x06DC}, {0x06DF, 0x06E8}, {0x06EA, 0x06FC}, {0x06FF, 0x06FF},
+    {0x0900, 0x0963},   {0x0966, 0x096F}, {0x0971, 0x0DF3}, {0x0E01, 0x0E3A}, {0x0E40, 0x0E4E},
+    {0x0E50, 0x0E59},   {0x0E81, 0x0EDF}, {0x1000, 0x1049}, {0x1050, 0x109D}, {0x10A0, 0x10FF},
+    {0x1100, 0x11FF},   {0x1E00, 0x1FBC}, {0x1FBE, 0x1FBE}, {0x1FC2, 0x1FCC}, {0x1FD0, 0x1FDB},
+    {0x1FE0, 0x1FEC},   {0x1FF2, 0x1FFC}, {0x203F, 0x2040}, {0x2054, 0x2054}, {0x3005, 0x3006},
+    {0x3041, 0x3096},   {0x3099, 0x309A}, {0x309D, 0x309F}, {0x30A1, 0x30FA}, {0x30FC, 0x30FF},
+    {0x3131, 0x318E},   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA620, 0xA629}, {0xA8D0, 0xA8D9},
+    {0xA900, 0xA909},   {0xA9D0, 0xA9D9}, {0xA9F0, 0xA9F9}, {0xAA50, 0xAA59}, {0xABF0, 0xABF9},
+    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF}, {0xFE33, 0xFE34}, {0xFE4D, 0xFE4F}, {0xFF10, 0xFF19},
+    {0xFF21, 0xFF3A},   {0xFF3F, 0xFF3F}, {0xFF41, 0xFF5A}, {0xFF66, 0xFFDC}, {0x1D7CE, 0x1D7FF},
+    {0x20000, 0x2FFFF},
+};
+
+bool IsUnicodeWord(char32_t c) {
+    return IsUnicodeDigit(c) || InRanges(c, kWordRanges, sizeof(kWordRanges) / sizeof(kWordRanges[0]));
+}
+
+// Simple lower-case folding of one character.
+char32_t FoldCase(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if ((c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) ||
+        (c >= 0x1E00 && c <= 0x1E95) || (c >= 0x1EA0 && c <= 0x1EFF) || (c >= 0x0460 && c <= 0x0481) ||
+        (c >= 0x048A && c <= 0x04BF)) {
+        return c | 1;
+    }
+    if ((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) return (c & 1) ? c + 1 : c;
+    if (c == 0x0178) return 0xFF;
+    if (c == 0x01A0 || c == 0x01AF) return c + 1;  // Vietnamese horn letters
+    if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) return c + 0x20;
+    if (c == 0x0386) return 0x03AC;
+    if (c >= 0x0388 && c <= 0x038A) return c + 37;
+    if (c == 0x038C) return 0x03CC;
+    if (c == 0x038E || c == 0x038F) return c + 63;
+    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    return c;
+}
+
+// The standard traits for 32-bit characters, with Unicode classes and case
+// folding in place of the C locale's ASCII-only ones.
+class UnicodeRegexTraits : public std::regex_traits<wchar_t> {
+public:
+    using Base = std::regex_traits<wchar_t>;
+
+    UnicodeRegexTraits() {
+        const wchar_t s[] = L"s", d[] = L"d", w[] = L"w";
+        space_ = lookup_classname(s, s + 1);
+        digit_ = lookup_classname(d, d + 1);
+        word_ = lookup_classname(w, w + 1);
+    }
+
+    wchar_t translate_nocase(wchar_t c) const {
+        return static_cast<wchar_t>(FoldCase(static_cast<char32_t>(c)));
+    }
+
+    bool isctype(wchar_t c, char_class_type f) const {
+        if (c >= 0 && c < 0x80) return Base::isctype(c, f);
+        const auto code = static_cast<char32_t>(c);
+        if ((f & word_) == word_ && IsUnicodeWord(code)) return true;
+        if ((f & space_) == space_ && IsUnicodeSpace(code)) return true;
+        if ((f & digit_) == digit_ && IsUnicodeDigit(code)) return true;
+        return false;
+    }
+
+private:
+    char_class_type space_{};
+    char_class_type digit_{};
+    char_class_type word_{};
+};
+
+using WideRegex = std::basic_regex<wchar_t, UnicodeRegexTraits>;
+using WideIterator = std::wstring::const_iterator;
+using WideMatch = std::match_results<WideIterator>;
+
+// The input as code points, with the byte offset of each (and of the end).
+struct DecodedInput {
+    std::wstring text;
+    std::vector<size_t> offsets;
+
+    explicit DecodedInput(std::string_view input) {
+        text.reserve(input.size());
+        offsets.reserve(input.size() + 1);
+        for (size_t pos = 0; pos < input.size();) {
+            offsets.push_back(pos);
+            text.push_back(static_cast<wchar_t>(Utf8::Next(input, pos)));
+        }
+        offsets.push_back(input.size());
+    }
+
+    // Index of the first code point at or after a byte offset.
+    size_t IndexAt(size_t byteOffset) const {
+        size_t i = 0;
+        while (i < text.size() && offsets[i] < byteOffset) ++i;
+        return i;
+    }
+};
+
+std::string ShortPattern(const std::string& pattern) {
+    return pattern.size() > 64 ? pattern.substr(0, 64) + "..." : pattern;
+}
+
+}  // namespace
+
+struct Regex::Impl {
+    WideRegex regex;
+
+    static RegexMatch Convert(const WideMatch& m, const DecodedInput& decoded, std::string_view input);
+};
+
+RegexMatch Regex::Impl::Convert(const WideMatch& m, const DecodedInput& decoded, std::string_view input) {
+    RegexMatch match;
+    match.groups_.resize(m.size());
+    const WideIterator begin = decoded.text.begin();
+    for (size_t i = 0; i < m.size(); ++i) {
+        RegexGroup& group = match.groups_[i];
+        if (!m[i].matched) continue;
+        const auto first = static_cast<size_t>(m[i].first - begin);
+        const auto last = static_cast<size_t>(m[i].second - begin);
+        group.success = true;
+        group.index = decoded.offsets[first];
+        group.length = decoded.offsets[last] - group.index;
+        group.value = std::string(input.substr(group.index, group.length));
+    }
+    return match;
+}
+
+const RegexGroup& RegexMatch::Group(size_t number) const {
+    static const RegexGroup kNone;
+    return number < groups_.size() ? groups_[number] : kNone;
+}
+
+Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLength)
+    : pattern_(pattern), maxInputLength_(maxInputLength), impl_(std::make_unique<Impl>()) {
+    auto flags = std::regex_constants::ECMAScript;
+    const auto bits = static_cast<uint32_t>(options);
+    if (bits & static_cast<uint32_t>(RegexOptions::IgnoreCase)) flags |= std::regex_constants::icase;
+    if (bits & static_cast<uint32_t>(RegexOptions::Multiline)) flags |= std::regex_constants::multiline;
+    const DecodedInput decoded(pattern);
+    try {
+        impl_->regex.assign(decoded.text, flags);
+    } catch (const std::regex_error& error) {
+        throw ArgumentException("Invalid pattern '" + pattern_ + "': " + error.what());
+    }
+}
+
+Regex::~Regex() = default;
+Regex::Regex(Regex&&) noexcept = default;
+Regex& Regex::operator=(Regex&&) noexcept = default;
+
+bool Regex::Admits(std::string_view input) const {
+    if (input.size() <= maxInputLength_) return true;
+    Debug::LogWarning("[Regex] Input of " + std::to_string(input.size()) + " bytes is over the cap of " +
+                      std::to_string(maxInputLength_) + "; not matched against /" + ShortPattern(pattern_) +
+                      "/");
+    return false;
+}
+
+bool Regex::IsMatch(std::string_view input) const {
+    if (!Admits(input)) return false;
+    const DecodedInput decoded(input);
+    return std::regex_search(decoded.text, impl_->regex);
+}
+
+RegexMatch Regex::Match(std::string_view input, size_t startAt) const {
+    if (!Admits(input) || startAt > input.size()) return {};
+    const DecodedInput decoded(input);
+    const WideIterator begin = decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
+    auto flags = std::regex_constants::match_default;
+    if (begin != decoded.text.begin()) flags |= std::regex_constants::match_prev_avail;
+    WideMatch m;
+    if (!std::regex_search(begin, decoded.text.end(), m, impl_->regex, flags)) return {};
+    return Impl::Convert(m, decoded, input);
+}
+
+std::vector<RegexMatch> Regex::Matches(std::string_view input) const {
+    std::vector<RegexMatch> matches;
+    if (!Admits(input)) return matches;
+    const DecodedInput decoded(input);
+    using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
+    for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
+        matches.push_back(Impl::Convert(*it, decoded, input));
+    }
+    return matches;
+}
+
+std::string Regex::Replace(std::string_view input,
+                           const std::function<std::string(const RegexMatch&)>& evaluator, int count) const {
+    if (count == 0 || !Admits(input)) return std::string(input);
+    std::string out;
+    size_t copied = 0;
+    int done = 0;
+    const DecodedInput decoded(input);
+    using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
+    for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
+        const RegexMatch match = Impl::Convert(*it, decoded, input);
+        out.append(input.substr(copied, match.Index() - copied));
+        out += evaluator(match);
+        copied = match.Index() + match.Length();
+        if (count > 0 && ++done == count) break;
+    }
+    out.append(input.substr(copied));
+    return out;
+}
+
+std::string Regex::Replace(std::string_view input, std::string_view replacement, int count) const {
+    return Replace(
+        input,
+        [replacement](const RegexMatch& match) {
+            std::string out;
+            for (size_t i = 0; i < replacement.size(); ++i) {
+                const char c = replacement[i];
+                if (c != '$' || i + 1 >= replacement.size()) {
+                    out.push_back(c);
+                    continue;
+                }
+                const char next = replacement[i + 1];
+                if (next == '$') {
+                    out.push_back('$');
+                    ++i;
+                } else if (next == '&') {
+                    out += match.Value();
+                    ++i;
+                } else if (next >= '0' && next <= '9') {
+                    // The longest run of digits that names a group of the pattern.
+                    size_t end = i + 1;
+                    size_t number = 0;
+                    size_t best = std::string::npos;
+                    size_t bestEnd = end;
+                    while (end < replacement.size() && replacement[end] >= '0' && replacement[end] <= '9') {
+                        number = number * 10 + static_cast<size_t>(replacement[end] - '0');
+                        ++end;
+                        if (number < match.GroupCount()) {
+                            best = number;
+                            bestEnd = end;
+                        }
+                        if (number >= match.GroupCount()) break;
+                    }
+                    if (best == std::string::npos) {
+                        out.push_back(c);
+                    } else {
+                        out += match.Group(best).value;
+                        i = bestEnd - 1;
+                    }
+                } else if (next == '{') {
+                    const size_t close = replacement.find('}', i + 2);
+                    size_t number = 0;
+                    bool digits = close != std::string_view::npos && close > i + 2;
+                    for (size_t k = i + 2; digits && k < close; ++k) {
+                        digits = replacement[k] >= '0' && replacement[k] <= '9';
+                        number = number * 10 + static_cast<size_t>(replacement[k] - '0');
+                        if (number > match.GroupCount()) digits = false;
+                    }
+                    if (digits && number < match.GroupCount()) {
+                        out += match.Group(number).value;
+                        i = close;
+                    } else {
+                        out.push_back(c);
+                    }
+                } else {
+                    out.push_back(c);
+                }
+            }
+            return out;
+        },
+        count);
+}
+
+std::string Regex::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+            case '*':
+            case '+':
+            case '?':
+            case '|':
+            case '{':
+            case '[':
+            case '(':
+            case ')':
+            case '^':
+            case '$':
+            case '.':
+            case '#':
+            case ' ':
+                out.push_back('\\');
+                out.push_back(c);
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool Regex::IsMatch(std::string_view input, std::string_view pattern, RegexOptions options) {
+    return Regex(pattern, options).IsMatch(input);
+}
+
+}  // namespace platform
