@@ -29,3 +29,36 @@ function(tanglory_test name)
     PROPERTIES TIMEOUT 120
     EXTRA_ARGS --gtest_color=no)
 endfunction()
+
+# The game's own folders, one static library each, in the order the game is built.
+# Only folders that exist get a library. The game's subsystems call each other both
+# ways (a record raises events a feature listens to, the feature changes the
+# record), so the libraries link to each other; CMake repeats static libraries on
+# the link line for such cycles.
+set(TANGLORY_GAME_FOLDERS
+  framework player_data remote_config analytics ui_kit gameplay level_flow home events shop ads
+  notifications devtools)
+
+function(tanglory_game_libraries)
+  set(made)
+  set(folders ${TANGLORY_GAME_PARTS})
+  if(NOT folders AND NOT TANGLORY_PLATFORM_PARTS)
+    set(folders ${TANGLORY_GAME_FOLDERS})
+  endif()
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    if(sources)
+      tanglory_library(${folder} SOURCES ${sources} DEPS platform)
+      list(APPEND made ${folder})
+    endif()
+  endforeach()
+  foreach(lib IN LISTS made)
+    foreach(other IN LISTS made)
+      if(NOT lib STREQUAL other)
+        target_link_libraries(${lib} PUBLIC ${other})
+      endif()
+    endforeach()
+    set_target_properties(${lib} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+  endforeach()
+  set(TANGLORY_GAME_LIBRARIES ${made} PARENT_SCOPE)
+endfunction()
