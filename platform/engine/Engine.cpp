@@ -470,9 +470,19 @@ Engine::~Engine() {
     i.objects.clear();
     i.assets.clear();
     MainThread::Clear();
+    try {
+        destroyed().Invoke();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    }
     if (i.store) i.store->Flush();
     i.store.reset();
     g_current = nullptr;
+}
+
+Event<>& Engine::destroyed() {
+    static Event<> event;
+    return event;
 }
 
 Engine* Engine::Current() { return g_current; }

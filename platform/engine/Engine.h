@@ -64,6 +64,10 @@ public:
     const EngineOptions& options() const { return options_; }
     DeviceStore* Store() const;
 
+    // Raised at the end of an engine's shutdown, after every object is gone and
+    // before the next engine may start: per-run services drop their state here.
+    static Event<>& destroyed();
+
     // Hooks the later facilities (input, tweens) put into the frame.
     Event<>& inputPhase();
     Event<>& tweenPhase();

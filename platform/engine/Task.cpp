@@ -1,7 +1,7 @@
 #include "platform/engine/Task.h"
 
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
@@ -12,7 +12,8 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_set<void*> frames;
+    std::unordered_map<void*, uint64_t> frames;  // live frame -> its serial
+    uint64_t nextSerial = 1;
     bool shuttingDown = false;
 };
 
@@ -29,7 +30,8 @@ void TaskStateBase::Complete() {
     continuations.clear();
     auto actions = std::move(callbacks);
     callbacks.clear();
-    for (auto frame : waiting) frame.resume();
+    for (auto& c : waiting)
+        if (c.serial != 0 && TaskFrameSerial(c.frame) == c.serial) c.frame.resume();
     for (auto& action : actions) {
         try {
             action();
@@ -54,7 +56,14 @@ TaskStateBase::~TaskStateBase() {
 void RegisterTaskFrame(std::coroutine_handle<> frame) {
     auto& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    r.frames.insert(frame.address());
+    r.frames[frame.address()] = r.nextSerial++;
+}
+
+uint64_t TaskFrameSerial(std::coroutine_handle<> frame) {
+    auto& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.frames.find(frame.address());
+    return it == r.frames.end() ? 0 : it->second;
 }
 
 void UnregisterTaskFrame(std::coroutine_handle<> frame) {
@@ -71,7 +80,7 @@ void DestroySuspendedTasks() {
         {
             std::lock_guard lock(r.mutex);
             if (r.frames.empty()) break;
-            address = *r.frames.begin();
+            address = r.frames.begin()->first;
             r.frames.erase(r.frames.begin());
         }
         std::coroutine_handle<>::from_address(address).destroy();

@@ -12,6 +12,7 @@
 // Forget() logs the error of a fire-and-forget task as soon as it happens.
 // Work finishing on another thread completes through the main-thread queue.
 #include <atomic>
+#include <cstdint>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -26,11 +27,19 @@ namespace platform {
 
 namespace detail {
 
+// A suspended task frame that waits for another task, with the number the frame
+// registry gave it: a frame destroyed at engine shutdown is never resumed, even
+// when its address is reused.
+struct Continuation {
+    std::coroutine_handle<> frame;
+    uint64_t serial = 0;
+};
+
 struct TaskStateBase {
     bool done = false;
     bool observed = false;
     std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> continuations;
+    std::vector<Continuation> continuations;
     std::vector<std::function<void()>> callbacks;
 
     void Complete();
@@ -50,6 +59,8 @@ struct TaskState<void> : TaskStateBase {};
 
 void RegisterTaskFrame(std::coroutine_handle<> frame);
 void UnregisterTaskFrame(std::coroutine_handle<> frame);
+// The registry's number for a live task frame; 0 when the frame is not (or no longer) live.
+uint64_t TaskFrameSerial(std::coroutine_handle<> frame);
 // Engine shutdown: destroys the frames of every task still suspended.
 void DestroySuspendedTasks();
 bool RegisterTaskWait(WaitSpec spec, std::coroutine_handle<> frame);
@@ -156,7 +167,9 @@ public:
     struct Awaiter {
         std::shared_ptr<State> state;
         bool await_ready() const { return !state || state->done; }
-        void await_suspend(std::coroutine_handle<> frame) { state->continuations.push_back(frame); }
+        void await_suspend(std::coroutine_handle<> frame) {
+            state->continuations.push_back({frame, detail::TaskFrameSerial(frame)});
+        }
         decltype(auto) await_resume() const {
             if (!state) throw InvalidOperationException("awaited an empty task");
             state->Rethrow();

@@ -152,3 +152,22 @@ TEST(Task, WhenAllWaitsForEveryTask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Task, CompletingAfterShutdownDoesNotResumeDestroyedFrames) {
+    TaskCompletionSource<int> source;
+    int resumed = 0;
+    auto waiter = [&]() -> Task<> {
+        co_await source.GetTask();
+        ++resumed;
+    };
+    {
+        Engine engine;
+        waiter().Forget();
+    }
+    source.SetResult(1);  // the waiting frame went with the engine
+    EXPECT_EQ(resumed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "platform/services/Services.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Exceptions.h"
+
+namespace platform {
+
+namespace {
+
+template <class Interface>
+struct Slot {
+    std::shared_ptr<Interface> service;
+    bool embedded = false;
+    Engine* engine = nullptr;  // current when the service was put in
+};
+
+struct Registry {
+    Slot<IAnalyticsService> analytics;
+    Slot<IRemoteConfigService> remoteConfig;
+    Slot<IMessagingService> messaging;
+    Slot<IAttributionService> attribution;
+    Engine* watched = nullptr;
+    ~Registry();
+};
+
+bool g_registryGone = false;
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+Registry::~Registry() {
+    g_registryGone = true;
+}
+
+void DropAll() {
+    if (g_registryGone) return;
+    auto& r = TheRegistry();
+    // Moved out first, so a service's destructor that reaches Services finds empty slots.
+    auto analytics = std::move(r.analytics);
+    auto remoteConfig = std::move(r.remoteConfig);
+    auto messaging = std::move(r.messaging);
+    auto attribution = std::move(r.attribution);
+    r.analytics = {};
+    r.remoteConfig = {};
+    r.messaging = {};
+    r.attribution = {};
+}
+
+void OnEngineDestroyed() {
+    Engine::destroyed().Remove(&OnEngineDestroyed);
+    if (g_registryGone) return;
+    TheRegistry().watched = nullptr;
+    DropAll();
+}
+
+// Services live for one engine run: they are dropped when that engine goes away.
+void WatchCurrentEngine() {
+    Engine* engine = Engine::Current();
+    auto& r = TheRegistry();
+    if (!engine || r.watched == engine) return;
+    if (!r.watched) Engine::destroyed().Add(&OnEngineDestroyed);
+    r.watched = engine;
+}
+
+template <class Embedded, class Interface>
+Interface& Get(Slot<Interface>& slot) {
+    Engine* engine = Engine::Current();
+    // A default made under no engine (or another one) would keep its files in the wrong place.
+    if (slot.service && slot.embedded && slot.engine != engine) slot = {};
+    if (!slot.service) {
+        slot.service = std::make_shared<Embedded>();
+        slot.embedded = true;
+        slot.engine = engine;
+    }
+    WatchCurrentEngine();
+    return *slot.service;
+}
+
+template <class Embedded, class Interface>
+Embedded& GetEmbedded(Slot<Interface>& slot, const char* what) {
+    Get<Embedded>(slot);
+    if (!slot.embedded)
+        throw InvalidOperationException(std::string("a replacement ") + what + " service is installed");
+    return static_cast<Embedded&>(*slot.service);
+}
+
+template <class Interface>
+void Install(Slot<Interface>& slot, std::shared_ptr<Interface> service) {
+    auto previous = std::move(slot.service);
+    slot = {};
+    if (!service) return;
+    slot.service = std::move(service);
+    slot.engine = Engine::Current();
+    WatchCurrentEngine();
+}
+
+}  // namespace
+
+IAnalyticsService& Services::Analytics() {
+    return Get<EmbeddedAnalyticsService>(TheRegistry().analytics);
+}
+IRemoteConfigService& Services::RemoteConfig() {
+    return Get<EmbeddedRemoteConfigService>(TheRegistry().remoteConfig);
+}
+IMessagingService& Services::Messaging() {
+    return Get<EmbeddedMessagingService>(TheRegistry().messaging);
+}
+IAttributionService& Services::Attribution() {
+    return Get<EmbeddedAttributionService>(TheRegistry().attribution);
+}
+
+void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
+    Install(TheRegistry().analytics, std::move(service));
+}
+void Services::SetRemoteConfig(std::shared_ptr<IRemoteConfigService> service) {
+    Install(TheRegistry().remoteConfig, std::move(service));
+}
+void Services::SetMessaging(std::shared_ptr<IMessagingService> service) {
+    Install(TheRegistry().messaging, std::move(service));
+}
+void Services::SetAttribution(std::shared_ptr<IAttributionService> service) {
+    Install(TheRegistry().attribution, std::move(service));
+}
+
+EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
+    return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
+}
+EmbeddedRemoteConfigService& Services::EmbeddedRemoteConfig() {
+    return GetEmbedded<EmbeddedRemoteConfigService>(TheRegistry().remoteConfig, "remote configuration");
+}
+EmbeddedMessagingService& Services::EmbeddedMessaging() {
+    return GetEmbedded<EmbeddedMessagingService>(TheRegistry().messaging, "messaging");
+}
+EmbeddedAttributionService& Services::EmbeddedAttribution() {
+    return GetEmbedded<EmbeddedAttributionService>(TheRegistry().attribution, "attribution");
+}
+
+void Services::Reset() {
+    DropAll();
+}
+
+}  // namespace platform

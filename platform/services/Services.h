@@ -1,0 +1,48 @@
+#pragma once
+// One place where game code reaches the current phone services:
+//
+//   Services::Analytics().LogEvent("level_start", {{"level", 3}});
+//   co_await Services::RemoteConfig().FetchAsync(std::chrono::seconds(0));
+//
+// Each service is the embedded default (made on first use, keeping its files in the data
+// directory of the current engine) unless a test installed another one with SetAnalytics and
+// friends. When the engine that was current at first use goes away, every service is dropped,
+// so the next engine starts with fresh defaults; Reset() does the same by hand. A default made
+// while no engine ran keeps nothing on disk and is replaced once an engine runs.
+//
+// Main thread only.
+#include <memory>
+
+#include "platform/services/analytics/EmbeddedAnalyticsService.h"
+#include "platform/services/attribution/EmbeddedAttributionService.h"
+#include "platform/services/messaging/EmbeddedMessagingService.h"
+#include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
+
+namespace platform {
+
+class Services {
+  public:
+    static IAnalyticsService& Analytics();
+    static IRemoteConfigService& RemoteConfig();
+    static IMessagingService& Messaging();
+    static IAttributionService& Attribution();
+
+    // Installs a replacement (nullptr: back to the embedded default on next use). It stays
+    // until the current engine goes away or Reset().
+    static void SetAnalytics(std::shared_ptr<IAnalyticsService> service);
+    static void SetRemoteConfig(std::shared_ptr<IRemoteConfigService> service);
+    static void SetMessaging(std::shared_ptr<IMessagingService> service);
+    static void SetAttribution(std::shared_ptr<IAttributionService> service);
+
+    // The embedded default, for scripting it; throws InvalidOperationException when a
+    // replacement is installed.
+    static EmbeddedAnalyticsService& EmbeddedAnalytics();
+    static EmbeddedRemoteConfigService& EmbeddedRemoteConfig();
+    static EmbeddedMessagingService& EmbeddedMessaging();
+    static EmbeddedAttributionService& EmbeddedAttribution();
+
+    // Drops every service, defaults and replacements alike.
+    static void Reset();
+};
+
+}  // namespace platform
