@@ -1,4 +1,14 @@
+// GCC 12 reports a false "may be used uninitialized" inside its own <regex> when it
+// inlines the matcher at -O1 and above.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "platform/text/Regex.h"
+
+#include <pthread.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
 
 #include <regex>
 
@@ -194,6 +204,46 @@ Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLeng
     }
 }
 
+namespace {
+
+// std::regex recurses per character; matching gets a stack of its own, deep
+// enough for every input under the cap, so no remote text can overflow the
+// caller's stack.
+constexpr size_t kMatchStackBytes = size_t(256) << 20;
+
+void* RunBody(void* body) {
+    (*static_cast<std::function<void()>*>(body))();
+    return nullptr;
+}
+
+template <class F>
+auto OnDeepStack(F&& work) -> decltype(work()) {
+    using Result = decltype(work());
+    std::optional<Result> result;
+    std::exception_ptr error;
+    std::function<void()> body = [&] {
+        try {
+            result.emplace(work());
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kMatchStackBytes);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, &RunBody, &body) == 0) {
+        pthread_join(thread, nullptr);
+    } else {
+        body();  // no thread to be had: match here, within the ordinary stack
+    }
+    pthread_attr_destroy(&attributes);
+    if (error) std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+}  // namespace
+
 Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
@@ -208,30 +258,36 @@ bool Regex::Admits(std::string_view input) const {
 
 bool Regex::IsMatch(std::string_view input) const {
     if (!Admits(input)) return false;
-    const DecodedInput decoded(input);
-    return std::regex_search(decoded.text, impl_->regex);
+    return OnDeepStack([&] {
+        const DecodedInput decoded(input);
+        return std::regex_search(decoded.text, impl_->regex);
+    });
 }
 
 RegexMatch Regex::Match(std::string_view input, size_t startAt) const {
     if (!Admits(input) || startAt > input.size()) return {};
-    const DecodedInput decoded(input);
-    const WideIterator begin = decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
-    auto flags = std::regex_constants::match_default;
-    if (begin != decoded.text.begin()) flags |= std::regex_constants::match_prev_avail;
-    WideMatch m;
-    if (!std::regex_search(begin, decoded.text.end(), m, impl_->regex, flags)) return {};
-    return Impl::Convert(m, decoded, input);
+    return OnDeepStack([&]() -> RegexMatch {
+        const DecodedInput decoded(input);
+        const WideIterator begin = decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
+        auto flags = std::regex_constants::match_default;
+        if (begin != decoded.text.begin()) flags |= std::regex_constants::match_prev_avail;
+        WideMatch m;
+        if (!std::regex_search(begin, decoded.text.end(), m, impl_->regex, flags)) return {};
+        return Impl::Convert(m, decoded, input);
+    });
 }
 
 std::vector<RegexMatch> Regex::Matches(std::string_view input) const {
-    std::vector<RegexMatch> matches;
-    if (!Admits(input)) return matches;
-    const DecodedInput decoded(input);
-    using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
-    for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
-        matches.push_back(Impl::Convert(*it, decoded, input));
-    }
-    return matches;
+    if (!Admits(input)) return {};
+    return OnDeepStack([&] {
+        std::vector<RegexMatch> matches;
+        const DecodedInput decoded(input);
+        using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
+        for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
+            matches.push_back(Impl::Convert(*it, decoded, input));
+        }
+        return matches;
+    });
 }
 
 std::string Regex::Replace(std::string_view input,
@@ -240,10 +296,8 @@ std::string Regex::Replace(std::string_view input,
     std::string out;
     size_t copied = 0;
     int done = 0;
-    const DecodedInput decoded(input);
-    using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
-    for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
-        const RegexMatch match = Impl::Convert(*it, decoded, input);
+    // Found on the matching stack; the evaluator runs here, on the caller's thread.
+    for (const RegexMatch& match : Matches(input)) {
         out.append(input.substr(copied, match.Index() - copied));
         out += evaluator(match);
         copied = match.Index() + match.Length();

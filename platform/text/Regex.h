@@ -27,10 +27,11 @@
 //
 // Input longer than the cap (bytes of UTF-8, 2048 by default) is refused with a
 // logged warning and does not match: the engine recurses per character and
-// per state, and a remote text must not be able to exhaust the stack (a
-// repeated group of alternatives such as "((a|b)x?)*" overflows an 8 MB stack
-// near 7000 characters, and near 4700 under the address sanitizer; pass a
-// smaller cap for patterns heavier than that). Positions and lengths in
+// per state, and a remote text must not be able to exhaust the stack. Matching
+// runs on a helper thread with a 256 MB stack (reserved, touched only as deep
+// as a match goes) while the caller waits: a repeated group of alternatives
+// such as "((a|b)x?)*" overflows an ordinary 8 MB stack near 7000 characters,
+// and below 1000 under the address sanitizer, whose frames are larger. Positions and lengths in
 // results are byte offsets into the UTF-8 input.
 #include <cstddef>
 #include <cstdint>
