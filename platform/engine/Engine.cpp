@@ -364,7 +364,7 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     if (!taskWaits.empty()) {
         std::vector<detail::TaskWait> ready;
         for (auto it = taskWaits.begin(); it != taskWaits.end();) {
-            if (it->spec.EndOfFrame() == endOfFrame && it->spec.Satisfied()) {
+            if (it->condition.EndOfFrame() == endOfFrame && it->condition.Satisfied()) {
                 ready.push_back(*it);
                 it = taskWaits.erase(it);
             } else {

@@ -79,20 +79,20 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 
 bool Routine::promise_type::WaitAwaiter::await_ready() const {
     using Kind = detail::WaitSpec::Kind;
-    return (spec.kind == Kind::Until || spec.kind == Kind::While || spec.kind == Kind::Routine) &&
-           spec.Satisfied();
+    return (condition.kind == Kind::Until || condition.kind == Kind::While || condition.kind == Kind::Routine) &&
+           condition.Satisfied();
 }
 
 void Routine::promise_type::WaitAwaiter::await_suspend(Handle self) {
-    promise->wait = std::move(spec);
+    promise->wait = std::move(condition);
     if (promise->record) promise->record->leaf = self;
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
-    detail::WaitSpec spec;
-    spec.kind = detail::WaitSpec::Kind::Routine;
-    spec.other = other.record_.lock();
-    return {this, std::move(spec)};
+    detail::WaitSpec condition;
+    condition.kind = detail::WaitSpec::Kind::Routine;
+    condition.other = other.record_.lock();
+    return {this, std::move(condition)};
 }
 
 std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle self) {

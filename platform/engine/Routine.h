@@ -91,7 +91,7 @@ public:
 
         struct WaitAwaiter {
             promise_type* promise;
-            detail::WaitSpec spec;
+            detail::WaitSpec condition;
             // Conditions already met go on at once, without waiting a frame.
             bool await_ready() const;
             void await_suspend(Handle self);

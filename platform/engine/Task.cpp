@@ -88,15 +88,15 @@ void DestroySuspendedTasks() {
     r.shuttingDown = false;
 }
 
-bool RegisterTaskWait(WaitSpec spec, std::coroutine_handle<> frame) {
+bool RegisterTaskWait(WaitSpec condition, std::coroutine_handle<> frame) {
     auto* impl = CurrentImpl();
     if (!impl) {
         Debug::LogError("a task awaited a frame wait with no engine running; it goes on at once");
         return false;
     }
     using Kind = WaitSpec::Kind;
-    if ((spec.kind == Kind::Until || spec.kind == Kind::While) && spec.Satisfied()) return false;
-    impl->taskWaits.push_back({std::move(spec), frame});
+    if ((condition.kind == Kind::Until || condition.kind == Kind::While) && condition.Satisfied()) return false;
+    impl->taskWaits.push_back({std::move(condition), frame});
     return true;
 }
 

@@ -63,7 +63,7 @@ void UnregisterTaskFrame(std::coroutine_handle<> frame);
 uint64_t TaskFrameSerial(std::coroutine_handle<> frame);
 // Engine shutdown: destroys the frames of every task still suspended.
 void DestroySuspendedTasks();
-bool RegisterTaskWait(WaitSpec spec, std::coroutine_handle<> frame);
+bool RegisterTaskWait(WaitSpec condition, std::coroutine_handle<> frame);
 bool OnMainThread();
 void PostToMainThread(std::function<void()> action);
 
@@ -80,9 +80,9 @@ struct PromiseResult<void> {
 
 // co_await of a routine wait inside a task.
 struct EngineWaitAwaiter {
-    WaitSpec spec;
+    WaitSpec condition;
     bool await_ready() const { return false; }
-    bool await_suspend(std::coroutine_handle<> frame) { return RegisterTaskWait(std::move(spec), frame); }
+    bool await_suspend(std::coroutine_handle<> frame) { return RegisterTaskWait(std::move(condition), frame); }
     void await_resume() const {}
 };
 

@@ -35,7 +35,7 @@ struct RoutineRecord {
 };
 
 struct TaskWait {
-    WaitSpec spec;
+    WaitSpec condition;
     std::coroutine_handle<> handle;
 };
 
