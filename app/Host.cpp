@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/input/TouchScript.h"
 #include "platform/store/DeviceStore.h"
 
 namespace tanglory {
@@ -71,6 +72,17 @@ int RunHost(const HostOptions& options) {
                 [](platform::Scene scene, platform::LoadSceneMode) { Print("[scene] " + scene.name); });
             RegisterScenes();
             platform::SceneManager::LoadScene(kEntryScene);
+            std::unique_ptr<platform::TouchScriptPlayer> touches;
+            if (!options.touches.empty()) {
+                std::vector<platform::TouchScriptError> errors;
+                auto script = platform::TouchScript::Load(options.touches, &errors);
+                if (!errors.empty()) {
+                    for (auto& e : errors)
+                        Print("tanglory: " + options.touches.string() + ":" + std::to_string(e.line) + ": " +
+                              e.message);
+                }
+                touches = std::make_unique<platform::TouchScriptPlayer>(std::move(script));
+            }
 
             // Without a bound from the caller, one second of game.
             int maxFrames = options.frames.value_or(-1);

@@ -15,6 +15,8 @@ struct HostOptions {
     std::optional<int> frames;
     std::optional<double> seconds;  // simulated seconds, or wall seconds with realTime
     bool realTime = false;
+    // A touch script played into the game's input from the first frame.
+    std::filesystem::path touches;
     platform::LogType logLevel = platform::LogType::Warning;
     bool logEnabled = true;
 };

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "run this many seconds of game time, then quit")
         ->check(CLI::NonNegativeNumber);
+    std::string touches;
+    app.add_option("--touches", touches, "a touch script to play (lines such as \"at 1.5 tap 540 960\")")
+        ->check(CLI::ExistingFile);
     app.add_flag("--realtime", options.realTime, "frames follow the wall clock instead of a fixed 1/60 s step");
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     options.logLevel = levels.at(logLevel);
     options.logEnabled = logLevel != "off";
     options.dataDir = dataDir;
+    options.touches = touches;
     if (frames >= 0) options.frames = frames;
     if (seconds >= 0) options.seconds = seconds;
     return tanglory::RunHost(options);

@@ -39,11 +39,24 @@ TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many"}) {
+    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;
     }
+}
+
+TEST(Host, ReportsBadTouchScriptLinesAndRunsOn) {
+    test::TempDir dir;
+    auto script = dir.path() / "touches.txt";
+    FILE* f = fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("at 0.1 tap 540 960\nat soon wiggle\n", f);
+    fclose(f);
+    RunResult run = RunTanglory("--data-dir " + (dir.path() / "save").string() + " --frames 30 --touches " +
+                                script.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("touches.txt:2:"), std::string::npos) << run.out;
 }
 
 TEST(Host, PrintsItsVersion) {
