@@ -1,0 +1,11 @@
+#include "events/seasonal/ThanksGivingService.h"
+
+void ThanksGivingService::OnCollectCoins(int32_t amount) {
+    OnCollectCoinsCalled.Invoke(amount);
+    // The payload update, the tracking event and the hub raise come with the event itself; until
+    // then CanTrackProgress() is false and there is nothing to count.
+}
+
+bool ThanksGivingService::CanTrackProgress() {
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The local save clock: the UTC time of the last local save that counts as progress, in ticks
+// (100 ns since 0001-01-01), kept as decimal text under "local_save_ticks". The cloud conflict
+// rule compares it with the cloud copy's time. Only the clock is here; the sync service that
+// reads it comes with the cloud save.
+#include <cstdint>
+
+class LocalSaveClock {
+  public:
+    static constexpr const char* LocalSaveTicks = "local_save_ticks";
+    // Absent or unparsable reads as 0. No device store reads as 0 too.
+    static int64_t Get();
+    static void Set(int64_t utcTicks);
+    static void TouchUtcNow();
+};

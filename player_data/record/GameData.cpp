@@ -1,0 +1,299 @@
+#include "player_data/record/GameData.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "events/cards/MoreCardPackManager.h"
+#include "events/seasonal/ThanksGivingService.h"
+#include "framework/events/GameConst.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/Random.h"
+#include "platform/json/Json.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/time/TimeSpan.h"
+#include "player_data/cloud/LocalSaveClock.h"
+#include "player_data/record/ResourceEvents.h"
+
+namespace {
+
+std::unique_ptr<GameData>& LiveRecord() {
+    static std::unique_ptr<GameData> record;
+    return record;
+}
+
+platform::DeviceStore* Store() {
+    auto* engine = platform::Engine::Current();
+    return engine ? engine->Store() : nullptr;
+}
+
+// Whether every value of the stored text made it into the record: the record's own text
+// (written after reading) must hold each known key with a value of the same kind. The reader
+// is lenient and keeps a default where a value does not fit, which would silently drop saved
+// progress; a text that needs that is treated as unreadable instead. Unknown keys are ignored.
+bool Fits(const platform::JsonDocument& stored, const platform::JsonDocument& read, std::string& path) {
+    if (stored.is_null()) return true;
+    if (stored.is_object()) {
+        if (!read.is_object()) return false;
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            auto found = read.find(it.key());
+            if (found == read.end()) continue;
+            if (!Fits(it.value(), *found, path)) {
+                path = "/" + it.key() + path;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (stored.is_array()) {
+        if (!read.is_array() || read.size() != stored.size()) return false;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            if (!Fits(stored[i], read[i], path)) {
+                path = "/" + std::to_string(i) + path;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (stored.is_boolean()) return stored == read;
+    if (stored.is_string()) return read.is_string();
+    if (stored.is_number()) {
+        if (!read.is_number()) return false;
+        if (read.is_number_float()) return true;
+        if (stored.is_number_float()) return std::trunc(stored.get<double>()) == read.get<double>();
+        return stored == read;
+    }
+    return false;
+}
+
+bool TryRead(const std::string& text, GameData& record, std::string& why) {
+    try {
+        platform::JsonUtility::FromJsonOverwrite(text, record);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    // The record reader mends a few things the document parser refuses (invalid UTF-8 in a
+    // text becomes U+FFFD); such a record is kept as read, its types cannot be checked.
+    auto stored = platform::TryParseJson(text);
+    if (!stored) return true;
+    auto read = platform::TryParseJson(record.ToJson());
+    std::string path;
+    if (!read || !Fits(*stored, *read, path)) {
+        why = "a value of the wrong type at " + (path.empty() ? std::string("/") : path);
+        return false;
+    }
+    return true;
+}
+
+// Keeps an unreadable record text under a key of its own, so nothing overwrites it.
+std::string KeepAside(platform::DeviceStore& store, const std::string& text) {
+    std::string base = std::string(GameData::CorruptKeyPrefix) +
+                       std::to_string(platform::DateTime::UtcNow().ToUnixTimeSeconds());
+    std::string key = base;
+    for (int n = 1; store.HasKey(key); ++n) key = base + "_" + std::to_string(n);
+    store.SetString(key, text);
+    store.Flush();
+    return key;
+}
+
+}  // namespace
+
+GameData* GameData::Instance() {
+    return LiveRecord().get();
+}
+
+std::unique_ptr<GameData> GameData::CreateGameData() {
+    auto data = std::make_unique<GameData>();
+    data->isNewUser = true;
+    return data;
+}
+
+void GameData::Install(std::unique_ptr<GameData> data) {
+    LiveRecord() = std::move(data);
+}
+
+void GameData::Load() {
+    std::unique_ptr<GameData> loaded;
+    auto* store = Store();
+    if (store && store->HasKey(Key)) {
+        std::string text = store->GetString(Key);
+        loaded = std::make_unique<GameData>();
+        std::string why;
+        if (!TryRead(text, *loaded, why)) {
+            std::string kept = KeepAside(*store, text);
+            platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) +
+                                      "\" cannot be read (" + why + "); kept it under \"" + kept +
+                                      "\" and started a new record.");
+            loaded = CreateGameData();
+        }
+    } else {
+        loaded = CreateGameData();
+    }
+    loaded->STT = 0;
+    loaded->Amount = 1;
+    LiveRecord() = std::move(loaded);
+    MoreCardPackManager::RestoreFromGameData();
+}
+
+void GameData::Save(bool needTouchLocalTime) {
+    Save(Instance(), needTouchLocalTime);
+}
+
+void GameData::Save(GameData* data, bool needTouchLocalTime) {
+    if (!data || data->IsRewardTransactionOpen()) return;
+    auto* store = Store();
+    if (!store) {
+        platform::Debug::LogError("[GameData] No device store: the player record was not saved.");
+        return;
+    }
+    store->SetString(Key, data->ToJson());
+    if (needTouchLocalTime) LocalSaveClock::TouchUtcNow();
+    store->Flush();
+}
+
+std::string GameData::ToJson() const {
+    return platform::JsonUtility::ToJson(*this);
+}
+
+int32_t GameData::GetInt(const std::string& key, int32_t defaultValue) {
+    auto* store = Store();
+    return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void GameData::SetInt(const std::string& key, int32_t value) {
+    if (auto* store = Store()) store->SetInt(key, value);
+}
+
+std::string GameData::GetString(const std::string& key, const std::string& defaultValue) {
+    auto* store = Store();
+    return store ? store->GetString(key, defaultValue) : defaultValue;
+}
+
+void GameData::SetString(const std::string& key, const std::string& value) {
+    if (auto* store = Store()) store->SetString(key, value);
+}
+
+// ---- reward transaction ----
+
+void GameData::CommitRewardMutation(const std::function<void()>& mutation) {
+    if (IsRewardTransactionOpen()) throw platform::InvalidOperationException("Nested reward transaction.");
+    const std::string snapshot = ToJson();
+    pendingEffects_ = std::make_unique<std::vector<std::function<void()>>>();
+    std::vector<std::function<void()>> effects;
+    try {
+        if (mutation) mutation();
+        effects = std::move(*pendingEffects_);
+        pendingEffects_.reset();
+        Save(this, true);
+    } catch (...) {
+        pendingEffects_.reset();
+        // Stored fields only: the in-memory history and streak keep their current values.
+        platform::JsonUtility::FromJsonOverwrite(snapshot, *this);
+        throw;
+    }
+    for (auto& effect : effects) {
+        try {
+            effect();
+        } catch (const std::exception& e) {
+            platform::Debug::LogException(e);
+        } catch (...) {
+            platform::Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void GameData::DispatchRewardEffect(std::function<void()> effect) {
+    if (!effect) return;
+    if (pendingEffects_) {
+        pendingEffects_->push_back(std::move(effect));
+        return;
+    }
+    effect();
+}
+
+// ---- coins ----
+// Each mutator saves before it raises its hub event: a listener that throws stops the raise, and
+// the change must already be on disk when it does. The order among the events is kept.
+
+void GameData::AddCoin(int32_t value, const std::string& reason, const std::string& placement) {
+    const int32_t delta = std::max(value, 0);
+    coin += delta;
+    const int32_t current = coin;
+    Save(true);
+    DispatchRewardEffect([=] {
+        ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", value, reason, placement);
+    });
+    DispatchRewardEffect([=] { GameConst::InvokeChangeCoin(ChangeCoinArgs(true, current, delta)); });
+    if (value > 0) DispatchRewardEffect([=] { ThanksGivingService::OnCollectCoins(value); });
+}
+
+void GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
+    ResourceEvents::PushEventResourceSpend(ResourceType::currency, "coin", value, reason, placement);
+    const int32_t delta = std::max(value, 0);
+    if (GameData* live = Instance()) live->AddCoinSpendToday(value);
+    coin -= delta;  // no floor: the caller checks the balance first
+    Save(true);
+    GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
+}
+
+std::string GameData::TodayString() {
+    return platform::DateTime::Now().ToString("yyyy-MM-dd");
+}
+
+void GameData::AddCoinSpendTodayNoSave(int32_t amount) {
+    const std::string today = TodayString();
+    for (auto* list : {&_coinSpend8dHistory, &_coinSpendHistory}) {
+        bool found = false;
+        for (auto& entry : *list) {
+            if (entry.date == today) {
+                entry.amount += amount;
+                found = true;
+                break;
+            }
+        }
+        if (!found) list->push_back({today, amount});
+    }
+    const platform::DateTime todayDate = platform::DateTime::Today();
+    std::erase_if(_coinSpendHistory, [&](const CoinSpendData& entry) {
+        platform::DateTime day;
+        if (!platform::DateTime::TryParseExact(entry.date, "yyyy-MM-dd", platform::DateTimeStyles::None, day))
+            return false;  // an unreadable date is kept rather than lost
+        return (todayDate.Date() - day.Date()).Days() >= 30;
+    });
+}
+
+void GameData::AddCoinSpendToday(int32_t amount) {
+    AddCoinSpendTodayNoSave(amount);
+    Save(true);
+}
+
+// ---- plain accessors ----
+
+const std::string& GameData::Uid() {
+    if (uid.empty()) {
+        uid = platform::Guid::NewGuid().ToString();
+        Save(true);
+    }
+    return uid;
+}
+
+void GameData::IncreaseTokenKeyTypeCount() {
+    ++tokenKeyTypeCount;
+    Save(true);
+}
+
+platform::DateTime GameData::TimeUserStartGame() const {
+    if (timeUserStartGame.empty()) return platform::DateTime::MaxValue();
+    return platform::DateTime::Parse(timeUserStartGame);
+}
+
+platform::DateTime GameData::ReadIsoDate(std::string& field) {
+    if (field.empty()) {
+        field = platform::DateTime::MinValue().ToString("o");
+        return platform::DateTime::MinValue();
+    }
+    return platform::DateTime::Parse(field);
+}

@@ -1,0 +1,464 @@
+#pragma once
+// The single record of the player's progress and economy, stored as one JSON text under
+// "new_game_data" in the device store and written back after almost every change.
+//
+// The JSON keys are the field names below, in this order (the order is the format: saved texts
+// are compared byte for byte). A text that lacks a key loads with that key's default; keys the
+// record does not know are ignored. Fields that are not stored (the live instance, the level
+// history, the streak, the open reward transaction) are kept apart from the field table.
+//
+// Thematic operations (hearts, boosters, level loop, daily reward, cosmetics, offers, no-ads)
+// come with the record's later parts; the coin operations and the reward transaction are here.
+// Every mutator saves before it raises its hub event: hub listeners are unguarded, and one that
+// throws must not leave the change unsaved.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/DailyNoAdsProgress.h"
+#include "events/seasonal/WelcomeBackState.h"
+#include "gameplay/LevelProgressionSnapshot.h"
+#include "home/SurveyProgress.h"
+#include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
+#include "player_data/record/GameDataRecords.h"
+#include "shop/offers/ChristmasIapWishListPayload.h"
+
+// A stored field with a getter and a setter that saves (needTouchLocalTime true).
+#define GAMEDATA_SAVED(Type, Name, field) \
+    Type Name() const {                   \
+        return field;                     \
+    }                                     \
+    void Set##Name(Type value) {          \
+        field = value;                    \
+        Save(true);                       \
+    }
+// A stored field with a getter and a setter that does not save (written with the next save).
+#define GAMEDATA_UNSAVED(Type, Name, field) \
+    Type Name() const {                     \
+        return field;                       \
+    }                                       \
+    void Set##Name(Type value) {            \
+        field = value;                      \
+    }
+// An ISO date field ("o" text): the getter writes the minimum date into an empty field (not
+// saved) and parses; the setter writes the "o" text and saves unless told not to.
+#define GAMEDATA_DATE(Name, field, saves)      \
+    platform::DateTime Name() {                \
+        return ReadIsoDate(field);             \
+    }                                          \
+    void Set##Name(platform::DateTime value) { \
+        field = value.ToString("o");           \
+        if (saves) Save(true);                 \
+    }
+
+class GameData {
+  public:
+    static constexpr const char* Key = "new_game_data";
+    // Where an unreadable stored record is kept before a fresh one replaces it.
+    static constexpr const char* CorruptKeyPrefix = "new_game_data_corrupt_";
+
+    // ---- stored fields, in stored order ----
+    WelcomeBackState welcomeBack;
+    std::string welcomeBackShortConfigCache;
+    std::string welcomeBackLongConfigCache;
+    bool isNewUser = false;
+    std::vector<std::string> cachedJustStartFlag;
+    std::string uid;
+    int32_t coin = 200;
+    int32_t level = 1;
+    std::vector<BoosterSaveData> boosters;
+    int32_t _heart = 5;
+    std::string _heartTimeStart;
+    int32_t _heartTimeCheatBank = 0;
+    bool _isInfiHeart = false;
+    std::string _infiHeartTimeStart;
+    int32_t _infiHeartDuration = 0;
+    bool isRemoveAds = false;
+    bool isEnableSound = true;
+    bool isEnableMusic = true;
+    bool isEnableVibra = true;
+    std::vector<BoosterTutorialSaveData> shownBoosterTutorials;
+    bool hasClickAnyRuvi = false;
+    int32_t countUseReviveAds = 0;
+    int32_t countUseReviveAdsCurrentDay = 0;
+    bool isDoneRateUs = false;
+    bool isDoneJoinFb = false;
+    bool isDoneLikeFb = false;
+    int32_t totalBoosterUsed = 0;
+    int32_t totalHeartAdsUsed = 0;
+    int32_t totalCoinAdsUsed = 0;
+    int32_t totalCoinMultRwUsed = 0;
+    int32_t currentDailyDay = 0;
+    std::vector<int32_t> claimedDays;
+    bool isDoneShowDaily = false;
+    int32_t claimedChainOfferCount = 0;
+    int32_t buyIAPChainOfferCount = 0;
+    std::string showChainOfferPopupDate;
+    bool isShowedChainOfferTutorial = false;
+    int32_t chainOfferOption = 0;
+    int32_t permernentIAPChainOfferCount = 0;
+    std::string chainOfferTier;
+    bool chainOfferUsingSegmentedStages = false;
+    bool isDoneLogTimeSkipper = false;
+    std::vector<AvatarSaveData> listAvatarSaveData;
+    std::vector<AvatarSaveData> listFrameSaveData;
+    std::vector<AvatarSaveData> listBadgeSaveData;
+    std::string currentAvatar;
+    std::string currentFrame;
+    std::string currentBadge;
+    std::string playerName;
+    std::vector<std::string> listHomeData;
+    std::vector<std::string> listFrameData;
+    std::string startCoinOffersTime;
+    int32_t coinOfferCycleCount = 0;
+    int32_t superCoinOfferCycleCount = 0;
+    bool isShowedThanksGivingTutorial = false;
+    std::string showThanksGivingPopupDate;
+    bool isShowedUmbrellaTutorial = false;
+    std::string showUmbrellaPopupDate;
+    bool isShowedAnniversaryTutorial = false;
+    std::string showAnniversaryPopupDate;
+    ChristmasIapWishListPayload ciwpl;
+    int64_t _addBoxRemainSecondsUnixTime = 0;
+    int64_t _startAddBoxUnixTime = 0;
+    int64_t _endAddBoxUnixTime = 0;
+    int32_t maxLevelLastVer = 0;
+    int32_t maxLevelCurrentVer = 0;
+    int32_t currentLevelNotLoop = 0;
+    int32_t loopLevel = 0;
+    int32_t oldStartLoopLevel = 0;
+    bool isWinMaxLevelButNotLoadLoop = false;
+    bool isPlayingLoopLastVer = false;
+    int32_t passedOneDisplayLevelId = 0;
+    int32_t passedTwoDisplayLevelId = 0;
+    int64_t _startDoubleKeyUnixTime = 0;
+    int64_t _durationDoubleKeySeconds = 0;
+    bool hasSeenStreakAssistIntro = false;
+    int32_t streakLevel = 0;
+    float totalOocIapPurchaseAmount = 0;
+    bool hasStartWinStreak = false;
+    std::vector<std::string> unReClaimableRewards;
+    std::string hardLevelKitStartTime;
+    std::string hardLevelKitEndTime;
+    std::string superHardLevelKitStartTime;
+    std::string superHardLevelKitEndTime;
+    int32_t hardLevelKitStartLevel = 0;
+    int32_t superHardLevelKitStartLevel = 0;
+    int32_t lastShowHardLevelKitUIVer = 0;
+    int32_t lastShowSuperHardLevelKitUIVer = 0;
+    std::string lastBuyHardLevelKitDate;
+    std::string lastBuySuperHardLevelKitDate;
+    int32_t currentPackIndex = 1;
+    int64_t lastLoginUnixTime = 0;
+    int64_t recurringOneForAllOddWeekPivotTimeUnix = 0;
+    int32_t recurring_1_plus_1_concept = 1;
+    int32_t recurring_one_or_all_concept = 1;
+    int32_t _minLevelWhenUpdateStarterPackIapLogic = 0;
+    bool startPurchaseBonusReachLevel = false;
+    int32_t purchaseBonusCycleCount = 0;
+    bool isSessionActive = false;
+    bool isPurchaseBonusPurchaseBonusSessionJustStarted = false;
+    std::string lastShownPurchaseBonus;
+    bool _triggerRemoteMusicBG = true;
+    int32_t _musicBackgroundRemote = 0;
+    std::vector<CoinSpendData> _coinSpendHistory;
+    std::vector<CoinSpendData> _coinSpend8dHistory;
+    bool isShowedTokenCollectionTutorial = false;
+    int32_t tokenKeyTypeCount = 0;
+    std::string timeStartPlayCardAlbumEvent;
+    std::vector<CardPackStreakOpen> cardPackStreakOpen;
+    bool isClaimFreeStartSeason = false;
+    bool isShowTutDone = false;
+    bool moreCardPack = false;
+    int32_t star = 0;
+    std::string placeClaimCardPack;
+    bool startAnniversary1Plus2ReachLevel = false;
+    int32_t anniversary1Plus2CycleCount = 0;
+    bool isAnniversarySessionActive = false;
+    bool isAnniversary1Plus2SessionJustStarted = false;
+    std::string lastShownAnniversary1Plus2;
+    bool startBirthdayIap2ReachLevel = false;
+    int32_t birthdayIap2CycleCount = 0;
+    bool isBirthdayIap2SessionActive = false;
+    bool isBirthdayIap2SessionJustStarted = false;
+    std::string lastShownBirthdayIap2;
+    std::string timeUserStartGame;
+    int32_t countInterAdsShowed = 0;
+    DailyNoAdsProgress dailyNoAdsProgress;
+    bool hasTriggeredFirstNoAdsPrompt = false;
+    std::vector<std::string> _forcedPopupFlags;
+    LevelProgressionSnapshot levelProgressionSnapshot;
+    std::string _specialDealTimeStart;
+    bool _isSpecialLastChance = false;
+    int32_t _specialDealPriceId = 0;
+    bool _isNewSpecialDealLogic = false;
+    bool _isSpecialDealOpenFirstTime = false;
+    SurveyProgress surveyProgress;
+    int64_t noAdTimeExpiryUtc = 0;
+    int64_t noAdTimeLastGrantSeconds = 0;
+    int32_t rvTicket = 0;
+    int32_t vipPassSlot = 0;
+    int64_t vipPassExpiryUtc = 0;
+    int64_t vipPassLastGrantSeconds = 0;
+    int64_t vipPassLastClaimDay = 0;
+    int32_t vipPassGiftsRemaining = 0;
+    bool vipPassFirstPopupShown = false;
+    int32_t vipPassPurchaseCount = 0;
+
+    // ---- not stored ----
+    // Time-ordered level wins of this run (device local time -> level).
+    std::map<platform::DateTime, int32_t> LevelHistoryInNewSession;
+    // Kind (0 none, 1 wins, 2 losses) and length of the current streak.
+    int32_t STT = 0;
+    int32_t Amount = 0;
+
+    GameData() = default;
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+    GameData(GameData&&) = default;
+    GameData& operator=(GameData&&) = default;
+
+    // ---- the live record, loading and saving ----
+    static GameData* Instance();
+    // A new record with the defaults and isNewUser true; neither installed nor saved.
+    static std::unique_ptr<GameData> CreateGameData();
+    // Installs the stored record, or a new one (not saved) when nothing is stored. A stored text
+    // that cannot be read (not JSON, or a field of the wrong type) is kept under
+    // CorruptKeyPrefix + unix seconds, an error is logged and a new record is installed.
+    static void Load();
+    // Installs the given record as the live one (the boot's new-game path, tests).
+    static void Install(std::unique_ptr<GameData> data);
+    // Saves the live record / the given one: nothing while a reward transaction is open on it;
+    // else writes the JSON text, stamps the local save clock when asked, flushes the store.
+    static void Save(bool needTouchLocalTime);
+    static void Save(GameData* data, bool needTouchLocalTime);
+
+    std::string ToJson() const;
+
+    // Direct single values in the device store (no flush).
+    static int32_t GetInt(const std::string& key, int32_t defaultValue);
+    static void SetInt(const std::string& key, int32_t value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static void SetString(const std::string& key, const std::string& value);
+
+    // ---- reward transaction ----
+    // Runs the mutation as one all-or-nothing step: saves are held back while it runs and the
+    // record is saved once at its end; effects passed to DispatchRewardEffect meanwhile run after
+    // that save, each in its own guard. A mutation (or that save) that fails restores every
+    // stored field from the snapshot taken at the start, drops the effects and rethrows. Calling
+    // it while one is open throws InvalidOperationException "Nested reward transaction.".
+    void CommitRewardMutation(const std::function<void()>& mutation);
+    // Runs the effect now, or queues it while a reward transaction is open.
+    void DispatchRewardEffect(std::function<void()> effect);
+    bool IsRewardTransactionOpen() const { return pendingEffects_ != nullptr; }
+
+    // ---- coins ----
+    void AddCoin(int32_t value, const std::string& reason, const std::string& placement);
+    void ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
+    static std::string TodayString();
+    void AddCoinSpendToday(int32_t amount);
+
+    // ---- plain accessors ----
+    const std::string& Uid();
+    WelcomeBackState& WelcomeBack() { return welcomeBack; }
+    void IncreaseTokenKeyTypeCount();
+
+    GAMEDATA_SAVED(int32_t, TotalBoosterUsed, totalBoosterUsed)
+    GAMEDATA_SAVED(int32_t, TotalHeartAdsUsed, totalHeartAdsUsed)
+    GAMEDATA_SAVED(int32_t, TotalCoinAdsUsed, totalCoinAdsUsed)
+    GAMEDATA_SAVED(int32_t, TotalCoinMultRwUsed, totalCoinMultRwUsed)
+    GAMEDATA_SAVED(int32_t, CurrentDailyDay, currentDailyDay)
+    GAMEDATA_SAVED(int32_t, ClaimedChainOfferCount, claimedChainOfferCount)
+    GAMEDATA_SAVED(int32_t, BuyIAPChainOfferCount, buyIAPChainOfferCount)
+    GAMEDATA_SAVED(int32_t, PermernentIAPChainOfferCount, permernentIAPChainOfferCount)
+    GAMEDATA_SAVED(int32_t, ChainOfferOption, chainOfferOption)
+    GAMEDATA_SAVED(int32_t, CoinOfferCycleCount, coinOfferCycleCount)
+    GAMEDATA_SAVED(int32_t, SuperCoinOfferCycleCount, superCoinOfferCycleCount)
+    GAMEDATA_SAVED(int32_t, MaxLevelLastVer, maxLevelLastVer)
+    GAMEDATA_SAVED(int32_t, MaxLevelCurrentVer, maxLevelCurrentVer)
+    GAMEDATA_SAVED(int32_t, CurrentLevelNotLoop, currentLevelNotLoop)
+    GAMEDATA_SAVED(int32_t, LoopLevel, loopLevel)
+    GAMEDATA_SAVED(int32_t, OldStartLoopLevel, oldStartLoopLevel)
+    GAMEDATA_SAVED(int32_t, PassedOneDisplayLevelId, passedOneDisplayLevelId)
+    GAMEDATA_SAVED(int32_t, PassedTwoDisplayLevelId, passedTwoDisplayLevelId)
+    GAMEDATA_SAVED(int32_t, StreakLevel, streakLevel)
+    GAMEDATA_SAVED(int32_t, HardLevelKitStartLevel, hardLevelKitStartLevel)
+    GAMEDATA_SAVED(int32_t, SuperHardLevelKitStartLevel, superHardLevelKitStartLevel)
+    GAMEDATA_SAVED(int32_t, LastShowHardLevelKitUIVer, lastShowHardLevelKitUIVer)
+    GAMEDATA_SAVED(int32_t, LastShowSuperHardLevelKitUIVer, lastShowSuperHardLevelKitUIVer)
+    GAMEDATA_SAVED(int32_t, CurrentPackIndex, currentPackIndex)
+    GAMEDATA_SAVED(int32_t, RecurringOneOrAllConcept, recurring_one_or_all_concept)
+    GAMEDATA_SAVED(int32_t, Recurring1Plus1Concept, recurring_1_plus_1_concept)
+    GAMEDATA_SAVED(int32_t, PurchaseBonusCycleCount, purchaseBonusCycleCount)
+    GAMEDATA_SAVED(int32_t, Anniversary1Plus2CycleCount, anniversary1Plus2CycleCount)
+    GAMEDATA_SAVED(int32_t, BirthdayIap2CycleCount, birthdayIap2CycleCount)
+    GAMEDATA_SAVED(int32_t, CountInterAdsShowed, countInterAdsShowed)
+    GAMEDATA_SAVED(int32_t, SpecialDealPriceId, _specialDealPriceId)
+
+    // The property form saves as progress; SetLastLoginUnixTime (the login-time record) stores
+    // the same field without touching the local save clock.
+    int64_t LastLoginUnixTime() const { return lastLoginUnixTime; }
+    void SetLastLoginUnixTimeAsProgress(int64_t value) {
+        lastLoginUnixTime = value;
+        Save(true);
+    }
+    void SetLastLoginUnixTime(int64_t value) {
+        lastLoginUnixTime = value;
+        Save(false);
+    }
+    // The getter, with its default pivot, comes with the offer state.
+    void SetRecurringOneForAllOddWeekPivotTimeUnix(int64_t value) {
+        recurringOneForAllOddWeekPivotTimeUnix = value;
+        Save(true);
+    }
+
+    GAMEDATA_SAVED(bool, IsDoneRateUs, isDoneRateUs)
+    GAMEDATA_SAVED(bool, IsDoneJoinFb, isDoneJoinFb)
+    GAMEDATA_SAVED(bool, IsDoneLikeFb, isDoneLikeFb)
+    GAMEDATA_SAVED(bool, IsShowedChainOfferTutorial, isShowedChainOfferTutorial)
+    GAMEDATA_SAVED(bool, ChainOfferUsingSegmentedStages, chainOfferUsingSegmentedStages)
+    GAMEDATA_SAVED(bool, IsDoneLogTimeSkipper, isDoneLogTimeSkipper)
+    GAMEDATA_SAVED(bool, IsShowedThanksGivingTutorial, isShowedThanksGivingTutorial)
+    GAMEDATA_SAVED(bool, IsShowedUmbrellaTutorial, isShowedUmbrellaTutorial)
+    GAMEDATA_SAVED(bool, IsShowedAnniversaryTutorial, isShowedAnniversaryTutorial)
+    GAMEDATA_SAVED(bool, IsPlayingLoopLastVer, isPlayingLoopLastVer)
+    GAMEDATA_SAVED(bool, HasSeenStreakAssistIntro, hasSeenStreakAssistIntro)
+    GAMEDATA_SAVED(bool, HasStartWinStreak, hasStartWinStreak)
+    GAMEDATA_SAVED(bool, IsPurchaseBonusSessionJustStarted, isPurchaseBonusPurchaseBonusSessionJustStarted)
+    GAMEDATA_SAVED(bool, IsPurchaseBonusSessionActive, isSessionActive)
+    GAMEDATA_SAVED(bool, StartPurchaseBonusReachLevel, startPurchaseBonusReachLevel)
+    GAMEDATA_SAVED(bool, IsShowedTokenCollectionTutorial, isShowedTokenCollectionTutorial)
+    GAMEDATA_SAVED(bool, IsShowTutDone, isShowTutDone)
+    GAMEDATA_SAVED(bool, IsClaimFreeStartSeason, isClaimFreeStartSeason)
+    GAMEDATA_SAVED(bool, MoreCardPack, moreCardPack)
+    GAMEDATA_SAVED(bool, IsAnniversary1Plus2SessionJustStarted, isAnniversary1Plus2SessionJustStarted)
+    GAMEDATA_SAVED(bool, IsAnniversary1Plus2SessionActive, isAnniversarySessionActive)
+    GAMEDATA_SAVED(bool, StartAnniversary1Plus2ReachLevel, startAnniversary1Plus2ReachLevel)
+    GAMEDATA_SAVED(bool, IsBirthdayIap2SessionJustStarted, isBirthdayIap2SessionJustStarted)
+    GAMEDATA_SAVED(bool, IsBirthdayIap2SessionActive, isBirthdayIap2SessionActive)
+    GAMEDATA_SAVED(bool, StartBirthdayIap2ReachLevel, startBirthdayIap2ReachLevel)
+    GAMEDATA_SAVED(bool, IsNewSpecialDealLogic, _isNewSpecialDealLogic)
+    GAMEDATA_SAVED(bool, IsSpecialDealOpenFirstTime, _isSpecialDealOpenFirstTime)
+    bool IsSpecialLastChance() const { return _isSpecialLastChance; }
+    void SetSpecialLastChance(bool value) {
+        _isSpecialLastChance = value;
+        Save(true);
+    }
+    bool IsEnableSound() const { return isEnableSound; }
+    bool IsEnableMusic() const { return isEnableMusic; }
+    bool IsEnableVibra() const { return isEnableVibra; }
+
+    GAMEDATA_SAVED(std::string, PlayerName, playerName)
+    GAMEDATA_SAVED(std::string, CurrentBadge, currentBadge)
+    GAMEDATA_SAVED(std::string, PlaceClaimCardPack, placeClaimCardPack)
+    GAMEDATA_UNSAVED(std::string, WelcomeBackShortConfigCache, welcomeBackShortConfigCache)
+    GAMEDATA_UNSAVED(std::string, WelcomeBackLongConfigCache, welcomeBackLongConfigCache)
+
+    ChristmasIapWishListPayload& Ciwpl() { return ciwpl; }
+    void SetCiwpl(const ChristmasIapWishListPayload& value) {
+        ciwpl = value;
+        Save(true);
+    }
+
+    GAMEDATA_DATE(LastShowChainOfferPopupDate, showChainOfferPopupDate, true)
+    GAMEDATA_DATE(StartCoinOffersTime, startCoinOffersTime, true)
+    GAMEDATA_DATE(TimeStartPlayCardAlbumEvent, timeStartPlayCardAlbumEvent, true)
+    GAMEDATA_DATE(HardLevelKitEndTime, hardLevelKitEndTime, true)
+    GAMEDATA_DATE(SuperHardLevelKitEndTime, superHardLevelKitEndTime, true)
+    GAMEDATA_DATE(LastBuyHardLevelKitDate, lastBuyHardLevelKitDate, true)
+    GAMEDATA_DATE(LastShowThanksGivingDate, showThanksGivingPopupDate, false)
+    GAMEDATA_DATE(LastShowUmbrellaDate, showUmbrellaPopupDate, false)
+    GAMEDATA_DATE(LastBuySuperHardLevelKitDate, lastBuySuperHardLevelKitDate, false)
+    // An empty field reads as the maximum date-time (and is left empty).
+    platform::DateTime TimeUserStartGame() const;
+    void SetTimeUserStartGame(platform::DateTime value) {
+        timeUserStartGame = value.ToString("o");
+        Save(true);
+    }
+    // Setters come with the offer state.
+    platform::DateTime HardLevelKitStartTime() { return ReadIsoDate(hardLevelKitStartTime); }
+    platform::DateTime SuperHardLevelKitStartTime() { return ReadIsoDate(superHardLevelKitStartTime); }
+
+    int32_t Coin() const { return coin; }
+    int32_t Level() const { return level; }
+    int32_t Heart() const { return _heart; }
+    int32_t HeartTimeCheatBank() const { return _heartTimeCheatBank; }
+    bool IsInfiHeart() const { return _isInfiHeart; }
+    bool IsRemoveAds() const { return isRemoveAds; }
+    bool HasClickAnyRuvi() const { return hasClickAnyRuvi; }
+    bool IsDoneShowDaily() const { return isDoneShowDaily; }
+    const std::string& CurrentAvatar() const { return currentAvatar; }
+    const std::string& CurrentFrame() const { return currentFrame; }
+    const std::vector<int32_t>& ClaimedDays() const { return claimedDays; }
+    int32_t CountUseReviveAds() const { return countUseReviveAds; }
+    int32_t CountUseReviveAdsCurrentDay() const { return countUseReviveAdsCurrentDay; }
+    int32_t Star() const { return star; }
+    int32_t TokenKeyTypeCount() const { return tokenKeyTypeCount; }
+    const std::vector<CoinSpendData>& CoinSpend8dHistory() const { return _coinSpend8dHistory; }
+    int32_t MusicBackgroundRemote() const { return _musicBackgroundRemote; }
+    bool TriggerRemoteMusicBG() const { return _triggerRemoteMusicBG; }
+    bool HasTriggeredFirstNoAdsPrompt() const { return hasTriggeredFirstNoAdsPrompt; }
+    int64_t GetAddBoxStartTime() const { return _startAddBoxUnixTime; }
+    int64_t GetAddBoxEndTime() const { return _endAddBoxUnixTime; }
+    int64_t GetDoubleKeyStartTime() const { return _startDoubleKeyUnixTime; }
+    int64_t NoAdTimeExpiryUtc() const { return noAdTimeExpiryUtc; }
+    int64_t NoAdTimeLastGrantSeconds() const { return noAdTimeLastGrantSeconds; }
+    int64_t VipPassExpiryUtc() const { return vipPassExpiryUtc; }
+    int64_t VipPassLastGrantSeconds() const { return vipPassLastGrantSeconds; }
+    int64_t VipPassLastClaimDay() const { return vipPassLastClaimDay; }
+    int32_t VipPassGiftsRemaining() const { return vipPassGiftsRemaining; }
+    bool VipPassFirstPopupShown() const { return vipPassFirstPopupShown; }
+    int32_t VipPassPurchaseCount() const { return vipPassPurchaseCount; }
+
+  private:
+    // General parse of an "o" text; an empty field first gets the minimum date's text. A
+    // non-empty text that does not parse throws FormatException.
+    static platform::DateTime ReadIsoDate(std::string& field);
+    void AddCoinSpendTodayNoSave(int32_t amount);
+
+    std::unique_ptr<std::vector<std::function<void()>>> pendingEffects_;
+};
+
+#undef GAMEDATA_SAVED
+#undef GAMEDATA_UNSAVED
+#undef GAMEDATA_DATE
+
+PLATFORM_RECORD(
+    GameData, welcomeBack, welcomeBackShortConfigCache, welcomeBackLongConfigCache, isNewUser,
+    cachedJustStartFlag, uid, coin, level, boosters, _heart, _heartTimeStart, _heartTimeCheatBank,
+    _isInfiHeart, _infiHeartTimeStart, _infiHeartDuration, isRemoveAds, isEnableSound, isEnableMusic,
+    isEnableVibra, shownBoosterTutorials, hasClickAnyRuvi, countUseReviveAds, countUseReviveAdsCurrentDay,
+    isDoneRateUs, isDoneJoinFb, isDoneLikeFb, totalBoosterUsed, totalHeartAdsUsed, totalCoinAdsUsed,
+    totalCoinMultRwUsed, currentDailyDay, claimedDays, isDoneShowDaily, claimedChainOfferCount,
+    buyIAPChainOfferCount, showChainOfferPopupDate, isShowedChainOfferTutorial, chainOfferOption,
+    permernentIAPChainOfferCount, chainOfferTier, chainOfferUsingSegmentedStages, isDoneLogTimeSkipper,
+    listAvatarSaveData, listFrameSaveData, listBadgeSaveData, currentAvatar, currentFrame, currentBadge,
+    playerName, listHomeData, listFrameData, startCoinOffersTime, coinOfferCycleCount,
+    superCoinOfferCycleCount, isShowedThanksGivingTutorial, showThanksGivingPopupDate,
+    isShowedUmbrellaTutorial, showUmbrellaPopupDate, isShowedAnniversaryTutorial, showAnniversaryPopupDate,
+    ciwpl, _addBoxRemainSecondsUnixTime, _startAddBoxUnixTime, _endAddBoxUnixTime, maxLevelLastVer,
+    maxLevelCurrentVer, currentLevelNotLoop, loopLevel, oldStartLoopLevel, isWinMaxLevelButNotLoadLoop,
+    isPlayingLoopLastVer, passedOneDisplayLevelId, passedTwoDisplayLevelId, _startDoubleKeyUnixTime,
+    _durationDoubleKeySeconds, hasSeenStreakAssistIntro, streakLevel, totalOocIapPurchaseAmount,
+    hasStartWinStreak, unReClaimableRewards, hardLevelKitStartTime, hardLevelKitEndTime,
+    superHardLevelKitStartTime, superHardLevelKitEndTime, hardLevelKitStartLevel, superHardLevelKitStartLevel,
+    lastShowHardLevelKitUIVer, lastShowSuperHardLevelKitUIVer, lastBuyHardLevelKitDate,
+    lastBuySuperHardLevelKitDate, currentPackIndex, lastLoginUnixTime, recurringOneForAllOddWeekPivotTimeUnix,
+    recurring_1_plus_1_concept, recurring_one_or_all_concept, _minLevelWhenUpdateStarterPackIapLogic,
+    startPurchaseBonusReachLevel, purchaseBonusCycleCount, isSessionActive,
+    isPurchaseBonusPurchaseBonusSessionJustStarted, lastShownPurchaseBonus, _triggerRemoteMusicBG,
+    _musicBackgroundRemote, _coinSpendHistory, _coinSpend8dHistory, isShowedTokenCollectionTutorial,
+    tokenKeyTypeCount, timeStartPlayCardAlbumEvent, cardPackStreakOpen, isClaimFreeStartSeason, isShowTutDone,
+    moreCardPack, star, placeClaimCardPack, startAnniversary1Plus2ReachLevel, anniversary1Plus2CycleCount,
+    isAnniversarySessionActive, isAnniversary1Plus2SessionJustStarted, lastShownAnniversary1Plus2,
+    startBirthdayIap2ReachLevel, birthdayIap2CycleCount, isBirthdayIap2SessionActive,
+    isBirthdayIap2SessionJustStarted, lastShownBirthdayIap2, timeUserStartGame, countInterAdsShowed,
+    dailyNoAdsProgress, hasTriggeredFirstNoAdsPrompt, _forcedPopupFlags, levelProgressionSnapshot,
+    _specialDealTimeStart, _isSpecialLastChance, _specialDealPriceId, _isNewSpecialDealLogic,
+    _isSpecialDealOpenFirstTime, surveyProgress, noAdTimeExpiryUtc, noAdTimeLastGrantSeconds, rvTicket,
+    vipPassSlot, vipPassExpiryUtc, vipPassLastGrantSeconds, vipPassLastClaimDay, vipPassGiftsRemaining,
+    vipPassFirstPopupShown, vipPassPurchaseCount)

@@ -1,0 +1,100 @@
+#include "remote_config/CV_Data.h"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/store/DeviceStore.h"
+#include "remote_config/CV_Utils.h"
+#include "remote_config/FirebaseManager.h"
+
+namespace {
+
+platform::DeviceStore* Store() {
+    auto* engine = platform::Engine::Current();
+    return engine ? engine->Store() : nullptr;
+}
+
+const RemoteConfigData* FindRow(std::string_view key) {
+    FirebaseManager* manager = FirebaseManager::Instance();
+    const RemoteConfigData* row = manager ? manager->GetRemoteConfigData(key) : nullptr;
+    if (!row) {
+        CV_Utils::Log("Fetching Remote Config Data Key " + std::string(key) + " not found!",
+                      platform::LogType::Warning);
+    }
+    return row;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+int32_t CV_Data::ParseDefaultInt(std::string_view text) {
+    std::string_view digits = Trim(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+        throw platform::FormatException("The remote default '" + std::string(text) +
+                                        "' is not a whole number.");
+    }
+    return value;
+}
+
+bool CV_Data::ParseDefaultBool(std::string_view text) {
+    if (text.size() != 4) return false;
+    const char* word = "true";
+    for (size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    return true;
+}
+
+int32_t CV_Data::GetIntData(std::string_view key) {
+    const RemoteConfigData* row = FindRow(key);
+    if (!row) return 0;
+    const int32_t fallback = ParseDefaultInt(row->DefaultValue);
+    auto* store = Store();
+    return store ? store->GetInt(key, fallback) : fallback;
+}
+
+bool CV_Data::GetBoolData(std::string_view key) {
+    const RemoteConfigData* row = FindRow(key);
+    if (!row) return false;
+    const int32_t fallback = ParseDefaultBool(row->DefaultValue) ? 1 : 0;
+    auto* store = Store();
+    return (store ? store->GetInt(key, fallback) : fallback) == 1;
+}
+
+std::optional<std::string> CV_Data::GetStringData(std::string_view key) {
+    const RemoteConfigData* row = FindRow(key);
+    if (!row) return std::nullopt;
+    auto* store = Store();
+    return store ? store->GetString(key, row->DefaultValue) : row->DefaultValue;
+}
+
+int32_t CV_Data::AFInterDisplayedTime() {
+    auto* store = Store();
+    return store ? store->GetInt(AFInterDisplayedTimeKey, 0) : 0;
+}
+
+void CV_Data::SetAFInterDisplayedTime(int32_t value) {
+    if (auto* store = Store()) store->SetInt(AFInterDisplayedTimeKey, value);
+}
+
+int32_t CV_Data::AFRewardedDisplayedTime() {
+    auto* store = Store();
+    return store ? store->GetInt(AFRewardedDisplayedTimeKey, 0) : 0;
+}
+
+void CV_Data::SetAFRewardedDisplayedTime(int32_t value) {
+    if (auto* store = Store()) {
+        store->SetInt(AFRewardedDisplayedTimeKey, value);
+        store->Flush();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Typed reads of remote values. Features never ask the remote-configuration service: after each
+// successful fetch every key of the default table is copied into the device store under the key
+// itself, and reads go to the store with the table's default as fallback. So the last fetched
+// value persists across runs, the default applies only until a first fetch wrote the key, and a
+// key that is not in the table cannot be read at all.
+//
+// Each read walks the table once (exact, case-sensitive key) and then reads the store; nothing
+// is cached. The row's type is not compared with the kind of read.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CV_Data {
+  public:
+    // The stored integer, else the row's default parsed as a decimal integer (a default that is
+    // not one throws FormatException). A key without a row: a warning and 0.
+    static int32_t GetIntData(std::string_view key);
+    // The stored integer equals 1; the default is 1 when the row's default is "true" in any
+    // letter case, else 0. A key without a row: a warning and false.
+    static bool GetBoolData(std::string_view key);
+    // The stored text, else the row's default. A key without a row: a warning and nothing.
+    static std::optional<std::string> GetStringData(std::string_view key);
+
+    // Ad-display counters for the attribution ad-count events.
+    static int32_t AFInterDisplayedTime();
+    static void SetAFInterDisplayedTime(int32_t value);
+    static int32_t AFRewardedDisplayedTime();
+    // Also flushes the device store at once.
+    static void SetAFRewardedDisplayedTime(int32_t value);
+
+    static constexpr const char* AFInterDisplayedTimeKey = "af_inters_displayed_times";
+    static constexpr const char* AFRewardedDisplayedTimeKey = "af_rewarded_displayed_times";
+
+    // Decimal integer parse of a default: optional sign, surrounding blanks allowed.
+    static int32_t ParseDefaultInt(std::string_view text);
+    static bool ParseDefaultBool(std::string_view text);
+};

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/AdConfigV4.h"
+#include "ads/AdsConfigManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/store/DeviceStore.h"
+#include "remote_config/CV_Data.h"
+#include "remote_config/CV_Utils.h"
+#include "remote_config/FirebaseManager.h"
+#include "remote_config/RemoteConfigOverride.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using platform::LogType;
+
+const char* kTable = R"({"data": [
+    {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "5"},
+    {"VariableName": "bonus_delta", "Type": 0, "DefaultValue": " -3 "},
+    {"VariableName": "show_open_ads", "Type": 1, "DefaultValue": "True"},
+    {"VariableName": "flag_upper", "Type": 1, "DefaultValue": "TRUE"},
+    {"VariableName": "flag_one", "Type": 1, "DefaultValue": "1"},
+    {"VariableName": "welcome_text", "Type": 2, "DefaultValue": "xin chào"},
+    {"VariableName": "bad_default", "Type": 0, "DefaultValue": "12.5"},
+    {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""}
+]})";
+
+class RemoteValuesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override {
+        engine.reset();
+        platform::Services::Reset();
+    }
+
+    void Start(bool withTable) {
+        if (withTable) {
+            auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << kTable;
+        }
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        options.resourceDir = resources.path();
+        engine = std::make_unique<platform::Engine>(options);
+    }
+    platform::DeviceStore& Store() { return *engine->Store(); }
+    platform::EmbeddedRemoteConfigService& Service() { return platform::Services::EmbeddedRemoteConfig(); }
+
+    // Runs a whole fetch cycle; bounded in frames.
+    void RunCycle(int maxFrames = 600) {
+        auto task = FirebaseManager::RunFetchCycle();
+        ASSERT_TRUE(engine->RunUntil([&] { return task.IsCompleted(); }, maxFrames));
+    }
+
+    // Notes the order of the completion steps.
+    void Observe() {
+        FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(platform::Delegate<bool>(
+            [this](bool ok) { steps.push_back(std::string("campaign ") + (ok ? "1" : "0")); }));
+        AdsConfigManager::OnFilled.Add(platform::Delegate<>([this] { steps.push_back("ads key"); }));
+        FirebaseManager::OnRemoteConfigFetched.Add(platform::Delegate<bool>([this](bool ok) {
+            steps.push_back(std::string("fetched ") + (ok ? "1" : "0") + " v4#" +
+                            std::to_string(AdConfigV4::UpdateCount()));
+        }));
+    }
+
+    test::TempDir data;
+    test::TempDir resources;
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<std::string> steps;
+};
+
+TEST_F(RemoteValuesTest, ReadsAnswerTheTableDefaultsBeforeAnyFetch) {
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+    EXPECT_EQ(CV_Data::GetIntData("bonus_delta"), -3);
+    EXPECT_TRUE(CV_Data::GetBoolData("show_open_ads"));
+    EXPECT_TRUE(CV_Data::GetBoolData("flag_upper"));
+    EXPECT_FALSE(CV_Data::GetBoolData("flag_one"));
+    EXPECT_EQ(CV_Data::GetStringData("welcome_text"), "xin chào");
+    EXPECT_THROW(CV_Data::GetIntData("bad_default"), platform::FormatException);
+    Store().SetInt("bad_default", 4);
+    EXPECT_THROW(CV_Data::GetIntData("bad_default"), platform::FormatException);  // also with a stored copy
+    EXPECT_FALSE(FirebaseManager::IsRemoteConfigReady());
+}
+
+TEST_F(RemoteValuesTest, ReadsStillWorkAfterASceneChange) {
+    platform::SceneManager::RegisterScene("Home", [] { platform::GameObject::Create("HomeFrame"); });
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+    EXPECT_EQ(FirebaseManager::Instance()->gameObject().scene().name, "DontDestroyOnLoad");
+    platform::SceneManager::LoadScene("Home");
+    engine->RunFrames(2);
+    ASSERT_NE(platform::GameObject::Find("HomeFrame"), nullptr);
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+    EXPECT_NE(FirebaseManager::Instance(), nullptr);
+}
+
+TEST_F(RemoteValuesTest, AKeyOutsideTheTableIsNotReadEvenWhenStored) {
+    Store().SetInt("unknown_key", 9);
+    Store().SetString("unknown_text", "x");
+    platform::ScopedLogCapture log;
+    EXPECT_EQ(CV_Data::GetIntData("unknown_key"), 0);
+    EXPECT_FALSE(CV_Data::GetBoolData("unknown_key"));
+    EXPECT_EQ(CV_Data::GetStringData("unknown_text"), std::nullopt);
+    EXPECT_EQ(CV_Data::GetIntData("Revive_Cost"), 0);  // exact comparison
+    EXPECT_TRUE(log->Contains(LogType::Warning,
+                              "====> Corvanta SDK: Fetching Remote Config Data Key unknown_key not found!"));
+    EXPECT_EQ(log->CountContaining("not found!"), 4);
+}
+
+TEST_F(RemoteValuesTest, ASuccessfulFetchCopiesEveryRowWithItsConversionInOrder) {
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "7.9"},
+                                                                 {"bonus_delta", "-2.5"},
+                                                                 {"show_open_ads", "false"},
+                                                                 {"flag_upper", "yes"},
+                                                                 {"flag_one", "1"},
+                                                                 {"welcome_text", "hello"},
+                                                                 {"bad_default", "3"},
+                                                                 {"new_sdk_v4_configs", R"({"floor":2})"}});
+    Observe();
+    platform::ScopedLogCapture log;
+    RunCycle();
+
+    EXPECT_EQ(Store().GetInt("revive_cost", -1), 7);
+    EXPECT_EQ(Store().GetInt("bonus_delta", -1), -2);
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 7);
+    EXPECT_EQ(CV_Data::GetIntData("bonus_delta"), -2);
+    EXPECT_FALSE(CV_Data::GetBoolData("show_open_ads"));
+    EXPECT_TRUE(CV_Data::GetBoolData("flag_upper"));
+    EXPECT_TRUE(CV_Data::GetBoolData("flag_one"));
+    EXPECT_EQ(CV_Data::GetStringData("welcome_text"), "hello");
+    EXPECT_TRUE(FirebaseManager::IsRemoteConfigReady());
+    EXPECT_EQ(steps, (std::vector<std::string>{"campaign 1", "ads key", "fetched 1 v4#1"}));
+    EXPECT_FALSE(AdConfigV4::IsDefault());
+    EXPECT_EQ(AdConfigV4::InstalledText(), R"({"floor":2})");
+
+    EXPECT_TRUE(log->Contains("Fetching data..."));
+    EXPECT_TRUE(log->Contains("==========> Get Remote Config"));
+    EXPECT_TRUE(log->Contains("Remote Config fetch success! variable: revive_cost, value: 7, type Number"));
+    EXPECT_TRUE(
+        log->Contains("Remote Config fetch success! variable: show_open_ads, value: False, type Boolean"));
+    EXPECT_TRUE(
+        log->Contains("Remote Config fetch success! variable: welcome_text, value: hello, type String"));
+}
+
+TEST_F(RemoteValuesTest, AnUnreadableValueCostsOnlyItsOwnRow) {
+    Store().SetInt("revive_cost", 11);
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "lots"},
+                                                                 {"welcome_text", "hi"},
+                                                                 {"show_open_ads", "maybe"},
+                                                                 {"bonus_delta", "1e12"}});
+    Observe();
+    platform::ScopedLogCapture log;
+    RunCycle();
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 11);   // previous copy kept
+    EXPECT_EQ(CV_Data::GetIntData("bonus_delta"), -3);   // out of range: not stored
+    EXPECT_TRUE(CV_Data::GetBoolData("show_open_ads"));  // still the default
+    EXPECT_EQ(CV_Data::GetStringData("welcome_text"), "hi");
+    EXPECT_TRUE(log->Contains(LogType::Error, "Lỗi parse remote config revive_cost với value lots: "));
+    EXPECT_TRUE(log->Contains(LogType::Error, "Lỗi parse remote config show_open_ads với value maybe: "));
+    EXPECT_EQ(steps.back(), "fetched 1 v4#1");
+}
+
+TEST_F(RemoteValuesTest, AFailedFetchNotifiesOnceWithFalseAndKeepsEarlierCopies) {
+    Store().SetInt("revive_cost", 42);
+    Service().Script().FailNext("no network", "Fetch");
+    Observe();
+    platform::ScopedLogCapture log;
+    RunCycle();
+    EXPECT_TRUE(FirebaseManager::IsRemoteConfigReady());
+    EXPECT_EQ(steps, (std::vector<std::string>{"campaign 0", "ads key", "fetched 0 v4#1"}));
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 42);
+    EXPECT_TRUE(log->Contains(LogType::Warning, "Remote Config fetch failed. Status: "));
+    EXPECT_TRUE(AdConfigV4::IsDefault());
+
+    // A later cycle notifies again, and the flag stays set.
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "8"}});
+    RunCycle();
+    EXPECT_EQ(steps.back(), "fetched 1 v4#2");
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 8);
+}
+
+TEST_F(RemoteValuesTest, AThrottledFetchIsAFailure) {
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "8"}});
+    Service().ThrottleUntil(std::chrono::system_clock::now() + std::chrono::hours(1));
+    Observe();
+    platform::ScopedLogCapture log;
+    RunCycle();
+    EXPECT_TRUE(log->Contains(LogType::Warning, "Remote Config last fetch status: "));
+    EXPECT_EQ(steps.back(), "fetched 0 v4#1");
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+}
+
+TEST_F(RemoteValuesTest, ADelayedFetchKeepsReadsOnTheCopiesUntilItCompletes) {
+    Store().SetInt("revive_cost", 6);
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "9"}});
+    Service().Script().DelaySeconds(2, "Fetch");
+    Observe();
+    FirebaseManager::Instance()->FetchRemoteData();
+    engine->RunSeconds(1);
+    EXPECT_FALSE(FirebaseManager::IsRemoteConfigReady());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 6);
+    ASSERT_TRUE(engine->RunUntil([] { return FirebaseManager::IsRemoteConfigReady(); }, 600));
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 9);
+    EXPECT_EQ(steps.size(), 3u);
+}
+
+TEST_F(RemoteValuesTest, FetchedCopiesOutliveTheRun) {
+    Service().SetSourceValues(
+        std::map<std::string, std::string>{{"revive_cost", "12"}, {"show_open_ads", "false"}});
+    RunCycle();
+    engine.reset();
+    platform::Services::Reset();
+    auto store = platform::DeviceStore::Open(data.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("revive_cost", -1), 12);
+    EXPECT_EQ(store->GetInt("show_open_ads", -1), 0);
+}
+
+TEST_F(RemoteValuesTest, TheEmbeddedDefaultReadsRemoteValuesJsonFromTheDataDirectory) {
+    std::ofstream(data.path() / "remote_values.json") << R"({"revive_cost": 21, "welcome_text": "từ tệp"})";
+    RunCycle();
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 21);
+    EXPECT_EQ(CV_Data::GetStringData("welcome_text"), "từ tệp");
+}
+
+TEST_F(RemoteValuesTest, ASubscriberOfTheCampaignNotificationRunsBeforeTheAdsRefresh) {
+    int v4AtCampaign = -1;
+    FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(
+        platform::Delegate<bool>([&](bool) { v4AtCampaign = AdConfigV4::UpdateCount(); }));
+    int v4AtFetched = -1;
+    FirebaseManager::OnRemoteConfigFetched.Add(
+        platform::Delegate<bool>([&](bool) { v4AtFetched = AdConfigV4::UpdateCount(); }));
+    Service().SetSourceValues(std::map<std::string, std::string>{});
+    RunCycle();
+    EXPECT_EQ(v4AtCampaign, 0);
+    EXPECT_EQ(v4AtFetched, 1);
+}
+
+TEST_F(RemoteValuesTest, TrackersAreToldAfterACopyAndTheirFailureIsLogged) {
+    std::vector<std::string> calls;
+    FirebaseManager::CaptureAdRevenueTracking = [&]() -> std::function<void()> {
+        calls.push_back("before");
+        return [&] {
+            calls.push_back("after");
+            throw std::runtime_error("bucket table broken");
+        };
+    };
+    Observe();
+    Service().SetSourceValues(std::map<std::string, std::string>{});
+    platform::ScopedLogCapture log;
+    RunCycle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
+    EXPECT_TRUE(log->Contains(LogType::Error,
+                              "[RemoteConfig] Vazu/Duzazo applied tracking failed: bucket table broken"));
+    EXPECT_EQ(steps.back(), "fetched 1 v4#1");
+    FirebaseManager::CaptureAdRevenueTracking = nullptr;
+}
+
+TEST_F(RemoteValuesTest, CountersAndOverridesAndTheKitLog) {
+    EXPECT_EQ(CV_Data::AFInterDisplayedTime(), 0);
+    CV_Data::SetAFInterDisplayedTime(3);
+    CV_Data::SetAFRewardedDisplayedTime(4);
+    EXPECT_EQ(Store().GetInt("af_inters_displayed_times", -1), 3);
+    EXPECT_EQ(CV_Data::AFRewardedDisplayedTime(), 4);
+
+    std::string text = "x";
+    EXPECT_FALSE(RemoteConfigOverrideStore::IsAvailable());
+    RemoteConfigOverrideStore::SetOverride("revive_cost", "99");
+    EXPECT_FALSE(RemoteConfigOverrideStore::TryGetOverride("revive_cost", text));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+
+    platform::ScopedLogCapture log;
+    CV_Utils::Log("a", LogType::Warning);
+    CV_Utils::Log("b", LogType::Log);
+    CV_Utils::Log("c", LogType::Error);
+    CV_Utils::Log("d", LogType::Exception);
+    auto lines = log->Entries();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].type, LogType::Warning);
+    EXPECT_EQ(lines[0].message, "====> Corvanta SDK: a");
+    EXPECT_EQ(lines[1].type, LogType::Log);
+    EXPECT_EQ(lines[2].type, LogType::Error);
+    EXPECT_EQ(lines[3].type, LogType::Error);
+}
+
+class RemoteValuesWithoutTable : public RemoteValuesTest {
+  protected:
+    void SetUp() override { Start(false); }
+};
+
+TEST_F(RemoteValuesWithoutTable, ReadsFindNothingAndACycleEndsAsAFailure) {
+    platform::ScopedLogCapture log;
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 0);
+    EXPECT_TRUE(log->Contains(LogType::Warning, "====> Corvanta SDK: Remote Config not set"));
+    Service().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "3"}});
+    Observe();
+    RunCycle();
+    EXPECT_EQ(steps.back(), "fetched 0 v4#1");
+    EXPECT_TRUE(FirebaseManager::IsRemoteConfigReady());
+    EXPECT_FALSE(Store().HasKey("revive_cost"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
+    test::TempDir data;
+    platform::EngineOptions options;
+    options.dataDir = data.path();
+    options.resourceDir = TANGLORY_RESOURCE_DIR;
+    platform::Engine engine(options);
+    platform::ScopedLogCapture log;
+    const CV_RemoteConfig* table = FirebaseManager::Instance()->Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->Data().empty());
+    for (const auto& row : table->Data()) {
+        if (row.Type == RemoteConfigData::DATA_TYPE::NUMBER) {
+            EXPECT_NO_THROW(CV_Data::GetIntData(row.VariableName));
+        }
+    }
+    EXPECT_EQ(CV_Data::GetStringData("new_sdk_v4_configs"), "");
+    EXPECT_EQ(log->Count(LogType::Warning) + log->Count(LogType::Error), 0);
+    platform::Services::Reset();
+}
+
+}  // namespace
