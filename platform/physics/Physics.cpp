@@ -1,0 +1,169 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace platform {
+
+namespace detail {
+
+PhysicsWorld& World() {
+    static PhysicsWorld world;
+    return world;
+}
+
+void Step3DIfDue() {
+    auto& w = World();
+    if (!w.autoSimulation) return;
+    int frame = Time::frameCount();
+    float fixedTime = Time::fixedTime();
+    if (frame == w.steppedFrame && fixedTime == w.steppedFixedTime) return;
+    w.steppedFrame = frame;
+    w.steppedFixedTime = fixedTime;
+    Physics::Simulate(Time::fixedDeltaTime());
+}
+
+}  // namespace detail
+
+namespace {
+
+bool InMask(int32_t mask, int32_t layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1) != 0;
+}
+
+// Whether the ray may meet the sphere within the distance (cheap, conservative).
+bool MayHit(const Ray& ray, float maxDistance, const ColliderPose& pose) {
+    Vector3 oc = pose.boundCenter - ray.origin;
+    float r2 = pose.boundRadius * pose.boundRadius;
+    float along = glm::dot(oc, ray.direction);
+    float off2 = glm::dot(oc, oc) - along * along;
+    if (off2 > r2) return false;
+    if (glm::dot(oc, oc) <= r2) return true;  // starts inside the sphere
+    return along >= 0 && along - pose.boundRadius <= maxDistance;
+}
+
+// Calls onHit(hit) for every collider the ray meets, in enable order, until it answers false.
+template <class OnHit>
+void Cast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+          OnHit&& onHit) {
+    if (!(maxDistance >= 0)) return;
+    Ray unit(ray.origin, ray.direction);
+    if (glm::dot(unit.direction, unit.direction) == 0) return;
+    auto& w = detail::World();
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+    for (Collider* c : w.colliders) {
+        if (c->isTrigger() && !hitTriggers) continue;
+        // The bounding sphere first: it touches the least memory.
+        const ColliderPose& pose = c->pose();
+        if (!MayHit(unit, maxDistance, pose)) continue;
+        if (!c->IsAlive() || !InMask(layerMask, c->gameObject().layer())) continue;
+        RaycastHit hit;
+        if (!c->CastRay(unit, maxDistance, pose, hit)) continue;
+        hit.collider = c;
+        if (!onHit(hit)) return;
+    }
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() {
+    return detail::World().gravity;
+}
+void Physics::SetGravity(Vector3 g) {
+    detail::World().gravity = g;
+}
+bool Physics::queriesHitTriggers() {
+    return detail::World().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    detail::World().queriesHitTriggers = hit;
+}
+bool Physics::queriesHitBackfaces() {
+    return detail::World().queriesHitBackfaces;
+}
+void Physics::SetQueriesHitBackfaces(bool hit) {
+    detail::World().queriesHitBackfaces = hit;
+}
+bool Physics::autoSimulation() {
+    return detail::World().autoSimulation;
+}
+void Physics::SetAutoSimulation(bool on) {
+    detail::World().autoSimulation = on;
+}
+
+void Physics::Simulate(float step) {
+    if (!(step > 0)) return;
+    // A copy: a body may be disabled by code reading the transforms we write.
+    std::vector<Rigidbody*> bodies = detail::World().bodies;
+    for (Rigidbody* body : bodies)
+        if (body->IsAlive()) body->Step(step);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    bool any = false;
+    Cast(ray, maxDistance, layerMask, triggers, [&](const RaycastHit&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    bool any = false;
+    RaycastHit best;
+    Cast(ray, maxDistance, layerMask, triggers, [&](const RaycastHit& hit) {
+        if (!any || hit.distance < best.distance) best = hit;
+        any = true;
+        return true;
+    });
+    if (any) hitInfo = best;
+    return any;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
+                      int32_t layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hitInfo, maxDistance, layerMask, triggers);
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             int32_t layerMask, QueryTriggerInteraction triggers) {
+    size_t count = 0;
+    if (results.empty()) return 0;
+    Cast(ray, maxDistance, layerMask, triggers, [&](const RaycastHit& hit) {
+        results[count++] = hit;
+        return count < results.size();
+    });
+    return static_cast<int>(count);
+}
+
+int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                             float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) {
+    return RaycastNonAlloc(Ray(origin, direction), results, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    Cast(ray, maxDistance, layerMask, triggers, [&](const RaycastHit& hit) {
+        hits.push_back(hit);
+        return true;
+    });
+    return hits;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int32_t layerMask, QueryTriggerInteraction triggers) {
+    return RaycastAll(Ray(origin, direction), maxDistance, layerMask, triggers);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// The physics world's private state, shared by the physics sources only: the
+// enabled colliders, bodies and joints (each list in enable order; a component
+// joins in its enable handler and leaves in its disable handler, so the lists
+// hold exactly the live, enabled components of active scene objects) and the
+// world settings.
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+class Collider;
+class Rigidbody;
+class Collider2D;
+class Rigidbody2D;
+class Joint2D;
+}  // namespace platform
+
+namespace platform::detail {
+
+struct PhysicsWorld {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider2D*> colliders2D;
+    std::vector<Rigidbody2D*> bodies2D;
+    std::vector<Joint2D*> joints2D;
+    std::set<std::pair<const Collider2D*, const Collider2D*>> ignored2D;
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true, queriesHitBackfaces = false, autoSimulation = true;
+    Vector2 gravity2D{0, -9.81f};
+    int velocityIterations = 8, positionIterations = 3;
+    bool queriesHitTriggers2D = true, queriesStartInColliders = true, autoSimulation2D = true;
+
+    // The fixed step last simulated automatically: frame and fixed time.
+    int steppedFrame = -1;
+    float steppedFixedTime = -1;
+    int stepped2DFrame = -1;
+    float stepped2DFixedTime = -1;
+};
+
+PhysicsWorld& World();
+
+// The engine pairs every enable handler with one disable handler, so an item is
+// never in a list twice.
+template <class T>
+void Join(std::vector<T*>& list, T* item) {
+    list.push_back(item);
+}
+
+template <class T>
+void Leave(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
+
+// Steps the 3D or 2D world once if this fixed step has not yet been simulated.
+void Step3DIfDue();
+void Step2DIfDue();
+
+}  // namespace platform::detail

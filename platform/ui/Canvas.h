@@ -1,0 +1,119 @@
+#pragma once
+// The root of a UI tree. A root canvas in an overlay or camera mode keeps its own
+// RectTransform matched to the screen: overlay canvases put one world unit on one
+// screen pixel (world x and y are pixels from the lower-left corner), so their
+// sizeDelta is the screen size divided by the scale factor. A camera canvas sits
+// planeDistance in front of its camera, facing it, scaled to fill its view.
+//
+// Hit-testing sorts canvases by sorting order (a nested canvas counts as its root
+// unless it overrides sorting), then by hierarchy order within a canvas.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace platform {
+
+class RectTransform;
+class ScreenProjector;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Behaviour {
+  public:
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode);
+    // The camera of a camera-mode canvas (and the event camera of a world canvas). A
+    // Component that is also a ScreenProjector is held as a Ref (it reads as none once destroyed).
+    ScreenProjector* worldCamera() const;
+    void SetWorldCamera(ScreenProjector* camera);
+    float planeDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float distance);
+
+    // The sorting order of this canvas: its own when it is a root or overrides sorting,
+    // else its root's.
+    int sortingOrder() const;
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    bool overrideSorting() const { return overrideSorting_; }
+    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    int sortingLayerID() const { return sortingLayerId_; }
+    void SetSortingLayerID(int id) { sortingLayerId_ = id; }
+
+    // UI units to screen pixels (set by a CanvasScaler); only a root canvas has its own.
+    float scaleFactor() const;
+    void SetScaleFactor(float factor);
+    float referencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    void SetReferencePixelsPerUnit(float ppu) { referencePixelsPerUnit_ = ppu; }
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The canvas that decides this canvas's sorting (itself for a root or an override).
+    const Canvas* sortingCanvas() const;
+    // The screen in pixels (the whole screen for screen-space canvases).
+    Rect pixelRect() const;
+    // The camera that turns screen points into rays for this canvas (none: overlay).
+    const ScreenProjector* eventCamera() const;
+
+    RectTransform* rectTransform() const;
+
+    // Matches the root's RectTransform to the screen now (done every frame anyway).
+    void UpdatePlacement();
+    // Places every root canvas and rebuilds every layout whose inputs changed, now.
+    static void ForceUpdateCanvases();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    Ref<Component> cameraComponent_;
+    ScreenProjector* camera_ = nullptr;
+    bool cameraIsComponent_ = false;
+    float planeDistance_ = 100.f;
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+    int sortingLayerId_ = 0;
+    float scaleFactor_ = 1.f;
+    float referencePixelsPerUnit_ = 100.f;
+};
+
+// Sets the root canvas's scale factor from the screen, each frame.
+class CanvasScaler : public Behaviour {
+  public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    ScaleMode uiScaleMode() const { return mode_; }
+    void SetUiScaleMode(ScaleMode mode) { mode_ = mode; }
+    float scaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float factor) { scaleFactor_ = factor; }
+    Vector2 referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(Vector2 resolution) { referenceResolution_ = resolution; }
+    ScreenMatchMode screenMatchMode() const { return matchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
+    // 0 matches the width, 1 the height, in between a logarithmic blend.
+    float matchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match);
+    float referencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    void SetReferencePixelsPerUnit(float ppu) { referencePixelsPerUnit_ = ppu; }
+
+    // The scale factor for the current screen.
+    float ComputeScaleFactor() const;
+    void Apply();
+
+    void OnEnable() override { Apply(); }
+    void Update() override { Apply(); }
+
+  private:
+    ScaleMode mode_ = ScaleMode::ConstantPixelSize;
+    float scaleFactor_ = 1.f;
+    Vector2 referenceResolution_{800, 600};
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    float match_ = 0.f;
+    float referencePixelsPerUnit_ = 100.f;
+};
+
+}  // namespace platform

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Primitives.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+template <class T>
+T* Place(const char* name, Vector3 position, int layer = 0) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition(position);
+    go->SetLayer(layer);
+    return go->AddComponent<T>();
+}
+
+TEST(PhysicsRaycast, CameraRayThroughAScreenPointHitsTheNearestSphere) {
+    Engine engine;
+    Screen::SetSize(1080, 1920);
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().SetPosition({0, 0, -10});
+    Camera* cam = camGo->AddComponent<Camera>();
+
+    // Three spheres on the line through the screen point, made far to near, and one beside it.
+    Vector3 target = cam->ScreenToWorldPoint({810, 1440, 10});
+    Vector3 dir = glm::normalize(target - Vector3(0, 0, -10));
+    auto* far = Place<SphereCollider>("far", Vector3(0, 0, -10) + dir * 30.f);
+    auto* nearest = Place<SphereCollider>("nearest", Vector3(0, 0, -10) + dir * 8.f);
+    auto* middle = Place<SphereCollider>("middle", Vector3(0, 0, -10) + dir * 15.f);
+    Place<SphereCollider>("aside", {-3, -3, 0});
+
+    Ray ray = Camera::main()->ScreenPointToRay(Vector2(810, 1440));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider, nearest);
+    ExpectNear(hit.point, Vector3(0, 0, -10) + dir * 7.5f);
+    ExpectNear(hit.normal, -dir);
+    EXPECT_NEAR(hit.distance, 7.5f - glm::distance(ray.origin, Vector3(0, 0, -10)), 1e-3f)
+        << "rays start on the near plane";
+    EXPECT_NEAR(Camera::main()->WorldToViewportPoint(ray.origin).z, cam->nearClipPlane(), 1e-5f);
+    EXPECT_EQ(hit.transform(), &nearest->transform());
+
+    std::set<Collider*> all;
+    for (auto& h : Physics::RaycastAll(ray)) all.insert(h.collider);
+    EXPECT_EQ(all, (std::set<Collider*>{far, middle, nearest}));
+    EXPECT_FALSE(Physics::Raycast(ray, 7.f)) << "the nearest surface lies beyond the distance";
+}
+
+TEST(PhysicsRaycast, FixedBufferKeepsWhatFitsAndDropsTheRest) {
+    Engine engine;
+    for (int i = 0; i < 40; ++i) Place<BoxCollider>("box", {0, 0, 2.f * i});
+    std::array<RaycastHit, 32> buffer;
+    Ray ray({0, 0, -5}, {0, 0, 1});
+
+    int count = Physics::RaycastNonAlloc(ray, buffer);
+    EXPECT_EQ(count, 32);
+    std::set<Collider*> distinct;
+    for (int i = 0; i < count; ++i) distinct.insert(buffer[i].collider);
+    EXPECT_EQ(distinct.size(), 32u);
+    EXPECT_EQ(Physics::RaycastAll(ray).size(), 40u);
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, std::span<RaycastHit>(buffer).first(0)), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, buffer, 20.f), 8) << "boxes entered within 20 units";
+}
+
+TEST(PhysicsRaycast, OnlyEnabledCollidersOnActiveObjectsInTheMaskAnswer) {
+    Engine engine;
+    LayerMask::SetLayerName(8, "RuviPart");
+    const int ruviMask = LayerMask::GetMask({"RuviPart"});
+    EXPECT_EQ(ruviMask, 1 << 8);
+
+    auto* plain = Place<SphereCollider>("plain", {0, 0, 10});
+    auto* ruvi = Place<SphereCollider>("ruvi", {0, 0, 20}, 8);
+    auto* ignored = Place<SphereCollider>("ignored", {0, 0, 5}, LayerMask::NameToLayer("Ignore Raycast"));
+    Ray ray({0, 0, 0}, {0, 0, 1});
+    RaycastHit hit;
+
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider, plain) << "the default mask skips Ignore Raycast";
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, ruviMask));
+    EXPECT_EQ(hit.collider, ruvi);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, Physics::AllLayers));
+    EXPECT_EQ(hit.collider, ignored);
+
+    plain->SetIsTrigger(true);
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider, ruvi);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, plain);
+    Physics::SetQueriesHitTriggers(true);
+    plain->SetIsTrigger(false);
+
+    plain->SetEnabled(false);
+    ruvi->gameObject().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(ray));
+    EXPECT_EQ(plain->bounds().size(), Vector3(0)) << "a disabled collider has empty bounds";
+    plain->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(ray, hit));
+    Object::Destroy(plain);
+    EXPECT_FALSE(Physics::Raycast(ray)) << "destroyed colliders read as gone at once";
+
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0}), hit, 100.f, Physics::AllLayers));
+    EXPECT_FALSE(Physics::Raycast(ray, -1.f, Physics::AllLayers));
+}
+
+TEST(PhysicsRaycast, ShapesPlacedByTheirTransformChain) {
+    Engine engine;
+    auto* root = GameObject::Create("root");
+    root->transform().SetPosition({0, 0, 10});
+    root->transform().SetLocalScale({2, 2, 2});
+
+    struct Case {
+        const char* name;
+        Collider* collider;
+        Vector3 origin, direction;
+        float distance;
+        Vector3 normal;
+    };
+    auto child = [&](const char* name, Vector3 local, Vector3 euler = {}) {
+        auto* go = GameObject::Create(name, &root->transform());
+        go->transform().SetLocalPosition(local);
+        go->transform().SetLocalEulerAngles(euler);
+        return go;
+    };
+    // Sphere of radius 0.5 scaled 2: radius 1.
+    auto* sphere = child("sphere", {0, 0, 0})->AddComponent<SphereCollider>();
+    // Box 1 x 1 x 1 turned 45 degrees about y, scaled 2: its edge faces the ray at sqrt(2).
+    auto* box = child("box", {5, 0, 0}, {0, 45, 0})->AddComponent<BoxCollider>();
+    // Capsule lying along x (direction 0): radius 1, 4 long once scaled.
+    auto* capsule = child("capsule", {0, 5, 0})->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(0);
+    // The cube mesh's triangles, scaled 2.
+    auto* meshGo = child("mesh", {0, -5, 0});
+    auto* mesh = meshGo->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(Mesh::Builtin(PrimitiveType::Cube));
+    auto* offset = child("offset", {-5, 0, 0})->AddComponent<BoxCollider>();
+    offset->SetCenter({0, 0, -1});
+    offset->SetSize({1, 1, 0.5f});
+
+    const Case cases[] = {
+        {"sphere", sphere, {0, 0, 0}, {0, 0, 1}, 9, {0, 0, -1}},
+        {"box", box, {10.5f, 0, 0}, {0, 0, 1}, 10.5f - std::sqrt(2.f), {0.70710677f, 0, -0.70710677f}},
+        {"capsule side", capsule, {0, 20, 10}, {0, -1, 0}, 9, {0, 1, 0}},
+        {"capsule end", capsule, {10, 10, 10}, {-1, 0, 0}, 8, {1, 0, 0}},
+        {"mesh", mesh, {0, -10, 0}, {0, 0, 1}, 9, {0, 0, -1}},
+        {"offset box", offset, {-10, 0, 0}, {0, 0, 1}, 7.5f, {0, 0, -1}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray(c.origin, c.direction), hit));
+        EXPECT_EQ(hit.collider, c.collider);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        ExpectNear(hit.normal, c.normal, 1e-3f);
+        ExpectNear(hit.point, c.origin + glm::normalize(c.direction) * c.distance, 1e-3f);
+        // The collider alone answers the same.
+        RaycastHit own;
+        ASSERT_TRUE(c.collider->Raycast(Ray(c.origin, c.direction), own, 100.f));
+        EXPECT_NEAR(own.distance, c.distance, 1e-3f);
+    }
+    auto all = Physics::RaycastAll(Ray({0, -10, 0}, {0, 0, 1}));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_GE(all[0].triangleIndex, 0);
+    ExpectNear(box->bounds().size(), {2 * std::sqrt(2.f), 2, 2 * std::sqrt(2.f)});
+    ExpectNear(capsule->bounds().size(), {4, 2, 2});
+}
+
+TEST(PhysicsRaycast, KeptPlacementsFollowEveryChange) {
+    Engine engine;
+    auto* model = GameObject::Create("model");
+    auto* other = GameObject::Create("other");
+    other->transform().SetPosition({0, 0, 20});
+    auto* go = GameObject::Create("ruvi", &model->transform());
+    go->transform().SetLocalPosition({0, 0, 10});
+    auto* sphere = go->AddComponent<SphereCollider>();
+    auto* meshGo = GameObject::Create("mesh", &model->transform());
+    meshGo->transform().SetLocalPosition({5, 0, 10});
+    auto* filter = meshGo->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(Mesh::Builtin(PrimitiveType::Cube));
+    auto* mesh = meshGo->AddComponent<MeshCollider>();  // takes the filter's mesh
+
+    Ray ray({0, 0, 0}, {0, 0, 1});
+    Ray meshRay({5, 0, 0}, {0, 0, 1});
+    auto distance = [](const Ray& r) {
+        RaycastHit hit;
+        return Physics::Raycast(r, hit) ? hit.distance : -1.f;
+    };
+    EXPECT_NEAR(distance(ray), 9.5f, 1e-4f);
+    model->transform().SetPosition({0, 0, 2});  // an ancestor moves
+    EXPECT_NEAR(distance(ray), 11.5f, 1e-4f);
+    go->transform().SetParent(&other->transform(), false);  // another chain
+    EXPECT_NEAR(distance(ray), 29.5f, 1e-4f);
+    sphere->SetRadius(2);  // the shape changes
+    EXPECT_NEAR(distance(ray), 28.f, 1e-4f);
+    other->transform().SetLocalScale({1, 1, 2});
+    EXPECT_NEAR(distance(ray), 36.f, 1e-4f) << "at 20 + 2 * 10, radius 2 * 2";
+
+    EXPECT_NEAR(distance(meshRay), 11.5f, 1e-4f);
+    Mesh* flat = Mesh::Create("flat");
+    flat->SetVertices({{-1, -1, -3}, {-1, 1, -3}, {1, 1, -3}, {1, -1, -3}});
+    flat->SetTriangles({0, 1, 2, 0, 2, 3});
+    filter->SetSharedMesh(flat);  // the filter's mesh is swapped
+    EXPECT_NEAR(distance(meshRay), 9.f, 1e-4f);
+    flat->SetVertices({{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}});  // the mesh is edited
+    EXPECT_NEAR(distance(meshRay), 13.f, 1e-4f);
+    mesh->SetConvex(true);
+    EXPECT_NEAR(distance(meshRay), 13.f, 1e-4f) << "a flat box";
+}
+
+TEST(PhysicsRaycast, RaysStartingInsideOrMeetingBackFacesMiss) {
+    Engine engine;
+    auto* sphere = Place<SphereCollider>("sphere", {0, 0, 0});
+    auto* quadGo = CreatePrimitive(PrimitiveType::Quad);  // faces -z
+    quadGo->transform().SetPosition({0, 0, 5});
+    Ray outward({0, 0, 0}, {0, 0, 1});
+    Ray fromBehind({0, 0, 10}, {0, 0, -1});
+    RaycastHit hit;
+
+    ASSERT_TRUE(Physics::Raycast(outward, hit));
+    EXPECT_EQ(hit.collider, quadGo->GetComponent<Collider>()) << "the sphere around the origin is not hit";
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast(fromBehind, hit));
+    EXPECT_EQ(hit.collider, sphere) << "the quad's back face is not hit";
+    Physics::SetQueriesHitBackfaces(true);
+    ASSERT_TRUE(Physics::Raycast(fromBehind, hit));
+    EXPECT_NE(hit.collider, sphere);
+    ExpectNear(hit.normal, {0, 0, -1});
+
+    // Mirrored, the quad faces +z: its faces go with their normals.
+    Physics::SetQueriesHitBackfaces(false);
+    quadGo->transform().SetLocalScale({1, 1, -1});
+    ASSERT_TRUE(Physics::Raycast(fromBehind, hit));
+    EXPECT_NE(hit.collider, sphere);
+    ExpectNear(hit.normal, {0, 0, 1});
+    EXPECT_FALSE(Physics::Raycast(outward));
+}
+
+TEST(PhysicsRaycast, PrimitivesCarryMatchingColliders) {
+    Engine engine;
+    struct Case {
+        PrimitiveType type;
+        const char* name;
+        bool (*is)(Collider*);
+    };
+    const Case cases[] = {
+        {PrimitiveType::Cube, "Cube", [](Collider* c) { return dynamic_cast<BoxCollider*>(c) != nullptr; }},
+        {PrimitiveType::Sphere, "Sphere",
+         [](Collider* c) { return dynamic_cast<SphereCollider*>(c) != nullptr; }},
+        {PrimitiveType::Cylinder, "Cylinder",
+         [](Collider* c) { return dynamic_cast<CapsuleCollider*>(c) != nullptr; }},
+        {PrimitiveType::Plane, "Plane",
+         [](Collider* c) { return dynamic_cast<MeshCollider*>(c) != nullptr; }},
+    };
+    for (auto& c : cases) {
+        GameObject* go = CreatePrimitive(c.type);
+        EXPECT_EQ(go->name(), c.name);
+        EXPECT_TRUE(c.is(go->GetComponent<Collider>())) << c.name;
+        EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial(), Material::Default());
+    }
+}
+
+}  // namespace

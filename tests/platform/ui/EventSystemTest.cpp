@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UICamera.h"
+#include "platform/ui/UiTestSupport.h"
+
+using namespace platform;
+using namespace platform::uitest;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Records the pointer events it receives as "object:event".
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler,
+                 public IDropHandler {
+  public:
+    explicit Recorder(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+    void OnPointerDown(PointerEventData&) override { Add("down"); }
+    void OnPointerUp(PointerEventData&) override { Add("up"); }
+    void OnPointerClick(PointerEventData& e) override { Add("click" + std::to_string(e.clickCount)); }
+    void OnPointerEnter(PointerEventData&) override { Add("enter"); }
+    void OnPointerExit(PointerEventData&) override { Add("exit"); }
+    void OnBeginDrag(PointerEventData&) override { Add("begin"); }
+    void OnDrag(PointerEventData& e) override {
+        Add("drag");
+        deltas.push_back(e.delta);
+    }
+    void OnEndDrag(PointerEventData&) override { Add("end"); }
+    void OnDrop(PointerEventData&) override { Add("drop"); }
+    std::vector<Vector2> deltas;
+
+  private:
+    void Add(const std::string& what) { log_->push_back(gameObject().name() + ":" + what); }
+    std::shared_ptr<Log> log_;
+};
+
+std::vector<std::string> HitNames(UiScene& ui, Vector2 point) {
+    PointerEventData data(ui.events);
+    data.position = point;
+    std::vector<RaycastResult> hits;
+    ui.events->RaycastAll(data, hits);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.gameObject->name());
+    return names;
+}
+
+TEST(Raycast, TopmostFirstBySortingOrderThenHierarchy) {
+    UiScene ui;
+    Vector2 center(540, 960);
+    MakeImage("back", ui.canvasGo, {200, 200});
+    GameObject* panel = MakeImage("panel", ui.canvasGo, {200, 200});
+    MakeImage("panelChild", panel, {50, 50});
+    MakeImage("offToTheSide", ui.canvasGo, {50, 50}, {300, 0});
+    GameObject* popupCanvas = MakeCanvas("PopupCanvas", 10);
+    MakeImage("popup", popupCanvas, {100, 100});
+    GameObject* lowCanvas = MakeCanvas("LowCanvas", -5);
+    MakeImage("underlay", lowCanvas, {100, 100});
+
+    EXPECT_EQ(HitNames(ui, center),
+              (std::vector<std::string>{"popup", "panelChild", "panel", "back", "underlay"}));
+
+    // A nested canvas that overrides sorting sorts on its own; one that does not sorts with its root.
+    GameObject* nested = MakeRect("nested", ui.canvasGo, {100, 100});
+    auto* nestedCanvas = nested->AddComponent<Canvas>();
+    MakeImage("nestedImage", nested, {100, 100});
+    EXPECT_EQ(HitNames(ui, center).at(1), "nestedImage") << "last in the root canvas's hierarchy";
+    nestedCanvas->SetOverrideSorting(true);
+    nestedCanvas->SetSortingOrder(20);
+    nested->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(HitNames(ui, center).front(), "nestedImage");
+}
+
+TEST(Raycast, RespectsRaycastTargetsGroupsMasksAndActivity) {
+    UiScene ui;
+    Vector2 center(540, 960);
+    GameObject* back = MakeImage("back", ui.canvasGo, {400, 400});
+    GameObject* blocker = MakeImage("blocker", ui.canvasGo, {400, 400});
+    GameObject* label = MakeImage("label", blocker, {400, 400});
+    label->GetComponent<Image>()->SetRaycastTarget(false);
+    EXPECT_EQ(HitNames(ui, center), (std::vector<std::string>{"blocker", "back"}));
+
+    auto* group = blocker->AddComponent<CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    EXPECT_EQ(HitNames(ui, center), (std::vector<std::string>{"back"})) << "the group lets rays through";
+    group->SetBlocksRaycasts(true);
+    group->SetAlpha(0);
+    EXPECT_EQ(HitNames(ui, center).front(), "blocker") << "an invisible group still blocks";
+
+    blocker->SetActive(false);
+    EXPECT_EQ(HitNames(ui, center), (std::vector<std::string>{"back"}));
+    back->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_TRUE(HitNames(ui, center).empty());
+
+    // A mask clips what is under it to its rectangle.
+    GameObject* viewport = MakeImage("viewport", ui.canvasGo, {100, 100});
+    viewport->AddComponent<Mask>();
+    MakeImage("wideContent", viewport, {1000, 100});
+    EXPECT_EQ(HitNames(ui, {540 + 40, 960}), (std::vector<std::string>{"wideContent", "viewport"}));
+    EXPECT_TRUE(HitNames(ui, {540 + 300, 960}).empty()) << "outside the mask the content is not hit";
+}
+
+TEST(Raycast, CameraCanvasIsHitThroughItsCamera) {
+    UiScene ui(1000, 1000);
+    GameObject* camGo = GameObject::Create("Camera");
+    auto* camera = camGo->AddComponent<UICamera>();
+    camGo->transform().SetPosition({0, 0, -50});
+    ui.canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    ui.canvas->SetWorldCamera(camera);
+    ui.canvas->SetPlaneDistance(50);
+    MakeImage("right", ui.canvasGo, {100, 100}, {250, 0});
+    EXPECT_EQ(HitNames(ui, {750, 500}), (std::vector<std::string>{"right"}));
+    EXPECT_TRUE(HitNames(ui, {500, 500}).empty());
+    ASSERT_TRUE(UIPointer::ScreenCenterOf(*GameObject::Find("right")).has_value());
+    EXPECT_VEC2(*UIPointer::ScreenCenterOf(*GameObject::Find("right")), {750, 500}, 1e-2f);
+}
+
+// A module in the game's style: built on the pointer helpers, it follows only the first finger.
+class FirstFingerModule : public PointerInputModule {
+  public:
+    void Process() override {
+        if (Input::touchCount() == 0) return;
+        bool pressed = false, released = false;
+        PointerEventData* data = GetTouchPointerEventData(Input::GetTouch(0), pressed, released);
+        ProcessTouchPress(*data, pressed, released);
+        if (released) {
+            RemovePointerData(*data);
+        } else {
+            ProcessMove(*data);
+            ProcessDrag(*data);
+        }
+    }
+};
+
+TEST(PointerEvents, AGameModuleOnThePointerHelpersReplacesTheStandardOne) {
+    Engine engine;
+    Screen::SetSize(1080, 1920);
+    GameObject* canvas = MakeCanvas("Canvas");
+    auto log = std::make_shared<Log>();
+    GameObject* left = MakeImage("left", canvas, {200, 200}, {-300, 0});
+    left->AddComponent<Recorder>(log);
+    GameObject* right = MakeImage("right", canvas, {200, 200}, {300, 0});
+    right->AddComponent<Recorder>(log);
+    GameObject* es = GameObject::Create("EventSystem");
+    es->AddComponent<EventSystem>();
+    es->AddComponent<FirstFingerModule>();
+
+    Input::TouchDown(0, {240, 960});
+    Input::TouchDown(1, {840, 960});
+    engine.Tick();
+    Input::TouchUp(1);
+    Input::TouchUp(0);
+    engine.RunFrames(2);
+    EXPECT_EQ(*log, (Log{"left:enter", "left:down", "left:up", "left:click1", "left:exit"}))
+        << "the second finger produces nothing";
+}
+
+struct PointerScene : UiScene {
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    GameObject* button = nullptr;
+    GameObject* icon = nullptr;
+    PointerScene() {
+        button = MakeImage("button", canvasGo, {200, 100});
+        button->AddComponent<Recorder>(log);
+        icon = MakeImage("icon", button, {50, 50});  // no handlers: events go up to the button
+        engine.Tick();
+    }
+};
+
+TEST(PointerEvents, TapGoesDownUpAndClickToTheHandlerAboveTheHit) {
+    PointerScene s;
+    Input::TouchDown(0, {540, 960});
+    Input::TouchUp(0);
+    s.engine.RunFrames(2);
+    EXPECT_EQ(*s.log, (Log{"button:enter", "button:down", "button:up", "button:click1", "button:exit"}));
+}
+
+TEST(PointerEvents, ReleaseElsewhereIsNoClickAndDragsCarryDeltas) {
+    PointerScene s;
+    Input::TouchDown(0, {540, 960});
+    Input::TouchMove(0, {545, 960});  // under the drag threshold
+    Input::TouchMove(0, {580, 960});
+    Input::TouchMove(0, {900, 960});  // off the button
+    Input::TouchUp(0);
+    s.engine.RunFrames(5);
+    EXPECT_EQ(*s.log, (Log{"button:enter", "button:down", "button:begin", "button:drag", "button:exit",
+                           "button:drag", "button:up", "button:end"}))
+        << "pressed and dragged object are the same, so the press lasts until the release; no click off it";
+    // The first move (5 px) is below the threshold: the first drag call comes with the 35 px move.
+    auto* rec = s.button->GetComponent<Recorder>();
+    ASSERT_EQ(rec->deltas.size(), 2u);
+    EXPECT_VEC2(rec->deltas[0], {35, 0});
+    EXPECT_VEC2(rec->deltas[1], {320, 0});
+}
+
+TEST(PointerEvents, MouseClicksCountDoubleClicksWithinTheWindow) {
+    PointerScene s;
+    auto click = [&] {
+        Input::MouseDown(0, {540, 960});
+        s.engine.Tick();
+        Input::MouseUp(0);
+        s.engine.Tick();
+    };
+    click();
+    s.engine.RunSeconds(0.1f);
+    click();
+    s.engine.RunSeconds(0.5f);
+    click();
+    std::vector<std::string> clicks;
+    for (auto& e : *s.log)
+        if (e.find("click") != std::string::npos) clicks.push_back(e);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"button:click1", "button:click2", "button:click1"}));
+}
+
+TEST(Button, ClickedThroughUIPointerUnlessCoveredOrNotInteractable) {
+    UiScene ui;
+    GameObject* go = MakeImage("Ok", ui.canvasGo, {200, 100}, {0, -300});
+    auto* button = go->AddComponent<Button>();
+    int clicks = 0;
+    Delegate<> counter([&] { ++clicks; });
+    button->onClick.AddListener(counter);
+
+    EXPECT_TRUE(UIPointer::Click("Canvas/Ok"));
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+
+    button->SetInteractable(false);
+    UIPointer::Click(go);
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
+
+    button->SetInteractable(true);
+    go->AddComponent<CanvasGroup>()->SetInteractable(false);
+    UIPointer::Click(go);
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1) << "a canvas group above can switch it off";
+    go->GetComponent<CanvasGroup>()->SetInteractable(true);
+
+    GameObject* cover = MakeImage("cover", ui.canvasGo, {1080, 1920});
+    EXPECT_FALSE(UIPointer::Click(go)) << "something lies over it";
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    cover->SetActive(false);
+
+    button->onClick.RemoveListener(counter);
+    UIPointer::Click(go);
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_FALSE(UIPointer::Click("Canvas/Missing"));
+}
+
+TEST(ScrollRect, DraggingContentCancelsTheClickOfAButtonOnIt) {
+    UiScene ui;
+    GameObject* view = MakeImage("view", ui.canvasGo, {400, 400});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = MakeRect("content", view, {400, 1200});
+    scroll->SetContent(&RT(content));
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    scroll->SetInertia(false);
+    GameObject* item = MakeImage("item", content, {300, 100});
+    int clicks = 0;
+    item->AddComponent<Button>()->onClick.AddListener(Delegate<>([&] { ++clicks; }));
+    ui.engine.Tick();
+
+    EXPECT_VEC2(scroll->normalizedPosition(), {0, 0.5f}) << "a centred content shows its middle";
+    UIPointer::Drag({540, 960}, {540, 1060}, 4);
+    ui.engine.RunFrames(7);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(scroll->contentPosition().y, 75, 1e-3) << "the drag counts from where it began (25 px in)";
+    EXPECT_FALSE(scroll->dragging());
+
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_NEAR(scroll->contentPosition().y, -400, 1e-3) << "the top edge of the content at the viewport's";
+    scroll->SetNormalizedPosition({0, 0});
+    EXPECT_NEAR(scroll->contentPosition().y, 400, 1e-3);
+}
+
+TEST(ScrollRect, InertiaCarriesOnAfterReleaseUntilStopped) {
+    UiScene ui;
+    GameObject* view = MakeImage("view", ui.canvasGo, {400, 400});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = MakeRect("content", view, {400, 4000});
+    scroll->SetContent(&RT(content));
+    scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    std::vector<Vector2> changes;
+    scroll->onValueChanged.Add(Delegate<Vector2>([&](Vector2 v) { changes.push_back(v); }));
+    ui.engine.Tick();
+
+    UIPointer::Drag({540, 960}, {540, 1260}, 6);
+    ui.engine.RunFrames(8);
+    float released = scroll->contentPosition().y;
+    EXPECT_GT(scroll->velocity().y, 0);
+    ui.engine.RunFrames(10);
+    EXPECT_GT(scroll->contentPosition().y, released + 10) << "keeps gliding";
+    EXPECT_FALSE(changes.empty());
+
+    scroll->StopMovement();
+    float stopped = scroll->contentPosition().y;
+    ui.engine.RunFrames(5);
+    EXPECT_FLOAT_EQ(scroll->contentPosition().y, stopped);
+}
+
+TEST(ScrollRect, ElasticEdgeSpringsBack) {
+    UiScene ui;
+    GameObject* view = MakeImage("view", ui.canvasGo, {400, 400});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = MakeRect("content", view, {400, 800});
+    RT(content).SetPivot({0.5f, 1});
+    RT(content).SetAnchors({0.5f, 1}, {0.5f, 1});
+    scroll->SetContent(&RT(content));
+    ui.engine.Tick();
+    EXPECT_VEC2(scroll->normalizedPosition(), {0, 1}) << "top-anchored content starts at its top";
+
+    RT(content).SetAnchoredPosition({0, -150});  // pulled down past its top edge
+    ui.engine.RunFrames(120);
+    EXPECT_NEAR(scroll->contentPosition().y, 0, 0.5);
+}
+
+TEST(Toggle, GroupKeepsOneOnAndNotifies) {
+    UiScene ui;
+    auto* group = ui.canvasGo->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> log;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = MakeImage("t" + std::to_string(i), ui.canvasGo, {100, 100}, {i * 200.f - 200, 0});
+        GameObject* check = MakeImage("check", go, {50, 50});
+        auto* t = go->AddComponent<Toggle>();
+        t->SetGraphic(check->GetComponent<Image>());
+        t->SetGroup(group);
+        t->onValueChanged.Add(
+            Delegate<bool>([&, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); }));
+        toggles.push_back(t);
+    }
+    toggles[0]->SetIsOn(true);
+    UIPointer::Click(&toggles[2]->gameObject());
+    ui.engine.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"0+", "0-", "2+"}));
+    EXPECT_TRUE(toggles[2]->graphic()->enabled());
+    EXPECT_FALSE(toggles[0]->graphic()->enabled());
+
+    toggles[2]->SetIsOn(false);
+    EXPECT_TRUE(toggles[2]->isOn()) << "the last one on stays on without allowSwitchOff";
+    toggles[1]->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(toggles[2]->isOn());
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(Slider, ValueClampsNotifiesAndFollowsThePointer) {
+    UiScene ui;
+    GameObject* go = MakeImage("slider", ui.canvasGo, {400, 40});
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* fillArea = MakeRect("fillArea", go, {400, 40});
+    GameObject* fill = MakeImage("fill", fillArea, {0, 0});
+    slider->SetFillRect(&RT(fill));
+    slider->SetMinValue(0);
+    slider->SetMaxValue(10);
+    std::vector<float> values;
+    slider->onValueChanged.Add(Delegate<float>([&](float v) { values.push_back(v); }));
+
+    slider->SetValue(2.5f);
+    slider->SetValueWithoutNotify(5);
+    slider->SetValue(50);
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 10}));
+    EXPECT_FLOAT_EQ(RT(fill).anchorMax().x, 1.f);
+
+    slider->SetWholeNumbers(true);
+    Input::TouchDown(0, {540 - 100, 960});  // a quarter of the way along
+    ui.engine.Tick();
+    EXPECT_FLOAT_EQ(slider->value(), 3) << "2.5 rounded to a whole number";
+    EXPECT_FLOAT_EQ(RT(fill).anchorMax().x, 0.3f);
+    Input::TouchMove(0, {540 + 200, 960});
+    Input::TouchUp(0);
+    ui.engine.RunFrames(2);
+    EXPECT_FLOAT_EQ(slider->value(), 10);
+}
+
+}  // namespace
