@@ -20,18 +20,19 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 // Stands in the entry scene until the boot sequence takes its place.
 class EntryMarker : public platform::Behaviour {
-public:
+  public:
     void Awake() override { platform::Debug::Log("tanglory started"); }
 };
 
 void RegisterScenes() {
-    platform::SceneManager::RegisterScene(kEntryScene, [] {
-        platform::GameObject::Create("GameEntry")->AddComponent<EntryMarker>();
-    });
+    platform::SceneManager::RegisterScene(
+        kEntryScene, [] { platform::GameObject::Create("GameEntry")->AddComponent<EntryMarker>(); });
 }
 
 void Print(const std::string& line) {
@@ -43,7 +44,8 @@ void Print(const std::string& line) {
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tanglory";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tanglory";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tanglory";
     return std::filesystem::path(".tanglory");
@@ -94,7 +96,8 @@ int RunHost(const HostOptions& options) {
                 engine.Tick();
                 if (options.realTime) {
                     int fps = platform::Application::targetFrameRate();
-                    auto next = start + std::chrono::duration<double>((frame + 1) / double(fps > 0 ? fps : 60));
+                    auto next =
+                        start + std::chrono::duration<double>((frame + 1) / double(fps > 0 ? fps : 60));
                     std::this_thread::sleep_until(next);
                 }
             }

@@ -14,14 +14,16 @@ int main(int argc, char** argv) {
     int frames = -1;
     double seconds = -1;
     std::string logLevel = "warning";
-    app.add_option("--data-dir", dataDir, "where the save lives (default: " + tanglory::DefaultDataDir().string() + ")");
+    app.add_option("--data-dir", dataDir,
+                   "where the save lives (default: " + tanglory::DefaultDataDir().string() + ")");
     app.add_option("--frames", frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "run this many seconds of game time, then quit")
         ->check(CLI::NonNegativeNumber);
     std::string touches;
     app.add_option("--touches", touches, "a touch script to play (lines such as \"at 1.5 tap 540 960\")")
         ->check(CLI::ExistingFile);
-    app.add_flag("--realtime", options.realTime, "frames follow the wall clock instead of a fixed 1/60 s step");
+    app.add_flag("--realtime", options.realTime,
+                 "frames follow the wall clock instead of a fixed 1/60 s step");
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
@@ -37,9 +39,9 @@ int main(int argc, char** argv) {
     }
 
     static const std::map<std::string, platform::LogType> levels{{"info", platform::LogType::Log},
-                                                                  {"warning", platform::LogType::Warning},
-                                                                  {"error", platform::LogType::Error},
-                                                                  {"off", platform::LogType::Exception}};
+                                                                 {"warning", platform::LogType::Warning},
+                                                                 {"error", platform::LogType::Error},
+                                                                 {"off", platform::LogType::Exception}};
     options.logLevel = levels.at(logLevel);
     options.logEnabled = logLevel != "off";
     options.dataDir = dataDir;

@@ -26,7 +26,7 @@ using namespace platform;
 namespace {
 
 class TinyServer {
-public:
+  public:
     TinyServer() {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
@@ -54,7 +54,7 @@ public:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/bench"; }
 
-private:
+  private:
     static bool Readable(int fd) {
         pollfd entry{fd, POLLIN, 0};
         return ::poll(&entry, 1, 20) > 0;

@@ -6,10 +6,10 @@
 // animators and particle systems, on scaled game time.
 #include <vector>
 
-#include "platform/render/Gradient.h"
 #include "platform/anim/detail/AnimWorld.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/Gradient.h"
 
 namespace platform {
 

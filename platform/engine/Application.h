@@ -11,7 +11,7 @@ namespace platform {
 enum class RuntimePlatform { Headless, Android, IPhonePlayer, LinuxPlayer };
 
 class Application {
-public:
+  public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static bool runInBackground();

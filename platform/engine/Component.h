@@ -21,7 +21,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
 
@@ -44,7 +44,7 @@ public:
     // Creation order across the whole run; lifecycle calls follow it.
     uint64_t creationOrder() const { return creationOrder_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
@@ -52,7 +52,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -85,7 +85,7 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class Engine;
     bool enabled_ = true;
     bool awoken_ = false;

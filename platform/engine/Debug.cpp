@@ -25,10 +25,14 @@ std::atomic<bool> g_enabled{true};
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Log: return "info";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
-        case LogType::Exception: return "exception";
+        case LogType::Log:
+            return "info";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
+        case LogType::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -45,9 +49,15 @@ void Debug::Write(LogType type, std::string_view message) {
     for (auto& sink : sinks) sink->Write(type, message);
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 void Debug::LogException(const std::exception& error) {
     std::string text;
@@ -70,8 +80,12 @@ void Debug::LogException(std::exception_ptr error) {
     }
 }
 
-bool Debug::logEnabled() { return g_enabled.load(); }
-void Debug::SetLogEnabled(bool enabled) { g_enabled.store(enabled); }
+bool Debug::logEnabled() {
+    return g_enabled.load();
+}
+void Debug::SetLogEnabled(bool enabled) {
+    g_enabled.store(enabled);
+}
 
 void Debug::AddSink(std::shared_ptr<ILogSink> sink) {
     auto& state = State();
@@ -111,7 +125,9 @@ std::vector<CaptureLogSink::Entry> CaptureLogSink::Entries() const {
     return entries_;
 }
 
-bool CaptureLogSink::Contains(std::string_view text) const { return CountContaining(text) > 0; }
+bool CaptureLogSink::Contains(std::string_view text) const {
+    return CountContaining(text) > 0;
+}
 
 bool CaptureLogSink::Contains(LogType type, std::string_view text) const {
     std::lock_guard lock(mutex_);
@@ -138,7 +154,11 @@ void CaptureLogSink::Clear() {
     entries_.clear();
 }
 
-ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureLogSink>()) { Debug::AddSink(sink_); }
-ScopedLogCapture::~ScopedLogCapture() { Debug::RemoveSink(sink_); }
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureLogSink>()) {
+    Debug::AddSink(sink_);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Debug::RemoveSink(sink_);
+}
 
 }  // namespace platform

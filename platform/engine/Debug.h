@@ -15,13 +15,13 @@ enum class LogType { Log, Warning, Error, Exception };
 const char* LogTypeName(LogType type);
 
 class ILogSink {
-public:
+  public:
     virtual ~ILogSink() = default;
     virtual void Write(LogType type, std::string_view message) = 0;
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
@@ -40,18 +40,18 @@ public:
 
 // Writes "[level] message" lines to stderr, from a minimum level up.
 class StderrLogSink : public ILogSink {
-public:
+  public:
     explicit StderrLogSink(LogType minimum = LogType::Log) : minimum_(minimum) {}
     void Write(LogType type, std::string_view message) override;
     void SetMinimum(LogType minimum) { minimum_ = minimum; }
 
-private:
+  private:
     LogType minimum_;
 };
 
 // Keeps every line for tests to read.
 class CaptureLogSink : public ILogSink {
-public:
+  public:
     struct Entry {
         LogType type;
         std::string message;
@@ -64,14 +64,14 @@ public:
     int CountContaining(std::string_view text) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };
 
 // Adds a capture sink for the scope of a test and removes it after.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -79,7 +79,7 @@ public:
     CaptureLogSink& operator*() { return *sink_; }
     CaptureLogSink* operator->() { return sink_.get(); }
 
-private:
+  private:
     std::shared_ptr<CaptureLogSink> sink_;
 };
 

@@ -47,7 +47,9 @@ std::filesystem::path DefaultResourceDir() {
 
 namespace detail {
 
-Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+Engine::Impl* CurrentImpl() {
+    return g_current ? &g_current->impl() : nullptr;
+}
 
 Engine::Impl& RequireImpl(const char* what) {
     if (!g_current) throw InvalidOperationException(std::string(what) + " needs a running engine");
@@ -485,13 +487,23 @@ Event<>& Engine::destroyed() {
     return event;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
-DeviceStore* Engine::Store() const { return impl_->store.get(); }
+DeviceStore* Engine::Store() const {
+    return impl_->store.get();
+}
 
-Event<>& Engine::inputPhase() { return impl_->inputPhase; }
-Event<>& Engine::tweenPhase() { return impl_->tweenPhase; }
-Event<>& Engine::endOfFramePhase() { return impl_->endOfFramePhase; }
+Event<>& Engine::inputPhase() {
+    return impl_->inputPhase;
+}
+Event<>& Engine::tweenPhase() {
+    return impl_->tweenPhase;
+}
+Event<>& Engine::endOfFramePhase() {
+    return impl_->endOfFramePhase;
+}
 
 void Engine::Tick() {
     if (!options_.realTime) {
@@ -616,7 +628,9 @@ void Engine::Quit() {
 
 // ---------------------------------------------------------------- construction scope
 
-ConstructionScope::ConstructionScope() { ++detail::RequireImpl("ConstructionScope").constructionDepth; }
+ConstructionScope::ConstructionScope() {
+    ++detail::RequireImpl("ConstructionScope").constructionDepth;
+}
 
 ConstructionScope::~ConstructionScope() {
     auto* impl = detail::CurrentImpl();

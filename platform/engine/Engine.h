@@ -37,7 +37,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -77,7 +77,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     EngineOptions options_;
     std::unique_ptr<Impl> impl_;
 };
@@ -86,7 +86,7 @@ private:
 // component added meanwhile run when the outermost scope ends, in creation order.
 // Builders fill in fields before the components wake, as a template would.
 class ConstructionScope {
-public:
+  public:
     ConstructionScope();
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;

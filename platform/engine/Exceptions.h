@@ -6,16 +6,16 @@
 namespace platform {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     virtual std::string TypeName() const { return "Exception"; }
 };
 
-#define PLATFORM_DECLARE_EXCEPTION(Name, Base)                                 \
-    class Name : public Base {                                                 \
-    public:                                                                    \
-        explicit Name(const std::string& message) : Base(message) {}          \
-        std::string TypeName() const override { return #Name; }               \
+#define PLATFORM_DECLARE_EXCEPTION(Name, Base)                       \
+    class Name : public Base {                                       \
+      public:                                                        \
+        explicit Name(const std::string& message) : Base(message) {} \
+        std::string TypeName() const override { return #Name; }      \
     };
 
 PLATFORM_DECLARE_EXCEPTION(SystemException, Exception)

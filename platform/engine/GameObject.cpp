@@ -11,7 +11,8 @@ namespace {
 std::atomic<int32_t> g_nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1)), token_(std::make_shared<detail::LifeToken>()) {}
+Object::Object()
+    : instanceId_(g_nextInstanceId.fetch_add(1)), token_(std::make_shared<detail::LifeToken>()) {}
 
 Object::~Object() {
     token_->alive = false;
@@ -61,7 +62,8 @@ void Object::DontDestroyOnLoad(Object* object) {
     }
     if (go->IsAsset()) return;
     if (go->transform().parent()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     impl->MoveToScene(go, impl->persistentScene);
@@ -145,11 +147,21 @@ void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObjec
 
 // ---------------------------------------------------------------- components
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+void Component::SetName(std::string name) {
+    gameObject_->SetName(std::move(name));
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -163,7 +175,9 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabledState_ && IsAlive(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabledState_ && IsAlive();
+}
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return detail::RequireImpl("StartCoroutine").StartRoutine(this, std::move(routine));
@@ -198,7 +212,8 @@ void Behaviour::InvokeRepeating(const std::string& methodName, float delaySecond
     bool known = false;
     for (auto& entry : invokables_) known = known || entry.first == methodName;
     if (!known) {
-        Debug::LogError("Trying to Invoke method: " + TypeNameOf() + "." + methodName + " couldn't be called.");
+        Debug::LogError("Trying to Invoke method: " + TypeNameOf() + "." + methodName +
+                        " couldn't be called.");
         return;
     }
     impl.invokes.push_back({Ref<Behaviour>(this), methodName, impl.frameCount,

@@ -14,12 +14,12 @@ namespace platform {
 struct Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     // Makes an object in the active scene (or under the parent, in its scene).
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     // The same with a Transform subclass as the object's transform (a UI object's RectTransform).
     template <class TTransform>
-        requires std::is_base_of_v<Transform, TTransform>
+    requires std::is_base_of_v<Transform, TTransform>
     static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
         return Create(std::move(name), parent, std::make_unique<TTransform>());
     }
@@ -101,7 +101,7 @@ public:
     // Finds an active object by name in the loaded scenes.
     static GameObject* Find(const std::string& name);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     GameObject(std::string name, int sceneHandle);

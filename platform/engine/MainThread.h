@@ -7,7 +7,7 @@
 namespace platform {
 
 class MainThread {
-public:
+  public:
     // Thread-safe. The action runs on the main thread during a later Drain().
     static void Post(std::function<void()> action);
 

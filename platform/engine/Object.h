@@ -19,7 +19,7 @@ struct LifeToken {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -46,11 +46,11 @@ public:
     // Moves the object's root to the persistent scene, so scene loads keep it.
     static void DontDestroyOnLoad(Object* object);
 
-protected:
+  protected:
     friend class Engine;
     void MarkDead() { token_->alive = false; }
 
-private:
+  private:
     std::string name_;
     int32_t instanceId_;
     bool dontUnload_ = false;
@@ -62,13 +62,12 @@ private:
 // across frames.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : object_(object), token_(object ? object->LifeToken() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return token_ && token_->alive ? object_ : nullptr; }
     T* operator->() const { return Get(); }
@@ -86,12 +85,14 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* object_ = nullptr;
     std::shared_ptr<detail::LifeToken> token_;
 };
 
 // The engine's null check on a raw pointer that is only used within a frame.
-inline bool IsAlive(const Object* object) { return object && object->IsAlive(); }
+inline bool IsAlive(const Object* object) {
+    return object && object->IsAlive();
+}
 
 }  // namespace platform

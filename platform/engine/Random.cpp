@@ -123,7 +123,9 @@ Quaternion Random::rotation() {
 SystemRandom::SystemRandom() : gen_(DeviceSeed()) {}
 SystemRandom::SystemRandom(int32_t seed) : gen_(static_cast<uint32_t>(seed)) {}
 
-int32_t SystemRandom::Next() { return static_cast<int32_t>(gen_.NextUInt() & 0x7FFFFFFFu) % 0x7FFFFFFF; }
+int32_t SystemRandom::Next() {
+    return static_cast<int32_t>(gen_.NextUInt() & 0x7FFFFFFFu) % 0x7FFFFFFF;
+}
 
 int32_t SystemRandom::Next(int32_t maxExclusive) {
     if (maxExclusive <= 0) return 0;
@@ -133,10 +135,13 @@ int32_t SystemRandom::Next(int32_t maxExclusive) {
 int32_t SystemRandom::Next(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     int64_t span = static_cast<int64_t>(maxExclusive) - minInclusive;
-    return static_cast<int32_t>(minInclusive + static_cast<int64_t>(gen_.NextDouble() * static_cast<double>(span)));
+    return static_cast<int32_t>(minInclusive +
+                                static_cast<int64_t>(gen_.NextDouble() * static_cast<double>(span)));
 }
 
-double SystemRandom::NextDouble() { return gen_.NextDouble(); }
+double SystemRandom::NextDouble() {
+    return gen_.NextDouble();
+}
 
 Guid Guid::NewGuid() {
     static std::mutex mutex;

@@ -10,7 +10,7 @@ namespace platform {
 
 // xorshift128: small, fast, reproducible from a seed.
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint32_t seed);
     uint32_t NextUInt();
     // [0, 1] inclusive, like the engine's value.
@@ -22,12 +22,12 @@ public:
     // [min, max] for floats.
     float Range(float min, float max);
 
-private:
+  private:
     uint32_t x_, y_, z_, w_;
 };
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
     static float Range(float minInclusive, float maxInclusive);
@@ -40,7 +40,7 @@ public:
 
 // The managed runtime's seeded generator shape: Next(), Next(max), Next(min, max), NextDouble().
 class SystemRandom {
-public:
+  public:
     SystemRandom();  // seeded from the device
     explicit SystemRandom(int32_t seed);
     int32_t Next();                      // [0, int max)
@@ -48,7 +48,7 @@ public:
     int32_t Next(int32_t minInclusive, int32_t maxExclusive);
     double NextDouble();  // [0, 1)
 
-private:
+  private:
     RandomGenerator gen_;
 };
 

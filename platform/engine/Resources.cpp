@@ -98,8 +98,10 @@ void ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) {
 
 void Engine::Impl::FreeAsset(Object* asset) {
     for (auto it = resourceCache.begin(); it != resourceCache.end();) {
-        if (it->second.object == asset) it = resourceCache.erase(it);
-        else ++it;
+        if (it->second.object == asset)
+            it = resourceCache.erase(it);
+        else
+            ++it;
     }
     auto it = std::find_if(assets.begin(), assets.end(), [&](auto& a) { return a.get() == asset; });
     if (it == assets.end()) return;
@@ -140,7 +142,8 @@ void Templates::Register(const std::string& key, Builder builder, TransformFacto
     TemplateRegistry().builders[key] = {std::move(builder), std::move(rootTransform)};
 }
 
-void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder, TransformFactory rootTransform) {
+void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder,
+                               TransformFactory rootTransform) {
     TemplateRegistry().families.push_back({prefix, std::move(builder), std::move(rootTransform)});
 }
 
@@ -178,8 +181,10 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
         root = GameObject::Create(LastSegment(key), asAsset ? nullptr : parent,
                                   rootTransform ? rootTransform() : nullptr);
         try {
-            if (builder) builder(*root);
-            else ok = family(key, *root);
+            if (builder)
+                builder(*root);
+            else
+                ok = family(key, *root);
         } catch (const std::exception& e) {
             Debug::LogError("template '" + key + "' failed to build: " + e.what());
             ok = false;
@@ -204,7 +209,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     }
     auto it = BuiltFrom().find(original);
     if (it == BuiltFrom().end() || it->second.token->freed) {
-        Debug::LogError("Instantiate: '" + original->name() + "' was not built from a template and cannot be copied");
+        Debug::LogError("Instantiate: '" + original->name() +
+                        "' was not built from a template and cannot be copied");
         return nullptr;
     }
     std::string key = it->second.key;
@@ -229,7 +235,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     GameObject* copy = Instantiate(original, parent, false);
     if (copy) {
         copy->transform().SetPosition(position);
@@ -288,7 +295,9 @@ std::filesystem::path Resources::Root() {
     return impl ? impl->resourceDir : std::filesystem::path();
 }
 
-std::filesystem::path Resources::FileFor(const std::string& path) { return Root() / (path + ".json"); }
+std::filesystem::path Resources::FileFor(const std::string& path) {
+    return Root() / (path + ".json");
+}
 
 bool Resources::IsCached(const std::string& path) {
     auto* impl = detail::CurrentImpl();
@@ -374,7 +383,8 @@ Object* Resources::Load(const std::string& path) {
     return LoadAsset(path, "");
 }
 
-std::shared_ptr<ResourceRequest> Resources::StartAsync(const std::string& path, std::function<Object*()> load) {
+std::shared_ptr<ResourceRequest> Resources::StartAsync(const std::string& path,
+                                                       std::function<Object*()> load) {
     auto& impl = detail::RequireImpl("Resources::LoadAsync");
     (void)path;
     auto request = std::make_shared<ResourceRequest>();

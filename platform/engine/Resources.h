@@ -20,16 +20,16 @@ struct ResourceAccess;
 }
 
 class ResourceRequest : public AsyncOperation {
-public:
+  public:
     Object* asset() const { return asset_.Get(); }
 
-private:
+  private:
     friend struct detail::ResourceAccess;
     Ref<Object> asset_;
 };
 
 class Resources {
-public:
+  public:
     // Loads (or answers the cached) asset at the path as a T: a configuration asset
     // type, GameObject for a template, or a component type for the component on a
     // template's root.
@@ -72,10 +72,11 @@ public:
     static std::filesystem::path Root();
     static std::filesystem::path FileFor(const std::string& path);
 
-private:
+  private:
     static GameObject* LoadTemplate(const std::string& path);
     static Object* LoadAsset(const std::string& path, const std::string& requestedType);
-    static std::shared_ptr<ResourceRequest> StartAsync(const std::string& path, std::function<Object*()> load);
+    static std::shared_ptr<ResourceRequest> StartAsync(const std::string& path,
+                                                       std::function<Object*()> load);
     static std::vector<Object*> AllLoaded();
 };
 

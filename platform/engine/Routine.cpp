@@ -6,7 +6,9 @@ namespace platform {
 namespace detail {
 namespace {
 
-Engine::Impl* Impl() { return CurrentImpl(); }
+Engine::Impl* Impl() {
+    return CurrentImpl();
+}
 
 int Frame() {
     auto* impl = Impl();
@@ -15,7 +17,9 @@ int Frame() {
 
 }  // namespace
 
-WaitSpec WaitSpec::From(const WaitForNextFrame&) { return {Kind::NextFrame, Frame(), 0, {}, {}}; }
+WaitSpec WaitSpec::From(const WaitForNextFrame&) {
+    return {Kind::NextFrame, Frame(), 0, {}, {}};
+}
 
 WaitSpec WaitSpec::From(const WaitForSeconds& w) {
     auto* impl = Impl();
@@ -33,22 +37,34 @@ WaitSpec WaitSpec::From(const WaitForEndOfFrame&) {
     return {Kind::EndOfFrame, Frame(), impl && impl->inEndOfFrame ? 1.0 : 0.0, {}, {}};
 }
 
-WaitSpec WaitSpec::From(WaitUntil w) { return {Kind::Until, Frame(), 0, std::move(w.predicate), {}}; }
-WaitSpec WaitSpec::From(WaitWhile w) { return {Kind::While, Frame(), 0, std::move(w.predicate), {}}; }
+WaitSpec WaitSpec::From(WaitUntil w) {
+    return {Kind::Until, Frame(), 0, std::move(w.predicate), {}};
+}
+WaitSpec WaitSpec::From(WaitWhile w) {
+    return {Kind::While, Frame(), 0, std::move(w.predicate), {}};
+}
 
 bool WaitSpec::Satisfied() const {
     auto* impl = Impl();
     if (!impl) return false;
     bool laterFrame = impl->frameCount > frame;
     switch (kind) {
-        case Kind::None: return true;
-        case Kind::NextFrame: return laterFrame;
-        case Kind::Seconds: return laterFrame && impl->time >= target;
-        case Kind::RealSeconds: return laterFrame && impl->Realtime() >= target;
-        case Kind::EndOfFrame: return impl->inEndOfFrame && (laterFrame || target == 0.0);
-        case Kind::Until: return !predicate || predicate();
-        case Kind::While: return !predicate || !predicate();
-        case Kind::Routine: return !other || other->Over();
+        case Kind::None:
+            return true;
+        case Kind::NextFrame:
+            return laterFrame;
+        case Kind::Seconds:
+            return laterFrame && impl->time >= target;
+        case Kind::RealSeconds:
+            return laterFrame && impl->Realtime() >= target;
+        case Kind::EndOfFrame:
+            return impl->inEndOfFrame && (laterFrame || target == 0.0);
+        case Kind::Until:
+            return !predicate || predicate();
+        case Kind::While:
+            return !predicate || !predicate();
+        case Kind::Routine:
+            return !other || other->Over();
     }
     return true;
 }
@@ -79,7 +95,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 
 bool Routine::promise_type::WaitAwaiter::await_ready() const {
     using Kind = detail::WaitSpec::Kind;
-    return (condition.kind == Kind::Until || condition.kind == Kind::While || condition.kind == Kind::Routine) &&
+    return (condition.kind == Kind::Until || condition.kind == Kind::While ||
+            condition.kind == Kind::Routine) &&
            condition.Satisfied();
 }
 

@@ -68,7 +68,7 @@ struct WaitSpec {
 class RoutineHandle;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -99,7 +99,9 @@ public:
         };
         WaitAwaiter await_transform(const WaitForNextFrame& w) { return {this, detail::WaitSpec::From(w)}; }
         WaitAwaiter await_transform(const WaitForSeconds& w) { return {this, detail::WaitSpec::From(w)}; }
-        WaitAwaiter await_transform(const WaitForSecondsRealtime& w) { return {this, detail::WaitSpec::From(w)}; }
+        WaitAwaiter await_transform(const WaitForSecondsRealtime& w) {
+            return {this, detail::WaitSpec::From(w)};
+        }
         WaitAwaiter await_transform(const WaitForEndOfFrame& w) { return {this, detail::WaitSpec::From(w)}; }
         WaitAwaiter await_transform(WaitUntil w) { return {this, detail::WaitSpec::From(std::move(w))}; }
         WaitAwaiter await_transform(WaitWhile w) { return {this, detail::WaitSpec::From(std::move(w))}; }
@@ -133,7 +135,7 @@ public:
     ~Routine();
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     friend class Engine;
     friend struct promise_type;
     explicit Routine(Handle handle) : handle_(handle) {}
@@ -147,7 +149,7 @@ private:
 
 // Names a started routine; empty when none started. Copies name the same routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool IsRunning() const;
     explicit operator bool() const { return !record_.expired(); }
@@ -155,7 +157,7 @@ public:
         return a.record_.lock() == b.record_.lock();
     }
 
-private:
+  private:
     friend class Engine;
     friend class Behaviour;
     friend struct Routine::promise_type;

@@ -28,25 +28,25 @@ struct Scene {
 
 // Completion of an asynchronous operation polled per frame (scene or resource load).
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     bool isDone() const { return done_; }
     float progress() const { return done_ ? 1.f : 0.f; }
     Event<AsyncOperation*> completed;
 
-protected:
+  protected:
     friend class Engine;
     void Finish() {
         done_ = true;
         completed.Invoke(this);
     }
 
-private:
+  private:
     bool done_ = false;
 };
 
 class SceneManager {
-public:
+  public:
     // Builds the scene's root objects when it loads. Registering a name again replaces it.
     using SceneBuilder = std::function<void()>;
     static void RegisterScene(const std::string& name, SceneBuilder builder);

@@ -36,7 +36,9 @@ void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) 
     Builders()[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return Builders().count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::RegisteredScenes() {
     std::vector<std::string> names;
@@ -56,7 +58,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    LoadSceneAsync(name, mode);
+}
 
 Scene SceneManager::GetActiveScene() {
     auto* impl = detail::CurrentImpl();

@@ -8,7 +8,7 @@
 namespace platform {
 
 class ScriptableObject : public Object {
-public:
+  public:
     // Run when the asset is loaded (or created), and when it is destroyed.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -26,7 +26,7 @@ public:
 
     ~ScriptableObject() override;
 
-private:
+  private:
     friend class Resources;
     static void Adopt(std::unique_ptr<ScriptableObject> asset);
     bool enabledState_ = false;

@@ -1,7 +1,8 @@
 #include "platform/engine/SystemInfo.h"
 
-#include <fstream>
 #include <sys/utsname.h>
+
+#include <fstream>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -44,7 +45,9 @@ const std::string& SystemInfo::deviceUniqueIdentifier() {
     return impl->deviceId;
 }
 
-std::string SystemInfo::deviceModel() { return "Headless"; }
+std::string SystemInfo::deviceModel() {
+    return "Headless";
+}
 
 std::string SystemInfo::operatingSystem() {
     utsname info{};
@@ -52,11 +55,22 @@ std::string SystemInfo::operatingSystem() {
     return std::string(info.sysname) + " " + info.release;
 }
 
-int SystemInfo::systemMemorySize() { return 4096; }
+int SystemInfo::systemMemorySize() {
+    return 4096;
+}
 
-int Screen::width() { auto* i = detail::CurrentImpl(); return i ? i->screenSize.x : 1080; }
-int Screen::height() { auto* i = detail::CurrentImpl(); return i ? i->screenSize.y : 1920; }
-float Screen::dpi() { auto* i = detail::CurrentImpl(); return i ? i->dpi : 440.f; }
+int Screen::width() {
+    auto* i = detail::CurrentImpl();
+    return i ? i->screenSize.x : 1080;
+}
+int Screen::height() {
+    auto* i = detail::CurrentImpl();
+    return i ? i->screenSize.y : 1920;
+}
+float Screen::dpi() {
+    auto* i = detail::CurrentImpl();
+    return i ? i->dpi : 440.f;
+}
 Rect Screen::safeArea() {
     auto* i = detail::CurrentImpl();
     return i ? i->safeArea : Rect{0, 0, 1080, 1920};

@@ -8,7 +8,7 @@
 namespace platform {
 
 class SystemInfo {
-public:
+  public:
     // Made once per data directory and kept in the file "device_id" there.
     static const std::string& deviceUniqueIdentifier();
     static std::string deviceModel();
@@ -17,7 +17,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

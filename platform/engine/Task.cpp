@@ -95,15 +95,22 @@ bool RegisterTaskWait(WaitSpec condition, std::coroutine_handle<> frame) {
         return false;
     }
     using Kind = WaitSpec::Kind;
-    if ((condition.kind == Kind::Until || condition.kind == Kind::While) && condition.Satisfied()) return false;
+    if ((condition.kind == Kind::Until || condition.kind == Kind::While) && condition.Satisfied())
+        return false;
     impl->taskWaits.push_back({std::move(condition), frame});
     return true;
 }
 
-bool OnMainThread() { return MainThread::IsMainThread(); }
-void PostToMainThread(std::function<void()> action) { MainThread::Post(std::move(action)); }
+bool OnMainThread() {
+    return MainThread::IsMainThread();
+}
+void PostToMainThread(std::function<void()> action) {
+    MainThread::Post(std::move(action));
+}
 
-void LogTaskErrorImpl(std::exception_ptr error) { Debug::LogException(error); }
+void LogTaskErrorImpl(std::exception_ptr error) {
+    Debug::LogException(error);
+}
 
 }  // namespace platform::detail
 
@@ -121,6 +128,8 @@ Task<> WhenAll(std::vector<Task<>> tasks) {
     if (first) std::rethrow_exception(first);
 }
 
-Task<> Delay(float seconds) { co_await WaitForSeconds{seconds}; }
+Task<> Delay(float seconds) {
+    co_await WaitForSeconds{seconds};
+}
 
 }  // namespace platform

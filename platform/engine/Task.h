@@ -12,8 +12,8 @@
 // Forget() logs the error of a fire-and-forget task as soon as it happens.
 // Work finishing on another thread completes through the main-thread queue.
 #include <atomic>
-#include <cstdint>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -82,23 +82,33 @@ struct PromiseResult<void> {
 struct EngineWaitAwaiter {
     WaitSpec condition;
     bool await_ready() const { return false; }
-    bool await_suspend(std::coroutine_handle<> frame) { return RegisterTaskWait(std::move(condition), frame); }
+    bool await_suspend(std::coroutine_handle<> frame) {
+        return RegisterTaskWait(std::move(condition), frame);
+    }
     void await_resume() const {}
 };
 
 }  // namespace detail
 
-inline detail::EngineWaitAwaiter operator co_await(WaitForNextFrame w) { return {detail::WaitSpec::From(w)}; }
-inline detail::EngineWaitAwaiter operator co_await(WaitForSeconds w) { return {detail::WaitSpec::From(w)}; }
+inline detail::EngineWaitAwaiter operator co_await(WaitForNextFrame w) {
+    return {detail::WaitSpec::From(w)};
+}
+inline detail::EngineWaitAwaiter operator co_await(WaitForSeconds w) {
+    return {detail::WaitSpec::From(w)};
+}
 inline detail::EngineWaitAwaiter operator co_await(WaitForSecondsRealtime w) {
     return {detail::WaitSpec::From(w)};
 }
-inline detail::EngineWaitAwaiter operator co_await(WaitForEndOfFrame w) { return {detail::WaitSpec::From(w)}; }
-inline detail::EngineWaitAwaiter operator co_await(WaitUntil w) { return {detail::WaitSpec::From(std::move(w))}; }
+inline detail::EngineWaitAwaiter operator co_await(WaitForEndOfFrame w) {
+    return {detail::WaitSpec::From(w)};
+}
+inline detail::EngineWaitAwaiter operator co_await(WaitUntil w) {
+    return {detail::WaitSpec::From(std::move(w))};
+}
 
 template <class T = void>
 class Task {
-public:
+  public:
     using State = detail::TaskState<T>;
 
     struct promise_type : detail::PromiseResult<T> {
@@ -185,16 +195,13 @@ public:
         return Task(state);
     }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto state = std::make_shared<State>();
         state->value = std::move(value);
         state->done = true;
         return Task(state);
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto state = std::make_shared<State>();
         state->done = true;
         return Task(state);
@@ -210,7 +217,7 @@ public:
     };
     static YieldAwaiter Yield() { return {}; }
 
-private:
+  private:
     static void LogTaskError(std::exception_ptr error);
     std::shared_ptr<State> state_;
 };
@@ -227,18 +234,16 @@ void Task<T>::LogTaskError(std::exception_ptr error) {
 // (the completion then happens on the main thread).
 template <class T = void>
 class TaskCompletionSource {
-public:
+  public:
     TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
     Task<T> GetTask() const { return Task<T>(state_); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
-        return Finish([value = std::move(value)](detail::TaskState<T>& s) mutable { s.value = std::move(value); });
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
+        return Finish(
+            [value = std::move(value)](detail::TaskState<T>& s) mutable { s.value = std::move(value); });
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         return Finish([](detail::TaskState<T>&) {});
     }
     bool TrySetException(std::exception_ptr error) {
@@ -248,23 +253,23 @@ public:
         return TrySetException(std::make_exception_ptr(TaskCanceledException("A task was canceled.")));
     }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U value) {
+    requires(!std::is_void_v<U>) void SetResult(U value) {
         if (!TrySetResult(std::move(value)))
-            throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+            throw InvalidOperationException(
+                "An attempt was made to transition a task to a final state when it had already completed.");
     }
-    void SetResult()
-        requires std::is_void_v<T>
-    {
+    void SetResult() requires std::is_void_v<T> {
         if (!TrySetResult())
-            throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+            throw InvalidOperationException(
+                "An attempt was made to transition a task to a final state when it had already completed.");
     }
     void SetException(std::exception_ptr error) {
         if (!TrySetException(error))
-            throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+            throw InvalidOperationException(
+                "An attempt was made to transition a task to a final state when it had already completed.");
     }
 
-private:
+  private:
     template <class F>
     bool Finish(F&& fill) {
         if (claimed_->exchange(true)) return false;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Templates {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     // Builds the template at `path` into the root; answers false when the family has no such member.
     using FamilyBuilder = std::function<bool(const std::string& path, GameObject& root)>;
@@ -19,7 +19,8 @@ public:
     using TransformFactory = std::function<std::unique_ptr<Transform>()>;
 
     static void Register(const std::string& key, Builder builder, TransformFactory rootTransform = {});
-    static void RegisterFamily(const std::string& prefix, FamilyBuilder builder, TransformFactory rootTransform = {});
+    static void RegisterFamily(const std::string& prefix, FamilyBuilder builder,
+                               TransformFactory rootTransform = {});
     template <class TTransform>
     static TransformFactory TransformOf() {
         return [] { return std::unique_ptr<Transform>(std::make_unique<TTransform>()); };
@@ -34,13 +35,13 @@ public:
 
 // A copy of a template object (named like the engine names clones: "(Clone)"),
 // under the parent. The original must come from a template builder.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 // The same for a component of a template: answers the matching component of the copy.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr) {
     if (!original) return nullptr;
     GameObject* copy = Instantiate(&original->gameObject(), parent);
     return copy ? copy->template GetComponent<T>() : nullptr;

@@ -4,7 +4,7 @@
 namespace platform {
 
 class Time {
-public:
+  public:
     static float deltaTime();          // scaled by timeScale
     static float unscaledDeltaTime();  // the frame's real step
     static float time();               // scaled game time since start

@@ -1,7 +1,6 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -37,7 +36,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
-        if (auto* impl = detail::CurrentImpl(); impl && parent->gameObject().sceneHandle() != go.sceneHandle())
+        if (auto* impl = detail::CurrentImpl();
+            impl && parent->gameObject().sceneHandle() != go.sceneHandle())
             impl->MoveToScene(&go, parent->gameObject().sceneHandle());
     }
     if (worldPositionStays) {
@@ -111,8 +111,12 @@ void Transform::SetAsLastSibling() {
     if (parent_) SetSiblingIndex(parent_->childCount());
 }
 
-Vector3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = QuaternionFromEuler(degrees); }
+Vector3 Transform::localEulerAngles() const {
+    return EulerFromQuaternion(localRotation_);
+}
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = QuaternionFromEuler(degrees);
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -120,7 +124,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -138,10 +144,16 @@ void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-Vector3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
-void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+Vector3 Transform::eulerAngles() const {
+    return EulerFromQuaternion(rotation());
+}
+void Transform::SetEulerAngles(Vector3 degrees) {
+    SetRotation(QuaternionFromEuler(degrees));
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     return Vector3(localToWorldMatrix() * Vector4(local, 1.f));
@@ -151,9 +163,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.f));
 }
 
-Vector3 Transform::TransformDirection(Vector3 local) const { return rotation() * local; }
-Vector3 Transform::InverseTransformDirection(Vector3 world) const { return glm::inverse(rotation()) * world; }
+Vector3 Transform::TransformDirection(Vector3 local) const {
+    return rotation() * local;
+}
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+    return glm::inverse(rotation()) * world;
+}
 
-void Transform::Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * QuaternionFromEuler(eulerDegrees); }
+void Transform::Rotate(Vector3 eulerDegrees) {
+    localRotation_ = localRotation_ * QuaternionFromEuler(eulerDegrees);
+}
 
 }  // namespace platform

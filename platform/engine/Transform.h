@@ -10,7 +10,7 @@
 namespace platform {
 
 class Transform : public Component {
-public:
+  public:
     Transform* parent() const { return parent_; }
     // Keeps the world placement when asked (the default), else keeps the local one.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -57,7 +57,7 @@ public:
     void Translate(Vector3 delta) { localPosition_ += delta; }
     void Rotate(Vector3 eulerDegrees);
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();

@@ -17,8 +17,10 @@ std::string ShortTypeName(std::string_view qualified) {
     size_t start = 0;
     for (size_t i = 0; i < qualified.size(); ++i) {
         char c = qualified[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
         else if (depth == 0 && c == ':' && i + 1 < qualified.size() && qualified[i + 1] == ':') {
             start = i + 2;
             ++i;
@@ -35,7 +37,7 @@ std::string Object::TypeNameOf() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+                                                     std::free);
     return detail::ShortTypeName(status == 0 && demangled ? demangled.get() : mangled);
 }
 

@@ -14,7 +14,7 @@
 namespace platform {
 
 class TypeRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Object>()>;
     // Fills an asset from its JSON text; throws on a text it cannot read.
     using Reader = std::function<void(std::string_view json, Object& target)>;
@@ -33,7 +33,8 @@ public:
 
     template <class T>
     static void Register(Reader reader = {}) {
-        Register(TypeName<T>(), [] { return std::unique_ptr<Object>(std::make_unique<T>()); }, std::move(reader));
+        Register(
+            TypeName<T>(), [] { return std::unique_ptr<Object>(std::make_unique<T>()); }, std::move(reader));
     }
 
     // Every registered type that is a Base (including Base itself), by name.
@@ -45,15 +46,15 @@ public:
         return out;
     }
 
-private:
+  private:
     static const Object* Prototype(const std::string& name);
 };
 
 // Registers T at static initialisation, e.g. PLATFORM_REGISTER_TYPE(GeneralConfig)
-#define PLATFORM_REGISTER_TYPE(Type)                                                    \
-    static const bool platform_registered_##Type = [] {                                \
-        ::platform::TypeRegistry::Register<Type>();                                    \
-        return true;                                                                   \
+#define PLATFORM_REGISTER_TYPE(Type)                    \
+    static const bool platform_registered_##Type = [] { \
+        ::platform::TypeRegistry::Register<Type>();     \
+        return true;                                    \
     }()
 
 }  // namespace platform

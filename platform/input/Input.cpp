@@ -55,7 +55,9 @@ void SetButton(int button, bool pressed) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
@@ -64,29 +66,63 @@ Touch Input::GetTouch(int index) {
     return t[index];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
-bool Input::multiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S().buttons[button]; }
-bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && S().down[button]; }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().up[button]; }
-Vector3 Input::mousePosition() { return S().mouse; }
-bool Input::simulateMouseWithTouches() { return S().simulateMouse; }
-void Input::SetSimulateMouseWithTouches(bool simulate) { S().simulateMouse = simulate; }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 3 && S().buttons[button];
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button < 3 && S().down[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < 3 && S().up[button];
+}
+Vector3 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::simulateMouseWithTouches() {
+    return S().simulateMouse;
+}
+void Input::SetSimulateMouseWithTouches(bool simulate) {
+    S().simulateMouse = simulate;
+}
 
-void Input::TouchDown(int fingerId, Vector2 position) { S().pending.push_back({Kind::TouchDown, fingerId, position}); }
-void Input::TouchMove(int fingerId, Vector2 position) { S().pending.push_back({Kind::TouchMove, fingerId, position}); }
-void Input::TouchUp(int fingerId) { S().pending.push_back({Kind::TouchUp, fingerId, {}}); }
-void Input::TouchCancel(int fingerId) { S().pending.push_back({Kind::TouchCancel, fingerId, {}}); }
-void Input::MouseDown(int button, Vector2 position) { S().pending.push_back({Kind::MouseDown, button, position}); }
-void Input::MouseMove(Vector2 position) { S().pending.push_back({Kind::MouseMove, 0, position}); }
-void Input::MouseUp(int button) { S().pending.push_back({Kind::MouseUp, button, {}}); }
+void Input::TouchDown(int fingerId, Vector2 position) {
+    S().pending.push_back({Kind::TouchDown, fingerId, position});
+}
+void Input::TouchMove(int fingerId, Vector2 position) {
+    S().pending.push_back({Kind::TouchMove, fingerId, position});
+}
+void Input::TouchUp(int fingerId) {
+    S().pending.push_back({Kind::TouchUp, fingerId, {}});
+}
+void Input::TouchCancel(int fingerId) {
+    S().pending.push_back({Kind::TouchCancel, fingerId, {}});
+}
+void Input::MouseDown(int button, Vector2 position) {
+    S().pending.push_back({Kind::MouseDown, button, position});
+}
+void Input::MouseMove(Vector2 position) {
+    S().pending.push_back({Kind::MouseMove, 0, position});
+}
+void Input::MouseUp(int button) {
+    S().pending.push_back({Kind::MouseUp, button, {}});
+}
 
 void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
     auto& s = S();
     // Last frame's ended fingers leave; the rest hold still unless moved now.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -163,11 +199,15 @@ void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
         const Touch& first = s.touches.front();
         s.mouse = Vector3(first.position, 0);
         bool pressed = first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled;
-        if (first.phase == TouchPhase::Began) SetButton(0, true);
-        else if (!pressed) SetButton(0, false);
+        if (first.phase == TouchPhase::Began)
+            SetButton(0, true);
+        else if (!pressed)
+            SetButton(0, false);
     }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace platform

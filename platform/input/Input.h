@@ -24,7 +24,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // The frame's state.
     static int touchCount();
     static Touch GetTouch(int index);

@@ -96,7 +96,7 @@ void AppendUtf8(std::string& out, uint32_t code) {
 // away a whole saved record over one string: invalid UTF-8 and unpaired surrogate escapes in
 // strings read as U+FFFD.
 class Parser {
-public:
+  public:
     Parser(std::string_view text, ParsedText& tree) : text_(text), tree_(tree) {}
 
     // Answers an empty string on success, otherwise what is wrong and where.
@@ -111,7 +111,7 @@ public:
         return error_;
     }
 
-private:
+  private:
     struct Frame {
         uint32_t node;
         uint32_t mark;  // where this container's children start in scratch_

@@ -73,13 +73,13 @@ struct FieldOpsOf;
 
 // Called once per field, in declaration order, by the function the record macro defines.
 class FieldVisitor {
-public:
+  public:
     template <class T>
     void Field(std::string_view key, T& field) {
         Visit(key, &field, FieldOpsOf<T>::ops);
     }
 
-protected:
+  protected:
     ~FieldVisitor() = default;
     virtual void Visit(std::string_view key, void* field, const FieldOps& ops) = 0;
 };
@@ -109,7 +109,7 @@ inline constexpr bool kAlwaysFalse = false;
 
 // Read-only view of one value of a parsed text.
 class JsonValue {
-public:
+  public:
     enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
     JsonValue(const void* tree, const void* node) : tree_(tree), node_(node) {}
     Kind GetKind() const;
@@ -120,14 +120,14 @@ public:
     const void* Tree() const { return tree_; }
     const void* Node() const { return node_; }
 
-private:
+  private:
     const void* tree_;
     const void* node_;
 };
 
 // Appends JSON text; keeps the nesting so commas, indentation and warning paths come out right.
 class Writer {
-public:
+  public:
     Writer(bool prettyPrint, NameFn recordName);
     void Bool(bool value);
     void Int(int64_t value);
@@ -140,7 +140,7 @@ public:
     void Record(const void* record, FieldsFn fields);
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     struct Frame {
         std::string_view key;  // the current key; unused in arrays
         uint32_t count = 0;
@@ -161,7 +161,7 @@ private:
 
 // Reads parsed values into fields and reports what it had to skip.
 class Reader {
-public:
+  public:
     explicit Reader(NameFn recordName) : recordName_(recordName) {}
     void Record(const JsonValue& value, void* record, FieldsFn fields);
     // Each of these reports a value that does not fit and answers false.
@@ -173,7 +173,7 @@ public:
     void PushIndex(std::size_t index) { path_.push_back({{}, index}); }
     void Pop() { path_.pop_back(); }
 
-private:
+  private:
     struct Segment {
         std::string_view key;  // empty data() marks an index
         std::size_t index;
@@ -312,7 +312,7 @@ void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn
 }  // namespace json_detail
 
 class JsonUtility {
-public:
+  public:
     template <class T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
         static_assert(json_detail::IsRecord<T>, "ToJson needs a type declared with PLATFORM_RECORD");

@@ -326,7 +326,7 @@ class Service;
 std::atomic<Service*> g_liveService{nullptr};
 
 class Service {
-public:
+  public:
     Service() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // The worker posts into the main-thread queue; building the queue first makes it
@@ -380,7 +380,7 @@ public:
         for (auto& op : Stop()) op->Abort();
     }
 
-private:
+  private:
     // Joins the worker and answers the operations it had not finished.
     std::vector<std::shared_ptr<HttpOperation>> Stop() {
         std::thread worker;

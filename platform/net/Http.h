@@ -79,7 +79,7 @@ struct HttpResponse {
 // One request in flight. Shared between the caller and the net layer: dropping the
 // caller's handle does not cancel the transfer (call Abort() for that).
 class HttpOperation {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     explicit HttpOperation(HttpRequest request);
@@ -113,7 +113,7 @@ public:
     void Complete(HttpResponse response);
     bool abortRequested() const;
 
-private:
+  private:
     HttpRequest request_;
     mutable std::mutex mutex_;
     bool done_ = false;
@@ -122,7 +122,7 @@ private:
 };
 
 class Http {
-public:
+  public:
     static constexpr int kDefaultTimeoutSeconds = 60;
     // Connecting never waits longer than this, or than the request's own time-out.
     static constexpr int kConnectTimeoutSeconds = 10;

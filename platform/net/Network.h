@@ -14,7 +14,7 @@ enum class NetworkReachability {
 const char* NetworkReachabilityName(NetworkReachability reachability);
 
 class Network {
-public:
+  public:
     // Thread-safe. ReachableViaLocalAreaNetwork until set.
     static NetworkReachability Reachability();
     static void SetReachability(NetworkReachability reachability);

@@ -12,18 +12,18 @@ namespace platform {
 
 // A failure of the socket itself: resolution, connection, send, receive, time-out.
 class SocketException : public Exception {
-public:
+  public:
     SocketException(const std::string& message, int errorCode) : Exception(message), errorCode_(errorCode) {}
     std::string TypeName() const override { return "SocketException"; }
     // The errno value behind the failure (ETIMEDOUT for a time-out).
     int errorCode() const { return errorCode_; }
 
-private:
+  private:
     int errorCode_;
 };
 
 class UdpClient {
-public:
+  public:
     // Used when a time-out is set to 0 or less: nothing waits without a bound.
     static constexpr int kDefaultTimeoutMilliseconds = 5000;
 
@@ -55,7 +55,7 @@ public:
     // Idempotent; the destructor closes too.
     void Close();
 
-private:
+  private:
     int fd_ = -1;
     int sendTimeoutMs_ = kDefaultTimeoutMilliseconds;
     int receiveTimeoutMs_ = kDefaultTimeoutMilliseconds;

@@ -129,6 +129,8 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 
 namespace platform {
 
-Quaternion Camera::ViewRotation() const { return transform().rotation(); }
+Quaternion Camera::ViewRotation() const {
+    return transform().rotation();
+}
 
 }  // namespace platform

@@ -19,7 +19,7 @@ struct GradientAlphaKey {
 enum class GradientMode { Blend, Fixed };
 
 class Gradient {
-public:
+  public:
     // White and opaque from end to end.
     Gradient();
 
@@ -36,7 +36,7 @@ public:
 
     friend bool operator==(const Gradient& a, const Gradient& b);
 
-private:
+  private:
     std::vector<GradientColorKey> colorKeys_;
     std::vector<GradientAlphaKey> alphaKeys_;
     GradientMode mode_ = GradientMode::Blend;

@@ -45,7 +45,7 @@ struct NumberFormatInfo {
 };
 
 class CultureInfo {
-public:
+  public:
     CultureInfo(std::string name, std::string isoCurrencySymbol, NumberFormatInfo numberFormat);
 
     // "" for the invariant culture, else a language-region name such as "en-US".
@@ -67,7 +67,7 @@ public:
     // Every culture of the table, the invariant one first.
     static const std::vector<const CultureInfo*>& All();
 
-private:
+  private:
     std::string name_;
     std::string isoCurrencySymbol_;
     NumberFormatInfo numberFormat_;

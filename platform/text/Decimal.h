@@ -28,7 +28,7 @@
 namespace platform {
 
 class Decimal {
-public:
+  public:
     static constexpr int kMaxScale = 28;
 
     constexpr Decimal() = default;
@@ -127,7 +127,7 @@ public:
     uint64_t Low64() const { return low_; }
     uint32_t High32() const { return high_; }
 
-private:
+  private:
     constexpr Decimal(uint64_t low, uint32_t high, bool negative, int scale)
         : low_(low), high_(high), scale_(static_cast<uint8_t>(scale)), negative_(negative) {}
     friend struct DecimalAccess;

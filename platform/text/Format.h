@@ -55,7 +55,7 @@ concept CustomFormattable =
 
 // One argument of a composite format, by reference: it must outlive the call.
 class FormatArg {
-public:
+  public:
     enum class Kind : uint8_t {
         Empty,
         Bool,
@@ -105,7 +105,7 @@ public:
     // The argument's text for one placeholder's format.
     std::string ToString(std::string_view format, const CultureInfo& culture) const;
 
-private:
+  private:
     using CustomFn = std::string (*)(const void*, std::string_view, const CultureInfo&);
 
     template <class T>

@@ -67,12 +67,12 @@ void RoundNumber(NumberBuffer& number, int pos, bool isCorrectlyRounded) {
 }
 
 class DigitReader {
-public:
+  public:
     explicit DigitReader(const std::string& digits) : digits_(digits) {}
     char Next() { return pos_ < digits_.size() ? digits_[pos_++] : '0'; }
     bool HasMore() const { return pos_ < digits_.size(); }
 
-private:
+  private:
     const std::string& digits_;
     size_t pos_ = 0;
 };

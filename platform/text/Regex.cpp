@@ -9,7 +9,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-
 #include <regex>
 
 #include "platform/engine/Debug.h"
@@ -100,7 +99,7 @@ char32_t FoldCase(char32_t c) {
 // The standard traits for 32-bit characters, with Unicode classes and case
 // folding in place of the C locale's ASCII-only ones.
 class UnicodeRegexTraits : public std::regex_traits<wchar_t> {
-public:
+  public:
     using Base = std::regex_traits<wchar_t>;
 
     UnicodeRegexTraits() {
@@ -123,7 +122,7 @@ public:
         return false;
     }
 
-private:
+  private:
     char_class_type space_{};
     char_class_type digit_{};
     char_class_type word_{};
@@ -268,7 +267,8 @@ RegexMatch Regex::Match(std::string_view input, size_t startAt) const {
     if (!Admits(input) || startAt > input.size()) return {};
     return OnDeepStack([&]() -> RegexMatch {
         const DecodedInput decoded(input);
-        const WideIterator begin = decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
+        const WideIterator begin =
+            decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
         auto flags = std::regex_constants::match_default;
         if (begin != decoded.text.begin()) flags |= std::regex_constants::match_prev_avail;
         WideMatch m;

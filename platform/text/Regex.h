@@ -63,7 +63,7 @@ struct RegexGroup {
 };
 
 class RegexMatch {
-public:
+  public:
     bool Success() const { return !groups_.empty() && groups_[0].success; }
     const std::string& Value() const { return Group(0).value; }
     size_t Index() const { return Group(0).index; }
@@ -72,13 +72,13 @@ public:
     const RegexGroup& Group(size_t number) const;
     size_t GroupCount() const { return groups_.size(); }
 
-private:
+  private:
     friend class Regex;
     std::vector<RegexGroup> groups_;
 };
 
 class Regex {
-public:
+  public:
     static constexpr size_t kDefaultMaxInputLength = 2048;
 
     // Throws ArgumentException when the pattern is malformed or uses what is not supported.
@@ -109,7 +109,7 @@ public:
     static bool IsMatch(std::string_view input, std::string_view pattern,
                         RegexOptions options = RegexOptions::None);
 
-private:
+  private:
     struct Impl;
     bool Admits(std::string_view input) const;
 

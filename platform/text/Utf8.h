@@ -10,7 +10,7 @@
 namespace platform {
 
 class Utf8 {
-public:
+  public:
     static constexpr char32_t kReplacement = 0xFFFD;
 
     // The code point at `pos`, moving `pos` past it. Requires pos < text.size().

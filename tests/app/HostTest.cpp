@@ -1,11 +1,11 @@
 // Runs the tanglory binary as a player would, on a fresh data directory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "../platform/support/TempDir.h"
 
@@ -39,7 +39,8 @@ TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file"}) {
+    for (const char* args :
+         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;

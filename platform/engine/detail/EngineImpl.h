@@ -177,7 +177,7 @@ struct Engine::Impl {
 };
 
 namespace detail {
-Engine::Impl* CurrentImpl();       // null without an engine
+Engine::Impl* CurrentImpl();                  // null without an engine
 Engine::Impl& RequireImpl(const char* what);  // throws without an engine
 void ProcessResourceLoads(Engine::Impl& impl);
 void ClearResources(Engine::Impl& impl);

@@ -1,8 +1,5 @@
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 
-#include "platform/time/DateTime.h"
-#include "platform/time/DeviceClock.h"
-
 #include <algorithm>
 #include <set>
 
@@ -12,6 +9,8 @@
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
 #include "platform/services/detail/ServiceSupport.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DeviceClock.h"
 
 namespace platform {
 
@@ -103,7 +102,8 @@ struct EmbeddedRemoteConfigService::Impl {
     // The device wall clock, so tests that move the device's time move cache ages too.
     Clock clock = [] {
         int64_t ticks = DeviceClock::UtcNowTicks() - DateTime::UnixEpochTicks;  // 100 ns units
-        return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(ticks * 100)));
+        return TimePoint(
+            std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(ticks * 100)));
     };
     int throttleMax = 0;
     std::chrono::seconds throttleWindow{0};

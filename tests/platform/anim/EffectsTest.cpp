@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Gradient.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/TrailRenderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Gradient.h"
 
 using namespace platform;
 

@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Tracer : public Behaviour {
-public:
+  public:
     std::string id;
     void Note(const std::string& what) { g_trace.push_back(id + ":" + what); }
     void Awake() override { Note("Awake"); }
@@ -36,7 +36,7 @@ Tracer* AddTracer(GameObject* go, const std::string& id) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
     Engine engine;
 };
@@ -46,7 +46,8 @@ TEST_F(LifecycleTest, AddedComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     AddTracer(go, "a");
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
     engine.Tick();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
     g_trace.clear();
     engine.Tick();
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Update", "a:LateUpdate"}));
@@ -75,7 +76,8 @@ TEST_F(LifecycleTest, ActivatingAnInactiveParentWakesTheSubtreeInCreationOrder) 
     EXPECT_EQ(g_trace, (std::vector<std::string>{"g:OnDisable", "p:OnDisable", "c:OnDisable"}));
     g_trace.clear();
     parent->SetActive(true);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"g:OnEnable", "p:OnEnable", "c:OnEnable"})) << "Awake runs once";
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"g:OnEnable", "p:OnEnable", "c:OnEnable"}))
+        << "Awake runs once";
 }
 
 TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
@@ -91,7 +93,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake"}));
     t->SetEnabled(true);
     engine.Tick();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyMarksAtOnceAndFreesAtTheEndOfTheFrame) {

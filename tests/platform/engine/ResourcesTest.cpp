@@ -33,7 +33,7 @@ void RegisterTypes() {
 }
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTypes();
         Write("Configs/SampleConfig", R"({"maxSlots":9,"title":"hello","extra":1})");

@@ -26,7 +26,7 @@ struct Guard {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* go = GameObject::Create("host");
     Host* host = go->AddComponent<Host>();

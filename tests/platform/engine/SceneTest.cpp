@@ -28,7 +28,7 @@ void AddMarker(GameObject* go, const std::string& id) {
 }
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_trace.clear();
         SceneManager::RegisterScene("Home", [] { AddMarker(GameObject::Create("home-root"), "home"); });
@@ -45,7 +45,8 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     engine.Tick();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Home");
     EXPECT_EQ(loaded, (std::vector<std::string>{"Home"}));
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"home:Awake"})) << "the builder's fields are set before Awake";
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"home:Awake"}))
+        << "the builder's fields are set before Awake";
 
     auto* keeper = GameObject::Create("keeper");
     Object::DontDestroyOnLoad(keeper);
@@ -60,7 +61,8 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     EXPECT_EQ(kept->scene().name, "DontDestroyOnLoad");
     EXPECT_FALSE(homeRoot) << "the old scene's objects are gone";
     EXPECT_EQ(loaded, (std::vector<std::string>{"Home", "Gameplay"}));
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"home:Awake", "home:Start", "home:OnDestroy", "level:Awake"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"home:Awake", "home:Start", "home:OnDestroy", "level:Awake"}));
     auto roots = SceneManager::GetActiveScene().GetRootGameObjects();
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0]->name(), "level-root");
@@ -102,12 +104,10 @@ std::vector<std::string> g_hooks;
 
 TEST(StartupHooksInEngine, RunAroundTheFirstSceneLoadOnly) {
     g_hooks.clear();
-    StartupHooks::Register(StartupPhase::BeforeFirstScene, [] {
-        g_hooks.push_back("before:" + SceneManager::GetActiveScene().name);
-    });
-    StartupHooks::Register(StartupPhase::AfterFirstSceneLoad, [] {
-        g_hooks.push_back("after:" + SceneManager::GetActiveScene().name);
-    });
+    StartupHooks::Register(StartupPhase::BeforeFirstScene,
+                           [] { g_hooks.push_back("before:" + SceneManager::GetActiveScene().name); });
+    StartupHooks::Register(StartupPhase::AfterFirstSceneLoad,
+                           [] { g_hooks.push_back("after:" + SceneManager::GetActiveScene().name); });
     SceneManager::RegisterScene("First", [] { g_hooks.push_back("build"); });
     SceneManager::RegisterScene("Second", [] {});
     Engine engine;

@@ -89,13 +89,13 @@ struct Wide {
 PLATFORM_RECORD(Wide, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, b0, b1, b2, b3, b4, b5, b6, b7, b8, b9)
 
 class Private {
-public:
+  public:
     Private() = default;
     Private(int32_t id, std::string name) : id_(id), name_(std::move(name)) {}
     int32_t id() const { return id_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     int32_t id_ = 0;
     std::string name_;
     PLATFORM_RECORD_FRIEND(Private, (id_, "id"), (name_, "name"))

@@ -26,7 +26,7 @@ std::string Lower(std::string text) {
 }
 
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MainThread::MarkMainThread(); }
     void TearDown() override {
         Http::Shutdown();
@@ -206,7 +206,7 @@ TEST_F(HttpTest, SlowServerHitsTheRequestTimeOut) {
 
 // A port that is bound but not listening refuses connections at once.
 class ClosedPort {
-public:
+  public:
     ClosedPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -220,7 +220,7 @@ public:
     ~ClosedPort() { ::close(fd_); }
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };

@@ -19,7 +19,7 @@ namespace {
 // A UDP socket on 127.0.0.1. With echo on, a thread sends every datagram back to
 // its sender; otherwise it stays silent (a server that never answers).
 class LoopbackUdp {
-public:
+  public:
     explicit LoopbackUdp(bool echo) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
@@ -38,7 +38,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     void Echo() {
         std::vector<char> buffer(2048);
         while (!stop_) {

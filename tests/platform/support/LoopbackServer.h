@@ -43,7 +43,7 @@ struct LoopbackReply {
 using LoopbackHandler = std::function<void(const LoopbackRequest&, LoopbackReply&)>;
 
 class LoopbackServer {
-public:
+  public:
     enum class Tls {
         None,
         // https with a freshly made self-signed certificate that no client trusts.
@@ -76,7 +76,7 @@ public:
     // Waits (bounded) until at least count requests have arrived.
     bool WaitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

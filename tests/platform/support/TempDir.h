@@ -8,7 +8,7 @@
 namespace test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tanglory-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
@@ -21,7 +21,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
