@@ -1,0 +1,64 @@
+#include "events/cards/CardConfig.h"
+
+#include <utility>
+
+#include "events/cards/CardData.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+#include "player_data/cloud/LocalSaveClock.h"
+
+namespace {
+
+platform::Ref<CardConfigSO>& HeldConfig() {
+    static platform::Ref<CardConfigSO> config;
+    return config;
+}
+
+bool IsGrantablePack(CardPackType type) {
+    const auto value = static_cast<int32_t>(type);
+    return value >= static_cast<int32_t>(CardPackType::Bronze) &&
+           value <= static_cast<int32_t>(CardPackType::Rainbow);
+}
+
+}  // namespace
+
+void CardConfigSO::EnsureRegistered() {
+    static const bool registered = [] {
+        platform::TypeRegistry::Register<CardConfigSO>([](std::string_view json, platform::Object& target) {
+            platform::JsonUtility::FromJsonOverwrite(json, static_cast<CardConfigSO&>(target));
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+CardConfigSO* CardConfig::Config() {
+    auto& held = HeldConfig();
+    if (!held) {
+        CardConfigSO::EnsureRegistered();
+        held = platform::Resources::Load<CardConfigSO>(CardConfigSO::Path);
+    }
+    return held.Get();
+}
+
+void CardConfig::AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, std::string reason,
+                                     bool participatesInStampCard, bool showStampCardPopup) {
+    if (!IsGrantablePack(cardPackType)) {
+        platform::Debug::LogError("CardConfig: cannot grant card pack of kind " +
+                                  std::to_string(static_cast<int32_t>(cardPackType)) + " (reason \"" +
+                                  reason + "\")");
+        return;
+    }
+    if (amount < 1) {
+        platform::Debug::LogError("CardConfig: cannot grant " + std::to_string(amount) +
+                                  " card packs (reason \"" + reason + "\")");
+        return;
+    }
+    CardData& data = CardData::Current();
+    data.AddPendingOpen(CardPackWaitOpen{cardPackType, amount, std::move(reason), participatesInStampCard,
+                                         showStampCardPopup});
+    data.Save();
+    LocalSaveClock::TouchUtcNow();
+}

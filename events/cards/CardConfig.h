@@ -1,0 +1,47 @@
+#pragma once
+// The card collection's configuration asset and its entry points used by the rest of the game.
+//
+// Only the least the player record, the cloud save and the purchase proxy rely on is here: the
+// event switch, and the single door through which every card-pack grant passes. The album, pack
+// opening and the stamp card come with the card collection itself; until then a granted pack
+// waits, unopened, in the card data's pending-open list (CardData.h) and nothing presents it.
+#include <cstdint>
+#include <string>
+
+#include "events/cards/CardPackType.h"
+#include "platform/engine/ScriptableObject.h"
+#include "platform/json/Record.h"
+
+// The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json).
+class CardConfigSO : public platform::ScriptableObject {
+  public:
+    static constexpr const char* Path = "Configs/CardConfigSO";
+
+    // Whether the card event runs at all. Off, the album's cloud data is not applied locally.
+    bool IsCardEventEnabled() const { return isCardEventEnabled; }
+    void SetCardEventEnabled(bool value) { isCardEventEnabled = value; }
+
+    // Registers the asset type with its JSON reader (idempotent).
+    static void EnsureRegistered();
+
+    PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled)
+
+  private:
+    bool isCardEventEnabled = false;
+};
+
+class CardConfig {
+  public:
+    // The configuration asset, loaded from the resource folder on first use and then kept;
+    // nullptr (with the resource folder's logged error) when it is missing or unreadable. A later
+    // call tries again, so an asset that appears later is found.
+    static CardConfigSO* Config();
+
+    // Every card-pack grant goes through here. Appends one pending-open entry to the card data
+    // and saves it (which also files it into the album's cloud record) and stamps the local save
+    // clock, since a grant is progress the cloud copy must not override. A pack kind outside the
+    // enumeration, CardPackType::None or an amount below 1 is logged as an error and grants
+    // nothing. The stamp-card flags are kept with the entry for the stamp card to read.
+    static void AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, std::string reason,
+                                    bool participatesInStampCard, bool showStampCardPopup);
+};
