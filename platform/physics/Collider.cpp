@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/Slab.h"
 
 namespace platform {
 
@@ -36,36 +37,6 @@ Vector3 NormalToWorld(const LocalRay& local, Vector3 normal) {
     return len > 0 ? n / len : normal;
 }
 
-// Entry of a ray into a local box; false when it misses, starts inside or the box
-// lies behind. `axis` and `sign` name the entered face.
-bool SlabEntry(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float& tEnter, int& axis, float& sign) {
-    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
-    axis = -1;
-    sign = 0;
-    for (int a = 0; a < 3; ++a) {
-        if (std::fabs(d[a]) < 1e-20f) {
-            if (o[a] < lo[a] || o[a] > hi[a]) return false;
-            continue;
-        }
-        float t1 = (lo[a] - o[a]) / d[a], t2 = (hi[a] - o[a]) / d[a];
-        float s = -1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1;
-        }
-        if (t1 > tmin) {
-            tmin = t1;
-            axis = a;
-            sign = s;
-        }
-        tmax = std::min(tmax, t2);
-        if (tmin > tmax) return false;
-    }
-    if (axis < 0 || tmin < 0) return false;  // inside (or no entry face)
-    tEnter = tmin;
-    return true;
-}
-
 bool BoxCast(const Ray& ray, float maxDistance, const ColliderPose& pose, Vector3 center, Vector3 size,
              RaycastHit& hit) {
     LocalRay local = ToLocal(ray, pose);
@@ -73,7 +44,8 @@ bool BoxCast(const Ray& ray, float maxDistance, const ColliderPose& pose, Vector
     float t;
     int axis;
     float sign;
-    if (!SlabEntry(local.origin, local.direction, center - half, center + half, t, axis, sign)) return false;
+    if (!detail::SlabEntry<3>(local.origin, local.direction, center - half, center + half, t, axis, sign))
+        return false;
     if (t > maxDistance) return false;
     Vector3 n(0);
     n[axis] = sign;

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/Slab.h"
 
 namespace platform {
 
@@ -68,35 +69,6 @@ bool CircleEntry(Vector2 o, Vector2 d, Vector2 c, float r, float& t) {
     if (disc < 0) return false;
     t = -b - std::sqrt(disc);
     return t >= 0;
-}
-
-// Entry into an axis-aligned box of a ray in that box's frame (direction may be unnormalised).
-bool BoxEntry(Vector2 o, Vector2 d, Vector2 lo, Vector2 hi, float& t, int& axis, float& sign) {
-    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
-    axis = -1;
-    sign = 0;
-    for (int a = 0; a < 2; ++a) {
-        if (std::fabs(d[a]) < 1e-20f) {
-            if (o[a] < lo[a] || o[a] > hi[a]) return false;
-            continue;
-        }
-        float t1 = (lo[a] - o[a]) / d[a], t2 = (hi[a] - o[a]) / d[a];
-        float s = -1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1;
-        }
-        if (t1 > tmin) {
-            tmin = t1;
-            axis = a;
-            sign = s;
-        }
-        tmax = std::min(tmax, t2);
-        if (tmin > tmax) return false;
-    }
-    if (axis < 0 || tmin < 0) return false;
-    t = tmin;
-    return true;
 }
 
 void StartInside(Vector2 origin, Vector2 direction, RaycastHit2D& hit) {
@@ -443,7 +415,7 @@ bool BoxCollider2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance
     }
     float t, sign;
     int axis;
-    if (!BoxEntry(o, d, lo, hi, t, axis, sign) || t > maxDistance) return false;
+    if (!detail::SlabEntry<2>(o, d, lo, hi, t, axis, sign) || t > maxDistance) return false;
     // The face normal carried to world space (inverse transpose of the placement).
     Vector2 local(0);
     local[axis] = sign;
@@ -509,7 +481,7 @@ bool CapsuleCollider2D::CastRay(Vector2 origin, Vector2 direction, float maxDist
     Vector2 d(glm::dot(direction, axis), glm::dot(direction, side));
     float t, sign;
     int a;
-    if (halfCore > 0 && BoxEntry(o, d, {-halfCore, -r}, {halfCore, r}, t, a, sign) && a == 1) {
+    if (halfCore > 0 && detail::SlabEntry<2>(o, d, {-halfCore, -r}, {halfCore, r}, t, a, sign) && a == 1) {
         best = t;
         normal = side * sign;
     }
