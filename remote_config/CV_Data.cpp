@@ -13,8 +13,7 @@
 namespace {
 
 platform::DeviceStore* Store() {
-    auto* engine = platform::Engine::Current();
-    return engine ? engine->Store() : nullptr;
+    return platform::Engine::CurrentStore();
 }
 
 const RemoteConfigData* FindRow(std::string_view key) {

@@ -116,8 +116,7 @@ bool FirebaseManager::CopyValues(std::function<void()>& applyTracking) {
     platform::Debug::Log("==========> Get Remote Config");
     FirebaseManager* manager = Instance();
     const CV_RemoteConfig* table = manager ? manager->Table() : nullptr;
-    auto* engine = platform::Engine::Current();
-    platform::DeviceStore* store = engine ? engine->Store() : nullptr;
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     if (!table || !store) {
         CV_Utils::Log("Remote Config not set", platform::LogType::Warning);
         return false;

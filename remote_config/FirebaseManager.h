@@ -26,6 +26,9 @@ class FirebaseManager : public CV_Singleton<FirebaseManager> {
     static inline platform::Event<bool> OnRemoteConfigFetchedForCampaign;
     // Raised last at each completion; true when values were copied, false after a failure.
     static inline platform::Event<bool> OnRemoteConfigFetched;
+    // Raised once when the analytics backend reports ready. The backend bridge that raises it
+    // comes with the analytics layer; until then nothing does, and code waiting for it waits.
+    static inline platform::Event<> onFirebaseInitSuccess;
 
     // The ad-revenue trackers' hand-over, installed by them: called before a copy to take their
     // "before" configurations; the function it answers is called after the copy to apply the

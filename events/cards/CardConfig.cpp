@@ -5,8 +5,8 @@
 #include "events/cards/CardData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/TypeRegistry.h"
 #include "player_data/cloud/LocalSaveClock.h"
 
 namespace {
@@ -25,13 +25,7 @@ bool IsGrantablePack(CardPackType type) {
 }  // namespace
 
 void CardConfigSO::EnsureRegistered() {
-    static const bool registered = [] {
-        platform::TypeRegistry::Register<CardConfigSO>([](std::string_view json, platform::Object& target) {
-            platform::JsonUtility::FromJsonOverwrite(json, static_cast<CardConfigSO&>(target));
-        });
-        return true;
-    }();
-    (void)registered;
+    platform::EnsureRecordAssetRegistered<CardConfigSO>();
 }
 
 CardConfigSO* CardConfig::Config() {

@@ -7,8 +7,7 @@
 namespace cards_detail {
 
 platform::DeviceStore* Store() {
-    auto* engine = platform::Engine::Current();
-    return engine ? engine->Store() : nullptr;
+    return platform::Engine::CurrentStore();
 }
 
 std::string KeepAside(platform::DeviceStore& store, const std::string& prefix, const std::string& text) {

@@ -495,6 +495,10 @@ DeviceStore* Engine::Store() const {
     return impl_->store.get();
 }
 
+DeviceStore* Engine::CurrentStore() {
+    return g_current ? g_current->Store() : nullptr;
+}
+
 Event<>& Engine::inputPhase() {
     return impl_->inputPhase;
 }

@@ -63,6 +63,8 @@ class Engine {
 
     const EngineOptions& options() const { return options_; }
     DeviceStore* Store() const;
+    // The current engine's device store; none without an engine or a store.
+    static DeviceStore* CurrentStore();
 
     // Raised at the end of an engine's shutdown, after every object is gone and
     // before the next engine may start: per-run services drop their state here.

@@ -11,6 +11,11 @@
 // coroutine frame, so RAII guards inside it always run. `co_await OtherRoutine()`
 // runs a nested routine to its end; `co_await handle` waits for a routine
 // started elsewhere.
+//
+// Compiler note (GCC 12): a lambda with value captures written inside the co_await
+// expression itself, `co_await WaitUntil{[p] { ... }}`, has its closure destroyed
+// twice. Name the wait first: `WaitUntil done{[p] { ... }}; co_await done;`.
+// Reference captures ([&]) are harmless.
 #include <coroutine>
 #include <exception>
 #include <functional>

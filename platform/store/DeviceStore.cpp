@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/engine/Debug.h"
+#include "platform/time/DeviceClock.h"
 
 namespace platform {
 namespace {
@@ -469,6 +470,15 @@ void DeviceStore::DeleteAll() {
     impl_->values.clear();
     impl_->dirty.clear();
     impl_->clearAll = true;  // also clears rows that were skipped at load
+}
+
+std::string DeviceStore::KeepAside(std::string_view prefix, std::string_view text) {
+    std::string base = std::string(prefix) + std::to_string(DeviceClock::UtcNow().ToUnixTimeSeconds());
+    std::string key = base;
+    for (int n = 1; HasKey(key); ++n) key = base + "_" + std::to_string(n);
+    SetString(key, std::string(text));
+    Flush();
+    return key;
 }
 
 void DeviceStore::Flush() {

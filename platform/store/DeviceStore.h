@@ -54,6 +54,9 @@ class DeviceStore {
     // Writes every change since the last flush in one transaction. On failure
     // the error is logged and the changes stay pending for the next flush.
     void Flush();
+    // Keeps a text that could not be read under a key of its own, prefix + Unix seconds (with
+    // "_1", "_2" ... when taken), so nothing overwrites it; flushes; answers the key.
+    std::string KeepAside(std::string_view prefix, std::string_view text);
     void Save() { Flush(); }
 
     // Every key, sorted bytewise; for tools and debugging.

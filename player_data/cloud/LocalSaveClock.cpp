@@ -9,8 +9,7 @@
 
 namespace {
 platform::DeviceStore* Store() {
-    auto* engine = platform::Engine::Current();
-    return engine ? engine->Store() : nullptr;
+    return platform::Engine::CurrentStore();
 }
 }  // namespace
 

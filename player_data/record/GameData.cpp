@@ -25,8 +25,7 @@ std::unique_ptr<GameData>& LiveRecord() {
 }
 
 platform::DeviceStore* Store() {
-    auto* engine = platform::Engine::Current();
-    return engine ? engine->Store() : nullptr;
+    return platform::Engine::CurrentStore();
 }
 
 // Whether every value of the stored text made it into the record: the record's own text
@@ -88,17 +87,6 @@ bool TryRead(const std::string& text, GameData& record, std::string& why) {
     return true;
 }
 
-// Keeps an unreadable record text under a key of its own, so nothing overwrites it.
-std::string KeepAside(platform::DeviceStore& store, const std::string& text) {
-    std::string base = std::string(GameData::CorruptKeyPrefix) +
-                       std::to_string(platform::DateTime::UtcNow().ToUnixTimeSeconds());
-    std::string key = base;
-    for (int n = 1; store.HasKey(key); ++n) key = base + "_" + std::to_string(n);
-    store.SetString(key, text);
-    store.Flush();
-    return key;
-}
-
 }  // namespace
 
 GameData* GameData::Instance() {
@@ -123,7 +111,7 @@ void GameData::Load() {
         loaded = std::make_unique<GameData>();
         std::string why;
         if (!TryRead(text, *loaded, why)) {
-            std::string kept = KeepAside(*store, text);
+            std::string kept = store->KeepAside(GameData::CorruptKeyPrefix, text);
             platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) +
                                       "\" cannot be read (" + why + "); kept it under \"" + kept +
                                       "\" and started a new record.");

@@ -65,14 +65,18 @@ TEST(ServicesTest, AReplacementServesUntilTheEngineGoes) {
 }
 
 TEST(ServicesTest, ADefaultMadeWithoutAnEngineIsReplacedOnceOneRuns) {
-    auto* early = &Services::EmbeddedMessaging();
+    // Told apart by a token each one holds, not by address: a freed default's memory may be
+    // reused for its replacement.
+    Services::EmbeddedMessaging().DeliverToken("early");
     test::TempDir dir;
     Engine engine(test::OptionsWithDataDir(dir.path()));
-    auto* late = &Services::EmbeddedMessaging();
-    EXPECT_NE(early, late);
-    EXPECT_EQ(late, &Services::EmbeddedMessaging());
+    auto& late = Services::EmbeddedMessaging();
+    EXPECT_NE(late.CurrentToken(), "early");
+    late.DeliverToken("late");
+    EXPECT_EQ(Services::EmbeddedMessaging().CurrentToken(), "late");
+    // A reset makes a new one, which reads the token kept in the data directory.
     Services::Reset();
-    EXPECT_NE(late, &Services::EmbeddedMessaging());
+    EXPECT_EQ(Services::EmbeddedMessaging().CurrentToken(), "late");
 }
 
 }  // namespace
