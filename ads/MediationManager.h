@@ -1,0 +1,20 @@
+#pragma once
+// The ad-mediation manager's shared state, as the rest of the game reads it. Nothing starts the
+// mediation service yet (the ad units, their start-up and revenue reporting come with the ads), so
+// the flags stay false and the country code empty for the whole run; they are plain statics so
+// the mediation start, once it exists, and tests can set them.
+#include <string>
+
+#include "platform/bus/Event.h"
+
+class MediationManager {
+  public:
+    // The mediation service has started.
+    static inline bool IsInitialize = false;
+    // A full-screen ad is on screen.
+    static inline bool IsShowingAds = false;
+    // The country code the mediation service reports once it has started; empty before.
+    static inline std::string CountryCode;
+    // Raised with the country code when it becomes known.
+    static inline platform::Event<std::string> OnCountryCodeReady;
+};

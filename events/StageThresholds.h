@@ -1,0 +1,33 @@
+#pragma once
+// Stage tables of the token-style events (token collection, season pass, Halloween): entries with
+// a stage number and the tokens needed inside that stage, read in stage order, with cumulative
+// thresholds built from them.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+class StageThresholds {
+  public:
+    // Orders entries by their stage number; entries with the same number keep their order.
+    template <class Entry>
+    static void SortByStage(std::vector<Entry>& entries) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
+    }
+
+    // The running total of tokenRequired after each entry. A negative requirement adds nothing,
+    // so thresholds never go down; the total saturates rather than overflow.
+    template <class Entry>
+    static std::vector<int32_t> Cumulative(const std::vector<Entry>& entries) {
+        std::vector<int32_t> thresholds;
+        thresholds.reserve(entries.size());
+        int64_t total = 0;
+        for (const Entry& entry : entries) {
+            total = std::min<int64_t>(total + std::max<int32_t>(entry.tokenRequired, 0),
+                                      std::numeric_limits<int32_t>::max());
+            thresholds.push_back(static_cast<int32_t>(total));
+        }
+        return thresholds;
+    }
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The Halloween candy event's configuration asset ("Configs/HalloweenConfig"): the stage table
+// (stage 0 needs 0 candies, stage numbers without gaps) and a second table for a card-album
+// season. Loaded on first use and kept for the run; start-up calls Init once.
+//
+// Stage rewards and the card-season switch come with the Halloween event and the card
+// collection: until a card season can run the normal table is always the active one.
+#include <cstdint>
+#include <vector>
+
+#include "framework/bases/SingletonSO.h"
+#include "platform/json/Record.h"
+
+struct HalloweenStageEntry {
+    int32_t stage = 0;
+    int32_t tokenRequired = 0;  // candies needed from the previous stage to this one
+};
+PLATFORM_RECORD(HalloweenStageEntry, stage, tokenRequired)
+
+class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
+  public:
+    static constexpr const char* Path = "Configs/HalloweenConfig";
+
+    // The shared asset; registers the type first, so the first caller needs no set-up.
+    static HalloweenConfig* Instance();
+    static void EnsureRegistered();
+
+    // Sorts the active table by stage and rebuilds the thresholds from it.
+    void Init();
+
+    bool IsUsingCardAlbumStages() const;
+    const std::vector<HalloweenStageEntry>& ActiveStages() const;
+    // Threshold i: the candies needed to reach stage i (running total over entries 0..i); rebuilt
+    // first when missing or when the active table changed since the last build.
+    const std::vector<int32_t>& Thresholds();
+    // The stage number of the last active entry; 0 without entries.
+    int32_t GetMaxStage() const;
+
+    PLATFORM_RECORD_FRIEND(HalloweenConfig, stages, stageWhenStartCardAlbum)
+
+  private:
+    void BuildThresholds();
+
+    std::vector<HalloweenStageEntry> stages;
+    std::vector<HalloweenStageEntry> stageWhenStartCardAlbum;
+
+    std::vector<int32_t> thresholds_;
+    bool thresholdsBuilt_ = false;
+    bool thresholdsUseCardAlbumStages_ = false;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The season pass configuration ("Configs/MasterPassConfigManagement"): one entry per pass skin
+// (event id 0 main pass, 1 Festive, 2 Summer, 3 Halloween) with the remote switch that allows it,
+// the months in which it takes a cycle, its stage table and bonus-bank cap, the resource paths of
+// its screens and its two store products. Loaded on first use and kept for the run; start-up
+// calls Init once.
+//
+// Each skin's stage table is written inside its entry. The reward previews, the card-album reward
+// set, the month rule and the popups come with the season pass.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/bases/SingletonSO.h"
+#include "platform/json/Record.h"
+
+struct MasterStageEntry {
+    int32_t stage = 0;          // 0, 1, 2, ... without gaps
+    int32_t tokenRequired = 0;  // tokens from the previous stage to this one; a negative value counts as 0
+};
+PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired)
+
+// The stage table of one skin.
+struct MasterPassConfig {
+    int32_t maxCoinBank = 5000;
+    std::vector<MasterStageEntry> stages;
+
+    // Sorts the stages by stage and rebuilds the thresholds (running totals).
+    void Init();
+    const std::vector<int32_t>& Thresholds() const { return thresholds; }
+    // The stage of the last entry; 0 without entries.
+    int32_t MaxStage() const { return stages.empty() ? 0 : stages.back().stage; }
+    int32_t MaxBankCoin() const { return maxCoinBank; }
+    // tokenRequired of the entry at the stage clamped into the table; 0 without entries.
+    int32_t GetTokenRequired(int32_t stage) const;
+
+    std::vector<int32_t> thresholds;  // built by Init, not stored
+};
+PLATFORM_RECORD(MasterPassConfig, maxCoinBank, stages)
+
+class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfigManagement> {
+  public:
+    static constexpr const char* Path = "Configs/MasterPassConfigManagement";
+
+    struct Data {
+        int32_t eventId = 0;
+        std::string remoteConfigName;  // "masterpass_event", "summerpass_event" or "halloweenpass_event"
+        int32_t monthlyBeginEvent = -1;
+        std::vector<int32_t> monthlyBeginEvents;
+        MasterPassConfig config;
+        std::string mainPopupPrefabPath;
+        std::string activePassPopupPrefabPath;
+        std::string startSessionPopupPrefabPath;
+        std::string endSessionPopupPrefabPath;
+        std::string tutorialPopupPrefabPath;
+        std::string successPopupPrefabPath;
+        std::string splashItemPrefabPath;
+        std::string shopPackPrefabPath;
+        std::string homeIconPath;
+        std::string premiumPassIAP = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
+        std::string ultimatePassIAP = "puzzle.tanglory.mirthwind.puzzle.ultimatepass";
+
+        PLATFORM_RECORD_FRIEND(Data, eventId, remoteConfigName, monthlyBeginEvent, monthlyBeginEvents, config,
+                               mainPopupPrefabPath, activePassPopupPrefabPath, startSessionPopupPrefabPath,
+                               endSessionPopupPrefabPath, tutorialPopupPrefabPath, successPopupPrefabPath,
+                               splashItemPrefabPath, shopPackPrefabPath, homeIconPath, premiumPassIAP,
+                               ultimatePassIAP)
+    };
+
+    // The shared asset; registers the type first, so the first caller needs no set-up.
+    static MasterPassConfigManagement* Instance();
+    static void EnsureRegistered();
+
+    // Prepares each entry's stage table, then caches the entries by event id (an id given twice
+    // keeps its first entry; the later one is reported).
+    void Init();
+    // The entry of a pass event id, or none (the cache is filled by Init).
+    const Data* FindData(int32_t eventId) const;
+    bool IsSupportedEventId(int32_t eventId) const { return FindData(eventId) != nullptr; }
+    const std::vector<Data>& AllData() const { return allData; }
+
+    PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
+
+  private:
+    std::vector<Data> allData;
+    std::map<int32_t, size_t> cache_;  // event id -> index in allData
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Fits a stored season-pass payload to the summer pass skin of its configured cycle window.
+#include <cstdint>
+#include <string>
+
+#include "player_data/cloud/IDataMigrationStep.h"
+
+class MasterPassSummerPassMigrationStep : public IDataMigrationStep {
+  public:
+    std::string Id() const override { return "master_pass_summer_pass_override"; }
+    int32_t Version() const override { return 2; }
+    // The feature's stored state does not exist yet (it comes with the feature, which writes it
+    // in the current form), so there is nothing to convert.
+    void Migrate() override {}
+
+    // Binds a pass payload that has no event id yet to the pass skin of the running cycle.
+    // Answers whether it did; without a pass payload (the event framework comes later) false.
+    static bool ReconcileCurrentCycle() { return false; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Moves a saved win-streak payload from the nine-milestone table (maximum streak 36) to the current one.
+#include <cstdint>
+#include <string>
+
+#include "player_data/cloud/IDataMigrationStep.h"
+
+class WinStreakOct26ProgressMigrationStep : public IDataMigrationStep {
+  public:
+    std::string Id() const override { return "win_streak_oct26_progress"; }
+    int32_t Version() const override { return 1; }
+    // The feature's stored state does not exist yet (it comes with the feature, which writes it
+    // in the current form), so there is nothing to convert.
+    void Migrate() override {}
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The notification-permission prompt's state in the device store and its start-up entry points.
+// Only the start-up side is here: the request during the loading screen (or deferred to the next
+// start with "dmo_pending_loading_request") and the catch-up mark; the don't-miss-out popup, its
+// level-won rules and the notify-me action come with the home flow and local notifications.
+#include <cstdint>
+
+namespace platform {
+class Behaviour;
+}
+
+class NotificationPermissionService {
+  public:
+    static constexpr const char* RcLevelKey = "level_show_notification_popup";
+    static constexpr const char* PrefLastShownWonLevel = "dmo_last_shown_won_level";
+    static constexpr const char* PrefNativeDenied = "dmo_native_denied";
+    static constexpr const char* PrefPendingFirstShow = "dmo_pending_first_show";
+    static constexpr const char* PrefCatchUpShow = "dmo_catch_up_show";
+    static constexpr const char* PrefPendingLoadingRequest = "dmo_pending_loading_request";
+
+    // Start-up, right after local notifications were entered: makes a request deferred by the
+    // previous start when it is still wanted. The host runs the request.
+    static void OnEntryStart(platform::Behaviour* host);
+    // The first remote-values fetch of the start has completed (successfully or not): marks a
+    // catch-up show when due, then asks now while the loading screen is up, or defers the request
+    // to the next start when it is already done. At most one request per start.
+    static void OnEntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading);
+
+    // The remote show level (the last fetched value, or the default table's before a fetch).
+    static int32_t ShowLevel();
+    static int32_t LastShownWonLevel();
+    static bool NativeDenied();
+    static bool PendingFirstShow();
+    static bool CatchUpShow();
+    static bool PendingLoadingRequest();
+    // Won levels: the player record's next level minus 1 (0 without a record).
+    static int32_t CurrentWonLevel();
+
+  private:
+    static void StartLoadingRequest(platform::Behaviour* host);
+    static void TryMarkCatchUpShow();
+
+    static inline bool loadingRequestStarted_ = false;
+};

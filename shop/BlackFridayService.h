@@ -1,0 +1,10 @@
+#pragma once
+// The Black Friday deals. Only the login check the start-up runs is here; the deals come with the offer
+// events.
+class BlackFridayService {
+  public:
+    // The login check at start-up and after a cloud reload: a new local day resets the offer's
+    // daily popup state in its payload. Payloads live in the event framework, which comes later;
+    // with no payload there is nothing to reset.
+    static void TriggerLoginGame() {}
+};

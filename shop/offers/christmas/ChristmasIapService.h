@@ -1,0 +1,11 @@
+#pragma once
+// The Christmas offers (endless, bonus, wishlist) and mini-game. Only the login check the start-up runs is
+// here; the offers come with the offer events. The wishlist copy in the player record (GameData::Ciwpl) is
+// not touched at login: only the offers' own payloads are.
+class ChristmasIapService {
+  public:
+    // The login check at start-up and after a cloud reload: a new local day resets the offer's
+    // daily popup state in its payload. Payloads live in the event framework, which comes later;
+    // with no payload there is nothing to reset.
+    static void TriggerLoginGame() {}
+};

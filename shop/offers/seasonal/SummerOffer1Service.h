@@ -1,0 +1,13 @@
+#pragma once
+// The first summer offer. Only the login check the start-up runs is here; the offer comes with the offer
+// events.
+class SummerOffer1Service {
+  public:
+    // Allows one reminder showing of the offer per app launch: set at every login, cleared by
+    // the offer's home-flow step when it opens the popup.
+    static inline bool NewSessionOpenPopup = false;
+
+    // The login check at start-up and after a cloud reload. The payload's new-day touch comes
+    // with the event framework, which stores the offer's payload; the launch flag is set now.
+    static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+};

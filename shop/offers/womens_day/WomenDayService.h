@@ -1,0 +1,12 @@
+#pragma once
+// The women's-day offer. Only the login check the start-up runs is here; the offer comes with the offer
+// events.
+class WomenDayService {
+  public:
+    // Allows one reminder showing of the offer per app launch: set at every login, cleared by
+    // the offer's home-flow step when it opens the popup.
+    static inline bool NewSessionOpenPopup = false;
+
+    // The login check at start-up and after a cloud reload: sets the launch flag.
+    static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+};

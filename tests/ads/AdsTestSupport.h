@@ -1,0 +1,49 @@
+#pragma once
+// An engine with a temporary data directory and a remote-value table that holds the ad switches,
+// for the ads tests. Remote values are set the way a fetch leaves them: in the device store under
+// the key itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+#include "platform/store/DeviceStore.h"
+#include "player_data/record/GameData.h"
+#include "support/RemoteTable.h"
+#include "support/TempDir.h"
+
+namespace test {
+
+class AdsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine = EngineWithTable(data.path(), resources.path(), R"(
+            {"VariableName": "show_open_ads", "Type": 1, "DefaultValue": "true"},
+            {"VariableName": "show_open_ads_first_open", "Type": 1, "DefaultValue": "true"},
+            {"VariableName": "hien_qc", "Type": 1, "DefaultValue": "false"},
+            {"VariableName": "inter_no_ads_daily_count", "Type": 2, "DefaultValue": "3,2"},
+            {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""})");
+    }
+    void TearDown() override {
+        GameData::Install(nullptr);
+        engine.reset();
+        platform::Services::Reset();
+    }
+
+    platform::DeviceStore& Store() { return *engine->Store(); }
+    void SetRemoteBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+    GameData& InstallPlayer() {
+        GameData::Install(GameData::CreateGameData());
+        return *GameData::Instance();
+    }
+
+    TempDir data;
+    TempDir resources;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+}  // namespace test

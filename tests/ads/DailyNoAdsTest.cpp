@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/AdsTestSupport.h"
+#include "ads/DailyNoAdsProgress.h"
+#include "ads/rules/DailyNoAdsSchedule.h"
+#include "ads/rules/DailyNoAdsService.h"
+#include "ads/rules/NoAdsPromptService.h"
+#include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/time/TimeZoneInfo.h"
+
+namespace {
+
+using test::AdsTest;
+
+TEST(DailyNoAdsSchedule, AnythingButTwoPositiveNumbersGivesTheDefault) {
+    struct Case {
+        std::optional<std::string> text;
+        int32_t first;
+        int32_t repeat;
+    };
+    const Case cases[] = {
+        {"4,3", 4, 3},   {" 4 , +3 ", 4, 3}, {"1,1", 1, 1}, {std::nullopt, 3, 2},    {"", 3, 2},
+        {"  ", 3, 2},    {"5", 3, 2},        {"0,2", 3, 2}, {"4,-1", 3, 2},          {"a,b", 3, 2},
+        {"4,3,1", 3, 2}, {"4.5,2", 3, 2},    {",", 3, 2},   {"99999999999,2", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("<none>"));
+        const auto schedule = DailyNoAdsSchedule::ParseOrDefault(
+            c.text ? std::optional<std::string_view>(*c.text) : std::nullopt);
+        EXPECT_EQ(schedule.FirstThreshold, c.first);
+        EXPECT_EQ(schedule.RepeatInterval, c.repeat);
+    }
+}
+
+TEST(DailyNoAdsProgress, EnsureDateStartsANewDayOrRepairsTheCountersOfToday) {
+    const auto now = platform::DateTime(2025, 3, 14, 10, 0, 0);
+    const DailyNoAdsSchedule schedule(3, 2);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        DailyNoAdsProgress before;
+        DailyNoAdsProgress after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"another day", {1, "20250313", 5, 2, true, true}, {1, "20250314", 0, 3, false, false}, true},
+        {"a day set back", {1, "20250315", 1, 3, false, false}, {1, "20250314", 0, 3, false, false}, true},
+        {"old layout", {0, "20250314", 1, 3, false, false}, {1, "20250314", 0, 3, false, false}, true},
+        {"consistent", {1, "20250314", 2, 3, false, false}, {1, "20250314", 2, 3, false, false}, false},
+        {"negative count", {1, "20250314", -4, 3, true, false}, {1, "20250314", 0, 3, false, false}, true},
+        {"pending too early", {1, "20250314", 1, 3, true, false}, {1, "20250314", 1, 3, false, false}, true},
+        {"pending reached", {1, "20250314", 3, 3, true, false}, {1, "20250314", 3, 3, true, false}, false},
+        {"repeat threshold", {1, "20250314", 1, 3, false, true}, {1, "20250314", 1, 2, false, true}, true},
+        {"saturated", {1, "20250314", kMax, 3, true, false}, {1, "20250314", kMax, kMax, true, false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailyNoAdsProgress progress = c.before;
+        EXPECT_EQ(progress.EnsureDate(now, schedule), c.changed);
+        EXPECT_EQ(platform::JsonUtility::ToJson(progress), platform::JsonUtility::ToJson(c.after));
+    }
+}
+
+TEST_F(AdsTest, SynchronizingTheDeviceDateSavesTheRecordOnlyWhenItChanged) {
+    DailyNoAdsService::SynchronizeDeviceDate();  // no record: nothing, no failure
+    GameData& record = InstallPlayer();
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::Utc());
+    platform::DeviceClock::SetUtcNow(
+        platform::DateTime::FromUnixTimeSeconds(1'741'946'400));  // 2025-03-14 10:00 UTC
+    Store().SetString("inter_no_ads_daily_count", "4,3");
+
+    DailyNoAdsService::SynchronizeDeviceDate();
+    EXPECT_EQ(record.dailyNoAdsProgress.deviceDate, "20250314");
+    EXPECT_EQ(record.dailyNoAdsProgress.nextThreshold, 4);
+    const std::string saved = Store().GetString(GameData::Key, "");
+    EXPECT_NE(saved.find("\"deviceDate\":\"20250314\""), std::string::npos);
+
+    Store().DeleteKey(GameData::Key);
+    DailyNoAdsService::SynchronizeDeviceDate();
+    EXPECT_FALSE(Store().HasKey(GameData::Key)) << "nothing changed, nothing saved";
+    platform::DeviceClock::Reset();
+}
+
+TEST_F(AdsTest, LegacyPromptFlagsBecomeTheFirstNoAdsPrompt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        bool triggered;
+        int32_t interstitialsSeen;
+        std::vector<std::string> flagsAfter;
+        bool triggeredAfter;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"ad choice", {"DailyReward", "AdChoice"}, false, 0, {"DailyReward", "FirstNoAdsPrompt"}, true, true},
+        {"both, already marked",
+         {"NoAdsBundle", "FirstNoAdsPrompt", "AdChoice"},
+         true,
+         4,
+         {"FirstNoAdsPrompt"},
+         true,
+         true},
+        {"seen interstitials before", {}, false, 1, {}, true, true},
+        {"never saw one", {"WinStreak"}, false, 0, {"WinStreak"}, false, false},
+        {"already triggered", {}, true, 9, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData& record = InstallPlayer();
+        record._forcedPopupFlags = c.flags;
+        record.hasTriggeredFirstNoAdsPrompt = c.triggered;
+        record.countInterAdsShowed = c.interstitialsSeen;
+        Store().DeleteKey(GameData::Key);
+
+        NoAdsPromptService::MigrateLegacyFlags();
+        EXPECT_EQ(record._forcedPopupFlags, c.flagsAfter);
+        EXPECT_EQ(record.hasTriggeredFirstNoAdsPrompt, c.triggeredAfter);
+        EXPECT_EQ(Store().HasKey(GameData::Key), c.saved);
+    }
+}
+
+}  // namespace

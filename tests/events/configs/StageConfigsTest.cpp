@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/seasonal/TokenCollectionConfig.h"
+#include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class StageConfigsTest : public ::testing::Test {
+  protected:
+    void Start(bool shippedResources) {
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        if (!shippedResources) options.resourceDir = resources.path();
+        engine = std::make_unique<platform::Engine>(options);
+    }
+    void WriteAsset(const std::string& name, const std::string& text) {
+        auto file = resources.path() / "Configs" / (name + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    test::TempDir data;
+    test::TempDir resources;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(StageConfigsTest, TheShippedAssetsLoadWithoutSetUpAndInitialise) {
+    Start(true);
+    platform::ScopedLogCapture log;
+    ASSERT_NE(TokenCollectionConfig::Instance(), nullptr);
+    ASSERT_NE(HalloweenConfig::Instance(), nullptr);
+    ASSERT_NE(MasterPassConfigManagement::Instance(), nullptr);
+    TokenCollectionConfig::Instance()->Init();
+    HalloweenConfig::Instance()->Init();
+    MasterPassConfigManagement::Instance()->Init();
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+    EXPECT_EQ(HalloweenConfig::Instance()->GetMaxStage(), 0);
+}
+
+TEST_F(StageConfigsTest, TokenStagesAreServedInStageOrderWithRunningThresholds) {
+    WriteAsset("TokenCollectionConfig", R"({
+        "stages": [{"stage": 3, "tokenRequired": 4}, {"stage": 1, "tokenRequired": 5}, {"stage": 2, "tokenRequired": -2}],
+        "keyTypes": [{"id": 7, "icon": ["one", "two"]}, {"id": 7, "icon": ["later"]}]
+    })");
+    Start(false);
+    TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    ASSERT_NE(config, nullptr);
+    config->Init();
+    EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{5, 5, 9}));
+    EXPECT_EQ(config->GetActiveStages().front().stage, 1);
+    EXPECT_EQ(config->GetMaxStage(), 3);
+    EXPECT_EQ(config->GetKeyIcon(7, KeyIconType::Double), "two") << "the first key type with an id wins";
+    EXPECT_EQ(config->GetKeyIcon(8, KeyIconType::Single), "");
+}
+
+TEST_F(StageConfigsTest, PassSkinsGetSortedTablesAndOneEntryPerEventId) {
+    WriteAsset("MasterPassConfigManagement", R"({"allData": [
+        {"eventId": 2, "remoteConfigName": "summerpass_event", "monthlyBeginEvents": [7, 8],
+         "config": {"maxCoinBank": 3000, "stages": [{"stage": 2, "tokenRequired": 10}, {"stage": 0, "tokenRequired": 0},
+                                                  {"stage": 1, "tokenRequired": 4}]}},
+        {"eventId": 2, "remoteConfigName": "duplicate"},
+        {"eventId": 0, "remoteConfigName": "masterpass_event", "monthlyBeginEvent": 0}
+    ]})");
+    WriteAsset("HalloweenConfig",
+               R"({"stages": [{"stage": 1, "tokenRequired": 6}, {"stage": 0, "tokenRequired": 0}]})");
+    Start(false);
+    platform::ScopedLogCapture log;
+    MasterPassConfigManagement* passes = MasterPassConfigManagement::Instance();
+    ASSERT_NE(passes, nullptr);
+    passes->Init();
+
+    const auto* summer = passes->FindData(2);
+    ASSERT_NE(summer, nullptr);
+    EXPECT_EQ(summer->remoteConfigName, "summerpass_event");
+    EXPECT_EQ(summer->config.Thresholds(), (std::vector<int32_t>{0, 4, 14}));
+    EXPECT_EQ(summer->config.MaxStage(), 2);
+    EXPECT_EQ(summer->config.MaxBankCoin(), 3000);
+    EXPECT_EQ(summer->config.GetTokenRequired(-3), 0);
+    EXPECT_EQ(summer->config.GetTokenRequired(9), 10);
+    EXPECT_EQ(summer->premiumPassIAP, "puzzle.tanglory.mirthwind.puzzle.premiumpass");
+    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "event id 2 is configured twice"));
+    EXPECT_TRUE(passes->IsSupportedEventId(0));
+    EXPECT_FALSE(passes->IsSupportedEventId(3));
+
+    HalloweenConfig* halloween = HalloweenConfig::Instance();
+    ASSERT_NE(halloween, nullptr);
+    halloween->Init();
+    EXPECT_EQ(halloween->Thresholds(), (std::vector<int32_t>{0, 6}));
+    EXPECT_EQ(halloween->GetMaxStage(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "ui_kit/audio/SettingManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "player_data/record/GameData.h"
+
+namespace {
+
+bool MusicEnabled() {
+    // Without a loaded record the record's default holds: music on.
+    GameData* record = GameData::Instance();
+    return !record || record->IsEnableMusic();
+}
+
+}  // namespace
+
+void SettingManager::OnAwake() {
+    // The service lives for the run; only a root object can be kept across scene loads.
+    if (!transform().parent()) platform::Object::DontDestroyOnLoad(&gameObject());
+    MusicBaseVolume();
+}
+
+void SettingManager::Start() {
+    // A builder may set the source after the component woke.
+    MusicBaseVolume();
+}
+
+float SettingManager::MusicBaseVolume() {
+    if (!musicVolumeKnown_) {
+        if (auto* source = musicAudioSource.Get()) {
+            _musicVolume = source->volume();
+            musicVolumeKnown_ = true;
+        }
+    }
+    return _musicVolume;
+}
+
+bool SettingManager::IsFading() const {
+    return fade_.IsRunning();
+}
+
+void SettingManager::StopMusic(float fadeDuration, std::function<void()> onComplete) {
+    platform::AudioSource* source = musicAudioSource.Get();
+    if (source && fadeDuration > 0.f) {
+        MusicBaseVolume();
+        platform::Ref<platform::AudioSource> held(source);
+        Fade(source, source->volume(), 0.f, fadeDuration, [held, onComplete = std::move(onComplete)] {
+            if (auto* s = held.Get()) s->Stop();
+            if (onComplete) onComplete();
+        });
+        return;
+    }
+    if (source) {
+        // A fade still running would otherwise finish its own work on the stopped music (a
+        // track change started by PlayMusic would start playing again).
+        StopFade();
+        source->Stop();
+    }
+    if (onComplete) onComplete();
+}
+
+void SettingManager::PlayCurrentMusic() {
+    platform::AudioSource* source = musicAudioSource.Get();
+    PlayMusic(source ? source->clip() : nullptr, 0.5f, true, 0.5f);
+}
+
+void SettingManager::PlayMusic(platform::AudioClip* clip, float volumeScale, bool loop, float fadeDuration) {
+    platform::AudioSource* source = musicAudioSource.Get();
+    if (!source || !clip) return;
+    const float base = MusicBaseVolume();
+    if (!MusicEnabled()) {
+        source->SetClip(clip);
+        return;
+    }
+    if (fadeDuration <= 0.f) {
+        source->SetClip(clip);
+        source->SetLoop(loop);
+        source->SetVolume(volumeScale * base);
+        return;
+    }
+    platform::Ref<platform::AudioSource> held(source);
+    platform::Ref<platform::AudioClip> track(clip);
+    Fade(source, source->volume(), 0.f, fadeDuration, [this, held, track, loop, target = base * volumeScale] {
+        auto* s = held.Get();
+        auto* c = track.Get();
+        if (!s || !c) return;
+        s->SetClip(c);
+        s->SetLoop(loop);
+        s->Play();
+        Fade(s, 0.f, target, 1.f);
+    });
+}
+
+void SettingManager::Fade(platform::AudioSource* source, float from, float to, float duration,
+                          std::function<void()> onCompleted) {
+    StopFade();
+    if (!source) return;
+    platform::RoutineHandle handle =
+        StartCoroutine(FadeRoutine(source, from, to, duration, std::move(onCompleted)));
+    // A fade of no duration has finished inside StartCoroutine, and its completion may have
+    // started the next fade: keep only a handle that still runs.
+    if (handle.IsRunning()) fade_ = handle;
+}
+
+void SettingManager::StopFade() {
+    if (fade_.IsRunning()) StopCoroutine(fade_);
+    fade_ = {};
+}
+
+platform::Routine SettingManager::FadeRoutine(platform::Ref<platform::AudioSource> source, float from,
+                                              float to, float duration, std::function<void()> onCompleted) {
+    float elapsed = 0.f;
+    while (elapsed < duration) {
+        elapsed += platform::Time::deltaTime();
+        float t = std::clamp(elapsed / duration, 0.f, 1.f);
+        if (auto* s = source.Get()) s->SetVolume(from + (to - from) * t);
+        co_await platform::WaitForNextFrame{};
+    }
+    if (auto* s = source.Get()) s->SetVolume(to);
+    // The routine is over once its work is done: a completion that starts the next fade must not
+    // stop this one from inside itself.
+    fade_ = {};
+    if (onCompleted) onCompleted();
+}

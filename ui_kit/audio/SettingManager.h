@@ -1,0 +1,53 @@
+#pragma once
+// The game's music service: one component for the whole run, reached through its singleton
+// instance. Music plays on one source with fades; the player's music switch is read from the
+// player record at each request. Sound effects, looping sounds, ducking for popups and the
+// haptics side come with the rest of the audio kit.
+//
+// Fades run on game time (frame delta time), one at a time: starting a fade stops the running
+// one, whose completion never runs.
+#include <functional>
+
+#include "framework/bases/Singleton.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+class SettingManager : public Quickfen::Singleton<SettingManager> {
+  public:
+    // The music player, set on the scene object.
+    platform::Ref<platform::AudioSource> musicAudioSource;
+
+    void OnAwake() override;
+    void Start() override;
+
+    // With a music source and fadeDuration > 0: fades the music to silence over fadeDuration,
+    // stops it, then calls onComplete. With 0 or less: stops at once (and any running fade with
+    // it) and calls onComplete. Without a music source: only calls onComplete.
+    void StopMusic(float fadeDuration = 1.f, std::function<void()> onComplete = nullptr);
+    // Plays the music source's current clip again: PlayMusic(that clip, 0.5, looping, 0.5).
+    void PlayCurrentMusic();
+    // With music switched on and a fade: fades the current track out over fadeDuration, then
+    // starts the clip from its beginning and fades it in to the base volume × volumeScale over 1 s.
+    // Without a fade the clip, loop and volume are set at once. With music switched off only the
+    // clip is set, so switching music on later plays it.
+    void PlayMusic(platform::AudioClip* clip, float volumeScale = 0.5f, bool loop = true,
+                   float fadeDuration = 0.5f);
+    // Moves the source's volume from one value to another over the duration, then calls
+    // onCompleted. Stops a running fade first (its completion never runs).
+    void Fade(platform::AudioSource* source, float from, float to, float duration = 1.f,
+              std::function<void()> onCompleted = nullptr);
+
+    // The music source's volume when the service first saw it: the base the music fades in to.
+    float MusicBaseVolume();
+    bool IsFading() const;
+
+  private:
+    platform::Routine FadeRoutine(platform::Ref<platform::AudioSource> source, float from, float to,
+                                  float duration, std::function<void()> onCompleted);
+    void StopFade();
+
+    float _musicVolume = 1.f;
+    bool musicVolumeKnown_ = false;
+    platform::RoutineHandle fade_;
+};

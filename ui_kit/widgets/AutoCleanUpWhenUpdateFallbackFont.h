@@ -1,0 +1,24 @@
+#pragma once
+// Asks for an early unused-asset clean-up whenever the font loader exchanged fallback fonts, so
+// the dropped fonts leave memory at the next covered scene change. Listens while enabled.
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+class DynamicLanguagesFontLoader;
+
+class AutoCleanUpWhenUpdateFallbackFont : public platform::Behaviour {
+  public:
+    // The loader listened to; when unset, the one on this object, else the singleton instance.
+    platform::Ref<DynamicLanguagesFontLoader> loader;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void OnUpdateFallback(std::string language);
+
+    // The loader actually subscribed to, so OnDisable removes from the same one.
+    platform::Ref<DynamicLanguagesFontLoader> subscribed_;
+};
