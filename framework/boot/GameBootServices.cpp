@@ -1,0 +1,234 @@
+// The entry scene's calls bound to the game's services. Services whose own subsystem is not in the
+// game yet are marked "not in the game yet": the call does what that service does in the only state
+// that can exist without it (no cloud account, no trusted clock, no day-change service ...).
+#include <unordered_map>
+
+#include "ads/MediationManager.h"
+#include "ads/NoAdsTimeManager.h"
+#include "ads/RuzIRE.h"
+#include "ads/audio/OdeeoAds.h"
+#include "ads/rules/DailyNoAdsService.h"
+#include "ads/rules/NoAdsPromptService.h"
+#include "events/EventCycleManager.h"
+#include "events/EventService.h"
+#include "events/seasonal/TokenCollectionConfig.h"
+#include "events/seasonal/WelcomeBackRuntime.h"
+#include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
+#include "framework/boot/BootServices.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level_data/GeneralConfig.h"
+#include "gameplay/level_data/LevelRuviInfoConfig.h"
+#include "gameplay/level_data/UserScoringData.h"
+#include "home/survey/SurveyService.h"
+#include "level_flow/lives/HeartSystemManager.h"
+#include "level_flow/outcome/LevelExitGate.h"
+#include "notifications/LocalNotificationService.h"
+#include "notifications/NotificationPermissionService.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "player_data/cloud/DataMigrationRunner.h"
+#include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
+#include "remote_config/FirebaseManager.h"
+#include "shop/BlackFridayService.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/dazzling_drop/DazzlingDropService.h"
+#include "shop/offers/recurring/Recurring1Plus1Service.h"
+#include "shop/offers/recurring/RecurringOneOrAllService.h"
+#include "shop/offers/seasonal/SpringDayIapService.h"
+#include "shop/offers/seasonal/SummerOffer1Service.h"
+#include "shop/offers/seasonal/SummerOffer2Service.h"
+#include "shop/offers/seasonal/ValentineIapService.h"
+#include "shop/offers/secret_deal/SecretDealService.h"
+#include "shop/offers/starter_pack/StarterPackIapService.h"
+#include "shop/offers/womens_day/WomenDayService.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/KitSizeConverted.h"
+#include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
+
+namespace {
+
+platform::Task<> LoadConfigs() {
+    GeneralConfig::EnsureRegistered();
+    LevelRuviInfoConfig::EnsureRegistered();
+    auto general = platform::Resources::LoadAsync<GeneralConfig>(GeneralConfig::Path);
+    auto ruviInfo = platform::Resources::LoadAsync<LevelRuviInfoConfig>(LevelRuviInfoConfig::Path);
+    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+    platform::WaitUntil loaded{[general, ruviInfo] { return general->isDone() && ruviInfo->isDone(); }};
+    co_await loaded;
+}
+
+platform::Task<> LoadTemplate(std::string path) {
+    auto request = platform::Resources::LoadAsync<platform::GameObject>(path);
+    platform::WaitUntil loaded{[request] { return request->isDone(); }};
+    co_await loaded;
+}
+
+class GameBootServices final : public BootServices {
+  public:
+    void SetOrientation(int orientation) override {
+        KitSizeConverted::SetOrientation(static_cast<KitOrientation>(orientation));
+    }
+    int32_t AppOpenCount() override { return RuzIRE::AppOpenCount(); }
+    void SetAppOpenCount(int32_t value) override { RuzIRE::SetAppOpenCount(value); }
+    void CreateNewPlayer() override {
+        auto record = GameData::CreateGameData();
+        GameData::Save(record.get(), true);
+        auto scoring = UserScoringData::CreateUserScoringData();
+        UserScoringData::Save(scoring.get());
+    }
+    void LoadRecords() override {
+        GameData::Load();
+        UserScoringData::Load();
+        // The mini-game record is not in the game yet.
+    }
+    void InitScoringValues() override {
+        if (auto* scoring = UserScoringData::Instance()) scoring->InitValue();
+    }
+    bool HasPlayer() override { return GameData::Instance() != nullptr; }
+    int32_t PlayerLevel() override {
+        auto* record = GameData::Instance();
+        return record ? record->Level() : 1;
+    }
+    void SavePlayer(bool needTouchLocalTime) override { GameData::Save(needTouchLocalTime); }
+    void SaveScoring() override {
+        if (auto* scoring = UserScoringData::Instance()) scoring->Save();
+    }
+
+    void UpdateNewLanguage() override {
+        auto* loader = DynamicLanguagesFontLoader::Instance();
+        if (!loader) return;  // the singleton has logged its absence
+        loader->UpdateNewLanguage(platform::LocalizationManager::Instance().CurrentLanguage());
+    }
+    void InitializeAppServices() override {}  // cloud services: not in the game yet
+    platform::Event<>* BackendReady() override { return &FirebaseManager::onFirebaseInitSuccess; }
+    void StartHearts() override {
+        if (auto* hearts = HeartSystemManager::Instance()) hearts->OnStart();
+    }
+    void EnterLocalNotifications() override { LocalNotificationService::OnEnterGame(); }
+    void EntryNotificationPermission(platform::Behaviour* host) override {
+        NotificationPermissionService::OnEntryStart(host);
+    }
+    platform::Event<bool>* RemoteConfigFetched() override { return &FirebaseManager::OnRemoteConfigFetched; }
+    bool GetRemoteBool(const std::string& key) override { return CV_Data::GetBoolData(key); }
+    void InitEventConfigs() override {
+        if (auto* config = TokenCollectionConfig::Instance()) config->Init();
+        if (auto* config = HalloweenConfig::Instance()) config->Init();
+        if (auto* config = MasterPassConfigManagement::Instance()) config->Init();
+    }
+    void UpdateAddBoxSnapshot(bool) override {}  // timed bonuses: not in the game yet
+    platform::Task<> LoadBootConfigs() override { return LoadConfigs(); }
+    int32_t RealLevelByOrder(int32_t level, bool newLevelLoop) override {
+        return TempData::GetRealLevelByOrder(level, newLevelLoop);
+    }
+    platform::Task<> PreloadLevelTemplate(const std::string& path) override { return LoadTemplate(path); }
+    bool IsAdsBlocked() override { return RuzIRE::IsAdsBlocked(); }
+    void RegisterPool(platform::GameObject*, int) override {}  // object pools: not in the game yet
+    void CheckResetBoosterUsed() override {}                   // daily checks: not in the game yet
+    void CheckIncreaseDailyDay() override {}
+    void MigrateNoAdsPromptFlags() override { NoAdsPromptService::MigrateLegacyFlags(); }
+    void SynchronizeDailyNoAds() override { DailyNoAdsService::SynchronizeDeviceDate(); }
+    platform::Event<>* InitDayChange() override { return nullptr; }  // day change: not in the game yet
+    void RemoveOldCoinSpendHistory() override {}                     // coin-spend history: not yet
+    void UserSegmentLogin() override {}                              // player segment: not yet
+    void TriggerLoginGame(std::string_view service) override {
+        static const std::unordered_map<std::string_view, void (*)()> triggers{
+            {"MasterPassService", &MasterPassService::TriggerLoginGame},
+            {"BlackFridayService", &BlackFridayService::TriggerLoginGame},
+            {"ChristmasIapService", &ChristmasIapService::TriggerLoginGame},
+            {"DazzlingDropService", &DazzlingDropService::TriggerLoginGame},
+            {"ValentineIapService", &ValentineIapService::TriggerLoginGame},
+            {"WomenDayService", &WomenDayService::TriggerLoginGame},
+            {"SpringDayIapService", &SpringDayIapService::TriggerLoginGame},
+            {"StarterPackIapService", &StarterPackIapService::TriggerLoginGame},
+            {"Recurring1Plus1Service", &Recurring1Plus1Service::TriggerLoginGame},
+            {"RecurringOneOrAllService", &RecurringOneOrAllService::TriggerLoginGame},
+            {"SummerOffer1Service", &SummerOffer1Service::TriggerLoginGame},
+            {"SummerOffer2Service", &SummerOffer2Service::TriggerLoginGame},
+            {"SecretDealService", &SecretDealService::TriggerLoginGame},
+        };
+        auto found = triggers.find(service);
+        if (found == triggers.end()) {
+            platform::Debug::LogError("GameEntry: no login trigger named " + std::string(service));
+            return;
+        }
+        found->second();
+    }
+    void InitSurvey() override { SurveyService::Init(); }
+
+    int32_t TotalLevel() override {
+        GeneralConfig::EnsureRegistered();
+        auto* config = platform::Resources::Load<GeneralConfig>(GeneralConfig::Path);
+        return config ? config->TotalLevel() : 0;
+    }
+    void CreateLevelLoopData() override {}  // the level loop: not in the game yet
+    void UpdateLevelLoopData() override {}
+
+    bool IsSignedIn() override { return false; }  // account sign-in: not in the game yet
+    void SignOut() override {}
+    void CaptureIdentity() override {}
+    void KickBootCloudSync() override {}  // cloud sync: not in the game yet
+
+    TrustTimeSource* TrustTimeProvider() override { return nullptr; }  // trusted clock: not yet
+
+    bool MediationInitialized() override { return MediationManager::IsInitialize; }
+    bool MediationShowingAds() override { return MediationManager::IsShowingAds; }
+
+    bool EventCycleExists() override { return EventCycleManager::Instance() != nullptr; }
+    bool IsTokenCollectionEnabled() override { return EventService::IsTokenCollectionEnabled(); }
+    void EnsureJoined(const std::string& eventId) override {
+        if (auto* cycles = EventCycleManager::Instance()) cycles->EnsureJoined(eventId);
+    }
+    void RunMigration(IDataMigrationStep& step) override { DataMigrationRunner::Run(&step); }
+    void ReconcileSummerPass() override { MasterPassSummerPassMigrationStep::ReconcileCurrentCycle(); }
+    void ReconcileHalloweenPass() override { MasterPassHalloweenPassMigrationStep::ReconcileCurrentCycle(); }
+    std::unique_ptr<NoAdsTimeManager> CreateNoAdsTimeManager(platform::Behaviour* host) override {
+        return std::make_unique<NoAdsTimeManager>(host);
+    }
+    std::unique_ptr<WelcomeBackRuntime> CreateWelcomeBack(platform::Behaviour* host) override {
+        return std::make_unique<WelcomeBackRuntime>(host);
+    }
+    bool RemovePreviewGameplayEnabled() override { return false; }  // A/B switches: not yet
+    void TryShowNoConnectionPopUp() override {}                     // network prompt: not yet
+
+    void EntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading) override {
+        NotificationPermissionService::OnEntryRemoteConfigFetched(host, leftLoading);
+    }
+    void ReloadBootConfigs() override { LoadConfigs().Forget(); }
+    void UpdateRemoteMusicBG() override {}  // remote music: not in the game yet
+    bool IsStarterPackIapEnabled() override { return EventService::IsStarterPackIapEnabled(); }
+    bool CanInitStarterPack() override { return StarterPackIapService::CanInitStarterPack(); }
+    void CheckEndStarterPackSession(bool initSpecialDeal) override {
+        StarterPackIapService::CheckEndSession(initSpecialDeal);
+    }
+    void TryGetSpecialDealStartTime() override {}  // special-deal window: not in the game yet
+
+    void RebuildNotifications() override { LocalNotificationService::Rebuild(); }
+    void RebuildNotificationsOnQuit() override { LocalNotificationService::RebuildOnQuit(); }
+
+    void HideBanner() override { RuzIRE::HideBanner(); }
+    void ShowBanner() override { RuzIRE::ShowBanner(); }
+    void ReloadRuntimeDataFromPrefs() override {}  // cloud sync: not in the game yet
+    void MigrateCampaignSegment() override {}      // campaign segments: not yet
+    void GetSpecialDealStartTime() override {}
+    void ResetRunDataForSyncCloud() override { TempData::InitForSyncCloud(); }
+
+    void NotifyLevelEnded() override { OdeeoAds::NotifyLevelEnded(); }
+    bool TryDeferLevelExit(std::function<void()> continuation) override {
+        return LevelExitGate::TryDefer(std::move(continuation));
+    }
+    void StopMusic(float fadeDuration) override {
+        if (auto* settings = SettingManager::Instance()) settings->StopMusic(fadeDuration, nullptr);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<BootServices> MakeGameBootServices() {
+    return std::make_unique<GameBootServices>();
+}

@@ -1,0 +1,7 @@
+#include "framework/boot/GameConfig.h"
+
+#include "platform/engine/RecordAsset.h"
+
+void GameConfig::EnsureRegistered() {
+    platform::EnsureRecordAssetRegistered<GameConfig>();
+}

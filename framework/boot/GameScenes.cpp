@@ -1,0 +1,77 @@
+#include "framework/boot/GameScenes.h"
+
+#include "ads/CheckQC.h"
+#include "ads/startup/AppOpenAdManager.h"
+#include "framework/boot/GameEntry.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "shop/NoAdsBanner.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
+#include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
+
+namespace {
+
+// Removes the loading cover once its scene has started, as the home screen and the level's
+// manager do.
+class SceneStandIn : public platform::Behaviour {
+  public:
+    void Start() override {
+        if (auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance())) entry->CheckDestroy();
+    }
+};
+
+platform::GameObject* UiChild(platform::GameObject& parent, const char* name) {
+    return platform::GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
+}
+
+void BuildEntry(const GameSceneOptions& options) {
+    auto* root = platform::GameObject::Create("GameEntry");
+    auto* entry = root->AddComponent<GameEntry>();
+    entry->enableDebug = options.enableDebug;
+
+    // The loading screen, also the cover of later scene changes.
+    auto* canvas = UiChild(*root, "Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    auto* container = UiChild(*canvas, "LoadingContainer");
+    container->AddComponent<platform::CanvasGroup>();
+    auto* bar = UiChild(*container, "LoadingBar");
+    auto* slider = UiChild(*bar, "Slider")->AddComponent<platform::Slider>();
+    auto* progress = UiChild(*bar, "Progress")->AddComponent<platform::Text>();
+    auto* caption = UiChild(*container, "Caption");
+    auto* captionInGame = UiChild(*container, "CaptionInGame");
+    captionInGame->SetActive(false);
+    entry->loadingContainer = container;
+    entry->loading_slider = slider;
+    entry->txt_progress = progress;
+    entry->txtLoadingContainer = caption;
+    entry->txtLoadingContainer_InGame = captionInGame;
+
+    entry->appOpen = root->AddComponent<AppOpenAdManager>();
+    entry->checkQc = root->AddComponent<CheckQC>();
+    entry->noAdsBanner = UiChild(*canvas, "NoAdsBanner")->AddComponent<NoAdsBanner>();
+    // Run-long kit services live on the entry object, which is kept across scene loads.
+    root->AddComponent<SettingManager>();
+    auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
+    fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
+    root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
+
+    if (options.configureEntry) options.configureEntry(*entry);
+}
+
+void BuildStandIn(const char* name) {
+    platform::GameObject::Create(name)->AddComponent<SceneStandIn>();
+}
+
+}  // namespace
+
+void GameScenes::Register(const GameSceneOptions& options) {
+    platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
+    platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildStandIn("HomeScreen"); });
+    platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { BuildStandIn("GameplayScreen"); });
+}

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BootTestSupport.h"
+#include "ads/CheckQC.h"
+#include "ads/startup/AppOpenAdManager.h"
+#include "gameplay/TempData.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using test::BootTest;
+
+const std::vector<std::string> kStartOrder = {
+    "DynamicLanguagesFontLoader.UpdateNewLanguage",
+    "AppServices.Initialize",
+    "GameData.Load",
+    "UserScoringData.InitValue",
+    "HeartSystemManager.OnStart",
+    "LocalNotificationService.OnEnterGame",
+    "NotificationPermissionService.OnEntryStart",
+    "EventConfigs.Init",
+    "GameData.UpdateAddBoxSnapshot",
+    "KitConfigManager.Load",
+    "KitResource.LoadAsync",
+    "GameData.CheckResetBoosterUsed",
+    "GameData.CheckIncreaseDailyDay",
+    "NoAdsPromptService.MigrateLegacyFlags",
+    "DailyNoAdsService.SynchronizeDeviceDate",
+    "DayChangeService.Init",
+    "GameData.RemoveOldCoinSpendHistory",
+    "UserSegmentData.LoginGame",
+    "MasterPassService.TriggerLoginGame",
+    "BlackFridayService.TriggerLoginGame",
+    "ChristmasIapService.TriggerLoginGame",
+    "DazzlingDropService.TriggerLoginGame",
+    "ValentineIapService.TriggerLoginGame",
+    "WomenDayService.TriggerLoginGame",
+    "SpringDayIapService.TriggerLoginGame",
+    "StarterPackIapService.TriggerLoginGame",
+    "Recurring1Plus1Service.TriggerLoginGame",
+    "RecurringOneOrAllService.TriggerLoginGame",
+    "SummerOffer1Service.TriggerLoginGame",
+    "SummerOffer2Service.TriggerLoginGame",
+    "SecretDealService.TriggerLoginGame",
+    "SurveyService.Init",
+};
+
+const std::vector<std::string> kFinishOrder = {
+    "DataMigrationRunner.Run(win_streak_u87_progress)",
+    "DataMigrationRunner.Run(win_streak_oct26_progress)",
+    "MasterPassSummerPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_summer_pass_override)",
+    "MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_halloween_pass_override)",
+    "NoAdsTimeManager",
+    "WelcomeBackRuntime",
+    "OdeeoAds.NotifyLevelEnded",
+};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(BootTest, FirstLaunchRunsEveryServiceInOrderAndGoesToGameplay) {
+    GameEntry& entry = Boot();
+    EXPECT_TRUE(entry.isFirstOpen);
+    EXPECT_EQ(services->calls.at(0), "KitSizeConverted.Orientation");
+    // First launch: the counter goes to 0, the new records are made, then this open is counted.
+    EXPECT_EQ(
+        std::vector<std::string>(services->calls.begin() + 1, services->calls.begin() + 4),
+        (std::vector<std::string>{"RuzIRE.AppOpenCount", "GameData.CreateGameData", "RuzIRE.AppOpenCount"}));
+    EXPECT_EQ(services->appOpenCount, 1);
+    EXPECT_EQ(engine->Store()->GetInt(KitEntryScene::NewGameKey, 0), 1);
+    EXPECT_TRUE(entry.IsStartRoutineDone());
+    EXPECT_EQ(CallsFrom(kStartOrder.front()), kStartOrder);
+
+    ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Gameplay"; }, 200));
+    EXPECT_EQ(CallsFrom(kStartOrder.front()), Concat(kStartOrder, kFinishOrder));
+    EXPECT_TRUE(TempData::IsDoneLoading);
+
+    // The no-connection prompt is tried 2 s after the first scene change.
+    engine->RunSeconds(1.9);
+    EXPECT_FALSE(Called("NoConnectionService.TryShowNoConnectionPopUp"));
+    engine->RunSeconds(0.2);
+    EXPECT_TRUE(Called("NoConnectionService.TryShowNoConnectionPopUp"));
+    EXPECT_TRUE(TempData::IsAllowShowNoConnectionPopUp);
+}
+
+TEST_F(BootTest, ALaterLaunchCountsTheOpenWithoutANewPlayer) {
+    engine->Store()->SetInt(KitEntryScene::NewGameKey, 1);
+    services->appOpenCount = 4;
+    GameEntry& entry = Boot();
+    EXPECT_FALSE(entry.isFirstOpen);
+    EXPECT_FALSE(Called("GameData.CreateGameData"));
+    EXPECT_EQ(services->appOpenCount, 5);
+}
+
+TEST_F(BootTest, AThrowingStepIsLoggedByNameAndTheRestStillRuns) {
+    services->throwing = {"HeartSystemManager.OnStart", "SurveyService.Init", "NoAdsTimeManager"};
+    Boot();
+    EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                              "[Boot] Start step HeartSystemManager.OnStart failed: "
+                              "broken HeartSystemManager.OnStart"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "SurveyService.Init failed"));
+    EXPECT_EQ(CallsFrom(kStartOrder.front()), kStartOrder);
+    ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Gameplay"; }, 200));
+    EXPECT_TRUE(Called("WelcomeBackRuntime"));
+}
+
+TEST_F(BootTest, FailingMigrationsAreGuardedAndTheSceneStillChanges) {
+    services->throwing = {"DataMigrationRunner.Run(win_streak_u87_progress)"};
+    Boot();
+    ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Gameplay"; }, 200));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                              "[BootCloud] Entry data migrations failed: broken DataMigrationRunner.Run"));
+    EXPECT_FALSE(Called("DataMigrationRunner.Run(win_streak_oct26_progress)"));
+    EXPECT_FALSE(GameEntry::BootCloudApplyGateOpen());
+}
+
+TEST_F(BootTest, TokenCollectionJoinsFromLevelFifteen) {
+    services->eventCycle = true;
+    services->tokenCollection = true;
+    for (int level : {14, 15}) {
+        services->calls.clear();
+        services->level = level;
+        GameEntry& entry = Boot();
+        engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
+        EXPECT_EQ(Called("EventCycleManager.EnsureJoined(token_collection)"), level == 15) << level;
+        EXPECT_EQ(Called("DataMigrationRunner.Run(token_collection_threshold_mapping)"), level == 15)
+            << level;
+        platform::Object::Destroy(&entry.gameObject());
+        engine->Tick();
+    }
+}
+
+TEST_F(BootTest, SceneChoiceFollowsLevelAndRemovePreviewSwitch) {
+    struct Case {
+        int level;
+        bool removePreview;
+        const char* scene;
+    };
+    for (Case c : {Case{1, false, "Gameplay"}, Case{1, true, "Gameplay"}, Case{4, false, "Home"},
+                   Case{4, true, "Gameplay"}, Case{5, true, "Home"}, Case{30, false, "Home"}}) {
+        services->level = c.level;
+        services->removePreview = c.removePreview;
+        GameEntry& entry = Boot();
+        ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() != GameScenes::EntryScene; }, 200));
+        EXPECT_EQ(ActiveScene(), c.scene) << "level " << c.level << " preview " << c.removePreview;
+        platform::Object::Destroy(&entry.gameObject());
+        engine->Tick();
+    }
+}
+
+// ---------------------------------------------------------------- loading time and trusted time
+
+TEST_F(BootTest, TrustedTimeThatNeverComesEndsTheWaitAfterThreeRealSeconds) {
+    test::FakeTrustTime clock;
+    services->trustTime = &clock;
+    GameEntry& entry = Boot();
+    EXPECT_EQ(clock.requests, 1);
+    // Game time stands still for the wait: it counts real time.
+    platform::Time::SetTimeScale(0.f);
+    entry.totalTimeLoad = 0.f;
+    engine->RunUntil([&] { return entry.IsBootFinished(); }, 1000);
+    EXPECT_NEAR(platform::Time::realtimeSinceStartup(), 3.0, 0.05);
+    EXPECT_EQ(log->CountContaining("[TrustTime] Entry wait timeout"), 1);
+    clock.Arrive();  // too late: nobody listens any more
+    engine->RunFrames(5);
+    EXPECT_EQ(log->CountContaining("[TrustTime] Entry wait timeout"), 1);
+}
+
+TEST_F(BootTest, TrustedTimeArrivingEndsTheWaitWithTheLoadTime) {
+    test::FakeTrustTime clock;
+    services->trustTime = &clock;
+    GameEntry& entry = Boot();
+    engine->RunSeconds(1.5);  // the load time (1 s) is over, trusted time is not
+    EXPECT_FALSE(entry.IsBootFinished());
+    clock.Arrive();
+    engine->Tick();
+    EXPECT_TRUE(entry.IsBootFinished());
+    EXPECT_FALSE(log->Contains("[TrustTime] Entry wait timeout"));
+}
+
+TEST_F(BootTest, ProgressNeverMovesBackAndShowsTruncatedPercent) {
+    GameEntry& entry = Boot([](GameEntry& e) { e.totalTimeLoad = 10.f; });
+    auto* slider = entry.loading_slider.Get();
+    auto* text = entry.txt_progress.Get();
+    engine->RunSeconds(2.0);
+    float before = slider->value();
+    EXPECT_NEAR(before, 0.2f, 0.01f);
+    entry.totalTimeLoad = 20.f;  // lengthened: the bar waits instead of moving back
+    engine->RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(slider->value(), before);
+    entry.totalTimeLoad = 10.f;
+    entry.timeLoadTracking = 9.95f;
+    engine->Tick();
+    EXPECT_EQ(text->text(), "99%");
+    EXPECT_FALSE(entry.IsBootFinished());
+}
+
+TEST_F(BootTest, LoadingShortensOnOpenedAdQcConfigAndBlockedAds) {
+    struct Case {
+        const char* what;
+        bool adsBlocked;
+        bool showOpenAds;
+        bool showOpenAdsFirstOpen;
+        int appOpenCount;  // before this launch
+        bool adOpens;
+        bool shortened;
+    };
+    for (Case c : {Case{"ads blocked", true, true, true, 3, false, true},
+                   Case{"open ads off", false, false, true, 3, false, true},
+                   Case{"first open, first-open ads off", false, true, false, 0, false, true},
+                   Case{"second open, first-open ads off", false, true, false, 1, false, false},
+                   Case{"an app-open ad opened", false, true, true, 3, true, true}}) {
+        engine->Store()->SetInt(KitEntryScene::NewGameKey, 1);
+        services->adsBlocked = c.adsBlocked;
+        services->remoteShowOpenAds = c.showOpenAds;
+        services->remoteShowOpenAdsFirstOpen = c.showOpenAdsFirstOpen;
+        services->appOpenCount = c.appOpenCount;
+        GameEntry& entry = Boot([](GameEntry& e) { e.totalTimeLoad = 10.f; });
+        engine->RunSeconds(0.5);
+        entry.checkQc->OnConfigFetched.Invoke();
+        if (c.adOpens) entry.appOpen->OnAdOpenedEvent.Invoke();
+        engine->RunSeconds(2.0);
+        EXPECT_EQ(entry.IsBootFinished(), c.shortened) << c.what;
+        EXPECT_EQ(entry.aoaOpened, c.adOpens) << c.what;
+        platform::Object::Destroy(&entry.gameObject());
+        engine->Tick();
+    }
+}
+
+// ---------------------------------------------------------------- boot cloud gate
+
+TEST_F(BootTest, TheGateIsOpenFromTheStartAndClosesWhenTheBootFinishes) {
+    EXPECT_TRUE(GameEntry::BootCloudApplyGateOpen());
+    GameEntry& entry = Boot();
+    EXPECT_TRUE(log->Contains("[BootCloud] Boot gate OPEN"));
+    services->backendReady.Invoke();  // ready while loading: the boot sync starts
+    EXPECT_TRUE(log->Contains("[BootCloud] Firebase READY. GateOpen=True"));
+    EXPECT_TRUE(log->Contains("[BootCloud] Kick boot cloud sync"));
+    EXPECT_TRUE(Called("CloudSyncService.SyncCloudInBackground(Boot)"));
+    engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
+    EXPECT_TRUE(log->Contains("[BootCloud] Boot finished -> CLOSE gate (prepare change scene)"));
+    EXPECT_FALSE(GameEntry::BootCloudApplyGateOpen());
+    services->backendReady.Invoke();  // runs once: removed itself
+    EXPECT_EQ(log->CountContaining("Firebase READY"), 1);
+}
+
+TEST_F(BootTest, ABackendReadyAfterTheBootSkipsTheSyncAndSignsOutAFreshInstall) {
+    services->signedIn = true;
+    GameEntry& entry = Boot();
+    engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
+    services->backendReady.Invoke();
+    EXPECT_TRUE(log->Contains("[BootCloud] Firebase READY. GateOpen=False"));
+    EXPECT_TRUE(log->Contains("[BootCloud] Firebase ready BUT gate already CLOSED -> skip kick boot sync"));
+    EXPECT_FALSE(Called("CloudSyncService.SyncCloudInBackground(Boot)"));
+    EXPECT_TRUE(Called("AuthService.SignOut"));
+}
+
+TEST_F(BootTest, RemoteValuesFetchedRunsOnceAndSkipsTheReloadAfterAFailure) {
+    Boot();
+    services->remoteFetched.Invoke(false);
+    services->remoteFetched.Invoke(true);
+    EXPECT_EQ(
+        CallsFrom("NotificationPermissionService.OnEntryRemoteConfigFetched"),
+        (std::vector<std::string>{"NotificationPermissionService.OnEntryRemoteConfigFetched",
+                                  "GameData.UpdateRemoteMusicBG", "GameData.TryGetSpecialDealStartTime"}));
+}
+
+// ---------------------------------------------------------------- app state
+
+TEST_F(BootTest, PauseResumeFocusAndQuitReachTheirServices) {
+    GameEntry& entry = Boot();
+    engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
+    services->calls.clear();
+    engine->SetPaused(true);
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"GameData.UpdateAddBoxSnapshot", "GameData.Save",
+                                                         "LocalNotificationService.Rebuild"}));
+    services->calls.clear();
+    engine->SetPaused(false);
+    engine->SetFocused(false);
+    engine->SetFocused(true);
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"LocalNotificationService.OnEnterGame",
+                                                         "GameData.UpdateAddBoxSnapshot"}));
+    services->calls.clear();
+    engine->Quit();
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"GameData.Save", "UserScoringData.Save",
+                                                         "LocalNotificationService.RebuildOnQuit"}));
+    EXPECT_TRUE(log->Contains("Save On Application Quit"));
+}
+
+TEST_F(BootTest, DayChangeListenersGoWithTheEntryComponent) {
+    GameEntry& entry = Boot();
+    services->calls.clear();
+    services->dayChanged.Invoke();
+    EXPECT_EQ(services->calls,
+              (std::vector<std::string>{
+                  "DailyNoAdsService.SynchronizeDeviceDate", "GameData.RemoveOldCoinSpendHistory",
+                  "UserSegmentData.LoginGame", "MasterPassService.TriggerLoginGame",
+                  "BlackFridayService.TriggerLoginGame", "ChristmasIapService.TriggerLoginGame",
+                  "DazzlingDropService.TriggerLoginGame", "StarterPackIapService.TriggerLoginGame",
+                  "SecretDealService.TriggerLoginGame"}));
+    platform::Object::Destroy(&entry.gameObject());
+    engine->Tick();
+    services->calls.clear();
+    services->dayChanged.Invoke();
+    EXPECT_TRUE(services->calls.empty());
+    EXPECT_EQ(KitEntryScene::Instance(), nullptr);
+}
+
+TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
+    GameEntry& entry = Boot();
+    engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
+    services->calls.clear();
+    entry.InitForSyncCloud(false);
+    std::vector<std::string> expected = {"RuzIRE.ShowBanner",
+                                         "CloudSyncService.ReloadRuntimeDataFromPrefs",
+                                         "WelcomeBackRuntime",
+                                         "UserScoringData.InitValue",
+                                         "HeartSystemManager.OnStart",
+                                         "CampaignSegmentService.MigrateLegacySegmentIdIfNeeded",
+                                         "GameData.CheckResetBoosterUsed",
+                                         "GameData.CheckIncreaseDailyDay",
+                                         "NoAdsPromptService.MigrateLegacyFlags",
+                                         "DailyNoAdsService.SynchronizeDeviceDate",
+                                         "GameData.GetSpecialDealStartTime",
+                                         "UserSegmentData.LoginGame"};
+    // Every login trigger of the boot but the secret deal's, which runs after the migrations here.
+    auto first = std::find(kStartOrder.begin(), kStartOrder.end(), "MasterPassService.TriggerLoginGame");
+    auto secretDeal = std::find(kStartOrder.begin(), kStartOrder.end(), "SecretDealService.TriggerLoginGame");
+    expected.insert(expected.end(), first, secretDeal);
+    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 6);
+    expected.insert(expected.end(), {"SecretDealService.TriggerLoginGame", "TempData.InitForSyncCloud"});
+    // The recording world makes no welcome-back runtime, so the re-creation step is skipped.
+    expected.erase(std::find(expected.begin(), expected.end(), "WelcomeBackRuntime"));
+    EXPECT_EQ(services->calls, expected);
+
+    // The migrations are guarded here as at boot.
+    services->throwing = {"DataMigrationRunner.Run(win_streak_u87_progress)"};
+    services->calls.clear();
+    entry.InitForSyncCloud(true);
+    EXPECT_TRUE(Called("TempData.InitForSyncCloud"));
+    EXPECT_TRUE(Called("RuzIRE.HideBanner"));
+}
+
+}  // namespace
