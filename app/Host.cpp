@@ -5,8 +5,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/GameScenes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -24,22 +27,37 @@ void OnSignal(int) {
     g_stop = true;
 }
 
-// Stands in the entry scene until the boot sequence takes its place.
-class EntryMarker : public platform::Behaviour {
-  public:
-    void Awake() override { platform::Debug::Log("tanglory started"); }
-};
-
-void RegisterScenes() {
-    platform::SceneManager::RegisterScene(
-        kEntryScene, [] { platform::GameObject::Create("GameEntry")->AddComponent<EntryMarker>(); });
-}
-
 void Print(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// Prints the boot's phases as they are reached.
+class BootWatch {
+  public:
+    void Poll() {
+        auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+        if (!entry || !entry->IsStarted()) return;
+        if (!started_) {
+            started_ = true;
+            Print(entry->isFirstOpen ? "[boot] new player" : "[boot] returning player");
+        }
+        if (!routineDone_ && entry->IsStartRoutineDone()) {
+            routineDone_ = true;
+            Print("[boot] services started");
+        }
+        if (!finished_ && entry->IsBootFinished()) {
+            finished_ = true;
+            Print("[boot] loading finished");
+        }
+    }
+
+  private:
+    bool started_ = false;
+    bool routineDone_ = false;
+    bool finished_ = false;
+};
 
 }  // namespace
 
@@ -70,10 +88,19 @@ int RunHost(const HostOptions& options) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;
         } else {
-            platform::SceneManager::sceneLoaded().Add(
-                [](platform::Scene scene, platform::LoadSceneMode) { Print("[scene] " + scene.name); });
-            RegisterScenes();
-            platform::SceneManager::LoadScene(kEntryScene);
+            // The boot's first scene change: the first scene after the entry scene.
+            std::optional<double> sceneReachedAt;
+            BootWatch watch;
+            platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
+                watch.Poll();  // a phase reached in the frame that loads the scene prints first
+                Print("[scene] " + scene.name);
+                if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
+                    sceneReachedAt = platform::Time::unscaledTimeAsDouble();
+            });
+            GameSceneOptions sceneOptions;
+            sceneOptions.enableDebug = options.logEnabled;
+            GameScenes::Register(sceneOptions);
+            platform::SceneManager::LoadScene(GameScenes::EntryScene);
             std::unique_ptr<platform::TouchScriptPlayer> touches;
             if (!options.touches.empty()) {
                 std::vector<platform::TouchScriptError> errors;
@@ -86,14 +113,27 @@ int RunHost(const HostOptions& options) {
                 touches = std::make_unique<platform::TouchScriptPlayer>(std::move(script));
             }
 
-            // Without a bound from the caller, one second of game.
+            // Bounded by the caller's frames or seconds; otherwise until the settle time after the
+            // first scene change, and never longer than the boot bound.
+            const bool bounded = options.frames || options.seconds;
             int maxFrames = options.frames.value_or(-1);
-            double maxSeconds = options.seconds.value_or(options.frames ? -1.0 : 1.0);
+            double maxSeconds = options.seconds.value_or(bounded ? -1.0 : kBootBoundSeconds);
             auto start = std::chrono::steady_clock::now();
             for (int frame = 0; !g_stop && !platform::Application::quitRequested(); ++frame) {
                 if (maxFrames >= 0 && frame >= maxFrames) break;
-                if (maxSeconds >= 0 && platform::Time::unscaledTimeAsDouble() >= maxSeconds - 1e-9) break;
+                double now = platform::Time::unscaledTimeAsDouble();
+                if (maxSeconds >= 0 && now >= maxSeconds - 1e-9) {
+                    if (!bounded && !sceneReachedAt) {
+                        Print("tanglory: the boot reached no scene within " +
+                              std::to_string(int(kBootBoundSeconds)) + " s");
+                        exitCode = 1;
+                    }
+                    break;
+                }
+                if (!bounded && sceneReachedAt && now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
+                    break;
                 engine.Tick();
+                watch.Poll();
                 if (options.realTime) {
                     int fps = platform::Application::targetFrameRate();
                     auto next =

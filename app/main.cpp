@@ -27,6 +27,14 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
+    double afterScene = 2.0;
+    app.add_option("--after-scene-seconds", afterScene,
+                   "seconds to run on after the boot's first scene change (default 2)")
+        ->check(CLI::NonNegativeNumber);
+    // The game's jobs; without one the game boots.
+    app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")->fallthrough();
+    app.require_subcommand(0, 1);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -48,5 +56,6 @@ int main(int argc, char** argv) {
     options.touches = touches;
     if (frames >= 0) options.frames = frames;
     if (seconds >= 0) options.seconds = seconds;
+    options.afterSceneSeconds = afterScene;
     return tanglory::RunHost(options);
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "../platform/support/TempDir.h"
+#include "platform/json/Json.h"
+#include "platform/store/DeviceStore.h"
 
 namespace {
 
@@ -38,9 +40,48 @@ TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
     EXPECT_TRUE(std::filesystem::exists(data / "device.db"));
 }
 
+// What a run left in the save.
+struct Saved {
+    std::string record;
+    int newGame = 0;
+};
+Saved ReadSave(const std::filesystem::path& data) {
+    auto store = platform::DeviceStore::Open(data);
+    if (!store) return {};
+    return {store->GetString("new_game_data", ""), store->GetInt("app_new_game", 0)};
+}
+
+TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    RunResult first = RunTanglory("boot --data-dir " + data.string() + " --after-scene-seconds 0.5");
+    EXPECT_EQ(first.exitCode, 0) << first.out;
+    for (const char* line : {"[scene] Entry", "[boot] new player", "[boot] services started",
+                             "[boot] loading finished", "[scene] Gameplay"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+    EXPECT_LT(first.out.find("[boot] loading finished"), first.out.find("[scene] Gameplay")) << first.out;
+    Saved saved = ReadSave(data);
+    EXPECT_EQ(saved.newGame, 1);
+    auto record = platform::TryParseJson(saved.record);
+    ASSERT_TRUE(record && record->is_object()) << saved.record;
+    EXPECT_EQ(record->value("level", 0), 1);
+    const std::string uid = record->value("uid", std::string());
+
+    // Without a command the game boots as well; the player is the saved one.
+    RunResult second = RunTanglory("--data-dir " + data.string());
+    EXPECT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_NE(second.out.find("[boot] returning player"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("[scene] Gameplay"), std::string::npos) << second.out;
+    Saved again = ReadSave(data);
+    EXPECT_EQ(again.newGame, 1);
+    auto reread = platform::TryParseJson(again.record);
+    ASSERT_TRUE(reread.has_value()) << again.record;
+    EXPECT_EQ(reread->value("uid", std::string("<none>")), uid);
+}
+
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args :
-         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file"}) {
+    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many",
+                             "--touches /no/such/file", "--after-scene-seconds -1", "fly"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;
