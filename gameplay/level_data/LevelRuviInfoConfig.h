@@ -14,6 +14,8 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
+class PhaseInfo;
+
 enum class LevelType : int32_t { Easy = 0, Medium = 1, Hard = 2 };
 
 enum class PhaseDiffcult : int32_t {
@@ -70,6 +72,18 @@ class LevelRuviInfoConfig : public platform::ScriptableObject {
     // The asset from the resource folder (cached by path); none, with a logged error, when it is
     // missing or broken.
     static LevelRuviInfoConfig* Current();
+
+    // The box-spawn percentages of a level where scoring applies, with whether they came from the
+    // scoring sheet. The sheet look-up by the player's level type comes with the player scoring:
+    // until then every level keeps the given base percentages (fromSheet false).
+    std::vector<int32_t> GetBoxSpawnThresholdsInfoFinal(int32_t levelId,
+                                                        const std::vector<int32_t>& baseThresholds,
+                                                        bool& fromSheet) const;
+    std::vector<int32_t> GetBoxSpawnThresholdsInfoFinal(int32_t levelId,
+                                                        const std::vector<int32_t>& baseThresholds) const;
+    // The phase plan of a level from the scoring sheet; empty when the sheet has none for it, which
+    // is every level until the player scoring comes.
+    std::vector<PhaseInfo> GetPhaseInfoFinal(int32_t levelId, int32_t totalRuviCount) const;
 };
 PLATFORM_RECORD(LevelRuviInfoConfig, boxSpawnThresholdsInfosEasy, boxSpawnThresholdsInfosMedium,
                 boxSpawnThresholdsInfosHard, phaseDiffcultInfoConfigs, phaseInfosEasy, phaseInfosMedium,

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/haptics/Vibrator.h"
 #include "player_data/record/GameData.h"
 
 namespace {
@@ -15,7 +16,36 @@ bool MusicEnabled() {
     return !record || record->IsEnableMusic();
 }
 
+bool VibrationEnabled() {
+    // Without a loaded record the record's default holds: vibration on.
+    GameData* record = GameData::Instance();
+    return !record || record->IsEnableVibra();
+}
+
 }  // namespace
+
+void SettingManager::Vibrate(int amplitude, float /*frequency*/, int64_t duration) {
+    if (!VibrationEnabled()) return;
+    platform::Vibrator& vibrator = platform::Vibrator::Device();
+    if (!vibrator.hasVibrator()) return;
+    // The phone refuses a pulse of no length; the caller's work goes on without one.
+    if (duration <= 0) return;
+    vibrator.Cancel();
+    if (vibrator.apiLevel() <= 25) {
+        // Systems without effects know no amplitude.
+        vibrator.Vibrate(duration);
+        return;
+    }
+    int strength = amplitude;
+    if (amplitude < 0 || !vibrator.hasAmplitudeControl()) {
+        strength = 255;
+    } else if (amplitude == 0) {
+        strength = platform::Vibrator::kDefaultAmplitude;
+    } else {
+        strength = std::min(amplitude, 255);
+    }
+    vibrator.Vibrate(duration, strength);
+}
 
 void SettingManager::OnAwake() {
     // The service lives for the run; only a root object can be kept across scene loads.

@@ -1,11 +1,13 @@
 #pragma once
-// The game's music service: one component for the whole run, reached through its singleton
-// instance. Music plays on one source with fades; the player's music switch is read from the
-// player record at each request. Sound effects, looping sounds, ducking for popups and the
-// haptics side come with the rest of the audio kit.
+// The game's music and haptics service: one component for the whole run, reached through its
+// singleton instance. Music plays on one source with fades; the player's music and vibration
+// switches are read from the player record at each request. Sound effects, looping sounds,
+// ducking for popups and the repeated, per-frame and timed vibration forms come with the rest of
+// the audio kit; the single pulse exists.
 //
 // Fades run on game time (frame delta time), one at a time: starting a fade stops the running
 // one, whose completion never runs.
+#include <cstdint>
 #include <functional>
 
 #include "framework/bases/Singleton.h"
@@ -37,6 +39,12 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
     // onCompleted. Stops a running fade first (its completion never runs).
     void Fade(platform::AudioSource* source, float from, float to, float duration = 1.f,
               std::function<void()> onCompleted = nullptr);
+
+    // One pulse of `duration` ms at an Android amplitude (1 to 255; above is played at 255, a
+    // negative one at 255, 0 at the device's own strength), cutting off the one before. Nothing
+    // while the player has vibration off. The frequency has no effect on the phone's vibrator.
+    // Static: it needs no scene object, and game code calls it from anywhere.
+    static void Vibrate(int amplitude, float frequency = 220.f, int64_t duration = 100);
 
     // The music source's volume when the service first saw it: the base the music fades in to.
     float MusicBaseVolume();

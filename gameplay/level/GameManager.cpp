@@ -1,0 +1,269 @@
+#include "gameplay/level/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gameplay/model/LevelRuviInfoHolder.h"
+#include "gameplay/model/RuviPart.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "level_flow/boosters/BoosterRules.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Random.h"
+
+// Loading, playing, winning and losing a level are the level manager's own work and come with it;
+// what is here is the piece index those steps build and read.
+
+void GameManager::Awake() {
+    instance_ = this;
+}
+
+void GameManager::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+// ---- building ----
+
+void GameManager::ClearLink() {
+    runtimeLink.clear();
+    infoToPart.clear();
+}
+
+RuviPartInfo* GameManager::NewNode(RuviColor color, int32_t layer, RuviPartInfo* parent) {
+    nodes_.push_back(std::make_unique<RuviPartInfo>(color, layer, parent));
+    return nodes_.back().get();
+}
+
+bool GameManager::AddToColorList(RuviPartInfo* node) {
+    auto it = piecesByColor.find(node->Color());
+    if (it == piecesByColor.end()) return false;
+    it->second.push_back(node);
+    return true;
+}
+
+bool GameManager::RemoveFromColorList(RuviPartInfo* node, RuviColor color) {
+    auto it = piecesByColor.find(color);
+    if (it == piecesByColor.end()) return false;
+    auto& list = it->second;
+    auto found = std::find(list.begin(), list.end(), node);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
+void GameManager::BuildAllPartData() {
+    ClearLink();
+    piecesByColor.clear();
+    nodes_.clear();
+    levelLoadBroken_ = false;
+    for (RuviColor color : RuviColorKeys()) piecesByColor.emplace(color, std::vector<RuviPartInfo*>{});
+    if (!levelHolder) return;
+
+    for (const auto& ref : levelHolder->allBaseRuviParts) {
+        // A template entry whose piece is gone has nothing to play and adds no node.
+        RuviPart* piece = ref.Get();
+        if (!piece) continue;
+        RuviPartInfo* node = NewNode(piece->initColor, 1, nullptr);
+        if (!AddToColorList(node)) levelLoadBroken_ = true;
+        LinkPartInfo(piece, node);
+        BuildInnerPartData(node, piece, 2);
+    }
+}
+
+void GameManager::BuildInnerPartData(RuviPartInfo* parent, RuviPart* piece, int32_t nextLayer) {
+    // One node per inner layer, each the only child of the one above; the scene pieces of inner
+    // layers are made and linked later by the layer spawner.
+    for (int32_t layer = nextLayer; platform::IsAlive(piece) && piece->totalInnerCount + 1 >= layer;
+         ++layer) {
+        RuviPartInfo* node = NewNode(ChooseInnerColorForData(piece, layer), layer, parent);
+        // A layer dealt no colour (None) has no list: the level cannot be played.
+        if (!AddToColorList(node)) levelLoadBroken_ = true;
+        parent = node;
+    }
+}
+
+RuviColor GameManager::ChooseInnerColorForData(RuviPart* piece, int32_t layer) {
+    // The stack's colours are set on its surface piece (which refers to itself as ancestor).
+    const RuviPart* base = piece->ancestor ? piece->ancestor.Get() : piece;
+    const auto k = static_cast<size_t>(layer - 2);
+    if (k < base->innerColorTypes.size() && base->innerColorTypes[k] == InnerColorType::Fixed) {
+        if (k < base->innerFixedColors.size()) return base->innerFixedColors[k];
+        platform::Debug::LogError("[GameManager] Fixed inner layer " + std::to_string(layer) + " of '" +
+                                  base->name() + "' has no fixed colour: check the level config");
+        return RuviColor::None;
+    }
+    if (RandomColorPool.empty()) {
+        platform::Debug::LogError("Random pool màu có vấn đề => phải xem lại config level");
+        return RuviColor::None;
+    }
+    const int32_t index = platform::Random::Range(0, static_cast<int32_t>(RandomColorPool.size()));
+    const RuviColor color = RandomColorPool[static_cast<size_t>(index)];
+    RandomColorPool.erase(RandomColorPool.begin() + index);
+    return color;
+}
+
+// ---- links ----
+
+void GameManager::LinkPartInfo(RuviPart* part, RuviPartInfo* info) {
+    if (!part || !info) return;
+    // Keep the two maps each other's inverse: a piece or node linked anew drops its old partner.
+    if (auto old = runtimeLink.find(part); old != runtimeLink.end() && old->second != info) {
+        if (auto back = infoToPart.find(old->second); back != infoToPart.end() && back->second.Get() == part)
+            infoToPart.erase(back);
+    }
+    if (auto old = infoToPart.find(info); old != infoToPart.end() && old->second.Get() != part) {
+        if (RuviPart* oldPart = old->second.Get()) {
+            if (auto back = runtimeLink.find(oldPart); back != runtimeLink.end() && back->second == info)
+                runtimeLink.erase(back);
+        }
+    }
+    runtimeLink[part] = info;
+    infoToPart[info] = part;
+}
+
+void GameManager::UnlinkPart(RuviPart* part) {
+    auto it = runtimeLink.find(part);
+    if (it == runtimeLink.end() || !it->second->Parent()) return;
+    infoToPart.erase(it->second);
+    runtimeLink.erase(it);
+}
+
+bool GameManager::TryGetInfoByPart(const RuviPart* part, RuviPartInfo*& info) const {
+    auto it = runtimeLink.find(part);
+    info = it == runtimeLink.end() ? nullptr : it->second;
+    return info != nullptr;
+}
+
+bool GameManager::TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) const {
+    auto it = infoToPart.find(info);
+    part = it == infoToPart.end() ? nullptr : it->second.Get();
+    return part != nullptr;
+}
+
+// ---- changes ----
+
+void GameManager::HandlePartPicked(RuviPart* part) {
+    RuviPartInfo* info = nullptr;
+    if (TryGetInfoByPart(part, info)) info->MarkPickedToQueue();
+}
+
+void GameManager::HandlePartBoxed(RuviPart* part) {
+    RuviPartInfo* info = nullptr;
+    if (TryGetInfoByPart(part, info)) info->MarkFilledIntoBox();
+}
+
+void GameManager::ConsumeRuviPart(RuviPart* part) {
+    RuviPartInfo* node = nullptr;
+    if (!TryGetInfoByPart(part, node)) return;
+
+    // An inner node hands its children to its parent; a surface node keeps its children and links.
+    if (RuviPartInfo* parent = node->Parent()) {
+        auto& siblings = parent->Children();
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+        for (RuviPartInfo* child : node->Children()) {
+            child->SetParent(parent);
+            siblings.push_back(child);
+        }
+        node->Children().clear();
+
+        RuviPart* parentPart = nullptr;
+        if (TryGetPartByInfo(parent, parentPart)) {
+            // The next layer shown under the parent: its first child still on the model, by layer.
+            RuviPartInfo* next = nullptr;
+            for (RuviPartInfo* child : siblings)
+                if (child->State() == PartState::OnBoard &&
+                    (!next || child->LayerIndex() < next->LayerIndex()))
+                    next = child;
+            RuviPart* nextPart = nullptr;
+            if (next && TryGetPartByInfo(next, nextPart)) {
+                parentPart->childPart = nextPart;
+                nextPart->gameObject().SetActive(true);
+            } else {
+                parentPart->childPart = nullptr;
+            }
+        }
+    }
+    UnlinkPart(part);
+    RemoveFromColorList(node, node->Color());
+}
+
+void GameManager::RecolorPartInfo(RuviPartInfo* info, RuviColor color) {
+    // None is no colour to paint with, and has no list to move to.
+    if (!info || info->Color() == color || color == RuviColor::None) return;
+    if (RemoveFromColorList(info, info->Color())) piecesByColor[color].push_back(info);
+    info->ChangeColor(color);
+    RuviPart* part = nullptr;
+    if (TryGetPartByInfo(info, part)) part->SetColor(color);
+}
+
+// ---- queries ----
+
+const std::vector<RuviPartInfo*>& GameManager::GetPartInfosOfColor(RuviColor color) const {
+    static const std::vector<RuviPartInfo*> kEmpty;
+    auto it = piecesByColor.find(color);
+    return it == piecesByColor.end() ? kEmpty : it->second;
+}
+
+std::vector<RuviPartInfo*> GameManager::GetAllPartInfos() const {
+    std::vector<RuviPartInfo*> all;
+    for (const auto& [color, list] : piecesByColor) all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
+std::vector<RuviColor> GameManager::GetPartInfoColors() const {
+    std::vector<RuviColor> colors;
+    colors.reserve(piecesByColor.size());
+    for (const auto& [color, list] : piecesByColor) colors.push_back(color);
+    return colors;
+}
+
+int32_t GameManager::GetEmptyBoxSlotCount(RuviColor color) const {
+    return CountMissingSlotsInBoxes(color);
+}
+
+int32_t GameManager::CountMissingSlotsInBoxes(RuviColor color) const {
+    BoxManager* boxes = BoxManager::Instance();
+    return boxes ? boxes->CountMissingSlots(color) : 0;
+}
+
+std::vector<RuviPartInfo*> GameManager::GetNextInfosForMagicBox(RuviColor color, int32_t count,
+                                                                int32_t& missingCount) const {
+    const int32_t wanted = std::max(count, 0);
+    std::vector<std::pair<int32_t, RuviPartInfo*>> candidates;
+    for (RuviPartInfo* info : GetPartInfosOfColor(color))
+        if (int32_t priority = info->Priority(); priority > 0) candidates.emplace_back(priority, info);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<RuviPartInfo*> chosen;
+    const auto take = std::min(candidates.size(), static_cast<size_t>(wanted));
+    chosen.reserve(take);
+    for (size_t i = 0; i < take; ++i) chosen.push_back(candidates[i].second);
+    missingCount = wanted - static_cast<int32_t>(chosen.size());
+    return chosen;
+}
+
+std::vector<std::pair<RuviColor, int32_t>> GameManager::GetUnsolvableColors() const {
+    std::vector<std::pair<RuviColor, int32_t>> unsolvable;
+    for (const auto& [color, list] : piecesByColor) {
+        const auto unboxed = std::count_if(list.begin(), list.end(), [](const RuviPartInfo* info) {
+            return info->State() != PartState::InBox;
+        });
+        const int32_t remainder =
+            BoosterRules::GetRemainder(static_cast<int32_t>(unboxed), CountMissingSlotsInBoxes(color));
+        if (remainder != 0) unsolvable.emplace_back(color, remainder);
+    }
+    return unsolvable;
+}
+
+const std::map<RuviColor, std::vector<int32_t>>& GameManager::CollectPriorityLists() {
+    // Runs for every new box: the lists are kept with their capacity from call to call.
+    for (auto& [color, list] : _priorityLists) list.clear();
+    for (const auto& [color, infos] : piecesByColor) {
+        std::vector<int32_t>& priorities = _priorityLists[color];
+        if (priorities.capacity() < infos.size()) priorities.reserve(infos.size());
+        for (const RuviPartInfo* info : infos)
+            if (int32_t priority = info->Priority(); priority >= 0) priorities.push_back(priority);
+        std::sort(priorities.begin(), priorities.end());
+    }
+    return _priorityLists;
+}

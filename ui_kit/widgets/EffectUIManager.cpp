@@ -1,0 +1,8 @@
+#include "ui_kit/widgets/EffectUIManager.h"
+
+void EffectUIManager::ShowTouchFX(platform::Vector3 screenPosition) {
+    // The particle instance taken from the touch queue and played here comes with the effect
+    // templates; the request itself is kept so callers can be checked.
+    ++touchFxCount_;
+    lastTouchFxPosition_ = screenPosition;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The short particle effects of the interface, played at a position. Only the touch effect that
+// every tap on a ruvi piece asks for exists so far, and only as a record of the request: its pooled
+// particle instances (the touch queue made at level load), and the coin, reward and pop bursts,
+// come with the interface effects and their templates.
+#include <cstdint>
+
+#include "framework/bases/Singleton.h"
+#include "platform/engine/Math.h"
+
+class EffectUIManager : public Quickfen::Singleton<EffectUIManager> {
+  public:
+    // Plays the touch effect at the screen position (z 0 for a tap).
+    void ShowTouchFX(platform::Vector3 screenPosition);
+
+    // How many touch effects were asked for, and where the last one was.
+    int32_t TouchFxCount() const { return touchFxCount_; }
+    platform::Vector3 LastTouchFxPosition() const { return lastTouchFxPosition_; }
+
+  private:
+    int32_t touchFxCount_ = 0;
+    platform::Vector3 lastTouchFxPosition_{0, 0, 0};
+};
