@@ -3,6 +3,7 @@
 #include "ads/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "framework/boot/GameEntry.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -71,6 +72,8 @@ void BuildStandIn(const char* name) {
 }  // namespace
 
 void GameScenes::Register(const GameSceneOptions& options) {
+    // The level templates the boot preloads and the level scene instantiates.
+    LevelTemplates::Register();
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildStandIn("HomeScreen"); });
     platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { BuildStandIn("GameplayScreen"); });

@@ -18,6 +18,7 @@ struct GameSceneOptions {
 class GameScenes {
   public:
     static constexpr const char* EntryScene = "Entry";
-    // Registers "Entry", "Home" and "Gameplay" (registering again replaces them).
+    // Registers "Entry", "Home" and "Gameplay" (registering again replaces them) and the level
+    // templates.
     static void Register(const GameSceneOptions& options = {});
 };

@@ -1,0 +1,48 @@
+#pragma once
+// Makes the level catalogue the game ships: every level template of the default set and the
+// catalogue's order tables. Pure and deterministic: each level draws from its own fixed-seed
+// generator and every number written is rounded to a few decimals, so the same build of the
+// generator writes the same bytes on every run (tools/levelgen writes them into resources/, and a
+// test checks that the committed files are exactly what it makes).
+//
+// Every level it makes can be cleared by the game's rules: each colour's pieces over all layers
+// (surface, Fixed inner layers and the random pool) come in whole boxes of three, the inner lists
+// hold one entry per inner layer, and the pool holds one colour per Random inner layer. Levels
+// grow harder along a gentle curve: more stacks, deeper stacks, more colours, colours mixed across
+// layers, Random inner layers from level 10 on, and tighter box-colour pacing; every tenth level
+// from 15 is Hard and every 25th from 50 VeryHard, a step above its neighbours.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "gameplay/level_data/LevelTemplates.h"
+
+class LevelGenerator {
+  public:
+    // The smallest catalogue size the level loop knows.
+    static constexpr int32_t LevelCount = 220;
+    // Levels before this one have only Fixed inner layers.
+    static constexpr int32_t FirstRandomLevel = 10;
+
+    // The shape of one level before its pieces are dealt.
+    struct Plan {
+        int32_t levelId = 0;
+        int32_t levelModeType = 0;  // Normal 0, Hard 1, VeryHard 2
+        float difficulty = 0;       // 0 .. 1
+        int32_t stacks = 0;
+        int32_t maxInnerCount = 0;
+        int32_t colors = 0;
+        float randomShare = 0;  // share of inner layers that are Random
+    };
+    static Plan PlanFor(int32_t levelId);
+
+    // The level template of that id (1 .. LevelCount).
+    static LevelTemplateData Generate(int32_t levelId);
+    // The text of "Configs/GeneralConfig" for levels 1 .. count, played in id order.
+    static std::string GeneralConfigText(int32_t count = LevelCount);
+
+    // Writes Levels/Level<id>.json for every level and Configs/GeneralConfig.json under the
+    // resource folder (the folders are made when missing). False, with the reason, when a file
+    // cannot be written.
+    static bool WriteAll(const std::filesystem::path& resourceDir, std::string& error);
+};

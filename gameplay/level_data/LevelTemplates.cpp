@@ -1,0 +1,807 @@
+#include "gameplay/level_data/LevelTemplates.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <numbers>
+#include <sstream>
+
+#include "gameplay/model/LevelRuviInfoHolder.h"
+#include "gameplay/model/RuviDecoration.h"
+#include "gameplay/model/RuviPart.h"
+#include "gameplay/model/RuviPartLayerSpawner.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Templates.h"
+#include "platform/json/Json.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+using platform::JsonDocument;
+
+using platform::Quaternion;
+using platform::Vector3;
+
+namespace {
+
+// Far beyond any level; a bigger file is refused instead of read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+// Bounds that keep a wrong number in a file from asking for absurd amounts of objects.
+constexpr int64_t kMaxInnerCount = 64;
+constexpr int64_t kMaxPieces = 4096;
+constexpr int64_t kMaxSegments = 64;
+
+// ---------------------------------------------------------------- reading
+
+// Strict typed reads that name the place of a bad value in the file ("pieces[3].initColor"). The
+// first failure's message is the one kept.
+class Reader {
+  public:
+    explicit Reader(std::vector<std::string>* warnings) : warnings_(warnings) {}
+
+    bool Fail(const std::string& where, const std::string& what) {
+        if (error.empty()) error = where + ": " + what;
+        return false;
+    }
+    bool ok() const { return error.empty(); }
+
+    // Warns about keys the format does not know (typos, or fields of a newer format).
+    void CheckKeys(const JsonDocument& object, const std::string& where,
+                   std::initializer_list<const char*> known) {
+        if (!warnings_) return;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool found = false;
+            for (const char* key : known) found = found || it.key() == key;
+            if (!found) warnings_->push_back(where + ": unknown key \"" + it.key() + "\" ignored");
+        }
+    }
+
+    const JsonDocument* Member(const JsonDocument& object, const char* key, const std::string& where,
+                               bool required) {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            if (required) Fail(where, std::string("missing \"") + key + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Object(const JsonDocument& value, const std::string& where) {
+        return value.is_object() || Fail(where, "expected an object");
+    }
+
+    bool Int(const JsonDocument& value, const std::string& where, int64_t min, int64_t max, int64_t& out) {
+        if (!value.is_number_integer()) return Fail(where, "expected an integer");
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max))
+            return Fail(where, "out of range");
+        const int64_t v = value.get<int64_t>();
+        if (v < min || v > max)
+            return Fail(
+                where, std::to_string(v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        out = v;
+        return true;
+    }
+    template <class T>
+    bool IntMember(const JsonDocument& object, const char* key, const std::string& where, int64_t min,
+                   int64_t max, T& out, bool required = true) {
+        const JsonDocument* value = Member(object, key, where, required);
+        if (!value) return !required;
+        int64_t v = 0;
+        if (!Int(*value, where + "." + key, min, max, v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+
+    bool Float(const JsonDocument& value, const std::string& where, double min, double max, float& out) {
+        if (!value.is_number()) return Fail(where, "expected a number");
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || v < min || v > max) return Fail(where, "out of range");
+        out = static_cast<float>(v);
+        return true;
+    }
+    bool FloatMember(const JsonDocument& object, const char* key, const std::string& where, double min,
+                     double max, float& out, bool required = true) {
+        const JsonDocument* value = Member(object, key, where, required);
+        if (!value) return !required;
+        return Float(*value, where + "." + key, min, max, out);
+    }
+
+    bool BoolMember(const JsonDocument& object, const char* key, const std::string& where, bool& out) {
+        const JsonDocument* value = Member(object, key, where, false);
+        if (!value) return true;
+        if (!value->is_boolean()) return Fail(where + "." + key, "expected true or false");
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool StringMember(const JsonDocument& object, const char* key, const std::string& where, std::string& out,
+                      bool required = true) {
+        const JsonDocument* value = Member(object, key, where, required);
+        if (!value) return !required;
+        if (!value->is_string() || value->get<std::string>().empty())
+            return Fail(where + "." + key, "expected a non-empty string");
+        out = value->get<std::string>();
+        return true;
+    }
+
+    bool Array(const JsonDocument& value, const std::string& where, size_t maxSize) {
+        if (!value.is_array()) return Fail(where, "expected a list");
+        if (value.size() > maxSize) return Fail(where, "too many entries");
+        return true;
+    }
+
+    bool Floats(const JsonDocument& object, const char* key, const std::string& where, size_t count,
+                float* out, bool required) {
+        const JsonDocument* value = Member(object, key, where, required);
+        if (!value) return !required;
+        const std::string at = where + "." + key;
+        if (!value->is_array() || value->size() != count)
+            return Fail(at, "expected a list of " + std::to_string(count) + " numbers");
+        for (size_t i = 0; i < count; ++i)
+            if (!Float((*value)[i], at + "[" + std::to_string(i) + "]", -1e6, 1e6, out[i])) return false;
+        return true;
+    }
+    bool Vector(const JsonDocument& object, const char* key, const std::string& where, Vector3& out,
+                bool required) {
+        float v[3] = {out.x, out.y, out.z};
+        if (!Floats(object, key, where, 3, v, required)) return false;
+        out = Vector3(v[0], v[1], v[2]);
+        return true;
+    }
+    // [x, y, z, w], as written; the builder normalises it, since files keep a few decimals only.
+    bool Rotation(const JsonDocument& object, const char* key, const std::string& where, Quaternion& out,
+                  bool required) {
+        float v[4] = {out.x, out.y, out.z, out.w};
+        if (!Floats(object, key, where, 4, v, required)) return false;
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+        if (length < 1e-4f) return Fail(where + "." + key, "not a rotation (zero length)");
+        out = Quaternion(v[3], v[0], v[1], v[2]);
+        return true;
+    }
+
+    bool Color(const JsonDocument& value, const std::string& where, bool allowNone, RuviColor& out) {
+        int64_t v = 0;
+        if (!value.is_number_integer()) return Fail(where, "expected a colour number");
+        v = value.get<int64_t>();
+        const auto color = static_cast<RuviColor>(v);
+        if (v >= 0 && v < RuviRealColorCount) {
+            out = color;
+            return true;
+        }
+        if (allowNone && v == static_cast<int64_t>(RuviColor::None)) {
+            out = color;
+            return true;
+        }
+        return Fail(where, std::to_string(v) + " is not a real colour (0..20)");
+    }
+
+    std::string error;
+
+  private:
+    std::vector<std::string>* warnings_;
+};
+
+std::string At(const std::string& list, size_t index) {
+    return list + "[" + std::to_string(index) + "]";
+}
+
+bool ReadHolder(Reader& r, const JsonDocument& holder, LevelTemplateData& data) {
+    const std::string where = "holder";
+    if (!r.Object(holder, where)) return false;
+    r.CheckKeys(holder, where, {"boxSpawnThresholds", "randomColorEntries", "phases"});
+
+    if (const JsonDocument* thresholds = r.Member(holder, "boxSpawnThresholds", where, true)) {
+        const std::string at = where + ".boxSpawnThresholds";
+        if (!r.Array(*thresholds, at, 64)) return false;
+        // The threshold-paced box choice reads four stages.
+        if (thresholds->size() < 4) return r.Fail(at, "needs at least 4 entries");
+        data.boxSpawnThresholds.clear();
+        for (size_t i = 0; i < thresholds->size(); ++i) {
+            int64_t v = 0;
+            if (!r.Int((*thresholds)[i], At(at, i), 0, 100, v)) return false;
+            data.boxSpawnThresholds.push_back(static_cast<int32_t>(v));
+        }
+    } else {
+        return false;
+    }
+
+    if (const JsonDocument* entries = r.Member(holder, "randomColorEntries", where, false)) {
+        const std::string at = where + ".randomColorEntries";
+        if (!r.Array(*entries, at, 1024)) return false;
+        for (size_t i = 0; i < entries->size(); ++i) {
+            const JsonDocument& entry = (*entries)[i];
+            const std::string e = At(at, i);
+            if (!r.Object(entry, e)) return false;
+            r.CheckKeys(entry, e, {"color", "count"});
+            ColorCountEntry out;
+            const JsonDocument* color = r.Member(entry, "color", e, true);
+            if (!color || !r.Color(*color, e + ".color", false, out.color)) return false;
+            if (!r.IntMember(entry, "count", e, 0, 100000, out.count)) return false;
+            data.randomColorEntries.push_back(out);
+        }
+    }
+
+    if (const JsonDocument* phases = r.Member(holder, "phases", where, false)) {
+        const std::string at = where + ".phases";
+        if (!r.Array(*phases, at, 1024)) return false;
+        for (size_t i = 0; i < phases->size(); ++i) {
+            const JsonDocument& phase = (*phases)[i];
+            const std::string e = At(at, i);
+            if (!r.Object(phase, e)) return false;
+            r.CheckKeys(phase, e, {"PhaseId", "RuviCount", "Difficults"});
+            PhaseInfo out;
+            if (!r.IntMember(phase, "PhaseId", e, 0, 1000000, out.PhaseId)) return false;
+            if (!r.IntMember(phase, "RuviCount", e, 0, 1000000, out.RuviCount)) return false;
+            if (const JsonDocument* classes = r.Member(phase, "Difficults", e, false)) {
+                if (!r.Array(*classes, e + ".Difficults", 64)) return false;
+                for (size_t k = 0; k < classes->size(); ++k) {
+                    int64_t v = 0;
+                    if (!r.Int((*classes)[k], At(e + ".Difficults", k), 0,
+                               static_cast<int64_t>(PhaseDiffcult::Others), v))
+                        return false;
+                    out.Difficults.push_back(static_cast<PhaseDiffcult>(v));
+                }
+            }
+            data.phases.push_back(std::move(out));
+        }
+    }
+    return r.ok();
+}
+
+bool ReadModel(Reader& r, const JsonDocument& model, LevelTemplateData& data) {
+    const std::string where = "model";
+    if (!r.Object(model, where)) return false;
+    r.CheckKeys(model, where, {"name", "position", "rotation", "scale", "surface", "coreRadius"});
+    LevelModelData& out = data.model;
+    if (!r.StringMember(model, "name", where, out.name, false)) return false;
+    if (!r.Vector(model, "position", where, out.position, false)) return false;
+    if (!r.Rotation(model, "rotation", where, out.rotation, false)) return false;
+    if (!r.Vector(model, "scale", where, out.scale, false)) return false;
+    const JsonDocument* surface = r.Member(model, "surface", where, true);
+    if (!surface || !r.Object(*surface, where + ".surface")) return false;
+    r.CheckKeys(*surface, where + ".surface", {"kind", "radius"});
+    std::string kind;
+    if (!r.StringMember(*surface, "kind", where + ".surface", kind)) return false;
+    if (kind != "sphere") return r.Fail(where + ".surface.kind", "unknown surface \"" + kind + "\"");
+    if (!r.FloatMember(*surface, "radius", where + ".surface", 1e-3, 1e4, out.surfaceRadius)) return false;
+    if (!r.FloatMember(model, "coreRadius", where, 0, 1e4, out.coreRadius, false)) return false;
+    if (out.coreRadius >= out.surfaceRadius)
+        return r.Fail(where + ".coreRadius", "must be smaller than the surface radius");
+    return true;
+}
+
+bool ReadShapes(Reader& r, const JsonDocument& shapes, LevelTemplateData& data) {
+    const std::string where = "shapes";
+    if (!r.Object(shapes, where)) return false;
+    if (shapes.empty()) return r.Fail(where, "no shape");
+    for (auto it = shapes.begin(); it != shapes.end(); ++it) {
+        const std::string at = where + "." + it.key();
+        if (!r.Object(it.value(), at)) return false;
+        r.CheckKeys(it.value(), at, {"kind", "radius", "height", "segments"});
+        LevelPieceShape shape;
+        if (!r.StringMember(it.value(), "kind", at, shape.kind)) return false;
+        if (shape.kind != "puck") return r.Fail(at + ".kind", "unknown shape kind \"" + shape.kind + "\"");
+        if (!r.FloatMember(it.value(), "radius", at, 1e-4, 1e3, shape.radius)) return false;
+        if (!r.FloatMember(it.value(), "height", at, 1e-4, 1e3, shape.height)) return false;
+        if (!r.IntMember(it.value(), "segments", at, 3, kMaxSegments, shape.segments, false)) return false;
+        data.shapes[it.key()] = shape;
+    }
+    return true;
+}
+
+bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, const LevelTemplateData& data,
+               LevelPieceData& out) {
+    if (!r.Object(piece, at)) return false;
+    r.CheckKeys(piece, at,
+                {"initColor", "totalInnerCount", "innerColorTypes", "innerFixedColors", "shape", "position",
+                 "rotation", "scale", "decorations", "overrideRingCount", "overrideRingSampleCount",
+                 "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor"});
+    const JsonDocument* color = r.Member(piece, "initColor", at, true);
+    if (!color || !r.Color(*color, at + ".initColor", false, out.initColor)) return false;
+    if (!r.IntMember(piece, "totalInnerCount", at, 0, kMaxInnerCount, out.totalInnerCount, false))
+        return false;
+
+    // Entry k of both lists describes layer k + 2: exactly one entry per inner layer.
+    const auto inner = static_cast<size_t>(out.totalInnerCount);
+    const JsonDocument* types = r.Member(piece, "innerColorTypes", at, inner > 0);
+    const JsonDocument* fixed = r.Member(piece, "innerFixedColors", at, inner > 0);
+    if (inner > 0 && (!types || !fixed)) return false;
+    if (types) {
+        if (!r.Array(*types, at + ".innerColorTypes", kMaxInnerCount)) return false;
+        if (types->size() != inner)
+            return r.Fail(at + ".innerColorTypes", "has " + std::to_string(types->size()) +
+                                                       " entries for totalInnerCount " +
+                                                       std::to_string(inner));
+        for (size_t k = 0; k < inner; ++k) {
+            int64_t v = 0;
+            if (!r.Int((*types)[k], At(at + ".innerColorTypes", k), 0, 1, v)) return false;
+            out.innerColorTypes.push_back(static_cast<InnerColorType>(v));
+        }
+    }
+    if (fixed) {
+        if (!r.Array(*fixed, at + ".innerFixedColors", kMaxInnerCount)) return false;
+        if (fixed->size() != inner)
+            return r.Fail(at + ".innerFixedColors", "has " + std::to_string(fixed->size()) +
+                                                        " entries for totalInnerCount " +
+                                                        std::to_string(inner));
+        for (size_t k = 0; k < inner; ++k) {
+            // A Random layer takes its colour from the pool; its entry here is not read (None).
+            const bool isFixed = out.innerColorTypes[k] == InnerColorType::Fixed;
+            RuviColor c = RuviColor::None;
+            if (!r.Color((*fixed)[k], At(at + ".innerFixedColors", k), !isFixed, c)) return false;
+            out.innerFixedColors.push_back(c);
+        }
+    }
+
+    if (!r.StringMember(piece, "shape", at, out.shape)) return false;
+    if (!data.shapes.count(out.shape)) return r.Fail(at + ".shape", "no shape named \"" + out.shape + "\"");
+    if (!r.Vector(piece, "position", at, out.position, true)) return false;
+    if (!r.Rotation(piece, "rotation", at, out.rotation, false)) return false;
+    if (!r.Vector(piece, "scale", at, out.scale, false)) return false;
+
+    if (const JsonDocument* decorations = r.Member(piece, "decorations", at, false)) {
+        const std::string list = at + ".decorations";
+        if (!r.Array(*decorations, list, 64)) return false;
+        for (size_t k = 0; k < decorations->size(); ++k) {
+            const std::string d = At(list, k);
+            if (!r.Object((*decorations)[k], d)) return false;
+            r.CheckKeys((*decorations)[k], d, {"position", "scale"});
+            LevelDecorationData deco;
+            if (!r.Vector((*decorations)[k], "position", d, deco.position, true)) return false;
+            if (!r.FloatMember((*decorations)[k], "scale", d, 1e-4, 1e3, deco.scale, false)) return false;
+            out.decorations.push_back(deco);
+        }
+    }
+
+    if (!r.BoolMember(piece, "overrideRingCount", at, out.overrideRingCount)) return false;
+    if (!r.IntMember(piece, "overrideRingSampleCount", at, 1, 4096, out.overrideRingSampleCount, false))
+        return false;
+    if (!r.FloatMember(piece, "lastLayerKeyThreshold", at, 0, 1, out.lastLayerKeyThreshold, false))
+        return false;
+    if (!r.FloatMember(piece, "popUpTime", at, 0, 60, out.popUpTime, false)) return false;
+    if (!r.FloatMember(piece, "popDownTime", at, 0, 60, out.popDownTime, false)) return false;
+    if (!r.FloatMember(piece, "popScaleFactor", at, 1e-3, 100, out.popScaleFactor, false)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+// The shortest fixed-point text that reads back to the same float; whole numbers keep ".0".
+std::string Num(float value) {
+    if (value == 0.f) value = 0.f;  // no "-0"
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Vec(const Vector3& v) {
+    return "[" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + "]";
+}
+std::string Rot(const Quaternion& q) {
+    return "[" + Num(q.x) + ", " + Num(q.y) + ", " + Num(q.z) + ", " + Num(q.w) + "]";
+}
+template <class T, class F>
+std::string List(const std::vector<T>& values, F text) {
+    std::string out = "[";
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + text(values[i]);
+    return out + "]";
+}
+std::string Int(int64_t value) {
+    return std::to_string(value);
+}
+template <class E>
+std::string EnumInt(E value) {
+    return std::to_string(static_cast<int64_t>(value));
+}
+
+std::string PieceLine(const LevelPieceData& p) {
+    static const LevelPieceData defaults;
+    std::string s = "{\"initColor\": " + EnumInt(p.initColor);
+    s += ", \"totalInnerCount\": " + Int(p.totalInnerCount);
+    if (!p.innerColorTypes.empty() || !p.innerFixedColors.empty()) {
+        s += ", \"innerColorTypes\": " + List(p.innerColorTypes, EnumInt<InnerColorType>);
+        s += ", \"innerFixedColors\": " + List(p.innerFixedColors, EnumInt<RuviColor>);
+    }
+    s += ", \"shape\": " + Quoted(p.shape);
+    s += ", \"position\": " + Vec(p.position);
+    s += ", \"rotation\": " + Rot(p.rotation);
+    if (p.scale != defaults.scale) s += ", \"scale\": " + Vec(p.scale);
+    if (!p.decorations.empty())
+        s += ", \"decorations\": " + List(p.decorations, [](const LevelDecorationData& d) {
+                 return "{\"position\": " + Vec(d.position) + ", \"scale\": " + Num(d.scale) + "}";
+             });
+    if (p.overrideRingCount != defaults.overrideRingCount) s += ", \"overrideRingCount\": true";
+    if (p.overrideRingSampleCount != defaults.overrideRingSampleCount)
+        s += ", \"overrideRingSampleCount\": " + Int(p.overrideRingSampleCount);
+    if (p.lastLayerKeyThreshold != defaults.lastLayerKeyThreshold)
+        s += ", \"lastLayerKeyThreshold\": " + Num(p.lastLayerKeyThreshold);
+    if (p.popUpTime != defaults.popUpTime) s += ", \"popUpTime\": " + Num(p.popUpTime);
+    if (p.popDownTime != defaults.popDownTime) s += ", \"popDownTime\": " + Num(p.popDownTime);
+    if (p.popScaleFactor != defaults.popScaleFactor) s += ", \"popScaleFactor\": " + Num(p.popScaleFactor);
+    return s + "}";
+}
+
+// Lines of a list, each indented, commas between them, "[]" when empty.
+std::string Lines(const std::vector<std::string>& lines, const std::string& indent,
+                  const std::string& closingIndent) {
+    if (lines.empty()) return "[]";
+    std::string out = "[\n";
+    for (size_t i = 0; i < lines.size(); ++i)
+        out += indent + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    return out + closingIndent + "]";
+}
+
+// ---------------------------------------------------------------- building
+
+platform::Mesh* BuildPuckMesh(const LevelPieceShape& shape, const std::string& name) {
+    // Four rings (top face, top of the side, bottom of the side, bottom face) so the faces keep
+    // their own normals, plus the two centres. Every triangle faces outwards, so a ray from
+    // outside meets the piece and one from inside the model passes through it.
+    const int n = shape.segments;
+    const float r = shape.radius, h = shape.height * 0.5f;
+    std::vector<Vector3> vertices, normals;
+    auto ring = [&](float y, bool sideNormals, float ny) {
+        for (int i = 0; i < n; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / n;
+            const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+            vertices.emplace_back(r * c, y, r * s);
+            normals.push_back(sideNormals ? Vector3(c, 0, s) : Vector3(0, ny, 0));
+        }
+    };
+    ring(h, false, 1);    // 0 .. n-1: top face
+    ring(h, true, 0);     // n .. 2n-1: side, top edge
+    ring(-h, true, 0);    // 2n .. 3n-1: side, bottom edge
+    ring(-h, false, -1);  // 3n .. 4n-1: bottom face
+    const int topCentre = 4 * n, bottomCentre = 4 * n + 1;
+    vertices.emplace_back(0, h, 0);
+    normals.emplace_back(0, 1, 0);
+    vertices.emplace_back(0, -h, 0);
+    normals.emplace_back(0, -1, 0);
+
+    std::vector<int32_t> triangles;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        triangles.insert(triangles.end(), {topCentre, j, i});
+        triangles.insert(triangles.end(), {2 * n + i, n + i, n + j});
+        triangles.insert(triangles.end(), {2 * n + i, n + j, 2 * n + j});
+        triangles.insert(triangles.end(), {bottomCentre, 3 * n + i, 3 * n + j});
+    }
+    platform::Mesh* mesh = platform::Mesh::Create(name);
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
+// One mesh per shape, shared by every piece of that shape (and their inner-layer copies). Meshes
+// belong to the engine; a new engine gets new ones.
+platform::Mesh* SharedMesh(const std::string& key, const LevelPieceShape& shape) {
+    static std::map<std::string, platform::Ref<platform::Mesh>> meshes;
+    platform::Ref<platform::Mesh>& slot = meshes[key];
+    if (!slot) slot = BuildPuckMesh(shape, key.substr(std::strlen(LevelTemplates::PiecePrefix)));
+    return slot.Get();
+}
+
+// "Level" + digits + an optional set suffix of letters, digits and '_': nothing that could leave
+// the level folder, since set suffixes come from remote values.
+bool IsLevelPath(const std::string& path) {
+    const size_t prefix = std::strlen(LevelTemplates::Prefix);
+    if (path.size() <= prefix || path.compare(0, prefix, LevelTemplates::Prefix) != 0) return false;
+    if (!std::isdigit(static_cast<unsigned char>(path[prefix]))) return false;
+    for (size_t i = prefix; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (!std::isalnum(c) && c != '_') return false;
+    }
+    return true;
+}
+
+std::string PieceName(size_t index) {
+    std::string number = std::to_string(index + 1);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    return "Piece" + number;
+}
+
+// Findings that leave the level loadable but worth a look: the balance overrides may still
+// replace the pool, so only the index's own check at load decides.
+void WarnAboutCounts(const std::string& path, const LevelTemplateData& data) {
+    const std::vector<int32_t> counts = data.ColorCounts();
+    for (int32_t c = 0; c < RuviRealColorCount; ++c)
+        if (counts[static_cast<size_t>(c)] % 3 != 0)
+            platform::Debug::LogWarning(
+                "Level template '" + path + "': " + RuviColorName(static_cast<RuviColor>(c)) + " has " +
+                std::to_string(counts[static_cast<size_t>(c)]) + " pieces, not whole boxes of 3");
+    if (data.RandomPoolCount() != data.RandomLayerCount())
+        platform::Debug::LogWarning("Level template '" + path + "': the random colour pool holds " +
+                                    std::to_string(data.RandomPoolCount()) + " colours for " +
+                                    std::to_string(data.RandomLayerCount()) + " random inner layers");
+    if (!data.phases.empty()) {
+        int32_t phased = 0;
+        for (const PhaseInfo& phase : data.phases) phased += phase.RuviCount;
+        if (phased != data.TotalPieceCount())
+            platform::Debug::LogWarning("Level template '" + path + "': the phases hand out " +
+                                        std::to_string(phased) + " of " +
+                                        std::to_string(data.TotalPieceCount()) + " pieces");
+    }
+}
+
+bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
+    auto* holder = root.AddComponent<LevelRuviInfoHolder>();
+    holder->boxSpawnThresholds = data.boxSpawnThresholds;
+    holder->randomColorEntries = data.randomColorEntries;
+    holder->phases = data.phases;
+    auto* spawner = root.AddComponent<RuviPartLayerSpawner>();
+    spawner->levelInfo = holder;
+
+    // The model is the root's first child: the level manager turns and re-centres it.
+    platform::GameObject* model = platform::GameObject::Create(data.model.name, &root.transform());
+    model->transform().SetLocalPosition(data.model.position);
+    model->transform().SetLocalRotation(glm::normalize(data.model.rotation));
+    model->transform().SetLocalScale(data.model.scale);
+    model->AddComponent<RuviModel>();
+    if (data.model.coreRadius > 0.f) {
+        model->SetLayer(LevelTemplates::PieceLayer);
+        model->AddComponent<platform::SphereCollider>()->SetRadius(data.model.coreRadius);
+    }
+
+    for (size_t i = 0; i < data.pieces.size(); ++i) {
+        const LevelPieceData& p = data.pieces[i];
+        const std::string key = LevelTemplates::PieceTemplateKey(data.shapes.at(p.shape));
+        platform::GameObject* object = platform::Templates::Build(key, &model->transform());
+        RuviPart* part = object ? object->GetComponent<RuviPart>() : nullptr;
+        if (!part) {
+            platform::Debug::LogError("Level template '" + root.name() + "': piece template '" + key +
+                                      "' could not be built");
+            return false;
+        }
+        object->SetName(PieceName(i));
+        object->transform().SetLocalPosition(p.position);
+        object->transform().SetLocalRotation(glm::normalize(p.rotation));
+        object->transform().SetLocalScale(p.scale);
+
+        part->initColor = p.initColor;
+        part->totalInnerCount = p.totalInnerCount;
+        part->innerColorTypes = p.innerColorTypes;
+        part->innerFixedColors = p.innerFixedColors;
+        part->ancestor = part;
+        part->layerIndex = 1;
+        part->overrideRingCount = p.overrideRingCount;
+        part->overrideRingSampleCount = p.overrideRingSampleCount;
+        part->lastLayerKeyThreshold = p.lastLayerKeyThreshold;
+        part->popUpTime = p.popUpTime;
+        part->popDownTime = p.popDownTime;
+        part->popScaleFactor = p.popScaleFactor;
+
+        for (size_t k = 0; k < p.decorations.size(); ++k) {
+            platform::GameObject* deco =
+                platform::GameObject::Create("Decoration" + std::to_string(k + 1), &object->transform());
+            deco->transform().SetLocalPosition(p.decorations[k].position);
+            deco->transform().SetLocalScale(Vector3(p.decorations[k].scale));
+            deco->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+                platform::Mesh::Builtin(platform::PrimitiveType::Sphere));
+            deco->AddComponent<platform::MeshRenderer>();
+            part->decorations.emplace_back(deco->AddComponent<RuviDecoration>());
+        }
+        holder->allBaseRuviParts.emplace_back(part);
+    }
+    holder->totalRuviPartCount = data.TotalPieceCount();
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- data
+
+int32_t LevelTemplateData::TotalPieceCount() const {
+    int32_t total = 0;
+    for (const LevelPieceData& p : pieces) total += p.totalInnerCount + 1;
+    return total;
+}
+
+std::vector<int32_t> LevelTemplateData::ColorCounts() const {
+    std::vector<int32_t> counts(RuviRealColorCount, 0);
+    auto add = [&](RuviColor c, int32_t n) {
+        if (IsRealRuviColor(c)) counts[static_cast<size_t>(c)] += n;
+    };
+    for (const LevelPieceData& p : pieces) {
+        add(p.initColor, 1);
+        for (size_t k = 0; k < p.innerColorTypes.size() && k < p.innerFixedColors.size(); ++k)
+            if (p.innerColorTypes[k] == InnerColorType::Fixed) add(p.innerFixedColors[k], 1);
+    }
+    for (const ColorCountEntry& e : randomColorEntries) add(e.color, e.count);
+    return counts;
+}
+
+int32_t LevelTemplateData::RandomLayerCount() const {
+    int32_t n = 0;
+    for (const LevelPieceData& p : pieces)
+        for (InnerColorType type : p.innerColorTypes) n += type == InnerColorType::Random;
+    return n;
+}
+
+int32_t LevelTemplateData::RandomPoolCount() const {
+    int32_t n = 0;
+    for (const ColorCountEntry& e : randomColorEntries) n += e.count;
+    return n;
+}
+
+// ---------------------------------------------------------------- format
+
+std::optional<LevelTemplateData> LevelTemplates::Parse(const std::string& text, std::string& error,
+                                                       std::vector<std::string>* warnings) {
+    error.clear();
+    std::string parseError;
+    std::optional<JsonDocument> doc = platform::TryParseJson(text, &parseError);
+    if (!doc) {
+        error = "not JSON: " + parseError;
+        return std::nullopt;
+    }
+    Reader r(warnings);
+    LevelTemplateData data;
+    auto fail = [&]() -> std::optional<LevelTemplateData> {
+        error = r.error.empty() ? "broken" : r.error;
+        return std::nullopt;
+    };
+    if (!doc->is_object()) {
+        r.Fail("file", "expected an object");
+        return fail();
+    }
+    r.CheckKeys(*doc, "file", {"format", "holder", "model", "shapes", "pieces"});
+    int32_t format = 0;
+    if (!r.IntMember(*doc, "format", "file", 0, 1000000, format)) return fail();
+    if (format != LevelTemplateData::Format) {
+        r.Fail("file.format", std::to_string(format) + " is not a format this build reads (" +
+                                  std::to_string(LevelTemplateData::Format) + ")");
+        return fail();
+    }
+    const JsonDocument* holder = r.Member(*doc, "holder", "file", true);
+    if (!holder || !ReadHolder(r, *holder, data)) return fail();
+    const JsonDocument* model = r.Member(*doc, "model", "file", true);
+    if (!model || !ReadModel(r, *model, data)) return fail();
+    const JsonDocument* shapes = r.Member(*doc, "shapes", "file", true);
+    if (!shapes || !ReadShapes(r, *shapes, data)) return fail();
+    const JsonDocument* pieces = r.Member(*doc, "pieces", "file", true);
+    if (!pieces || !r.Array(*pieces, "pieces", kMaxPieces)) return fail();
+    if (pieces->empty()) {
+        r.Fail("pieces", "a level needs at least one piece");
+        return fail();
+    }
+    for (size_t i = 0; i < pieces->size(); ++i) {
+        LevelPieceData piece;
+        if (!ReadPiece(r, (*pieces)[i], At("pieces", i), data, piece)) return fail();
+        data.pieces.push_back(std::move(piece));
+    }
+    return data;
+}
+
+std::string LevelTemplates::Write(const LevelTemplateData& data) {
+    std::vector<std::string> entries, phases, shapes, pieces;
+    for (const ColorCountEntry& e : data.randomColorEntries)
+        entries.push_back("{\"color\": " + EnumInt(e.color) + ", \"count\": " + Int(e.count) + "}");
+    for (const PhaseInfo& p : data.phases)
+        phases.push_back("{\"PhaseId\": " + Int(p.PhaseId) + ", \"RuviCount\": " + Int(p.RuviCount) +
+                         ", \"Difficults\": " + List(p.Difficults, EnumInt<PhaseDiffcult>) + "}");
+    for (const auto& [name, s] : data.shapes)
+        shapes.push_back(Quoted(name) + ": {\"kind\": " + Quoted(s.kind) + ", \"radius\": " + Num(s.radius) +
+                         ", \"height\": " + Num(s.height) + ", \"segments\": " + Int(s.segments) + "}");
+    for (const LevelPieceData& p : data.pieces) pieces.push_back(PieceLine(p));
+
+    std::string shapeText = "{\n";
+    for (size_t i = 0; i < shapes.size(); ++i)
+        shapeText += "        " + shapes[i] + (i + 1 < shapes.size() ? ",\n" : "\n");
+    shapeText += "    }";
+
+    const LevelModelData& m = data.model;
+    std::ostringstream out;
+    out << "{\n"
+        << "    \"format\": " << LevelTemplateData::Format << ",\n"
+        << "    \"holder\": {\n"
+        << "        \"boxSpawnThresholds\": " << List(data.boxSpawnThresholds, Int) << ",\n"
+        << "        \"randomColorEntries\": " << Lines(entries, "            ", "        ") << ",\n"
+        << "        \"phases\": " << Lines(phases, "            ", "        ") << "\n"
+        << "    },\n"
+        << "    \"model\": {\n"
+        << "        \"name\": " << Quoted(m.name) << ",\n"
+        << "        \"position\": " << Vec(m.position) << ",\n"
+        << "        \"rotation\": " << Rot(m.rotation) << ",\n"
+        << "        \"scale\": " << Vec(m.scale) << ",\n"
+        << "        \"surface\": {\"kind\": \"sphere\", \"radius\": " << Num(m.surfaceRadius) << "},\n"
+        << "        \"coreRadius\": " << Num(m.coreRadius) << "\n"
+        << "    },\n"
+        << "    \"shapes\": " << shapeText << ",\n"
+        << "    \"pieces\": " << Lines(pieces, "        ", "    ") << "\n"
+        << "}\n";
+    return out.str();
+}
+
+// ---------------------------------------------------------------- templates
+
+std::string LevelTemplates::PieceTemplateKey(const LevelPieceShape& shape) {
+    const std::string key = std::string(PiecePrefix) + shape.kind + "-" + Num(shape.radius) + "-" +
+                            Num(shape.height) + "-" + std::to_string(shape.segments);
+    if (!platform::Templates::Has(key)) {
+        platform::Templates::Register(key, [key, shape](platform::GameObject& root) {
+            root.SetLayer(PieceLayer);
+            platform::Mesh* mesh = SharedMesh(key, shape);
+            root.AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+            root.AddComponent<platform::MeshRenderer>();
+            root.AddComponent<platform::MeshCollider>()->SetSharedMesh(mesh);
+            root.AddComponent<RuviPart>();
+        });
+    }
+    return key;
+}
+
+bool LevelTemplates::Build(const std::string& path, platform::GameObject& root) {
+    if (!IsLevelPath(path)) {
+        platform::Debug::LogError("Level template '" + path +
+                                  "': not a level path (\"Levels/Level\" + id + letters or digits)");
+        return false;
+    }
+    const std::filesystem::path file = platform::Resources::FileFor(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        platform::Debug::LogError("Level template '" + path + "': no level file " + file.string());
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        platform::Debug::LogError("Level template '" + path + "': " + file.string() + " is too large");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        platform::Debug::LogError("Level template '" + path + "': cannot read " + file.string());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+
+    std::string error;
+    std::vector<std::string> warnings;
+    std::optional<LevelTemplateData> data = Parse(buffer.str(), error, &warnings);
+    if (!data) {
+        platform::Debug::LogError("Level template '" + path + "' is broken (" + file.string() +
+                                  "): " + error);
+        return false;
+    }
+    for (const std::string& warning : warnings)
+        platform::Debug::LogWarning("Level template '" + path + "': " + warning);
+    WarnAboutCounts(path, *data);
+    return BuildLevel(*data, root);
+}
+
+void LevelTemplates::Register() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    if (platform::LayerMask::LayerToName(PieceLayer).empty())
+        platform::LayerMask::SetLayerName(PieceLayer, "RuviPart");
+    platform::Templates::RegisterFamily(
+        Prefix, [](const std::string& path, platform::GameObject& root) { return Build(path, root); });
+}
