@@ -1,37 +1,13 @@
 #include "gameplay/model/RuviColorManager.h"
 
-#include <array>
+#include <filesystem>
+#include <string>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
 
-namespace {
-
-// Tints of the 21 real colours, in enumeration order.
-constexpr std::array<platform::Color, RuviRealColorCount> kTints = {{
-    {0.20f, 0.45f, 0.90f, 1.f},  // Blue
-    {0.50f, 0.32f, 0.18f, 1.f},  // Brown
-    {0.22f, 0.23f, 0.25f, 1.f},  // Charcoal
-    {0.98f, 0.50f, 0.45f, 1.f},  // Coral
-    {0.98f, 0.94f, 0.80f, 1.f},  // Cream
-    {0.75f, 0.08f, 0.20f, 1.f},  // Crimson
-    {0.10f, 0.15f, 0.45f, 1.f},  // Deep
-    {0.13f, 0.40f, 0.20f, 1.f},  // Forest
-    {0.55f, 0.55f, 0.57f, 1.f},  // Gray
-    {0.25f, 0.70f, 0.30f, 1.f},  // Green
-    {0.70f, 0.90f, 0.20f, 1.f},  // Lime
-    {0.85f, 0.15f, 0.65f, 1.f},  // Magenta
-    {0.98f, 0.55f, 0.10f, 1.f},  // Orange
-    {0.98f, 0.65f, 0.78f, 1.f},  // Pink
-    {0.55f, 0.25f, 0.45f, 1.f},  // Plum
-    {0.50f, 0.25f, 0.80f, 1.f},  // Purple
-    {0.50f, 0.80f, 0.98f, 1.f},  // Sky
-    {0.97f, 0.97f, 0.99f, 1.f},  // Snow
-    {0.40f, 0.50f, 0.60f, 1.f},  // Steel
-    {0.10f, 0.60f, 0.60f, 1.f},  // Teal
-    {0.98f, 0.85f, 0.15f, 1.f},  // Yellow
-}};
-
-}  // namespace
+using platform::Debug;
+using platform::Material;
 
 const platform::Shader* RuviColorManager::RuviShader() {
     static const platform::Shader* shader = platform::Shader::Register(
@@ -44,9 +20,16 @@ RuviColorManager* RuviColorManager::Instance() {
     if (instance_) return instance_.Get();
     instance_ = platform::FindObjectOfType<RuviColorManager>();
     if (!instance_) {
-        // The fixed table needs no scene data, so a level without a manager still gets its colours.
+        // Pieces can be shown without a play scene (tools, previews); they still get the shipped
+        // colours rather than none.
         auto* host = platform::GameObject::Create("RuviColorManager");
-        instance_ = host->AddComponent<RuviColorManager>();
+        auto* manager = host->AddComponent<RuviColorManager>();
+        // A resource folder of its own (a tool, a test) may lack the shipped asset.
+        const bool shipped =
+            std::filesystem::exists(platform::Resources::FileFor(RuviColorDatabase::ResourcePath));
+        RuviColorDatabase* db = shipped ? RuviColorDatabase::Load() : nullptr;
+        manager->colorDatabase = db ? db : RuviColorDatabase::CreateBuiltIn();
+        instance_ = manager;
     }
     return instance_.Get();
 }
@@ -59,28 +42,43 @@ void RuviColorManager::OnDestroy() {
     if (instance_ == this) instance_.Reset();
 }
 
-platform::Material* RuviColorManager::GetRuviMaterial(RuviColor color) {
-    if (!IsRealRuviColor(color)) {
-        platform::Debug::LogError("RuviColorManager: no ruvi material for colour " +
-                                  std::to_string(static_cast<int32_t>(color)) + " (" + RuviColorName(color) +
-                                  ")");
-        return nullptr;
-    }
-    auto& slot = materials_[color];
-    if (!slot) {
-        auto* material = platform::Material::Create(RuviShader(), "Ruvi_" + RuviColorName(color));
-        material->SetColor(kTints[static_cast<size_t>(color)]);
-        slot = material;
-    }
-    return slot.Get();
+RuviColorDatabase* RuviColorManager::Database() {
+    RuviColorDatabase* db = colorDatabase.Get();
+    if (!db) Debug::LogError("RuviManager: thiếu RuviColorDatabase!");
+    return db;
 }
 
-platform::Material* RuviColorManager::GetTransparentMaterial() {
-    if (!transparent_) {
-        auto* material = platform::Material::Create(RuviShader(), "Ruvi_Transparent");
-        material->SetColor({1.f, 1.f, 1.f, 0.35f});
-        material->SetRenderQueue(3000);
-        transparent_ = material;
-    }
-    return transparent_.Get();
+Material* RuviColorManager::GetRuviMaterial(RuviColor color) {
+    RuviColorDatabase* db = Database();
+    if (!db) return nullptr;
+    Material* material = db->GetMaterial(color);
+    // A piece asking for a colour the database cannot show keeps its old look; say why.
+    if (!material)
+        Debug::LogError("RuviColorManager: no ruvi material for colour " +
+                        std::to_string(static_cast<int32_t>(color)) + " (" + RuviColorName(color) + ")");
+    return material;
+}
+
+Material* RuviColorManager::GetBasketMaterial(RuviColor color) {
+    RuviColorDatabase* db = Database();
+    return db ? db->GetMaterialBasket(color) : nullptr;
+}
+
+Material* RuviColorManager::GetSlotStringMaterial(RuviColor color) {
+    RuviColorDatabase* db = Database();
+    return db ? db->GetMaterialSlotString(color) : nullptr;
+}
+
+Material* RuviColorManager::GetTransparentMaterial() {
+    RuviColorDatabase* db = Database();
+    if (!db) return nullptr;
+    Material* material = db->transparentMaterial.Get();
+    if (!material) Debug::LogError("Thiếu transparentMaterial trong database!");
+    return material;
+}
+
+bool RuviColorManager::TryGetColorFromMaterial(const Material* material, RuviColor& color) {
+    color = RuviColor::Blue;
+    RuviColorDatabase* db = colorDatabase.Get();
+    return db ? db->TryGetColor(material, color) : false;
 }

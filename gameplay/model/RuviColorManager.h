@@ -1,28 +1,36 @@
 #pragma once
-// Hands out the render materials of the ruvi colours and the transparent material of the hold
-// preview. Every material is shared: one per colour, made on first use, never copied per piece.
-//
-// Here the colours come from a small fixed table of tints; the colour database asset set in the
-// scene, the box and slot-string materials and the material-to-colour look-up come with the colour
-// database.
-#include <map>
-
+// Hands out the render materials of the ruvi colours: the piece, box and slot-string materials and
+// the transparent material of the hold preview, all taken from the colour database. Materials are
+// the database's shared assets, never copied per piece.
 #include "gameplay/model/RuviColor.h"
+#include "gameplay/model/RuviColorDatabase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 
 class RuviColorManager : public platform::Behaviour {
   public:
+    // Set in the scene.
+    platform::Ref<RuviColorDatabase> colorDatabase;
+
     // The manager registered when one was last enabled; else the first one in the loaded scenes
-    // (then kept); else one made on its own object in the active scene, since the fixed table
-    // needs nothing set in the scene.
+    // (then kept). With none at all, one is made on its own object carrying the shipped database
+    // (or the built-in colours when the resource folder lacks it), so pieces shown outside a play
+    // scene still get their colours.
     static RuviColorManager* Instance();
 
-    // The piece material of a real colour; none (with a logged error) for None, Rainbow or a value
-    // outside the enumeration.
+    // The piece material of the colour; none, with a logged error, for a colour the database has
+    // no piece material for, or with no database.
     platform::Material* GetRuviMaterial(RuviColor color);
-    // The see-through material a held piece shows while its next layer is previewed.
+    // The box material of the colour, or none.
+    platform::Material* GetBasketMaterial(RuviColor color);
+    // The material of a slot's rings, a rope and a ghost of the colour, or none.
+    platform::Material* GetSlotStringMaterial(RuviColor color);
+    // The database's transparent material (a logged error and none when it has none).
     platform::Material* GetTransparentMaterial();
+    // The colour a piece material stands for; false with Blue without a database or for an unknown
+    // or empty material.
+    bool TryGetColorFromMaterial(const platform::Material* material, RuviColor& color);
 
     // The shader of the piece materials: "_Color" and "_Dissolve" (1 whole, 0 gone).
     static const platform::Shader* RuviShader();
@@ -31,7 +39,6 @@ class RuviColorManager : public platform::Behaviour {
     void OnDestroy() override;
 
   private:
+    RuviColorDatabase* Database();
     static inline platform::Ref<RuviColorManager> instance_;
-    std::map<RuviColor, platform::Ref<platform::Material>> materials_;
-    platform::Ref<platform::Material> transparent_;
 };
