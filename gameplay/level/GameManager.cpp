@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
@@ -266,4 +267,16 @@ const std::map<RuviColor, std::vector<int32_t>>& GameManager::CollectPriorityLis
         std::sort(priorities.begin(), priorities.end());
     }
     return _priorityLists;
+}
+
+RuviColor GameManager::ChooseNextBoxColorVer(bool forceMinPriority) {
+    return NextBoxColorChooser::Choose(*this, forceMinPriority);
+}
+
+RuviColor GameManager::ChooseNextBoxColorPaintBrushEasy() {
+    return NextBoxColorChooser::ChooseEasiest(*this);
+}
+
+RuviColor GameManager::ChooseNextBoxColorRevive() {
+    return NextBoxColorChooser::ChooseRevive();
 }

@@ -71,6 +71,26 @@ class GameManager : public platform::Behaviour {
     // next call.
     const std::map<RuviColor, std::vector<int32_t>>& CollectPriorityLists();
 
+    // ---- what the box row and the waiting area ask of the level manager ----
+    // The load sets these; the level manager's load comes with its own work.
+    int32_t currentLevel = 1;      // the player's level number
+    int32_t realCurrentLevel = 1;  // the level id played there
+    // Raised while the waiting area is full and a box is still being processed: taps wait for the
+    // decision.
+    bool isCheckingLose = false;
+    // Parent of the booster animations (the add-slot hammer flies to a point in its space).
+    platform::Ref<platform::Transform> animBoosterContainer;
+
+    // The colour of a new box, asked through the chooser (see NextBoxColorChooser).
+    RuviColor ChooseNextBoxColorVer(bool forceMinPriority);
+    RuviColor ChooseNextBoxColorPaintBrushEasy();
+    RuviColor ChooseNextBoxColorRevive();
+    // The lose re-check after the box row has finished processing. The loss comes with the level
+    // manager's play, win and loss; until then nothing is decided here.
+    void CheckLoseAfterBoxProcessing() {}
+    // The count of pieces left. It comes with the level manager's play; nothing to update yet.
+    void UpdateCountRuviRemain() {}
+
     void Awake() override;
     void OnDestroy() override;
 
