@@ -192,10 +192,13 @@ TEST_F(RuviColorDatabaseFileTest, ReadsPathAndInPlaceMaterialsAndLeavesOutUnread
     EXPECT_EQ(db->transparentMaterial.Get(), nullptr);
 
     // Materials written in place go with the database; shared material assets stay.
+    // Held by reference: a freed material must not be read through a raw pointer.
+    platform::Ref<Material> pinkHeld(pink);
+    platform::Ref<Material> sharedHeld(shared);
     platform::Resources::UnloadAsset(db);
     engine.Tick();
-    EXPECT_FALSE(platform::IsAlive(pink));
-    EXPECT_TRUE(platform::IsAlive(shared));
+    EXPECT_FALSE(pinkHeld);
+    EXPECT_TRUE(sharedHeld);
 }
 
 TEST_F(RuviColorDatabaseFileTest, BrokenFileGivesNoDatabase) {
