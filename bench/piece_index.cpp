@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "support/SyntheticLevel.h"
 
 namespace {
 
@@ -31,27 +32,7 @@ struct Level {
         manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
         auto* holder = GameObject::Create("Level")->AddComponent<LevelRuviInfoHolder>();
         manager->levelHolder = holder;
-        int made = 0;
-        for (int i = 0; made < nodes; ++i) {
-            const int depth = std::min(1 + i % 10, nodes - made);
-            auto* piece = GameObject::Create("ruvi", &holder->transform())->AddComponent<RuviPart>();
-            piece->initColor = static_cast<RuviColor>(i % RuviRealColorCount);
-            piece->totalInnerCount = depth - 1;
-            piece->ancestor = piece;
-            const bool fixed = i % 2 == 0;
-            for (int layer = 2; layer <= depth; ++layer) {
-                const auto color = static_cast<RuviColor>((i + layer) % RuviRealColorCount);
-                if (fixed) {
-                    piece->innerColorTypes.push_back(InnerColorType::Fixed);
-                    piece->innerFixedColors.push_back(color);
-                } else {
-                    pool.push_back(color);
-                }
-            }
-            holder->allBaseRuviParts.emplace_back(piece);
-            surfaces.push_back(piece);
-            made += depth;
-        }
+        surfaces = bench::BuildStacks(holder, nodes, true, &pool);
         Debug::SetLogEnabled(true);
     }
 };

@@ -1,12 +1,14 @@
 #include "gameplay/level/GameManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterRules.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -270,13 +272,37 @@ const std::map<RuviColor, std::vector<int32_t>>& GameManager::CollectPriorityLis
 }
 
 RuviColor GameManager::ChooseNextBoxColorVer(bool forceMinPriority) {
-    return NextBoxColorChooser::Choose(*this, forceMinPriority);
+    return runPacing == LevelPacing::Phase ? ChooseNextBoxColorVer1(forceMinPriority)
+                                           : ChooseNextBoxColorVer0(forceMinPriority);
+}
+
+RuviColor GameManager::ChooseNextBoxColorVer0(bool forceMinPriority) {
+    static const std::vector<int32_t> kNoThresholds;
+    const std::vector<int32_t>& thresholds = levelHolder ? levelHolder->boxSpawnThresholds : kNoThresholds;
+    return colorChooser_.ChooseThreshold(
+        CollectPriorityLists(), [this](RuviColor color) { return CountMissingSlotsInBoxes(color); },
+        forceMinPriority, initialRuviCount, countRuviRemain, thresholds);
+}
+
+RuviColor GameManager::ChooseNextBoxColorVer1(bool forceMinPriority) {
+    // Without a waiting area nothing crowds it: no relief.
+    WaitingAreaManager* area = WaitingAreaManager::Instance();
+    const int32_t freeSlots = area ? area->GetSlotLeftToFill() : INT32_MAX;
+    return colorChooser_.ChoosePhase(
+        CollectPriorityLists(), [this](RuviColor color) { return CountMissingSlotsInBoxes(color); },
+        forceMinPriority, dicPhase, freeSlots);
 }
 
 RuviColor GameManager::ChooseNextBoxColorPaintBrushEasy() {
-    return NextBoxColorChooser::ChooseEasiest(*this);
+    const RuviColor color = BoosterRules::ChooseEasiestBoxColor(
+        CollectPriorityLists(), [this](RuviColor c) { return CountMissingSlotsInBoxes(c); },
+        [](int32_t count) { return platform::Random::Range(0, count); });
+    if (color != RuviColor::None && runPacing == LevelPacing::Phase)
+        NextBoxColorChooser::PayPaintBrushBudget(dicPhase);
+    return color;
 }
 
 RuviColor GameManager::ChooseNextBoxColorRevive() {
-    return NextBoxColorChooser::ChooseRevive();
+    WaitingAreaManager* area = WaitingAreaManager::Instance();
+    return area ? area->GetColorToUnlockNextBoxRevive() : RuviColor::None;
 }

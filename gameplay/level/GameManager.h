@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "framework/boot/GameConfig.h"
+#include "gameplay/level/NextBoxColorChooser.h"
+#include "gameplay/level_data/LevelDesignPlan.h"
 #include "gameplay/model/RuviColor.h"
 #include "gameplay/model/RuviPartInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/AnimationCurve.h"
 
 class LevelRuviInfoHolder;
+class PhaseInfo;
 class RuviPart;
 
 class GameManager : public platform::Behaviour {
@@ -81,9 +84,25 @@ class GameManager : public platform::Behaviour {
     // Parent of the booster animations (the add-slot hammer flies to a point in its space).
     platform::Ref<platform::Transform> animBoosterContainer;
 
-    // The colour of a new box, asked through the chooser (see NextBoxColorChooser).
+    // Counters and pacing of the level the colour choice reads. The load sets them (pieces of the
+    // level, the phases of `levelHolder` keyed by id, the plan's pacing); the load and the per-tap
+    // count come with the level manager's own work.
+    int32_t initialRuviCount = 0;  // the level's pieces, every layer counted
+    int32_t countRuviRemain = 0;   // pieces still to be tapped
+    LevelPacing runPacing = LevelPacing::Threshold;
+    // The holder's own phases: the choice spends their budgets and eases their targets in place.
+    std::map<int32_t, PhaseInfo*> dicPhase;
+
+    // ---- the colour of a new box (see NextBoxColorChooser) ----
+    // The phase pacing when runPacing is Phase, else the threshold pacing. forceMinPriority: the
+    // player is owed easy boxes (after a revive or a bought box).
     RuviColor ChooseNextBoxColorVer(bool forceMinPriority);
+    RuviColor ChooseNextBoxColorVer0(bool forceMinPriority);
+    RuviColor ChooseNextBoxColorVer1(bool forceMinPriority);
+    // The easiest colour (the boosters' rule), for the boxes after a paint brush; under the phase
+    // pacing it is paid from the first phase with a budget.
     RuviColor ChooseNextBoxColorPaintBrushEasy();
+    // The most frequent colour of the waiting area, for the box a revive opens.
     RuviColor ChooseNextBoxColorRevive();
     // The lose re-check after the box row has finished processing. The loss comes with the level
     // manager's play, win and loss; until then nothing is decided here.
@@ -111,5 +130,6 @@ class GameManager : public platform::Behaviour {
     // Held as Ref: a piece destroyed before the next build answers as unlinked, never dangling.
     std::unordered_map<const RuviPartInfo*, platform::Ref<RuviPart>> infoToPart;
     std::map<RuviColor, std::vector<int32_t>> _priorityLists;
+    NextBoxColorChooser colorChooser_;
     bool levelLoadBroken_ = false;
 };

@@ -1,8 +1,19 @@
 #include "gameplay/level_data/GeneralConfig.h"
 
+#include "gameplay/TempData.h"
+#include "gameplay/level_data/LevelSetCatalog.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
+#include "platform/text/Format.h"
+#include "remote_config/CV_Data.h"
+
+namespace {
+
+constexpr const char* KeyDesignSet = "level_design_set";
+constexpr const char* KeyFlowVer = "level_flow_ver";
+
+}  // namespace
 
 void GeneralConfig::EnsureRegistered() {
     platform::EnsureRecordAssetRegistered<GeneralConfig>();
@@ -13,28 +24,121 @@ GeneralConfig* GeneralConfig::Current() {
     return platform::Resources::Load<GeneralConfig>(Path);
 }
 
+const std::array<GeneralConfig::DesignSetLists, 4>& GeneralConfig::DesignSetLevelLists() {
+    static const std::array<DesignSetLists, 4> lists{{
+        {"H", "levelOrderH", &GeneralConfig::levelsH, &GeneralConfig::levelOrderH},
+        {"K", "levelOrderK", &GeneralConfig::levelsK, &GeneralConfig::levelOrderK},
+        {"T", "levelOrderT", &GeneralConfig::levelsT, &GeneralConfig::levelOrderT},
+        {"G", "levelOrderG", &GeneralConfig::levelsG, &GeneralConfig::levelOrderG},
+    }};
+    return lists;
+}
+
+bool GeneralConfig::AddLevels(const std::vector<LevelData>& list, const char* listName) {
+    for (const LevelData& level : list) {
+        if (!levelById_.emplace(level.id, cacheLevels_.size()).second) {
+            platform::Debug::LogError("[GeneralConfig] Level id " + std::to_string(level.id) +
+                                      " is listed twice in " + listName +
+                                      "; the rest of the list is not mapped.");
+            return false;
+        }
+        cacheLevels_.push_back(level);
+    }
+    return true;
+}
+
+bool GeneralConfig::AddOrder(const std::vector<LevelOrder>& list, const char* listName) {
+    for (const LevelOrder& order : list) {
+        if (!orderByIndex_.emplace(order.index, cacheLevelOrder_.size()).second) {
+            platform::Debug::LogError("[GeneralConfig] Order position " + std::to_string(order.index) +
+                                      " is listed twice in " + listName +
+                                      "; the rest of the list is not mapped.");
+            return false;
+        }
+        cacheLevelOrder_.push_back(order);
+    }
+    return true;
+}
+
 void GeneralConfig::OnMapValue() {
     cacheLevels_.clear();
     levelById_.clear();
     cacheLevelOrder_.clear();
     orderByIndex_.clear();
-    activeOrderSetId_ = "Default";
-    for (const LevelData& level : levels) {
-        if (!levelById_.emplace(level.id, cacheLevels_.size()).second) {
-            platform::Debug::LogError("[GeneralConfig] Level id " + std::to_string(level.id) +
-                                      " is listed twice in levels; the rest of the list is not mapped.");
-            break;
-        }
-        cacheLevels_.push_back(level);
+    activeOrderSetId_ = DefaultOrderSetId;
+
+    const int32_t designSet =
+        TempData::IsLevelValidate ? TempData::ValidateLevelDesignSet : CV_Data::GetIntData(KeyDesignSet);
+    activeDesignSet_ = designSet;
+
+    if (!TryMapDesignSetLists(designSet)) {
+        const int32_t flow =
+            TempData::IsLevelValidate ? TempData::ValidateLevelFlow : CV_Data::GetIntData(KeyFlowVer);
+        TempData::GeneralConfigLastFlow = flow;
+        MapFlowVersion(flow);
     }
-    for (const LevelOrder& order : levelOrder) {
-        if (!orderByIndex_.emplace(order.index, cacheLevelOrder_.size()).second) {
-            platform::Debug::LogError("[GeneralConfig] Order position " + std::to_string(order.index) +
-                                      " is listed twice in levelOrder; the rest of the list is not mapped.");
-            break;
-        }
-        cacheLevelOrder_.push_back(order);
+
+    if (cacheLevels_.empty()) AddLevels(levels, "levels");
+    if (cacheLevelOrder_.empty()) {
+        AddOrder(levelOrder, "levelOrder");
+        activeOrderSetId_ = DefaultOrderSetId;
     }
+
+    // The remote progression overrides (re-ordering a range of positions) and the per-level balance
+    // overrides are applied here outside validation mode, each in its own guard; both come with the
+    // level overrides, and until then the tables are the lists' own.
+}
+
+bool GeneralConfig::TryMapDesignSetLists(int32_t designSet) {
+    if (designSet == 0) return false;
+    std::string suffix;
+    if (!LevelSetCatalog::BuildDesignSetTable(levelDesignSets).TryGetSuffix(designSet, suffix)) return false;
+    for (const DesignSetLists& entry : DesignSetLevelLists()) {
+        if (suffix != entry.suffix) continue;
+        const std::vector<LevelOrder>& order = this->*entry.orderList;
+        if (order.empty()) return false;
+        AddLevels(this->*entry.levelList, entry.suffix);
+        AddOrder(order, entry.listName);
+        activeOrderSetId_ = suffix;
+        platform::Debug::Log(
+            platform::Format("[LevelDesign] level_design_set = {0} -> dung order bo {1} ({2})", designSet,
+                             suffix, entry.listName));
+        return true;
+    }
+    return false;
+}
+
+void GeneralConfig::MapFlowVersion(int32_t flow) {
+    const std::vector<LevelData>* flowLevels = nullptr;
+    const std::vector<LevelOrder>* flowOrder = nullptr;
+    const char* setId = nullptr;
+    if (flow == 2) {
+        flowLevels = &levelsB;
+        flowOrder = &levelOrderB;
+        setId = "B";
+    } else if (flow == 3) {
+        flowLevels = &levelsC;
+        flowOrder = &levelOrderC;
+        setId = "C";
+    } else {
+        return;
+    }
+    // Lists of another length than the base ones are an unfinished flow: the base lists serve.
+    if (flowLevels->size() == levels.size()) AddLevels(*flowLevels, flow == 2 ? "levelsB" : "levelsC");
+    if (flowOrder->size() == levelOrder.size()) {
+        AddOrder(*flowOrder, flow == 2 ? "levelOrderB" : "levelOrderC");
+        activeOrderSetId_ = setId;
+    }
+}
+
+bool GeneralConfig::SyncDesignSet() {
+    if (TempData::IsLevelValidate) return false;
+    const int32_t remote = CV_Data::GetIntData(KeyDesignSet);
+    if (remote == activeDesignSet_) return false;
+    platform::Debug::Log(platform::Format("[LevelDesign] level_design_set {0} -> {1}, nap lai order",
+                                          activeDesignSet_, remote));
+    OnMapValue();
+    return true;
 }
 
 int32_t GeneralConfig::TotalLevel() const {
@@ -60,4 +164,18 @@ int32_t GeneralConfig::GetOrderByRealLevel(int32_t realLevelId) const {
 const GeneralConfig::LevelData* GeneralConfig::GetLevelData(int32_t levelId) const {
     auto found = levelById_.find(levelId);
     return found == levelById_.end() ? nullptr : &cacheLevels_[found->second];
+}
+
+int32_t GeneralConfig::GetLevelModeType(int32_t levelId) const {
+    const LevelData* level = GetLevelData(levelId);
+    if (!level) {
+        platform::Debug::LogWarning("[GeneralConfig] No level data for level id " + std::to_string(levelId));
+        return 0;
+    }
+    return level->levelModeType;
+}
+
+std::optional<GeneralConfig::CacheSetData> GeneralConfig::TryGetSetData(const std::string& setId) const {
+    if (setId != progressionSetId_) return std::nullopt;
+    return CacheSetData(*this, TotalLevel());
 }

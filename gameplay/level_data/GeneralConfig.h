@@ -1,13 +1,16 @@
 #pragma once
 // The level catalogue: which level id is played at each position of the level order, and the
 // difficulty mode of each level id. The asset "Configs/GeneralConfig" holds the lists
-// (resources/Configs/GeneralConfig.json); after every load the two lookup tables are built from
-// them.
+// (resources/Configs/GeneralConfig.json, one list per sheet of the designers' spreadsheet); after
+// every load the two lookup tables are built from them.
 //
-// Only the base lists are here. The alternative orders chosen by the remote flow version and by
-// the design sets, and the progression and balance overrides applied on top, come with the level
-// design sets; with their remote values at the defaults the base lists are what the game plays.
+// Which lists feed the tables is decided by two remote switches: a design-set number
+// ("level_design_set") replaces the whole order with the set's own lists, a flow version
+// ("level_flow_ver") replaces the order and the level table when its lists have the base lengths,
+// and the base lists fill whatever is left.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +18,25 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
+// A row of the "levelSets" sheet: a level set and the pacing its levels are designed for (a
+// LevelPacing value). The set catalogue of the level design reads these.
+struct LevelSetDefinition {
+    std::string setId;
+    int32_t pacing = 0;
+    std::string note;
+};
+
+// A row of the "levelDesignSets" sheet: which template suffix a design-set number selects.
+struct LevelDesignSetDefinition {
+    int32_t designSet = 0;
+    std::string prefabSuffix;
+    std::string note;
+};
+
 class GeneralConfig : public platform::ScriptableObject {
   public:
     static constexpr const char* Path = "Configs/GeneralConfig";
+    static constexpr const char* DefaultOrderSetId = "Default";
 
     struct LevelData {
         int32_t id = 0;
@@ -32,9 +51,47 @@ class GeneralConfig : public platform::ScriptableObject {
         int32_t LevelId() const { return levelId; }
     };
 
-    // ---- lists of the asset ----
-    std::vector<LevelData> levels;
-    std::vector<LevelOrder> levelOrder;
+    // The lists of one design set, found by the set's template suffix.
+    struct DesignSetLists {
+        const char* suffix;
+        const char* listName;  // the name of the order list, for the log
+        std::vector<LevelData> GeneralConfig::*levelList;
+        std::vector<LevelOrder> GeneralConfig::*orderList;
+    };
+    // The design sets that have their own lists, in the order they are matched: H, K, T, G.
+    static const std::array<DesignSetLists, 4>& DesignSetLevelLists();
+
+    // The level table and the number of order positions, as the progression overrides read them
+    // for the order set in use.
+    class CacheSetData {
+      public:
+        CacheSetData(const GeneralConfig& config, int32_t totalLevel)
+            : config_(&config), totalLevel_(totalLevel) {}
+        int32_t TotalLevel() const { return totalLevel_; }
+        bool HasLevel(int32_t levelId) const { return config_->GetLevelData(levelId) != nullptr; }
+
+      private:
+        const GeneralConfig* config_;
+        int32_t totalLevel_;
+    };
+
+    // ---- lists of the asset, in sheet order ----
+    std::vector<LevelData> levels;       // base level table
+    std::vector<LevelOrder> levelOrder;  // base level order
+    std::vector<LevelData> levelsB;      // flow version 2
+    std::vector<LevelOrder> levelOrderB;
+    std::vector<LevelData> levelsC;  // flow version 3
+    std::vector<LevelOrder> levelOrderC;
+    std::vector<LevelData> levelsH;  // design set "H"
+    std::vector<LevelOrder> levelOrderH;
+    std::vector<LevelSetDefinition> levelSets;
+    std::vector<LevelDesignSetDefinition> levelDesignSets;
+    std::vector<LevelData> levelsK;  // design set "K"
+    std::vector<LevelOrder> levelOrderK;
+    std::vector<LevelData> levelsT;  // design set "T"
+    std::vector<LevelOrder> levelOrderT;
+    std::vector<LevelData> levelsG;  // design set "G"
+    std::vector<LevelOrder> levelOrderG;
 
     // Registers the asset type with its JSON reader (idempotent).
     static void EnsureRegistered();
@@ -42,12 +99,18 @@ class GeneralConfig : public platform::ScriptableObject {
     // resource folder's logged error, when it is missing or broken.
     static GeneralConfig* Current();
 
-    // Rebuilds both lookup tables from the lists. A level id or an order position listed twice is
-    // a data error: it is logged and mapping of that list stops there.
+    // Rebuilds both lookup tables from the lists (design set, else flow version, else the base
+    // lists). A level id or an order position listed twice is a data error: it is logged and
+    // mapping of that list stops there. Each run starts from the lists, so nothing accumulates.
     void OnMapValue();
     void Awake() override { OnMapValue(); }
 
-    // The number of order positions.
+    // Outside level-validation mode: when the remote design-set number differs from the one the
+    // tables were built for, logs the change, maps again and answers true; otherwise false. The
+    // design-set sync calls it only for a level the player has not started.
+    bool SyncDesignSet();
+
+    // The number of order positions (N).
     int32_t TotalLevel() const;
     // The level id at that order position; 0 (no level) for a position the order lacks, with a
     // warning: callers keep positions within 1 .. TotalLevel.
@@ -56,20 +119,44 @@ class GeneralConfig : public platform::ScriptableObject {
     int32_t GetOrderByRealLevel(int32_t realLevelId) const;
     // The level table's entry for that id, or none.
     const LevelData* GetLevelData(int32_t levelId) const;
+    // That entry's mode; Normal (0), with a warning, for an id the table lacks.
+    int32_t GetLevelModeType(int32_t levelId) const;
     const std::vector<LevelData>& GetAllLevelData() const { return levels; }
     int32_t GetCountTotalLevel() const { return static_cast<int32_t>(levels.size()); }
-    // The name of the order list in use ("Default" for the base list).
+
+    // The name of the order list in use: "Default", "B", "C" or a design-set suffix.
     const std::string& ActiveOrderSetId() const { return activeOrderSetId_; }
+    // The order set the progression overrides target ("Default" until they set it).
+    const std::string& ProgressionSetId() const { return progressionSetId_; }
+    void SetProgressionSetId(std::string id) { progressionSetId_ = std::move(id); }
+    // The design-set number the tables were last built for.
+    int32_t ActiveDesignSet() const { return activeDesignSet_; }
+    const std::vector<LevelSetDefinition>& LevelSets() const { return levelSets; }
+    const std::vector<LevelDesignSetDefinition>& LevelDesignSets() const { return levelDesignSets; }
+    // The set data of the tables in use for the named order set; none for any other name.
+    std::optional<CacheSetData> TryGetSetData(const std::string& setId) const;
 
   private:
+    bool TryMapDesignSetLists(int32_t designSet);
+    void MapFlowVersion(int32_t flow);
+    // Add a whole list to a table; false (after the logged error) when an entry repeats.
+    bool AddLevels(const std::vector<LevelData>& list, const char* listName);
+    bool AddOrder(const std::vector<LevelOrder>& list, const char* listName);
+
     // Tables in insertion order, with an index for the single-lookup queries.
     std::vector<LevelData> cacheLevels_;
     std::unordered_map<int32_t, size_t> levelById_;
     std::vector<LevelOrder> cacheLevelOrder_;
     std::unordered_map<int32_t, size_t> orderByIndex_;
-    std::string activeOrderSetId_ = "Default";
+    std::string activeOrderSetId_ = DefaultOrderSetId;
+    std::string progressionSetId_ = DefaultOrderSetId;
+    int32_t activeDesignSet_ = 0;
 };
 
+PLATFORM_RECORD(LevelSetDefinition, setId, pacing, note)
+PLATFORM_RECORD(LevelDesignSetDefinition, designSet, prefabSuffix, note)
 PLATFORM_RECORD(GeneralConfig::LevelData, id, levelModeType)
 PLATFORM_RECORD(GeneralConfig::LevelOrder, index, levelId)
-PLATFORM_RECORD(GeneralConfig, levels, levelOrder)
+PLATFORM_RECORD(GeneralConfig, levels, levelOrder, levelsB, levelOrderB, levelsC, levelOrderC, levelsH,
+                levelOrderH, levelSets, levelDesignSets, levelsK, levelOrderK, levelsT, levelOrderT, levelsG,
+                levelOrderG)

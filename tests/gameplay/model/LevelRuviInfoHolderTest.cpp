@@ -100,7 +100,7 @@ TEST_F(LevelRuviInfoHolderTest, InitCopiesThePhasesDeeplyAndKeepsTheTemplatePaci
     holder->PhasesFromScoringSheet = true;
 
     LevelDesignPlan plan;
-    plan.RealLevel = 7;
+    plan.RealLevel = 9001;  // no shipped scoring sheet lists this id
     plan.ScoringActive = true;
     plan.ScoringOverridesPhases = true;
     holder->Init(plan);

@@ -313,6 +313,9 @@ TEST_F(PlayAreaTest, RefillByGhostShowsNoRingAnimationAndCountsOnLanding) {
 TEST_F(PlayAreaTest, TapsFillCloseAndReplaceABoxWithWaitingPiecesJumpingIn) {
     std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
     std::vector<RuviPart*> pinks = Pieces(RuviColor::Pink, 3);
+    // Blue and Pink are equally easy, so the opening boxes are a random pick between them; this seed
+    // gives both to Blue (the replacement is then Pink, the only colour left that fills a box).
+    platform::Random::InitState(4);
     StartLevel(3);
     Box* first = BoxAt(0);
     Box* second = BoxAt(1);

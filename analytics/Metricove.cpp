@@ -1,0 +1,6 @@
+#include "analytics/Metricove.h"
+
+MetricoveData& Metricove::Data() {
+    static MetricoveData data;
+    return data;
+}
