@@ -20,12 +20,25 @@
 #include "platform/engine/Random.h"
 
 // Counts heap allocations while a test asks for it: a colour choice runs for every new box and must
-// not build new lists once its working lists have grown.
+// not build new lists once its working lists have grown. Under AddressSanitizer the sanitizer's own
+// allocation hook counts (replacing operator new there would mix its allocator with ours); other
+// builds replace the global operator new of this test binary.
 namespace {
 std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+namespace {
+void CountMalloc(const volatile void*, size_t) {
+    if (gCountAllocations.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+const int kHooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+}  // namespace
+#else
 void* operator new(std::size_t size) {
     if (gCountAllocations.load(std::memory_order_relaxed))
         gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -38,6 +51,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
