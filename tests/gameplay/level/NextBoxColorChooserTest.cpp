@@ -29,7 +29,9 @@ std::atomic<long> gAllocations{0};
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's allocation hooks (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 namespace {
 void CountMalloc(const volatile void*, size_t) {
     if (gCountAllocations.load(std::memory_order_relaxed))
