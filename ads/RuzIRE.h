@@ -7,6 +7,9 @@
 // interstitial, MREC and ad-break requests come with the ad units. The banner has no ad unit in
 // the headless build: its state is a flag that tests and screens read.
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 class RuzIRE {
   public:
@@ -35,6 +38,27 @@ class RuzIRE {
     // switches, the level rules and the offline rule for a cached banner come with the banner unit.
     static bool IsSatisfyShowBannerCondition();
 
+    // Sends a named event to the analytics backend. The backend comes with the analytics layer;
+    // until then the run keeps the names sent, in order, for the developer tools and tests.
+    static void AddTrackingEventFirebase(const std::string& eventName) {
+        firebaseEvents_.push_back(eventName);
+    }
+    static const std::vector<std::string>& SentFirebaseEvents() { return firebaseEvents_; }
+    static void ClearSentEvents() {
+        firebaseEvents_.clear();
+        appsflyerEvents_.clear();
+    }
+    // Sends an install-attribution event with optional text values. The attribution SDK comes with
+    // the analytics layer; until then the run keeps the names sent, in order.
+    static void AddTrackingEventAppsflyer(const std::string& eventName,
+                                          const std::map<std::string, std::string>& values = {}) {
+        (void)values;
+        appsflyerEvents_.push_back(eventName);
+    }
+    static const std::vector<std::string>& SentAppsflyerEvents() { return appsflyerEvents_; }
+
   private:
     static inline bool bannerShown_ = false;
+    static inline std::vector<std::string> firebaseEvents_;
+    static inline std::vector<std::string> appsflyerEvents_;
 };

@@ -1,20 +1,36 @@
 #pragma once
 // The analytics layer's record of the player's plays (partial). Only the per-level play counts
-// that the level-design guard reads exist so far; the events, the persistent store of the record
-// and the result counters come with the analytics layer. Until then the record lives for the run
-// and starts empty, so every level counts as not yet started in a new run.
+// that the level-design guard reads and the per-level win and loss counts exist so far; the events
+// and the persistent store of the record come with the analytics layer. Until then the record
+// lives for the run and starts empty, so every level counts as not yet started in a new run.
 #include <cstdint>
 #include <vector>
+
+enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
+enum class ResultType : int32_t { win = 0, lose = 1, home_quit = 2 };
+enum class LoseType : int32_t { other = 0, out_of_hole = 1, restart = 2 };
 
 struct LevelDataInfo {
     int32_t Level = 0;      // the player's level number
     int32_t CountPlay = 0;  // how often that level number was started
+    int32_t CountWin = 0;
+    int32_t CountLose = 0;
 };
 
 class MetricoveData {
   public:
     // One entry per level number, in the order first played.
     std::vector<LevelDataInfo> LevelDataInfos;
+
+    // Counts a play, win or loss of the level (adding its entry when missing).
+    void AddLevelData(int32_t level, PlayResult result);
+    // Undoes one counted loss of the level (never below 0; nothing without an entry).
+    void CompensateLevelLose(int32_t level);
+    // The level's count of the result (adding an empty entry when missing).
+    int32_t GetLevelDataCountResult(int32_t level, PlayResult result);
+
+  private:
+    LevelDataInfo* Find(int32_t level);
 };
 
 class Metricove {

@@ -18,6 +18,27 @@ class SessionPlayData {
     // Clears every counter (at each level load).
     void Reset();
 
+    // Play time of the level in game seconds (not while the level is over or an ad shows).
+    void RecordPlayDuration(float seconds) { PlayDuration += seconds; }
+    void RecordReviveUsed() { ++ReviveUsed; }
+    // The cleared-piece count at the first revive / the first booster of the play (later ones
+    // leave it).
+    void RecordFirstRevivePiece(int32_t cleared) {
+        if (FirstRevivePiece < 0) FirstRevivePiece = cleared;
+    }
+    void RecordFirstBoosterPiece(int32_t cleared) {
+        if (FirstBoosterPiece < 0) FirstBoosterPiece = cleared;
+    }
+    // One booster since the last progress event (the progress events come with the analytics layer).
+    void RecordLevelProgressBoosterUsed() { ++LevelProgressBoosterUsed; }
+    float PlayDuration = 0.f;
+    int32_t ReviveUsed = 0;
+    int32_t FirstRevivePiece = -1;
+    int32_t FirstBoosterPiece = -1;
+    int32_t LevelProgressBoosterUsed = 0;
+    int32_t BoosterAddBox = 0;
+    int32_t ExitIndex = 0;
+
     int32_t HoldPieceCount = 0;
     static constexpr int32_t SimilarColorPairCount = 24;
     // Misses per similar-colour pair, by pair index.

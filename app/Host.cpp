@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,8 @@
 
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
+#include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/GameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -17,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/TouchScript.h"
 #include "platform/store/DeviceStore.h"
+#include "player_data/record/GameData.h"
 
 namespace tanglory {
 namespace {
@@ -59,6 +64,139 @@ class BootWatch {
     bool finished_ = false;
 };
 
+// Whether the level manager has closed the level (won or lost). The level end comes with the
+// level manager's play; until it exists only a raised player level shows the end.
+template <class TManager>
+bool LevelOver(const TManager& manager) {
+    if constexpr (requires { manager.isGameOver; })
+        return manager.isGameOver;
+    else
+        return false;
+}
+
+int32_t StoredLevel() {
+    GameData* data = GameData::Instance();
+    return data ? data->Level() : 0;
+}
+
+// The play command: enters levels one after another and plays each with the automatic player.
+// Polled once after every frame; Done() once the levels are played or something went wrong.
+class PlaySession {
+  public:
+    explicit PlaySession(int levels) : levels_(levels) {}
+
+    void Poll() {
+        if (done_) return;
+        const double now = platform::Time::timeAsDouble();
+        const std::string scene = platform::SceneManager::GetActiveScene().name;
+        GameManager* manager = GameManager::Instance();
+        switch (state_) {
+            case State::Entering:
+                if (scene == GameEntry::GameplayScene && manager) {
+                    StartLevel(now);
+                } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
+                    // What the Home screen's Play button does.
+                    askedPlay_ = GameScenes::PlayFromHome();
+                    if (!askedPlay_) Fail("tanglory: no entry component to enter the level through");
+                } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the next level did not start within " +
+                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                }
+                break;
+            case State::Playing: {
+                if (manager) levelId_ = manager->realCurrentLevel;
+                if (StoredLevel() > levelNumber_) {
+                    FinishLevel(now);
+                    break;
+                }
+                if (!manager) {
+                    Fail(fmt::format("level {} (id {}): left the level unfinished after {} taps",
+                                     levelNumber_, levelId_, player_.Taps()));
+                    break;
+                }
+                if (LevelOver(*manager)) {
+                    // A closed level that raised no player level was lost; the host does not buy
+                    // revives, so the run ends here.
+                    Fail(fmt::format("level {} (id {}): lost in {} taps, {:.1f} s", levelNumber_, levelId_,
+                                     player_.Taps(), now - levelStart_));
+                    break;
+                }
+                if (now - levelStart_ > kLevelBoundSeconds) {
+                    Fail(fmt::format("level {} (id {}): not won within {} s ({} taps)", levelNumber_,
+                                     levelId_, int(kLevelBoundSeconds), player_.Taps()));
+                    break;
+                }
+                player_.Update(platform::Time::deltaTime());
+                break;
+            }
+            case State::Leaving:
+                // Between levels the player goes back to "Home"; the last level ends the run there.
+                if (scene == GameEntry::HomeScene) {
+                    if (played_ >= levels_) {
+                        done_ = true;
+                    } else {
+                        state_ = State::Entering;
+                        askedPlay_ = false;
+                        enteringSince_ = now;
+                    }
+                } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the won level did not return to Home within " +
+                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                }
+                break;
+        }
+    }
+
+    bool Done() const { return done_; }
+    bool Failed() const { return failed_; }
+
+  private:
+    enum class State { Entering, Playing, Leaving };
+
+    static bool BootFinished() {
+        auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+        return entry && entry->IsBootFinished();
+    }
+
+    void StartLevel(double now) {
+        state_ = State::Playing;
+        levelNumber_ = StoredLevel();
+        levelId_ = GameManager::Instance()->realCurrentLevel;
+        levelStart_ = now;
+        player_.Reset();
+    }
+
+    void FinishLevel(double now) {
+        Print(fmt::format("level {} (id {}): won in {} taps, {:.1f} s", levelNumber_, levelId_,
+                          player_.Taps(), now - levelStart_));
+        // Progress is kept at once: a run stopped later still continues from here next time.
+        GameData::Save(true);
+        if (auto* store = platform::Engine::CurrentStore()) store->Flush();
+        ++played_;
+        state_ = State::Leaving;
+        leavingSince_ = now;
+    }
+
+    void Fail(const std::string& line) {
+        Print(line);
+        done_ = true;
+        failed_ = true;
+    }
+
+    int levels_;
+    int played_ = 0;
+    State state_ = State::Entering;
+    bool askedPlay_ = false;
+    bool done_ = false;
+    bool failed_ = false;
+    double enteringSince_ = 0;  // the first entry counts from the start of the run
+    double levelStart_ = 0;
+    double leavingSince_ = 0;
+    int32_t levelNumber_ = 0;
+    int32_t levelId_ = 0;
+    AutoPlayer player_;
+};
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -91,9 +229,13 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
+            std::optional<PlaySession> play;
+            if (options.playLevels) play.emplace(*options.playLevels);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
-                watch.Poll();  // a phase reached in the frame that loads the scene prints first
-                Print("[scene] " + scene.name);
+                if (!play) {
+                    watch.Poll();  // a phase reached in the frame that loads the scene prints first
+                    Print("[scene] " + scene.name);
+                }
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -114,7 +256,8 @@ int RunHost(const HostOptions& options) {
             }
 
             // Bounded by the caller's frames or seconds; otherwise until the settle time after the
-            // first scene change, and never longer than the boot bound.
+            // first scene change (or the end of the levels to play), and never longer than the boot
+            // bound before the first scene. A play run has its own bounds per level.
             const bool bounded = options.frames || options.seconds;
             int maxFrames = options.frames.value_or(-1);
             double maxSeconds = options.seconds.value_or(bounded ? -1.0 : kBootBoundSeconds);
@@ -122,7 +265,8 @@ int RunHost(const HostOptions& options) {
             for (int frame = 0; !g_stop && !platform::Application::quitRequested(); ++frame) {
                 if (maxFrames >= 0 && frame >= maxFrames) break;
                 double now = platform::Time::unscaledTimeAsDouble();
-                if (maxSeconds >= 0 && now >= maxSeconds - 1e-9) {
+                if (play && play->Done()) break;
+                if (maxSeconds >= 0 && now >= maxSeconds - 1e-9 && !(play && !bounded && sceneReachedAt)) {
                     if (!bounded && !sceneReachedAt) {
                         Print("tanglory: the boot reached no scene within " +
                               std::to_string(int(kBootBoundSeconds)) + " s");
@@ -130,16 +274,25 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!bounded && sceneReachedAt && now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
+                if (!play && !bounded && sceneReachedAt &&
+                    now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 engine.Tick();
-                watch.Poll();
+                if (play)
+                    play->Poll();
+                else
+                    watch.Poll();
                 if (options.realTime) {
                     int fps = platform::Application::targetFrameRate();
                     auto next =
                         start + std::chrono::duration<double>((frame + 1) / double(fps > 0 ? fps : 60));
                     std::this_thread::sleep_until(next);
                 }
+            }
+            if (play && play->Failed()) exitCode = 1;
+            if (play && !play->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the levels were played");
+                exitCode = 1;
             }
             engine.Quit();
         }

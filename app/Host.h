@@ -1,8 +1,11 @@
 #pragma once
 // The `tanglory` host: makes an engine on the headless platform, opens the
 // device store in the data directory, boots the game from its entry scene and
-// runs frames, printing each boot phase and scene change. Without a bound from
-// the caller it stops a settle time after the boot's first scene change.
+// runs frames. `boot` prints each boot phase and scene change and, without a
+// bound from the caller, stops a settle time after the boot's first scene
+// change. `play` plays levels with the automatic player, entering each from
+// "Home" as the Play button does (or straight from the boot for a player the
+// boot sends to "Gameplay"), and prints one line per level.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,7 +25,14 @@ struct HostOptions {
     bool logEnabled = true;
     // Seconds to run on after the boot's first scene change (without frames or seconds given).
     double afterSceneSeconds = 2.0;
+    // Levels to play with the automatic player; none: boot only.
+    std::optional<int> playLevels;
 };
+
+// The longest one level may take the automatic player, in game seconds, before the host gives up.
+inline constexpr double kLevelBoundSeconds = 900.0;
+// The longest the way from a won level back to "Home" and into the next level may take.
+inline constexpr double kBetweenLevelsBoundSeconds = 120.0;
 
 // The longest a boot may take to reach its first scene, in game seconds, before the host gives up.
 inline constexpr double kBootBoundSeconds = 120.0;

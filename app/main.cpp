@@ -31,8 +31,15 @@ int main(int argc, char** argv) {
     app.add_option("--after-scene-seconds", afterScene,
                    "seconds to run on after the boot's first scene change (default 2)")
         ->check(CLI::NonNegativeNumber);
-    // The game's jobs; without one the game boots.
-    app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")->fallthrough();
+    // The game's jobs; without one the game plays one level.
+    auto* boot = app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")
+                     ->fallthrough();
+    auto* play =
+        app.add_subcommand("play", "play levels with the automatic player, from where the save stands")
+            ->fallthrough();
+    int levelCount = 1;
+    play->add_option("--levels", levelCount, "how many levels to play (default 1)")
+        ->check(CLI::PositiveNumber);
     app.require_subcommand(0, 1);
 
     try {
@@ -57,5 +64,6 @@ int main(int argc, char** argv) {
     if (frames >= 0) options.frames = frames;
     if (seconds >= 0) options.seconds = seconds;
     options.afterSceneSeconds = afterScene;
+    if (!boot->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

@@ -90,6 +90,9 @@ int32_t TempData::GetNewIndexLevel(int32_t currentLevel) {
     const int32_t loopLevel = data->LoopLevel();
     const int32_t position =
         VersionedPosition(total, data->CurrentLevelNotLoop(), loopLevel, data->IsPlayingLoopLastVer());
+    // A record without loop state (the record's level-loop set-up has not run) has no versioned
+    // position: the legacy mapping answers, and nothing is written.
+    if (position < 1) return GetIndexLevel(currentLevel, total);
     // The stored steps fold into one turn of the loop (the remainder keeps the sign of the steps).
     data->SetLoopLevel(loopLevel % (total - (LoopStart - 1)));
     return position;

@@ -3,6 +3,7 @@
 #include "ads/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "framework/boot/GameEntry.h"
+#include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
@@ -71,10 +72,22 @@ void BuildStandIn(const char* name) {
 
 }  // namespace
 
+bool GameScenes::PlayFromHome() {
+    KitEntryScene* entry = KitEntryScene::Instance();
+    if (!entry) return false;
+    entry->ChangeScene(GameEntry::GameplayScene, true);
+    return true;
+}
+
 void GameScenes::Register(const GameSceneOptions& options) {
     // The level templates the boot preloads and the level scene instantiates.
     LevelTemplates::Register();
+    GameplayScene::RegisterTemplates();
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildStandIn("HomeScreen"); });
-    platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { BuildStandIn("GameplayScreen"); });
+    if (options.levelScene)
+        platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });
+    else
+        platform::SceneManager::RegisterScene(GameEntry::GameplayScene,
+                                              [] { BuildStandIn("GameplayScreen"); });
 }

@@ -16,6 +16,17 @@
 // Loading, playing, winning and losing a level are the level manager's own work and come with it;
 // what is here is the piece index those steps build and read.
 
+std::string GameManager::ThreeDigitLevel(int32_t level) {
+    std::string digits = std::to_string(level < 0 ? -level : level);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return level < 0 ? "-" + digits : digits;
+}
+
+BoxManager* GameManager::ActiveBoxManager() const {
+    if (auto* boxes = boxManager.Get()) return boxes;
+    return BoxManager::Instance();
+}
+
 void GameManager::Awake() {
     instance_ = this;
 }

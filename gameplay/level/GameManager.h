@@ -4,9 +4,13 @@
 // and updated as pieces are picked, boxed, recoloured or taken by boosters. The load, the play,
 // the win and the loss come with the level manager's own work; until then a test or a tool sets
 // `levelHolder` and calls BuildAllPartData.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,20 +19,34 @@
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/level_data/LevelDesignPlan.h"
 #include "gameplay/model/RuviColor.h"
+#include "gameplay/model/RuviMessages.h"
 #include "gameplay/model/RuviPartInfo.h"
+#include "gameplay/play_area/Slot.h"
+#include "platform/bus/Bus.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
 
+namespace platform {
+class Camera;
+}
+class BoxManager;
 class LevelRuviInfoHolder;
 class PhaseInfo;
 class RuviPart;
+enum class UnlockBoxType : int32_t;
 
-class GameManager : public platform::Behaviour {
+class GameManager : public platform::Behaviour,
+                    public platform::IListener<RuviClickedMessage>,
+                    public platform::IListener<SlotFilledEvent> {
   public:
     // The manager of the running level; none outside the "Gameplay" scene.
     static GameManager* Instance() { return instance_.Get(); }
 
     platform::Ref<GameConfig> gameConfig;
+    // Whether the manager starts its scene's level on its first frame (the level scene sets it; a
+    // manager built by a tool or a test drives its level itself).
+    bool runsLevelOnStart = false;
     // The level template's holder whose pieces the index is built from.
     platform::Ref<LevelRuviInfoHolder> levelHolder;
     // The two halves of a piece's tap pop (0..1 over 0..1).
@@ -104,11 +122,130 @@ class GameManager : public platform::Behaviour {
     RuviColor ChooseNextBoxColorPaintBrushEasy();
     // The most frequent colour of the waiting area, for the box a revive opens.
     RuviColor ChooseNextBoxColorRevive();
-    // The lose re-check after the box row has finished processing. The loss comes with the level
-    // manager's play, win and loss; until then nothing is decided here.
-    void CheckLoseAfterBoxProcessing() {}
-    // The count of pieces left. It comes with the level manager's play; nothing to update yet.
-    void UpdateCountRuviRemain() {}
+    // The lose re-check after the box row has finished processing (also the paint brush's, when it
+    // releases its freeze): a full waiting area loses; a freed one ends the wait of isCheckingLose.
+    void CheckLoseAfterBoxProcessing();
+    // One piece fewer: the level's progress analytics and the HUD's counter follow.
+    void UpdateCountRuviRemain();
+
+    // ---- play, win and loss ----
+    // A tapped piece (before the slot manager places it) and a filled slot (win and loss).
+    void React(const RuviClickedMessage& message) override;
+    void React(const SlotFilledEvent& message) override;
+    // The box row has finished every close and refill under way.
+    void HandleAllBoxProcessed();
+    // slot: the waiting slot whose fill lost the level, none when the box processing decided it.
+    void LoseLevel(Slot* slot);
+    void WinLevel();
+    void WinNightmareLevel(bool isCheat);
+    // The developer panels' win: no attribution or win events, no daily-day step.
+    void CheatWinLevel();
+    // The continue popup's revive: play goes on (the revive box or clean-up is the popup's).
+    void OnRevive();
+    // Opens the next box place; a Normal unlock counts as a booster use in the level analytics.
+    bool UnlockNextBox(UnlockBoxType type);
+    // One more key token at the counter.
+    void UpdateKeyCollected();
+    void CheckAutoZoomAndReposition();
+    void ApplyAutoZoomAndReposition();
+    // Centre of the surface pieces (all active pieces when none is on the surface) in the model's
+    // space, z dropped; zero without pieces.
+    platform::Vector3 CalculateCenterOfActiveParts() const;
+    // The single gate of level input: closed while the level is over, a loss is being decided, the
+    // intro plays or a tutorial holds the level.
+    bool CanInteractWithGame() const {
+        return !isGameOver && !isCheckingLose && !isAnimatingStartLevel && !isLockByTut;
+    }
+    bool CanInteractNotCheckAnimStartLevel() const { return !isGameOver && !isCheckingLose && !isLockByTut; }
+    // Share of the level's pieces already tapped (0 without a level).
+    float GetGameProgress() const;
+    // The install-attribution "af_achieved_level" event with "complete_level" = level.
+    static void PushAFEventAchievedLevel(int32_t level);
+    // The card-pack claim comes with the card collection; nothing to claim yet.
+    void CheckClaimCardPackReward() {}
+    // Zooms applied this level (the automatic zoom runs at most three times).
+    int32_t AutoZoomCount() const { return currentZoomThresholdIndex; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    // ---- load ----
+    platform::Ref<platform::Camera> orthoCam;
+    platform::Ref<BoxManager> boxManager;
+    // Parent of the level's decoration objects; emptied on every load.
+    platform::Ref<platform::Transform> decorationRoot;
+    // Remaining-piece ratios at which the model zooms in; the next one to reach.
+    std::array<float, 3> autoZoomThresholds{0.75f, 0.5f, 0.25f};
+    int32_t currentZoomThresholdIndex = 0;
+    int32_t boxUnlockStart = 2;  // boxes open at the start of a level
+    // Template path of a leaderboard level; empty for a normal level.
+    std::string nightmareLevelPath;
+    bool isGameOver = false;
+    bool isAnimatingStartLevel = false;
+    bool isAutoZoom = false;
+    bool isLockByTut = false;
+    int32_t maxBoxes = 0;  // boxes the level spawns in all: pieces div 3
+    int32_t totalNumKey = 0;
+    int32_t currentKeyCollected = 0;
+    bool canCollectKey = false;
+    bool _isDoubleKeyActive = false;
+    int32_t pickaxes = 0;  // always 0: the Christmas mini-game's switch is off
+    float maxScale = 1.f;  // cap of the automatic zoom: the level root's pinch limit
+    float scaleTweenDuration = 0.5f;
+    platform::Ref<platform::Transform> targetLevelTransform;  // the level root
+    platform::Ref<platform::Transform> targetModelTransform;  // its first child, the model
+    LevelDesignPlan currentPlan;
+    // Each load step's name as it runs, for the developer tools and tests; unset, nothing.
+    static inline std::function<void(std::string_view)> loadTrace;
+
+    BoxManager* GetBoxManager() const { return boxManager.Get(); }
+    platform::Camera* OrthoCam() const { return orthoCam.Get(); }
+    int32_t CountRuviRemain() const { return countRuviRemain; }
+    int32_t GetCountRuviRemain() const { return countRuviRemain; }
+    int32_t CurrentLevel() const { return currentLevel; }
+    int32_t RealCurrentLevel() const { return realCurrentLevel; }
+    bool IsGameOver() const { return isGameOver; }
+    bool IsCheckingLose() const { return isCheckingLose; }
+    bool IsAnimatingStartLevel() const { return isAnimatingStartLevel; }
+    bool IsAutoZoom() const { return isAutoZoom; }
+    bool IsLockByTut() const { return isLockByTut; }
+    LevelRuviInfoHolder* CurrentLevelHolder() const { return levelHolder.Get(); }
+    int32_t InitialRuviCount() const { return initialRuviCount; }
+    int32_t CurrentKeyCollected() const { return currentKeyCollected; }
+    bool IsDoubleKeyActive() const { return _isDoubleKeyActive; }
+    int32_t Pickaxes() const { return pickaxes; }
+    const std::map<int32_t, PhaseInfo*>& DicPhase() const { return dicPhase; }
+    GameConfig* GetGameConfig() const { return gameConfig.Get(); }
+    LevelDesignPlan CurrentPlan() const { return currentPlan; }
+    platform::Transform* GetTargetLevel() const { return targetLevelTransform.Get(); }
+    platform::Transform* GetTargetModel() const { return targetModelTransform.Get(); }
+    platform::Transform* GetDecorationRoot() const { return decorationRoot.Get(); }
+    LevelPacing GetAlgorithmBoxGen() const { return runPacing; }
+    static bool RequiresPhaseData(LevelPacing pacing) { return pacing == LevelPacing::Phase; }
+    void SetCheckingLose(bool value) { isCheckingLose = value; }
+    void SetLockByTut(bool value) { isLockByTut = value; }
+
+    // Loads the level the player's progress points to and starts its intro.
+    void LoadLevel();
+    // The intro, stepped once per frame.
+    platform::Routine PlayStartLevelSequence();
+    // Runs `routine` to its end, then calls onComplete when set.
+    static platform::Routine RunAndFlag(platform::Routine routine, std::function<void()> onComplete);
+    // The pacing a normal level plays from the plan's.
+    LevelPacing ResolveRunPacing() const;
+    // Key tokens of a level of `pieces` pieces with the token-collection event on: pieces / 25
+    // rounded to the nearest integer, doubled with double keys.
+    static int32_t KeyTokenCount(int32_t pieces, bool doubleKey);
+    // The model rotation (idle spin and drags) comes with tap input; nothing to switch yet.
+    void EnableAutoRotate(bool /*value*/) {}
+    void Start() override;
+
+    // The order level as the level events write it: three digits ("start_level_007").
+    static std::string ThreeDigitLevel(int32_t level);
+    // The scene's own box row, else the one registered globally.
+    BoxManager* ActiveBoxManager() const;
 
     void Awake() override;
     void OnDestroy() override;

@@ -353,9 +353,22 @@ std::string LevelGenerator::GeneralConfigText(int32_t count) {
     text += "    ],\n";
     // The catalogue's other tables: the flow versions' and design sets' orders. None ships yet,
     // so the base tables are played whatever the remote switches say.
-    const char* others[] = {"levelsB",     "levelOrderB", "levelsC",         "levelOrderC", "levelsH",
-                            "levelOrderH", "levelSets",   "levelDesignSets", "levelsK",     "levelOrderK",
-                            "levelsT",     "levelOrderT", "levelsG",         "levelOrderG"};
+    // Every set the design resolver knows is declared with the threshold pacing, and the design-set
+    // numbers map to their suffixes, so no set falls back with a warning.
+    text += "    \"levelSets\": [\n";
+    const char* sets[] = {"default", "A", "D", "F", "H", "K", "T"};
+    for (size_t i = 0; i < std::size(sets); ++i)
+        text += std::string("        {\"setId\": \"") + sets[i] + "\", \"pacing\": 1, \"note\": \"\"}" +
+                (i + 1 < std::size(sets) ? ",\n" : "\n");
+    text += "    ],\n";
+    text += "    \"levelDesignSets\": [\n";
+    const char* suffixes[] = {"H", "K", "T"};
+    for (size_t i = 0; i < std::size(suffixes); ++i)
+        text += "        {\"designSet\": " + std::to_string(i + 1) + ", \"prefabSuffix\": \"" + suffixes[i] +
+                "\", \"note\": \"\"}" + (i + 1 < std::size(suffixes) ? ",\n" : "\n");
+    text += "    ],\n";
+    const char* others[] = {"levelsB", "levelOrderB", "levelsC", "levelOrderC", "levelsH", "levelOrderH",
+                            "levelsK", "levelOrderK", "levelsT", "levelOrderT", "levelsG", "levelOrderG"};
     for (size_t i = 0; i < std::size(others); ++i)
         text += std::string("    \"") + others[i] + "\": []" + (i + 1 < std::size(others) ? ",\n" : "\n");
     return text + "}\n";

@@ -262,6 +262,25 @@ class GameData {
     static std::string TodayString();
     void AddCoinSpendToday(int32_t amount);
 
+    // ---- level progress and hearts (what a level's play and win change) ----
+    static constexpr int32_t MaxHeart = 5;
+    // Spends hearts of an attempt: nothing while unlimited hearts run; else clamped to 0..MaxHeart,
+    // the heart event raised and the record saved. The spend analytics event (sent only with a
+    // reason and a placement) comes with the analytics layer.
+    void ConsumeHeart(int32_t amount, const std::string& reason, const std::string& placement);
+    // Stores the new level number, first advancing the loop state and the two passed display ids
+    // when the player moves ahead inside a versioned catalogue; saves.
+    void SetLevel(int32_t newLevel);
+    // Records a win of the level at the current time (this run only, not saved).
+    void UpdateLevelHistory(int32_t wonLevel);
+    void ResetCountUseReviveAds() { countUseReviveAds = 0; }
+    // Marks that the player has tapped a piece (saved with the next save).
+    void SetHasClickAnyRuvi() { hasClickAnyRuvi = true; }
+    // The new player's start coins come with the remote "coin_start" value; nothing to set yet.
+    void SetCoinStartGame() {}
+    // The daily-reward day comes with the daily reward; nothing to advance yet.
+    void CheckIncreaseDailyDay() {}
+
     // ---- plain accessors ----
     const std::string& Uid();
     WelcomeBackState& WelcomeBack() { return welcomeBack; }

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../platform/support/TempDir.h"
 #include "platform/json/Json.h"
@@ -18,9 +21,10 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunTanglory(const std::string& args) {
+RunResult RunTanglory(const std::string& args, int timeoutSeconds = 60) {
     // Bounded: the host always stops after its frames; `timeout` guards a hang.
-    std::string command = "timeout 60 " + std::string(TANGLORY_BINARY) + " " + args + " 2>&1";
+    std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + std::string(TANGLORY_BINARY) +
+                          " " + args + " 2>&1";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -34,7 +38,7 @@ RunResult RunTanglory(const std::string& args) {
 TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
     test::TempDir dir;
     auto data = dir.path() / "save";
-    RunResult run = RunTanglory("--data-dir " + data.string() + " --frames 10");
+    RunResult run = RunTanglory("boot --data-dir " + data.string() + " --frames 10");
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[scene] Entry"), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(data / "device.db"));
@@ -67,8 +71,8 @@ TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
     EXPECT_EQ(record->value("level", 0), 1);
     const std::string uid = record->value("uid", std::string());
 
-    // Without a command the game boots as well; the player is the saved one.
-    RunResult second = RunTanglory("--data-dir " + data.string());
+    // A second boot finds the saved player.
+    RunResult second = RunTanglory("boot --data-dir " + data.string() + " --after-scene-seconds 0.5");
     EXPECT_EQ(second.exitCode, 0) << second.out;
     EXPECT_NE(second.out.find("[boot] returning player"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("[scene] Gameplay"), std::string::npos) << second.out;
@@ -80,8 +84,9 @@ TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many",
-                             "--touches /no/such/file", "--after-scene-seconds -1", "fly"}) {
+    for (const char* args :
+         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file",
+          "--after-scene-seconds -1", "fly", "play --levels 0", "play --levels lots", "boot play"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;
@@ -95,10 +100,43 @@ TEST(Host, ReportsBadTouchScriptLinesAndRunsOn) {
     ASSERT_NE(f, nullptr);
     fputs("at 0.1 tap 540 960\nat soon wiggle\n", f);
     fclose(f);
-    RunResult run = RunTanglory("--data-dir " + (dir.path() / "save").string() + " --frames 30 --touches " +
-                                script.string());
+    RunResult run = RunTanglory("boot --data-dir " + (dir.path() / "save").string() +
+                                " --frames 30 --touches " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("touches.txt:2:"), std::string::npos) << run.out;
+}
+
+// The lines "level <n> (id <id>): won in <taps> taps, <s> s" of a play run, by level number.
+std::vector<int> WonLevels(const std::string& out) {
+    std::vector<int> won;
+    static const std::regex line(R"(^level (\d+) \(id \d+\): won in \d+ taps, \d+\.\d s$)");
+    std::istringstream lines(out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) won.push_back(std::stoi(m[1]));
+    }
+    return won;
+}
+
+int StoredLevel(const std::filesystem::path& data) {
+    auto record = platform::TryParseJson(ReadSave(data).record);
+    return record && record->is_object() ? record->value("level", 0) : 0;
+}
+
+TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // The boot sends a new player straight into level 1; levels 2 and 3 start from "Home".
+    RunResult run = RunTanglory("play --levels 3 --log-level off --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(WonLevels(run.out), (std::vector<int>{1, 2, 3})) << run.out;
+    EXPECT_EQ(StoredLevel(data), 4);
+
+    // Without a command the game plays one level, from where the save stands.
+    RunResult next = RunTanglory("--log-level off --data-dir " + data.string(), 300);
+    EXPECT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_EQ(WonLevels(next.out), (std::vector<int>{4})) << next.out;
+    EXPECT_EQ(StoredLevel(data), 5);
 }
 
 TEST(Host, PrintsItsVersion) {

@@ -115,6 +115,7 @@ class BootTest : public ::testing::Test {
     // Opens the entry scene with the recording services; `configure` may change the component.
     GameEntry& Boot(std::function<void(GameEntry&)> configure = {}) {
         GameSceneOptions options;
+        options.levelScene = false;
         auto shared = services;
         options.configureEntry = [shared, configure](GameEntry& entry) {
             entry.SetServices(std::make_unique<RecordingServices>(shared));

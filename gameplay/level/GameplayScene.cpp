@@ -1,0 +1,70 @@
+#include "gameplay/level/GameplayScene.h"
+
+#include <string>
+
+#include "framework/kit/PoolManager.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/model/RuviGhost.h"
+#include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/PlayAreaTemplates.h"
+#include "gameplay/play_area/SlotManager.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
+#include "level_flow/boosters/BoosterManager.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Templates.h"
+
+namespace {
+
+constexpr const char* kGhostTemplate = "RuviGhost";
+// Box places in the row (two open at the start of a level) and the layout of the play area.
+constexpr int kBoxPlaces = 4;
+constexpr float kBoxSpacing = 1.6f;
+
+}  // namespace
+
+void GameplayScene::RegisterTemplates() {
+    PlayAreaTemplates::Register();
+    platform::Templates::Register(kGhostTemplate,
+                                  [](platform::GameObject& root) { root.AddComponent<RuviGhost>(); });
+}
+
+void GameplayScene::Build() {
+    using platform::GameObject;
+    auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->runsLevelOnStart = true;
+    GameObject::Create("Pools")->AddComponent<PoolManager>();
+    auto* slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
+    GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
+    GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+
+    auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
+    ghosts->ghostPrefab = platform::Resources::Load<GameObject>(kGhostTemplate);
+    ghosts->ghostContainer = &GameObject::Create("GhostContainer")->transform();
+
+    auto* areaObject = GameObject::Create("WaitingArea");
+    auto* area = areaObject->AddComponent<WaitingAreaManager>();
+    area->waitingSlotContainer = &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
+    area->waitingSlotContainer->SetPosition({0, -4, 0});
+    area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
+    auto* plus = GameObject::Create("AddWaitingSlot", &areaObject->transform());
+    area->addButton = &plus->transform();
+    area->addWaitingSlotButton = plus->AddComponent<AddWaitingSlotButton>();
+
+    auto* row = GameObject::Create("BoxRow");
+    row->transform().SetPosition({0, 4, 0});
+    auto* boxes = GameObject::Create("BoxManager")->AddComponent<BoxManager>();
+    boxes->boxContainerTransform = &row->transform();
+    for (int i = 0; i < kBoxPlaces; ++i) {
+        auto* place = GameObject::Create("BoxPlace" + std::to_string(i), &row->transform());
+        place->transform().SetLocalPosition({(i - (kBoxPlaces - 1) / 2.f) * kBoxSpacing, 0, 0});
+        boxes->spawnPoints.push_back(BoxSpawnPoint{&place->transform(), false});
+    }
+    boxes->boxPrefab = platform::Resources::Load<GameObject>("Box");
+    boxes->unlockBtnPrefab = platform::Resources::Load<GameObject>("BoxUnlockButton");
+    boxes->vfxUnlockBox = platform::Resources::Load<GameObject>("VfxUnlockBox");
+    boxes->magicBoxPrefab = platform::Resources::Load<GameObject>("MagicBox");
+    boxes->slotManager = slots;
+    boxes->waitingArea = area;
+    manager->boxManager = boxes;
+}

@@ -1,0 +1,34 @@
+#include "level_flow/outcome/OutcomePopups.h"
+
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/KitEntryScene.h"
+#include "framework/util/CoroutineUtils.h"
+
+void OutcomePopup::ReturnHomeNextFrame() {
+    CoroutineUtils::WaitNextFrame(
+        this,
+        [this] {
+            returnedHome_ = true;
+            if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+        },
+        1);
+}
+
+WinPopup* WinPopup::Push() {
+    return platform::GameObject::Create("WinPopup")->AddComponent<WinPopup>();
+}
+
+void WinPopup::Init(LevelModeType mode, int32_t realLevel) {
+    mode_ = mode;
+    realLevel_ = realLevel;
+    ReturnHomeNextFrame();
+}
+
+ContinuePopup* ContinuePopup::Push() {
+    return platform::GameObject::Create("ContinuePopup")->AddComponent<ContinuePopup>();
+}
+
+void ContinuePopup::Init(ReviveType type) {
+    offer_ = type;
+    ReturnHomeNextFrame();
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/Metricove.h"
+#include "analytics/SessionPlayData.h"
+#include "framework/kit/PoolManager.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/AppsFlyerCompletedLevelEventPolicy.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/model/RuviGhost.h"
+#include "gameplay/model/RuviPart.h"
+#include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/Box.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/PlayAreaTemplates.h"
+#include "gameplay/play_area/SlotManager.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
+#include "level_flow/outcome/OutcomePopups.h"
+#include "platform/bus/Bus.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Renderer.h"
+#include "player_data/record/GameData.h"
+
+namespace {
+
+using platform::GameObject;
+
+TEST(AppsFlyerCompletedLevelEventPolicyTest, SendsEveryEarlyLevelThenRoundNumbersUpToTheLast) {
+    const std::vector<std::pair<int, bool>> cases{{0, false},   {1, true},     {199, true},   {200, true},
+                                                  {201, false}, {1000, true},  {1050, false}, {1100, true},
+                                                  {3000, true}, {3100, false}, {-5, false}};
+    for (const auto& [level, sent] : cases)
+        EXPECT_EQ(AppsFlyerCompletedLevelEventPolicy::ShouldSend(level), sent) << "level " << level;
+}
+
+// The play area of a level (two open box places of four, five waiting slots) with the level manager
+// listening on the bus, and pieces linked to the index.
+class GameManagerPlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.Tick();
+        PlayAreaTemplates::Register();
+        platform::Templates::Register("Test/Ghost", [](GameObject& root) { root.AddComponent<RuviGhost>(); });
+        SessionPlayData::Current().Reset();
+        TempData::IsGameplayClicked = false;
+        TempData::IsNightmareLevel = false;
+        auto record = GameData::CreateGameData();
+        record->level = 5;
+        GameData::Install(std::move(record));
+
+        GameObject::Create("Pools")->AddComponent<PoolManager>();
+        slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
+        GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
+        {
+            platform::ConstructionScope scope;
+            auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
+            ghosts->ghostPrefab = platform::Resources::Load<GameObject>("Test/Ghost");
+            ghosts->ghostContainer = &GameObject::Create("GhostContainer")->transform();
+        }
+        auto* areaObject = GameObject::Create("WaitingArea");
+        area = areaObject->AddComponent<WaitingAreaManager>();
+        area->waitingSlotContainer =
+            &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
+        area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
+        auto* plus = GameObject::Create("Plus", &areaObject->transform());
+        area->addButton = &plus->transform();
+        area->addWaitingSlotButton = plus->AddComponent<AddWaitingSlotButton>();
+
+        auto* row = GameObject::Create("BoxRow");
+        boxes = GameObject::Create("BoxManager")->AddComponent<BoxManager>();
+        boxes->boxContainerTransform = &row->transform();
+        for (int i = 0; i < 4; ++i) {
+            auto* place = GameObject::Create("Place" + std::to_string(i), &row->transform());
+            boxes->spawnPoints.push_back(BoxSpawnPoint{&place->transform(), false});
+        }
+        boxes->boxPrefab = platform::Resources::Load<GameObject>("Box");
+        boxes->unlockBtnPrefab = platform::Resources::Load<GameObject>("BoxUnlockButton");
+        boxes->vfxUnlockBox = platform::Resources::Load<GameObject>("VfxUnlockBox");
+        boxes->magicBoxPrefab = platform::Resources::Load<GameObject>("MagicBox");
+        boxes->slotManager = slots;
+        boxes->waitingArea = area;
+
+        // Created last, as the scene does not promise any order: the bus priorities decide.
+        {
+            platform::ConstructionScope scope;
+            gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+            gm->boxManager = boxes;
+        }
+        // Let the manager's own start run and skip its level load (a leaderboard load without a
+        // leaderboard level in progress builds nothing): the test sets the level up itself.
+        TempData::IsNightmareLevel = true;
+        for (int i = 0; i < 3; ++i) engine.Tick();
+        TempData::IsNightmareLevel = false;
+        gm->currentLevel = 5;
+        gm->realCurrentLevel = 5;
+    }
+    void TearDown() override { GameData::Install(nullptr); }
+
+    RuviPart* Piece(RuviColor color) {
+        auto* go = GameObject::Create("Piece" + std::to_string(nodes.size()));
+        go->AddComponent<platform::MeshRenderer>();
+        auto* part = go->AddComponent<RuviPart>();
+        part->ApplyColor(color);
+        nodes.push_back(std::make_unique<RuviPartInfo>(color, 1, nullptr));
+        gm->piecesByColor[color].push_back(nodes.back().get());
+        gm->LinkPartInfo(part, nodes.back().get());
+        return part;
+    }
+    std::vector<RuviPart*> Pieces(RuviColor color, int n) {
+        std::vector<RuviPart*> out;
+        for (int i = 0; i < n; ++i) out.push_back(Piece(color));
+        return out;
+    }
+    // What the load sets for the play: the counts and the play area of maxBoxes boxes.
+    void StartLevel(int maxBoxes) {
+        gm->initialRuviCount = gm->countRuviRemain = static_cast<int32_t>(nodes.size());
+        gm->maxBoxes = maxBoxes;
+        slots->UnregisterAllSlots();
+        area->Initialize();
+        boxes->Initialize(gm, 2, maxBoxes);
+        boxes->SpawnAllAtStart();
+        boxes->SetBoxesVisible(true);
+        area->SetWaitingContainerVisible(true);
+        area->SetWaitingSlotsVisible(true);
+    }
+    static void Tap(RuviPart* part) { platform::Bus::Send(RuviClickedMessage{part}); }
+    bool RunUntil(const std::function<bool()>& done, float most = 10.f) {
+        for (int i = 0; i < static_cast<int>(most * 60.f) && !done(); ++i) engine.Tick();
+        return done();
+    }
+
+    platform::Engine engine;
+    GameManager* gm = nullptr;
+    SlotManager* slots = nullptr;
+    WaitingAreaManager* area = nullptr;
+    BoxManager* boxes = nullptr;
+    std::vector<std::unique_ptr<RuviPartInfo>> nodes;
+};
+
+TEST_F(GameManagerPlayTest, ALastPieceGoingStraightIntoABoxWinsWhateverTheSubscriptionOrder) {
+    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
+    StartLevel(2);
+    ASSERT_TRUE(boxes->HasSpawnLastBox());
+    // The slot manager subscribed first; the level manager subscribing again is the newest
+    // listener of its priority, and must still see the tap before the fill it causes.
+    platform::Bus::Subscribe<RuviClickedMessage>(gm);
+    const int32_t heartsBefore = GameData::Instance()->Heart();
+
+    for (size_t i = 0; i + 1 < blues.size(); ++i) Tap(blues[i]);
+    EXPECT_FALSE(gm->IsGameOver());
+    EXPECT_EQ(GameData::Instance()->Heart(), heartsBefore - 1) << "the first tap pays the attempt";
+    EXPECT_EQ(Metricove::Data().GetLevelDataCountResult(5, PlayResult::lose), 1)
+        << "a loss counted in advance";
+
+    Tap(blues.back());
+    EXPECT_TRUE(gm->IsGameOver()) << "the last piece's box fill wins";
+    EXPECT_EQ(gm->CountRuviRemain(), 0);
+    EXPECT_EQ(GameData::Instance()->Level(), 6);
+    EXPECT_EQ(Metricove::Data().GetLevelDataCountResult(5, PlayResult::lose), 0) << "the win undid it";
+    EXPECT_FALSE(gm->CanInteractWithGame());
+
+    // The win popup waits for every box to close.
+    EXPECT_EQ(WinPopup::Instance(), nullptr);
+    EXPECT_TRUE(RunUntil([] { return WinPopup::Instance() != nullptr; }));
+    EXPECT_EQ(boxes->CloseCount(), 2);
+    EXPECT_EQ(WinPopup::Instance()->RealLevel(), 5);
+}
+
+TEST_F(GameManagerPlayTest, ALastPieceBoxedBeforeTheLastBoxSpawnedDoesNotWin) {
+    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 3);
+    StartLevel(2);
+    gm->initialRuviCount = gm->countRuviRemain = 3;
+    boxes->Initialize(gm, 2, 3);  // one more box is still to come
+    boxes->SpawnAllAtStart();
+    ASSERT_FALSE(boxes->HasSpawnLastBox());
+    for (RuviPart* p : blues) Tap(p);
+    EXPECT_FALSE(gm->IsGameOver());
+}
+
+TEST_F(GameManagerPlayTest, AFullWaitingAreaWhileABoxProcessesWaitsForTheProcessingToEnd) {
+    // Two blue boxes open and no box left to come: the blue box that fills closes and nothing
+    // takes the waiting pieces.
+    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
+    const std::vector<RuviColor> others{RuviColor::Pink, RuviColor::Green, RuviColor::Yellow,
+                                        RuviColor::Purple, RuviColor::Orange};
+    std::vector<RuviPart*> waiting;
+    for (RuviColor c : others) waiting.push_back(Piece(c));
+    StartLevel(2);
+    for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
+    ASSERT_TRUE(boxes->IsProcessingBox());
+    for (RuviPart* p : waiting) Tap(p);
+    ASSERT_TRUE(area->IsAllWaitingSlotsFilled());
+
+    EXPECT_FALSE(gm->IsGameOver()) << "not decided while a box may still free a slot";
+    EXPECT_TRUE(gm->IsCheckingLose());
+    EXPECT_FALSE(gm->CanInteractWithGame());
+
+    ASSERT_TRUE(RunUntil([&] { return !boxes->IsProcessingBox() && gm->IsGameOver(); }));
+    EXPECT_EQ(ContinuePopup::Instance(), nullptr) << "the continue popup comes 0.25 s later";
+    ASSERT_TRUE(RunUntil([] { return ContinuePopup::Instance() != nullptr; }, 1.f));
+    EXPECT_EQ(ContinuePopup::Instance()->Offer(), ReviveType::Clean) << "no box is left to come";
+}
+
+}  // namespace
