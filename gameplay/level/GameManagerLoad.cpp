@@ -8,6 +8,7 @@
 #include "analytics/SessionPlayData.h"
 #include "events/EventService.h"
 #include "framework/boot/GameEntry.h"
+#include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -103,8 +104,9 @@ void GameManager::LoadLevel() {
         }))
         return;
 
-    // The level-start hooks and the leaderboard event's start come with their features.
+    // The leaderboard event's start comes with that event.
     Trace("start_hooks");
+    CommonHook::InvokeOnStartLevel();
     TempData::TotalRevive = 0;
     TempData::IsGameplayClicked = false;
 
@@ -145,7 +147,13 @@ void GameManager::LoadLevel() {
     platform::Debug::Log("(Level Design) " + currentPlan.ToString());
 
     Trace("template");
-    platform::GameObject* instance = platform::Instantiate(currentPlan.PrefabPath);
+    // A feature may offer another template; it is taken only when the resource folder holds it.
+    std::string templatePath = currentPlan.PrefabPath;
+    std::string otherPath;
+    if (LoadLevelHook::InvokeOnLevelPathDefined(templatePath, otherPath) && otherPath != templatePath &&
+        platform::Templates::Has(otherPath))
+        templatePath = otherPath;
+    platform::GameObject* instance = platform::Instantiate(templatePath);
     if (auto* scoring = UserScoringData::Instance()) scoring->SaveAndLoadFinalScore();
     if (!instance) {
         platform::Debug::LogError("LoadLevel: no template at " + currentPlan.PrefabPath);

@@ -8,6 +8,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "analytics/SessionPlayData.h"
+#include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AppsFlyerCompletedLevelEventPolicy.h"
 #include "gameplay/level/GameManager.h"
@@ -105,7 +106,7 @@ void GameManager::React(const RuviClickedMessage& /*message*/) {
             if (auto* scoring = UserScoringData::Instance()) scoring->AddLoseCount(1);
             Metricove::Data().AddLevelData(currentLevel, PlayResult::lose);
         }
-        // The start-of-play hook comes with the level hooks.
+        CommonHook::InvokeOnStartPlaying();
     }
     UpdateCountRuviRemain();
     if (nightmare || realCurrentLevel != 1) CheckAutoZoomAndReposition();
@@ -229,7 +230,7 @@ void GameManager::LoseLevel(Slot* slot) {
     GameUIController& ui = GameUIController::Ensure(gameObject());
     ui.PlayWarningLose(false);
     ui.HandleLoseDelayed(slot);
-    // The level-failed hook comes with the level hooks.
+    CommonHook::InvokeOnFailed();
 }
 
 void GameManager::OnRevive() {
@@ -297,7 +298,8 @@ void GameManager::WinLevel() {
     ui.PlayWarningLose(false);
     ui.HandleWinDelayed();
     // The level-win grants of the live-ops features, the leaderboard's normal-win flag and the
-    // win and streak-assist hooks come with those features.
+    // streak-assist hook come with those features.
+    CommonHook::InvokeOnWin();
 }
 
 void GameManager::WinNightmareLevel(bool isCheat) {
