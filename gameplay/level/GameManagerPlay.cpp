@@ -374,14 +374,15 @@ void GameUIController::HandleWinDelayed() {
         startFlow();
         return;
     }
-    // One shot: the handler takes itself out when every box has closed.
-    auto handler = std::make_shared<platform::Event<>::Callback>();
+    // One shot: the handler takes itself out when every box has closed. It is kept here, not in a
+    // shared pointer it captures (that cycle never freed a handler whose boxes never closed).
     platform::Ref<BoxManager> boxRef(boxes);
-    *handler = platform::Event<>::Callback([boxRef, handler, startFlow] {
-        if (boxRef) boxRef->OnAllBoxesClosed.Remove(*handler);
+    if (pendingWinHandler_) boxes->OnAllBoxesClosed.Remove(pendingWinHandler_);
+    pendingWinHandler_ = platform::Event<>::Callback([self, boxRef, startFlow] {
+        if (self && boxRef) boxRef->OnAllBoxesClosed.Remove(self->pendingWinHandler_);
         startFlow();
     });
-    boxes->OnAllBoxesClosed.Add(*handler);
+    boxes->OnAllBoxesClosed.Add(pendingWinHandler_);
     // The game-wide win event comes with the level hooks' listeners.
 }
 

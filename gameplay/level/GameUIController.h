@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gameplay/LevelModeType.h"
+#include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
@@ -54,6 +55,8 @@ class GameUIController : public platform::Behaviour {
     }
 
   private:
+    // The win flow's one-shot wait for every box to close.
+    platform::Event<>::Callback pendingWinHandler_;
     static inline platform::Ref<GameUIController> instance_;
     bool isWarningLose = false;
 };
