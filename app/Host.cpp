@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/TouchScript.h"
@@ -222,6 +223,7 @@ int RunHost(const HostOptions& options) {
     int exitCode = 0;
     {
         platform::Engine engine(engineOptions);
+        if (options.seed) platform::Random::InitState(*options.seed);
         if (!engine.Store()) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;

@@ -6,6 +6,7 @@
 // change. `play` plays levels with the automatic player, entering each from
 // "Home" as the Play button does (or straight from the boot for a player the
 // boot sends to "Gameplay"), and prints one line per level.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct HostOptions {
     double afterSceneSeconds = 2.0;
     // Levels to play with the automatic player; none: boot only.
     std::optional<int> playLevels;
+    // Seeds the game's random numbers (a run that repeats exactly); none: the engine's own seed.
+    std::optional<uint32_t> seed;
 };
 
 // The longest one level may take the automatic player, in game seconds, before the host gives up.

@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
+    int64_t seed = -1;
+    app.add_option("--seed", seed,
+                   "seed of the game's random numbers, for a run that repeats exactly "
+                   "(default: a new seed each run)")
+        ->check(CLI::Range(int64_t{0}, int64_t{4294967295}));
     double afterScene = 2.0;
     app.add_option("--after-scene-seconds", afterScene,
                    "seconds to run on after the boot's first scene change (default 2)")
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     if (frames >= 0) options.frames = frames;
     if (seconds >= 0) options.seconds = seconds;
     options.afterSceneSeconds = afterScene;
+    if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (!boot->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

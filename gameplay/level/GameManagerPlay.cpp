@@ -421,14 +421,14 @@ void GameUIController::HandleLoseDelayed(Slot* slot) {
         ShowPopupRevive(slot ? 0.18f : 0.25f);
         return;
     }
-    auto handler = std::make_shared<platform::Event<>::Callback>();
+    // One shot, kept here rather than in a shared pointer it captures (no reference cycle).
     platform::Ref<Slot> slotRef(slot);
     platform::Ref<GameUIController> self(this);
-    *handler = platform::Event<>::Callback([slotRef, self, handler] {
-        if (slotRef) slotRef->OnAnimationFilled.Remove(*handler);
+    pendingLoseHandler_ = platform::Event<>::Callback([slotRef, self] {
+        if (slotRef && self) slotRef->OnAnimationFilled.Remove(self->pendingLoseHandler_);
         if (self) self->ShowPopupRevive(0.18f);
     });
-    slot->OnAnimationFilled.Add(*handler);
+    slot->OnAnimationFilled.Add(pendingLoseHandler_);
 }
 
 void GameUIController::ShowPopupRevive(float waitTime) {

@@ -57,6 +57,8 @@ class GameUIController : public platform::Behaviour {
   private:
     // The win flow's one-shot wait for every box to close.
     platform::Event<>::Callback pendingWinHandler_;
+    // The lose flow's one-shot wait for the last piece's arrival.
+    platform::Event<>::Callback pendingLoseHandler_;
     static inline platform::Ref<GameUIController> instance_;
     bool isWarningLose = false;
 };

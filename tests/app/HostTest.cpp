@@ -84,9 +84,9 @@ TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args :
-         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file",
-          "--after-scene-seconds -1", "fly", "play --levels 0", "play --levels lots", "boot play"}) {
+    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many",
+                             "--touches /no/such/file", "--after-scene-seconds -1", "fly", "play --levels 0",
+                             "play --levels lots", "boot play", "--seed -1"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;
@@ -126,14 +126,15 @@ int StoredLevel(const std::filesystem::path& data) {
 TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
     test::TempDir dir;
     auto data = dir.path() / "save";
-    // The boot sends a new player straight into level 1; levels 2 and 3 start from "Home".
-    RunResult run = RunTanglory("play --levels 3 --log-level off --data-dir " + data.string(), 600);
+    // The boot sends a new player straight into level 1; levels 2 and 3 start from "Home". Seeded,
+    // so the box colours and the player's taps repeat exactly.
+    RunResult run = RunTanglory("play --levels 3 --seed 7 --log-level off --data-dir " + data.string(), 600);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(WonLevels(run.out), (std::vector<int>{1, 2, 3})) << run.out;
     EXPECT_EQ(StoredLevel(data), 4);
 
     // Without a command the game plays one level, from where the save stands.
-    RunResult next = RunTanglory("--log-level off --data-dir " + data.string(), 300);
+    RunResult next = RunTanglory("--seed 7 --log-level off --data-dir " + data.string(), 300);
     EXPECT_EQ(next.exitCode, 0) << next.out;
     EXPECT_EQ(WonLevels(next.out), (std::vector<int>{4})) << next.out;
     EXPECT_EQ(StoredLevel(data), 5);
