@@ -124,6 +124,7 @@ void BM_WholeLevelByAutoPlayer(benchmark::State& state) {
         return;
     }
     int64_t frames = 0;
+    int64_t wins = 0;
     double seconds = 0;
     for (auto _ : state) {
         if (!game.EnterLevel()) {
@@ -134,18 +135,28 @@ void BM_WholeLevelByAutoPlayer(benchmark::State& state) {
         AutoPlayer player;
         auto start = std::chrono::steady_clock::now();
         int frame = 0;
+        // Played to its end, won or lost: the cost of simulating a whole level is what is measured.
         for (; frame < kLevelFrames; ++frame) {
             game.engine.Tick();
-            if (GameData::Instance() && GameData::Instance()->level > before) break;
+            if (GameData::Instance() && GameData::Instance()->level > before) {
+                ++wins;
+                break;
+            }
+            GameManager* manager = GameManager::Instance();
+            if (!manager || manager->isGameOver) break;
             player.Update(Time::deltaTime());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += frame;
         if (frame >= kLevelFrames) {
-            state.SkipWithError("the automatic player did not win the level");
+            state.SkipWithError("the level did not end");
             return;
         }
+        // Won or lost, the level's popup takes the player back to "Home" before the next round.
+        game.engine.RunUntil([] { return SceneManager::GetActiveScene().name == GameEntry::HomeScene; },
+                             kLevelFrames);
     }
+    state.counters["wins"] = double(wins);
     state.counters["frames_per_s"] = seconds > 0 ? frames / seconds : 0;
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["peak_kb"] = double(PeakMemoryKb());
