@@ -107,7 +107,7 @@ class PlaySession {
             case State::Playing: {
                 if (manager) levelId_ = manager->realCurrentLevel;
                 if (StoredLevel() > levelNumber_) {
-                    FinishLevel(now);
+                    FinishLevel(now, true);
                     break;
                 }
                 if (!manager) {
@@ -116,10 +116,10 @@ class PlaySession {
                     break;
                 }
                 if (LevelOver(*manager)) {
-                    // A closed level that raised no player level was lost; the host does not buy
-                    // revives, so the run ends here.
-                    Fail(fmt::format("level {} (id {}): lost in {} taps, {:.1f} s", levelNumber_, levelId_,
-                                     player_.Taps(), now - levelStart_));
+                    // A closed level that raised no player level was lost (the host buys no
+                    // revive). Like a player, it goes back to "Home" and tries the level again as
+                    // the next of its levels.
+                    FinishLevel(now, false);
                     break;
                 }
                 if (now - levelStart_ > kLevelBoundSeconds) {
@@ -141,7 +141,7 @@ class PlaySession {
                         enteringSince_ = now;
                     }
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
-                    Fail("tanglory: the won level did not return to Home within " +
+                    Fail("tanglory: the level did not return to Home within " +
                          std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
                 }
                 break;
@@ -167,9 +167,9 @@ class PlaySession {
         player_.Reset();
     }
 
-    void FinishLevel(double now) {
-        Print(fmt::format("level {} (id {}): won in {} taps, {:.1f} s", levelNumber_, levelId_,
-                          player_.Taps(), now - levelStart_));
+    void FinishLevel(double now, bool won) {
+        Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s", levelNumber_, levelId_,
+                          won ? "won" : "lost", player_.Taps(), now - levelStart_));
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();

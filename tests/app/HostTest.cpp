@@ -140,6 +140,17 @@ TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
     EXPECT_EQ(StoredLevel(data), 5);
 }
 
+TEST(Host, ALostLevelIsReportedAndTriedAgain) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // With this seed the automatic player loses level 2 once (the seed fixes every random choice).
+    RunResult run = RunTanglory("play --levels 3 --seed 3 --log-level off --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("level 2 (id 2): lost in"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("level 2 (id 2): lost in"), run.out.find("level 2 (id 2): won in")) << run.out;
+    EXPECT_EQ(StoredLevel(data), 3);
+}
+
 TEST(Host, PrintsItsVersion) {
     RunResult run = RunTanglory("--version");
     EXPECT_EQ(run.exitCode, 0);
