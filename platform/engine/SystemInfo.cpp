@@ -10,29 +10,19 @@
 
 namespace platform {
 
-const std::string& SystemInfo::deviceUniqueIdentifier() {
-    static std::string noEngine;
-    auto* impl = detail::CurrentImpl();
-    if (!impl) {
-        if (noEngine.empty()) noEngine = Guid::NewGuid().ToString("N");
-        return noEngine;
-    }
-    if (!impl->deviceId.empty()) return impl->deviceId;
-    if (impl->dataDir.empty()) {
-        impl->deviceId = Guid::NewGuid().ToString("N");
-        return impl->deviceId;
-    }
-    auto file = impl->dataDir / "device_id";
+namespace {
+
+// The id kept in the data directory, or a new one written there (atomically, via a rename).
+std::string LoadOrMakeDeviceId(const std::filesystem::path& dataDir) {
+    auto file = dataDir / "device_id";
     std::ifstream in(file);
     std::string id;
     if (in && std::getline(in, id) && id.size() == 32 &&
-        id.find_first_not_of("0123456789abcdef") == std::string::npos) {
-        impl->deviceId = id;
-        return impl->deviceId;
-    }
+        id.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return id;
     id = Guid::NewGuid().ToString("N");
     std::error_code ec;
-    std::filesystem::create_directories(impl->dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
     auto temp = file;
     temp += ".tmp";
     {
@@ -41,7 +31,21 @@ const std::string& SystemInfo::deviceUniqueIdentifier() {
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) Debug::LogWarning("device id could not be kept in " + file.string() + ": " + ec.message());
-    impl->deviceId = id;
+    return id;
+}
+
+}  // namespace
+
+const std::string& SystemInfo::deviceUniqueIdentifier() {
+    static std::string noEngine;
+    auto* impl = detail::CurrentImpl();
+    if (!impl) {
+        if (noEngine.empty()) noEngine = Guid::NewGuid().ToString("N");
+        return noEngine;
+    }
+    if (impl->deviceId.empty())
+        impl->deviceId =
+            impl->dataDir.empty() ? Guid::NewGuid().ToString("N") : LoadOrMakeDeviceId(impl->dataDir);
     return impl->deviceId;
 }
 
