@@ -31,7 +31,7 @@ namespace {
 using platform::Vector3;
 
 // One surface piece of the test level: a unit cube (local bounds -0.5..0.5) with fixed inner colours.
-struct PieceSpec {
+struct PieceSetup {
     RuviColor color = RuviColor::Blue;
     std::vector<RuviColor> innerColors{};  // layer 2, 3, ...
     std::vector<float> decorationHeights{};
@@ -111,27 +111,27 @@ class RuviLevelTest : public ::testing::Test {
         SessionPlayData::Current().Reset();
     }
 
-    RuviPart* AddPiece(const PieceSpec& spec) {
+    RuviPart* AddPiece(const PieceSetup& setup) {
         const std::string key = "Test/RuviPiece" + std::to_string(holder->allBaseRuviParts.size());
-        platform::Templates::Register(key, [spec](platform::GameObject& root) {
+        platform::Templates::Register(key, [setup](platform::GameObject& root) {
             platform::Mesh* cube = platform::Mesh::Builtin(platform::PrimitiveType::Cube);
             root.AddComponent<platform::MeshFilter>()->SetSharedMesh(cube);
             root.AddComponent<platform::MeshRenderer>();
             root.AddComponent<platform::MeshCollider>()->SetSharedMesh(cube);
             auto* part = root.AddComponent<RuviPart>();
-            part->initColor = spec.color;
-            part->totalInnerCount = static_cast<int32_t>(spec.innerColors.size());
-            for (RuviColor c : spec.innerColors) {
+            part->initColor = setup.color;
+            part->totalInnerCount = static_cast<int32_t>(setup.innerColors.size());
+            for (RuviColor c : setup.innerColors) {
                 part->innerColorTypes.push_back(InnerColorType::Fixed);
                 part->innerFixedColors.push_back(c);
             }
             part->ancestor = part;
-            for (float y : spec.decorationHeights) {
+            for (float y : setup.decorationHeights) {
                 auto* deco = platform::GameObject::Create("Deco", &root.transform());
                 deco->transform().SetLocalPosition({0, y, 0});
                 deco->AddComponent<RuviDecoration>();
             }
-            root.transform().SetLocalScale(spec.scale);
+            root.transform().SetLocalScale(setup.scale);
         });
         auto* part = platform::Templates::Build(key, model)->GetComponent<RuviPart>();
         holder->allBaseRuviParts.emplace_back(part);
