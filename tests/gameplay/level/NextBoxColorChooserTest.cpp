@@ -497,6 +497,13 @@ TEST_F(GameManagerColourTest, RepeatedChoicesAllocateNothing) {
         manager->runPacing = pacing;
         for (bool force : {false, true}) manager->ChooseNextBoxColorVer(force);  // lists grow once
         manager->ChooseNextBoxColorPaintBrushEasy();
+        // The counter itself must see an allocation, or a zero below would prove nothing.
+        gAllocations = 0;
+        gCountAllocations = true;
+        std::vector<int>* volatile probe = new std::vector<int>(1);
+        delete probe;
+        gCountAllocations = false;
+        ASSERT_GT(gAllocations.load(), 0) << "allocations are not being counted";
         gAllocations = 0;
         gCountAllocations = true;
         for (int i = 0; i < 20; ++i) {
