@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "level_flow/outcome/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -172,6 +174,66 @@ TEST_F(LevelExitGateTest, FaultyInterceptorsAreSkipped) {
     EXPECT_TRUE(log->Contains(platform::LogType::Exception, "asks cannot tell"));
     EXPECT_TRUE(log->Contains(platform::LogType::Exception, "breaks broke"));
     EXPECT_FALSE(LevelExitGate::IsRunning());
+}
+
+TEST_F(LevelExitGateTest, NestedRoutinesStepInTheSameFrameAndTheContinuationFollowsTheLastWait) {
+    // One frame of waiting inside a nested routine: the continuation comes exactly one frame after
+    // the request, after the gate has stopped running.
+    FakeInterceptor work("work");
+    LevelExitGate::Register(&work);
+    const int requestFrame = platform::Time::frameCount();
+    int continuedFrame = -1;
+    bool runningAtContinuation = true;
+    ASSERT_TRUE(LevelExitGate::TryDefer([&] {
+        continuedFrame = platform::Time::frameCount();
+        runningAtContinuation = LevelExitGate::IsRunning();
+    }));
+    EXPECT_EQ(journal, std::vector<std::string>{"work started"});  // first step at once
+    engine.RunFrames(5);
+    EXPECT_EQ(continuedFrame, requestFrame + 1);
+    EXPECT_FALSE(runningAtContinuation);
+
+    // Work that never waits finishes inside the request itself.
+    work.frames = 0;
+    int calls = 0;
+    EXPECT_TRUE(LevelExitGate::TryDefer([&] { ++calls; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(LevelExitGate::IsRunning());
+}
+
+// A race event whose main screen stays open until the player closes it.
+class FakeRace : public ISwampQuestExitPresentation {
+  public:
+    bool HasPendingPresentation() const override { return pending; }
+    void ClearPendingPresentation() override { pending = false; }
+    bool IsScreenShowing() const override { return showing; }
+    platform::Routine OpenMainScreen() override {
+        showing = true;
+        while (!closedByPlayer) co_await platform::WaitForNextFrame{};
+        showing = false;
+    }
+    bool pending = true;
+    bool showing = false;
+    bool closedByPlayer = false;
+};
+
+TEST_F(LevelExitGateTest, SwampQuestScreenHoldsTheExitUntilThePlayerClosesIt) {
+    FakeRace race;
+    SwampQuestRegistry::Add(&race);
+    ASSERT_TRUE(LevelExitGate::TryDefer(Continuation("exit")));
+    EXPECT_FALSE(race.pending);  // taken by the run
+    EXPECT_TRUE(race.showing);
+    engine.RunFrames(3);
+    now += 120.f;  // the player reads the race for two minutes: never stale
+    EXPECT_TRUE(LevelExitGate::TryDefer(Continuation("impatient exit")));
+    EXPECT_FALSE(log->Contains(platform::LogType::Error, "stale"));
+    race.closedByPlayer = true;
+    engine.RunFrames(3);
+    EXPECT_EQ(journal, std::vector<std::string>{"exit"});
+    // Nothing pending any more: the repeated exit goes through at once.
+    EXPECT_FALSE(LevelExitGate::TryDefer(Continuation("again")));
+    SwampQuestRegistry::ResetForTests();
+    EXPECT_TRUE(LevelExitGate::Interceptors().empty());
 }
 
 }  // namespace
