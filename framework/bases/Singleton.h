@@ -29,6 +29,13 @@ class Singleton : public platform::Behaviour {
 
     static bool HasInstance() { return static_cast<bool>(instance_); }
 
+    // The instance when one exists, without the missing-instance error: for callers that do
+    // without the service (a popup shown where no scene carries it, tests).
+    static T* Find() {
+        if (!instance_) instance_ = platform::FindObjectOfType<T>();
+        return instance_.Get();
+    }
+
     // Does nothing: calling it on Instance() forces the look-up.
     void Preload() {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/haptics/Vibrator.h"
@@ -14,6 +15,11 @@ bool MusicEnabled() {
     // Without a loaded record the record's default holds: music on.
     GameData* record = GameData::Instance();
     return !record || record->IsEnableMusic();
+}
+
+bool SoundEnabled() {
+    GameData* record = GameData::Instance();
+    return !record || record->IsEnableSound();
 }
 
 bool VibrationEnabled() {
@@ -154,4 +160,61 @@ platform::Routine SettingManager::FadeRoutine(platform::Ref<platform::AudioSourc
     // stop this one from inside itself.
     fade_ = {};
     if (onCompleted) onCompleted();
+}
+
+std::string_view EnumAudioName(EnumAudio audio) {
+    switch (audio) {
+        case EnumAudio::button_click:
+            return "button_click";
+        case EnumAudio::home_bgm:
+            return "home_bgm";
+        case EnumAudio::gameplay_bgm:
+            return "gameplay_bgm";
+        case EnumAudio::win_celebration:
+            return "win_celebration";
+        case EnumAudio::earn_coin:
+            return "earn_coin";
+        case EnumAudio::small_reward:
+            return "small_reward";
+        case EnumAudio::big_reward:
+            return "big_reward";
+        case EnumAudio::kc_collect_item:
+            return "kc_collect_item";
+        case EnumAudio::candy_collect:
+            return "candy_collect";
+        case EnumAudio::none:
+            break;
+    }
+    return {};
+}
+
+void SettingManager::PlaySound(EnumAudio audio) {
+    playedSounds_.push_back(audio);
+    if (!SoundEnabled()) return;
+    const std::string_view name = EnumAudioName(audio);
+    if (name.empty() || !platform::AudioTable::Has(std::string(name))) return;
+    if (!effectsSource_) effectsSource_ = gameObject().AddComponent<platform::AudioSource>();
+    effectsSource_->PlayOneShot(platform::AudioTable::Get(std::string(name)));
+}
+
+void SettingManager::LowerMusicVolume() {
+    if (auto* source = musicAudioSource.Get()) source->SetVolume(MusicBaseVolume() * 0.5f);
+}
+
+void SettingManager::ResetMusicVolume() {
+    if (auto* source = musicAudioSource.Get()) source->SetVolume(MusicBaseVolume());
+}
+
+void SettingManager::VibratePattern(int amplitude, float frequency, int64_t duration, int num, int waitTime,
+                                    int delayTime, bool stop) {
+    if (!VibrationEnabled() || num <= 0) return;
+    if (stop && pattern_.IsRunning()) StopCoroutine(pattern_);
+    pattern_ = StartCoroutine(
+        [](int amp, float freq, int64_t dur, int count, int wait, int delay) -> platform::Routine {
+            if (delay > 0) co_await platform::WaitForSecondsRealtime{delay / 1000.f};
+            for (int i = 0; i < count; ++i) {
+                Vibrate(amp, freq, dur);
+                if (i + 1 < count && wait > 0) co_await platform::WaitForSecondsRealtime{wait / 1000.f};
+            }
+        }(amplitude, frequency, duration, num, waitTime, delayTime));
 }

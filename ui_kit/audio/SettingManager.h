@@ -9,11 +9,13 @@
 // one, whose completion never runs.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "framework/bases/Singleton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "ui_kit/audio/EnumAudio.h"
 
 class SettingManager : public Quickfen::Singleton<SettingManager> {
   public:
@@ -46,6 +48,19 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
     // Static: it needs no scene object, and game code calls it from anywhere.
     static void Vibrate(int amplitude, float frequency = 220.f, int64_t duration = 100);
 
+    // Plays the sound effect once on the effects source (made on first use) when the player has
+    // sound on; nothing for a value without a clip.
+    void PlaySound(EnumAudio audio);
+    // The music under a popup that covers play: lowered to half its base volume, and restored.
+    void LowerMusicVolume();
+    void ResetMusicVolume();
+    // `num` pulses of `duration` ms, `waitTime` ms apart, after `delayTime` ms; `stop` cancels the
+    // running train first. Nothing while the player has vibration off.
+    void VibratePattern(int amplitude, float frequency, int64_t duration, int num, int waitTime,
+                        int delayTime, bool stop = true);
+    // Sounds played so far in this run, in order (for the developer tools and tests).
+    const std::vector<EnumAudio>& PlayedSounds() const { return playedSounds_; }
+
     // The music source's volume when the service first saw it: the base the music fades in to.
     float MusicBaseVolume();
     bool IsFading() const;
@@ -58,4 +73,7 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
     float _musicVolume = 1.f;
     bool musicVolumeKnown_ = false;
     platform::RoutineHandle fade_;
+    platform::RoutineHandle pattern_;
+    platform::Ref<platform::AudioSource> effectsSource_;
+    std::vector<EnumAudio> playedSounds_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+// The game's sound effects and music tracks. A value's name is the name of its clip in the audio
+// table; a value without a clip plays nothing.
+#include <cstdint>
+#include <string_view>
+
+enum class EnumAudio : int32_t {
+    none = 0,
+    button_click = 1,
+    home_bgm = 2,
+    gameplay_bgm = 3,
+    win_celebration = 4,
+    earn_coin = 5,
+    small_reward = 6,
+    big_reward = 7,
+    kc_collect_item = 8,
+    candy_collect = 22,
+};
+
+// The clip name of the value ("earn_coin"); empty for none or a value outside the list.
+std::string_view EnumAudioName(EnumAudio audio);
