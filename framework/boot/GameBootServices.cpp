@@ -129,7 +129,9 @@ class GameBootServices final : public BootServices {
     platform::Task<> PreloadLevelTemplate(const std::string& path) override { return LoadTemplate(path); }
     bool IsAdsBlocked() override { return RuzIRE::IsAdsBlocked(); }
     void RegisterPool(platform::GameObject*, int) override {}  // object pools: not in the game yet
-    void CheckResetBoosterUsed() override {}                   // daily checks: not in the game yet
+    void CheckResetBoosterUsed() override {
+        if (GameData* data = GameData::Instance()) data->CheckResetBoosterUsed();
+    }
     void CheckIncreaseDailyDay() override {}
     void MigrateNoAdsPromptFlags() override { NoAdsPromptService::MigrateLegacyFlags(); }
     void SynchronizeDailyNoAds() override { DailyNoAdsService::SynchronizeDeviceDate(); }

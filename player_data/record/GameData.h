@@ -24,6 +24,7 @@
 #include "home/SurveyProgress.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "player_data/record/Feature.h"
 #include "player_data/record/GameDataRecords.h"
 #include "shop/offers/ChristmasIapWishListPayload.h"
 
@@ -54,6 +55,8 @@
         field = value.ToString("o");           \
         if (saves) Save(true);                 \
     }
+
+struct GoldenBenefitReconciliationPlan;
 
 class GameData {
   public:
@@ -262,12 +265,88 @@ class GameData {
     static std::string TodayString();
     void AddCoinSpendToday(int32_t amount);
 
-    // ---- level progress and hearts (what a level's play and win change) ----
-    static constexpr int32_t MaxHeart = 5;
-    // Spends hearts of an attempt: nothing while unlimited hearts run; else clamped to 0..MaxHeart,
-    // the heart event raised and the record saved. The spend analytics event (sent only with a
-    // reason and a placement) comes with the analytics layer.
-    void ConsumeHeart(int32_t amount, const std::string& reason, const std::string& placement);
+    // ---- hearts (GameDataHearts.cpp) ----
+    // The cap is Configs::GetMaxHeart(), read at each change (5, or 8 with the season pass's
+    // max-lives benefit). Every mutator saves, then raises GameConst::OnChangeHeart.
+    //
+    // Nothing while an unlimited window is open and increaseByWin is set. Sends the earn event for
+    // "heart" when reason and placement are both non-empty; adds max(value, 0) clamped to 0..cap.
+    void AddHeart(int32_t value, bool increaseByWin, const std::string& reason, const std::string& placement);
+    // Nothing while an unlimited window is open; sends the spend event for "heart" when reason and
+    // placement are non-empty; count - value clamped to 0..cap.
+    void ConsumeHeart(int32_t value, const std::string& reason, const std::string& placement);
+    // Hearts below 1 and no unlimited-heart time running.
+    bool IsZeroHeart() const;
+    // The moment the next heart is counted from (device local time, stored as an "o" text). An
+    // unparsable text is replaced by now (not saved) and now is returned.
+    platform::DateTime GetStartTime();
+    void SetStartTime(platform::DateTime value);
+    // Unlimited hearts: a duration below 1 minute does nothing; a closed or ended window restarts
+    // at now with duration 0 before the minutes are added, an open one is extended. Sends the earn
+    // event for "infi_heart"; the event and analytics wait for an open reward transaction.
+    void AddInfiHeart(int32_t durationMinutes, const std::string& reason, const std::string& placement);
+    platform::DateTime GetInfiHeartStartTime();
+    platform::DateTime GetInfiHeartEndTime();
+    void RemoveInfiHeart();
+    // The time-cheat heart bank held while the season pass is blocked for clock manipulation.
+    void BankHeartOverflowForTimeCheat(int32_t overflow, int32_t clampedHeart);
+    void RestoreHeartFromTimeCheatBank(int32_t cap);
+    void ForfeitHeartTimeCheatBank();
+    // False when the plan changes nothing; else writes the changed count and/or frame, saves,
+    // raises OnChangeHeart (false, count, 0) and/or OnChangeProfile, and answers true.
+    bool ApplyGoldenBenefitReconciliation(const GoldenBenefitReconciliationPlan& plan);
+
+    // ---- reward grants (GameDataRewards.cpp) ----
+    // Booster stock: delta added, floored at 0 (an entry added when missing); a positive delta
+    // sends the earn event, a negative one the spend event; raises OnChangeBooster; saves.
+    void AddCount(BoosterType type, int32_t delta, const std::string& reason, const std::string& placement);
+    int32_t GetCount(BoosterType type) const;
+    // Sets the remove-ads flag, switches the ads facade to no-ads, raises OnRemoveAds, saves.
+    void RemoveAds();
+    // Marks the avatar / frame unlocked (earn event of the resource name the first time), saves.
+    // UnlockFrame ignores the golden frame.
+    void UnlockAvatar(int32_t avatarType, const std::string& reason, const std::string& placement,
+                      const std::string& resourceName);
+    void UnlockFrame(int32_t frameType, const std::string& reason, const std::string& placement,
+                     const std::string& resourceName);
+    bool IsAvatarUnlock(const std::string& typeName) const;
+    bool IsFrameUnlock(const std::string& typeName) const;
+    // Extends the add-box bonus window by minutes x 60 s (starting it now when none runs); nothing
+    // below 1; saves.
+    void IncreaseAddBoxTime(int32_t minutes, const std::string& reason, const std::string& placement);
+    // Rewarded-ad tickets: nothing below 1; saves; raises OnRvTicketChanged.
+    void AddRvTicket(int32_t amount, const std::string& reason, const std::string& placement);
+    int32_t RvTicket() const { return rvTicket; }
+    // The token collection's double-key window: nothing below 1 second; a running window grows by
+    // the seconds, an absent or ended one restarts at now with them; raises OnChangeDoubleKeyTime;
+    // saves.
+    void IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string& reason,
+                               const std::string& placement);
+    int64_t GetDoubleKeyEndTime() const { return _startDoubleKeyUnixTime + _durationDoubleKeySeconds; }
+    // Timed no-ads: nothing for 0 minutes or less; else the expiry moves to max(expiry, now) plus
+    // the minutes (an overflow throws OverflowException and changes nothing), the last grant
+    // becomes the new expiry minus now; saves; raises OnNoAdsTimeChanged.
+    void AddNoAdTime(int32_t minutes, int64_t nowUnixSeconds);
+
+    // ---- level outcome ----
+    // Forced popups (the feature names in _forcedPopupFlags).
+    bool HasForced(Feature feature) const;
+    void ClearForced(Feature feature);
+    void SetForced(Feature feature);
+    // Counts consecutive equal results (1 win, 2 lose); a different result restarts at 1.
+    void AddSTTStreak(int32_t result);
+
+    // ---- day checks (GameDataDaily.cpp) ----
+    static constexpr const char* LastCheckTimeKey = "LastCheckTime";
+    // Whether a new local calendar day began since the last check stamped under "LastCheckTime"
+    // (a device-local date-time in its 64-bit binary form, as decimal text). The first check and a
+    // new day store now and flush; a clock set back is no new day.
+    static bool CheckNextDay();
+    // On a new day the daily advertisement counters (boosters, hearts, coins, the win multiplier)
+    // go back to 0 and the record is saved.
+    void CheckResetBoosterUsed();
+
+    // ---- level progress (what a level's play and win change) ----
     // Stores the new level number, first advancing the loop state and the two passed display ids
     // when the player moves ahead inside a versioned catalogue; saves.
     void SetLevel(int32_t newLevel);

@@ -1,18 +1,8 @@
-// The player record's level progress and heart spending.
-#include <algorithm>
-
+// The player record's level progress.
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-
-void GameData::ConsumeHeart(int32_t amount, const std::string& /*reason*/, const std::string& /*placement*/) {
-    if (_isInfiHeart) return;
-    const int32_t before = _heart;
-    _heart = std::clamp(_heart - amount, 0, MaxHeart);
-    GameConst::InvokeChangeHeart(ChangeHeartArgs(false, _heart, _heart - before));
-    Save(true);
-}
 
 void GameData::SetLevel(int32_t newLevel) {
     const int32_t d = newLevel - level;

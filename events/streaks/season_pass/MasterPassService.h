@@ -1,9 +1,64 @@
 #pragma once
-// The season pass. Only the login check the start-up runs is here; the pass comes with the
-// season passes.
+// The season pass: its saved cycle record, the clock-cheat block and the benefits a bought pass
+// grants (a heart cap of 8 and the golden profile frame).
+//
+// The record is kept by the live-ops event framework under the event id "master_pass"; that
+// framework comes later, so no record is stored yet and FindPayload answers none unless a test
+// installs one. Token earning, stages, the clock-cheat check and the popups come with the pass.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+// The saved state of the current pass cycle.
+struct MasterPassPayload {
+    int32_t tokens = 0;
+    int32_t eventId = 0;  // pass skin: 0 main, 1 Festive, 2 Summer, 3 Halloween
+    int32_t bankTokens = 0;
+    bool isInitialized = false;
+    bool joinedSession = false;
+    bool startedSession = false;
+    bool endedSession = false;
+    int64_t lastLoginUnixTime = 0;
+    int64_t endEventUnixTime = 0;
+    bool purchasePremiumPass = false;
+    bool isChangeByCardSeason = false;
+    std::vector<int32_t> freeStageClaimed;
+    std::vector<int32_t> premiumStageClaimed;
+    std::vector<int32_t> freeStageClaimedAfterStartCardAlbum;
+    std::vector<int32_t> premiumStageClaimedAfterStartCardAlbum;
+};
+PLATFORM_RECORD(MasterPassPayload, tokens, eventId, bankTokens, isInitialized, joinedSession, startedSession,
+                endedSession, lastLoginUnixTime, endEventUnixTime, purchasePremiumPass, isChangeByCardSeason,
+                freeStageClaimed, premiumStageClaimed, freeStageClaimedAfterStartCardAlbum,
+                premiumStageClaimedAfterStartCardAlbum)
+
 class MasterPassService {
   public:
+    static constexpr const char* EventId = "master_pass";
+
+    // Set while the pass is blocked because the device clock was seen earlier than the record's
+    // last login; lives for the run. The check that sets and clears it comes with the pass.
+    static inline bool _isTimeSkipper = false;
+    static bool IsBlockedByTimeCheat() { return _isTimeSkipper; }
+
+    // The saved pass record, or none. Stays valid until the next InstallPayloadForTests.
+    static MasterPassPayload* FindPayload();
+    // Stands in for the event framework's storage: installs a record (none removes it).
+    static void InstallPayloadForTests(std::optional<MasterPassPayload> payload);
+
     // A new local day since the pass payload's last login flags a new login day for the pass.
-    // The payload lives in the event framework, which comes later: nothing to flag without it.
+    // Nothing to flag while no record is stored.
     static void TriggerLoginGame() {}
+};
+
+// The pass benefits as pure rules of a record and a moment (Unix seconds).
+class MasterPassAccessPolicy {
+  public:
+    // A record that is started, not ended, with the premium pass bought, before its end time.
+    static bool HasLivePremiumSession(const MasterPassPayload* payload, int64_t nowUnix);
+    // Both benefits ask the same thing: one of the four skins (0..3) and a live premium session.
+    static bool HasGoldenAccess(const MasterPassPayload* payload, int64_t nowUnix);
+    static bool HasMaxLivesAccess(const MasterPassPayload* payload, int64_t nowUnix);
 };
