@@ -4,11 +4,17 @@
 // and the persistent store of the record come with the analytics layer. Until then the record
 // lives for the run and starts empty, so every level counts as not yet started in a new run.
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "player_data/record/ResourceEvents.h"
 
 enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
 enum class ResultType : int32_t { win = 0, lose = 1, home_quit = 2 };
 enum class LoseType : int32_t { other = 0, out_of_hole = 1, restart = 2 };
+// How the player came to the next attempt (sent with the level events of that attempt).
+enum class PlayType : int32_t { none = 0, win_next = 1, lose_restart = 2, setting_restart = 3 };
 
 struct LevelDataInfo {
     int32_t Level = 0;      // the player's level number
@@ -21,6 +27,12 @@ class MetricoveData {
   public:
     // One entry per level number, in the order first played.
     std::vector<LevelDataInfo> LevelDataInfos;
+    // How the next attempt was started; the level events that report it come with the analytics
+    // layer.
+    ::PlayType PlayType = ::PlayType::none;
+    // Days the player was active; counted by the analytics layer's day tracking, which comes with
+    // it (until then 0).
+    int32_t ActiveDay = 0;
 
     // Counts a play, win or loss of the level (adding its entry when missing).
     void AddLevelData(int32_t level, PlayResult result);
@@ -37,4 +49,12 @@ class Metricove {
   public:
     // The record of this run.
     static MetricoveData& Data();
+
+    // "resource_earn". The sender comes with the analytics layer; until then the event goes out
+    // through ResourceEvents, where the player record's own ones go.
+    static void PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                      std::string placement) {
+        ResourceEvents::PushEventResourceEarn(type, std::move(name), amount, std::move(reason),
+                                              std::move(placement));
+    }
 };

@@ -6,3 +6,9 @@ void EffectUIManager::ShowTouchFX(platform::Vector3 screenPosition) {
     ++touchFxCount_;
     lastTouchFxPosition_ = screenPosition;
 }
+
+void EffectUIManager::ShowPopRewardEffect(platform::Vector3 worldPosition) {
+    // The pooled burst comes with the effect templates; the request is kept.
+    ++popRewardCount_;
+    lastPopRewardPosition_ = worldPosition;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The token-collection event: tokens earned in levels and from rewards fill its stages, and a
+// double-key boost doubles what levels give. Only what the common reward path calls is here; the
+// event's payload (joined cycle, tokens, stage, finish state) comes with the token collection.
+#include <cstdint>
+#include <string>
+
+#include "platform/time/TimeSpan.h"
+
+class TokenCollectionService {
+  public:
+    // Enabled, joined and not finished. Without the event's payload nobody has joined: false.
+    static bool IsEventAvailable();
+    // Adds tokens to the joined cycle (clamped to the last threshold), updates the stage, tracks
+    // "token_key" and saves. Without a payload there is no cycle to add to: nothing.
+    static void GrantTokens(int32_t amount, const std::string& placement);
+    // Extends the double-key window (GameData::IncreaseDoubleKeyTime) by the duration: whole
+    // seconds, nothing below 1. The window lives in the player record, so it works with or without
+    // a running event.
+    static void ActivateDoubleKey(int32_t seconds, const std::string& reason, const std::string& placement);
+    // The time-span form: truncated to whole seconds.
+    static void ActivateDoubleKey(platform::TimeSpan duration, const std::string& reason,
+                                  const std::string& placement);
+};

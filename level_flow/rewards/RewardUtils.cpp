@@ -1,0 +1,441 @@
+#include "level_flow/rewards/RewardUtils.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "ads/NoAdsTime.h"
+#include "ads/RuzIRE.h"
+#include "analytics/Metricove.h"
+#include "events/cards/CardConfig.h"
+#include "events/seasonal/AnniversaryService.h"
+#include "events/seasonal/TokenCollectionService.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "home/frames/FrameManager.h"
+#include "home/profile/ProfileConfig.h"
+#include "home/profile/ProfileTypes.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/time/TimeSpan.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+#include "player_data/record/MiniGameData1.h"
+#include "player_data/record/ResourceEvents.h"
+#include "shop/PurchaseSuccessPopup.h"
+#include "shop/deals/NightmareIapService.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/widgets/EffectUIManager.h"
+#include "ui_kit/widgets/ResourcesItem.h"
+#include "ui_kit/widgets/UIWiggler.h"
+
+namespace {
+
+// Filled the first time a card pack is granted and kept for the run (an engine that goes away
+// takes the asset with it, and the next grant loads it again).
+platform::Ref<CardConfigSO>& CardConfigForRewards() {
+    static platform::Ref<CardConfigSO> _cardConfigForRewards;
+    return _cardConfigForRewards;
+}
+
+constexpr std::array<std::string_view, 25> kRewardTypeNames{
+    "Coins",       "HeartTime", "AddSlot",    "Clean",    "MagicBox",
+    "NoAd",        "Event",     "HeartBonus", "Avatar",   "AddBoxTime",
+    "DoubleToken", "Star",      "Badge",      "CASilver", "CAAmethyst",
+    "CARainbow",   "CABronze",  "CAEmerald",  "CARuby",   "CAGold",
+    "Unknown",     "Frame",     "NoAdTime",   "RvTicket", "NightmareDoubleToken"};
+
+std::string RewardTypeName(Reward::Type type) {
+    const auto value = static_cast<int32_t>(type);
+    if (value >= 0 && static_cast<size_t>(value) < kRewardTypeNames.size())
+        return std::string(kRewardTypeNames[static_cast<size_t>(value)]);
+    return std::to_string(value);
+}
+
+// Every grant but the feature-owned ones changes the player record; without one there is nothing
+// to grant into, and that must reach the caller rather than pass as granted.
+GameData& Record() {
+    GameData* data = GameData::Instance();
+    if (!data) throw platform::NullReferenceException("RewardUtils: no player record to grant into.");
+    return *data;
+}
+
+// Sent with the record's own announcements, so an open reward transaction holds it back too.
+void PushEarn(std::string name, int32_t amount, std::string reason, std::string placement) {
+    auto send = [=] {
+        Metricove::PushEventResourceEarn(ResourceType::item, name, amount, reason, placement);
+    };
+    if (GameData* data = GameData::Instance())
+        data->DispatchRewardEffect(send);
+    else
+        send();
+}
+
+CardPackType ToCardPackType(Reward::Type type) {
+    switch (type) {
+        case Reward::Type::CASilver:
+            return CardPackType::Silver;
+        case Reward::Type::CAAmethyst:
+            return CardPackType::Amethyst;
+        case Reward::Type::CARainbow:
+            return CardPackType::Rainbow;
+        case Reward::Type::CABronze:
+            return CardPackType::Bronze;
+        case Reward::Type::CAEmerald:
+            return CardPackType::Emerald;
+        case Reward::Type::CARuby:
+            return CardPackType::Ruby;
+        case Reward::Type::CAGold:
+            return CardPackType::Gold;
+        default:
+            return CardPackType::None;
+    }
+}
+
+void PlayRewardSound(bool useSmallSound) {
+    if (auto* settings = SettingManager::Find())
+        settings->PlaySound(useSmallSound ? EnumAudio::small_reward : EnumAudio::big_reward);
+}
+
+// The object that flies: the cell itself, or a copy of it showing the same reward.
+platform::GameObject* MakeFlyingObject(ResourcesItem* source, bool flyItself, platform::Transform* parent,
+                                       bool worldPositionStays) {
+    platform::GameObject& original = source->gameObject();
+    if (flyItself) return &original;
+    platform::Transform* under = parent ? parent : original.transform().parent();
+    platform::GameObject* copy = platform::Instantiate(&original, under, worldPositionStays);
+    if (!copy) return nullptr;
+    if (auto* copiedItem = copy->GetComponent<ResourcesItem>()) source->CopyShownTo(*copiedItem);
+    return copy;
+}
+
+platform::CanvasGroup* GroupOf(platform::GameObject& object) {
+    if (auto* group = object.GetComponent<platform::CanvasGroup>()) return group;
+    return object.AddComponent<platform::CanvasGroup>();
+}
+
+}  // namespace
+
+// ---- granting ----
+
+void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, const std::string& placement,
+                              bool doCard, bool participatesInStampCard, bool showStampCardPopup) {
+    const int32_t amount = reward.amount;
+    switch (reward.type) {
+        case Reward::Type::Coins:
+            Record().AddCoin(amount, reason, placement);
+            break;
+        case Reward::Type::HeartTime:
+            Record().AddInfiHeart(amount, reason, placement);
+            break;
+        case Reward::Type::AddSlot:
+            Record().AddCount(BoosterType::AddSlot, amount, reason, placement);
+            break;
+        case Reward::Type::Clean:
+            Record().AddCount(BoosterType::Clean, amount, reason, placement);
+            break;
+        case Reward::Type::MagicBox:
+            Record().AddCount(BoosterType::MagicBox, amount, reason, placement);
+            break;
+        case Reward::Type::NoAd: {
+            GameData& data = Record();
+            if (data.isRemoveAds) break;
+            RuzIRE::HideBanner();
+            data.RemoveAds();
+            break;
+        }
+        case Reward::Type::Event:
+            GrantEventReward(reward, reason, placement);
+            break;
+        // No placement: hearts from rewards send no earn event of their own.
+        case Reward::Type::HeartBonus:
+            Record().AddHeart(amount, false, reason, "");
+            break;
+        case Reward::Type::Avatar:
+            if (IsDefinedAvatarType(amount)) Record().UnlockAvatar(amount, reason, placement, "avatar");
+            break;
+        case Reward::Type::AddBoxTime:
+            Record().IncreaseAddBoxTime(amount, reason, placement);
+            break;
+        case Reward::Type::DoubleToken:
+            TokenCollectionService::ActivateDoubleKey(platform::TimeSpan::FromMinutes(amount), reason,
+                                                      placement);
+            break;
+        case Reward::Type::CASilver:
+        case Reward::Type::CAAmethyst:
+        case Reward::Type::CARainbow:
+        case Reward::Type::CABronze:
+        case Reward::Type::CAEmerald:
+        case Reward::Type::CARuby:
+        case Reward::Type::CAGold:
+            if (doCard)
+                GrantCardPackReward(reward, reason, placement, participatesInStampCard, showStampCardPopup);
+            break;
+        case Reward::Type::Frame:
+            if (!IsDefinedFrameType(amount)) break;
+            if (amount == static_cast<int32_t>(FrameType::Golden)) {
+                platform::Debug::LogWarning("Golden frame chi duoc cap qua MasterPass, bo qua reward nay");
+                break;
+            }
+            Record().UnlockFrame(amount, reason, placement, "frame");
+            break;
+        case Reward::Type::NoAdTime:
+            NoAdsTime::Grant(amount, reason, placement);
+            break;
+        case Reward::Type::RvTicket:
+            Record().AddRvTicket(amount, reason, placement);
+            break;
+        case Reward::Type::NightmareDoubleToken:
+            NightmareIapService::ActivateDoubleToken(platform::TimeSpan::FromMinutes(amount));
+            PushEarn("double_token_nightmare", amount, reason, placement);
+            break;
+        case Reward::Type::Star:
+        case Reward::Type::Badge:
+        case Reward::Type::Unknown:
+        default:
+            break;
+    }
+}
+
+void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, const std::string& placement) {
+    // The first id that matches decides, whether or not its event can take the reward now.
+    const std::string& id = reward.eventId;
+    if (id == "token_collection") {
+        if (TokenCollectionService::IsEventAvailable())
+            TokenCollectionService::GrantTokens(reward.amount, placement);
+    } else if (id == "hallo_ween") {
+        HalloweenService::AddCandies(reward.amount, placement);
+    } else if (id == "christmas_minigame") {
+        if (!ChristmasIapService::CanShowChristmasMinigame()) return;
+        if (MiniGameData1* miniGame = MiniGameData1::Instance()) miniGame->GrandPickaxes(reward.amount);
+        PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
+    } else if (id == "birthday_box") {
+        if (AnniversaryService::IsEventActive()) AnniversaryService::AddPickaxes(reward.amount, placement);
+    }
+}
+
+void RewardUtils::GrantCardPackReward(const Reward& reward, const std::string& reason,
+                                      const std::string& placement, bool participatesInStampCard,
+                                      bool showStampCardPopup) {
+    auto& config = CardConfigForRewards();
+    if (!config) config = CardConfig::Config();
+    if (!config) {
+        platform::Debug::LogWarning("RewardUtils: missing CardConfigSO, cannot grant card pack reward " +
+                                    RewardTypeName(reward.type));
+        return;
+    }
+    // The card service reports its earn event under this placement.
+    Record().SetPlaceClaimCardPack(placement);
+    CardConfig::AddCardPackWaitOpen(ToCardPackType(reward.type), reward.amount, reason,
+                                    participatesInStampCard, showStampCardPopup);
+}
+
+bool RewardUtils::IsRewardCardPack(Reward::Type type) {
+    const auto value = static_cast<int32_t>(type);
+    return value >= static_cast<int32_t>(Reward::Type::CASilver) &&
+           value <= static_cast<int32_t>(Reward::Type::CAGold);
+}
+
+// ---- amount texts ----
+
+std::string RewardUtils::FormatAmount(Reward::Type type, int32_t amount) {
+    switch (type) {
+        case Reward::Type::HeartTime:
+        case Reward::Type::AddBoxTime:
+        case Reward::Type::DoubleToken:
+        case Reward::Type::NightmareDoubleToken:
+            return FormatMinutes(amount);
+        case Reward::Type::NoAdTime:
+            return FormatNoAdTime(amount);
+        case Reward::Type::AddSlot:
+        case Reward::Type::Clean:
+        case Reward::Type::MagicBox:
+        case Reward::Type::Event:
+        case Reward::Type::RvTicket:
+            return "x" + std::to_string(amount);
+        default:
+            if (IsRewardCardPack(type)) return "x" + std::to_string(amount);
+            return std::to_string(amount);
+    }
+}
+
+std::string RewardUtils::FormatMinutes(int32_t minutes) {
+    if (minutes % 60 == 0) return std::to_string(minutes / 60) + "h";
+    if (minutes < 60) return std::to_string(minutes) + "m";
+    return std::to_string(minutes / 60) + "h" + std::to_string(minutes % 60) + "m";
+}
+
+std::string RewardUtils::FormatNoAdTime(int32_t minutes) {
+    if (minutes < MinutesPerDay) return FormatMinutes(minutes);
+    std::string text = FormatDays(minutes / MinutesPerDay);
+    const int32_t rest = minutes % MinutesPerDay;
+    if (rest != 0) text += " " + FormatMinutes(rest);
+    return text;
+}
+
+std::string RewardUtils::FormatDays(int32_t days) {
+    const char* term = days == 1 ? "NO_ADS_VIP_PASS_DAY" : "NO_ADS_VIP_PASS_DAYS";
+    const std::string number = std::to_string(days);
+    const std::string translated = platform::LocalizationManager::Instance().GetTranslation(term);
+    if (translated.empty()) return number + " " + (days == 1 ? "Day" : "Days");
+    return platform::LocalizationManager::ReplaceParameter(translated, "PARAM_0", number);
+}
+
+// ---- profile rewards ----
+
+float RewardUtils::GetProfileRewardIconSize(const Reward* reward) {
+    return reward && reward->type == Reward::Type::Frame ? FRAME_REWARD_ICON_SIZE : 0.f;
+}
+
+std::optional<std::string> RewardUtils::GetProfileRewardSprite(const Reward* reward) {
+    if (!reward) return std::nullopt;
+    if (reward->type == Reward::Type::Frame && IsDefinedFrameType(reward->amount)) {
+        const auto type = static_cast<FrameType>(reward->amount);
+        const ProfileConfig* config = ProfileConfig::Instance();
+        const FrameReward* entry = config ? config->GetFrameRewardByType(type) : nullptr;
+        if (!entry) {
+            platform::Debug::LogError("ProfileConfig thieu entry cho frame " +
+                                      std::string(FrameTypeName(type)));
+            return std::nullopt;
+        }
+        if (entry->frameSprite.empty()) return std::nullopt;
+        return entry->frameSprite;
+    }
+    if (reward->type == Reward::Type::Avatar && IsDefinedAvatarType(reward->amount)) {
+        const auto type = static_cast<AvatarType>(reward->amount);
+        const ProfileConfig* config = ProfileConfig::Instance();
+        const AvatarReward* entry = config ? config->GetAvatarRewardByType(type) : nullptr;
+        if (!entry) {
+            platform::Debug::LogError("ProfileConfig thieu entry cho avatar " +
+                                      std::string(AvatarTypeName(type)));
+            return std::nullopt;
+        }
+        if (entry->avatarSprite.empty()) return std::nullopt;
+        return entry->avatarSprite;
+    }
+    return std::nullopt;
+}
+
+// ---- fly-outs ----
+
+platform::Sequence RewardUtils::FlyPreview(ResourcesItem* source, float popScale, float popInDur,
+                                           float delayInterval, float timeStartMove, float offsetY,
+                                           float moveDur, bool showVfx, bool useSmallSound,
+                                           std::function<void()> onDone, bool flyItself,
+                                           platform::Transform* parent) {
+    if (!platform::IsAlive(source)) return {};
+    platform::GameObject* flying = MakeFlyingObject(source, flyItself, parent, false);
+    if (!flying) return {};
+
+    platform::Transform& tr = flying->transform();
+    const platform::Vector3 position = source->transform().position();
+    const platform::Vector3 baseScale = source->transform().localScale();
+    tr.SetPosition(position);
+    tr.SetLocalScale(baseScale);
+    if (showVfx)
+        if (auto* effects = EffectUIManager::Find()) effects->ShowPopRewardEffect(position);
+    platform::CanvasGroup* group = GroupOf(*flying);
+    group->SetAlpha(1.f);
+    DisableInteractivity(flying);
+
+    platform::Ref<platform::GameObject> flyingRef(flying);
+    platform::Sequence sequence = platform::Tweens::Sequence();
+    sequence.Append(platform::DOScale(&tr, baseScale * popScale, popInDur).SetEase(platform::Ease::OutBack));
+    sequence.AppendInterval(delayInterval);
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(&tr))
+        sequence.Insert(timeStartMove, platform::DOAnchorPosY(rect, offsetY, moveDur));
+    sequence.Insert(timeStartMove, platform::DOFade(group, 0.f, moveDur).OnComplete([flyingRef] {
+        if (platform::GameObject* object = flyingRef.Get()) platform::Object::Destroy(object);
+    }));
+    if (onDone) sequence.OnComplete(std::move(onDone));
+
+    PlayRewardSound(useSmallSound);
+    return sequence;
+}
+
+platform::Sequence RewardUtils::FlyPreviewCustom(ResourcesItem* source, float popScale, float popInDur,
+                                                 float delayInterval, float /*timeStartMove*/,
+                                                 platform::RectTransform* targetRt, float moveDur,
+                                                 bool showVfx, bool useSmallSound,
+                                                 std::function<void()> onDone, bool flyItself,
+                                                 platform::Transform* parent) {
+    if (!platform::IsAlive(source)) return {};
+    platform::GameObject* flying = MakeFlyingObject(source, flyItself, parent, true);
+    if (!flying) return {};
+    auto* rect = dynamic_cast<platform::RectTransform*>(&flying->transform());
+    if (!rect) {
+        platform::Debug::LogError("RewardUtils: the flying reward '" + flying->name() +
+                                  "' is not a UI element.");
+        if (!flyItself) platform::Object::Destroy(flying);
+        return {};
+    }
+
+    const platform::Vector3 position = source->transform().position();
+    const platform::Vector3 baseScale = source->transform().localScale();
+    rect->SetPosition(position);
+    rect->SetLocalScale(baseScale);
+    if (showVfx)
+        if (auto* effects = EffectUIManager::Find()) effects->ShowPopRewardEffect(position);
+    DisableInteractivity(flying);
+
+    const platform::Vector3 destination = targetRt ? targetRt->position() : platform::Vector3{0, 0, 0};
+    UIWiggler* wiggler = targetRt ? targetRt->gameObject().GetComponent<UIWiggler>() : nullptr;
+
+    platform::Sequence sequence = platform::Tweens::Sequence();
+    sequence.Append(platform::DOScale(rect, baseScale * popScale, popInDur).SetEase(platform::Ease::OutCirc));
+    if (delayInterval > 0) sequence.AppendInterval(delayInterval);
+    // The collect sound ends with the move.
+    sequence.AppendCallback([moveDur] {
+        if (moveDur > SoundCollectDuration) {
+            platform::Tweens::DelayedCall(
+                moveDur - SoundCollectDuration,
+                [] {
+                    if (auto* settings = SettingManager::Find())
+                        settings->PlaySound(EnumAudio::kc_collect_item);
+                },
+                /*ignoreTimeScale=*/false);
+        } else if (auto* settings = SettingManager::Find()) {
+            settings->PlaySound(EnumAudio::kc_collect_item);
+        }
+    });
+    sequence.Append(platform::DOMove(rect, destination, moveDur).SetEase(platform::Ease::InBack));
+    if (!flyItself) {
+        platform::Ref<platform::GameObject> copyRef(flying);
+        sequence.AppendCallback([copyRef] {
+            if (platform::GameObject* copy = copyRef.Get()) platform::Object::Destroy(copy);
+        });
+    }
+    if (wiggler) sequence.Append(wiggler->Wiggle());
+    if (onDone) sequence.OnComplete(std::move(onDone));
+
+    PlayRewardSound(useSmallSound);
+    return sequence;
+}
+
+void RewardUtils::DisableInteractivity(platform::GameObject* object) {
+    if (!platform::IsAlive(object)) return;
+    for (platform::Button* button :
+         object->GetComponentsInChildren<platform::Button>(/*includeInactive=*/true))
+        button->SetInteractable(false);
+}
+
+// ---- presentation ----
+
+void RewardUtils::ShowRewardSuccessfulPopup(std::vector<Reward> rewards, BigRewardType bigRewardType,
+                                            std::function<void(FrameBase*)> actionHide, bool overrideCoin,
+                                            std::function<void()> actionOnFinishSplash,
+                                            std::string placementClaimCardPack) {
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) return;
+    PurchaseSuccessPopup* popup = manager->Push<PurchaseSuccessPopup>();
+    if (!popup) return;
+    popup->Init(std::move(rewards), bigRewardType, std::move(actionHide), overrideCoin,
+                std::move(actionOnFinishSplash), std::move(placementClaimCardPack), false, false);
+}

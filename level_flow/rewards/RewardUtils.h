@@ -1,0 +1,111 @@
+#pragma once
+// The one path through which every feature hands rewards to the player (packs, offers, live-ops
+// stages and milestones, passes, gift codes, the survey, returning-player gifts ...), and the
+// presentation helpers those features share: amount texts, profile reward pictures, the two
+// fly-outs of a reward cell and the reward presentation popup.
+//
+// Granting applies each reward at once, in list order, with no merging and no transaction around
+// the list: each change of the player record saves itself. Nothing is caught; an exception from
+// one grant stops the list and reaches the caller, and the grants before it stay. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "events/Reward.h"
+#include "platform/tween/Tween.h"
+#include "shop/BigRewardType.h"
+
+namespace platform {
+class GameObject;
+class RectTransform;
+class Transform;
+}  // namespace platform
+class FrameBase;
+class ResourcesItem;
+
+class RewardUtils {
+  public:
+    // Length of the collect sound, so that it can end with a fly-out's move.
+    static constexpr float SoundCollectDuration = 0.429f;
+    static constexpr int32_t MinutesPerDay = 1440;
+    // Icon size of a frame reward in profile reward lists.
+    static constexpr float FRAME_REWARD_ICON_SIZE = 300.f;
+
+    // Grants every reward of the sequence in order. reason and placement go to the analytics of
+    // each grant. doCard false skips card packs; the two stamp-card flags travel with the packs.
+    template <class Rewards>
+    static void GrantRewards(const Rewards& rewards, const std::string& reason, const std::string& placement,
+                             bool doCard, bool participatesInStampCard, bool showStampCardPopup) {
+        for (const Reward& reward : rewards)
+            GrantReward(reward, reason, placement, doCard, participatesInStampCard, showStampCardPopup);
+    }
+    static void GrantRewards(std::initializer_list<Reward> rewards, const std::string& reason,
+                             const std::string& placement, bool doCard, bool participatesInStampCard,
+                             bool showStampCardPopup) {
+        for (const Reward& reward : rewards)
+            GrantReward(reward, reason, placement, doCard, participatesInStampCard, showStampCardPopup);
+    }
+    // One card pack: stores the placement as the record's card-pack claim placement and adds the
+    // packs to the waiting-to-open list. Without the card configuration: a warning, nothing else.
+    static void GrantCardPackReward(const Reward& reward, const std::string& reason,
+                                    const std::string& placement, bool participatesInStampCard,
+                                    bool showStampCardPopup);
+    // The seven card-pack kinds, CASilver to CAGold.
+    static bool IsRewardCardPack(Reward::Type type);
+
+    // The display text of an amount of that reward kind: the plain number, "x3", a minutes text
+    // or a no-ads time text.
+    static std::string FormatAmount(Reward::Type type, int32_t amount);
+    // Below a day the minutes text; else the days text, then a blank and the minutes text of the
+    // remainder when there is one.
+    static std::string FormatNoAdTime(int32_t minutes);
+    // Whole hours "2h" (0 gives "0h"), below an hour "45m", else "1h30m".
+    static std::string FormatMinutes(int32_t minutes);
+    // The localized "NO_ADS_VIP_PASS_DAY" (1) or "NO_ADS_VIP_PASS_DAYS" with the number; "1 Day" /
+    // "3 Days" when the term has no translation.
+    static std::string FormatDays(int32_t days);
+
+    // FRAME_REWARD_ICON_SIZE for a frame reward; 0 for anything else and for none.
+    static float GetProfileRewardIconSize(const Reward* reward);
+    // The catalogue picture (sprite name) of a defined avatar or frame reward. A catalogue without
+    // the entry logs an error and gives none; other kinds, undefined values and none give none.
+    static std::optional<std::string> GetProfileRewardSprite(const Reward* reward);
+
+    // Pops the cell (its copy under parent, or the cell itself with flyItself), then from
+    // timeStartMove floats it to the anchored height offsetY while it fades out over moveDur, and
+    // destroys it when the fade ends; onDone when the whole sequence has completed. Plays the
+    // small or the big reward sound. None without a source.
+    static platform::Sequence FlyPreview(ResourcesItem* source, float popScale, float popInDur,
+                                         float delayInterval, float timeStartMove, float offsetY,
+                                         float moveDur, bool showVfx, bool useSmallSound,
+                                         std::function<void()> onDone, bool flyItself,
+                                         platform::Transform* parent = nullptr);
+    // Pops the cell, then moves it to the target's world position (the world origin without a
+    // target) with the collect sound timed to end with the move; a copy is destroyed on arrival
+    // and a wiggler on the target wiggles. timeStartMove has no effect here. None without a source
+    // or when the flying object is not a UI element.
+    static platform::Sequence FlyPreviewCustom(ResourcesItem* source, float popScale, float popInDur,
+                                               float delayInterval, float timeStartMove,
+                                               platform::RectTransform* targetRt, float moveDur, bool showVfx,
+                                               bool useSmallSound, std::function<void()> onDone,
+                                               bool flyItself, platform::Transform* parent = nullptr);
+    // Every button under the object, inactive ones included, stops being interactable.
+    static void DisableInteractivity(platform::GameObject* object);
+
+    // Pushes the reward presentation and initialises it with these (rows neither ordered nor
+    // single). It grants nothing: callers grant first and present afterwards.
+    static void ShowRewardSuccessfulPopup(std::vector<Reward> rewards, BigRewardType bigRewardType,
+                                          std::function<void(FrameBase*)> actionHide, bool overrideCoin,
+                                          std::function<void()> actionOnFinishSplash,
+                                          std::string placementClaimCardPack);
+
+  private:
+    // One reward by its type (the step of GrantRewards).
+    static void GrantReward(const Reward& reward, const std::string& reason, const std::string& placement,
+                            bool doCard, bool participatesInStampCard, bool showStampCardPopup);
+    static void GrantEventReward(const Reward& reward, const std::string& reason,
+                                 const std::string& placement);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The second player record: the winter mini-game's board and pickaxes, stored as one JSON text
+// under "new_minigame_data_1" in the device store. Only the pickaxe stock and the record's
+// loading and saving are here; the board operations come with the winter mini-game.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+class MiniGameData1 {
+  public:
+    static constexpr const char* Key = "new_minigame_data_1";
+
+    // ---- stored fields, in stored order ----
+    std::vector<int32_t> blockIdLeft;
+    std::vector<int32_t> itemRewardType;
+    int32_t pickaxes = 0;
+    int32_t layoutSet = 0;
+    int32_t layot = 0;
+    std::vector<int32_t> claimed;
+
+    // The loaded record; nullptr before Load.
+    static MiniGameData1* Instance();
+    static void SetInstance(std::unique_ptr<MiniGameData1> data);
+    static std::unique_ptr<MiniGameData1> CreateGameData() { return std::make_unique<MiniGameData1>(); }
+    // Reads the stored text into a new instance, or installs an empty record when nothing is
+    // stored; saves nothing. A stored text that is not valid JSON throws to the caller.
+    static void Load();
+    static void Save();
+    static void Save(const MiniGameData1* data);
+
+    int32_t Pickaxes() const { return pickaxes; }
+    // Adds the amount (negative amounts spend; nothing clamps), raises OnChangeWinterTrinkets,
+    // saves.
+    void GrandPickaxes(int32_t amount);
+};
+PLATFORM_RECORD(MiniGameData1, blockIdLeft, itemRewardType, pickaxes, layoutSet, layot, claimed)
