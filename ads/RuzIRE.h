@@ -7,9 +7,12 @@
 // interstitial, MREC and ad-break requests come with the ad units. The banner has no ad unit in
 // the headless build: its state is a flag that tests and screens read.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/bus/Event.h"
 
 class RuzIRE {
   public:
@@ -38,6 +41,28 @@ class RuzIRE {
     // switches, the level rules and the offline rule for a cached banner come with the banner unit.
     static bool IsSatisfyShowBannerCondition();
 
+    // ---- rewarded video ----
+    static constexpr float RewardedReentrySeconds = 0.5f;
+    static constexpr const char* NoAdsTooltipTerm = "TOOLTIP_NO_ADS_AVAILABLE_2";
+    // Asks for a rewarded video. A request within 0.5 s (scaled game time) of the last accepted
+    // one is dropped: the callback is never called. Otherwise a rewarded-ad ticket of the player
+    // is spent when there is one (success at once, no ad); else the rewarded unit plays an ad and
+    // reports whether the reward was earned; without a unit the no-ads tooltip shows for 3 s and
+    // the callback gets false at once. A success raises OnRewardedSucceeded first.
+    static void OpenAdReward(const std::string& placement, std::function<void(bool)> callback);
+    // The rewarded ad unit: plays an ad for the placement and calls back with whether the reward
+    // was earned. The headless build has no ad network, so none is set; tests and the host put in
+    // one that plays an ad with the outcome they want.
+    using RewardedAdUnit = std::function<void(const std::string& placement, std::function<void(bool)> done)>;
+    static inline RewardedAdUnit RewardedAdPlayer;
+    // Raised with the placement each time a reward is earned through OpenAdReward.
+    static inline platform::Event<std::string> OnRewardedSucceeded;
+    static void ResetRewardedForTests() {
+        lastTimeOpenAdsReward_ = -1.0;
+        RewardedAdPlayer = nullptr;
+        OnRewardedSucceeded.Clear();
+    }
+
     // Sends a named event to the analytics backend. The backend comes with the analytics layer;
     // until then the run keeps the names sent, in order, for the developer tools and tests.
     static void AddTrackingEventFirebase(const std::string& eventName) {
@@ -58,6 +83,8 @@ class RuzIRE {
     static const std::vector<std::string>& SentAppsflyerEvents() { return appsflyerEvents_; }
 
   private:
+    // The scaled game time until which OpenAdReward drops requests (none before the first).
+    static inline double lastTimeOpenAdsReward_ = -1.0;
     static inline bool bannerShown_ = false;
     static inline std::vector<std::string> firebaseEvents_;
     static inline std::vector<std::string> appsflyerEvents_;

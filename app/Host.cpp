@@ -14,6 +14,7 @@
 #include "framework/boot/GameScenes.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
+#include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/TouchScript.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 
 namespace tanglory {
@@ -130,16 +132,44 @@ class PlaySession {
                 player_.Update(platform::Time::deltaTime());
                 break;
             }
-            case State::Leaving:
-                // Between levels the player goes back to "Home"; the last level ends the run there.
-                if (scene == GameEntry::HomeScene) {
-                    if (played_ >= levels_) {
-                        done_ = true;
-                    } else {
-                        state_ = State::Entering;
-                        askedPlay_ = false;
-                        enteringSince_ = now;
+            case State::WinPopup: {
+                // A won level shows the win popup; the player takes the plain reward with Next.
+                WinPopup* popup = ShownWinPopup();
+                if (popup && !popup->IsClicked() && popup->btnNext) {
+                    const int32_t before = StoredCoin();
+                    popup->btnNext->Press();
+                    if (!popup->IsClicked()) {
+                        Fail("tanglory: the win popup's Next button took no reward");
+                        break;
                     }
+                    Print(fmt::format("win popup: +{} coins", StoredCoin() - before));
+                    state_ = State::AfterWin;
+                } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the win popup did not show within " +
+                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                }
+                break;
+            }
+            case State::AfterWin:
+                // The popup goes on by itself: the next level loads in place (early levels), or
+                // the scene changes to "Home".
+                if (scene == GameEntry::HomeScene) {
+                    ReachedHome(now);
+                } else if (scene == GameEntry::GameplayScene && manager && !LevelOver(*manager) &&
+                           manager->currentLevel == StoredLevel()) {
+                    if (played_ >= levels_)
+                        done_ = true;
+                    else
+                        StartLevel(now);
+                } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: after the win popup neither the next level nor Home came within " +
+                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                }
+                break;
+            case State::Leaving:
+                // After a loss the player goes back to "Home"; a last level lost ends the run there.
+                if (scene == GameEntry::HomeScene) {
+                    ReachedHome(now);
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the level did not return to Home within " +
                          std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
@@ -152,7 +182,26 @@ class PlaySession {
     bool Failed() const { return failed_; }
 
   private:
-    enum class State { Entering, Playing, Leaving };
+    enum class State { Entering, Playing, WinPopup, AfterWin, Leaving };
+
+    static ::WinPopup* ShownWinPopup() {
+        auto* popup = platform::FindObjectOfType<::WinPopup>();
+        return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
+    }
+    static int32_t StoredCoin() {
+        GameData* data = GameData::Instance();
+        return data ? data->Coin() : 0;
+    }
+
+    void ReachedHome(double now) {
+        if (played_ >= levels_) {
+            done_ = true;
+        } else {
+            state_ = State::Entering;
+            askedPlay_ = false;
+            enteringSince_ = now;
+        }
+    }
 
     static bool BootFinished() {
         auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
@@ -174,7 +223,8 @@ class PlaySession {
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
         ++played_;
-        state_ = State::Leaving;
+        // A win goes on through the win popup; a loss goes back to "Home".
+        state_ = won ? State::WinPopup : State::Leaving;
         leavingSince_ = now;
     }
 

@@ -3,9 +3,11 @@
 // device store in the data directory, boots the game from its entry scene and
 // runs frames. `boot` prints each boot phase and scene change and, without a
 // bound from the caller, stops a settle time after the boot's first scene
-// change. `play` plays levels with the automatic player, entering each from
+// change. `play` plays levels with the automatic player, entering them from
 // "Home" as the Play button does (or straight from the boot for a player the
-// boot sends to "Gameplay"), and prints one line per level.
+// boot sends to "Gameplay"), and prints one line per level. After a win it
+// takes the win popup's plain reward with Next (one line with the coins) and
+// goes on where the popup leads: the next level in place, or "Home".
 #include <cstdint>
 #include <filesystem>
 #include <optional>

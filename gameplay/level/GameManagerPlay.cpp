@@ -19,8 +19,10 @@
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "home/frames/FrameManager.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/outcome/OutcomePopups.h"
+#include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/input/PinchScale.h"
@@ -330,6 +332,23 @@ void GameManager::CheatWinLevel() {
 
 // ---------------------------------------------------------------- the play screen's end of level
 
+namespace {
+
+// Pushes the win popup, initialised with the won level, and waits until it has hidden (it then
+// loads the next level or leaves for "Home" itself).
+platform::Routine PushWinPopup(LevelModeType mode) {
+    WinPopup::RegisterTemplates();
+    const GameManager* gm = GameManager::Instance();
+    const int32_t realLevel = gm ? gm->realCurrentLevel : 0;
+    std::function<void(WinPopup*)> init = [mode, realLevel](WinPopup* popup) {
+        popup->Init(mode, realLevel);
+    };
+    platform::Routine wait = FrameManager::Instance()->PushAndWait<WinPopup>(std::move(init));
+    co_await std::move(wait);
+}
+
+}  // namespace
+
 GameUIController& GameUIController::Ensure(platform::GameObject& fallbackHost) {
     if (auto* ui = Instance()) return *ui;
     return *fallbackHost.AddComponent<GameUIController>();
@@ -391,10 +410,9 @@ void GameUIController::HandleWinForCheat() {
     const LevelModeType mode = GetWinLevelModeType();
     CheckThanksGivingFirstTryWin();
     platform::Ref<GameUIController> self(this);
-    OpenWinLevelInterstitial([mode] {
+    OpenWinLevelInterstitial([self, mode] {
         if (TempData::IsNightmareLevel) return;  // the leaderboard's win popup comes with its event
-        const GameManager* gm = GameManager::Instance();
-        WinPopup::Push()->Init(mode, gm ? gm->realCurrentLevel : 0);
+        if (self) self->StartCoroutine(PushWinPopup(mode));
     });
 }
 
@@ -410,8 +428,7 @@ platform::Routine GameUIController::FadeOutAllUI(float duration) {
 platform::Routine GameUIController::ShowWinPopupFlow(LevelModeType mode) {
     co_await FadeOutAllUI(0.25f);
     if (TempData::IsNightmareLevel) co_return;  // the leaderboard's win popup comes with its event
-    const GameManager* gm = GameManager::Instance();
-    WinPopup::Push()->Init(mode, gm ? gm->realCurrentLevel : 0);
+    co_await PushWinPopup(mode);
 }
 
 void GameUIController::HandleLoseDelayed(Slot* slot) {

@@ -14,16 +14,6 @@ void OutcomePopup::ReturnHomeNextFrame() {
         1);
 }
 
-WinPopup* WinPopup::Push() {
-    return platform::GameObject::Create("WinPopup")->AddComponent<WinPopup>();
-}
-
-void WinPopup::Init(LevelModeType mode, int32_t realLevel) {
-    mode_ = mode;
-    realLevel_ = realLevel;
-    ReturnHomeNextFrame();
-}
-
 ContinuePopup* ContinuePopup::Push() {
     return platform::GameObject::Create("ContinuePopup")->AddComponent<ContinuePopup>();
 }

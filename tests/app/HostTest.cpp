@@ -151,6 +151,32 @@ TEST(Host, ALostLevelIsReportedAndTriedAgain) {
     EXPECT_EQ(StoredLevel(data), 3);
 }
 
+// The coins of the "win popup: +<n> coins" lines of a play run, in order.
+std::vector<int> WinPopupCoins(const std::string& out) {
+    std::vector<int> coins;
+    static const std::regex line(R"(^win popup: \+(\d+) coins$)");
+    std::istringstream lines(out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) coins.push_back(std::stoi(m[1]));
+    }
+    return coins;
+}
+
+TEST(Host, EachWinTakesTheWinPopupsCoinsIntoTheSave) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // Level 1 comes from the boot; level 2 loads in place after the popup (no Home in between).
+    RunResult run = RunTanglory("play --levels 2 --seed 7 --log-level off --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(WonLevels(run.out), (std::vector<int>{1, 2})) << run.out;
+    EXPECT_EQ(WinPopupCoins(run.out), (std::vector<int>{20, 20})) << run.out;
+    auto record = platform::TryParseJson(ReadSave(data).record);
+    ASSERT_TRUE(record && record->is_object());
+    EXPECT_EQ(record->value("coin", 0), 200 + 20 + 20) << "a new player's 200 coins and both rewards";
+    EXPECT_EQ(record->value("level", 0), 3);
+}
+
 TEST(Host, PrintsItsVersion) {
     RunResult run = RunTanglory("--version");
     EXPECT_EQ(run.exitCode, 0);

@@ -19,7 +19,9 @@
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "home/frames/FrameManager.h"
 #include "level_flow/outcome/OutcomePopups.h"
+#include "level_flow/outcome/WinPopup.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -168,10 +170,11 @@ TEST_F(GameManagerPlayTest, ALastPieceGoingStraightIntoABoxWinsWhateverTheSubscr
     EXPECT_FALSE(gm->CanInteractWithGame());
 
     // The win popup waits for every box to close.
-    EXPECT_EQ(WinPopup::Instance(), nullptr);
-    EXPECT_TRUE(RunUntil([] { return WinPopup::Instance() != nullptr; }));
+    auto shownWinPopup = [] { return FrameManager::Instance()->CheckShowingFrame<WinPopup>(); };
+    EXPECT_EQ(shownWinPopup(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return shownWinPopup() != nullptr; }));
     EXPECT_EQ(boxes->CloseCount(), 2);
-    EXPECT_EQ(WinPopup::Instance()->RealLevel(), 5);
+    EXPECT_EQ(shownWinPopup()->RealLevel(), 5);
 }
 
 TEST_F(GameManagerPlayTest, ALastPieceBoxedBeforeTheLastBoxSpawnedDoesNotWin) {

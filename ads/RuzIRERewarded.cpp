@@ -1,0 +1,53 @@
+#include "ads/RuzIRE.h"
+#include "framework/events/GameConst.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
+#include "platform/localization/LocalizationManager.h"
+#include "player_data/record/GameData.h"
+#include "ui_kit/kit/KitTooltipManager.h"
+
+namespace {
+
+constexpr float kNoAdsTooltipSeconds = 3.f;
+
+// One ticket of the player, spent and saved; false when there is none.
+bool TryConsumeRvTicket() {
+    GameData* data = GameData::Instance();
+    if (!data || data->rvTicket < 1) return false;
+    --data->rvTicket;
+    GameData::Save(true);
+    // The ticket's spend analytics come with the ticket feature's analytics.
+    GameConst::InvokeRvTicketChanged(data->rvTicket);
+    return true;
+}
+
+void ShowNoAdsTooltip() {
+    std::string text = platform::LocalizationManager::Instance().GetTranslation(RuzIRE::NoAdsTooltipTerm);
+    KitTooltipManager::Show(text.empty() ? RuzIRE::NoAdsTooltipTerm : text, kNoAdsTooltipSeconds);
+}
+
+}  // namespace
+
+void RuzIRE::OpenAdReward(const std::string& placement, std::function<void(bool)> callback) {
+    const double now = platform::Time::timeAsDouble();
+    if (lastTimeOpenAdsReward_ > now) return;
+    lastTimeOpenAdsReward_ = now + RewardedReentrySeconds;
+
+    if (TryConsumeRvTicket()) {
+        OnRewardedSucceeded.Invoke(placement);
+        if (callback) callback(true);
+        return;
+    }
+    if (!RewardedAdPlayer) {
+        ShowNoAdsTooltip();
+        if (callback) callback(false);
+        return;
+    }
+    RewardedAdPlayer(placement, [placement, callback = std::move(callback)](bool earned) {
+        if (earned)
+            OnRewardedSucceeded.Invoke(placement);
+        else
+            ShowNoAdsTooltip();
+        if (callback) callback(earned);
+    });
+}

@@ -1,0 +1,512 @@
+#include "level_flow/outcome/WinPopup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "ads/RuzIRE.h"
+#include "ads/RvTicketSkipLabel.h"
+#include "analytics/Metricove.h"
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/KitEntryScene.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/GameManager.h"
+#include "home/widgets/ResourcesBar.h"
+#include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Time.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/text/Rounding.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "player_data/cloud/CloudSyncService.h"
+#include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/haptics/VibrationConstant.h"
+#include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/widgets/SplashItem.h"
+
+namespace {
+
+constexpr size_t kMultiplierCount = 5;
+constexpr float kVibrationFrequency = 220.f;
+constexpr int kWinPulses = 8;
+constexpr int kWinPulseGapMs = 120;
+constexpr float kLabelBounceScale = 1.2f;
+constexpr float kLabelBounceSeconds = 0.2f;
+// Features whose pending forced popup sends the player home after a win (they open there).
+constexpr Feature kHomeForcedFeatures[] = {Feature::SpecialDeal, Feature::FirstNoAdsPrompt, Feature::Ratings,
+                                           Feature::NotificationPrompt};
+
+std::string Localized(const char* term) {
+    std::string text = platform::LocalizationManager::Instance().GetTranslation(term);
+    return text.empty() ? std::string(term) : text;
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (auto* go = object.Get()) go->SetActive(active);
+}
+template <class T>
+void SetActive(const platform::Ref<T>& component, bool active) {
+    if (auto* c = component.Get()) c->gameObject().SetActive(active);
+}
+
+void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
+    if (auto* t = text.Get()) t->SetText(value);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ arrow
+
+void WinArrowSwing::Update() {
+    auto* arrow = rect.Get();
+    if (!arrow || halfPeriod <= 0.f) return;
+    phase_ = std::fmod(phase_ + platform::Time::unscaledDeltaTime() / halfPeriod, 2.f);
+    const float t = phase_ <= 1.f ? phase_ : 2.f - phase_;  // 0 -> 1 -> 0
+    platform::Vector3 position = arrow->localPosition();
+    position.x = -range + 2.f * range * t;
+    arrow->SetLocalPosition(position);
+}
+
+// ------------------------------------------------------------------ background
+
+void WinPopupBackground::Awake() {
+    platform::GameObject* loaded = UIOptionUtils::LoadBackgroundWinPopup(parent.Get());
+    if (loaded) skeletonGraphic = loaded->GetComponentInChildren<platform::SkeletonGraphic>(true);
+}
+
+float WinPopupBackground::PlayStart() {
+    auto* graphic = skeletonGraphic.Get();
+    if (!graphic || !graphic->IsValid()) return 0.f;
+    auto entry = graphic->animationState()->SetAnimation(0, StartAnimation, false);
+    return entry && entry->animation() ? entry->animation()->duration() : 0.f;
+}
+
+void WinPopupBackground::PlayLoop() {
+    auto* graphic = skeletonGraphic.Get();
+    if (!graphic || !graphic->IsValid()) return;
+    graphic->animationState()->SetAnimation(0, LoopAnimation, true);
+}
+
+void WinPopupBackground::ResetAnimation() {
+    auto* graphic = skeletonGraphic.Get();
+    if (!graphic || !graphic->IsValid()) return;
+    platform::AnimationState* state = graphic->animationState();
+    state->ClearTracks();
+    if (auto entry = state->SetAnimation(0, StartAnimation, false)) {
+        entry->SetMixDuration(0.f);
+        entry->SetTrackTime(0.f);
+    }
+    graphic->Update(0.f);
+}
+
+// ------------------------------------------------------------------ pure rules
+
+int WinPopup::ZoneOfArrow(float localX) {
+    if (localX < -230.f) return 0;
+    if (localX < -80.f) return 1;
+    if (localX < 80.f) return 2;
+    if (localX < 230.f) return 3;
+    return 4;
+}
+
+int32_t WinPopup::ComputeWinReward(int32_t baseReward, LevelModeType mode) {
+    const int32_t base = baseReward < 1 ? 20 : baseReward;
+    const auto index = static_cast<size_t>(mode);
+    const int32_t factor =
+        index < Configs::LIST_WIN_REWARD_MULTI.size() ? Configs::LIST_WIN_REWARD_MULTI[index] : 1;
+    const int64_t reward = static_cast<int64_t>(base) * factor;
+    return static_cast<int32_t>(std::min<int64_t>(reward, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t WinPopup::ComputeMultipliedReward(float multiplier, int32_t reward) {
+    const double product =
+        platform::Round(static_cast<double>(multiplier) * reward, platform::MidpointRounding::ToEven);
+    if (!std::isfinite(product) || product <= 0.0) return 0;
+    if (product >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(product);
+}
+
+bool WinPopup::SameMultiplier(float a, float b) {
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                     std::numeric_limits<float>::denorm_min() * 8.f);
+    return std::fabs(b - a) < tolerance;
+}
+
+bool WinPopup::PassBaseGate() {
+    const GameData* data = GameData::Instance();
+    const int32_t level = data ? data->Level() : 0;
+    return Configs::CanShowRewarded(LevelWinMultiCoinPlacement) &&
+           level > Configs::LEVEL_SHOW_REWARD_ENDGAME();
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void WinPopup::Awake() {
+    if (auto* button = btnNext.Get()) button->onClick.AddListener(this, &WinPopup::OnNext);
+    if (auto* button = btnNextAds.Get()) {
+        button->onClick.AddListener(this, &WinPopup::OnNextAds);
+        RvTicketSkipLabel::Attach(button);
+    }
+    if (auto* button = btnAdsGray.Get()) button->onClick.AddListener(this, &WinPopup::OnAdsGray);
+}
+
+void WinPopup::Init(LevelModeType levelModeType, int32_t realCurrentLevel) {
+    GameData* data = GameData::Instance();
+    platform::Debug::Log("[Win Popup] Init - current level progress = " +
+                         std::to_string(data ? data->Level() : 0));
+    if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::win_celebration);
+
+    _isClicked = false;
+    rewardTaken_ = false;
+    grantedCoins_ = 0;
+    if (clearClickRoutine_) StopCoroutine(clearClickRoutine_);
+    SetArrowMoving(true);
+
+    ReadMultipliers();
+    CheckToShowX2();
+    SetCelebrationShown(true);
+
+    // Gives back the heart the level's first tap took (nothing while hearts are unlimited).
+    if (data) data->AddHeart(1, true, "", "");
+
+    _levelModeType = levelModeType;
+    _realCurrentLevel = realCurrentLevel;
+    _winReward = ComputeWinReward(Configs::COIN_REWARD_ENDGAME(), levelModeType);
+    SetText(txtCoin, std::to_string(_winReward));
+    Update();
+
+    if (showRoutine_) StopCoroutine(showRoutine_);
+    if (vibrationRoutine_) StopCoroutine(vibrationRoutine_);
+    showRoutine_ = StartCoroutine(ShowAnimation());
+}
+
+void WinPopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    FrameBase::OnShow(std::move(onCompleted), instant);
+    // The win itself: the level flow has advanced the record but counts no win in the analytics
+    // record (it only undoes the loss counted in advance), so the count is taken here, for the
+    // level that was played.
+    GameData* data = GameData::Instance();
+    const GameManager* gm = GameManager::Instance();
+    const int32_t wonLevel = gm ? gm->currentLevel : (data ? data->Level() - 1 : 0);
+    Metricove::Data().AddLevelData(wonLevel, PlayResult::win);
+    if (data) data->AddSTTStreak(1);
+}
+
+void WinPopup::ReadMultipliers() {
+    _rwCoinMultipliers = Configs::RW_COIN_MULTIPLIERS();
+    _rwCoinMultOption = Configs::RW_COIN_MULT_OPTION();
+    const size_t labels = std::min(listTranTxtMultiply.size(), _rwCoinMultipliers.size());
+    for (size_t i = 0; i < labels; ++i)
+        SetText(listTranTxtMultiply[i], Configs::FormatMultiplier(_rwCoinMultipliers[i]));
+}
+
+void WinPopup::Update() {
+    if (_rwCoinMultipliers.size() != kMultiplierCount) _rwCoinMultipliers = Configs::RW_COIN_MULTIPLIERS();
+    if (!_useFixedMultiplier && rectArrow && _rwCoinMultipliers.size() == kMultiplierCount) {
+        const int zone = ZoneOfArrow(rectArrow->localPosition().x);
+        const float multiplier = _rwCoinMultipliers[static_cast<size_t>(zone)];
+        if (!SameMultiplier(multiplier, _multiReward)) {
+            _multiReward = multiplier;
+            BounceLabel(zone);
+        }
+    }
+    const std::string text = std::to_string(MultipliedReward());
+    SetText(txtMultiCoin, text);
+    SetText(txtMultiCoinGray, text);
+}
+
+void WinPopup::BounceLabel(int zone) {
+    if (zone < 0 || static_cast<size_t>(zone) >= listTranTxtMultiply.size()) return;
+    auto* label = listTranTxtMultiply[static_cast<size_t>(zone)].Get();
+    if (!label) return;
+    platform::Transform* t = &label->transform();
+    platform::Tweens::Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    platform::Tweens::Sequence(t)
+        .Append(platform::DOScale(t, kLabelBounceScale, kLabelBounceSeconds))
+        .Append(platform::DOScale(t, 1.f, kLabelBounceSeconds))
+        .SetUpdate(true);
+}
+
+platform::Routine WinPopup::ShowAnimation() {
+    const float startSeconds = wpBackground ? wpBackground->PlayStart() : 0.f;
+    vibrationRoutine_ = StartCoroutine(WinVibration());
+    if (startSeconds > 0.f) co_await platform::WaitForSeconds{startSeconds};
+    if (wpBackground) wpBackground->PlayLoop();
+}
+
+platform::Routine WinPopup::WinVibration() {
+    co_await platform::WaitForSeconds{0.2f};
+    if (auto* settings = SettingManager::Find())
+        settings->VibratePattern(VibrationConstant::_lightAmplitude, kVibrationFrequency,
+                                 VibrationConstant::_win1Duration, kWinPulses, kWinPulseGapMs, 0, true);
+    co_await platform::WaitForSeconds{0.7f};
+    SettingManager::Vibrate(VibrationConstant::_win2Amplitude, kVibrationFrequency,
+                            VibrationConstant::_win2Duration);
+}
+
+// ------------------------------------------------------------------ layout
+
+WinRewardedCoinUiState WinPopup::ResolveRewardedCoinUi() const {
+    return WinRewardedCoinUiResolver::Resolve(PassBaseGate(), Configs::COIN_MULT_RW_MODE(),
+                                              Configs::CanUseCoinMultRwToday(), _rwCoinMultOption);
+}
+
+void WinPopup::CheckToShowX2() {
+    const WinRewardedCoinUiState state = ResolveRewardedCoinUi();
+    _useFixedMultiplier = state.UseFixedMultiplier;
+    if (_useFixedMultiplier) {
+        _multiReward = 2.f;
+        SetArrowMoving(false);
+    }
+    SetActive(btnAdsContainer, state.ShowNormalAds || state.ShowGrayAds);
+    SetActive(btnNextAds, state.ShowNormalAds);
+    SetActive(btnAdsGray, state.ShowGrayAds);
+    SetActive(multiBar, state.ShowMultiBar);
+    if (auto* container = btnContainer.Get()) {
+        const float y = state.ShowMultiBar
+                            ? posYBtnContainerLow
+                            : (_useFixedMultiplier ? posYBtnContainerFixedX2 : posYBtnContainerHigh);
+        container->SetAnchoredPosition({container->anchoredPosition().x, y});
+    }
+}
+
+void WinPopup::SetArrowMoving(bool moving) {
+    if (auto* arrow = animatorArrow.Get()) arrow->SetEnabled(moving);
+}
+
+void WinPopup::SetCelebrationShown(bool shown) {
+    SetActive(objContentGroup, shown);
+    SetActive(objfConfetti, shown);
+    SetActive(objWinVFX, shown);
+}
+
+// ------------------------------------------------------------------ buttons
+
+void WinPopup::OnNext() {
+    if (_isClicked || rewardTaken_) return;
+    _isClicked = true;
+    Metricove::Data().PlayType = PlayType::win_next;
+    SetArrowMoving(false);
+    SetCelebrationShown(false);
+    GrantAndFly(_winReward, LevelWinPlacement, NextCoinIcons, btnNext ? &btnNext->gameObject() : nullptr);
+}
+
+void WinPopup::OnNextAds() {
+    if (_isClicked || rewardTaken_) return;
+    _isClicked = true;
+    if (PassBaseGate() && Configs::COIN_MULT_RW_MODE() != 0) {
+        if (!Configs::CanUseCoinMultRwToday()) {
+            _isClicked = false;
+            CheckToShowX2();
+            OnAdsGray();
+            return;
+        }
+        if (ResolveRewardedCoinUi().ShowNormalAds) {
+            Metricove::Data().PlayType = PlayType::win_next;
+            SetArrowMoving(false);
+            // Armed before the request: a spent ticket answers inside the call.
+            clearClickRoutine_ = StartCoroutine(ClearClickedAfter(AdsGuardSeconds));
+            platform::Ref<WinPopup> self(this);
+            RuzIRE::OpenAdReward(LevelWinMultiCoinPlacement, [self](bool completed) {
+                if (self) self->OnRewardedResult(completed);
+            });
+            return;
+        }
+    }
+    _isClicked = false;
+    CheckToShowX2();
+}
+
+void WinPopup::OnAdsGray() {
+    KitTooltipManager::Show(Localized(NoMoreFreeUseTerm), GrayTooltipSeconds);
+}
+
+platform::Routine WinPopup::ClearClickedAfter(float seconds) {
+    co_await platform::WaitForSeconds{seconds};
+    if (!rewardTaken_) _isClicked = false;
+}
+
+void WinPopup::OnRewardedResult(bool completed) {
+    if (rewardTaken_) return;
+    if (!completed) {
+        if (!_useFixedMultiplier) SetArrowMoving(true);
+        return;
+    }
+    _isClicked = true;
+    RuzIRE::AddTrackingEventFirebase("ads_mult_coin");
+    GameData* data = GameData::Instance();
+    if (data && Configs::COIN_MULT_RW_MODE() == 1)
+        data->SetTotalCoinMultRwUsed(data->TotalCoinMultRwUsed() + 1);
+    SetCelebrationShown(false);
+    GrantAndFly(MultipliedReward(), LevelWinMultiCoinPlacement, AdsCoinIcons,
+                btnNextAds ? &btnNextAds->gameObject() : nullptr);
+}
+
+void WinPopup::GrantAndFly(int32_t coins, const std::string& placement, int icons,
+                           platform::GameObject* from) {
+    rewardTaken_ = true;
+    grantedCoins_ = coins;
+    if (GameData* data = GameData::Instance()) data->AddCoin(coins, "reward", placement);
+    TempData::IsPauseUpdateCoinBar = true;
+    CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
+
+    platform::GameObject* target = nullptr;
+    if (auto* bar = coinBar.Get()) target = bar->coinIcon ? &bar->coinIcon->gameObject() : &bar->gameObject();
+    platform::Ref<WinPopup> self(this);
+    SplashItem::SplashCoin(
+        icons, from, target, LastCoinDelay,
+        [self] {
+            if (self && self->coinBar) self->coinBar->ShowVFX();
+        },
+        [] {
+            // Not tied to the popup: the bar must count again even when the popup is gone.
+            if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::earn_coin);
+            TempData::IsPauseUpdateCoinBar = false;
+        },
+        [self] {
+            if (self) self->CallbackWin();
+        });
+}
+
+void WinPopup::CallbackWin() {
+    if (wpBackground) wpBackground->ResetAnimation();
+    Hide();
+
+    const GameData* data = GameData::Instance();
+    const int32_t level = data ? data->Level() : 0;
+    const bool forcedPending =
+        data && std::any_of(std::begin(kHomeForcedFeatures), std::end(kHomeForcedFeatures),
+                            [data](Feature feature) { return data->HasForced(feature); });
+    GameManager* gm = GameManager::Instance();
+    if (forcedPending || level > LastInPlaceLevel || !gm) {
+        if (!forcedPending && level <= LastInPlaceLevel)
+            platform::Debug::LogWarning("[Win Popup] no level manager to load the next level; going Home");
+        if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+        return;
+    }
+    gm->LoadLevel();
+}
+
+// ------------------------------------------------------------------ templates
+
+namespace {
+
+using platform::GameObject;
+using platform::RectTransform;
+
+GameObject* UiChild(GameObject& parent, const std::string& name, platform::Vector2 position,
+                    platform::Vector2 size) {
+    auto* go = GameObject::CreateWith<RectTransform>(name, &parent.transform());
+    auto* rect = static_cast<RectTransform*>(&go->transform());
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return go;
+}
+
+platform::Text* TextChild(GameObject& parent, const std::string& name, platform::Vector2 position,
+                          platform::Vector2 size, const std::string& value) {
+    auto* text = UiChild(parent, name, position, size)->AddComponent<platform::Text>();
+    text->SetText(value);
+    return text;
+}
+
+platform::Button* ButtonChild(GameObject& parent, const std::string& name, platform::Vector2 position,
+                              platform::Vector2 size) {
+    GameObject* go = UiChild(parent, name, position, size);
+    go->AddComponent<platform::Image>();
+    return go->AddComponent<platform::Button>();
+}
+
+void BuildWinPopup(GameObject& root) {
+    auto* popup = root.AddComponent<WinPopup>();
+
+    GameObject* background = UiChild(root, "Background", {0, 0}, {1080, 1920});
+    auto* wpBackground = background->AddComponent<WinPopupBackground>();
+    wpBackground->parent = &background->transform();
+    popup->wpBackground = wpBackground;
+
+    GameObject* content = UiChild(root, "Content", {0, 0}, {1080, 1920});
+    popup->objContentGroup = content;
+    TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED");
+    popup->txtCoin = TextChild(*content, "TxtCoin", {0, 0}, {400, 120}, "20");
+
+    GameObject* bar = UiChild(*content, "MultiBar", {0, -380}, {760, 90});
+    popup->multiBar = bar;
+    for (int i = 0; i < 5; ++i)
+        popup->listTranTxtMultiply.push_back(TextChild(
+            *bar, "Multiply" + std::to_string(i), {static_cast<float>((i - 2) * 155), 0}, {140, 80}, "x2"));
+    GameObject* arrow = UiChild(*bar, "Arrow", {0, 70}, {60, 60});
+    popup->rectArrow = static_cast<RectTransform*>(&arrow->transform());
+    auto* swing = arrow->AddComponent<WinArrowSwing>();
+    swing->rect = popup->rectArrow;
+    popup->animatorArrow = swing;
+
+    GameObject* buttons = UiChild(*content, "ButtonContainer", {0, popup->posYBtnContainerHigh}, {760, 400});
+    popup->btnContainer = static_cast<RectTransform*>(&buttons->transform());
+    GameObject* ads = UiChild(*buttons, "AdsContainer", {0, 0}, {600, 160});
+    popup->btnAdsContainer = ads;
+    popup->btnNextAds = ButtonChild(*ads, "BtnNextAds", {0, 0}, {560, 150});
+    popup->txtMultiCoin =
+        TextChild(popup->btnNextAds->gameObject(), "TxtMultiCoin", {40, 0}, {300, 100}, "40");
+    popup->btnAdsGray = ButtonChild(*ads, "BtnAdsGray", {0, 0}, {560, 150});
+    popup->txtMultiCoinGray =
+        TextChild(popup->btnAdsGray->gameObject(), "TxtMultiCoinGray", {40, 0}, {300, 100}, "40");
+    popup->btnNext = ButtonChild(*buttons, "BtnNext", {0, -180}, {360, 120});
+    TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
+
+    popup->objfConfetti = UiChild(root, "Confetti", {0, 600}, {1080, 600});
+    popup->objWinVFX = UiChild(root, "WinVFX", {0, 200}, {800, 800});
+
+    GameObject* coinBarObject = UiChild(root, "CoinBar", {0, 880}, {360, 100});
+    auto* coinBar = coinBarObject->AddComponent<ResourcesBar>();
+    coinBar->coinIcon =
+        static_cast<RectTransform*>(&UiChild(*coinBarObject, "CoinIcon", {-130, 0}, {80, 80})->transform());
+    coinBar->txtCoin = TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
+    popup->coinBar = coinBar;
+
+    // Pushed popups start hidden; the framework shows them.
+    root.SetActive(false);
+}
+
+const std::shared_ptr<platform::SkeletonDataAsset>& BackgroundSkeleton() {
+    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
+        platform::SkeletonDescription description;
+        description.name = "WP_No_Mascot";
+        description.width = 1080;
+        description.height = 1920;
+        description.animations = {{WinPopupBackground::StartAnimation, 1.0f},
+                                  {WinPopupBackground::LoopAnimation, 2.0f}};
+        return platform::SkeletonDataAsset::Create(description);
+    }();
+    return asset;
+}
+
+void BuildBackground(GameObject& root) {
+    auto* graphic = root.AddComponent<platform::SkeletonGraphic>();
+    graphic->SetSkeletonDataAsset(BackgroundSkeleton());
+}
+
+}  // namespace
+
+void WinPopup::RegisterTemplates() {
+    if (!platform::Templates::Has(UIOptionUtils::WinPopupBackgroundPath))
+        platform::Templates::Register(UIOptionUtils::WinPopupBackgroundPath, BuildBackground,
+                                      platform::Templates::TransformOf<RectTransform>());
+    if (!platform::Templates::Has(TemplateName))
+        platform::Templates::Register(TemplateName, BuildWinPopup,
+                                      platform::Templates::TransformOf<RectTransform>());
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Loads the screen parts that differ between the game's layout options.
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+class UIOptionUtils {
+  public:
+    static constexpr const char* WinPopupBackgroundPath = "ABTestMascot/WP_No_Mascot";
+
+    // A copy of the win popup's background template under the parent; none (nothing made) when
+    // the template is not registered.
+    static platform::GameObject* LoadBackgroundWinPopup(platform::Transform* parent);
+};

@@ -1,0 +1,76 @@
+#include "ui_kit/widgets/SplashItem.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+struct Flight {
+    int count = 0;
+    int arrived = 0;
+    float delayLast = 0;
+    std::function<void()> onEach;
+    std::function<void()> onFirst;
+    std::function<void()> onLast;
+
+    void Arrive(int icons) {
+        for (int i = 0; i < icons; ++i) {
+            ++arrived;
+            if (arrived == 1 && onFirst) onFirst();
+            if (onEach) onEach();
+        }
+        if (arrived >= count) Finish();
+    }
+    void Finish() {
+        platform::Tweens::DelayedCall(std::max(0.f, delayLast), [last = onLast] {
+            if (last) last();
+        });
+    }
+};
+
+}  // namespace
+
+void SplashItem::SplashCoin(int count, platform::GameObject* from, platform::GameObject* to, float delayLast,
+                            std::function<void()> onEach, std::function<void()> onFirst,
+                            std::function<void()> onLast) {
+    auto flight = std::make_shared<Flight>();
+    flight->count = std::max(count, 0);
+    flight->delayLast = delayLast;
+    flight->onEach = std::move(onEach);
+    flight->onFirst = std::move(onFirst);
+    flight->onLast = std::move(onLast);
+    if (flight->count == 0) {
+        flight->Finish();
+        return;
+    }
+    if (!from || !to) {
+        flight->Arrive(flight->count);
+        return;
+    }
+
+    const platform::Vector3 start = from->transform().position();
+    const platform::Vector3 end = to->transform().position();
+    platform::Transform* layer = from->transform().parent();
+    const int icons = std::min(flight->count, MaxIcons);
+    for (int i = 0; i < icons; ++i) {
+        auto* icon = platform::GameObject::CreateWith<platform::RectTransform>(
+            "SplashCoin" + std::to_string(i), layer);
+        icon->transform().SetPosition(start);
+        // The last icon drawn carries the arrivals of the icons not drawn.
+        const int carries = i + 1 < icons ? 1 : flight->count - (icons - 1);
+        platform::Ref<platform::GameObject> iconRef(icon);
+        platform::DOMove(&icon->transform(), end, FlyDuration)
+            .SetDelay(i * Stagger)
+            .SetUpdate(true)
+            .OnComplete([flight, iconRef, carries] {
+                if (iconRef) platform::Object::Destroy(iconRef.Get());
+                flight->Arrive(carries);
+            });
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The flight of reward icons into a resource bar: a handful of coin icons leave one object,
+// fly to another one after the other and vanish there. Callers play their sounds and bar effects
+// from the callbacks: the first arrival, every arrival (the first included, after the first
+// callback), and a last callback `delayLast` seconds after the last arrival.
+//
+// The flight runs on unscaled time, so a paused game still finishes it. Its length is bounded:
+// at most FlyDuration + (count - 1) x Stagger + delayLast seconds.
+#include <functional>
+
+namespace platform {
+class GameObject;
+}
+
+class SplashItem {
+  public:
+    static constexpr float FlyDuration = 0.5f;
+    static constexpr float Stagger = 0.06f;
+    // More icons than this are not worth drawing: the rest arrive with the last one drawn.
+    static constexpr int MaxIcons = 30;
+
+    // Without one of the two objects nothing can fly: the first callback, `count` arrivals and
+    // (after the delay) the last callback still run, so the caller's flow goes on. A count below
+    // 1 flies nothing and only runs the last callback.
+    static void SplashCoin(int count, platform::GameObject* from, platform::GameObject* to, float delayLast,
+                           std::function<void()> onEach, std::function<void()> onFirst,
+                           std::function<void()> onLast);
+};
