@@ -20,6 +20,7 @@
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/text/Format.h"
@@ -49,16 +50,6 @@ constexpr LoginTrigger kBootLoginTriggers[] = {
     {"RecurringOneOrAllService", false}, {"SummerOffer1Service", false},  {"SummerOffer2Service", false},
     {"SecretDealService", true},
 };
-
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 }  // namespace
 
@@ -106,7 +97,7 @@ bool GameEntry::Step(const char* name, const std::function<void()>& body) {
         return true;
     } catch (...) {
         platform::Debug::LogError(std::string("[Boot] Start step ") + name +
-                                  " failed: " + Describe(std::current_exception()));
+                                  " failed: " + platform::ExceptionMessage(std::current_exception()));
         return false;
     }
 }
@@ -166,7 +157,7 @@ platform::Routine GameEntry::StartRoutine() {
         co_await configs;
         if (configs.IsFaulted())
             platform::Debug::LogError("[Boot] Start step KitConfigManager.Load failed: " +
-                                      Describe(configs.Exception()));
+                                      platform::ExceptionMessage(configs.Exception()));
     }
 
     if (s.PlayerLevel() == 1) {
@@ -180,7 +171,7 @@ platform::Routine GameEntry::StartRoutine() {
             // Only a warm-up: the template itself is dropped, a failure is just logged.
             if (preload.IsFaulted())
                 platform::Debug::LogError("[Boot] Start step KitResource.LoadAsync failed: " +
-                                          Describe(preload.Exception()));
+                                          platform::ExceptionMessage(preload.Exception()));
         }
     }
 

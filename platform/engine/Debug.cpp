@@ -161,4 +161,15 @@ ScopedLogCapture::~ScopedLogCapture() {
     Debug::RemoveSink(sink_);
 }
 
+std::string ExceptionMessage(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace platform

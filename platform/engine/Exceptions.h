@@ -1,5 +1,6 @@
 #pragma once
 // Exception types named after the errors the game throws and catches.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -36,5 +37,9 @@ PLATFORM_DECLARE_EXCEPTION(TaskCanceledException, OperationCanceledException)
 PLATFORM_DECLARE_EXCEPTION(IOException, SystemException)
 PLATFORM_DECLARE_EXCEPTION(DivideByZeroException, SystemException)
 PLATFORM_DECLARE_EXCEPTION(CryptographicException, SystemException)
+
+// The message of a caught exception for a log line: its what(), or "unknown error" for one that
+// is not a std::exception.
+std::string ExceptionMessage(const std::exception_ptr& error);
 
 }  // namespace platform
