@@ -1,8 +1,9 @@
 #pragma once
 // The level hooks features register on: level start, start of play, level failed, level won. Each
 // is a multicast list called in registration order with no guard (a throwing callback stops its
-// list); nothing happens while none is registered. The home, purchase and shop hooks of the registry
-// come with the hook registry itself.
+// list); nothing happens while none is registered. The home hooks (CommonHook::Home) guard or log
+// as each says. The purchase and shop hooks of the registry come with the hook registry itself.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,42 @@
 
 class CommonHook {
   public:
+    // When a home-start callback runs within the home screen's show. Pre callbacks have a list of
+    // their own; PrePopup and Post share one list (both run it).
+    enum class HomeStartPhase : int32_t { Post = 0, PrePopup = 1, Pre = 2 };
+
+    class Home {
+      public:
+        static void RegisterOnHomeStart(const platform::Delegate<>& callback, HomeStartPhase phase);
+        // Removes the callback from every phase.
+        static void UnregisterOnHomeStart(const platform::Delegate<>& callback);
+        // Pre runs the Pre list, PrePopup and Post the shared list. Each callback runs in its own
+        // guard: a throw is logged and the others still run.
+        static void InvokeOnHomeStart(HomeStartPhase phase);
+
+        static void RegisterOnHomeAwake(const platform::Delegate<>& callback) { onHomeAwake_.Add(callback); }
+        static void UnregisterOnHomeAwake(const platform::Delegate<>& callback) {
+            onHomeAwake_.Remove(callback);
+        }
+        // A throw is logged and rethrown (the home screen must not come up half made).
+        static void InvokeOnHomeAwake();
+
+        // A live-ops update handler answers true when it started an animation.
+        using LiveOpsUpdateHandler = std::function<bool()>;
+        static void RegisterOnHomeHandleLiveOpsUpdate(LiveOpsUpdateHandler handler);
+        static void ClearOnHomeHandleLiveOpsUpdate() { liveOpsUpdate_.clear(); }
+        // The answers in registration order; empty while none is registered. A throw is logged and
+        // rethrown.
+        static std::vector<bool> InvokeOnHomeHandleLiveOpsUpdate();
+
+      private:
+        // Plain lists: every callback is called in its own guard.
+        static inline std::vector<platform::Delegate<>> onHomeStartPre_;
+        static inline std::vector<platform::Delegate<>> onHomeStartOther_;
+        static inline platform::Event<> onHomeAwake_;
+        static inline std::vector<LiveOpsUpdateHandler> liveOpsUpdate_;
+    };
+
     static void RegisterOnStartLevel(const platform::Delegate<>& callback) { onStartLevel_.Add(callback); }
     static void UnregisterOnStartLevel(const platform::Delegate<>& callback) {
         onStartLevel_.Remove(callback);
@@ -38,6 +75,8 @@ class CommonHook {
     static inline platform::Event<> onFailed_;
     static inline platform::Event<> onWin_;
 };
+
+using HomeStartPhase = CommonHook::HomeStartPhase;
 
 // Lets a feature play another template in place of the level's own (a seasonal skin of a level).
 class LoadLevelHook {

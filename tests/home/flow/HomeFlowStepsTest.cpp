@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/DeviceStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class QuizStep : public HomeFlowStepSO {
+  public:
+    bool OnCanExecute() override { return false; }
+    platform::Routine OnExecute() override { co_return; }
+};
+
+class HomeFlowStepsTest : public ::testing::Test {
+  protected:
+    void StartEngine(const std::string& profileJson = {}) {
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        if (!profileJson.empty()) {
+            std::filesystem::create_directories(resources.path() / "Configs");
+            std::ofstream(resources.path() / "Configs" / "HomeFlowProfile.json") << profileJson;
+            options.resourceDir = resources.path();
+        }
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(options);
+    }
+    void TearDown() override {
+        engine.reset();
+        HomeFlowSteps::Unregister("QuizStep");
+    }
+
+    test::TempDir data;
+    test::TempDir resources;
+    platform::ScopedLogCapture log;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(HomeFlowStepsTest, TheShippedProfileHasNoStepsYet) {
+    StartEngine();
+    HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->steps.empty());
+}
+
+TEST_F(HomeFlowStepsTest, TheProfileNamesStepTypesEachMadeOnce) {
+    HomeFlowSteps::Register<QuizStep>("QuizStep");
+    StartEngine(R"({"steps": ["QuizStep", null, "", "NoSuchStep", "QuizStep"]})");
+    HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->steps.size(), 5u);
+    ASSERT_NE(profile->steps[0].Get(), nullptr);
+    EXPECT_EQ(profile->steps[0].Get(), profile->steps[4].Get());  // one asset, kept flags and results
+    EXPECT_EQ(profile->steps[0]->stepName, "QuizStep");
+    for (int empty : {1, 2, 3}) EXPECT_EQ(profile->steps[empty].Get(), nullptr) << empty;
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "NoSuchStep"));
+
+    // A profile that is not readable is no profile.
+    StartEngine(R"({"steps": 3})");
+    EXPECT_EQ(HomeFlowSteps::LoadProfile(), nullptr);
+}
+
+TEST_F(HomeFlowStepsTest, TheFirstOpenedFlagIsKeptPerStepName) {
+    StartEngine();
+    HomeFlowSteps::Register<QuizStep>("QuizStep");
+    HomeFlowStepSO* step = HomeFlowSteps::Get("QuizStep");
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->IsTriggerOpened());
+    step->SetTriggerOpened();
+    EXPECT_TRUE(step->IsTriggerOpened());
+    EXPECT_EQ(engine->Store()->GetInt("trigger_first_opened_QuizStep"), 1);
+
+    // Another run of the app: a new asset reads the kept flag; another name has none.
+    StartEngine();
+    step = HomeFlowSteps::Get("QuizStep");
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(step->IsTriggerOpened());
+    step->stepName = "OtherStep";
+    EXPECT_FALSE(step->IsTriggerOpened());
+}
+
+}  // namespace
