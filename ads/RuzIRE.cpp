@@ -3,6 +3,7 @@
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/store/DeviceStore.h"
 
 namespace {
@@ -59,6 +60,10 @@ void RuzIRE::ShowBanner() {
 
 void RuzIRE::HideBanner() {
     bannerShown_ = false;
+}
+
+void RuzIRE::CheckToHideBannerOutsideGameplay() {
+    if (platform::SceneManager::GetActiveScene().name != "Gameplay") HideBanner();
 }
 
 bool RuzIRE::IsBannerShown() {

@@ -40,6 +40,12 @@ class RuzIRE {
     // The banner may show: the mediation service has started and ads are not blocked. The remote
     // switches, the level rules and the offline rule for a cached banner come with the banner unit.
     static bool IsSatisfyShowBannerCondition();
+    // Outside "Gameplay" the banner hides. The remote switch that keeps banners on every screen
+    // comes with the banner unit; until then no screen outside a level keeps it.
+    static void CheckToHideBannerOutsideGameplay();
+    // Set by the home screen when it first shows: from then on a return to the foreground counts
+    // as a resume of a started game for the app-open ad.
+    static inline bool IsEnterGameUseForAdsResume = false;
 
     // ---- rewarded video ----
     static constexpr float RewardedReentrySeconds = 0.5f;

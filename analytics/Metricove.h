@@ -13,8 +13,21 @@
 enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
 enum class ResultType : int32_t { win = 0, lose = 1, home_quit = 2 };
 enum class LoseType : int32_t { other = 0, out_of_hole = 1, restart = 2 };
-// How the player came to the next attempt (sent with the level events of that attempt).
-enum class PlayType : int32_t { none = 0, win_next = 1, lose_restart = 2, setting_restart = 3 };
+// How the player came to the next attempt (sent with the level events of that attempt); the
+// values are the positions the events report.
+enum class PlayType : int32_t {
+    home = 0,
+    setting_restart = 1,
+    lose_restart = 2,
+    win_next = 3,
+    token_collection = 4
+};
+
+// Where the next purchase is attributed; the values are the numbers the purchase events report.
+// Only the home's placements are named here; the shop's own come with the purchase events.
+enum class IAPPlacement : int32_t { home_icon_pack = 1, home_auto_popup = 5, out_of_coin_home = 12 };
+// Where the next earned resource is attributed.
+enum class ResourceEarnPlacement : int32_t { home_screen = 2 };
 
 struct LevelDataInfo {
     int32_t Level = 0;      // the player's level number
@@ -29,10 +42,13 @@ class MetricoveData {
     std::vector<LevelDataInfo> LevelDataInfos;
     // How the next attempt was started; the level events that report it come with the analytics
     // layer.
-    ::PlayType PlayType = ::PlayType::none;
+    ::PlayType PlayType = ::PlayType::home;
     // Days the player was active; counted by the analytics layer's day tracking, which comes with
     // it (until then 0).
     int32_t ActiveDay = 0;
+    // Set by the screens before a purchase or an earn can start (the home screen, its flow).
+    ::IAPPlacement IAPPlacement{};
+    ::ResourceEarnPlacement ResourceEarnPlacement{};
 
     // Counts a play, win or loss of the level (adding its entry when missing).
     void AddLevelData(int32_t level, PlayResult result);

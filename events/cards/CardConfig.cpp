@@ -28,6 +28,14 @@ void CardConfigSO::EnsureRegistered() {
     platform::EnsureRecordAssetRegistered<CardConfigSO>();
 }
 
+void CardConfigSO::CheckClaimReward() {
+    if (IsClaimRewardChainRunning()) return;
+    // No claim can be pending before the card collection presents them: the chain ends at once.
+    const platform::Event<> done = ActionCompleteClaim;
+    ActionCompleteClaim.Clear();
+    done.Invoke();
+}
+
 CardConfigSO* CardConfig::Config() {
     auto& held = HeldConfig();
     if (!held) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "events/cards/CardPackType.h"
+#include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
@@ -23,6 +24,21 @@ class CardConfigSO : public platform::ScriptableObject {
 
     // Registers the asset type with its JSON reader (idempotent).
     static void EnsureRegistered();
+
+    // ---- the claim chain: pending card packs, stamp-card steps and album rewards, presented one
+    // after another ----
+    // Whether an album season runs now. Seasons come with the card collection; none runs yet.
+    bool IsInEvent() const { return false; }
+    // A claim popup of the chain is showing. Nothing presents claims yet, so never.
+    static bool IsClaimRewardChainRunning() { return false; }
+    // Unless the chain runs, presents the next pending claim; with nothing left (always, until the
+    // card collection presents packs) invokes ActionCompleteClaim and clears it. The list is
+    // cleared before it runs, so a callback added while it runs waits for the next chain end.
+    void CheckClaimReward();
+    // Raised after each presented claim.
+    platform::Event<> EventCheckClaimReward;
+    // Invoked once when the chain has nothing left, then emptied.
+    platform::Event<> ActionCompleteClaim;
 
     PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled)
 

@@ -6,3 +6,8 @@ platform::GameObject* UIOptionUtils::LoadBackgroundWinPopup(platform::Transform*
     if (!platform::Templates::Has(WinPopupBackgroundPath)) return nullptr;
     return platform::Instantiate(WinPopupBackgroundPath, parent);
 }
+
+platform::GameObject* UIOptionUtils::LoadBackgroundHomeFrame(platform::Transform* parent) {
+    if (!platform::Templates::Has(HomeBackgroundPath)) return nullptr;
+    return platform::Instantiate(HomeBackgroundPath, parent);
+}

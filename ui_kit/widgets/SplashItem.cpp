@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/tween/TransformTweens.h"
@@ -11,7 +12,26 @@
 
 namespace {
 
+// The icons of every flight under way; destroyed entries are dropped on the next look.
+std::vector<platform::Ref<platform::GameObject>>& FlyingIcons() {
+    static std::vector<platform::Ref<platform::GameObject>> icons;
+    return icons;
+}
+
+void DropLandedIcons() {
+    auto& icons = FlyingIcons();
+    icons.erase(std::remove_if(icons.begin(), icons.end(), [](const auto& icon) { return !icon; }),
+                icons.end());
+}
+
+// Raised by ClearSplashItem: a flight started before the last clear calls back no more.
+int& ClearGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
 struct Flight {
+    int generation = ClearGeneration();
     int count = 0;
     int arrived = 0;
     float delayLast = 0;
@@ -28,8 +48,8 @@ struct Flight {
         if (arrived >= count) Finish();
     }
     void Finish() {
-        platform::Tweens::DelayedCall(std::max(0.f, delayLast), [last = onLast] {
-            if (last) last();
+        platform::Tweens::DelayedCall(std::max(0.f, delayLast), [last = onLast, generation = generation] {
+            if (last && generation == ClearGeneration()) last();
         });
     }
 };
@@ -39,6 +59,7 @@ struct Flight {
 void SplashItem::SplashCoin(int count, platform::GameObject* from, platform::GameObject* to, float delayLast,
                             std::function<void()> onEach, std::function<void()> onFirst,
                             std::function<void()> onLast) {
+    DropLandedIcons();
     auto flight = std::make_shared<Flight>();
     flight->count = std::max(count, 0);
     flight->delayLast = delayLast;
@@ -65,6 +86,7 @@ void SplashItem::SplashCoin(int count, platform::GameObject* from, platform::Gam
         // The last icon drawn carries the arrivals of the icons not drawn.
         const int carries = i + 1 < icons ? 1 : flight->count - (icons - 1);
         platform::Ref<platform::GameObject> iconRef(icon);
+        FlyingIcons().push_back(iconRef);
         platform::DOMove(&icon->transform(), end, FlyDuration)
             .SetDelay(i * Stagger)
             .SetUpdate(true)
@@ -73,4 +95,17 @@ void SplashItem::SplashCoin(int count, platform::GameObject* from, platform::Gam
                 flight->Arrive(carries);
             });
     }
+}
+
+void SplashItem::ClearSplashItem() {
+    ++ClearGeneration();
+    // Destroying an icon kills its flight tween without running its completion.
+    for (auto& icon : FlyingIcons())
+        if (icon) platform::Object::Destroy(icon.Get());
+    FlyingIcons().clear();
+}
+
+int SplashItem::FlyingIconCount() {
+    DropLandedIcons();
+    return static_cast<int>(FlyingIcons().size());
 }

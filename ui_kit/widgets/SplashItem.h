@@ -25,4 +25,10 @@ class SplashItem {
     static void SplashCoin(int count, platform::GameObject* from, platform::GameObject* to, float delayLast,
                            std::function<void()> onEach, std::function<void()> onFirst,
                            std::function<void()> onLast);
+
+    // Stops every flight under way: its icons are removed at once and its remaining callbacks
+    // never run (a screen that clears them is going away or starting over).
+    static void ClearSplashItem();
+    // Icons flying now.
+    static int FlyingIconCount();
 };

@@ -73,4 +73,27 @@ TEST_F(SplashItemTest, ManyCoinsDrawABoundedNumberOfIconsButCountEveryArrival) {
     EXPECT_EQ(journal.back(), "last");
 }
 
+TEST_F(SplashItemTest, ClearingStopsFlightsUnderWayAndLeavesNewOnesAlone) {
+    auto* from = GameObject::CreateWith<platform::RectTransform>("From");
+    auto* to = GameObject::CreateWith<platform::RectTransform>("To");
+    Splash(3, from, to);
+    engine.Tick();
+    EXPECT_EQ(SplashItem::FlyingIconCount(), 3);
+    SplashItem::ClearSplashItem();
+    EXPECT_EQ(SplashItem::FlyingIconCount(), 0);
+    EXPECT_FALSE(RunUntilLast(2));
+    EXPECT_TRUE(journal.empty()) << "a cleared flight calls back no more";
+
+    // A flight whose icons have landed but whose last callback still waits is stopped too.
+    Splash(1, from, nullptr);
+    SplashItem::ClearSplashItem();
+    EXPECT_FALSE(RunUntilLast(1));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "last"), 0);
+
+    journal.clear();
+    Splash(1, from, to);
+    ASSERT_TRUE(RunUntilLast(2));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "each", "last"}));
+}
+
 }  // namespace

@@ -1,0 +1,525 @@
+#include "home/screen/HomeFrame.h"
+
+#include <utility>
+
+#include "ads/RuzIRE.h"
+#include "analytics/Metricove.h"
+#include "events/EventCycleRollbackHooks.h"
+#include "events/cards/CardConfig.h"
+#include "framework/boot/GameEntry.h"
+#include "framework/events/CommonHook.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level_data/LevelDesignResolver.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/frames/FrameManager.h"
+#include "home/widgets/AvatarController.h"
+#include "home/widgets/LevelHome.h"
+#include "home/widgets/MenuBarManager.h"
+#include "home/widgets/ResourcesBar.h"
+#include "level_flow/lives/HeartBar.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+#include "remote_config/CampaignSegmentService.h"
+#include "ui_kit/audio/AudioVolumeConstant.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/widgets/SplashItem.h"
+
+namespace {
+
+int32_t PlayerLevel() {
+    const GameData* data = GameData::Instance();
+    return data ? data->Level() : 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- widgets
+
+ResourcesBar* HomeFrame::CoinInfo() const {
+    return coinInfo.Get();
+}
+HeartBar* HomeFrame::HeartInfo() const {
+    return heartInfo.Get();
+}
+::MenuBarManager* HomeFrame::MenuBarManager() const {
+    return menuBarManager.Get();
+}
+::LevelHome* HomeFrame::LevelHome() const {
+    return levelHome.Get();
+}
+
+ResourcesBar* HomeFrame::GetCurrentCoinBar() const {
+    if (ResourcesBar* shopBar = shopCoinInfo.Get(); shopBar && shopBar->gameObject().activeInHierarchy())
+        return shopBar;
+    return coinInfo.Get();
+}
+
+// ---------------------------------------------------------------- input blocking
+
+void HomeFrame::BlockInput() {
+    if (blockInputPanel) blockInputPanel->SetActive(true);
+    GameConst::InvokeHomeBlockInput(HomeBlockInputArgs{});
+    if (_unblockTimer) StopCoroutine(_unblockTimer);
+    _unblockTimer = {};
+    // A hidden screen has no routines; its panel is hidden with it.
+    if (isActiveAndEnabled()) _unblockTimer = StartCoroutine(AutoUnblockAfter(thresholdBlock));
+}
+
+void HomeFrame::UnblockInput() {
+    if (blockInputPanel) blockInputPanel->SetActive(false);
+    GameConst::InvokeHomeUnblockInput(HomeUnblockInputArgs{});
+    platform::Debug::Log("Unblock Input");
+}
+
+bool HomeFrame::IsInputBlocked() const {
+    return blockInputPanel && blockInputPanel->activeSelf();
+}
+
+platform::Routine HomeFrame::AutoUnblockAfter(float seconds) {
+    co_await platform::WaitForSeconds{seconds};
+    platform::Debug::Log("Auto Unblock");
+    UnblockInput();
+}
+
+bool HomeFrame::IsHomeEntryBusy() {
+    if (!HomeAutoPopupGate::IsInitialAutoPopupResolved()) return true;
+    if (HomeFlowManager* manager = HomeFlowManager::Instance(); manager && manager->IsRunningOrPendingFlow())
+        return true;
+    return CardConfigSO::IsClaimRewardChainRunning();
+}
+
+// ---------------------------------------------------------------- creation and destruction
+
+void HomeFrame::Awake() {
+    _eventCycleRollbackHomeSessionToken = EventCycleRollbackHooks::BeginHomeSession();
+    LevelDesignSetSync::TrySync(PlayerLevel());
+    CampaignSegmentService::OnSegmentResolved.Add(this, &HomeFrame::OnCampaignSegmentResolved);
+    CommonHook::Home::InvokeOnHomeAwake();
+
+    if (btnSetting) {
+        btnSetting->onClick.AddListener([] {
+            if (FrameManager* manager = FrameManager::Instance())
+                manager->Push<FrameBase>("SettingHomePopup");
+        });
+    }
+    if (btnNoAds) btnNoAds->onClick.AddListener(this, &HomeFrame::OnClickBtnNoAds);
+    // The other feature buttons, the token bars, the win-streak and super-out-of-coins buttons
+    // and the guaranteed-pack handlers are bound with their features; none is on the screen yet.
+    // The master pass time-cheat refresh comes with the season passes.
+
+    UnblockInput();
+    if (CardConfigSO* config = cardConfig.Get())
+        config->EventCheckClaimReward.Add(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
+}
+
+void HomeFrame::Start() {
+    _showRoutine = StartCoroutine(ShowAfterDelay());
+}
+
+platform::Routine HomeFrame::ShowAfterDelay() {
+    // The token-collection unlock text ("15") comes with the token bars.
+    co_await platform::WaitForSeconds{ShowDelay};
+    GameEntry* entry = platform::FindObjectOfType<GameEntry>();
+    SplashItem::ClearSplashItem();
+    if (entry) entry->CheckDestroy();
+    RuzIRE::IsEnterGameUseForAdsResume = true;
+    Show();
+}
+
+void HomeFrame::OnDestroy() {
+    CampaignSegmentService::OnSegmentResolved.Remove(this, &HomeFrame::OnCampaignSegmentResolved);
+    EventCycleRollbackHooks::EndHomeSession(_eventCycleRollbackHomeSessionToken);
+    _eventCycleRollbackHomeSessionToken = 0;
+    CardConfigSO* config = cardConfig.Get();
+    if (config) config->EventCheckClaimReward.Remove(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
+    if (_delayedFlowStartStarted) {
+        if (_delayedFlowStart) StopCoroutine(_delayedFlowStart);
+        _delayedFlowStart = {};
+        _delayedFlowStartStarted = false;
+        if (HomeFlowManager* manager = HomeFlowManager::Instance()) manager->ClearFlowPending();
+    }
+    if (config) {
+        config->ActionCompleteClaim.Remove(this, &HomeFrame::ContinueHomeFlow);
+        config->ActionCompleteClaim.Remove(
+            this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
+    }
+    // The guaranteed-pack handlers are not subscribed before the card packs exist.
+}
+
+// ---------------------------------------------------------------- enable and disable
+
+void HomeFrame::OnEnable() {
+    SubscribeHub();
+    platform::Bus::Subscribe<GameEvent>(this);
+    platform::Bus::Subscribe<EventExpiredEvent>(this);
+    platform::Bus::Subscribe<TokenCollectionGraceDisplayFinishedEvent>(this);
+
+    _languageSource = &platform::LocalizationManager::Instance();
+    _languageSource->LanguageChanged().Add(this, &HomeFrame::RefreshLocalizeTextDaily);
+
+    platform::Ref<HomeFrame> self(this);
+    _clickOrSwipeOpenHomeHandler = platform::Delegate<>([self] {
+        HomeFrame* frame = self.Get();
+        if (!frame) return;
+        frame->CheckDegradeValentinePack();
+        frame->DegradeValentinePack();
+        frame->CheckShowButtonValentineIap();
+        frame->CheckShowUmbrellaButton();
+        frame->CheckShowButtonWomenDayIap();
+        frame->CheckShowButtonSpringDayIap();
+        frame->CheckShowButtonRecurring1Plus1Iap();
+        frame->CheckShowButtonRecurringOneOrAll();
+        frame->CheckShowButtonSummerOffer1();
+        frame->CheckShowButtonSummerOffer2();
+        frame->CheckShowButtonIAPRotationOdd();
+        frame->CheckShowButtonIAPRotationEven();
+        frame->CheckShowButtonCardGuaranteedPack();
+        frame->CheckShowButtonAnniversary();
+        frame->CheckShowButtonSecretDeal();
+        frame->CheckCardAlbumClaimRewardOutHomeFlow();
+    });
+    _closeHomeHandler = platform::Delegate<>([self] {
+        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonPiggyBank();
+    });
+    if (::MenuBarManager* bar = menuBarManager.Get()) {
+        bar->OnClickOrSwipeOpenHome.Add(_clickOrSwipeOpenHomeHandler);
+        bar->OnOpenShop.Add(_closeHomeHandler);
+        bar->OnOpenStory.Add(_closeHomeHandler);
+        _menuBarSubscribed = bar;
+    }
+    // The trusted clock's arrival callback (the Halloween button) comes with the trusted clock.
+    Metricove::Data().ResourceEarnPlacement = ResourceEarnPlacement::home_screen;
+}
+
+void HomeFrame::OnDisable() {
+    UnsubscribeHub();
+    platform::Bus::Unsubscribe<GameEvent>(this);
+    platform::Bus::Unsubscribe<EventExpiredEvent>(this);
+    platform::Bus::Unsubscribe<TokenCollectionGraceDisplayFinishedEvent>(this);
+
+    // The manager may have been replaced meanwhile (engine shutdown); then the old list is gone.
+    if (_languageSource && _languageSource == &platform::LocalizationManager::Instance())
+        _languageSource->LanguageChanged().Remove(this, &HomeFrame::RefreshLocalizeTextDaily);
+    _languageSource = nullptr;
+
+    if (::MenuBarManager* bar = _menuBarSubscribed.Get()) {
+        bar->OnClickOrSwipeOpenHome.Remove(_clickOrSwipeOpenHomeHandler);
+        bar->OnOpenShop.Remove(_closeHomeHandler);
+        bar->OnOpenStory.Remove(_closeHomeHandler);
+    }
+    _menuBarSubscribed = {};
+    _closeHomeHandler = {};
+    _clickOrSwipeOpenHomeHandler = {};
+}
+
+void HomeFrame::SubscribeHub() {
+    if (_hubSubscribed) return;
+    _hubSubscribed = true;
+    GameConst::OnRemoveAds.Add(this, &HomeFrame::OnRemoveAds);
+    GameConst::OnCollectDaily.Add(this, &HomeFrame::OnCollectDaily);
+    GameConst::OnClaimChainOffer.Add(this, &HomeFrame::OnClaimChainOffer);
+    GameConst::OnBuySpecialDeal.Add(this, &HomeFrame::OnBuySpecialDeal);
+    GameConst::OnFinishCoinOffers.Add(this, &HomeFrame::OnFinishCoinOffers);
+    GameConst::OnChangeProfile.Add(this, &HomeFrame::OnChangeProfile);
+    GameConst::OnPurchasedIapBonus.Add(this, &HomeFrame::OnPurchaseIapBonus);
+    GameConst::OnCheckShowButtonWishlist.Add(this, &HomeFrame::OnCheckShowButtonWishlist);
+    GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
+    GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
+    GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
+    GameConst::OnPurchaseHardLevelKit.Add(this, &HomeFrame::OnBuyHardLevelKit);
+    GameConst::OnPurchaseSuperHardLevelKit.Add(this, &HomeFrame::OnBuySuperHardLevelKit);
+    GameConst::OnChangeWomenDay.Add(this, &HomeFrame::OnChangeWomenDayIap);
+    GameConst::OnChangeRecurring1Plus1.Add(this, &HomeFrame::OnChangeRecurring1Plus1);
+}
+
+void HomeFrame::UnsubscribeHub() {
+    if (!_hubSubscribed) return;
+    _hubSubscribed = false;
+    GameConst::OnRemoveAds.Remove(this, &HomeFrame::OnRemoveAds);
+    GameConst::OnCollectDaily.Remove(this, &HomeFrame::OnCollectDaily);
+    GameConst::OnClaimChainOffer.Remove(this, &HomeFrame::OnClaimChainOffer);
+    GameConst::OnBuySpecialDeal.Remove(this, &HomeFrame::OnBuySpecialDeal);
+    GameConst::OnFinishCoinOffers.Remove(this, &HomeFrame::OnFinishCoinOffers);
+    GameConst::OnChangeProfile.Remove(this, &HomeFrame::OnChangeProfile);
+    GameConst::OnPurchasedIapBonus.Remove(this, &HomeFrame::OnPurchaseIapBonus);
+    GameConst::OnCheckShowButtonWishlist.Remove(this, &HomeFrame::OnCheckShowButtonWishlist);
+    GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
+    GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
+    GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
+    GameConst::OnPurchaseHardLevelKit.Remove(this, &HomeFrame::OnBuyHardLevelKit);
+    GameConst::OnPurchaseSuperHardLevelKit.Remove(this, &HomeFrame::OnBuySuperHardLevelKit);
+    GameConst::OnChangeWomenDay.Remove(this, &HomeFrame::OnChangeWomenDayIap);
+    GameConst::OnChangeRecurring1Plus1.Remove(this, &HomeFrame::OnChangeRecurring1Plus1);
+}
+
+void HomeFrame::OnRemoveAds(RemoveAdsArgs) {
+    CheckShowNoAdsButton(false);
+}
+void HomeFrame::OnCollectDaily(CollectDailyArgs) {
+    RefreshDaily();
+}
+void HomeFrame::OnClaimChainOffer(ClaimChainOfferArgs) {
+    RefreshChainOfferButton();
+}
+void HomeFrame::OnBuySpecialDeal(SpecialDealArgs) {
+    RefreshStatusButtonSpecialDeal();
+}
+void HomeFrame::OnFinishCoinOffers(FinishCoinOffersArgs) {
+    CheckShowCoinOffersIcon();
+}
+void HomeFrame::OnChangeProfile(ChangeProfileArgs) {
+    RefreshProfile();
+}
+void HomeFrame::OnPurchaseIapBonus(PurchasedIapBonusArgs&) {
+    CheckShowButtonChristmas();
+}
+void HomeFrame::OnCheckShowButtonWishlist(CheckShowButtonWishlistArgs) {
+    CheckShowButtonChristmasIapWishlist();
+}
+void HomeFrame::OnChangeWinterTrinkets(ChangeWinterTrinketsArgs) {
+    CheckShowButtonWinterTrinkets();
+}
+void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
+    CheckShowChristmasEndlessButton();
+}
+void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
+    CheckShowButtonPiggyBank();
+}
+void HomeFrame::OnBuyHardLevelKit(PurchaseHardLevelKitArgs) {
+    CheckShowHardLevelKitButtons();
+}
+void HomeFrame::OnBuySuperHardLevelKit(PurchaseSuperHardLevelKitArgs) {
+    CheckShowHardLevelKitButtons();
+}
+void HomeFrame::OnChangeWomenDayIap(ChangeWomenDay) {
+    CheckShowButtonWomenDayIap();
+}
+void HomeFrame::OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args) {
+    CheckShowButtonRecurring1Plus1Iap();
+}
+
+void HomeFrame::React(const GameEvent& message) {
+    if (message == GameEvent::DayChanged) RefreshDaily();
+}
+
+void HomeFrame::React(const EventExpiredEvent& message) {
+    if (message.eventId == "chain_offer") {
+        HandleChainOfferExpired();
+    } else if (message.eventId == "token_collection") {
+        HandleTokenCollectionExpired();
+    }
+}
+
+void HomeFrame::React(const TokenCollectionGraceDisplayFinishedEvent& message) {
+    if (message.eventId == "token_collection") ProcessTokenCollectionBoundaryOnHome();
+}
+
+// ---------------------------------------------------------------- the show
+
+void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
+    showTrace_.clear();
+    _liveOpsProgressPending = 0;
+    TempData::InsideGamePlay = false;
+    Trace("ResetEntryState");
+
+    FrameBase::OnShow(std::move(onCompleted), instant);
+    Trace("FrameBase.OnShow");
+
+    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Pre);
+    Trace("HomeStart.Pre");
+
+    EnsureJoinAllEvent();
+    Trace("EnsureJoinAllEvent");
+    ProcessEventsOnHomeEnter();
+    Trace("ProcessEventsOnHomeEnter");
+
+    if (::MenuBarManager* bar = menuBarManager.Get()) bar->Init();
+    Trace("MenuBarManager.Init");
+    if (::LevelHome* path = levelHome.Get()) path->Init();
+    Trace("LevelHome.Init");
+
+    CheckShowNoAdsButton(true);
+    Trace("NoAds");
+
+    // The buttons, in the order their rules depend on one another.
+    using Check = void (HomeFrame::*)();
+    static constexpr std::pair<const char*, Check> buttons[] = {
+        {"CheckBtnJoin", &HomeFrame::CheckBtnJoin},
+        {"CheckShowDailyIcon", &HomeFrame::CheckShowDailyIcon},
+        {"CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
+        {"CheckEventEndSession", &HomeFrame::CheckEventEndSession},
+        {"CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
+        {"RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
+        {"CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
+        {"CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
+        {"CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
+        {"CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
+        {"CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
+        {"CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
+        {"CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
+        {"UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
+        {"CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
+        {"CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
+        {"UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
+        {"CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
+        {"CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
+        {"CheckShowButtonDazzlingDrop", &HomeFrame::CheckShowButtonDazzlingDrop},
+        {"CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
+        {"CheckShowSOOC", &HomeFrame::CheckShowSOOC},
+        {"CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
+        {"CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
+        {"CheckShowHardLevelKitButtons", &HomeFrame::CheckShowHardLevelKitButtons},
+        {"CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
+        {"CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
+        {"CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
+        {"CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
+        {"CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
+        {"CheckShowButtonSecretDeal", &HomeFrame::CheckShowButtonSecretDeal},
+    };
+    for (const auto& [name, check] : buttons) {
+        (this->*check)();
+        Trace(name);
+    }
+
+    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
+    Trace("HomeStart.PrePopup");
+
+    CheckShowButtonWinStreak();
+    Trace("CheckShowButtonWinStreak");
+    CheckShowButtonSummerOffer1();
+    Trace("CheckShowButtonSummerOffer1");
+    CheckShowButtonSummerOffer2();
+    Trace("CheckShowButtonSummerOffer2");
+
+    BlockInput();
+    Trace("BlockInput");
+
+    platform::Ref<HomeFrame> self(this);
+    HomeAutoPopupGate::Init([self] {
+        if (HomeFrame* frame = self.Get()) frame->AutoPopupAction();
+    });
+    Trace("HomeAutoPopupGate.Init");
+
+    HandleShowTokenBar();
+    Trace("HandleShowTokenBar");
+
+    HandleUpdateAvatarAndFrame();
+    Trace("HandleUpdateAvatarAndFrame");
+
+    // The win-streak button's progression (which may hold the gate under "win_streak") comes with
+    // the win streak.
+    Trace("WinStreakHomeBtn.UpdateProgression");
+
+    CheckChristmasEndSession();
+    Trace("CheckChristmasEndSession");
+    CheckChristmasMinigameEndSession();
+    Trace("CheckChristmasMinigameEndSession");
+
+    Trace("HomeAutoPopupGate.FireIfIdle");
+    HomeAutoPopupGate::FireIfIdle();
+
+    PlayHomeMusic();
+    Trace("PlayHomeMusic");
+    RuzIRE::CheckToHideBannerOutsideGameplay();
+    Trace("CheckToHideBannerOutsideGameplay");
+    CheckShowCoinOfferIconAndCountDown();
+    Trace("CheckShowCoinOfferIconAndCountDown");
+
+    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Post);
+    Trace("HomeStart.Post");
+}
+
+void HomeFrame::HandleUpdateAvatarAndFrame() {
+    AvatarController* avatar = GetComponentInChildren<AvatarController>(true);
+    if (!avatar) avatar = platform::FindObjectOfType<AvatarController>();
+    avatarController = avatar;
+    if (!avatar) return;
+    avatar->Init();
+    if (auto* button = avatar->GetComponent<platform::Button>()) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([] {
+            if (FrameManager* manager = FrameManager::Instance()) manager->Push<FrameBase>("ProfilePopup");
+        });
+    }
+    avatar->ForceApplyAvatar();
+}
+
+void HomeFrame::PlayHomeMusic() {
+    SettingManager* audio = SettingManager::Find();
+    const std::string clipName(EnumAudioName(EnumAudio::home_bgm));
+    if (!audio || !platform::AudioTable::Has(clipName)) return;
+    audio->PlayMusic(platform::AudioTable::Get(clipName),
+                     AudioVolumeConstant::GetVolumeScale(EnumAudio::home_bgm), true, 0.25f);
+}
+
+// ---------------------------------------------------------------- the auto-popup flow
+
+HomeFlowTrigger HomeFrame::CurrentTrigger() const {
+    return TempData::FromGamePlay ? HomeFlowTrigger::GameToHome : HomeFlowTrigger::EntryToHome;
+}
+
+void HomeFrame::AutoPopupAction() {
+    if (!gameObject().activeInHierarchy() || !enabled()) return;
+    // Purchases started from the flow are attributed to it.
+    Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
+    const HomeFlowTrigger trigger = CurrentTrigger();
+    HomeFlowManager* manager = HomeFlowManager::Instance();
+    if (manager && manager->HasExecutableStep(trigger)) {
+        _delayedFlowStartStarted = true;
+        _delayedFlowStart = StartCoroutine(AutoStartFlowAfterDelay(trigger, FlowStartDelay));
+        return;
+    }
+    UnblockInput();
+    // The Christmas wishlist popup action never exists while the Christmas events are off.
+}
+
+platform::Routine HomeFrame::AutoStartFlowAfterDelay(HomeFlowTrigger trigger, float delay) {
+    if (HomeFlowManager* manager = HomeFlowManager::Instance()) manager->MarkFlowPending();
+    _isStopFlowCheckCardPackReward = true;
+    co_await WaitCheckOpenCardReward();
+    BlockInput();
+    co_await platform::WaitForSeconds{delay};
+    if (HomeFlowManager* manager = HomeFlowManager::Instance()) {
+        StartCoroutine(manager->StartFlow(trigger));
+    }
+    UnblockInput();
+}
+
+platform::Routine HomeFrame::WaitCheckOpenCardReward() {
+    if (CardConfigSO* config = cardConfig.Get()) {
+        config->ActionCompleteClaim.Add(this, &HomeFrame::ContinueHomeFlow);
+        config->CheckClaimReward();
+    } else {
+        // Without the card configuration there is no chain to wait for.
+        _isStopFlowCheckCardPackReward = false;
+    }
+    while (_isStopFlowCheckCardPackReward) co_await platform::WaitForNextFrame{};
+}
+
+void HomeFrame::ContinueHomeFlow() {
+    _isStopFlowCheckCardPackReward = false;
+    if (CardConfigSO* config = cardConfig.Get())
+        config->ActionCompleteClaim.Remove(this, &HomeFrame::ContinueHomeFlow);
+}
+
+bool HomeFrame::IsFlowStartPending() const {
+    return _delayedFlowStart.IsRunning();
+}
+
+// ---------------------------------------------------------------- other notifications
+
+void HomeFrame::OnCampaignSegmentResolved(const CampaignSegmentMatch& /*match*/) {
+    if (platform::SceneManager::GetActiveScene().name != GameEntry::HomeScene) return;
+    if (LevelDesignSetSync::TrySync(PlayerLevel())) {
+        if (::LevelHome* path = levelHome.Get()) path->Init();
+    }
+}
+
+void HomeFrame::OnApplicationFocus(bool /*focused*/) {
+    // The Halloween time-cheat refreshes come with the Halloween services.
+}

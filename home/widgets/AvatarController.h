@@ -1,0 +1,17 @@
+#pragma once
+// The player's avatar, frame and badge on the home screen (and the other views that show them).
+// The home screen opens the profile from the button on the same object.
+//
+// The cosmetics catalogue lookups, the cached shown objects and the badge season check come with
+// the profile cosmetics; until then Init and ForceApplyAvatar leave the default objects as they
+// are.
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+class AvatarController : public platform::Behaviour {
+  public:
+    // Completes the player's profile data against the catalogue.
+    void Init() {}
+    // Shows the frame, avatar and badge saved in the player record.
+    void ForceApplyAvatar() {}
+};

@@ -1,0 +1,43 @@
+#include "home/widgets/HomeController.h"
+
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Templates.h"
+
+HomeController* HomeController::Instance() {
+    if (HomeController* live = instance_.Get()) return live;
+    return platform::FindObjectOfType<HomeController>();
+}
+
+void HomeController::Awake() {
+    instance_ = this;
+}
+
+void HomeController::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+void HomeController::Start() {
+    // The player's segment type and tier are updated here once the segmentation exists.
+    UpdateHomeUI();
+}
+
+void HomeController::UpdateHomeUI() {
+    if (::HomeFrame* old = _homeFrame.Get()) platform::Object::Destroy(&old->gameObject());
+    _homeFrame = {};
+    platform::GameObject* made = platform::Instantiate(prfHomeFrame, &transform());
+    if (!made) {
+        platform::Debug::LogError("HomeController: no home screen template \"" + prfHomeFrame + "\"");
+        return;
+    }
+    _homeFrame = made->GetComponent<::HomeFrame>();
+}
+
+ResourcesBar* HomeController::GetCoinBar() const {
+    ::HomeFrame* frame = _homeFrame.Get();
+    return frame ? frame->CoinInfo() : nullptr;
+}
+
+void HomeController::UpdateBtnJoin() {
+    if (::HomeFrame* frame = _homeFrame.Get()) frame->CheckBtnJoin();
+}
