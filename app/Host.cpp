@@ -8,12 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
+#include "framework/events/GameConst.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
+#include "home/screen/HomeFrame.h"
+#include "home/widgets/ButtonPlayHome.h"
+#include "level_flow/lives/MoreHeartPopup.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -40,6 +46,53 @@ void Print(const std::string& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// The engine log as the host shows it: on stderr from the chosen level up (or not at all), and
+// each step of the home auto-popup flow as a line of its own on stdout.
+class HostLogSink : public platform::ILogSink {
+  public:
+    HostLogSink(platform::LogType minimum, bool show) : stderr_(minimum), show_(show) {}
+    void Write(platform::LogType type, std::string_view message) override {
+        if (show_) stderr_.Write(type, message);
+        static constexpr std::string_view marker = "[HOMEFLOW] Run step: ";
+        const size_t at = message.find(marker);
+        if (at == std::string_view::npos) return;
+        std::string_view step = message.substr(at + marker.size());
+        // The flow colours its lines; the step is the text before the colour's end.
+        if (size_t end = step.find("</color>"); end != std::string_view::npos) step = step.substr(0, end);
+        Print("home flow: " + std::string(step));
+    }
+
+  private:
+    platform::StderrLogSink stderr_;
+    bool show_;
+};
+
+// Follows the home screen's input block through the hub, from the last arrival at "Home": the
+// screen blocks its input when it shows and unblocks it once its entry work is done.
+class HomeInputWatch {
+  public:
+    HomeInputWatch() {
+        GameConst::OnHomeBlockInput.Add(block_);
+        GameConst::OnHomeUnblockInput.Add(unblock_);
+    }
+    ~HomeInputWatch() {
+        GameConst::OnHomeBlockInput.Remove(block_);
+        GameConst::OnHomeUnblockInput.Remove(unblock_);
+    }
+    HomeInputWatch(const HomeInputWatch&) = delete;
+    HomeInputWatch& operator=(const HomeInputWatch&) = delete;
+
+    void Arrived() { shown_ = blocked_ = false; }
+    // Shown and unblocked since the last arrival.
+    bool Open() const { return shown_ && !blocked_; }
+
+  private:
+    bool shown_ = false;
+    bool blocked_ = false;
+    platform::Delegate<HomeBlockInputArgs> block_{[this](HomeBlockInputArgs) { shown_ = blocked_ = true; }};
+    platform::Delegate<HomeUnblockInputArgs> unblock_{[this](HomeUnblockInputArgs) { blocked_ = false; }};
+};
 
 // Prints the boot's phases as they are reached.
 class BootWatch {
@@ -98,13 +151,14 @@ class PlaySession {
                 if (scene == GameEntry::GameplayScene && manager) {
                     StartLevel(now);
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
-                    // What the Home screen's Play button does.
-                    askedPlay_ = GameScenes::PlayFromHome();
-                    if (!askedPlay_) Fail("tanglory: no entry component to enter the level through");
+                    PressPlay(now);
                 } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the next level did not start within " +
                          std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
                 }
+                break;
+            case State::BuyingHearts:
+                BuyHearts(now);
                 break;
             case State::Playing: {
                 if (manager) levelId_ = manager->realCurrentLevel;
@@ -181,8 +235,100 @@ class PlaySession {
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
 
+    // Called when a scene has loaded.
+    void SceneLoaded(const std::string& name) {
+        if (name == GameEntry::HomeScene) homeInput_.Arrived();
+    }
+
   private:
-    enum class State { Entering, Playing, WinPopup, AfterWin, Leaving };
+    enum class State { Entering, BuyingHearts, Playing, WinPopup, AfterWin, Leaving };
+
+    // The home screen's Play button once the screen has shown, its input is free and its entry
+    // work (the auto-popup gate, the flow, the card-album claims) is done; none before.
+    ButtonPlayHome* ReadyPlayButton() const {
+        if (!HomeOpen() || HomeFrame::IsHomeEntryBusy()) return nullptr;
+        auto* button = platform::FindObjectOfType<ButtonPlayHome>();
+        return button && button->gameObject().activeInHierarchy() ? button : nullptr;
+    }
+    bool HomeOpen() const {
+        auto* frame = platform::FindObjectOfType<HomeFrame>();
+        return frame && frame->gameObject().activeInHierarchy() && !frame->IsInputBlocked() &&
+               homeInput_.Open();
+    }
+    std::string HomeNotReadyLine() const {
+        std::string why = !HomeOpen() ? "the home screen did not show and unblock its input"
+                          : HomeFrame::IsHomeEntryBusy()
+                              ? "the home screen's entry work (auto-popup flow) did not end"
+                              : "the home screen has no Play button";
+        return "tanglory: " + why + " within " + std::to_string(int(kBetweenLevelsBoundSeconds)) + " s";
+    }
+    static platform::Button* ShownFace(ButtonPlayHome& button) {
+        for (auto* face :
+             {&button.btnPlayNormal, &button.btnPlayHard, &button.btnPlayVeryHard, &button.btnPlayNightmare})
+            if (*face && (*face)->gameObject().activeInHierarchy()) return face->Get();
+        return nullptr;
+    }
+    static MoreHeartPopup* ShownHeartPopup() {
+        auto* popup = platform::FindObjectOfType<MoreHeartPopup>();
+        return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
+    }
+
+    // Taps the Play button's face as a player does, once the home screen lets them.
+    void PressPlay(double now) {
+        ButtonPlayHome* button = ReadyPlayButton();
+        if (!button) {
+            if (now - enteringSince_ > kBetweenLevelsBoundSeconds) Fail(HomeNotReadyLine());
+            return;
+        }
+        platform::Button* face = ShownFace(*button);
+        if (!face) {
+            Fail("tanglory: the Play button shows no face");
+            return;
+        }
+        Print("home: Play");
+        face->Press();
+        askedPlay_ = true;
+        if (ShownHeartPopup()) {
+            state_ = State::BuyingHearts;
+            heartWaitSince_ = now;
+        }
+    }
+
+    // No heart left: the buy-hearts popup is open. Buys a refill when the coins allow, else
+    // waits (bounded) for the next heart and presses Play again.
+    void BuyHearts(double now) {
+        MoreHeartPopup* popup = ShownHeartPopup();
+        GameData* data = GameData::Instance();
+        if (!popup || !data) {
+            // Closed by itself (unlimited hearts came): Play again.
+            Replay(now);
+            return;
+        }
+        if (data->Coin() >= MoreHeartPopup::RefillCost && popup->btnBuyCoin && !popup->IsClicked()) {
+            const int32_t coins = data->Coin();
+            popup->btnBuyCoin->Press();
+            Print(fmt::format("buy hearts: {} hearts for {} coins", data->Heart(), coins - data->Coin()));
+            // The popup goes on to the level by itself.
+            state_ = State::Entering;
+            enteringSince_ = now;
+            return;
+        }
+        if (data->Heart() >= 1) {
+            Print("heart: one came back");
+            popup->CallClose();
+            Replay(now);
+            return;
+        }
+        if (now - heartWaitSince_ > kHeartWaitBoundSeconds)
+            Fail(fmt::format(
+                "tanglory: no heart left, {} coins (a refill costs {}), and no heart came within {} s",
+                data->Coin(), MoreHeartPopup::RefillCost, int(kHeartWaitBoundSeconds)));
+    }
+    void Replay(double now) {
+        state_ = State::Entering;
+        askedPlay_ = false;
+        enteringSince_ = now;
+    }
 
     static ::WinPopup* ShownWinPopup() {
         auto* popup = platform::FindObjectOfType<::WinPopup>();
@@ -236,6 +382,8 @@ class PlaySession {
 
     int levels_;
     int played_ = 0;
+    HomeInputWatch homeInput_;
+    double heartWaitSince_ = 0;
     State state_ = State::Entering;
     bool askedPlay_ = false;
     bool done_ = false;
@@ -259,9 +407,10 @@ std::filesystem::path DefaultDataDir() {
 }
 
 int RunHost(const HostOptions& options) {
-    auto sink = std::make_shared<platform::StderrLogSink>(options.logLevel);
+    // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
+    auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled);
     platform::Debug::AddSink(sink);
-    platform::Debug::SetLogEnabled(options.logEnabled);
+    platform::Debug::SetLogEnabled(true);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -287,12 +436,14 @@ int RunHost(const HostOptions& options) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first
                     Print("[scene] " + scene.name);
+                } else {
+                    play->SceneLoaded(scene.name);
                 }
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
             GameSceneOptions sceneOptions;
-            sceneOptions.enableDebug = options.logEnabled;
+            sceneOptions.enableDebug = true;
             GameScenes::Register(sceneOptions);
             platform::SceneManager::LoadScene(GameScenes::EntryScene);
             std::unique_ptr<platform::TouchScriptPlayer> touches;

@@ -4,10 +4,13 @@
 // runs frames. `boot` prints each boot phase and scene change and, without a
 // bound from the caller, stops a settle time after the boot's first scene
 // change. `play` plays levels with the automatic player, entering them from
-// "Home" as the Play button does (or straight from the boot for a player the
-// boot sends to "Gameplay"), and prints one line per level. After a win it
-// takes the win popup's plain reward with Next (one line with the coins) and
-// goes on where the popup leads: the next level in place, or "Home".
+// "Home" by tapping the home screen's Play button once the screen has shown and
+// its input is free (one line "home: Play"; or straight from the boot for a player the boot sends to
+// "Gameplay"), and prints one line per level. Without a heart it buys a refill
+// in the buy-hearts popup when the coins allow, else waits for the next heart.
+// After a win it takes the win popup's plain reward with Next (one line with the
+// coins) and goes on where the popup leads: the next level in place, or "Home".
+// Each step of the home auto-popup flow prints as "home flow: <step>".
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +41,10 @@ struct HostOptions {
 inline constexpr double kLevelBoundSeconds = 900.0;
 // The longest the way from a won level back to "Home" and into the next level may take.
 inline constexpr double kBetweenLevelsBoundSeconds = 120.0;
+
+// The longest the host waits at "Home" for a heart to come back when it cannot buy one: one
+// heart's regeneration time and a margin.
+inline constexpr double kHeartWaitBoundSeconds = 1800.0 + 60.0;
 
 // The longest a boot may take to reach its first scene, in game seconds, before the host gives up.
 inline constexpr double kBootBoundSeconds = 120.0;

@@ -5,10 +5,15 @@
 #include "framework/boot/GameEntry.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/LevelTemplates.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
+#include "home/screen/HomeFrame.h"
+#include "home/widgets/HomeController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -62,8 +67,24 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
     fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
     root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
+    // The home auto-popup flow runs across home visits, so it lives here too.
+    auto* flow = root->AddComponent<HomeFlowManager>();
+    flow->flowProfile = HomeFlowSteps::LoadProfile();
 
     if (options.configureEntry) options.configureEntry(*entry);
+}
+
+// The Home scene: a canvas with the home controller, which makes the home screen on its first
+// frame, and the event system its buttons are tapped through.
+void BuildHome() {
+    auto* canvas = platform::GameObject::CreateWith<platform::RectTransform>("Canvas");
+    canvas->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
+    canvas->AddComponent<platform::CanvasScaler>();
+    canvas->AddComponent<platform::GraphicRaycaster>();
+    UiChild(*canvas, "HomeController")->AddComponent<HomeController>();
+    auto* events = platform::GameObject::Create("EventSystem");
+    events->AddComponent<platform::EventSystem>();
+    events->AddComponent<platform::StandaloneInputModule>();
 }
 
 void BuildStandIn(const char* name) {
@@ -84,7 +105,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     LevelTemplates::Register();
     GameplayScene::RegisterTemplates();
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
-    platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildStandIn("HomeScreen"); });
+    HomeFrame::RegisterTemplates();
+    platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });
     else

@@ -13,6 +13,7 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ void GameplayScene::Build() {
     auto* slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
     GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
     GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+    // The level screen's buttons and popups take their taps through the scene's event system.
+    auto* events = GameObject::Create("EventSystem");
+    events->AddComponent<platform::EventSystem>();
+    events->AddComponent<platform::StandaloneInputModule>();
 
     auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
     ghosts->ghostPrefab = platform::Resources::Load<GameObject>(kGhostTemplate);

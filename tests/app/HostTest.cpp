@@ -177,6 +177,71 @@ TEST(Host, EachWinTakesTheWinPopupsCoinsIntoTheSave) {
     EXPECT_EQ(record->value("level", 0), 3);
 }
 
+// The lines of a play run that tell its way: "home: Play", "level <n> won" / "level <n> lost" and
+// "win popup".
+std::vector<std::string> Road(const std::string& out) {
+    std::vector<std::string> road;
+    static const std::regex level(R"(^level (\d+) \(id \d+\): (won|lost) in .*)");
+    std::istringstream lines(out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (text == "home: Play")
+            road.push_back(text);
+        else if (std::regex_match(text, m, level))
+            road.push_back("level " + m[1].str() + " " + m[2].str());
+        else if (text.rfind("win popup: ", 0) == 0)
+            road.push_back("win popup");
+    }
+    return road;
+}
+
+TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // A saved player at level 10: the boot goes to "Home", and every win past level 9 goes back
+    // there, so each level starts with the Play button.
+    ASSERT_EQ(RunTanglory("boot --log-level off --data-dir " + data.string() + " --after-scene-seconds 0.1")
+                  .exitCode,
+              0);
+    int32_t coinsBefore = 0;
+    {
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+        ASSERT_TRUE(record && record->is_object());
+        (*record)["level"] = 10;
+        coinsBefore = record->value("coin", 0);
+        store->SetString("new_game_data", record->dump());
+        store->Flush();
+    }
+
+    // Seeded: with this seed the automatic player wins all five.
+    RunResult run = RunTanglory("play --levels 5 --seed 8 --log-level off --data-dir " + data.string(), 900);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(WonLevels(run.out), (std::vector<int>{10, 11, 12, 13, 14})) << run.out;
+    // Every attempt starts at the Play button; every win goes through its popup and back Home.
+    std::vector<std::string> road = Road(run.out), expected;
+    int level = 10;
+    for (size_t i = 1; i < road.size(); i += 2) {
+        expected.push_back("home: Play");
+        const bool won = road[i] == "level " + std::to_string(level) + " won";
+        expected.push_back("level " + std::to_string(level) + (won ? " won" : " lost"));
+        if (won) {
+            expected.push_back("win popup");
+            ++level, ++i;
+        }
+    }
+    EXPECT_EQ(road, expected) << run.out;
+
+    auto record = platform::TryParseJson(ReadSave(data).record);
+    ASSERT_TRUE(record && record->is_object());
+    EXPECT_EQ(record->value("level", 0), 15);
+    int32_t won = 0;
+    for (int coins : WinPopupCoins(run.out)) won += coins;
+    EXPECT_EQ(WinPopupCoins(run.out).size(), 5u);
+    EXPECT_EQ(record->value("coin", 0), coinsBefore + won) << "every win popup's coins are in the save";
+}
+
 TEST(Host, PrintsItsVersion) {
     RunResult run = RunTanglory("--version");
     EXPECT_EQ(run.exitCode, 0);

@@ -43,8 +43,9 @@ TEST_F(SceneChangeTest, ACoveredChangeFadesInThenLoadsAndTheNewSceneRemovesTheCo
     EXPECT_EQ(ActiveScene(), "Gameplay");
     ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home"; }, 30));
     EXPECT_FLOAT_EQ(Cover(entry).alpha(), 1.f);
-    // The stand-in's CheckDestroy: two frames, then a 0.4 s fade out, then hidden.
-    ASSERT_TRUE(engine->RunUntil([&] { return !entry.IsLoadingScreenShowing(); }, 60));
+    // The home screen shows 0.75 s after it was made and then calls CheckDestroy: two frames,
+    // then a 0.4 s fade out, then hidden.
+    ASSERT_TRUE(engine->RunUntil([&] { return !entry.IsLoadingScreenShowing(); }, 90));
     EXPECT_EQ(requested, (std::vector<std::string>{"Home"}));
 }
 

@@ -1,0 +1,48 @@
+#include "events/nightmare/NightmareOfflinePopup.h"
+
+#include "platform/engine/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+void NightmareOfflinePopup::Awake() {
+    if (btnOk) btnOk->onClick.AddListener(this, &NightmareOfflinePopup::OnOk);
+    if (btnClose) btnClose->onClick.AddListener(this, &NightmareOfflinePopup::OnClose);
+}
+
+void NightmareOfflinePopup::OnOk() {
+    // Taken first: hiding disables the popup, which drops the action.
+    auto action = std::move(onOk);
+    onOk = nullptr;
+    Hide();
+    if (action) action();
+}
+
+void NightmareOfflinePopup::OnClose() {
+    onOk = nullptr;
+    Hide();
+}
+
+namespace {
+
+platform::Button* ButtonChild(platform::GameObject& parent, const char* name) {
+    auto* go = platform::GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
+    go->AddComponent<platform::Image>();
+    return go->AddComponent<platform::Button>();
+}
+
+void BuildNightmareOfflinePopup(platform::GameObject& root) {
+    auto* popup = root.AddComponent<NightmareOfflinePopup>();
+    popup->btnOk = ButtonChild(root, "BtnOk");
+    popup->btnClose = ButtonChild(root, "BtnClose");
+    // Pushed popups start hidden; the framework shows them.
+    root.SetActive(false);
+}
+
+}  // namespace
+
+void NightmareOfflinePopup::RegisterTemplates() {
+    if (!platform::Templates::Has(TemplateName))
+        platform::Templates::Register(TemplateName, BuildNightmareOfflinePopup,
+                                      platform::Templates::TransformOf<platform::RectTransform>());
+}

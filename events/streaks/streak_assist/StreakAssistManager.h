@@ -1,0 +1,19 @@
+#pragma once
+// Streak assist: before a level it can put the pre-level popup (with the streak boosters) in
+// front of the level. Asking for the manager creates it. The strategies, the streak boosters and
+// the pre-level popup come with the feature; until then the system is switched off, so the flow
+// always goes straight to the level.
+#include "framework/bases/CV_Singleton.h"
+
+class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
+  public:
+    static bool HasInstance() { return Exists(); }
+
+    // The system switch: off until streak assist is built.
+    bool IsSystemEnabled() const { return false; }
+    // Pushes the pre-level popup when the system is on and the player's level has reached its
+    // start level; otherwise changes the scene to "Gameplay" with the transition shown.
+    void RunStreakAssistFlow();
+    // The id of the current strategy; none (0) while the system is off.
+    int CurrentStrategyId() const { return 0; }
+};

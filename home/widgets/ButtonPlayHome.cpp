@@ -1,0 +1,129 @@
+#include "home/widgets/ButtonPlayHome.h"
+
+#include "events/nightmare/DizivUdedaruveHomeStarter.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/streaks/streak_assist/StreakAssistManager.h"
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/KitEntryScene.h"
+#include "gameplay/TempData.h"
+#include "home/frames/FrameManager.h"
+#include "level_flow/lives/MoreHeartPopup.h"
+#include "platform/engine/Debug.h"
+#include "platform/net/Network.h"
+#include "platform/time/DateTime.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+
+namespace {
+
+void ChangeToGameplay() {
+    if (auto* entry = KitEntryScene::Instance())
+        entry->ChangeScene(GameEntry::GameplayScene, true);
+    else
+        platform::Debug::LogWarning("[ButtonPlayHome] no entry component to change to the level");
+}
+
+void SetActive(const platform::Ref<platform::Button>& button, bool active) {
+    if (button) button->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+void ButtonPlayHome::AddDefaultFaces() {
+    auto face = [this](const char* name) {
+        auto* go = platform::GameObject::CreateWith<platform::RectTransform>(name, &transform());
+        go->AddComponent<platform::Image>();
+        return go->AddComponent<platform::Button>();
+    };
+    btnPlayNormal = face("BtnPlayNormal");
+    btnPlayHard = face("BtnPlayHard");
+    btnPlayVeryHard = face("BtnPlayVeryHard");
+}
+
+void ButtonPlayHome::Awake() {
+    if (!btnPlayNormal && !btnPlayHard && !btnPlayVeryHard && !btnPlayNightmare) AddDefaultFaces();
+    for (auto* face : {&btnPlayNormal, &btnPlayHard, &btnPlayVeryHard, &btnPlayNightmare})
+        if (*face) (*face)->onClick.AddListener(this, &ButtonPlayHome::OnFaceClicked);
+}
+
+void ButtonPlayHome::Init(LevelModeType levelModeType, bool isNightmare) {
+    _isNightmareShown = isNightmare;
+    const bool hasNightmareFace = static_cast<bool>(btnPlayNightmare);
+    SetActive(btnPlayNormal, !isNightmare && levelModeType == LevelModeType::Normal);
+    SetActive(btnPlayHard, !isNightmare && levelModeType == LevelModeType::Hard);
+    SetActive(btnPlayVeryHard, isNightmare ? !hasNightmareFace : levelModeType == LevelModeType::VeryHard);
+    SetActive(btnPlayNightmare, isNightmare);
+    if (nightmareFrame) nightmareFrame->SetActive(isNightmare);
+    // A nightmare level is announced as a normal one to the mode listeners.
+    OnChangeMode.Invoke(isNightmare ? LevelModeType::Normal : levelModeType);
+}
+
+void ButtonPlayHome::OnBtnPlayClick(PlayType overridePlayType) {
+    Metricove::Data().PlayType = overridePlayType;
+    DizivUdedaruveHomeStarter::NotifyPlayPressed();
+    TempData::IsNightmareLevel = false;
+    DizivUdedaruveService::RecoverInterruptedNightmare();
+    const bool nightmare = DizivUdedaruveService::IsNextLevelNightmare();
+    if (_isNightmareShown && !nightmare && OnNightmareEndedWhileShown) OnNightmareEndedWhileShown();
+    if (!nightmare) {
+        PlayNormalLevel();
+        return;
+    }
+    if (BeforePlayNightmare) BeforePlayNightmare();
+    if (platform::Network::Reachability() != platform::NetworkReachability::NotReachable) {
+        EnterNightmareOrPlayNormal();
+        return;
+    }
+    // Offline: the popup decides; OK tries the start again, close ends the road.
+    NightmareOfflinePopup::RegisterTemplates();
+    platform::Ref<ButtonPlayHome> self(this);
+    auto* popup = FrameManager::Instance()->Push<NightmareOfflinePopup>();
+    if (popup)
+        popup->onOk = [self] {
+            if (self) self->EnterNightmareOrPlayNormal();
+        };
+}
+
+void ButtonPlayHome::EnterNightmareOrPlayNormal() {
+    int32_t nightmareIndex = 0;
+    if (!DizivUdedaruveService::TryStartNightmare(nightmareIndex)) {
+        TempData::IsNightmareLevel = false;
+        PlayNormalLevel();
+        return;
+    }
+    // A nightmare attempt skips the heart test. Its clock becomes the offer's trusted server time,
+    // and the attempt and the rank before the run are recorded, once the event exists.
+    TempData::IsNightmareLevel = true;
+    TempData::NightmareTokensEarned = 0;
+    TempData::NightmareAttemptStartUnix = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    ChangeToGameplay();
+}
+
+void ButtonPlayHome::PlayNormalLevel() {
+    GameData* data = GameData::Instance();
+    if (data && data->IsZeroHeart()) {
+        MoreHeartPopup::RegisterTemplates();
+        auto* popup = FrameManager::Instance()->Push<MoreHeartPopup>();
+        if (!popup) return;
+        // Set after the push (showing clears it); the popup runs it only after hearts were got.
+        platform::Ref<ButtonPlayHome> self(this);
+        popup->SetActionHide([self](FrameBase*) {
+            if (self) self->ForwardPlaying();
+        });
+        return;
+    }
+    ForwardPlaying();
+}
+
+void ButtonPlayHome::ForwardPlaying() {
+    if (StreakAssistManager::HasInstance()) {
+        if (auto* manager = StreakAssistManager::Instance()) {
+            manager->RunStreakAssistFlow();
+            return;
+        }
+    }
+    ChangeToGameplay();
+}
