@@ -10,16 +10,6 @@
 
 namespace {
 
-// The level manager's input gate. The gate itself comes with the level manager's play; until it
-// exists only the manager's presence is asked.
-template <class TManager>
-bool GateOpen(TManager& manager) {
-    if constexpr (requires { manager.CanInteractWithGame(); })
-        return manager.CanInteractWithGame();
-    else
-        return true;
-}
-
 // A piece a finger can reach: its node is on the surface of its stack (priority 1), and its scene
 // piece is shown and not already on its way out.
 RuviPart* ReachablePiece(const GameManager& manager, const RuviPartInfo* info) {
@@ -34,7 +24,7 @@ RuviPart* ReachablePiece(const GameManager& manager, const RuviPartInfo* info) {
 
 bool AutoPlayer::CanTap() {
     GameManager* manager = GameManager::Instance();
-    return manager && GateOpen(*manager);
+    return manager && manager->CanInteractWithGame();
 }
 
 RuviPart* AutoPlayer::ChoosePiece() {

@@ -13,8 +13,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 
-// Loading, playing, winning and losing a level are the level manager's own work and come with it;
-// what is here is the piece index those steps build and read.
+// The piece index the load builds and the play reads, and the box-colour choice over it; the load
+// is in GameManagerLoad.cpp, the play, the win and the loss in GameManagerPlay.cpp.
 
 std::string GameManager::ThreeDigitLevel(int32_t level) {
     std::string digits = std::to_string(level < 0 ? -level : level);

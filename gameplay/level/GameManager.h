@@ -1,9 +1,9 @@
 #pragma once
-// The level manager of the "Gameplay" scene. This is its piece index: one node per piece of every
-// layer, built at each level load, grouped by colour, linked to the scene piece where one exists,
-// and updated as pieces are picked, boxed, recoloured or taken by boosters. The load, the play,
-// the win and the loss come with the level manager's own work; until then a test or a tool sets
-// `levelHolder` and calls BuildAllPartData.
+// The level manager of the "Gameplay" scene: it loads the level, keeps the piece index (one node
+// per piece of every layer, built at each load, grouped by colour, linked to the scene piece where
+// one exists, and updated as pieces are picked, boxed, recoloured or taken by boosters), chooses
+// the colour of each new box and decides the win and the loss. A test or a tool may set
+// `levelHolder` itself and call BuildAllPartData.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -93,7 +93,7 @@ class GameManager : public platform::Behaviour,
     const std::map<RuviColor, std::vector<int32_t>>& CollectPriorityLists();
 
     // ---- what the box row and the waiting area ask of the level manager ----
-    // The load sets these; the level manager's load comes with its own work.
+    // The load sets these.
     int32_t currentLevel = 1;      // the player's level number
     int32_t realCurrentLevel = 1;  // the level id played there
     // Raised while the waiting area is full and a box is still being processed: taps wait for the
@@ -103,8 +103,8 @@ class GameManager : public platform::Behaviour,
     platform::Ref<platform::Transform> animBoosterContainer;
 
     // Counters and pacing of the level the colour choice reads. The load sets them (pieces of the
-    // level, the phases of `levelHolder` keyed by id, the plan's pacing); the load and the per-tap
-    // count come with the level manager's own work.
+    // level, the phases of `levelHolder` keyed by id, the plan's pacing); each tap lowers the count
+    // of pieces left.
     int32_t initialRuviCount = 0;  // the level's pieces, every layer counted
     int32_t countRuviRemain = 0;   // pieces still to be tapped
     LevelPacing runPacing = LevelPacing::Threshold;
@@ -251,6 +251,9 @@ class GameManager : public platform::Behaviour,
     void OnDestroy() override;
 
   private:
+    // Order levels up to this one report their start, win and loss to the analytics backend.
+    static constexpr int32_t kTrackedLevels = 50;
+
     void BuildInnerPartData(RuviPartInfo* parent, RuviPart* piece, int32_t nextLayer);
     RuviColor ChooseInnerColorForData(RuviPart* piece, int32_t layer);
     RuviPartInfo* NewNode(RuviColor color, int32_t layer, RuviPartInfo* parent);

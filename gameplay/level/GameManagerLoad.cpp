@@ -10,6 +10,7 @@
 #include "framework/boot/GameEntry.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
+#include "gameplay/LevelModeType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-// Order levels up to this one report their start, win and loss to the analytics backend.
-constexpr int32_t kTrackedLevels = 50;
 // Key tokens are placed from this order level on.
 constexpr int32_t kFirstKeyLevel = 15;
 
@@ -291,8 +290,7 @@ platform::Routine GameManager::PlayStartLevelSequence() {
     // still gives the player the time to see it.
     const GeneralConfig* config = GeneralConfig::Current();
     const int32_t mode = config ? config->GetLevelModeType(realCurrentLevel) : 0;
-    constexpr int32_t kHard = 1;  // Normal 0, Hard 1, VeryHard 2
-    if (mode >= kHard) co_await platform::WaitForSeconds{2.2f};
+    if (mode >= static_cast<int32_t>(LevelModeType::Hard)) co_await platform::WaitForSeconds{2.2f};
 
     // The piece count-up, the HUD fade-in (or the first level's tutorial set-up) and the start
     // bonuses of the streak assist and the timed add-box bonus come with their features.

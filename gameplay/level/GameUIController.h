@@ -1,6 +1,7 @@
 #pragma once
-// The play screen of a level. Only the lose warning the waiting area drives exists so far; the HUD
-// itself (counters, boosters, buttons, the warning's look) comes with the play screen.
+// The play screen of a level: the lose warning the waiting area drives and the end-of-level flows
+// (the win popup, the continue popup). The HUD itself (counters, boosters, buttons, the warning's
+// look) comes with the play screen.
 #include <functional>
 
 #include "gameplay/LevelModeType.h"

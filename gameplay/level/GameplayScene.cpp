@@ -30,18 +30,11 @@ void GameplayScene::RegisterTemplates() {
                                   [](platform::GameObject& root) { root.AddComponent<RuviGhost>(); });
 }
 
-void GameplayScene::Build() {
+GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
     using platform::GameObject;
-    auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    manager->runsLevelOnStart = true;
     GameObject::Create("Pools")->AddComponent<PoolManager>();
     auto* slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
     GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
-    GameObject::Create("Boosters")->AddComponent<BoosterManager>();
-    // The level screen's buttons and popups take their taps through the scene's event system.
-    auto* events = GameObject::Create("EventSystem");
-    events->AddComponent<platform::EventSystem>();
-    events->AddComponent<platform::StandaloneInputModule>();
 
     auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
     ghosts->ghostPrefab = platform::Resources::Load<GameObject>(kGhostTemplate);
@@ -71,5 +64,17 @@ void GameplayScene::Build() {
     boxes->magicBoxPrefab = platform::Resources::Load<GameObject>("MagicBox");
     boxes->slotManager = slots;
     boxes->waitingArea = area;
-    manager->boxManager = boxes;
+    return {slots, area, boxes};
+}
+
+void GameplayScene::Build() {
+    using platform::GameObject;
+    auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->runsLevelOnStart = true;
+    GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+    // The level screen's buttons and popups take their taps through the scene's event system.
+    auto* events = GameObject::Create("EventSystem");
+    events->AddComponent<platform::EventSystem>();
+    events->AddComponent<platform::StandaloneInputModule>();
+    manager->boxManager = BuildPlayArea().boxes;
 }

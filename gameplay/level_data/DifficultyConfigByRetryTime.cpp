@@ -14,11 +14,7 @@ std::map<int32_t, PhaseInfo> DifficultyConfigByRetryTime::GetPhaseInfoByRetryTim
     auto found =
         std::find_if(configInfos.begin(), configInfos.end(),
                      [levelId](const LevelDifficultyConfigInfor& info) { return info.LevelId == levelId; });
-    if (found == configInfos.end()) {
-        platform::Debug::LogError("Khong ton tai data config cho level id: " + std::string(levelId));
-        return {};
-    }
-    if (found->ConfigInfos.empty()) {
+    if (found == configInfos.end() || found->ConfigInfos.empty()) {
         platform::Debug::LogError("Khong ton tai data config cho level id: " + std::string(levelId));
         return {};
     }
@@ -30,10 +26,6 @@ std::map<int32_t, PhaseInfo> DifficultyConfigByRetryTime::GetPhaseInfoByRetryTim
 std::map<int32_t, PhaseInfo> DifficultyConfigByRetryTime::ToDictionaryByPhaseId(
     const std::vector<PhaseInfo>& phases) {
     std::map<int32_t, PhaseInfo> byId;
-    for (const PhaseInfo& phase : phases) {
-        PhaseInfo copy(phase.PhaseId, phase.RuviCount);
-        copy.Difficults = phase.Difficults;
-        byId.emplace(phase.PhaseId, std::move(copy));  // emplace keeps the first of an id
-    }
+    for (const PhaseInfo& phase : phases) byId.emplace(phase.PhaseId, phase);  // keeps the first of an id
     return byId;
 }

@@ -7,6 +7,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelDesignText.h"
 #include "gameplay/level_data/LevelRuviInfoConfig.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -107,7 +108,7 @@ const std::vector<std::string>& LevelDesignResolver::SelectorKeys() {
 }
 
 std::string LevelDesignResolver::PrefabPath(int32_t levelId, std::string_view suffix) {
-    return "Levels/Level" + std::to_string(levelId) + std::string(suffix);
+    return LevelTemplates::Prefix + std::to_string(levelId) + std::string(suffix);
 }
 
 int32_t LevelDesignResolver::ReadSelectorValue(std::string_view key) {

@@ -2,6 +2,8 @@
 // Hands out the render materials of the ruvi colours: the piece, box and slot-string materials and
 // the transparent material of the hold preview, all taken from the colour database. Materials are
 // the database's shared assets, never copied per piece.
+#include <vector>
+
 #include "gameplay/model/RuviColor.h"
 #include "gameplay/model/RuviColorDatabase.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +28,17 @@ class RuviColorManager : public platform::Behaviour {
     platform::Material* GetBasketMaterial(RuviColor color);
     // The material of a slot's rings, a rope and a ghost of the colour, or none.
     platform::Material* GetSlotStringMaterial(RuviColor color);
+    // The slot-string material of the colour on every ring (of a slot or a ghost); the rings stay as
+    // they are when the colour has none.
+    template <class RingRenderer>
+    static void ApplySlotStringMaterial(const std::vector<platform::Ref<RingRenderer>>& rings,
+                                        RuviColor color) {
+        RuviColorManager* colors = Instance();
+        platform::Material* material = colors ? colors->GetSlotStringMaterial(color) : nullptr;
+        if (!material) return;
+        for (auto& ring : rings)
+            if (ring) ring->SetSharedMaterial(material);
+    }
     // The database's transparent material (a logged error and none when it has none).
     platform::Material* GetTransparentMaterial();
     // The colour a piece material stands for; false with Blue without a database or for an unknown

@@ -34,11 +34,7 @@ float DelayFor(bool randomDelay, float maxDelay) {
 // ---------------------------------------------------------------- ghost
 
 void RuviGhost::ApplyColor(RuviColor color) {
-    RuviColorManager* colors = RuviColorManager::Instance();
-    platform::Material* material = colors ? colors->GetSlotStringMaterial(color) : nullptr;
-    if (!material) return;
-    for (auto& ring : allRings)
-        if (ring) ring->SetSharedMaterial(material);
+    RuviColorManager::ApplySlotStringMaterial(allRings, color);
 }
 
 void RuviGhost::OnSpawned() {
@@ -96,7 +92,8 @@ void RuviGhostService::TryJumpToSlot(RuviGhost* ghost, Slot* slot, std::function
     JumpToSlotCustom(ghost, slot, std::move(onComplete), randomDelay, maxDelay);
 }
 
-bool RuviGhostService::LandAtOnceWhenMissing(RuviGhost* ghost, Slot* slot, const std::function<void()>& onComplete) {
+bool RuviGhostService::LandAtOnceWhenMissing(RuviGhost* ghost, Slot* slot,
+                                             const std::function<void()>& onComplete) {
     if (platform::IsAlive(ghost) && platform::IsAlive(slot)) return false;
     // Nothing can fly, but whoever waits for the landing (a box counting its slots) must not wait
     // for ever.

@@ -251,7 +251,7 @@ void RuviPart::StartDissolve(bool needGrowInner) {
         host = this;
     if (!host) {
         // Nothing can step the dissolve: end it now rather than leave the piece dissolving forever.
-        FinishDissolve(needGrowInner, layerIndex > totalInnerCount || !childPart, false);
+        FinishDissolve(needGrowInner, IsLastLayer(), false);
         return;
     }
     platform::RoutineHandle handle = host->StartCoroutine(DissolveRoutine(needGrowInner));
@@ -277,7 +277,7 @@ void RuviPart::DropDecorations(float progress) {
 platform::Routine RuviPart::DissolveRoutine(bool needGrowInner) {
     // The routine runs on the level manager: the piece may be destroyed between two frames.
     platform::Ref<RuviPart> self(this);
-    const bool last = layerIndex > totalInnerCount || !childPart;
+    const bool last = IsLastLayer();
     if (auto* collider = meshCollider_.Get()) collider->SetEnabled(false);
     bool announced = false;
     float t = 0.f;

@@ -95,6 +95,8 @@ class RuviPart : public platform::Behaviour {
     platform::Routine DissolveRoutine(bool needGrowInner);
     platform::Routine HoldCheckRoutine();
     void StartDissolve(bool needGrowInner);
+    // No layer lies under this one: past the stack's inner count, or none prepared.
+    bool IsLastLayer() const { return layerIndex > totalInnerCount || !childPart; }
     // The end of a dissolve: grow the next layer, drop what is left, announce, hide.
     void FinishDissolve(bool needGrowInner, bool last, bool announced);
     // "_Dissolve" in the piece's own block, written to its renderer.

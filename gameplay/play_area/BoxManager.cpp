@@ -169,15 +169,20 @@ Routine BoxManager::CloseRoutine(Ref<Box> box, int32_t idx) {
         if (place) place->gameObject().SetActive(false);
         Relayout();
     }
-    if (closeCount == maxBoxes && !hasFiredAllClosed) {
-        hasFiredAllClosed = true;
-        OnAllBoxesClosed.Invoke();
+    if (RaiseAllClosedOnce()) {
         SetBoxesVisible(false);
     } else if (spawnTotalCount < maxBoxes) {
         co_await SpawnRoutine(idx, UnlockBoxType::Normal, false, true);
     } else {
         FinishProcessing();
     }
+}
+
+bool BoxManager::RaiseAllClosedOnce() {
+    if (closeCount != maxBoxes || hasFiredAllClosed) return false;
+    hasFiredAllClosed = true;
+    OnAllBoxesClosed.Invoke();
+    return true;
 }
 
 void BoxManager::FinishProcessing() {
@@ -362,10 +367,7 @@ Routine BoxManager::MagicBoxCloseRoutine(Ref<Box> box) {
     ++closeCount;
     Relayout();
     if (box) platform::Object::Destroy(&box->gameObject());
-    if (closeCount == maxBoxes && !hasFiredAllClosed) {
-        hasFiredAllClosed = true;
-        OnAllBoxesClosed.Invoke();
-    }
+    RaiseAllClosedOnce();
 }
 
 // ---------------------------------------------------------------- layout and fly-in

@@ -99,6 +99,9 @@ class BoxManager : public platform::Behaviour {
     platform::Routine RefillFromTempRoutine(platform::Ref<Box> box);
     platform::Routine MagicBoxCloseRoutine(platform::Ref<Box> box);
     void FinishProcessing();
+    // OnAllBoxesClosed when the last box of the level has just closed and it was not raised yet;
+    // answers whether it was raised now.
+    bool RaiseAllClosedOnce();
     RuviColor ChooseSpawnColor(UnlockBoxType type);
     void RegisterBoxPool();
 

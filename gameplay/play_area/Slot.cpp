@@ -25,11 +25,7 @@ void Slot::Initialize(RuviColor color, Box* parentBox) {
 }
 
 void Slot::ApplyColor(RuviColor color) {
-    auto* colors = RuviColorManager::Instance();
-    platform::Material* material = colors ? colors->GetSlotStringMaterial(color) : nullptr;
-    if (!material) return;
-    for (auto& ring : allRings)
-        if (ring) ring->SetSharedMaterial(material);
+    RuviColorManager::ApplySlotStringMaterial(allRings, color);
 }
 
 bool Slot::CanAccept(RuviColor color) const {

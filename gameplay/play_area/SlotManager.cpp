@@ -11,6 +11,14 @@
 
 using platform::Ref;
 
+namespace {
+// Takes the slot's first entry out of the list.
+void Take(std::vector<Ref<Slot>>& slots, const Slot* slot) {
+    auto it = std::find_if(slots.begin(), slots.end(), [&](auto& s) { return s.Get() == slot; });
+    if (it != slots.end()) slots.erase(it);
+}
+}  // namespace
+
 void SlotManager::Awake() {
     instance_ = this;
 }
@@ -41,11 +49,8 @@ void SlotManager::RegisterSlot(Slot* slot) {
 }
 
 void SlotManager::UnregisterSlots(const std::vector<Ref<Slot>>& slots) {
-    for (auto& slot : slots) {
-        auto it =
-            std::find_if(allSlots.begin(), allSlots.end(), [&](auto& s) { return s.Get() == slot.Get(); });
-        if (slot && it != allSlots.end()) allSlots.erase(it);
-    }
+    for (auto& slot : slots)
+        if (slot) Take(allSlots, slot.Get());
 }
 
 void SlotManager::UnregisterSlots(const std::vector<Slot*>& slots) {
@@ -56,13 +61,6 @@ void SlotManager::UnregisterSlots(const std::vector<Slot*>& slots) {
 bool SlotManager::IsRegistered(const Slot* slot) const {
     return slot && std::any_of(allSlots.begin(), allSlots.end(), [&](auto& s) { return s.Get() == slot; });
 }
-
-namespace {
-void Take(std::vector<Ref<Slot>>& slots, const Slot* slot) {
-    auto it = std::find_if(slots.begin(), slots.end(), [&](auto& s) { return s.Get() == slot; });
-    if (it != slots.end()) slots.erase(it);
-}
-}  // namespace
 
 Slot* SlotManager::GetNextAvailableSlot(RuviColor partColor, bool checkWaiting) {
     tmpBoxSlots.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
@@ -26,24 +27,12 @@ class GameManagerIndexTest : public ::testing::Test {
         platform::Random::InitState(12345);
     }
 
-    // A surface piece with its stack description.
     RuviPart* AddStack(RuviColor color, int32_t inner, std::vector<InnerColorType> types = {},
                        std::vector<RuviColor> fixed = {}) {
-        auto* piece = platform::GameObject::Create("piece", &holder->transform())->AddComponent<RuviPart>();
-        piece->initColor = color;
-        piece->totalInnerCount = inner;
-        piece->innerColorTypes = std::move(types);
-        piece->innerFixedColors = std::move(fixed);
-        piece->ancestor = piece;
-        holder->allBaseRuviParts.emplace_back(piece);
-        return piece;
+        return gameplay_test::AddStackPiece(*holder, color, inner, std::move(types), std::move(fixed));
     }
-    // A stack whose inner layers all have the given fixed colours.
     RuviPart* AddFixedStack(RuviColor color, std::vector<RuviColor> inner) {
-        // Sizes are taken before the list is moved into the call.
-        const auto depth = static_cast<int32_t>(inner.size());
-        std::vector<InnerColorType> types(inner.size(), InnerColorType::Fixed);
-        return AddStack(color, depth, std::move(types), std::move(inner));
+        return gameplay_test::AddFixedStackPiece(*holder, color, std::move(inner));
     }
 
     RuviPartInfo* Node(const RuviPart* piece) {

@@ -104,8 +104,11 @@ TEST_F(GameManagerLoadTest, LoadRunsItsStepsInOrderAndBuildsThePlayedLevel) {
 
 TEST_F(GameManagerLoadTest, TheIntroEndsWithInputBack) {
     LoadAt(2);
+    ASSERT_TRUE(manager->IsAnimatingStartLevel()) << "the load starts the intro";
+    EXPECT_FALSE(manager->CanInteractWithGame()) << "no input while the intro plays";
     engine->RunUntil([this] { return !manager->IsAnimatingStartLevel(); }, 60 * 30);
     EXPECT_FALSE(manager->IsAnimatingStartLevel());
+    EXPECT_TRUE(manager->CanInteractWithGame());
 }
 
 TEST_F(GameManagerLoadTest, StartEventOnlyUpToLevelFifty) {

@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "analytics/Metricove.h"
 #include "analytics/SessionPlayData.h"
-#include "framework/kit/PoolManager.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AppsFlyerCompletedLevelEventPolicy.h"
-#include "gameplay/level/GameManager.h"
-#include "gameplay/model/RuviGhost.h"
-#include "gameplay/model/RuviPart.h"
-#include "gameplay/model/RuviRopeController.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
-#include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "home/frames/FrameManager.h"
@@ -25,10 +19,7 @@
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Renderer.h"
 #include "player_data/record/GameData.h"
 
 namespace {
@@ -43,14 +34,12 @@ TEST(AppsFlyerCompletedLevelEventPolicyTest, SendsEveryEarlyLevelThenRoundNumber
         EXPECT_EQ(AppsFlyerCompletedLevelEventPolicy::ShouldSend(level), sent) << "level " << level;
 }
 
-// The play area of a level (two open box places of four, five waiting slots) with the level manager
-// listening on the bus, and pieces linked to the index.
+// The play area of the level scene (two open box places of four, five waiting slots) with the level
+// manager listening on the bus, and pieces linked to the index.
 class GameManagerPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine.Tick();
-        PlayAreaTemplates::Register();
-        platform::Templates::Register("Test/Ghost", [](GameObject& root) { root.AddComponent<RuviGhost>(); });
         SessionPlayData::Current().Reset();
         TempData::IsGameplayClicked = false;
         TempData::IsNightmareLevel = false;
@@ -58,37 +47,10 @@ class GameManagerPlayTest : public ::testing::Test {
         record->level = 5;
         GameData::Install(std::move(record));
 
-        GameObject::Create("Pools")->AddComponent<PoolManager>();
-        slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
-        GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
-        {
-            platform::ConstructionScope scope;
-            auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
-            ghosts->ghostPrefab = platform::Resources::Load<GameObject>("Test/Ghost");
-            ghosts->ghostContainer = &GameObject::Create("GhostContainer")->transform();
-        }
-        auto* areaObject = GameObject::Create("WaitingArea");
-        area = areaObject->AddComponent<WaitingAreaManager>();
-        area->waitingSlotContainer =
-            &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
-        area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
-        auto* plus = GameObject::Create("Plus", &areaObject->transform());
-        area->addButton = &plus->transform();
-        area->addWaitingSlotButton = plus->AddComponent<AddWaitingSlotButton>();
-
-        auto* row = GameObject::Create("BoxRow");
-        boxes = GameObject::Create("BoxManager")->AddComponent<BoxManager>();
-        boxes->boxContainerTransform = &row->transform();
-        for (int i = 0; i < 4; ++i) {
-            auto* place = GameObject::Create("Place" + std::to_string(i), &row->transform());
-            boxes->spawnPoints.push_back(BoxSpawnPoint{&place->transform(), false});
-        }
-        boxes->boxPrefab = platform::Resources::Load<GameObject>("Box");
-        boxes->unlockBtnPrefab = platform::Resources::Load<GameObject>("BoxUnlockButton");
-        boxes->vfxUnlockBox = platform::Resources::Load<GameObject>("VfxUnlockBox");
-        boxes->magicBoxPrefab = platform::Resources::Load<GameObject>("MagicBox");
-        boxes->slotManager = slots;
-        boxes->waitingArea = area;
+        const GameplayScene::PlayArea play = gameplay_test::BuildPlayArea();
+        slots = play.slots;
+        area = play.waitingArea;
+        boxes = play.boxes;
 
         // Created last, as the scene does not promise any order: the bus priorities decide.
         {
@@ -106,24 +68,11 @@ class GameManagerPlayTest : public ::testing::Test {
     }
     void TearDown() override { GameData::Install(nullptr); }
 
-    RuviPart* Piece(RuviColor color) {
-        auto* go = GameObject::Create("Piece" + std::to_string(nodes.size()));
-        go->AddComponent<platform::MeshRenderer>();
-        auto* part = go->AddComponent<RuviPart>();
-        part->ApplyColor(color);
-        nodes.push_back(std::make_unique<RuviPartInfo>(color, 1, nullptr));
-        gm->piecesByColor[color].push_back(nodes.back().get());
-        gm->LinkPartInfo(part, nodes.back().get());
-        return part;
-    }
-    std::vector<RuviPart*> Pieces(RuviColor color, int n) {
-        std::vector<RuviPart*> out;
-        for (int i = 0; i < n; ++i) out.push_back(Piece(color));
-        return out;
-    }
+    RuviPart* Piece(RuviColor color) { return pieces.Add(*gm, color); }
+    std::vector<RuviPart*> Pieces(RuviColor color, int n) { return pieces.Add(*gm, color, n); }
     // What the load sets for the play: the counts and the play area of maxBoxes boxes.
     void StartLevel(int maxBoxes) {
-        gm->initialRuviCount = gm->countRuviRemain = static_cast<int32_t>(nodes.size());
+        gm->initialRuviCount = gm->countRuviRemain = pieces.Count();
         gm->maxBoxes = maxBoxes;
         slots->UnregisterAllSlots();
         area->Initialize();
@@ -144,7 +93,7 @@ class GameManagerPlayTest : public ::testing::Test {
     SlotManager* slots = nullptr;
     WaitingAreaManager* area = nullptr;
     BoxManager* boxes = nullptr;
-    std::vector<std::unique_ptr<RuviPartInfo>> nodes;
+    gameplay_test::LinkedPieces pieces;
 };
 
 TEST_F(GameManagerPlayTest, ALastPieceGoingStraightIntoABoxWinsWhateverTheSubscriptionOrder) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/level/PhaseInfo.h"
@@ -438,13 +439,7 @@ class GameManagerColourTest : public ::testing::Test {
     }
     // A surface piece of `color` over inner layers of the given fixed colours.
     void AddStack(RuviColor color, std::vector<RuviColor> inner) {
-        auto* piece = platform::GameObject::Create("piece", &holder->transform())->AddComponent<RuviPart>();
-        piece->initColor = color;
-        piece->totalInnerCount = static_cast<int32_t>(inner.size());
-        piece->innerColorTypes.assign(inner.size(), InnerColorType::Fixed);
-        piece->innerFixedColors = std::move(inner);
-        piece->ancestor = piece;
-        holder->allBaseRuviParts.emplace_back(piece);
+        gameplay_test::AddFixedStackPiece(*holder, color, std::move(inner));
     }
     void Build() {
         manager->BuildAllPartData();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelRuviInfoConfig.h"
@@ -78,6 +79,7 @@ class CatalogueMappingTest : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        gameplay_test::RemoteConfigReset::Forget();
         TempData::GeneralConfigLastFlow = -1;
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
@@ -34,13 +35,6 @@ std::vector<std::string> WarningsOf(platform::CaptureLogSink& sink) {
 
 // The remote-config manager answers none for the rest of a process once one was destroyed; each
 // test here makes a new engine, so it forgets the last one first.
-struct RemoteManagerReset : FirebaseManager {
-    static void Forget() {
-        isQuit_ = false;
-        instance_.Reset();
-    }
-};
-
 // An engine with its own device store (the remote values) and a catalogue asset the test fills;
 // the level templates it names are empty templates registered under their paths.
 class LevelDesignTest : public ::testing::Test {
@@ -50,7 +44,7 @@ class LevelDesignTest : public ::testing::Test {
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
         // The remote values read the shipped default table through the remote-config manager.
-        RemoteManagerReset::Forget();
+        gameplay_test::RemoteConfigReset::Forget();
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         config = platform::ScriptableObject::CreateInstance<GeneralConfig>();
         LevelSetCatalog::FallbackConfigSource = [this] { return config; };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelGenerator.h"
@@ -79,6 +80,7 @@ float MeshRadius(const platform::Mesh& mesh) {
 TEST(ShippedLevelsTest, EveryCatalogueLevelLoadsAndCanBeCleared) {
     platform::ScopedLogCapture log;
     platform::Engine engine;
+    gameplay_test::RemoteConfigReset::Forget();
     LevelTemplates::Register();
     GeneralConfig* config = GeneralConfig::Current();
     ASSERT_NE(config, nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "platform/engine/Debug.h"
@@ -21,14 +22,7 @@ class LevelRuviInfoHolderTest : public ::testing::Test {
 
     RuviPart* AddPiece(RuviColor color, int32_t inner, std::vector<InnerColorType> types = {},
                        std::vector<RuviColor> fixed = {}) {
-        auto* piece = platform::GameObject::Create("piece", &holder->transform())->AddComponent<RuviPart>();
-        piece->initColor = color;
-        piece->totalInnerCount = inner;
-        piece->innerColorTypes = std::move(types);
-        piece->innerFixedColors = std::move(fixed);
-        piece->ancestor = piece;
-        holder->allBaseRuviParts.emplace_back(piece);
-        return piece;
+        return gameplay_test::AddStackPiece(*holder, color, inner, std::move(types), std::move(fixed));
     }
 
     platform::ScopedLogCapture log;

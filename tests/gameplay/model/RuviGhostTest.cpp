@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,6 +74,18 @@ class RuviGhostTest : public ::testing::Test {
         return service->Create(RuviColor::Teal, {0, 0, 0}, Quaternion(1, 0, 0, 0), {1, 1, 1});
     }
 
+    // A jump's completion that checks the ghost sits on the slot (placed, turned and scaled as it)
+    // and records the landing and whether the ghost was still out of the pool then.
+    std::function<void()> LandingCheck(RuviGhost* ghost, bool& landed, bool& activeAtLanding) {
+        return [this, ghost, &landed, &activeAtLanding] {
+            landed = true;
+            activeAtLanding = ghost->gameObject().activeSelf();
+            ExpectNear(ghost->transform().position(), {3, 0, 0});
+            ExpectSameRotation(ghost->transform().rotation(), slot->transform().rotation());
+            ExpectNear(ghost->transform().localScale(), {2, 2, 2});
+        };
+    }
+
     // Ticks until `landed` is set (at most `maxFrames`); answers the number of frames it took.
     int TicksUntil(const bool& landed, int maxFrames = 200) {
         int frames = 0;
@@ -115,16 +128,7 @@ TEST_F(RuviGhostTest, JumpArcsOntoTheSlotAndLandsAfterJumpDuration) {
     RuviGhost* ghost = NewGhost();
     bool landed = false;
     bool activeAtLanding = false;
-    service->JumpToSlotCustom(
-        ghost, slot,
-        [&] {
-            landed = true;
-            activeAtLanding = ghost->gameObject().activeSelf();
-            ExpectNear(ghost->transform().position(), {3, 0, 0});
-            ExpectSameRotation(ghost->transform().rotation(), slot->transform().rotation());
-            ExpectNear(ghost->transform().localScale(), {2, 2, 2});
-        },
-        false, 0.f);
+    service->JumpToSlotCustom(ghost, slot, LandingCheck(ghost, landed, activeAtLanding), false, 0.f);
 
     // Fixed 1/60 s frames, 0.5 s jump: step k of 30 is at a = k / 30; the first step runs at once.
     const float power = service->jumpPower;
@@ -205,16 +209,7 @@ TEST_F(RuviGhostTest, TweenJumpLandsOnTheSlotAndLogs) {
     RuviGhost* ghost = NewGhost();
     bool landed = false;
     bool activeAtLanding = false;
-    service->JumpToSlot(
-        ghost, slot,
-        [&] {
-            landed = true;
-            activeAtLanding = ghost->gameObject().activeSelf();
-            ExpectNear(ghost->transform().position(), {3, 0, 0});
-            ExpectSameRotation(ghost->transform().rotation(), slot->transform().rotation());
-            ExpectNear(ghost->transform().localScale(), {2, 2, 2});
-        },
-        false, 0.f);
+    service->JumpToSlot(ghost, slot, LandingCheck(ghost, landed, activeAtLanding), false, 0.f);
     const int frames = TicksUntil(landed);
     EXPECT_GE(frames, 30);
     EXPECT_LE(frames, 31);

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analytics/SessionPlayData.h"
-#include "framework/kit/PoolManager.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/level/GameManager.h"
-#include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviMessages.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
@@ -23,8 +22,6 @@
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Renderer.h"
 #include "player_data/record/GameData.h"
@@ -46,14 +43,12 @@ class FillLog : public platform::IListener<SlotFilledEvent> {
     std::function<void(Slot*)> onFill;
 };
 
-// The play area of one level: four box places (two unlocked), five waiting slots, the level
-// manager with an index of linked pieces, the ghosts and the pools.
+// The play area of one level as the play scene wires it (four box places, two unlocked; five
+// waiting slots) and the level manager with an index of linked pieces.
 class PlayAreaTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine.Tick();
-        PlayAreaTemplates::Register();
-        platform::Templates::Register("Test/Ghost", [](GameObject& root) { root.AddComponent<RuviGhost>(); });
         SessionPlayData::Current().Reset();
         auto record = GameData::CreateGameData();
         record->level = 5;
@@ -62,57 +57,16 @@ class PlayAreaTest : public ::testing::Test {
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->currentLevel = 5;
         gm->realCurrentLevel = 5;
-        GameObject::Create("Pools")->AddComponent<PoolManager>();
-        slots = GameObject::Create("SlotManager")->AddComponent<SlotManager>();
-        ropes = GameObject::Create("Ropes")->AddComponent<RuviRopeController>();
-        {
-            platform::ConstructionScope scope;
-            auto* ghosts = GameObject::Create("Ghosts")->AddComponent<RuviGhostService>();
-            ghosts->ghostPrefab = platform::Resources::Load<GameObject>("Test/Ghost");
-            ghosts->ghostContainer = &GameObject::Create("GhostContainer")->transform();
-        }
-
-        auto* areaObject = GameObject::Create("WaitingArea");
-        area = areaObject->AddComponent<WaitingAreaManager>();
-        area->waitingSlotContainer =
-            &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
-        area->waitingSlotContainer->SetPosition({0, -2, 0});
-        area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
-        auto* plus = GameObject::Create("Plus", &areaObject->transform());
-        area->addButton = &plus->transform();
-        area->addWaitingSlotButton = plus->AddComponent<AddWaitingSlotButton>();
-
-        auto* row = GameObject::Create("BoxRow");
-        boxes = GameObject::Create("BoxManager")->AddComponent<BoxManager>();
-        boxes->boxContainerTransform = &row->transform();
-        for (int i = 0; i < 4; ++i) {
-            auto* place = GameObject::Create("Place" + std::to_string(i), &row->transform());
-            boxes->spawnPoints.push_back(BoxSpawnPoint{&place->transform(), false});
-        }
-        boxes->boxPrefab = platform::Resources::Load<GameObject>("Box");
-        boxes->unlockBtnPrefab = platform::Resources::Load<GameObject>("BoxUnlockButton");
-        boxes->vfxUnlockBox = platform::Resources::Load<GameObject>("VfxUnlockBox");
-        boxes->magicBoxPrefab = platform::Resources::Load<GameObject>("MagicBox");
-        boxes->slotManager = slots;
-        boxes->waitingArea = area;
+        const GameplayScene::PlayArea play = gameplay_test::BuildPlayArea();
+        slots = play.slots;
+        ropes = RuviRopeController::Instance();
+        area = play.waitingArea;
+        boxes = play.boxes;
     }
 
     // A piece of the colour on the model, linked to its own node in the index.
-    RuviPart* Piece(RuviColor color) {
-        auto* go = GameObject::Create("Piece" + std::to_string(nodes.size()));
-        go->AddComponent<platform::MeshRenderer>();
-        auto* part = go->AddComponent<RuviPart>();
-        part->ApplyColor(color);
-        nodes.push_back(std::make_unique<RuviPartInfo>(color, 1, nullptr));
-        gm->piecesByColor[color].push_back(nodes.back().get());
-        gm->LinkPartInfo(part, nodes.back().get());
-        return part;
-    }
-    std::vector<RuviPart*> Pieces(RuviColor color, int n) {
-        std::vector<RuviPart*> out;
-        for (int i = 0; i < n; ++i) out.push_back(Piece(color));
-        return out;
-    }
+    RuviPart* Piece(RuviColor color) { return pieces.Add(*gm, color); }
+    std::vector<RuviPart*> Pieces(RuviColor color, int n) { return pieces.Add(*gm, color, n); }
 
     void TearDown() override { GameData::Install(nullptr); }
 
@@ -151,7 +105,7 @@ class PlayAreaTest : public ::testing::Test {
     RuviRopeController* ropes = nullptr;
     WaitingAreaManager* area = nullptr;
     BoxManager* boxes = nullptr;
-    std::vector<std::unique_ptr<RuviPartInfo>> nodes;
+    gameplay_test::LinkedPieces pieces;
 };
 
 constexpr float kFrame = 1.f / 60.f;
