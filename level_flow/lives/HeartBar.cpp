@@ -22,17 +22,13 @@ std::string HeartBar::FormatCountdown(double seconds) {
 
 void HeartBar::OnEnable() {
     Refresh();
-    if (listening_) return;
     GameConst::OnChangeHeart.Add(this, &HeartBar::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Add(this, &HeartBar::OnChangeInfiHeart);
-    listening_ = true;
 }
 
 void HeartBar::OnDisable() {
-    if (!listening_) return;
     GameConst::OnChangeHeart.Remove(this, &HeartBar::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Remove(this, &HeartBar::OnChangeInfiHeart);
-    listening_ = false;
 }
 
 void HeartBar::Update() {
@@ -60,7 +56,7 @@ void HeartBar::RefreshTime() {
         const platform::DateTime next = data->GetStartTime().AddSeconds(HeartSystemManager::SecondsPerHeart);
         text = FormatCountdown((next - now).TotalSeconds());
     }
-    if (txtTime->text() != text) txtTime->SetText(std::move(text));
+    txtTime->SetText(std::move(text));
 }
 
 void HeartBar::OnChangeHeart(ChangeHeartArgs) {

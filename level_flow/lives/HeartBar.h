@@ -34,6 +34,4 @@ class HeartBar : public platform::Behaviour {
     void OnChangeHeart(ChangeHeartArgs args);
     void OnChangeInfiHeart(ChangeInfiHeartArgs args);
     void RefreshTime();
-
-    bool listening_ = false;
 };

@@ -1,6 +1,7 @@
 #include "level_flow/lives/HeartSystemManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gameplay/TempData.h"
 #include "platform/engine/Transform.h"
@@ -89,30 +90,33 @@ void HeartSystemManager::CheckInfiHeartState() {
     }
 }
 
-void HeartSystemManager::StartCountDownHeart() {
-    StopCountDownHeart();
-    platform::RoutineHandle started = StartCoroutine(IECountDownHeart());
+void HeartSystemManager::Restart(platform::RoutineHandle& handle, platform::Routine countdown) {
+    Stop(handle);
+    platform::RoutineHandle started = StartCoroutine(std::move(countdown));
     // A countdown that ended in its first step has already made its change, and the event that
     // change raised may have started the next countdown: keep only one that still runs.
-    if (started.IsRunning()) countDownHeart_ = started;
+    if (started.IsRunning()) handle = started;
+}
+
+void HeartSystemManager::Stop(platform::RoutineHandle& handle) {
+    if (handle) StopCoroutine(handle);
+    handle = {};
+}
+
+void HeartSystemManager::StartCountDownHeart() {
+    Restart(countDownHeart_, IECountDownHeart());
 }
 
 void HeartSystemManager::StopCountDownHeart() {
-    if (countDownHeart_) StopCoroutine(countDownHeart_);
-    countDownHeart_ = {};
+    Stop(countDownHeart_);
 }
 
 void HeartSystemManager::StartCountDownInfiHeart() {
-    StopCountDownInfiHeart();
-    platform::RoutineHandle started = StartCoroutine(IECountDownInfiHeart());
-    // A countdown that ended in its first step has already made its change, and the event that
-    // change raised may have started the next countdown: keep only one that still runs.
-    if (started.IsRunning()) countDownInfiHeart_ = started;
+    Restart(countDownInfiHeart_, IECountDownInfiHeart());
 }
 
 void HeartSystemManager::StopCountDownInfiHeart() {
-    if (countDownInfiHeart_) StopCoroutine(countDownInfiHeart_);
-    countDownInfiHeart_ = {};
+    Stop(countDownInfiHeart_);
 }
 
 platform::Routine HeartSystemManager::IECountDownHeart() {

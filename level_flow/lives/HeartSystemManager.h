@@ -49,6 +49,9 @@ class HeartSystemManager : public CV_Singleton<HeartSystemManager> {
     bool IsCountingDownInfiHeart() const { return countDownInfiHeart_.IsRunning(); }
 
   private:
+    // Stops the countdown in the handle and starts this one in its place.
+    void Restart(platform::RoutineHandle& handle, platform::Routine countdown);
+    void Stop(platform::RoutineHandle& handle);
     // Waits in real time (not scaled or paused by game time) until start + 1800 s, then counts
     // the next heart from that exact finish and adds one heart.
     platform::Routine IECountDownHeart();

@@ -4,13 +4,13 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 void MoreHeartPopup::Awake() {
     if (btnBuyCoin) btnBuyCoin->onClick.AddListener(this, &MoreHeartPopup::BuyHeartCoin);
@@ -18,17 +18,13 @@ void MoreHeartPopup::Awake() {
 }
 
 void MoreHeartPopup::OnEnable() {
-    if (listening_) return;
     GameConst::OnChangeHeart.Add(this, &MoreHeartPopup::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Add(this, &MoreHeartPopup::OnChangeInfiHeart);
-    listening_ = true;
 }
 
 void MoreHeartPopup::OnDisable() {
-    if (!listening_) return;
     GameConst::OnChangeHeart.Remove(this, &MoreHeartPopup::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Remove(this, &MoreHeartPopup::OnChangeInfiHeart);
-    listening_ = false;
 }
 
 void MoreHeartPopup::OnShow(std::function<void()> onCompleted, bool instant) {
@@ -108,28 +104,15 @@ void MoreHeartPopup::ShowPassExpiredHeartCapTooltip() {
 namespace {
 
 using platform::GameObject;
-
-GameObject* UiChild(GameObject& parent, const char* name) {
-    return GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
-}
-
-platform::Button* ButtonChild(GameObject& parent, const char* name) {
-    GameObject* go = UiChild(parent, name);
-    go->AddComponent<platform::Image>();
-    return go->AddComponent<platform::Button>();
-}
-
-platform::Text* TextChild(GameObject& parent, const char* name) {
-    return UiChild(parent, name)->AddComponent<platform::Text>();
-}
+using Ui = UiTemplate;
 
 void BuildMoreHeartPopup(GameObject& root) {
     auto* popup = root.AddComponent<MoreHeartPopup>();
-    popup->txtHeart = TextChild(root, "TxtHeart");
-    popup->txtHeartQuantity = TextChild(root, "TxtHeartQuantity");
-    popup->btnBuyCoin = ButtonChild(root, "BtnBuyCoin");
-    popup->txtRefillCost = TextChild(popup->btnBuyCoin->gameObject(), "TxtRefillCost");
-    popup->btnClose = ButtonChild(root, "BtnClose");
+    popup->txtHeart = Ui::TextChild(root, "TxtHeart");
+    popup->txtHeartQuantity = Ui::TextChild(root, "TxtHeartQuantity");
+    popup->btnBuyCoin = Ui::ButtonChild(root, "BtnBuyCoin");
+    popup->txtRefillCost = Ui::TextChild(popup->btnBuyCoin->gameObject(), "TxtRefillCost");
+    popup->btnClose = Ui::ButtonChild(root, "BtnClose");
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);
 }

@@ -64,5 +64,4 @@ class MoreHeartPopup : public FrameBase {
 
     bool _isClicked = false;
     bool gotHearts_ = false;
-    bool listening_ = false;
 };

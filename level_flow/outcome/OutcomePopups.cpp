@@ -4,21 +4,16 @@
 #include "framework/boot/KitEntryScene.h"
 #include "framework/util/CoroutineUtils.h"
 
-void OutcomePopup::ReturnHomeNextFrame() {
-    CoroutineUtils::WaitNextFrame(
-        this,
-        [this] {
-            returnedHome_ = true;
-            if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
-        },
-        1);
-}
-
 ContinuePopup* ContinuePopup::Push() {
     return platform::GameObject::Create("ContinuePopup")->AddComponent<ContinuePopup>();
 }
 
 void ContinuePopup::Init(ReviveType type) {
     offer_ = type;
-    ReturnHomeNextFrame();
+    CoroutineUtils::WaitNextFrame(
+        this,
+        [] {
+            if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+        },
+        1);
 }

@@ -9,26 +9,14 @@
 
 enum class ReviveType : int32_t { AddBasket = 0, Clean = 1 };
 
-// Shared base: one live copy per kind, found through Instance; the return to "Home" is one frame
-// after the push, so whoever pushed it finishes its own step first.
-class OutcomePopup : public platform::Behaviour {
-  public:
-    bool ReturnedHome() const { return returnedHome_; }
-
-  protected:
-    void ReturnHomeNextFrame();
-
-  private:
-    bool returnedHome_ = false;
-};
-
-// The revive offer of a lost level.
-class ContinuePopup : public OutcomePopup {
+// The revive offer of a lost level: one live copy, found through Instance.
+class ContinuePopup : public platform::Behaviour {
   public:
     static ContinuePopup* Instance() { return instance_.Get(); }
     static ContinuePopup* Push();
     // The paid revive (AddBasket: GameManager::OnRevive then UnlockNextBox(Revive); Clean: the
-    // clean-up booster) comes with the popup flow; the player gives up and goes home.
+    // clean-up booster) comes with the popup flow; the player gives up and goes home one frame
+    // after the push, so whoever pushed it finishes its own step first.
     void Init(ReviveType type);
     ReviveType Offer() const { return offer_; }
     void Awake() override { instance_ = this; }

@@ -23,7 +23,6 @@
 #include "platform/text/Rounding.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -34,6 +33,7 @@
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
@@ -407,75 +407,53 @@ namespace {
 
 using platform::GameObject;
 using platform::RectTransform;
-
-GameObject* UiChild(GameObject& parent, const std::string& name, platform::Vector2 position,
-                    platform::Vector2 size) {
-    auto* go = GameObject::CreateWith<RectTransform>(name, &parent.transform());
-    auto* rect = static_cast<RectTransform*>(&go->transform());
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-platform::Text* TextChild(GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& value) {
-    auto* text = UiChild(parent, name, position, size)->AddComponent<platform::Text>();
-    text->SetText(value);
-    return text;
-}
-
-platform::Button* ButtonChild(GameObject& parent, const std::string& name, platform::Vector2 position,
-                              platform::Vector2 size) {
-    GameObject* go = UiChild(parent, name, position, size);
-    go->AddComponent<platform::Image>();
-    return go->AddComponent<platform::Button>();
-}
+using Ui = UiTemplate;
 
 void BuildWinPopup(GameObject& root) {
     auto* popup = root.AddComponent<WinPopup>();
 
-    GameObject* background = UiChild(root, "Background", {0, 0}, {1080, 1920});
+    GameObject* background = Ui::Child(root, "Background", {0, 0}, {1080, 1920});
     auto* wpBackground = background->AddComponent<WinPopupBackground>();
     wpBackground->parent = &background->transform();
     popup->wpBackground = wpBackground;
 
-    GameObject* content = UiChild(root, "Content", {0, 0}, {1080, 1920});
+    GameObject* content = Ui::Child(root, "Content", {0, 0}, {1080, 1920});
     popup->objContentGroup = content;
-    TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED");
-    popup->txtCoin = TextChild(*content, "TxtCoin", {0, 0}, {400, 120}, "20");
+    Ui::TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED");
+    popup->txtCoin = Ui::TextChild(*content, "TxtCoin", {0, 0}, {400, 120}, "20");
 
-    GameObject* bar = UiChild(*content, "MultiBar", {0, -380}, {760, 90});
+    GameObject* bar = Ui::Child(*content, "MultiBar", {0, -380}, {760, 90});
     popup->multiBar = bar;
     for (int i = 0; i < 5; ++i)
-        popup->listTranTxtMultiply.push_back(TextChild(
+        popup->listTranTxtMultiply.push_back(Ui::TextChild(
             *bar, "Multiply" + std::to_string(i), {static_cast<float>((i - 2) * 155), 0}, {140, 80}, "x2"));
-    GameObject* arrow = UiChild(*bar, "Arrow", {0, 70}, {60, 60});
-    popup->rectArrow = static_cast<RectTransform*>(&arrow->transform());
+    GameObject* arrow = Ui::Child(*bar, "Arrow", {0, 70}, {60, 60});
+    popup->rectArrow = Ui::RectOf(*arrow);
     auto* swing = arrow->AddComponent<WinArrowSwing>();
     swing->rect = popup->rectArrow;
     popup->animatorArrow = swing;
 
-    GameObject* buttons = UiChild(*content, "ButtonContainer", {0, popup->posYBtnContainerHigh}, {760, 400});
-    popup->btnContainer = static_cast<RectTransform*>(&buttons->transform());
-    GameObject* ads = UiChild(*buttons, "AdsContainer", {0, 0}, {600, 160});
+    GameObject* buttons =
+        Ui::Child(*content, "ButtonContainer", {0, popup->posYBtnContainerHigh}, {760, 400});
+    popup->btnContainer = Ui::RectOf(*buttons);
+    GameObject* ads = Ui::Child(*buttons, "AdsContainer", {0, 0}, {600, 160});
     popup->btnAdsContainer = ads;
-    popup->btnNextAds = ButtonChild(*ads, "BtnNextAds", {0, 0}, {560, 150});
+    popup->btnNextAds = Ui::ButtonChild(*ads, "BtnNextAds", {0, 0}, {560, 150});
     popup->txtMultiCoin =
-        TextChild(popup->btnNextAds->gameObject(), "TxtMultiCoin", {40, 0}, {300, 100}, "40");
-    popup->btnAdsGray = ButtonChild(*ads, "BtnAdsGray", {0, 0}, {560, 150});
+        Ui::TextChild(popup->btnNextAds->gameObject(), "TxtMultiCoin", {40, 0}, {300, 100}, "40");
+    popup->btnAdsGray = Ui::ButtonChild(*ads, "BtnAdsGray", {0, 0}, {560, 150});
     popup->txtMultiCoinGray =
-        TextChild(popup->btnAdsGray->gameObject(), "TxtMultiCoinGray", {40, 0}, {300, 100}, "40");
-    popup->btnNext = ButtonChild(*buttons, "BtnNext", {0, -180}, {360, 120});
-    TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
+        Ui::TextChild(popup->btnAdsGray->gameObject(), "TxtMultiCoinGray", {40, 0}, {300, 100}, "40");
+    popup->btnNext = Ui::ButtonChild(*buttons, "BtnNext", {0, -180}, {360, 120});
+    Ui::TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
 
-    popup->objfConfetti = UiChild(root, "Confetti", {0, 600}, {1080, 600});
-    popup->objWinVFX = UiChild(root, "WinVFX", {0, 200}, {800, 800});
+    popup->objfConfetti = Ui::Child(root, "Confetti", {0, 600}, {1080, 600});
+    popup->objWinVFX = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});
 
-    GameObject* coinBarObject = UiChild(root, "CoinBar", {0, 880}, {360, 100});
+    GameObject* coinBarObject = Ui::Child(root, "CoinBar", {0, 880}, {360, 100});
     auto* coinBar = coinBarObject->AddComponent<ResourcesBar>();
-    coinBar->coinIcon =
-        static_cast<RectTransform*>(&UiChild(*coinBarObject, "CoinIcon", {-130, 0}, {80, 80})->transform());
-    coinBar->txtCoin = TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
+    coinBar->coinIcon = Ui::RectOf(*Ui::Child(*coinBarObject, "CoinIcon", {-130, 0}, {80, 80}));
+    coinBar->txtCoin = Ui::TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
     popup->coinBar = coinBar;
 
     // Pushed popups start hidden; the framework shows them.

@@ -38,13 +38,6 @@
 
 namespace {
 
-// Filled the first time a card pack is granted and kept for the run (an engine that goes away
-// takes the asset with it, and the next grant loads it again).
-platform::Ref<CardConfigSO>& CardConfigForRewards() {
-    static platform::Ref<CardConfigSO> _cardConfigForRewards;
-    return _cardConfigForRewards;
-}
-
 constexpr std::array<std::string_view, 25> kRewardTypeNames{
     "Coins",       "HeartTime", "AddSlot",    "Clean",    "MagicBox",
     "NoAd",        "Event",     "HeartBonus", "Avatar",   "AddBoxTime",
@@ -114,6 +107,32 @@ platform::GameObject* MakeFlyingObject(ResourcesItem* source, bool flyItself, pl
     if (!copy) return nullptr;
     if (auto* copiedItem = copy->GetComponent<ResourcesItem>()) source->CopyShownTo(*copiedItem);
     return copy;
+}
+
+// Puts the flying object where the cell is, at the cell's scale, bursts the reward effect there
+// when asked and takes the object's buttons out of play. Answers the scale the pop starts from.
+platform::Vector3 PrepareFlight(ResourcesItem& source, platform::GameObject& flying, bool showVfx) {
+    const platform::Vector3 position = source.transform().position();
+    const platform::Vector3 baseScale = source.transform().localScale();
+    flying.transform().SetPosition(position);
+    flying.transform().SetLocalScale(baseScale);
+    if (showVfx)
+        if (auto* effects = EffectUIManager::Find()) effects->ShowPopRewardEffect(position);
+    RewardUtils::DisableInteractivity(&flying);
+    return baseScale;
+}
+
+// A profile cosmetic's picture from its catalogue entry; a missing entry is logged.
+template <class Entry>
+std::optional<std::string> CatalogueSprite(const Entry* entry, std::string Entry::*sprite, const char* kind,
+                                           std::string_view typeName) {
+    if (!entry) {
+        platform::Debug::LogError("ProfileConfig thieu entry cho " + std::string(kind) + " " +
+                                  std::string(typeName));
+        return std::nullopt;
+    }
+    if ((entry->*sprite).empty()) return std::nullopt;
+    return entry->*sprite;
 }
 
 platform::CanvasGroup* GroupOf(platform::GameObject& object) {
@@ -224,9 +243,8 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
 void RewardUtils::GrantCardPackReward(const Reward& reward, const std::string& reason,
                                       const std::string& placement, bool participatesInStampCard,
                                       bool showStampCardPopup) {
-    auto& config = CardConfigForRewards();
-    if (!config) config = CardConfig::Config();
-    if (!config) {
+    // The card service keeps the configuration it loaded on first use for the run.
+    if (!CardConfig::Config()) {
         platform::Debug::LogWarning("RewardUtils: missing CardConfigSO, cannot grant card pack reward " +
                                     RewardTypeName(reward.type));
         return;
@@ -299,26 +317,14 @@ std::optional<std::string> RewardUtils::GetProfileRewardSprite(const Reward* rew
     if (reward->type == Reward::Type::Frame && IsDefinedFrameType(reward->amount)) {
         const auto type = static_cast<FrameType>(reward->amount);
         const ProfileConfig* config = ProfileConfig::Instance();
-        const FrameReward* entry = config ? config->GetFrameRewardByType(type) : nullptr;
-        if (!entry) {
-            platform::Debug::LogError("ProfileConfig thieu entry cho frame " +
-                                      std::string(FrameTypeName(type)));
-            return std::nullopt;
-        }
-        if (entry->frameSprite.empty()) return std::nullopt;
-        return entry->frameSprite;
+        return CatalogueSprite(config ? config->GetFrameRewardByType(type) : nullptr,
+                               &FrameReward::frameSprite, "frame", FrameTypeName(type));
     }
     if (reward->type == Reward::Type::Avatar && IsDefinedAvatarType(reward->amount)) {
         const auto type = static_cast<AvatarType>(reward->amount);
         const ProfileConfig* config = ProfileConfig::Instance();
-        const AvatarReward* entry = config ? config->GetAvatarRewardByType(type) : nullptr;
-        if (!entry) {
-            platform::Debug::LogError("ProfileConfig thieu entry cho avatar " +
-                                      std::string(AvatarTypeName(type)));
-            return std::nullopt;
-        }
-        if (entry->avatarSprite.empty()) return std::nullopt;
-        return entry->avatarSprite;
+        return CatalogueSprite(config ? config->GetAvatarRewardByType(type) : nullptr,
+                               &AvatarReward::avatarSprite, "avatar", AvatarTypeName(type));
     }
     return std::nullopt;
 }
@@ -335,15 +341,9 @@ platform::Sequence RewardUtils::FlyPreview(ResourcesItem* source, float popScale
     if (!flying) return {};
 
     platform::Transform& tr = flying->transform();
-    const platform::Vector3 position = source->transform().position();
-    const platform::Vector3 baseScale = source->transform().localScale();
-    tr.SetPosition(position);
-    tr.SetLocalScale(baseScale);
-    if (showVfx)
-        if (auto* effects = EffectUIManager::Find()) effects->ShowPopRewardEffect(position);
+    const platform::Vector3 baseScale = PrepareFlight(*source, *flying, showVfx);
     platform::CanvasGroup* group = GroupOf(*flying);
     group->SetAlpha(1.f);
-    DisableInteractivity(flying);
 
     platform::Ref<platform::GameObject> flyingRef(flying);
     platform::Sequence sequence = platform::Tweens::Sequence();
@@ -377,13 +377,7 @@ platform::Sequence RewardUtils::FlyPreviewCustom(ResourcesItem* source, float po
         return {};
     }
 
-    const platform::Vector3 position = source->transform().position();
-    const platform::Vector3 baseScale = source->transform().localScale();
-    rect->SetPosition(position);
-    rect->SetLocalScale(baseScale);
-    if (showVfx)
-        if (auto* effects = EffectUIManager::Find()) effects->ShowPopRewardEffect(position);
-    DisableInteractivity(flying);
+    const platform::Vector3 baseScale = PrepareFlight(*source, *flying, showVfx);
 
     const platform::Vector3 destination = targetRt ? targetRt->position() : platform::Vector3{0, 0, 0};
     UIWiggler* wiggler = targetRt ? targetRt->gameObject().GetComponent<UIWiggler>() : nullptr;

@@ -45,8 +45,8 @@ class RewardUtils {
     static void GrantRewards(std::initializer_list<Reward> rewards, const std::string& reason,
                              const std::string& placement, bool doCard, bool participatesInStampCard,
                              bool showStampCardPopup) {
-        for (const Reward& reward : rewards)
-            GrantReward(reward, reason, placement, doCard, participatesInStampCard, showStampCardPopup);
+        GrantRewards<std::initializer_list<Reward>>(rewards, reason, placement, doCard,
+                                                    participatesInStampCard, showStampCardPopup);
     }
     // One card pack: stores the placement as the record's card-pack claim placement and adds the
     // packs to the waiting-to-open list. Without the card configuration: a warning, nothing else.

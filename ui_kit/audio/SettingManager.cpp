@@ -11,21 +11,23 @@
 
 namespace {
 
+// The player's switch, read at each request; without a loaded record the record's default holds:
+// every switch on.
+bool Switch(bool (GameData::*isOn)() const) {
+    const GameData* record = GameData::Instance();
+    return !record || (record->*isOn)();
+}
+
 bool MusicEnabled() {
-    // Without a loaded record the record's default holds: music on.
-    GameData* record = GameData::Instance();
-    return !record || record->IsEnableMusic();
+    return Switch(&GameData::IsEnableMusic);
 }
 
 bool SoundEnabled() {
-    GameData* record = GameData::Instance();
-    return !record || record->IsEnableSound();
+    return Switch(&GameData::IsEnableSound);
 }
 
 bool VibrationEnabled() {
-    // Without a loaded record the record's default holds: vibration on.
-    GameData* record = GameData::Instance();
-    return !record || record->IsEnableVibra();
+    return Switch(&GameData::IsEnableVibra);
 }
 
 }  // namespace
@@ -42,14 +44,9 @@ void SettingManager::Vibrate(int amplitude, float /*frequency*/, int64_t duratio
         vibrator.Vibrate(duration);
         return;
     }
-    int strength = amplitude;
-    if (amplitude < 0 || !vibrator.hasAmplitudeControl()) {
-        strength = 255;
-    } else if (amplitude == 0) {
-        strength = platform::Vibrator::kDefaultAmplitude;
-    } else {
-        strength = std::min(amplitude, 255);
-    }
+    const int strength = amplitude < 0 || !vibrator.hasAmplitudeControl() ? 255
+                         : amplitude == 0 ? platform::Vibrator::kDefaultAmplitude
+                                          : std::min(amplitude, 255);
     vibrator.Vibrate(duration, strength);
 }
 
@@ -160,32 +157,6 @@ platform::Routine SettingManager::FadeRoutine(platform::Ref<platform::AudioSourc
     // stop this one from inside itself.
     fade_ = {};
     if (onCompleted) onCompleted();
-}
-
-std::string_view EnumAudioName(EnumAudio audio) {
-    switch (audio) {
-        case EnumAudio::button_click:
-            return "button_click";
-        case EnumAudio::home_bgm:
-            return "home_bgm";
-        case EnumAudio::gameplay_bgm:
-            return "gameplay_bgm";
-        case EnumAudio::win_celebration:
-            return "win_celebration";
-        case EnumAudio::earn_coin:
-            return "earn_coin";
-        case EnumAudio::small_reward:
-            return "small_reward";
-        case EnumAudio::big_reward:
-            return "big_reward";
-        case EnumAudio::kc_collect_item:
-            return "kc_collect_item";
-        case EnumAudio::candy_collect:
-            return "candy_collect";
-        case EnumAudio::none:
-            break;
-    }
-    return {};
 }
 
 void SettingManager::PlaySound(EnumAudio audio) {

@@ -1,9 +1,10 @@
 #pragma once
-// The game's music and haptics service: one component for the whole run, reached through its
-// singleton instance. Music plays on one source with fades; the player's music and vibration
-// switches are read from the player record at each request. Sound effects, looping sounds,
-// ducking for popups and the repeated, per-frame and timed vibration forms come with the rest of
-// the audio kit; the single pulse exists.
+// The game's music, sound and haptics service: one component for the whole run, reached through
+// its singleton instance. Music plays on one source with fades; sound effects play once on an
+// effects source; the player's music, sound and vibration switches are read from the player
+// record at each request. Vibration comes as a single pulse or a train of pulses. Looping sounds,
+// the per-frame and timed vibration forms and the waveform patterns come with the rest of the
+// audio kit.
 //
 // Fades run on game time (frame delta time), one at a time: starting a fade stops the running
 // one, whose completion never runs.

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ class HeartBarTest : public ::testing::Test {
         platform::ConstructionScope scope;
         auto* root = GameObject::CreateWith<platform::RectTransform>("HeartBar");
         auto* bar = root->AddComponent<HeartBar>();
-        bar->txtHeart = GameObject::CreateWith<platform::RectTransform>("Count", &root->transform())
-                            ->AddComponent<platform::Text>();
-        bar->txtTime = GameObject::CreateWith<platform::RectTransform>("Time", &root->transform())
-                           ->AddComponent<platform::Text>();
+        bar->txtHeart = UiTemplate::TextChild(*root, "Count");
+        bar->txtTime = UiTemplate::TextChild(*root, "Time");
         return bar;
     }
     GameData& Data() { return *GameData::Instance(); }

@@ -68,6 +68,7 @@ TEST_F(SplashItemTest, ManyCoinsDrawABoundedNumberOfIconsButCountEveryArrival) {
     auto* from = GameObject::CreateWith<platform::RectTransform>("From");
     auto* to = GameObject::CreateWith<platform::RectTransform>("To");
     Splash(100, from, to);
+    EXPECT_EQ(SplashItem::FlyingIconCount(), SplashItem::MaxIcons);
     ASSERT_TRUE(RunUntilLast(10));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "each"), 100);
     EXPECT_EQ(journal.back(), "last");
