@@ -94,11 +94,15 @@ class HomeInputWatch {
     platform::Delegate<HomeUnblockInputArgs> unblock_{[this](HomeUnblockInputArgs) { blocked_ = false; }};
 };
 
+GameEntry* BootEntry() {
+    return dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+}
+
 // Prints the boot's phases as they are reached.
 class BootWatch {
   public:
     void Poll() {
-        auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+        GameEntry* entry = BootEntry();
         if (!entry || !entry->IsStarted()) return;
         if (!started_) {
             started_ = true;
@@ -120,19 +124,26 @@ class BootWatch {
     bool finished_ = false;
 };
 
-// Whether the level manager has closed the level (won or lost). The level end comes with the
-// level manager's play; until it exists only a raised player level shows the end.
-template <class TManager>
-bool LevelOver(const TManager& manager) {
-    if constexpr (requires { manager.isGameOver; })
-        return manager.isGameOver;
-    else
-        return false;
-}
-
 int32_t StoredLevel() {
     GameData* data = GameData::Instance();
     return data ? data->Level() : 0;
+}
+
+int32_t StoredCoin() {
+    GameData* data = GameData::Instance();
+    return data ? data->Coin() : 0;
+}
+
+// The object's T while it is active in the hierarchy (a popup or screen that shows), else none.
+template <class T>
+T* Shown() {
+    auto* found = platform::FindObjectOfType<T>();
+    return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+}
+
+// The tail of a line for a wait that ran past its bound.
+std::string Within(double boundSeconds) {
+    return " within " + std::to_string(int(boundSeconds)) + " s";
 }
 
 // The play command: enters levels one after another and plays each with the automatic player.
@@ -153,8 +164,7 @@ class PlaySession {
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
                     PressPlay(now);
                 } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
-                    Fail("tanglory: the next level did not start within " +
-                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                    Fail("tanglory: the next level did not start" + Within(kBetweenLevelsBoundSeconds));
                 }
                 break;
             case State::BuyingHearts:
@@ -171,7 +181,7 @@ class PlaySession {
                                      levelNumber_, levelId_, player_.Taps()));
                     break;
                 }
-                if (LevelOver(*manager)) {
+                if (manager->IsGameOver()) {
                     // A closed level that raised no player level was lost (the host buys no
                     // revive). Like a player, it goes back to "Home" and tries the level again as
                     // the next of its levels.
@@ -188,7 +198,7 @@ class PlaySession {
             }
             case State::WinPopup: {
                 // A won level shows the win popup; the player takes the plain reward with Next.
-                WinPopup* popup = ShownWinPopup();
+                auto* popup = Shown<::WinPopup>();
                 if (popup && !popup->IsClicked() && popup->btnNext) {
                     const int32_t before = StoredCoin();
                     popup->btnNext->Press();
@@ -199,8 +209,7 @@ class PlaySession {
                     Print(fmt::format("win popup: +{} coins", StoredCoin() - before));
                     state_ = State::AfterWin;
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
-                    Fail("tanglory: the win popup did not show within " +
-                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                    Fail("tanglory: the win popup did not show" + Within(kBetweenLevelsBoundSeconds));
                 }
                 break;
             }
@@ -209,15 +218,15 @@ class PlaySession {
                 // the scene changes to "Home".
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
-                } else if (scene == GameEntry::GameplayScene && manager && !LevelOver(*manager) &&
+                } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
                            manager->currentLevel == StoredLevel()) {
                     if (played_ >= levels_)
                         done_ = true;
                     else
                         StartLevel(now);
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
-                    Fail("tanglory: after the win popup neither the next level nor Home came within " +
-                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                    Fail("tanglory: after the win popup neither the next level nor Home came" +
+                         Within(kBetweenLevelsBoundSeconds));
                 }
                 break;
             case State::Leaving:
@@ -225,8 +234,7 @@ class PlaySession {
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
-                    Fail("tanglory: the level did not return to Home within " +
-                         std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                    Fail("tanglory: the level did not return to Home" + Within(kBetweenLevelsBoundSeconds));
                 }
                 break;
         }
@@ -247,30 +255,24 @@ class PlaySession {
     // work (the auto-popup gate, the flow, the card-album claims) is done; none before.
     ButtonPlayHome* ReadyPlayButton() const {
         if (!HomeOpen() || HomeFrame::IsHomeEntryBusy()) return nullptr;
-        auto* button = platform::FindObjectOfType<ButtonPlayHome>();
-        return button && button->gameObject().activeInHierarchy() ? button : nullptr;
+        return Shown<ButtonPlayHome>();
     }
     bool HomeOpen() const {
-        auto* frame = platform::FindObjectOfType<HomeFrame>();
-        return frame && frame->gameObject().activeInHierarchy() && !frame->IsInputBlocked() &&
-               homeInput_.Open();
+        auto* frame = Shown<HomeFrame>();
+        return frame && !frame->IsInputBlocked() && homeInput_.Open();
     }
     std::string HomeNotReadyLine() const {
         std::string why = !HomeOpen() ? "the home screen did not show and unblock its input"
                           : HomeFrame::IsHomeEntryBusy()
                               ? "the home screen's entry work (auto-popup flow) did not end"
                               : "the home screen has no Play button";
-        return "tanglory: " + why + " within " + std::to_string(int(kBetweenLevelsBoundSeconds)) + " s";
+        return "tanglory: " + why + Within(kBetweenLevelsBoundSeconds);
     }
     static platform::Button* ShownFace(ButtonPlayHome& button) {
         for (auto* face :
              {&button.btnPlayNormal, &button.btnPlayHard, &button.btnPlayVeryHard, &button.btnPlayNightmare})
             if (*face && (*face)->gameObject().activeInHierarchy()) return face->Get();
         return nullptr;
-    }
-    static MoreHeartPopup* ShownHeartPopup() {
-        auto* popup = platform::FindObjectOfType<MoreHeartPopup>();
-        return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
     }
 
     // Taps the Play button's face as a player does, once the home screen lets them.
@@ -288,7 +290,7 @@ class PlaySession {
         Print("home: Play");
         face->Press();
         askedPlay_ = true;
-        if (ShownHeartPopup()) {
+        if (Shown<MoreHeartPopup>()) {
             state_ = State::BuyingHearts;
             heartWaitSince_ = now;
         }
@@ -297,7 +299,7 @@ class PlaySession {
     // No heart left: the buy-hearts popup is open. Buys a refill when the coins allow, else
     // waits (bounded) for the next heart and presses Play again.
     void BuyHearts(double now) {
-        MoreHeartPopup* popup = ShownHeartPopup();
+        MoreHeartPopup* popup = Shown<MoreHeartPopup>();
         GameData* data = GameData::Instance();
         if (!popup || !data) {
             // Closed by itself (unlimited hearts came): Play again.
@@ -330,27 +332,15 @@ class PlaySession {
         enteringSince_ = now;
     }
 
-    static ::WinPopup* ShownWinPopup() {
-        auto* popup = platform::FindObjectOfType<::WinPopup>();
-        return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
-    }
-    static int32_t StoredCoin() {
-        GameData* data = GameData::Instance();
-        return data ? data->Coin() : 0;
-    }
-
     void ReachedHome(double now) {
-        if (played_ >= levels_) {
+        if (played_ >= levels_)
             done_ = true;
-        } else {
-            state_ = State::Entering;
-            askedPlay_ = false;
-            enteringSince_ = now;
-        }
+        else
+            Replay(now);
     }
 
     static bool BootFinished() {
-        auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+        GameEntry* entry = BootEntry();
         return entry && entry->IsBootFinished();
     }
 
@@ -471,8 +461,7 @@ int RunHost(const HostOptions& options) {
                 if (play && play->Done()) break;
                 if (maxSeconds >= 0 && now >= maxSeconds - 1e-9 && !(play && !bounded && sceneReachedAt)) {
                     if (!bounded && !sceneReachedAt) {
-                        Print("tanglory: the boot reached no scene within " +
-                              std::to_string(int(kBootBoundSeconds)) + " s");
+                        Print("tanglory: the boot reached no scene" + Within(kBootBoundSeconds));
                         exitCode = 1;
                     }
                     break;

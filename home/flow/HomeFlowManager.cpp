@@ -20,9 +20,6 @@ constexpr Color Grey{0.5f, 0.5f, 0.5f, 1};
 // The live instance; reads empty once it is destroyed (or its engine is gone).
 platform::Ref<HomeFlowManager> g_instance;
 
-std::string Name(const HomeFlowStepSO& step) {
-    return step.stepName;
-}
 std::string CategoryText(HomeFlowCategory category) {
     return std::string(HomeFlowCategoryName(category));
 }
@@ -165,7 +162,7 @@ platform::Routine HomeFlowManager::Run(StepList steps, int generation) {
         if (!ShouldEvaluateStep(top4, _shownTop4, _shownTotal, step->ForceBypassQuotaFlag, forced)) continue;
         if (!step->CanExecute()) continue;
 
-        LogUtils::Log("[HOMEFLOW] Run step: " + Name(*step), Magenta);
+        LogUtils::Log("[HOMEFLOW] Run step: " + step->stepName, Magenta);
         if (step->featureKey != Feature::None) {
             LogUtils::Log(
                 "[HOMEFLOW] Kéo các step có cùng feature " + std::string(FeatureName(step->featureKey)),
@@ -181,7 +178,7 @@ platform::Routine HomeFlowManager::Run(StepList steps, int generation) {
         step = current.Get();
         if (step && step->SkipShowCountThisRun) {
             LogUtils::Log(
-                "[HOMEFLOW] Step " + Name(*step) + " không hiện popup -> không tính vào số popup đã show",
+                "[HOMEFLOW] Step " + step->stepName + " không hiện popup -> không tính vào số popup đã show",
                 Magenta);
         } else {
             if (top4) ++_shownTop4;
@@ -220,7 +217,7 @@ HomeFlowManager::StepList HomeFlowManager::ReorderForDynamicCategories(StepList 
         const HomeFlowCategory runtime = step->CategoryForFlow();
         if (runtime == step->category) continue;
 
-        LogUtils::Log("[HOMEFLOW] Dynamic category: " + Name(*step) +
+        LogUtils::Log("[HOMEFLOW] Dynamic category: " + step->stepName +
                           " base=" + CategoryText(step->category) + " -> runtime=" + CategoryText(runtime),
                       Color::green());
         const size_t from = static_cast<size_t>(at - order.begin());
@@ -236,7 +233,7 @@ HomeFlowManager::StepList HomeFlowManager::ReorderForDynamicCategories(StepList 
             }
         }
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
-        LogUtils::Log("[HOMEFLOW] Move " + Name(*step) + " from " + std::to_string(from) + " -> " +
+        LogUtils::Log("[HOMEFLOW] Move " + step->stepName + " from " + std::to_string(from) + " -> " +
                           std::to_string(to) + " (cat=" + CategoryText(runtime) + ")",
                       Color::green());
     }
@@ -246,7 +243,7 @@ HomeFlowManager::StepList HomeFlowManager::ReorderForDynamicCategories(StepList 
     std::string listing = "[HOMEFLOW] Order sau khi reorder dynamic: ";
     for (size_t i = 0; i < order.size(); ++i) {
         if (auto* step = order[i].step.Get())
-            listing += "[" + std::to_string(i) + ":" + Name(*step) + " (" +
+            listing += "[" + std::to_string(i) + ":" + step->stepName + " (" +
                        CategoryText(step->CategoryForFlow()) + ")] \n";
         result.push_back(std::move(order[i].step));
     }

@@ -60,16 +60,6 @@ void HomeFlowSteps::Unregister(const std::string& name) {
     Table().erase(name);
 }
 
-bool HomeFlowSteps::IsRegistered(const std::string& name) {
-    return Table().count(name) != 0;
-}
-
-std::vector<std::string> HomeFlowSteps::RegisteredNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, _] : Table()) names.push_back(name);
-    return names;
-}
-
 HomeFlowStepSO* HomeFlowSteps::Get(const std::string& name) {
     auto it = Table().find(name);
     if (it == Table().end() || !platform::Engine::Current()) return nullptr;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "home/flow/HomeFlowStepSO.h"
 #include "platform/engine/ScriptableObject.h"
@@ -27,8 +26,6 @@ class HomeFlowSteps {
     }
     static void RegisterFactory(const std::string& name, Factory factory);
     static void Unregister(const std::string& name);
-    static bool IsRegistered(const std::string& name);
-    static std::vector<std::string> RegisteredNames();
 
     // The step asset of the name in the current engine, made once; its stepName is the name when
     // the class left it empty. Nullptr for an unknown name or without an engine.

@@ -1,5 +1,7 @@
 #include "home/frames/FrameBase.h"
 
+#include <utility>
+
 #include "home/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
@@ -10,6 +12,14 @@ namespace {
 
 bool InGameplay() {
     return platform::SceneManager::GetActiveScene().name == "Gameplay";
+}
+
+// Plays the animation with onCompleted as its completion; without one, completes at once.
+void PlayOrComplete(UIAnimation* animation, std::function<void()> onCompleted) {
+    if (animation)
+        animation->Play(std::move(onCompleted));
+    else if (onCompleted)
+        onCompleted();
 }
 
 }  // namespace
@@ -24,11 +34,7 @@ void FrameBase::Show(std::function<void()> onCompleted) {
 void FrameBase::OnShow(std::function<void()> onCompleted, bool instant) {
     gameObject().SetActive(true);
     if (hideAnimation) hideAnimation->ResetState();
-    if (!instant && showAnimation) {
-        showAnimation->Play(std::move(onCompleted));
-    } else if (onCompleted) {
-        onCompleted();
-    }
+    PlayOrComplete(instant ? nullptr : showAnimation.Get(), std::move(onCompleted));
     if (InGameplay()) {
         platform::Debug::Log("Lower Music Volume");
         if (auto* settings = SettingManager::Find()) settings->LowerMusicVolume();
@@ -68,20 +74,12 @@ void FrameBase::FinishHide(const std::function<void()>& onCompleted, bool holdCa
 
 void FrameBase::PlayShowAnimationOnly(std::function<void()> onCompleted) {
     if (hideAnimation) hideAnimation->ResetState();
-    if (showAnimation) {
-        showAnimation->Play(std::move(onCompleted));
-    } else if (onCompleted) {
-        onCompleted();
-    }
+    PlayOrComplete(showAnimation.Get(), std::move(onCompleted));
 }
 
 void FrameBase::PlayHideAnimationOnly(std::function<void()> onCompleted) {
     if (showAnimation) showAnimation->ResetState();
-    if (hideAnimation) {
-        hideAnimation->Play(std::move(onCompleted));
-    } else if (onCompleted) {
-        onCompleted();
-    }
+    PlayOrComplete(hideAnimation.Get(), std::move(onCompleted));
 }
 
 void FrameBase::Init(FrameManager* manager) {

@@ -170,8 +170,9 @@ platform::Routine FrameManager::PushAndWaitCore(std::function<FrameBase*()> push
     }
     platform::Ref<FrameBase> frame(pushed);
     // The flag is registered before onPushed runs, so a popup that its own initialisation closes
-    // at once still ends the wait. A Hide that fires the hide callback closes every registered
-    // flag, even after a later Show has dropped the callback installed below.
+    // at once still ends the wait. It lives beside the hide callback rather than in it: a Hide
+    // that fires the callback closes every registered flag, even after a later Show (or the popup
+    // itself) has dropped the callback.
     auto closed = std::make_shared<bool>(false);
     pushed->hideWaits_.push_back(closed);
     struct Forget {
@@ -183,13 +184,6 @@ platform::Routine FrameManager::PushAndWaitCore(std::function<FrameBase*()> push
     } forget{frame, closed};
 
     if (onPushed) onPushed(pushed);
-    if (!*closed && frame) {
-        auto kept = std::move(frame->onHidden);
-        frame->onHidden = [closed, kept = std::move(kept)](FrameBase* hidden) {
-            *closed = true;
-            if (kept) kept(hidden);
-        };
-    }
     // A popup destroyed with its scene never hides; the wait ends with it.
     while (!*closed && frame) co_await platform::WaitForNextFrame{};
 }

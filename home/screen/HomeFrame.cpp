@@ -434,9 +434,13 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     Trace("HomeStart.Post");
 }
 
-void HomeFrame::HandleUpdateAvatarAndFrame() {
+AvatarController* HomeFrame::FindAvatarController() {
     AvatarController* avatar = GetComponentInChildren<AvatarController>(true);
-    if (!avatar) avatar = platform::FindObjectOfType<AvatarController>();
+    return avatar ? avatar : platform::FindObjectOfType<AvatarController>();
+}
+
+void HomeFrame::HandleUpdateAvatarAndFrame() {
+    AvatarController* avatar = FindAvatarController();
     avatarController = avatar;
     if (!avatar) return;
     avatar->Init();

@@ -200,6 +200,8 @@ class HomeFrame : public FrameBase,
     void ContinueHomeFlow();
     void HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow();
     void HandleUpdateAvatarAndFrame();
+    // The avatar under the screen (inactive ones too), else the first one in the loaded scenes.
+    AvatarController* FindAvatarController();
     void PlayHomeMusic();
     void OnCampaignSegmentResolved(const CampaignSegmentMatch& match);
     void SubscribeHub();

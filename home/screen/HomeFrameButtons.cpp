@@ -40,9 +40,7 @@ void HomeFrame::OnClickBtnNoAds() {
 }
 
 void HomeFrame::RefreshProfile() {
-    AvatarController* avatar = GetComponentInChildren<AvatarController>(true);
-    if (!avatar) avatar = platform::FindObjectOfType<AvatarController>();
-    if (avatar) avatar->ForceApplyAvatar();
+    if (AvatarController* avatar = FindAvatarController()) avatar->ForceApplyAvatar();
 }
 
 // Buttons of features that do not exist yet: nothing to decide.

@@ -10,8 +10,10 @@
 
 class AvatarController : public platform::Behaviour {
   public:
-    // Completes the player's profile data against the catalogue.
+    // Will complete the player's profile data against the catalogue; nothing until the profile
+    // cosmetics exist.
     void Init() {}
-    // Shows the frame, avatar and badge saved in the player record.
+    // Will show the frame, avatar and badge saved in the player record; nothing until the profile
+    // cosmetics exist.
     void ForceApplyAvatar() {}
 };

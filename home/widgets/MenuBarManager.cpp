@@ -33,9 +33,8 @@ void MenuBarManager::Focus(MenuBarOption option, bool clickOrSwipe) {
             OnOpenHome.Invoke();
             if (clickOrSwipe) {
                 OnClickOrSwipeOpenHome.Invoke();
-                const bool flowRunning =
-                    HomeFlowManager::HasInstance() && HomeFlowManager::Instance()->IsRunningFlow();
-                if (!flowRunning) GameConst::InvokeClickHomeBarButton();
+                HomeFlowManager* flow = HomeFlowManager::Instance();
+                if (!flow || !flow->IsRunningFlow()) GameConst::InvokeClickHomeBarButton();
             }
             break;
         case MenuBarOption::Shop:

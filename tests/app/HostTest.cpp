@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,21 +107,39 @@ TEST(Host, ReportsBadTouchScriptLinesAndRunsOn) {
     EXPECT_NE(run.out.find("touches.txt:2:"), std::string::npos) << run.out;
 }
 
-// The lines "level <n> (id <id>): won in <taps> taps, <s> s" of a play run, by level number.
-std::vector<int> WonLevels(const std::string& out) {
-    std::vector<int> won;
-    static const std::regex line(R"(^level (\d+) \(id \d+\): won in \d+ taps, \d+\.\d s$)");
+// The number each whole line of a run's output that matches the pattern captures, in order.
+std::vector<int> Captured(const std::string& out, const std::regex& pattern) {
+    std::vector<int> numbers;
     std::istringstream lines(out);
     for (std::string text; std::getline(lines, text);) {
         std::smatch m;
-        if (std::regex_match(text, m, line)) won.push_back(std::stoi(m[1]));
+        if (std::regex_match(text, m, pattern)) numbers.push_back(std::stoi(m[1]));
     }
-    return won;
+    return numbers;
+}
+
+// The lines "level <n> (id <id>): won in <taps> taps, <s> s" of a play run, by level number.
+std::vector<int> WonLevels(const std::string& out) {
+    static const std::regex line(R"(^level (\d+) \(id \d+\): won in \d+ taps, \d+\.\d s$)");
+    return Captured(out, line);
+}
+
+// The coins of the "win popup: +<n> coins" lines of a play run, in order.
+std::vector<int> WinPopupCoins(const std::string& out) {
+    static const std::regex line(R"(^win popup: \+(\d+) coins$)");
+    return Captured(out, line);
+}
+
+// The saved player record of a run; none when there is no readable one.
+std::optional<platform::JsonDocument> SavedRecord(const std::filesystem::path& data) {
+    auto record = platform::TryParseJson(ReadSave(data).record);
+    if (!record || !record->is_object()) return std::nullopt;
+    return record;
 }
 
 int StoredLevel(const std::filesystem::path& data) {
-    auto record = platform::TryParseJson(ReadSave(data).record);
-    return record && record->is_object() ? record->value("level", 0) : 0;
+    auto record = SavedRecord(data);
+    return record ? record->value("level", 0) : 0;
 }
 
 TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
@@ -151,18 +170,6 @@ TEST(Host, ALostLevelIsReportedAndTriedAgain) {
     EXPECT_EQ(StoredLevel(data), 3);
 }
 
-// The coins of the "win popup: +<n> coins" lines of a play run, in order.
-std::vector<int> WinPopupCoins(const std::string& out) {
-    std::vector<int> coins;
-    static const std::regex line(R"(^win popup: \+(\d+) coins$)");
-    std::istringstream lines(out);
-    for (std::string text; std::getline(lines, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, line)) coins.push_back(std::stoi(m[1]));
-    }
-    return coins;
-}
-
 TEST(Host, EachWinTakesTheWinPopupsCoinsIntoTheSave) {
     test::TempDir dir;
     auto data = dir.path() / "save";
@@ -171,8 +178,8 @@ TEST(Host, EachWinTakesTheWinPopupsCoinsIntoTheSave) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(WonLevels(run.out), (std::vector<int>{1, 2})) << run.out;
     EXPECT_EQ(WinPopupCoins(run.out), (std::vector<int>{20, 20})) << run.out;
-    auto record = platform::TryParseJson(ReadSave(data).record);
-    ASSERT_TRUE(record && record->is_object());
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->value("coin", 0), 200 + 20 + 20) << "a new player's 200 coins and both rewards";
     EXPECT_EQ(record->value("level", 0), 3);
 }
@@ -233,8 +240,8 @@ TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {
     }
     EXPECT_EQ(road, expected) << run.out;
 
-    auto record = platform::TryParseJson(ReadSave(data).record);
-    ASSERT_TRUE(record && record->is_object());
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->value("level", 0), 15);
     int32_t won = 0;
     for (int coins : WinPopupCoins(run.out)) won += coins;

@@ -284,7 +284,8 @@ TEST_F(HomeFlowTest, OneManagerCountsHomeEntriesOnThePrePhase) {
     platform::Object::Destroy(&manager->gameObject());
     engine->RunFrames(1);
     EXPECT_FALSE(HomeFlowManager::HasInstance());
-    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Pre);  // the gone manager's handler left the list
+    // Raising the phase after the manager is gone reaches no freed manager.
+    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Pre);
 }
 
 }  // namespace
