@@ -14,13 +14,11 @@ void CheckQC::Awake() {
     // A child of a kept root is kept with it.
     if (!gameObject().transform().parent()) platform::Object::DontDestroyOnLoad(&gameObject());
     instance_ = this;
-    if (auto* engine = platform::Engine::Current(); engine && engine->Store()) {
-        platform::DeviceStore& store = *engine->Store();
-        if (store.GetInt(SeededKey, 0) != 1) {
-            store.SetInt(QcKey, isEnableQC ? 1 : 0);
-            store.SetInt(SeededKey, 1);
-            store.Flush();
-        }
+    if (platform::DeviceStore* store = platform::Engine::CurrentStore();
+        store && store->GetInt(SeededKey, 0) != 1) {
+        store->SetInt(QcKey, isEnableQC ? 1 : 0);
+        store->SetInt(SeededKey, 1);
+        store->Flush();
     }
     FirebaseManager::OnRemoteConfigFetched.Add(this, &CheckQC::OnRemoteConfigFetched);
     subscribed_ = true;

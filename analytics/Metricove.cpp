@@ -11,23 +11,25 @@ LevelDataInfo* MetricoveData::Find(int32_t level) {
     return nullptr;
 }
 
-void MetricoveData::AddLevelData(int32_t level, PlayResult result) {
-    LevelDataInfo* info = Find(level);
-    if (!info) {
-        LevelDataInfos.push_back(LevelDataInfo{level, 0, 0, 0});
-        info = &LevelDataInfos.back();
-    }
+LevelDataInfo& MetricoveData::FindOrAdd(int32_t level) {
+    if (LevelDataInfo* info = Find(level)) return *info;
+    return LevelDataInfos.emplace_back(LevelDataInfo{level, 0, 0, 0});
+}
+
+int32_t& LevelDataInfo::Count(PlayResult result) {
     switch (result) {
-        case PlayResult::play:
-            ++info->CountPlay;
-            break;
         case PlayResult::win:
-            ++info->CountWin;
-            break;
+            return CountWin;
         case PlayResult::lose:
-            ++info->CountLose;
+            return CountLose;
+        case PlayResult::play:
             break;
     }
+    return CountPlay;
+}
+
+void MetricoveData::AddLevelData(int32_t level, PlayResult result) {
+    ++FindOrAdd(level).Count(result);
 }
 
 void MetricoveData::CompensateLevelLose(int32_t level) {
@@ -35,18 +37,5 @@ void MetricoveData::CompensateLevelLose(int32_t level) {
 }
 
 int32_t MetricoveData::GetLevelDataCountResult(int32_t level, PlayResult result) {
-    LevelDataInfo* info = Find(level);
-    if (!info) {
-        LevelDataInfos.push_back(LevelDataInfo{level, 0, 0, 0});
-        return 0;
-    }
-    switch (result) {
-        case PlayResult::play:
-            return info->CountPlay;
-        case PlayResult::win:
-            return info->CountWin;
-        case PlayResult::lose:
-            return info->CountLose;
-    }
-    return 0;
+    return FindOrAdd(level).Count(result);
 }

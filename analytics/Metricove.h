@@ -34,6 +34,9 @@ struct LevelDataInfo {
     int32_t CountPlay = 0;  // how often that level number was started
     int32_t CountWin = 0;
     int32_t CountLose = 0;
+
+    // The counter of the result.
+    int32_t& Count(PlayResult result);
 };
 
 class MetricoveData {
@@ -59,6 +62,7 @@ class MetricoveData {
 
   private:
     LevelDataInfo* Find(int32_t level);
+    LevelDataInfo& FindOrAdd(int32_t level);
 };
 
 class Metricove {

@@ -6,8 +6,8 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
-#include "events/cards/CardStore.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 
 namespace {
@@ -29,7 +29,7 @@ CardAlbumCloudRecord ReadStored(platform::DeviceStore* store) {
     try {
         platform::JsonUtility::FromJsonOverwrite(text, record);
     } catch (const std::exception& error) {
-        const std::string kept = cards_detail::KeepAside(*store, kCorruptKeyPrefix, text);
+        const std::string kept = store->KeepAside(kCorruptKeyPrefix, text);
         platform::Debug::LogError(
             std::string("CardAlbumSaveService: unreadable \"card_album\" kept under \"") + kept +
             "\": " + error.what());
@@ -57,7 +57,7 @@ void Drop(std::vector<Pair>& pairs, const std::string& key) {
 
 CardAlbumCloudRecord& CardAlbumSaveService::Held() {
     auto& slot = HeldSlot();
-    if (!slot) slot = ReadStored(cards_detail::Store());
+    if (!slot) slot = ReadStored(platform::Engine::CurrentStore());
     return *slot;
 }
 
@@ -77,7 +77,7 @@ void CardAlbumSaveService::Store() {
         dirtyInBatch_ = true;
         return;
     }
-    platform::DeviceStore* store = cards_detail::Store();
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     if (!store) {
         platform::Debug::LogError("CardAlbumSaveService: no device store, \"card_album\" not saved");
         return;
@@ -95,7 +95,7 @@ void CardAlbumSaveService::ApplyCloudDataToLocal() {
     if (!config->IsCardEventEnabled()) return;
 
     CardData::Reset();
-    platform::DeviceStore* store = cards_detail::Store();
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     HeldSlot() = ReadStored(store);
     if (!store) return;
     const CardAlbumCloudRecord& record = *HeldSlot();
@@ -107,7 +107,7 @@ void CardAlbumSaveService::ApplyCloudDataToLocal() {
 }
 
 void CardAlbumSaveService::SaveListKeyChange(const std::vector<PrefEntry>& keys) {
-    platform::DeviceStore* store = cards_detail::Store();
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     if (!store) {
         // Without a store every entry would read as absent and drop its pair.
         platform::Debug::LogError("CardAlbumSaveService: no device store, album keys not collected");

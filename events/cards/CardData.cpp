@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "events/cards/CardAlbumSaveService.h"
-#include "events/cards/CardStore.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 
 namespace {
@@ -22,14 +22,14 @@ CardData& CardData::Current() {
     auto& live = Live();
     if (live) return *live;
     live = std::make_unique<CardData>();
-    platform::DeviceStore* store = cards_detail::Store();
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     if (!store || !store->HasKey(PendingOpenKey)) return *live;
     const std::string text = store->GetString(PendingOpenKey);
     if (text.empty()) return *live;
     try {
         platform::JsonUtility::FromJsonOverwrite(text, live->pending_);
     } catch (const std::exception& error) {
-        const std::string kept = cards_detail::KeepAside(*store, CorruptKeyPrefix, text);
+        const std::string kept = store->KeepAside(CorruptKeyPrefix, text);
         platform::Debug::LogError(std::string("CardData: unreadable pending card packs kept under \"") +
                                   kept + "\": " + error.what());
         live->pending_ = {};
@@ -46,7 +46,7 @@ void CardData::AddPendingOpen(CardPackWaitOpen pack) {
 }
 
 void CardData::Save() {
-    platform::DeviceStore* store = cards_detail::Store();
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
     if (!store) {
         platform::Debug::LogError("CardData: no device store, pending card packs are kept in memory only");
         return;

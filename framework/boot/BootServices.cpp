@@ -5,25 +5,24 @@
 #include "player_data/cloud/IDataMigrationStep.h"
 
 // The empty world: nothing answers, every call is reported.
-#define BOOT_CALL(name) Called(name)
 
 void BootServices::SetOrientation(int) {
-    BOOT_CALL("KitSizeConverted.Orientation");
+    Called("KitSizeConverted.Orientation");
 }
 int32_t BootServices::AppOpenCount() {
     return 0;
 }
 void BootServices::SetAppOpenCount(int32_t) {
-    BOOT_CALL("RuzIRE.AppOpenCount");
+    Called("RuzIRE.AppOpenCount");
 }
 void BootServices::CreateNewPlayer() {
-    BOOT_CALL("GameData.CreateGameData");
+    Called("GameData.CreateGameData");
 }
 void BootServices::LoadRecords() {
-    BOOT_CALL("GameData.Load");
+    Called("GameData.Load");
 }
 void BootServices::InitScoringValues() {
-    BOOT_CALL("UserScoringData.InitValue");
+    Called("UserScoringData.InitValue");
 }
 bool BootServices::HasPlayer() {
     return false;
@@ -32,29 +31,29 @@ int32_t BootServices::PlayerLevel() {
     return 1;
 }
 void BootServices::SavePlayer(bool) {
-    BOOT_CALL("GameData.Save");
+    Called("GameData.Save");
 }
 void BootServices::SaveScoring() {
-    BOOT_CALL("UserScoringData.Save");
+    Called("UserScoringData.Save");
 }
 
 void BootServices::UpdateNewLanguage() {
-    BOOT_CALL("DynamicLanguagesFontLoader.UpdateNewLanguage");
+    Called("DynamicLanguagesFontLoader.UpdateNewLanguage");
 }
 void BootServices::InitializeAppServices() {
-    BOOT_CALL("AppServices.Initialize");
+    Called("AppServices.Initialize");
 }
 platform::Event<>* BootServices::BackendReady() {
     return nullptr;
 }
 void BootServices::StartHearts() {
-    BOOT_CALL("HeartSystemManager.OnStart");
+    Called("HeartSystemManager.OnStart");
 }
 void BootServices::EnterLocalNotifications() {
-    BOOT_CALL("LocalNotificationService.OnEnterGame");
+    Called("LocalNotificationService.OnEnterGame");
 }
 void BootServices::EntryNotificationPermission(platform::Behaviour*) {
-    BOOT_CALL("NotificationPermissionService.OnEntryStart");
+    Called("NotificationPermissionService.OnEntryStart");
 }
 platform::Event<bool>* BootServices::RemoteConfigFetched() {
     return nullptr;
@@ -63,78 +62,78 @@ bool BootServices::GetRemoteBool(const std::string&) {
     return true;
 }
 void BootServices::InitEventConfigs() {
-    BOOT_CALL("EventConfigs.Init");
+    Called("EventConfigs.Init");
 }
 void BootServices::UpdateAddBoxSnapshot(bool) {
-    BOOT_CALL("GameData.UpdateAddBoxSnapshot");
+    Called("GameData.UpdateAddBoxSnapshot");
 }
 platform::Task<> BootServices::LoadBootConfigs() {
-    BOOT_CALL("KitConfigManager.Load");
+    Called("KitConfigManager.Load");
     co_return;
 }
 int32_t BootServices::RealLevelByOrder(int32_t level, bool) {
     return level;
 }
 platform::Task<> BootServices::PreloadLevelTemplate(const std::string&) {
-    BOOT_CALL("KitResource.LoadAsync");
+    Called("KitResource.LoadAsync");
     co_return;
 }
 bool BootServices::IsAdsBlocked() {
     return false;
 }
 void BootServices::RegisterPool(platform::GameObject*, int) {
-    BOOT_CALL("KitPool.RegisterPool");
+    Called("KitPool.RegisterPool");
 }
 void BootServices::CheckResetBoosterUsed() {
-    BOOT_CALL("GameData.CheckResetBoosterUsed");
+    Called("GameData.CheckResetBoosterUsed");
 }
 void BootServices::CheckIncreaseDailyDay() {
-    BOOT_CALL("GameData.CheckIncreaseDailyDay");
+    Called("GameData.CheckIncreaseDailyDay");
 }
 void BootServices::MigrateNoAdsPromptFlags() {
-    BOOT_CALL("NoAdsPromptService.MigrateLegacyFlags");
+    Called("NoAdsPromptService.MigrateLegacyFlags");
 }
 void BootServices::SynchronizeDailyNoAds() {
-    BOOT_CALL("DailyNoAdsService.SynchronizeDeviceDate");
+    Called("DailyNoAdsService.SynchronizeDeviceDate");
 }
 platform::Event<>* BootServices::InitDayChange() {
-    BOOT_CALL("DayChangeService.Init");
+    Called("DayChangeService.Init");
     return nullptr;
 }
 void BootServices::RemoveOldCoinSpendHistory() {
-    BOOT_CALL("GameData.RemoveOldCoinSpendHistory");
+    Called("GameData.RemoveOldCoinSpendHistory");
 }
 void BootServices::UserSegmentLogin() {
-    BOOT_CALL("UserSegmentData.LoginGame");
+    Called("UserSegmentData.LoginGame");
 }
 void BootServices::TriggerLoginGame(std::string_view service) {
     Called(std::string(service) + ".TriggerLoginGame");
 }
 void BootServices::InitSurvey() {
-    BOOT_CALL("SurveyService.Init");
+    Called("SurveyService.Init");
 }
 
 int32_t BootServices::TotalLevel() {
     return 0;
 }
 void BootServices::CreateLevelLoopData() {
-    BOOT_CALL("GameData.OnCreateLevelLoopData");
+    Called("GameData.OnCreateLevelLoopData");
 }
 void BootServices::UpdateLevelLoopData() {
-    BOOT_CALL("GameData.OnUpdateLevelLoopData");
+    Called("GameData.OnUpdateLevelLoopData");
 }
 
 bool BootServices::IsSignedIn() {
     return false;
 }
 void BootServices::SignOut() {
-    BOOT_CALL("AuthService.SignOut");
+    Called("AuthService.SignOut");
 }
 void BootServices::CaptureIdentity() {
-    BOOT_CALL("UserIdentityStore.CaptureFromFirebaseUser");
+    Called("UserIdentityStore.CaptureFromFirebaseUser");
 }
 void BootServices::KickBootCloudSync() {
-    BOOT_CALL("CloudSyncService.SyncCloudInBackground(Boot)");
+    Called("CloudSyncService.SyncCloudInBackground(Boot)");
 }
 
 TrustTimeSource* BootServices::TrustTimeProvider() {
@@ -161,34 +160,34 @@ void BootServices::RunMigration(IDataMigrationStep& step) {
     Called("DataMigrationRunner.Run(" + step.Id() + ")");
 }
 void BootServices::ReconcileSummerPass() {
-    BOOT_CALL("MasterPassSummerPassMigrationStep.ReconcileCurrentCycle");
+    Called("MasterPassSummerPassMigrationStep.ReconcileCurrentCycle");
 }
 void BootServices::ReconcileHalloweenPass() {
-    BOOT_CALL("MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle");
+    Called("MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle");
 }
 std::unique_ptr<NoAdsTimeManager> BootServices::CreateNoAdsTimeManager(platform::Behaviour*) {
-    BOOT_CALL("NoAdsTimeManager");
+    Called("NoAdsTimeManager");
     return nullptr;
 }
 std::unique_ptr<WelcomeBackRuntime> BootServices::CreateWelcomeBack(platform::Behaviour*) {
-    BOOT_CALL("WelcomeBackRuntime");
+    Called("WelcomeBackRuntime");
     return nullptr;
 }
 bool BootServices::RemovePreviewGameplayEnabled() {
     return false;
 }
 void BootServices::TryShowNoConnectionPopUp() {
-    BOOT_CALL("NoConnectionService.TryShowNoConnectionPopUp");
+    Called("NoConnectionService.TryShowNoConnectionPopUp");
 }
 
 void BootServices::EntryRemoteConfigFetched(platform::Behaviour*, bool) {
-    BOOT_CALL("NotificationPermissionService.OnEntryRemoteConfigFetched");
+    Called("NotificationPermissionService.OnEntryRemoteConfigFetched");
 }
 void BootServices::ReloadBootConfigs() {
-    BOOT_CALL("KitConfigManager.Load(reload)");
+    Called("KitConfigManager.Load(reload)");
 }
 void BootServices::UpdateRemoteMusicBG() {
-    BOOT_CALL("GameData.UpdateRemoteMusicBG");
+    Called("GameData.UpdateRemoteMusicBG");
 }
 bool BootServices::IsStarterPackIapEnabled() {
     return false;
@@ -197,45 +196,45 @@ bool BootServices::CanInitStarterPack() {
     return false;
 }
 void BootServices::CheckEndStarterPackSession(bool) {
-    BOOT_CALL("StarterPackIapService.CheckEndSession");
+    Called("StarterPackIapService.CheckEndSession");
 }
 void BootServices::TryGetSpecialDealStartTime() {
-    BOOT_CALL("GameData.TryGetSpecialDealStartTime");
+    Called("GameData.TryGetSpecialDealStartTime");
 }
 
 void BootServices::RebuildNotifications() {
-    BOOT_CALL("LocalNotificationService.Rebuild");
+    Called("LocalNotificationService.Rebuild");
 }
 void BootServices::RebuildNotificationsOnQuit() {
-    BOOT_CALL("LocalNotificationService.RebuildOnQuit");
+    Called("LocalNotificationService.RebuildOnQuit");
 }
 
 void BootServices::HideBanner() {
-    BOOT_CALL("RuzIRE.HideBanner");
+    Called("RuzIRE.HideBanner");
 }
 void BootServices::ShowBanner() {
-    BOOT_CALL("RuzIRE.ShowBanner");
+    Called("RuzIRE.ShowBanner");
 }
 void BootServices::ReloadRuntimeDataFromPrefs() {
-    BOOT_CALL("CloudSyncService.ReloadRuntimeDataFromPrefs");
+    Called("CloudSyncService.ReloadRuntimeDataFromPrefs");
 }
 void BootServices::MigrateCampaignSegment() {
-    BOOT_CALL("CampaignSegmentService.MigrateLegacySegmentIdIfNeeded");
+    Called("CampaignSegmentService.MigrateLegacySegmentIdIfNeeded");
 }
 void BootServices::GetSpecialDealStartTime() {
-    BOOT_CALL("GameData.GetSpecialDealStartTime");
+    Called("GameData.GetSpecialDealStartTime");
 }
 void BootServices::ResetRunDataForSyncCloud() {
-    BOOT_CALL("TempData.InitForSyncCloud");
+    Called("TempData.InitForSyncCloud");
 }
 
 void BootServices::NotifyLevelEnded() {
-    BOOT_CALL("OdeeoAds.NotifyLevelEnded");
+    Called("OdeeoAds.NotifyLevelEnded");
 }
 bool BootServices::TryDeferLevelExit(std::function<void()>) {
-    BOOT_CALL("LevelExitGate.TryDefer");
+    Called("LevelExitGate.TryDefer");
     return false;
 }
 void BootServices::StopMusic(float) {
-    BOOT_CALL("SettingManager.StopMusic");
+    Called("SettingManager.StopMusic");
 }

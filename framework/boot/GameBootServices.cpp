@@ -31,8 +31,10 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
+#include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/DataMigrationRunner.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/MiniGameData1.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
 #include "shop/BlackFridayService.h"
@@ -85,7 +87,7 @@ class GameBootServices final : public BootServices {
     void LoadRecords() override {
         GameData::Load();
         UserScoringData::Load();
-        // The mini-game record is not in the game yet.
+        MiniGameData1::Load();
     }
     void InitScoringValues() override {
         if (auto* scoring = UserScoringData::Instance()) scoring->InitValue();
@@ -132,7 +134,9 @@ class GameBootServices final : public BootServices {
     void CheckResetBoosterUsed() override {
         if (GameData* data = GameData::Instance()) data->CheckResetBoosterUsed();
     }
-    void CheckIncreaseDailyDay() override {}
+    void CheckIncreaseDailyDay() override {
+        if (GameData* data = GameData::Instance()) data->CheckIncreaseDailyDay();
+    }
     void MigrateNoAdsPromptFlags() override { NoAdsPromptService::MigrateLegacyFlags(); }
     void SynchronizeDailyNoAds() override { DailyNoAdsService::SynchronizeDeviceDate(); }
     platform::Event<>* InitDayChange() override { return nullptr; }  // day change: not in the game yet
@@ -174,7 +178,7 @@ class GameBootServices final : public BootServices {
     bool IsSignedIn() override { return false; }  // account sign-in: not in the game yet
     void SignOut() override {}
     void CaptureIdentity() override {}
-    void KickBootCloudSync() override {}  // cloud sync: not in the game yet
+    void KickBootCloudSync() override { CloudSyncService::SyncCloudInBackground(SyncReason::Boot); }
 
     TrustTimeSource* TrustTimeProvider() override { return nullptr; }  // trusted clock: not yet
 

@@ -22,6 +22,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/text/Format.h"
 #include "platform/time/DateTime.h"
@@ -71,13 +72,21 @@ void GameEntry::OnDestroy() {
     KitEntryScene::OnDestroy();
 }
 
-void GameEntry::DetachListeners() {
+void GameEntry::DetachBackendReady() {
     if (backendReady_)
         backendReady_->Remove(platform::Delegate<>(this, &GameEntry::OnFirebaseReady_BootSync));
     backendReady_ = nullptr;
+}
+
+void GameEntry::DetachRemoteConfigFetched() {
     if (remoteConfigFetched_)
         remoteConfigFetched_->Remove(platform::Delegate<bool>(this, &GameEntry::OnRemoteConfigFetched));
     remoteConfigFetched_ = nullptr;
+}
+
+void GameEntry::DetachListeners() {
+    DetachBackendReady();
+    DetachRemoteConfigFetched();
     if (auto* ad = appOpen.Get())
         ad->OnAdOpenedEvent.Remove(platform::Delegate<>(this, &GameEntry::OnAppOpenAdOpened));
     if (auto* qc = checkQc.Get())
@@ -91,13 +100,25 @@ void GameEntry::OnNewGame() {
 
 // ---------------------------------------------------------------- start routine
 
+namespace {
+
+void LogStepFailure(const char* name, const std::exception_ptr& error) {
+    platform::Debug::LogError(std::string("[Boot] Start step ") + name +
+                              " failed: " + platform::ExceptionMessage(error));
+}
+
+void LogIfFaulted(const char* name, const platform::Task<>& task) {
+    if (task.IsFaulted()) LogStepFailure(name, task.Exception());
+}
+
+}  // namespace
+
 bool GameEntry::Step(const char* name, const std::function<void()>& body) {
     try {
         body();
         return true;
     } catch (...) {
-        platform::Debug::LogError(std::string("[Boot] Start step ") + name +
-                                  " failed: " + platform::ExceptionMessage(std::current_exception()));
+        LogStepFailure(name, std::current_exception());
         return false;
     }
 }
@@ -155,9 +176,7 @@ platform::Routine GameEntry::StartRoutine() {
     platform::Task<> configs;
     if (Step("KitConfigManager.Load", [&] { configs = s.LoadBootConfigs(); }) && configs.IsValid()) {
         co_await configs;
-        if (configs.IsFaulted())
-            platform::Debug::LogError("[Boot] Start step KitConfigManager.Load failed: " +
-                                      platform::ExceptionMessage(configs.Exception()));
+        LogIfFaulted("KitConfigManager.Load", configs);
     }
 
     if (s.PlayerLevel() == 1) {
@@ -169,9 +188,7 @@ platform::Routine GameEntry::StartRoutine() {
         if (started && preload.IsValid()) {
             co_await preload;
             // Only a warm-up: the template itself is dropped, a failure is just logged.
-            if (preload.IsFaulted())
-                platform::Debug::LogError("[Boot] Start step KitResource.LoadAsync failed: " +
-                                          platform::ExceptionMessage(preload.Exception()));
+            LogIfFaulted("KitResource.LoadAsync", preload);
         }
     }
 
@@ -259,9 +276,7 @@ void GameEntry::OnFirebaseReady_BootSync() {
     // A fresh install never keeps an old sign-in.
     if (isFirstOpen && s.IsSignedIn()) s.SignOut();
     if (s.IsSignedIn()) s.CaptureIdentity();
-    if (backendReady_)
-        backendReady_->Remove(platform::Delegate<>(this, &GameEntry::OnFirebaseReady_BootSync));
-    backendReady_ = nullptr;
+    DetachBackendReady();
     if (!bootCloudApplyGateOpen_) {
         platform::Debug::Log("[BootCloud] Firebase ready BUT gate already CLOSED -> skip kick boot sync");
         return;
@@ -272,9 +287,7 @@ void GameEntry::OnFirebaseReady_BootSync() {
 
 void GameEntry::OnRemoteConfigFetched(bool isSuccess) {
     BootServices& s = services();
-    if (remoteConfigFetched_)
-        remoteConfigFetched_->Remove(platform::Delegate<bool>(this, &GameEntry::OnRemoteConfigFetched));
-    remoteConfigFetched_ = nullptr;
+    DetachRemoteConfigFetched();
     s.EntryRemoteConfigFetched(this, TempData::IsDoneLoading);
     if (isSuccess) {
         try {
@@ -358,12 +371,7 @@ void GameEntry::FinishBoot() {
     canLoading = false;
     if (auto* ad = appOpen.Get()) ad->SetStopLoopLoadAOA(true);
     platform::Debug::Log("[BootCloud] Boot finished -> CLOSE gate (prepare change scene)");
-    try {
-        RunEntryDataMigrations();
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(
-            platform::Format("[BootCloud] Entry data migrations failed: {0}", e.what()));
-    }
+    RunEntryDataMigrations();
     bootCloudApplyGateOpen_ = false;
     // The loading state never comes back: each remaining step is guarded so the scene change
     // always happens.
@@ -382,6 +390,17 @@ bool GameEntry::IsLoadingScreenShowing() const {
 // ---------------------------------------------------------------- boot end work
 
 void GameEntry::RunEntryDataMigrations() {
+    // Guarded here for both callers: a failing migration must neither keep the boot on the loading
+    // screen nor leave a restored runtime half re-initialised.
+    try {
+        RunEntryDataMigrationSteps();
+    } catch (const std::exception& e) {
+        platform::Debug::LogError(
+            platform::Format("[BootCloud] Entry data migrations failed: {0}", e.what()));
+    }
+}
+
+void GameEntry::RunEntryDataMigrationSteps() {
     BootServices& s = services();
     RunTokenCollectionEntry();
     WinStreakU87ProgressMigrationStep u87;
@@ -547,13 +566,7 @@ void GameEntry::InitForSyncCloud(bool checkNewGame) {
         if (std::string_view(trigger.service) == "SecretDealService") continue;
         s.TriggerLoginGame(trigger.service);
     }
-    // Guarded as at boot: a failing migration must not leave the restored runtime half re-initialised.
-    try {
-        RunEntryDataMigrations();
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(
-            platform::Format("[BootCloud] Entry data migrations failed: {0}", e.what()));
-    }
+    RunEntryDataMigrations();
     s.TriggerLoginGame("SecretDealService");
     s.ResetRunDataForSyncCloud();
     CheckSetTimeUserStartGame(true);

@@ -111,7 +111,9 @@ class GameEntry : public KitEntryScene {
     void CheckUpdateLevel();
     void CheckSetTimeUserStartGame(bool isSaveProgress);
     void RecordLegacyLogin();
+    // The entry data migrations in one guard: a throw is logged and ends them.
     void RunEntryDataMigrations();
+    void RunEntryDataMigrationSteps();
     void RunTokenCollectionEntry();
 
     void StartEntryTrustTimeWait();
@@ -125,6 +127,8 @@ class GameEntry : public KitEntryScene {
     void OnQcConfigFetched();
     void AddDayChangeListener(std::function<void()> listener);
     void RemoveDayChangeListeners();
+    void DetachBackendReady();
+    void DetachRemoteConfigFetched();
     void DetachListeners();
 
     static inline bool bootCloudApplyGateOpen_ = true;

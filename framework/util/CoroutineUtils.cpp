@@ -4,23 +4,15 @@
 
 #include "platform/engine/Object.h"
 
-namespace {
-
-bool Usable(platform::Behaviour* target) {
-    return platform::IsAlive(target);
-}
-
-}  // namespace
-
 platform::RoutineHandle CoroutineUtils::WaitInvoke(platform::Behaviour* target, float duration,
                                                    std::function<void()> action) {
-    if (!Usable(target)) return {};
+    if (!platform::IsAlive(target)) return {};
     return target->StartCoroutine(WaitInvokeIE(duration, std::move(action)));
 }
 
 platform::RoutineHandle CoroutineUtils::WaitNextFrame(platform::Behaviour* target,
                                                       std::function<void()> action, int frame) {
-    if (!Usable(target)) return {};
+    if (!platform::IsAlive(target)) return {};
     return target->StartCoroutine(WaitNextFrameIE(std::move(action), frame));
 }
 

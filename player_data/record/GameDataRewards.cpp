@@ -42,16 +42,17 @@ std::string BoosterResourceName(BoosterType type) {
     return std::to_string(static_cast<int32_t>(type));
 }
 
-AvatarSaveData* FindEntry(std::vector<AvatarSaveData>& list, std::string_view name) {
-    for (auto& entry : list)
-        if (entry.type == name) return &entry;
-    return nullptr;
-}
-
-const AvatarSaveData* FindEntry(const std::vector<AvatarSaveData>& list, std::string_view name) {
-    for (const auto& entry : list)
-        if (entry.type == name) return &entry;
-    return nullptr;
+// The entry whose type is the key (booster stock, avatars, frames), or none; const follows the list.
+template <class List, class Key>
+auto* FindEntry(List& list, const Key& key) {
+    decltype(&*list.begin()) found = nullptr;
+    for (auto& entry : list) {
+        if (entry.type == key) {
+            found = &entry;
+            break;
+        }
+    }
+    return found;
 }
 
 // Marks the item unlocked; answers whether this was its first unlock. An item without an entry
@@ -73,9 +74,8 @@ bool UnlockEntry(std::vector<AvatarSaveData>& list, std::string_view name) {
 // ---- boosters ----
 
 int32_t GameData::GetCount(BoosterType type) const {
-    for (const auto& entry : boosters)
-        if (entry.type == type) return entry.count;
-    return 0;
+    const BoosterSaveData* entry = FindEntry(boosters, type);
+    return entry ? entry->count : 0;
 }
 
 void GameData::AddCount(BoosterType type, int32_t delta, const std::string& reason,
@@ -84,17 +84,8 @@ void GameData::AddCount(BoosterType type, int32_t delta, const std::string& reas
     // A spend is reported at once, like every other spend of the record.
     if (delta < 0)
         ResourceEvents::PushEventResourceSpend(ResourceType::booster, name, -delta, reason, placement);
-    BoosterSaveData* entry = nullptr;
-    for (auto& candidate : boosters) {
-        if (candidate.type == type) {
-            entry = &candidate;
-            break;
-        }
-    }
-    if (!entry) {
-        boosters.push_back(BoosterSaveData{type, 0});
-        entry = &boosters.back();
-    }
+    BoosterSaveData* entry = FindEntry(boosters, type);
+    if (!entry) entry = &boosters.emplace_back(BoosterSaveData{type, 0});
     const int64_t sum = static_cast<int64_t>(entry->count) + delta;
     entry->count = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
     Save(true);

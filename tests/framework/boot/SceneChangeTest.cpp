@@ -19,14 +19,19 @@ class SceneChangeTest : public BootTest {
         EXPECT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Gameplay"; }, 200));
         engine->RunSeconds(1.0);
         requested.clear();
-        GameEntry::OnChangeSceneRequested.Add(
-            platform::Delegate<std::string>([this](std::string scene) { requested.push_back(scene); }));
+        GameEntry::OnChangeSceneRequested.Add(onRequested);
         return entry;
+    }
+    // The event is static: a listener left behind would outlive this fixture.
+    void TearDown() override {
+        GameEntry::OnChangeSceneRequested.Remove(onRequested);
+        BootTest::TearDown();
     }
     platform::CanvasGroup& Cover(GameEntry& entry) {
         return *entry.loadingContainer->GetComponent<platform::CanvasGroup>();
     }
     std::vector<std::string> requested;
+    platform::Delegate<std::string> onRequested{[this](std::string scene) { requested.push_back(scene); }};
 };
 
 TEST_F(SceneChangeTest, ACoveredChangeFadesInThenLoadsAndTheNewSceneRemovesTheCover) {
