@@ -1,9 +1,9 @@
 #include "events/nightmare/NightmareOfflinePopup.h"
 
 #include "platform/engine/Templates.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 void NightmareOfflinePopup::Awake() {
     if (btnOk) btnOk->onClick.AddListener(this, &NightmareOfflinePopup::OnOk);
@@ -25,16 +25,10 @@ void NightmareOfflinePopup::OnClose() {
 
 namespace {
 
-platform::Button* ButtonChild(platform::GameObject& parent, const char* name) {
-    auto* go = platform::GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
-    go->AddComponent<platform::Image>();
-    return go->AddComponent<platform::Button>();
-}
-
 void BuildNightmareOfflinePopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<NightmareOfflinePopup>();
-    popup->btnOk = ButtonChild(root, "BtnOk");
-    popup->btnClose = ButtonChild(root, "BtnClose");
+    popup->btnOk = UiTemplate::ButtonChild(root, "BtnOk");
+    popup->btnClose = UiTemplate::ButtonChild(root, "BtnClose");
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);
 }

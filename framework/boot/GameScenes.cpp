@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "shop/NoAdsBanner.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
 
@@ -33,25 +34,21 @@ class SceneStandIn : public platform::Behaviour {
     }
 };
 
-platform::GameObject* UiChild(platform::GameObject& parent, const char* name) {
-    return platform::GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
-}
-
 void BuildEntry(const GameSceneOptions& options) {
     auto* root = platform::GameObject::Create("GameEntry");
     auto* entry = root->AddComponent<GameEntry>();
     entry->enableDebug = options.enableDebug;
 
     // The loading screen, also the cover of later scene changes.
-    auto* canvas = UiChild(*root, "Canvas");
+    auto* canvas = UiTemplate::Child(*root, "Canvas");
     canvas->AddComponent<platform::Canvas>();
-    auto* container = UiChild(*canvas, "LoadingContainer");
+    auto* container = UiTemplate::Child(*canvas, "LoadingContainer");
     container->AddComponent<platform::CanvasGroup>();
-    auto* bar = UiChild(*container, "LoadingBar");
-    auto* slider = UiChild(*bar, "Slider")->AddComponent<platform::Slider>();
-    auto* progress = UiChild(*bar, "Progress")->AddComponent<platform::Text>();
-    auto* caption = UiChild(*container, "Caption");
-    auto* captionInGame = UiChild(*container, "CaptionInGame");
+    auto* bar = UiTemplate::Child(*container, "LoadingBar");
+    auto* slider = UiTemplate::Child(*bar, "Slider")->AddComponent<platform::Slider>();
+    auto* progress = UiTemplate::Child(*bar, "Progress")->AddComponent<platform::Text>();
+    auto* caption = UiTemplate::Child(*container, "Caption");
+    auto* captionInGame = UiTemplate::Child(*container, "CaptionInGame");
     captionInGame->SetActive(false);
     entry->loadingContainer = container;
     entry->loading_slider = slider;
@@ -61,7 +58,7 @@ void BuildEntry(const GameSceneOptions& options) {
 
     entry->appOpen = root->AddComponent<AppOpenAdManager>();
     entry->checkQc = root->AddComponent<CheckQC>();
-    entry->noAdsBanner = UiChild(*canvas, "NoAdsBanner")->AddComponent<NoAdsBanner>();
+    entry->noAdsBanner = UiTemplate::Child(*canvas, "NoAdsBanner")->AddComponent<NoAdsBanner>();
     // Run-long kit services live on the entry object, which is kept across scene loads.
     root->AddComponent<SettingManager>();
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
@@ -81,7 +78,7 @@ void BuildHome() {
     canvas->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
     canvas->AddComponent<platform::CanvasScaler>();
     canvas->AddComponent<platform::GraphicRaycaster>();
-    UiChild(*canvas, "HomeController")->AddComponent<HomeController>();
+    UiTemplate::Child(*canvas, "HomeController")->AddComponent<HomeController>();
     auto* events = platform::GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
     events->AddComponent<platform::StandaloneInputModule>();

@@ -35,23 +35,10 @@ bool IsAddBoxEnabled() {
     return true;
 }
 
-bool IsCleanTutorialShown() {
-    GameData* data = GameData::Instance();
-    if (!data) return true;  // no player record: nothing to show a tutorial to
-    return std::any_of(data->shownBoosterTutorials.begin(), data->shownBoosterTutorials.end(),
-                       [](auto& t) { return t.type == BoosterType::Clean && t.shown; });
-}
-
-void MarkCleanTutorialShown() {
-    GameData* data = GameData::Instance();
-    if (!data) return;
-    auto it = std::find_if(data->shownBoosterTutorials.begin(), data->shownBoosterTutorials.end(),
-                           [](auto& t) { return t.type == BoosterType::Clean; });
-    if (it != data->shownBoosterTutorials.end())
-        it->shown = true;
-    else
-        data->shownBoosterTutorials.push_back(BoosterTutorialSaveData{BoosterType::Clean, true});
-    GameData::Save(false);
+// Without a player record there is nobody to show the tutorial to.
+bool CleanTutorialShown() {
+    const GameData* data = GameData::Instance();
+    return !data || data->IsBoosterTutShown(BoosterType::Clean);
 }
 
 int32_t CurrentLevel() {
@@ -287,9 +274,9 @@ RuviColor WaitingAreaManager::GetColorToUnlockNextBoxRevive() const {
 }
 
 void WaitingAreaManager::TryFireCleanTutorial() {
-    if (CurrentLevel() != kCleanUnlockLevel || IsCleanTutorialShown() || GetFilledSlotCount() != 4) return;
+    if (CurrentLevel() != kCleanUnlockLevel || CleanTutorialShown() || GetFilledSlotCount() != 4) return;
     EventManager::Trigger("CleanBoosterTut");
-    MarkCleanTutorialShown();
+    if (GameData* data = GameData::Instance()) data->MarkBoosterTutShown(BoosterType::Clean);
 }
 
 // ---------------------------------------------------------------- fade

@@ -15,61 +15,52 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
 using platform::GameObject;
 using platform::RectTransform;
 
-GameObject* Child(const char* name, GameObject& parent) {
-    return GameObject::CreateWith<RectTransform>(name, &parent.transform());
-}
-
-platform::Text* AddText(const char* name, GameObject& parent) {
-    return Child(name, parent)->AddComponent<platform::Text>();
-}
-
 void BuildHomeFrame(GameObject& root) {
     auto* frame = root.AddComponent<HomeFrame>();
     frame->cardConfig = CardConfig::Config();
 
-    GameObject* background = Child("Background", root);
+    GameObject* background = UiTemplate::Child(root, "Background");
     background->AddComponent<HomeFrameBackground>()->parent = &background->transform();
 
-    GameObject* path = Child("LevelHome", root);
+    GameObject* path = UiTemplate::Child(root, "LevelHome");
     frame->levelHome = path->AddComponent<LevelHome>();
-    frame->levelHome->buttonPlayHome = Child("ButtonPlayHome", *path)->AddComponent<ButtonPlayHome>();
+    GameObject* play = UiTemplate::Child(*path, "ButtonPlayHome");
+    auto* playButton = play->AddComponent<ButtonPlayHome>();
+    playButton->btnPlayNormal = UiTemplate::ButtonChild(*play, "BtnPlayNormal");
+    playButton->btnPlayHard = UiTemplate::ButtonChild(*play, "BtnPlayHard");
+    playButton->btnPlayVeryHard = UiTemplate::ButtonChild(*play, "BtnPlayVeryHard");
+    frame->levelHome->buttonPlayHome = playButton;
 
-    GameObject* coins = Child("CoinBar", root);
+    GameObject* coins = UiTemplate::Child(root, "CoinBar");
     auto* coinBar = coins->AddComponent<ResourcesBar>();
-    coinBar->coinIcon = static_cast<RectTransform*>(&Child("CoinIcon", *coins)->transform());
-    coinBar->txtCoin = AddText("TxtCoin", *coins);
+    coinBar->coinIcon = UiTemplate::RectOf(*UiTemplate::Child(*coins, "CoinIcon"));
+    coinBar->txtCoin = UiTemplate::TextChild(*coins, "TxtCoin");
     frame->coinInfo = coinBar;
 
-    GameObject* hearts = Child("HeartBar", root);
+    GameObject* hearts = UiTemplate::Child(root, "HeartBar");
     auto* heartBar = hearts->AddComponent<HeartBar>();
-    heartBar->txtHeart = AddText("TxtHeart", *hearts);
-    heartBar->txtTime = AddText("TxtTime", *hearts);
+    heartBar->txtHeart = UiTemplate::TextChild(*hearts, "TxtHeart");
+    heartBar->txtTime = UiTemplate::TextChild(*hearts, "TxtTime");
     frame->heartInfo = heartBar;
 
-    frame->menuBarManager = Child("MenuBar", root)->AddComponent<MenuBarManager>();
+    frame->menuBarManager = UiTemplate::Child(root, "MenuBar")->AddComponent<MenuBarManager>();
 
-    GameObject* avatar = Child("Avatar", root);
-    avatar->AddComponent<platform::Image>();
-    avatar->AddComponent<platform::Button>();
-    avatar->AddComponent<AvatarController>();
+    UiTemplate::ButtonChild(root, "Avatar")->gameObject().AddComponent<AvatarController>();
 
-    GameObject* setting = Child("BtnSetting", root);
-    setting->AddComponent<platform::Image>();
-    frame->btnSetting = setting->AddComponent<platform::Button>();
+    frame->btnSetting = UiTemplate::ButtonChild(root, "BtnSetting");
 
-    GameObject* noAds = Child("BtnNoAds", root);
-    noAds->AddComponent<platform::Image>();
-    frame->btnNoAds = noAds->AddComponent<platform::Button>();
-    noAds->SetActive(false);
+    frame->btnNoAds = UiTemplate::ButtonChild(root, "BtnNoAds");
+    frame->btnNoAds->gameObject().SetActive(false);
 
     // Last child: drawn over everything else, so it takes every touch while active.
-    GameObject* block = Child("BlockInputPanel", root);
+    GameObject* block = UiTemplate::Child(root, "BlockInputPanel");
     block->AddComponent<platform::Image>();
     block->SetActive(false);
     frame->blockInputPanel = block;

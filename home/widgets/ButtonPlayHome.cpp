@@ -12,8 +12,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/net/Network.h"
 #include "platform/time/DateTime.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 
@@ -32,19 +30,7 @@ void SetActive(const platform::Ref<platform::Button>& button, bool active) {
 
 }  // namespace
 
-void ButtonPlayHome::AddDefaultFaces() {
-    auto face = [this](const char* name) {
-        auto* go = platform::GameObject::CreateWith<platform::RectTransform>(name, &transform());
-        go->AddComponent<platform::Image>();
-        return go->AddComponent<platform::Button>();
-    };
-    btnPlayNormal = face("BtnPlayNormal");
-    btnPlayHard = face("BtnPlayHard");
-    btnPlayVeryHard = face("BtnPlayVeryHard");
-}
-
 void ButtonPlayHome::Awake() {
-    if (!btnPlayNormal && !btnPlayHard && !btnPlayVeryHard && !btnPlayNightmare) AddDefaultFaces();
     for (auto* face : {&btnPlayNormal, &btnPlayHard, &btnPlayVeryHard, &btnPlayNightmare})
         if (*face) (*face)->onClick.AddListener(this, &ButtonPlayHome::OnFaceClicked);
 }

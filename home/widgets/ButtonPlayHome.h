@@ -38,8 +38,6 @@ class ButtonPlayHome : public platform::Behaviour {
     // Awake gives a button without faces (a template that set none) the three mode faces, so
     // the Play button can always be tapped.
     void Awake() override;
-    // Adds a face button for each of the three modes under the component's object.
-    void AddDefaultFaces();
 
     bool IsNightmareShown() const { return _isNightmareShown; }
 

@@ -1,11 +1,7 @@
 #include "level_flow/outcome/LevelExitGate.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <typeinfo>
 #include <utility>
 
@@ -17,12 +13,7 @@
 namespace {
 
 std::string TypeNameOf(const ILevelExitInterceptor* interceptor) {
-    if (!interceptor) return "";
-    const char* mangled = typeid(*interceptor).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return platform::detail::ShortTypeName(status == 0 && demangled ? demangled.get() : mangled);
+    return interceptor ? platform::TypeNameOf(typeid(*interceptor)) : std::string();
 }
 
 void LogCurrentException() {

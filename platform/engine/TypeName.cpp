@@ -33,12 +33,16 @@ std::string ShortTypeName(std::string_view qualified) {
 
 namespace platform {
 
-std::string Object::TypeNameOf() const {
-    const char* mangled = typeid(*this).name();
+std::string TypeNameOf(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return detail::ShortTypeName(status == 0 && demangled ? demangled.get() : mangled);
+}
+
+std::string Object::TypeNameOf() const {
+    return platform::TypeNameOf(typeid(*this));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // namespaces. Template arguments are kept as written.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace platform {
 namespace detail {
@@ -20,6 +21,9 @@ constexpr std::string_view RawTypeName() {
 }
 
 }  // namespace detail
+
+// The class name of a run-time type (the dynamic type of an object: typeid(*p)).
+std::string TypeNameOf(const std::type_info& type);
 
 template <class T>
 const std::string& TypeName() {

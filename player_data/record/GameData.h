@@ -301,6 +301,10 @@ class GameData {
     // sends the earn event, a negative one the spend event; raises OnChangeBooster; saves.
     void AddCount(BoosterType type, int32_t delta, const std::string& reason, const std::string& placement);
     int32_t GetCount(BoosterType type) const;
+    // The booster tutorials shown: "shown" of the type's first entry (false when none); marking
+    // sets it on that entry, or appends one, and saves.
+    bool IsBoosterTutShown(BoosterType type) const;
+    void MarkBoosterTutShown(BoosterType type);
     // Sets the remove-ads flag, switches the ads facade to no-ads, raises OnRemoveAds, saves.
     void RemoveAds();
     // Marks the avatar / frame unlocked (earn event of the resource name the first time), saves.

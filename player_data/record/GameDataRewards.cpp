@@ -78,6 +78,22 @@ int32_t GameData::GetCount(BoosterType type) const {
     return entry ? entry->count : 0;
 }
 
+bool GameData::IsBoosterTutShown(BoosterType type) const {
+    auto it = std::find_if(shownBoosterTutorials.begin(), shownBoosterTutorials.end(),
+                           [type](const BoosterTutorialSaveData& t) { return t.type == type; });
+    return it != shownBoosterTutorials.end() && it->shown;
+}
+
+void GameData::MarkBoosterTutShown(BoosterType type) {
+    auto it = std::find_if(shownBoosterTutorials.begin(), shownBoosterTutorials.end(),
+                           [type](const BoosterTutorialSaveData& t) { return t.type == type; });
+    if (it != shownBoosterTutorials.end())
+        it->shown = true;
+    else
+        shownBoosterTutorials.push_back(BoosterTutorialSaveData{type, true});
+    Save(this, false);
+}
+
 void GameData::AddCount(BoosterType type, int32_t delta, const std::string& reason,
                         const std::string& placement) {
     const std::string name = BoosterResourceName(type);

@@ -8,6 +8,7 @@
 
 #include "analytics/Metricove.h"
 #include "framework/boot/KitEntryScene.h"
+#include "framework/boot/RecordingEntry.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
@@ -23,26 +24,13 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
 using platform::GameObject;
 
 // Scene changes asked of the entry component, recorded instead of made.
-class RecordingEntry : public KitEntryScene {
-  public:
-    void ChangeScene(const std::string& sceneName, bool isShowTransition) override {
-        changes.push_back(sceneName + (isShowTransition ? " (transition)" : ""));
-    }
-    std::vector<std::string> changes;
-};
-
-platform::Button* Face(GameObject& parent, const char* name) {
-    auto* go = GameObject::CreateWith<platform::RectTransform>(name, &parent.transform());
-    go->AddComponent<platform::Image>();
-    return go->AddComponent<platform::Button>();
-}
-
 class PlayRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,7 +41,7 @@ class PlayRoadTest : public ::testing::Test {
         record->level = 14;
         record->coin = 1000;
         GameData::Install(std::move(record));
-        entry = GameObject::Create("Entry")->AddComponent<RecordingEntry>();
+        entry = GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
         engine->Tick();
     }
     void TearDown() override { GameData::Install(nullptr); }
@@ -62,11 +50,11 @@ class PlayRoadTest : public ::testing::Test {
         platform::ConstructionScope scope;
         auto* root = GameObject::CreateWith<platform::RectTransform>("ButtonPlayHome");
         auto* button = root->AddComponent<ButtonPlayHome>();
-        button->btnPlayNormal = Face(*root, "Normal");
-        button->btnPlayHard = Face(*root, "Hard");
-        button->btnPlayVeryHard = Face(*root, "VeryHard");
+        button->btnPlayNormal = UiTemplate::ButtonChild(*root, "Normal");
+        button->btnPlayHard = UiTemplate::ButtonChild(*root, "Hard");
+        button->btnPlayVeryHard = UiTemplate::ButtonChild(*root, "VeryHard");
         if (withNightmareFace) {
-            button->btnPlayNightmare = Face(*root, "Nightmare");
+            button->btnPlayNightmare = UiTemplate::ButtonChild(*root, "Nightmare");
             button->nightmareFrame = GameObject::Create("NightmareFrame", &root->transform());
         }
         return button;
@@ -89,7 +77,7 @@ class PlayRoadTest : public ::testing::Test {
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
-    RecordingEntry* entry = nullptr;
+    test::RecordingEntry* entry = nullptr;
 };
 
 TEST_F(PlayRoadTest, WithHeartsTheFaceTapSetsThePlayTypeAndChangesToTheLevel) {

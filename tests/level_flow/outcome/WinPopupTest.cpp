@@ -9,6 +9,7 @@
 #include "analytics/Metricove.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/KitEntryScene.h"
+#include "framework/boot/RecordingEntry.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "home/frames/FrameManager.h"
@@ -112,14 +113,6 @@ TEST(WinPopupRulesTest, RewardArithmeticRoundsHalvesToEvenAndNeverOverflows) {
 // ------------------------------------------------------------------ remote values and the popup
 
 // Scene changes asked of the entry component, recorded instead of made.
-class RecordingEntry : public KitEntryScene {
-  public:
-    void ChangeScene(const std::string& sceneName, bool isShowTransition) override {
-        changes.push_back(sceneName + (isShowTransition ? " (transition)" : ""));
-    }
-    std::vector<std::string> changes;
-};
-
 class WinPopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -130,7 +123,7 @@ class WinPopupTest : public ::testing::Test {
         record->level = 6;  // the win advanced the player from 5
         record->_heart = 3;
         GameData::Install(std::move(record));
-        entry = GameObject::Create("Entry")->AddComponent<RecordingEntry>();
+        entry = GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
         settings = GameObject::Create("Settings")->AddComponent<SettingManager>();
         engine->Tick();
     }
@@ -170,7 +163,7 @@ class WinPopupTest : public ::testing::Test {
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     platform::ScopedLogCapture log;
-    RecordingEntry* entry = nullptr;
+    test::RecordingEntry* entry = nullptr;
     SettingManager* settings = nullptr;
 };
 
