@@ -23,6 +23,10 @@ class Application {
     static RuntimePlatform platform();
     static bool isMobilePlatform();
     static bool isEditor() { return false; }
+    // Development builds (debug builds, or any build made with DEV_LOG) honour what the developer
+    // tools stored; release builds ignore it. Tests switch it to try both kinds of build.
+    static bool isDevelopmentBuild() { return developmentBuild(); }
+    static void SetDevelopmentBuild(bool development) { developmentBuild() = development; }
     static const std::filesystem::path& persistentDataPath();
     static const std::filesystem::path& resourcePath();
 
@@ -37,6 +41,16 @@ class Application {
     static Event<bool>& focusChanged();
     static Event<bool>& pauseChanged();
     static Event<>& quitting();
+
+  private:
+    static bool& developmentBuild() {
+#if defined(DEV_LOG) || !defined(NDEBUG)
+        static bool development = true;
+#else
+        static bool development = false;
+#endif
+        return development;
+    }
 };
 
 }  // namespace platform
