@@ -39,3 +39,9 @@ void MetricoveData::CompensateLevelLose(int32_t level) {
 int32_t MetricoveData::GetLevelDataCountResult(int32_t level, PlayResult result) {
     return FindOrAdd(level).Count(result);
 }
+
+FeatureData* MetricoveData::GetFeatureData(FeatureType type) {
+    for (auto& data : ListFeatureData)
+        if (data.FeatureType == type) return &data;
+    return nullptr;
+}

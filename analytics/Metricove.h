@@ -1,6 +1,7 @@
 #pragma once
 // The analytics layer's record of the player's plays (partial). Only the per-level play counts
-// that the level-design guard reads and the per-level win and loss counts exist so far; the events
+// that the level-design guard reads, the per-level win and loss counts and the features'
+// participation numbers exist so far; the events
 // and the persistent store of the record come with the analytics layer. Until then the record
 // lives for the run and starts empty, so every level counts as not yet started in a new run.
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/FeatureData.h"
 #include "player_data/record/ResourceEvents.h"
 
 enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
@@ -52,6 +54,9 @@ class MetricoveData {
     // Set by the screens before a purchase or an earn can start (the home screen, its flow).
     ::IAPPlacement IAPPlacement{};
     ::ResourceEarnPlacement ResourceEarnPlacement{};
+    // One entry per feature type, in the enumeration's order (a new record holds them all; the
+    // load that drops duplicates and adds missing types comes with the stored record).
+    std::vector<FeatureData> ListFeatureData = FeatureData::DefaultsForEveryType();
 
     // Counts a play, win or loss of the level (adding its entry when missing).
     void AddLevelData(int32_t level, PlayResult result);
@@ -59,6 +64,8 @@ class MetricoveData {
     void CompensateLevelLose(int32_t level);
     // The level's count of the result (adding an empty entry when missing).
     int32_t GetLevelDataCountResult(int32_t level, PlayResult result);
+    // The first entry of the feature type, or none.
+    FeatureData* GetFeatureData(FeatureType type);
 
   private:
     LevelDataInfo* Find(int32_t level);

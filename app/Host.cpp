@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,11 +16,14 @@
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
 #include "framework/events/GameConst.h"
+#include "framework/time/DayChangeService.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/lives/MoreHeartPopup.h"
+#include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -28,7 +32,12 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/TouchScript.h"
+#include "platform/net/Network.h"
+#include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DateTimeOffset.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/time/TimeZoneInfo.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 
@@ -141,6 +150,46 @@ T* Shown() {
     return found && found->gameObject().activeInHierarchy() ? found : nullptr;
 }
 
+// Prints the run-long moments of the game that a player notices: trusted time arriving, the local
+// day changing, and the no-connection prompt opening.
+class GameWatch {
+  public:
+    explicit GameWatch(const std::optional<double>& sceneReachedAt) : sceneReachedAt_(sceneReachedAt) {}
+
+    void Poll() {
+        // Looked for, never made: the watch must not start a service the game has not started.
+        if (!trusted_ && TrustTimeProvider::Exists()) {
+            TrustTimeProvider* provider = TrustTimeProvider::Instance();
+            if (provider && provider->IsTrusted()) {
+                trusted_ = true;
+                Print("trusted time: " + provider->Now().ToString("o"));
+            }
+        }
+        if (DayChangeService* days = DayChangeService::Instance(); days && days != dayService_.Get()) {
+            dayService_ = days;
+            days->OnDayChanged.Add(dayChanged_);
+        }
+        const bool popupShown = Shown<NoConnectionPopup>() != nullptr;
+        if (popupShown && !popupShown_) {
+            const double now = platform::Time::unscaledTimeAsDouble();
+            Print(sceneReachedAt_ ? fmt::format("no connection: popup shown {:.1f} s after the first scene",
+                                                now - *sceneReachedAt_)
+                                  : std::string("no connection: popup shown"));
+        }
+        popupShown_ = popupShown;
+    }
+
+  private:
+    const std::optional<double>& sceneReachedAt_;
+    bool trusted_ = false;
+    bool popupShown_ = false;
+    platform::Ref<DayChangeService> dayService_;
+    platform::Delegate<> dayChanged_{[] {
+        if (DayChangeService* days = DayChangeService::Instance())
+            Print("day changed: " + days->LastDate().ToString("yyyy-MM-dd"));
+    }};
+};
+
 // The tail of a line for a wait that ran past its bound.
 std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
@@ -242,6 +291,8 @@ class PlaySession {
 
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
+    // Nothing to do but wait for a heart: the host may step these frames with a larger step.
+    bool WaitingForHeart() const { return state_ == State::BuyingHearts && waitingForHeart_; }
 
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
@@ -299,6 +350,7 @@ class PlaySession {
     // No heart left: the buy-hearts popup is open. Buys a refill when the coins allow, else
     // waits (bounded) for the next heart and presses Play again.
     void BuyHearts(double now) {
+        waitingForHeart_ = false;
         MoreHeartPopup* popup = Shown<MoreHeartPopup>();
         GameData* data = GameData::Instance();
         if (!popup || !data) {
@@ -321,6 +373,7 @@ class PlaySession {
             Replay(now);
             return;
         }
+        waitingForHeart_ = true;
         if (now - heartWaitSince_ > kHeartWaitBoundSeconds)
             Fail(fmt::format(
                 "tanglory: no heart left, {} coins (a refill costs {}), and no heart came within {} s",
@@ -374,6 +427,7 @@ class PlaySession {
     int played_ = 0;
     HomeInputWatch homeInput_;
     double heartWaitSince_ = 0;
+    bool waitingForHeart_ = false;
     State state_ = State::Entering;
     bool askedPlay_ = false;
     bool done_ = false;
@@ -396,6 +450,36 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".tanglory");
 }
 
+std::optional<platform::DateTime> ParseStartTime(std::string_view text, std::string* error) {
+    // The shape first: DateTimeOffset alone would also take texts without an offset (as local
+    // time) or without seconds, which would make a run's start depend on the machine.
+    static const std::regex instant(
+        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,7})?(Z|[+-]\d{2}:\d{2})$)");
+    platform::DateTimeOffset parsed;
+    const std::string value(text);
+    if (std::regex_match(value, instant) && platform::DateTimeOffset::TryParse(value, parsed))
+        return parsed.UtcDateTime();
+    if (error)
+        *error = "'" + value.substr(0, 64) +
+                 "' is not an ISO 8601 instant with an offset, such as 2026-03-01T23:59:30+07:00";
+    return std::nullopt;
+}
+
+std::optional<platform::TimeSpan> ParseTimeZoneOffset(std::string_view text, std::string* error) {
+    static const std::regex offset(R"(^([+-])(\d{2}):(\d{2})$)");
+    const std::string value(text);
+    std::smatch m;
+    if (std::regex_match(value, m, offset)) {
+        const int hours = std::stoi(m[2]), minutes = std::stoi(m[3]);
+        const int total = hours * 60 + minutes;
+        if (minutes < 60 && total <= 14 * 60) return platform::TimeSpan(0, m[1] == "-" ? -total : total, 0);
+    }
+    if (error)
+        *error =
+            "'" + value.substr(0, 64) + "' is not a time-zone offset +hh:mm or -hh:mm within -14:00..+14:00";
+    return std::nullopt;
+}
+
 int RunHost(const HostOptions& options) {
     // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
     auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled);
@@ -408,11 +492,21 @@ int RunHost(const HostOptions& options) {
     engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     engineOptions.realTime = options.realTime;
     engineOptions.version = TANGLORY_VERSION;
+    // Fixed steps: the device clocks follow game time from the start instant.
+    if (!options.realTime)
+        engineOptions.clockStart = options.startTime.value_or(platform::DeviceClock::UtcNow());
+    // The device's zone and network for the whole run, back as they were afterwards.
+    std::optional<platform::ScopedLocalTimeZone> zone;
+    if (options.timeZone) zone.emplace(*options.timeZone);
+    const platform::NetworkReachability reachability = platform::Network::Reachability();
+    if (options.offline) platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
 
     int exitCode = 0;
     {
         platform::Engine engine(engineOptions);
         if (options.seed) platform::Random::InitState(*options.seed);
+        // The game's own web endpoints are answered in process from the first frame on.
+        platform::Services::EmbeddedGameOps().SetOffline(options.offline);
         if (!engine.Store()) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;
@@ -420,6 +514,7 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
+            GameWatch game(sceneReachedAt);
             std::optional<PlaySession> play;
             if (options.playLevels) play.emplace(*options.playLevels);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
@@ -448,6 +543,15 @@ int RunHost(const HostOptions& options) {
                 touches = std::make_unique<platform::TouchScriptPlayer>(std::move(script));
             }
 
+            // What the host prints after each frame, in boot and play alike.
+            auto observeFrame = [&] {
+                game.Poll();
+                if (play)
+                    play->Poll();
+                else
+                    watch.Poll();
+            };
+
             // Bounded by the caller's frames or seconds; otherwise until the settle time after the
             // first scene change (or the end of the levels to play), and never longer than the boot
             // bound before the first scene. A play run has its own bounds per level.
@@ -469,11 +573,12 @@ int RunHost(const HostOptions& options) {
                 if (!play && !bounded && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
-                engine.Tick();
-                if (play)
-                    play->Poll();
+                // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
+                if (!options.realTime && play && play->WaitingForHeart())
+                    engine.Tick(kHeartWaitStepSeconds);
                 else
-                    watch.Poll();
+                    engine.Tick();
+                observeFrame();
                 if (options.realTime) {
                     int fps = platform::Application::targetFrameRate();
                     auto next =
@@ -489,6 +594,7 @@ int RunHost(const HostOptions& options) {
             engine.Quit();
         }
     }
+    platform::Network::SetReachability(reachability);
     platform::Debug::RemoveSink(sink);
     return exitCode;
 }

@@ -11,12 +11,20 @@
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
 // Each step of the home auto-popup flow prints as "home flow: <step>".
+//
+// In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
+// start instant and follow game time, so a run with one seed, one start instant and one time
+// zone prints the same lines every time, and a wait of half an hour passes in seconds. The
+// embedded game-ops server answers the game's own web endpoints in process.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Debug.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
 
 namespace tanglory {
 
@@ -35,7 +43,21 @@ struct HostOptions {
     std::optional<int> playLevels;
     // Seeds the game's random numbers (a run that repeats exactly); none: the engine's own seed.
     std::optional<uint32_t> seed;
+    // The instant the device clock starts at in fixed-step mode (it then follows game time);
+    // none: the system time at launch. Unused with realTime, where the clocks are the system's.
+    std::optional<platform::DateTime> startTime;
+    // The device's time zone, a fixed offset; none: the system zone.
+    std::optional<platform::TimeSpan> timeZone;
+    // A phone without network: no reachability, and the game-ops server answers nothing.
+    bool offline = false;
 };
+
+// An ISO 8601 instant with its offset ("2026-03-01T23:59:30+07:00", "2026-03-01T16:59:30Z",
+// seconds may carry up to seven fraction digits) as a UTC value; none (and *error says why)
+// for anything else.
+std::optional<platform::DateTime> ParseStartTime(std::string_view text, std::string* error);
+// A time-zone offset "+hh:mm" or "-hh:mm" within -14:00..+14:00; none (and *error) otherwise.
+std::optional<platform::TimeSpan> ParseTimeZoneOffset(std::string_view text, std::string* error);
 
 // The longest one level may take the automatic player, in game seconds, before the host gives up.
 inline constexpr double kLevelBoundSeconds = 900.0;
@@ -45,6 +67,10 @@ inline constexpr double kBetweenLevelsBoundSeconds = 120.0;
 // The longest the host waits at "Home" for a heart to come back when it cannot buy one: one
 // heart's regeneration time and a margin.
 inline constexpr double kHeartWaitBoundSeconds = 1800.0 + 60.0;
+
+// The frame step while the host only waits for a heart (nothing to do but let time pass): large,
+// so half an hour of waiting takes a few thousand frames, and fixed, so the run still repeats.
+inline constexpr double kHeartWaitStepSeconds = 0.5;
 
 // The longest a boot may take to reach its first scene, in game seconds, before the host gives up.
 inline constexpr double kBootBoundSeconds = 120.0;

@@ -22,8 +22,19 @@ int main(int argc, char** argv) {
     std::string touches;
     app.add_option("--touches", touches, "a touch script to play (lines such as \"at 1.5 tap 540 960\")")
         ->check(CLI::ExistingFile);
-    app.add_flag("--realtime", options.realTime,
-                 "frames follow the wall clock instead of a fixed 1/60 s step");
+    auto* realTime = app.add_flag("--realtime", options.realTime,
+                                  "frames follow the wall clock instead of a fixed 1/60 s step, and the "
+                                  "device clocks are the system's");
+    std::string startTime, timeZone;
+    app.add_option(
+           "--start-time", startTime,
+           "the instant the device clock starts at, ISO 8601 with an offset such as "
+           "2026-03-01T23:59:30+07:00; it then follows game time (default: the system time at launch)")
+        ->excludes(realTime);
+    app.add_option("--tz", timeZone,
+                   "the device's time zone as an offset, +hh:mm or -hh:mm (default: the system zone)");
+    app.add_flag("--offline", options.offline,
+                 "a phone without network: no reachability, and the game's servers answer nothing");
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
@@ -56,6 +67,23 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
+    }
+
+    // Values CLI11 cannot check itself: a clear line and exit code 2, as for its own errors.
+    std::string error;
+    if (!startTime.empty() || app.count("--start-time")) {
+        options.startTime = tanglory::ParseStartTime(startTime, &error);
+        if (!options.startTime) {
+            std::fprintf(stderr, "--start-time: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!timeZone.empty() || app.count("--tz")) {
+        options.timeZone = tanglory::ParseTimeZoneOffset(timeZone, &error);
+        if (!options.timeZone) {
+            std::fprintf(stderr, "--tz: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
     }
 
     static const std::map<std::string, platform::LogType> levels{{"info", platform::LogType::Log},

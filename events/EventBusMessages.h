@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// GameEvent (the day change) is sent by the framework, which owns it.
+#include "framework/time/GameEvent.h"
+
 // A joined event's window ended while its deadline was armed.
 struct EventExpiredEvent {
     std::string eventId;
@@ -15,10 +18,4 @@ struct EventDeadlinesRebuiltEvent {};
 // The token collection's grace display of a finished cycle is over.
 struct TokenCollectionGraceDisplayFinishedEvent {
     std::string eventId;
-};
-
-// Game-wide moments sent on the bus as the message itself.
-enum class GameEvent : int32_t {
-    // A new local calendar day began (sent after the daily counters moved on).
-    DayChanged = 0,
 };

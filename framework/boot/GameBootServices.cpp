@@ -1,6 +1,6 @@
 // The entry scene's calls bound to the game's services. Services whose own subsystem is not in the
 // game yet are marked "not in the game yet": the call does what that service does in the only state
-// that can exist without it (no cloud account, no trusted clock, no day-change service ...).
+// that can exist without it (no cloud account, no player segment ...).
 #include <unordered_map>
 
 #include "ads/MediationManager.h"
@@ -19,6 +19,9 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "framework/boot/BootServices.h"
+#include "framework/net/NoConnectionService.h"
+#include "framework/time/DayChangeService.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelRuviInfoConfig.h"
@@ -70,6 +73,28 @@ platform::Task<> LoadTemplate(std::string path) {
     platform::WaitUntil loaded{[request] { return request->isDone(); }};
     co_await loaded;
 }
+
+// The trusted clock as the entry scene waits for it.
+class TrustTimeProviderSource final : public TrustTimeSource {
+  public:
+    explicit TrustTimeProviderSource(TrustTimeProvider& provider) : provider_(&provider) {}
+    bool IsTrusted() const override {
+        auto* provider = provider_.Get();
+        return provider && provider->IsTrusted();
+    }
+    platform::Event<>& OnTrustedTime() override {
+        auto* provider = provider_.Get();
+        return provider ? provider->OnTrustedTime : orphaned_;
+    }
+    void RequestTrustedTime() override {
+        if (auto* provider = provider_.Get()) provider->RequestTrustedTime();
+    }
+
+  private:
+    platform::Ref<TrustTimeProvider> provider_;
+    // Answered once the provider is gone (the run is ending): nothing is ever raised on it.
+    platform::Event<> orphaned_;
+};
 
 class GameBootServices final : public BootServices {
   public:
@@ -139,7 +164,15 @@ class GameBootServices final : public BootServices {
     }
     void MigrateNoAdsPromptFlags() override { NoAdsPromptService::MigrateLegacyFlags(); }
     void SynchronizeDailyNoAds() override { DailyNoAdsService::SynchronizeDeviceDate(); }
-    platform::Event<>* InitDayChange() override { return nullptr; }  // day change: not in the game yet
+    platform::Event<>* InitDayChange() override {
+        DayChangeService* service = DayChangeService::Instance();
+        if (!service) {
+            platform::Debug::LogError("GameEntry: the entry scene has no DayChangeService; days will not change");
+            return nullptr;
+        }
+        service->Init();
+        return &service->OnDayChanged;
+    }
     void RemoveOldCoinSpendHistory() override {}                     // coin-spend history: not yet
     void UserSegmentLogin() override {}                              // player segment: not yet
     void TriggerLoginGame(std::string_view service) override {
@@ -180,7 +213,12 @@ class GameBootServices final : public BootServices {
     void CaptureIdentity() override {}
     void KickBootCloudSync() override { CloudSyncService::SyncCloudInBackground(SyncReason::Boot); }
 
-    TrustTimeSource* TrustTimeProvider() override { return nullptr; }  // trusted clock: not yet
+    TrustTimeSource* TrustTimeProvider() override {
+        ::TrustTimeProvider* provider = ::TrustTimeProvider::Instance();
+        if (!provider) return nullptr;
+        trustTime_ = std::make_unique<TrustTimeProviderSource>(*provider);
+        return trustTime_.get();
+    }
 
     bool MediationInitialized() override { return MediationManager::IsInitialize; }
     bool MediationShowingAds() override { return MediationManager::IsShowingAds; }
@@ -200,13 +238,17 @@ class GameBootServices final : public BootServices {
         return std::make_unique<WelcomeBackRuntime>(host);
     }
     bool RemovePreviewGameplayEnabled() override { return false; }  // A/B switches: not yet
-    void TryShowNoConnectionPopUp() override {}                     // network prompt: not yet
+    void TryShowNoConnectionPopUp() override {
+        if (auto* service = NoConnectionService::Instance()) service->TryShowNoConnectionPopUp();
+    }
 
     void EntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading) override {
         NotificationPermissionService::OnEntryRemoteConfigFetched(host, leftLoading);
     }
     void ReloadBootConfigs() override { LoadConfigs().Forget(); }
-    void UpdateRemoteMusicBG() override {}  // remote music: not in the game yet
+    void UpdateRemoteMusicBG() override {
+        if (GameData* data = GameData::Instance()) data->UpdateRemoteMusicBG();
+    }
     bool IsStarterPackIapEnabled() override { return EventService::IsStarterPackIapEnabled(); }
     bool CanInitStarterPack() override { return StarterPackIapService::CanInitStarterPack(); }
     void CheckEndStarterPackSession(bool initSpecialDeal) override {
@@ -231,6 +273,9 @@ class GameBootServices final : public BootServices {
     void StopMusic(float fadeDuration) override {
         if (auto* settings = SettingManager::Instance()) settings->StopMusic(fadeDuration, nullptr);
     }
+
+  private:
+    std::unique_ptr<TrustTimeProviderSource> trustTime_;
 };
 
 }  // namespace

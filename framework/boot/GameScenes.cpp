@@ -3,14 +3,21 @@
 #include "ads/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "framework/boot/GameEntry.h"
+#include "framework/net/NetworkStatusWatcher.h"
+#include "framework/net/NoConnectionService.h"
+#include "framework/time/DayChangeService.h"
+#include "framework/time/TimeCheatValidator.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
+#include "level_flow/outcome/NoConnectionPopup.h"
+#include "platform/bus/StartupHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -67,6 +74,15 @@ void BuildEntry(const GameSceneOptions& options) {
     // The home auto-popup flow runs across home visits, so it lives here too.
     auto* flow = root->AddComponent<HomeFlowManager>();
     flow->flowProfile = HomeFlowSteps::LoadProfile();
+    // The day change and the network status are watched for the whole run. The no-connection
+    // popup sits hidden over every scene, on the loading cover's canvas.
+    root->AddComponent<DayChangeService>();
+    root->AddComponent<NetworkStatusWatcher>();
+    auto* noConnection = root->AddComponent<RuviNoConnectionService>();
+    if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
+        popup->SetActive(false);
+        noConnection->popUp = popup->GetComponent<NoConnectionPopup>();
+    }
 
     if (options.configureEntry) options.configureEntry(*entry);
 }
@@ -103,6 +119,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     GameplayScene::RegisterTemplates();
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     HomeFrame::RegisterTemplates();
+    NoConnectionPopup::RegisterTemplates();
+    // The clock guards take their anchors once, before the first scene.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

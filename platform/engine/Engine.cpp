@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "platform/engine/Application.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/detail/EngineImpl.h"
 #include "platform/input/Input.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DeviceClock.h"
 
 namespace platform {
 namespace {
@@ -442,6 +444,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std:
     i.scenes.push_back({i.persistentScene, "DontDestroyOnLoad", -1, true});
     i.activeScene = i.nextSceneHandle++;
     i.scenes.push_back({i.activeScene, "Untitled", -1, true});
+    if (!options_.realTime && options_.clockStart) {
+        i.clockFollowsGameTime = true;
+        DeviceClock::FollowSimulatedTime(*options_.clockStart, options_.clockStartTickCount);
+    }
     if (!i.dataDir.empty()) {
         std::string error;
         i.store = DeviceStore::Open(i.dataDir, &error);
@@ -479,6 +485,7 @@ Engine::~Engine() {
     }
     if (i.store) i.store->Flush();
     i.store.reset();
+    if (i.clockFollowsGameTime) DeviceClock::FollowSystemTime();
     g_current = nullptr;
 }
 
@@ -531,6 +538,9 @@ void Engine::Tick(double step) {
     i.time += step * i.timeScale;
     i.unscaledTime += step;
     i.simulatedRealtime += step;
+    // From the total, not step by step: 1/60 s steps rounded to 100 ns would drift.
+    if (i.clockFollowsGameTime)
+        DeviceClock::SetSimulatedElapsed(std::llround(i.unscaledTime * TimeSpan::TicksPerSecond));
 
     MainThread::Drain();
     Input::BeginFrame(i.unscaledDeltaTime, i.unscaledTime);

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/bus/Event.h"
 #include "platform/engine/Routine.h"
+#include "platform/time/DateTime.h"
 
 namespace platform {
 
@@ -33,6 +35,13 @@ struct EngineOptions {
     // Frames measure the wall clock instead of a fixed step.
     bool realTime = false;
     double frameStep = 1.0 / 60.0;
+    // Fixed-step mode only: when set, the device's wall clock starts at this instant and both
+    // device clocks (the wall clock and the milliseconds since boot) advance with the engine's
+    // unscaled game time, so a run with one start repeats exactly. Unset (or real time): the
+    // device clocks keep the system's.
+    std::optional<DateTime> clockStart;
+    // The milliseconds since boot at clockStart: a phone that has been up for an hour.
+    int64_t clockStartTickCount = 3'600'000;
     std::string version = "0.1.0";
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
+#include "platform/net/InProcessHttp.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,20 @@ std::string Trim(std::string_view text) {
 
 const char* ReasonPhrase(long status) {
     switch (status) {
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 202:
+            return "Accepted";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 304:
+            return "Not Modified";
         case 400:
             return "Bad Request";
         case 401:
@@ -320,6 +335,57 @@ HttpResponse BuildResponse(Transfer& t, CURLcode code) {
     return response;
 }
 
+// ---------------------------------------------------------------- in-process servers
+
+// Ends the operation as aborted when the answer never came (the server's task was dropped at
+// engine shutdown, or the queued start was dropped), so no callback is held for ever.
+struct InProcessGuard {
+    std::shared_ptr<HttpOperation> op;
+    bool answered = false;
+    explicit InProcessGuard(std::shared_ptr<HttpOperation> op) : op(std::move(op)) {}
+    InProcessGuard(const InProcessGuard&) = delete;
+    InProcessGuard& operator=(const InProcessGuard&) = delete;
+    ~InProcessGuard() {
+        if (!answered) op->Abort();
+    }
+};
+
+Task<> ServeInProcess(std::shared_ptr<HttpOperation> op, InProcessHttpHandler handler) {
+    InProcessGuard guard(op);
+    HttpResponse response;
+    try {
+        Task<HttpResponse> answer = handler(op->request());
+        response = co_await answer;
+    } catch (const std::exception& e) {
+        response = FailedResponse(e.what());
+    } catch (...) {
+        response = FailedResponse("The in-process server failed");
+    }
+    guard.answered = true;
+    // Through the queue even when the answer was ready at once: never inside Send().
+    CompleteOnMainThread(op, std::move(response));
+}
+
+// The server runs on the main thread; a request sent from another thread starts there.
+void AnswerInProcess(const std::shared_ptr<HttpOperation>& op, InProcessHttpHandler handler) {
+    if (MainThread::IsMainThread()) {
+        ServeInProcess(op, std::move(handler)).Forget();
+        return;
+    }
+    auto guard = std::make_shared<InProcessGuard>(op);
+    MainThread::Post([guard, handler = std::move(handler)]() mutable {
+        guard->answered = true;
+        ServeInProcess(guard->op, std::move(handler)).Forget();
+    });
+}
+
+// ".invalid" names never resolve (they are reserved for that); asking a resolver is pointless.
+bool IsInvalidTopLevelName(const std::string& host) {
+    static constexpr std::string_view suffix = ".invalid";
+    return host == "invalid" || (host.size() > suffix.size() &&
+                                 host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
 class Service;
 // Set while the service exists: Abort() may run from the main-thread queue's own
 // teardown at exit, after the service is gone.
@@ -501,6 +567,10 @@ const char* HttpResultName(HttpResult result) {
     return "UnknownError";
 }
 
+const char* HttpReasonPhrase(int32_t status) {
+    return ReasonPhrase(status);
+}
+
 HttpRequest HttpRequest::Get(std::string url, int timeoutSeconds) {
     HttpRequest request;
     request.url = std::move(url);
@@ -606,6 +676,14 @@ std::shared_ptr<HttpOperation> Http::Send(HttpRequest request) {
     if (!op->request().body.empty() && !SendsBody(op->request().method)) {
         Debug::LogWarning("[Http] The body of a " + op->request().method +
                           " request is not sent: " + op->request().url);
+    }
+    if (auto handler = InProcessHttp::Find(op->request().url)) {
+        AnswerInProcess(op, std::move(handler));
+        return op;
+    }
+    if (auto host = InProcessHttp::HostOf(op->request().url); host && IsInvalidTopLevelName(*host)) {
+        CompleteOnMainThread(op, FailedResponse("Could not resolve host: " + *host));
+        return op;
     }
     TheService().Submit(op);
     return op;

@@ -39,6 +39,9 @@ enum class HttpResult {
 // callers log these and use them as error codes.
 const char* HttpResultName(HttpResult result);
 
+// The standard reason phrase of a status code ("Not Found"); "" for one it does not know.
+const char* HttpReasonPhrase(int32_t status);
+
 struct HttpRequest {
     // "GET", "POST", "PUT", "PATCH", "DELETE", "HEAD" or another token verb.
     std::string method = "GET";
@@ -130,7 +133,10 @@ class Http {
 
     // Starts the request and returns at once; callbacks never run inside Send().
     // Thread-safe. A malformed request (no http/https URL, a header with a line
-    // break) is logged as an error and completes with a ConnectionError.
+    // break) is logged as an error and completes with a ConnectionError. A request to
+    // the origin of an in-process server (InProcessHttp.h) is answered by it, on the
+    // main thread, with the outcome delivered through the main-thread queue as for a
+    // transfer; a ".invalid" host no server answers fails as unresolvable at once.
     static std::shared_ptr<HttpOperation> Send(HttpRequest request);
 
     // Requests handed to the worker and not yet finished there.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
+#include "platform/net/InProcessHttp.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ struct Registry {
     Slot<IRemoteConfigService> remoteConfig;
     Slot<IMessagingService> messaging;
     Slot<IAttributionService> attribution;
+    Slot<IGameOpsService> gameOps;
+    Slot<IStoreService> store;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -34,18 +37,25 @@ Registry::~Registry() {
     g_registryGone = true;
 }
 
+void Unroute(const std::shared_ptr<IGameOpsService>& service);
+
 void DropAll() {
     if (g_registryGone) return;
     auto& r = TheRegistry();
+    Unroute(r.gameOps.service);
+    auto gameOps = std::move(r.gameOps);
+    r.gameOps = {};
     // Moved out first, so a service's destructor that reaches Services finds empty slots.
     auto analytics = std::move(r.analytics);
     auto remoteConfig = std::move(r.remoteConfig);
     auto messaging = std::move(r.messaging);
     auto attribution = std::move(r.attribution);
+    auto store = std::move(r.store);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
     r.attribution = {};
+    r.store = {};
 }
 
 void OnEngineDestroyed() {
@@ -86,6 +96,21 @@ Embedded& GetEmbedded(Slot<Interface>& slot, const char* what) {
     return static_cast<Embedded&>(*slot.service);
 }
 
+// The net layer hands requests to the game-ops origin to the service in the slot. The route
+// holds the service weakly: dropping the service ends it.
+void Route(const std::shared_ptr<IGameOpsService>& service) {
+    std::weak_ptr<IGameOpsService> weak = service;
+    InProcessHttp::Register(service->BaseUrl(), [weak](const HttpRequest& request) {
+        if (auto live = weak.lock()) return live->AnswerAsync(request);
+        return Task<HttpResponse>::FromException(
+            std::make_exception_ptr(InvalidOperationException("the game-ops server is gone")));
+    });
+}
+
+void Unroute(const std::shared_ptr<IGameOpsService>& service) {
+    if (service) InProcessHttp::Unregister(service->BaseUrl());
+}
+
 template <class Interface>
 void Install(Slot<Interface>& slot, std::shared_ptr<Interface> service) {
     auto previous = std::move(slot.service);
@@ -110,6 +135,19 @@ IMessagingService& Services::Messaging() {
 IAttributionService& Services::Attribution() {
     return Get<EmbeddedAttributionService>(TheRegistry().attribution);
 }
+IGameOpsService& Services::GameOps() {
+    auto& slot = TheRegistry().gameOps;
+    auto before = slot.service;
+    IGameOpsService& service = Get<EmbeddedGameOpsService>(slot);
+    if (slot.service != before) {
+        Unroute(before);
+        Route(slot.service);
+    }
+    return service;
+}
+IStoreService& Services::Store() {
+    return Get<EmbeddedStoreService>(TheRegistry().store);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -123,6 +161,15 @@ void Services::SetMessaging(std::shared_ptr<IMessagingService> service) {
 void Services::SetAttribution(std::shared_ptr<IAttributionService> service) {
     Install(TheRegistry().attribution, std::move(service));
 }
+void Services::SetGameOps(std::shared_ptr<IGameOpsService> service) {
+    auto& slot = TheRegistry().gameOps;
+    Unroute(slot.service);
+    Install(slot, std::move(service));
+    if (slot.service) Route(slot.service);
+}
+void Services::SetStore(std::shared_ptr<IStoreService> service) {
+    Install(TheRegistry().store, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -135,6 +182,15 @@ EmbeddedMessagingService& Services::EmbeddedMessaging() {
 }
 EmbeddedAttributionService& Services::EmbeddedAttribution() {
     return GetEmbedded<EmbeddedAttributionService>(TheRegistry().attribution, "attribution");
+}
+EmbeddedGameOpsService& Services::EmbeddedGameOps() {
+    auto& slot = TheRegistry().gameOps;
+    GameOps();  // makes and routes the default when none is in place
+    if (!slot.embedded) throw InvalidOperationException("a replacement game-ops service is installed");
+    return static_cast<EmbeddedGameOpsService&>(*slot.service);
+}
+EmbeddedStoreService& Services::EmbeddedStore() {
+    return GetEmbedded<EmbeddedStoreService>(TheRegistry().store, "store");
 }
 
 void Services::Reset() {

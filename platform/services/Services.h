@@ -15,8 +15,10 @@
 
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/services/attribution/EmbeddedAttributionService.h"
+#include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/messaging/EmbeddedMessagingService.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
+#include "platform/services/store/EmbeddedStoreService.h"
 
 namespace platform {
 
@@ -26,6 +28,11 @@ class Services {
     static IRemoteConfigService& RemoteConfig();
     static IMessagingService& Messaging();
     static IAttributionService& Attribution();
+    // The game-ops server. While one is in place (the default is made on first use), the net
+    // layer answers requests to its origin in process; before that, and after it is dropped,
+    // requests to the default ".invalid" origin fail as unresolvable.
+    static IGameOpsService& GameOps();
+    static IStoreService& Store();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -33,6 +40,8 @@ class Services {
     static void SetRemoteConfig(std::shared_ptr<IRemoteConfigService> service);
     static void SetMessaging(std::shared_ptr<IMessagingService> service);
     static void SetAttribution(std::shared_ptr<IAttributionService> service);
+    static void SetGameOps(std::shared_ptr<IGameOpsService> service);
+    static void SetStore(std::shared_ptr<IStoreService> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -40,6 +49,8 @@ class Services {
     static EmbeddedRemoteConfigService& EmbeddedRemoteConfig();
     static EmbeddedMessagingService& EmbeddedMessaging();
     static EmbeddedAttributionService& EmbeddedAttribution();
+    static EmbeddedGameOpsService& EmbeddedGameOps();
+    static EmbeddedStoreService& EmbeddedStore();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

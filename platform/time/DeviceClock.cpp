@@ -17,6 +17,11 @@ struct ClockState {
     bool tickFrozen = false;
     int64_t tickFrozenMs = 0;
     int64_t tickOffsetMs = 0;
+    // The simulated base (FollowSimulatedTime).
+    bool simulated = false;
+    int64_t simStartUtcTicks = 0;
+    int64_t simStartTickMs = 0;
+    int64_t simElapsedTicks = 0;
 };
 
 ClockState& State() {
@@ -43,14 +48,24 @@ int64_t Clamp(__int128 ticks) {
     return static_cast<int64_t>(ticks);
 }
 
+int64_t BaseUtcTicksLocked(const ClockState& state) {
+    if (!state.simulated) return SystemUtcTicks();
+    return Clamp(static_cast<__int128>(state.simStartUtcTicks) + state.simElapsedTicks);
+}
+
+int64_t BaseTickMsLocked(const ClockState& state) {
+    if (!state.simulated) return SystemBootMilliseconds();
+    return state.simStartTickMs + state.simElapsedTicks / TimeSpan::TicksPerMillisecond;
+}
+
 int64_t WallTicksLocked(const ClockState& state) {
     if (state.wallFrozen) return state.wallFrozenTicks;
-    return Clamp(static_cast<__int128>(SystemUtcTicks()) + state.wallOffsetTicks);
+    return Clamp(static_cast<__int128>(BaseUtcTicksLocked(state)) + state.wallOffsetTicks);
 }
 
 int64_t TickMsLocked(const ClockState& state) {
     if (state.tickFrozen) return state.tickFrozenMs;
-    return SystemBootMilliseconds() + state.tickOffsetMs;
+    return BaseTickMsLocked(state) + state.tickOffsetMs;
 }
 
 }  // namespace
@@ -146,6 +161,35 @@ void DeviceClock::ResetTickCount() {
 void DeviceClock::Reset() {
     ResetWallClock();
     ResetTickCount();
+}
+
+void DeviceClock::FollowSimulatedTime(DateTime startUtc, int64_t startTickCount) {
+    int64_t ticks = startUtc.ToUniversalTime().Ticks();
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.simulated = true;
+    state.simStartUtcTicks = ticks;
+    state.simStartTickMs = startTickCount;
+    state.simElapsedTicks = 0;
+}
+
+void DeviceClock::SetSimulatedElapsed(int64_t elapsedTicks) {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.simElapsedTicks = elapsedTicks < 0 ? 0 : elapsedTicks;
+}
+
+void DeviceClock::FollowSystemTime() {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.simulated = false;
+    state.simElapsedTicks = 0;
+}
+
+bool DeviceClock::IsFollowingSimulatedTime() {
+    ClockState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.simulated;
 }
 
 }  // namespace platform

@@ -231,7 +231,9 @@ class GameData {
     static std::unique_ptr<GameData> CreateGameData();
     // Installs the stored record, or a new one (not saved) when nothing is stored. A stored text
     // that cannot be read (not JSON, or a field of the wrong type) is kept under
-    // CorruptKeyPrefix + unix seconds, an error is logged and a new record is installed.
+    // CorruptKeyPrefix + unix seconds, an error is logged and a new record is installed; a row
+    // that is no text (another type, or one the store cannot read) is moved there exactly as
+    // stored, so the new record's first save cannot overwrite it.
     static void Load();
     // Installs the given record as the live one (the boot's new-game path, tests).
     static void Install(std::unique_ptr<GameData> data);
@@ -342,13 +344,51 @@ class GameData {
 
     // ---- day checks (GameDataDaily.cpp) ----
     static constexpr const char* LastCheckTimeKey = "LastCheckTime";
+    static constexpr const char* CheckDailyDayKey = "CheckDailyDay";
     // Whether a new local calendar day began since the last check stamped under "LastCheckTime"
     // (a device-local date-time in its 64-bit binary form, as decimal text). The first check and a
-    // new day store now and flush; a clock set back is no new day.
+    // new day store now and flush; a clock set back is no new day. An unreadable stamp is logged
+    // and the check starts again from now.
     static bool CheckNextDay();
     // On a new day the daily advertisement counters (boosters, hearts, coins, the win multiplier)
     // go back to 0 and the record is saved.
     void CheckResetBoosterUsed();
+    // The same check on "CheckDailyDay": the whole local days since the stamped date (0 on the
+    // first check, on the same day, after a clock set back and for an unreadable stamp). A new day
+    // also clears isDoneShowDaily (saved by the caller).
+    int32_t CheckDailyDay();
+
+    // ---- daily reward (GameDataDaily.cpp) ----
+    // Nothing below level 10 (not even the stamp). Otherwise moves the daily day on by the days
+    // passed; going past day 6 starts a new cycle (claims emptied, one more daily_reward
+    // participation in the analytics record); saves when a day passed.
+    void CheckIncreaseDailyDay();
+    // Adds the day to the claims unless already there; saves either way.
+    void ClaimReward(int32_t dayIdx);
+    void ClaimToday();
+    bool HasClaimedRewardToday() const;
+    // Some day before today in this cycle was not claimed (never on day 0).
+    bool HasAnyMissedDay() const;
+    // Developer panel: moves the day on by num without counting a participation.
+    void CheatNextDay(int32_t num);
+    void SetDoneShowDaily();
+
+    // ---- revive counters (none of these saves) ----
+    void IncreaseCountUseReviveAds() { ++countUseReviveAds; }
+    void IncreaseCountUseReviveAdsCurrentDay() { ++countUseReviveAdsCurrentDay; }
+    void ResetCountUseReviveAdsCurrentDay() { countUseReviveAdsCurrentDay = 0; }
+
+    // ---- settings (GameDataDaily.cpp) ----
+    void SetSound(bool isEnable);
+    void SetVibra(bool isEnable);
+    // Switching music on plays the current track, off fades it out over 1 s; saves.
+    void SetMusic(bool isEnable);
+    // A value other than the stored one is stored, re-arms the remote override and saves.
+    void SetMusicBackgroundRemote(int32_t value);
+    // Reads the remote "music_background"; a new value overrides the music switch once (off for
+    // 1 or 2, on otherwise), written by the next save. Later player choices stand until the remote
+    // value changes again.
+    void UpdateRemoteMusicBG();
 
     // ---- level progress (what a level's play and win change) ----
     // Stores the new level number, first advancing the loop state and the two passed display ids
@@ -361,8 +401,6 @@ class GameData {
     void SetHasClickAnyRuvi() { hasClickAnyRuvi = true; }
     // The new player's start coins come with the remote "coin_start" value; nothing to set yet.
     void SetCoinStartGame() {}
-    // The daily-reward day comes with the daily reward; nothing to advance yet.
-    void CheckIncreaseDailyDay() {}
 
     // ---- plain accessors ----
     const std::string& Uid();
@@ -521,6 +559,7 @@ class GameData {
     // non-empty text that does not parse throws FormatException.
     static platform::DateTime ReadIsoDate(std::string& field);
     void AddCoinSpendTodayNoSave(int32_t amount);
+    bool HasClaimed(int32_t dayIdx) const;
 
     std::unique_ptr<std::vector<std::function<void()>>> pendingEffects_;
 };

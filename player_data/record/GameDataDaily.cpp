@@ -1,17 +1,26 @@
-// The player record's new-day test for the daily advertisement counters.
+// The player record's day checks, the seven-day daily reward, the revive counters and the sound,
+// music and vibration settings.
 #include <cstdlib>
 #include <string>
 
+#include "analytics/Metricove.h"
+#include "framework/util/LogUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
+#include "ui_kit/audio/SettingManager.h"
 
 namespace {
 
-void StampNow() {
-    GameData::SetString(GameData::LastCheckTimeKey, std::to_string(platform::DateTime::Now().ToBinary()));
+// The daily reward starts at this level; below it nothing is counted or stamped.
+constexpr int32_t DailyRewardStartLevel = 10;
+constexpr int32_t DailyRewardDays = 7;
+
+void StampNow(const char* key) {
+    GameData::SetString(key, std::to_string(platform::DateTime::Now().ToBinary()));
     if (auto* store = platform::Engine::CurrentStore()) store->Flush();
 }
 
@@ -28,34 +37,44 @@ bool ReadStamp(const std::string& text, platform::DateTime& stamp) {
     }
 }
 
-}  // namespace
-
-bool GameData::CheckNextDay() {
-    const std::string text = GetString(LastCheckTimeKey, "");
+// Whole local days from the stamp under the key to today: 0 on the first check (which only
+// stamps), on the same day and when the clock stands before the stamp. A later day moves the
+// stamp to now; nothing else does, so a clock set back never moves it back and the next new day
+// is counted from the stored date.
+int32_t DaysSinceStamp(const char* key) {
+    const std::string text = GameData::GetString(key, "");
     if (text.empty()) {
         platform::Debug::Log("Lần kiểm tra đầu tiên. Lưu thời gian hiện tại.");
-        StampNow();
-        return false;
+        StampNow(key);
+        return 0;
     }
     platform::DateTime last;
     if (!ReadStamp(text, last)) {
-        // A damaged stamp must not stop start-up: the check starts over from today, so today's
-        // counters stand.
-        platform::Debug::LogError("Check Next Day - unreadable \"" + std::string(LastCheckTimeKey) +
+        // A damaged stamp must not stop start-up or a day change: the check starts over from
+        // today, so today's counters and the daily day stand.
+        platform::Debug::LogError("Check Next Day - unreadable \"" + std::string(key) +
                                   "\", the check starts again from now: " + text);
-        StampNow();
-        return false;
+        StampNow(key);
+        return 0;
     }
     const platform::DateTime today = platform::DateTime::Now().Date();
     platform::Debug::Log("Check Next Day - currentTime Date = " + today.ToString());
     platform::Debug::Log("Check Next Day - lastCheckTime Date = " + last.Date().ToString());
     if (today > last.Date()) {
         platform::Debug::Log("Đã sang ngày mới!");
-        StampNow();
-        return true;
+        StampNow(key);
+        return (today - last.Date()).Days();
     }
     platform::Debug::Log("Vẫn trong cùng một ngày.");
-    return false;
+    return 0;
+}
+
+}  // namespace
+
+// ---- day checks ----
+
+bool GameData::CheckNextDay() {
+    return DaysSinceStamp(LastCheckTimeKey) > 0;
 }
 
 void GameData::CheckResetBoosterUsed() {
@@ -65,4 +84,104 @@ void GameData::CheckResetBoosterUsed() {
     totalCoinAdsUsed = 0;
     totalCoinMultRwUsed = 0;
     Save(true);
+}
+
+int32_t GameData::CheckDailyDay() {
+    const int32_t days = DaysSinceStamp(CheckDailyDayKey);
+    if (days > 0) isDoneShowDaily = false;
+    return days;
+}
+
+// ---- daily reward ----
+
+void GameData::CheckIncreaseDailyDay() {
+    if (level < DailyRewardStartLevel) return;
+    const int32_t days = CheckDailyDay();
+    LogUtils::Log("Day Count = " + std::to_string(days));
+    if (days < 1) return;
+    // Crossing the last day starts a new seven-day cycle with nothing claimed.
+    if (currentDailyDay + days > DailyRewardDays - 1) {
+        if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
+            feature->IncreaseParticipationIndex();
+        claimedDays.clear();
+    }
+    currentDailyDay = (currentDailyDay + days) % DailyRewardDays;
+    Save(true);
+}
+
+void GameData::ClaimReward(int32_t dayIdx) {
+    if (!HasClaimed(dayIdx)) claimedDays.push_back(dayIdx);
+    Save(true);
+}
+
+void GameData::ClaimToday() {
+    ClaimReward(currentDailyDay);
+}
+
+bool GameData::HasClaimed(int32_t dayIdx) const {
+    for (int32_t day : claimedDays)
+        if (day == dayIdx) return true;
+    return false;
+}
+
+bool GameData::HasClaimedRewardToday() const {
+    return HasClaimed(currentDailyDay);
+}
+
+bool GameData::HasAnyMissedDay() const {
+    for (int32_t day = 0; day < currentDailyDay; ++day)
+        if (!HasClaimed(day)) return true;
+    return false;
+}
+
+void GameData::CheatNextDay(int32_t num) {
+    const int32_t sum = currentDailyDay + num;
+    if (sum > DailyRewardDays - 1) claimedDays.clear();
+    // The developer panel may step back too: keep the day inside 0..6.
+    currentDailyDay = ((sum % DailyRewardDays) + DailyRewardDays) % DailyRewardDays;
+    Save(true);
+}
+
+void GameData::SetDoneShowDaily() {
+    isDoneShowDaily = true;
+    Save(true);
+}
+
+// ---- settings ----
+
+void GameData::SetSound(bool isEnable) {
+    isEnableSound = isEnable;
+    Save(true);
+}
+
+void GameData::SetVibra(bool isEnable) {
+    isEnableVibra = isEnable;
+    Save(true);
+}
+
+void GameData::SetMusic(bool isEnable) {
+    isEnableMusic = isEnable;
+    if (auto* settings = SettingManager::Find()) {
+        if (isEnable)
+            settings->PlayCurrentMusic();
+        else
+            settings->StopMusic(1.f, nullptr);
+    }
+    Save(true);
+}
+
+void GameData::SetMusicBackgroundRemote(int32_t value) {
+    if (value == _musicBackgroundRemote) return;
+    _musicBackgroundRemote = value;
+    _triggerRemoteMusicBG = true;
+    Save(true);
+}
+
+void GameData::UpdateRemoteMusicBG() {
+    SetMusicBackgroundRemote(CV_Data::GetIntData("music_background"));
+    if (!_triggerRemoteMusicBG) return;
+    // A newly received remote choice overrides the player's music switch once; written by the
+    // next save.
+    _triggerRemoteMusicBG = false;
+    isEnableMusic = !(_musicBackgroundRemote == 1 || _musicBackgroundRemote == 2);
 }

@@ -22,18 +22,21 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunTanglory(const std::string& args, int timeoutSeconds = 60) {
-    // Bounded: the host always stops after its frames; `timeout` guards a hang.
-    std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + std::string(TANGLORY_BINARY) +
-                          " " + args + " 2>&1";
+// Runs a shell command line, bounded by `timeout` so a hang cannot stall the suite.
+RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(("timeout " + std::to_string(timeoutSeconds) + " " + command + " 2>&1").c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+RunResult RunTanglory(const std::string& args, int timeoutSeconds = 60) {
+    // The host always stops after its frames.
+    return RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
 }
 
 TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
@@ -85,9 +88,12 @@ TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many",
-                             "--touches /no/such/file", "--after-scene-seconds -1", "fly", "play --levels 0",
-                             "play --levels lots", "boot play", "--seed -1"}) {
+    for (const char* args :
+         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file",
+          "--after-scene-seconds -1", "fly", "play --levels 0", "play --levels lots", "boot play",
+          "--seed -1", "--start-time soon", "--start-time 2026-03-01T23:59:30",
+          "--start-time 2026-02-30T10:00:00Z", "--realtime --start-time 2026-03-01T23:59:30+07:00",
+          "--tz +15:00", "--tz 0700", "--tz +07:60"}) {
         RunResult run = RunTanglory(args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty()) << args;
@@ -247,6 +253,93 @@ TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {
     for (int coins : WinPopupCoins(run.out)) won += coins;
     EXPECT_EQ(WinPopupCoins(run.out).size(), 5u);
     EXPECT_EQ(record->value("coin", 0), coinsBefore + won) << "every win popup's coins are in the save";
+}
+
+// One start instant and one zone for the runs below: a minute before midnight in +07:00.
+const std::string kClock = " --start-time 2026-03-01T23:59:30+07:00 --tz +07:00";
+
+TEST(Host, TwoSeededRunsWithTheSameStartAndZonePrintTheSameLines) {
+    test::TempDir dir;
+    std::string out[2];
+    for (int i = 0; i < 2; ++i) {
+        RunResult run = RunTanglory("play --levels 2 --seed 5 --log-level off" + kClock + " --data-dir " +
+                                        (dir.path() / ("save" + std::to_string(i))).string(),
+                                    600);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        out[i] = run.out;
+    }
+    EXPECT_EQ(WonLevels(out[0]), (std::vector<int>{1, 2})) << out[0];
+    EXPECT_EQ(out[0], out[1]);
+}
+
+TEST(Host, WaitsForAHeartInSimulatedTimeWithoutHeartsOrCoins) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    ASSERT_EQ(RunTanglory("boot --log-level off --data-dir " + data.string() + " --after-scene-seconds 0.1" +
+                          kClock)
+                  .exitCode,
+              0);
+    // A player at "Home" (level 10) with no heart and no coins for a refill; the heart clock
+    // started at the run's start instant, so the next heart is half an hour away.
+    const std::string started = "2026-03-01T23:59:30.0000000+07:00";
+    {
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+        ASSERT_TRUE(record && record->is_object());
+        (*record)["level"] = 10;
+        (*record)["coin"] = 0;
+        (*record)["_heart"] = 0;
+        (*record)["_heartTimeStart"] = started;
+        store->SetString("new_game_data", record->dump());
+        store->Flush();
+    }
+
+    RunResult run = RunTanglory(
+        "play --levels 1 --seed 8 --log-level off" + kClock + " --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const size_t firstPlay = run.out.find("home: Play\n");
+    const size_t back = run.out.find("heart: one came back\n");
+    ASSERT_NE(back, std::string::npos) << run.out;
+    EXPECT_LT(firstPlay, back) << run.out;
+    EXPECT_NE(run.out.find("home: Play\n", back), std::string::npos) << "Play again once the heart is back\n"
+                                                                     << run.out;
+    EXPECT_EQ(Captured(run.out, std::regex(R"(^level (\d+) \(id \d+\): (won|lost) in .*)")),
+              std::vector<int>{10})
+        << run.out;
+    // The heart came after half an hour of the device's clock, which followed game time.
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("_heartTimeStart", std::string()), "2026-03-02T00:29:30.0000000+07:00");
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+TEST(Host, ABootAcrossMidnightPrintsTheTrustedTimeAndOneDayChange) {
+    test::TempDir dir;
+    RunResult run = RunTanglory("boot --seconds 60 --log-level off" + kClock + " --data-dir " +
+                                (dir.path() / "save").string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // The game-ops server answers from the device clock, which starts at the run's start instant.
+    EXPECT_NE(run.out.find("trusted time: 2026-03-01T16:59:30"), std::string::npos) << run.out;
+    EXPECT_EQ(Count(run.out, "day changed: "), 1u) << run.out;
+    EXPECT_NE(run.out.find("day changed: 2026-03-02\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no connection"), std::string::npos) << run.out;
+}
+
+TEST(Host, OfflineTheNoConnectionPopupOpensTwoSecondsAfterTheFirstScene) {
+    test::TempDir dir;
+    RunResult run = RunTanglory("boot --offline --log-level off --after-scene-seconds 3" + kClock +
+                                " --data-dir " + (dir.path() / "save").string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("trusted time"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("[scene] Gameplay"), run.out.find("no connection: popup shown 2.0 s after the first scene"))
+        << run.out;
+    EXPECT_EQ(Count(run.out, "no connection: popup shown"), 1u) << run.out;
 }
 
 TEST(Host, PrintsItsVersion) {

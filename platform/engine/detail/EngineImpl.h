@@ -97,6 +97,8 @@ struct Engine::Impl {
     float maximumDeltaTime = 1.f / 3.f;
     std::chrono::steady_clock::time_point realStart, lastFrame;
     bool inEndOfFrame = false;
+    // The device clocks follow unscaled game time (EngineOptions::clockStart).
+    bool clockFollowsGameTime = false;
     double Realtime() const;
 
     // Application.

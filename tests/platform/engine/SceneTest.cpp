@@ -33,10 +33,12 @@ class SceneTest : public ::testing::Test {
         g_trace.clear();
         SceneManager::RegisterScene("Home", [] { AddMarker(GameObject::Create("home-root"), "home"); });
         SceneManager::RegisterScene("Gameplay", [] { AddMarker(GameObject::Create("level-root"), "level"); });
-        SceneManager::sceneLoaded().Add([this](Scene s, LoadSceneMode) { loaded.push_back(s.name); });
+        SceneManager::sceneLoaded().Add(onLoaded);
     }
+    void TearDown() override { SceneManager::sceneLoaded().Remove(onLoaded); }
     Engine engine;
     std::vector<std::string> loaded;
+    Delegate<Scene, LoadSceneMode> onLoaded{[this](Scene s, LoadSceneMode) { loaded.push_back(s.name); }};
 };
 
 TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {

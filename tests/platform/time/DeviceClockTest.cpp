@@ -26,7 +26,10 @@ void ExpectNear(int64_t actual, int64_t expected) {
 
 class DeviceClockTest : public ::testing::Test {
   protected:
-    void TearDown() override { DeviceClock::Reset(); }
+    void TearDown() override {
+        DeviceClock::Reset();
+        DeviceClock::FollowSystemTime();
+    }
 };
 
 TEST_F(DeviceClockTest, WallClockDefaultsToTheSystemClock) {
@@ -109,6 +112,41 @@ TEST_F(DeviceClockTest, TickClockCanBeFrozenMovedAndRestarted) {
     EXPECT_GE(DeviceClock::TickCount64(), first + 3'600'000);
     DeviceClock::Reset();
     EXPECT_LT(DeviceClock::TickCount64(), first + 3'600'000);
+}
+
+// A simulated base moves only when told; what tests set applies on top of it as on the system.
+TEST_F(DeviceClockTest, SimulatedBaseMovesOnlyWhenToldAndKeepsTheOverridesOnTop) {
+    const DateTime start(2026, 3, 1, 16, 59, 30, DateTimeKind::Utc);
+    DeviceClock::FollowSimulatedTime(start, 3'600'000);
+    EXPECT_TRUE(DeviceClock::IsFollowingSimulatedTime());
+    EXPECT_FALSE(DeviceClock::IsWallClockOverridden());
+    EXPECT_EQ(DeviceClock::UtcNow(), start);
+    EXPECT_EQ(DeviceClock::UtcNow(), DeviceClock::UtcNow());
+    EXPECT_EQ(DeviceClock::TickCount64(), 3'600'000);
+
+    DeviceClock::SetSimulatedElapsed(TimeSpan(0, 0, 90).Ticks() + 5'000);  // 90 s and half a millisecond
+    EXPECT_EQ(DeviceClock::UtcNowTicks(), start.Ticks() + TimeSpan(0, 0, 90).Ticks() + 5'000);
+    EXPECT_EQ(DeviceClock::TickCount64(), 3'690'000);
+
+    // An offset runs with the simulated base; a frozen value does not.
+    DeviceClock::SetOffset(TimeSpan(-1, 0, 0, 0));
+    DeviceClock::SetSimulatedElapsed(TimeSpan(0, 0, 100).Ticks());
+    EXPECT_EQ(DeviceClock::UtcNow(), start.AddDays(-1).AddSeconds(100));
+    DeviceClock::AdvanceTickCount(1'000);
+    EXPECT_EQ(DeviceClock::TickCount64(), 3'701'000);
+    DeviceClock::SetUtcNow(start);
+    DeviceClock::SetTickCount64(42);
+    DeviceClock::SetSimulatedElapsed(TimeSpan(0, 0, 200).Ticks());
+    EXPECT_EQ(DeviceClock::UtcNow(), start);
+    EXPECT_EQ(DeviceClock::TickCount64(), 42);
+
+    // Reset drops the overrides, not the base; only FollowSystemTime leaves it.
+    DeviceClock::Reset();
+    EXPECT_EQ(DeviceClock::UtcNow(), start.AddSeconds(200));
+    EXPECT_EQ(DeviceClock::TickCount64(), 3'800'000);
+    DeviceClock::FollowSystemTime();
+    EXPECT_FALSE(DeviceClock::IsFollowingSimulatedTime());
+    ExpectNear(DeviceClock::UtcNowTicks(), SystemUtcTicks());
 }
 
 }  // namespace

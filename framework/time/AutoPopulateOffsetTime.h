@@ -1,0 +1,10 @@
+#pragma once
+// Re-applies the stored trusted-time shift when the developer tools are in the scene: on its first
+// frame it looks for an active DEVTOOL and hands the stored shift to the trusted clock. Without
+// active developer tools, and always in a release build, it only disables itself.
+#include "platform/engine/Component.h"
+
+class AutoPopulateOffsetTime : public platform::Behaviour {
+  public:
+    void Start() override;
+};
