@@ -34,6 +34,7 @@
 #include "platform/input/TouchScript.h"
 #include "platform/net/Network.h"
 #include "platform/services/Services.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
@@ -203,6 +204,12 @@ class PlaySession {
 
     void Poll() {
         if (done_) return;
+        // A level that cannot load is reported by the level manager; the game went back Home, but
+        // the levels asked for cannot be played, so the run ends at once with the reason.
+        if (!GameManager::lastLevelLoadFailure.empty()) {
+            Fail("tanglory: a level cannot be loaded: " + GameManager::lastLevelLoadFailure);
+            return;
+        }
         const double now = platform::Time::timeAsDouble();
         const std::string scene = platform::SceneManager::GetActiveScene().name;
         GameManager* manager = GameManager::Instance();
@@ -492,6 +499,14 @@ int RunHost(const HostOptions& options) {
     engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     engineOptions.realTime = options.realTime;
     engineOptions.version = TANGLORY_VERSION;
+    // One game per data directory: a second one would overwrite the first one's progress.
+    platform::DataDirLock::Failure lockFailure;
+    auto lock = platform::DataDirLock::Acquire(engineOptions.dataDir, &lockFailure);
+    if (!lock) {
+        Print("tanglory: " + lockFailure.message);
+        platform::Debug::RemoveSink(sink);
+        return 1;
+    }
     // Fixed steps: the device clocks follow game time from the start instant.
     if (!options.realTime)
         engineOptions.clockStart = options.startTime.value_or(platform::DeviceClock::UtcNow());
@@ -501,9 +516,18 @@ int RunHost(const HostOptions& options) {
     const platform::NetworkReachability reachability = platform::Network::Reachability();
     if (options.offline) platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
 
+    // Whether the last flush of the save (the one at exit included) reached the disk.
+    bool saved = true;
+    std::string saveError;
+
     int exitCode = 0;
     {
         platform::Engine engine(engineOptions);
+        if (auto* store = engine.Store())
+            store->SetFlushObserver([&saved, &saveError](bool ok, const std::string& error) {
+                saved = ok;
+                saveError = error;
+            });
         if (options.seed) platform::Random::InitState(*options.seed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
@@ -593,6 +617,10 @@ int RunHost(const HostOptions& options) {
             }
             engine.Quit();
         }
+    }
+    if (!saved) {
+        Print("tanglory: progress could not be saved in " + engineOptions.dataDir.string() + ": " + saveError);
+        exitCode = 1;
     }
     platform::Network::SetReachability(reachability);
     platform::Debug::RemoveSink(sink);

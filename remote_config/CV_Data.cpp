@@ -57,7 +57,15 @@ bool CV_Data::ParseDefaultBool(std::string_view text) {
 int32_t CV_Data::GetIntData(std::string_view key) {
     const RemoteConfigData* row = FindRow(key);
     if (!row) return 0;
-    const int32_t fallback = ParseDefaultInt(row->DefaultValue);
+    int32_t fallback = 0;
+    try {
+        fallback = ParseDefaultInt(row->DefaultValue);
+    } catch (const platform::FormatException& e) {
+        // A table error must not stop the feature that reads it: 0 stands for the default.
+        CV_Utils::Log(
+            "Remote Config default of " + std::string(key) + " is broken (" + e.what() + "); using 0 instead",
+            platform::LogType::Error);
+    }
     auto* store = Store();
     return store ? store->GetInt(key, fallback) : fallback;
 }

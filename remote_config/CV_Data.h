@@ -14,8 +14,9 @@
 
 class CV_Data {
   public:
-    // The stored integer, else the row's default parsed as a decimal integer (a default that is
-    // not one throws FormatException). A key without a row: a warning and 0.
+    // The stored integer, else the row's default parsed as a decimal integer. A default that is
+    // not one (a text in a NUMBER row) is logged as an error and stands for 0. A key without a
+    // row: a warning and 0.
     static int32_t GetIntData(std::string_view key);
     // The stored integer equals 1; the default is 1 when the row's default is "true" in any
     // letter case, else 0. A key without a row: a warning and false.

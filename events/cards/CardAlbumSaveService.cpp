@@ -23,6 +23,15 @@ std::optional<CardAlbumCloudRecord>& HeldSlot() {
 // replaces it with the next store, and the album's saved progress must survive that.
 CardAlbumCloudRecord ReadStored(platform::DeviceStore* store) {
     CardAlbumCloudRecord record;
+    std::string why;
+    if (store) {
+        const std::string kept =
+            store->KeepAsideIfNotText(CardAlbumSaveService::Key, kCorruptKeyPrefix, &why);
+        if (!kept.empty()) {
+            platform::Debug::LogError("CardAlbumSaveService: unreadable \"card_album\" kept under \"" + kept +
+                                      "\": " + why);
+        }
+    }
     if (!store || !store->HasKey(CardAlbumSaveService::Key)) return record;
     const std::string text = store->GetString(CardAlbumSaveService::Key);
     if (text.empty()) return record;

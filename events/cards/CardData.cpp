@@ -23,6 +23,14 @@ CardData& CardData::Current() {
     if (live) return *live;
     live = std::make_unique<CardData>();
     platform::DeviceStore* store = platform::Engine::CurrentStore();
+    std::string why;
+    if (store) {
+        const std::string kept = store->KeepAsideIfNotText(PendingOpenKey, CorruptKeyPrefix, &why);
+        if (!kept.empty()) {
+            platform::Debug::LogError("CardData: unreadable pending card packs kept under \"" + kept +
+                                      "\": " + why);
+        }
+    }
     if (!store || !store->HasKey(PendingOpenKey)) return *live;
     const std::string text = store->GetString(PendingOpenKey);
     if (text.empty()) return *live;

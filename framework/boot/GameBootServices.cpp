@@ -201,8 +201,7 @@ class GameBootServices final : public BootServices {
     void InitSurvey() override { SurveyService::Init(); }
 
     int32_t TotalLevel() override {
-        GeneralConfig::EnsureRegistered();
-        auto* config = platform::Resources::Load<GeneralConfig>(GeneralConfig::Path);
+        auto* config = GeneralConfig::Current();
         return config ? config->TotalLevel() : 0;
     }
     void CreateLevelLoopData() override {}  // the level loop: not in the game yet

@@ -23,6 +23,7 @@
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/Slot.h"
 #include "platform/bus/Bus.h"
+#include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
@@ -227,8 +228,18 @@ class GameManager : public platform::Behaviour,
     void SetCheckingLose(bool value) { isCheckingLose = value; }
     void SetLockByTut(bool value) { isLockByTut = value; }
 
-    // Loads the level the player's progress points to and starts its intro.
+    // Loads the level the player's progress points to and starts its intro. A level that cannot
+    // be played (no level id for the position, a template missing or broken, pieces that cannot
+    // all be dealt a colour, a step that throws) is reported instead: the error line
+    // "<template path>: <reason>" (e.g. "Levels/Level1: no level file ..."), OnLevelLoadFailed
+    // with that text, and the way back to Home, where the player can act again.
     void LoadLevel();
+    // Raised once for each load that failed, with the text of its error line (path, ": ",
+    // reason); a host ends its run on it.
+    static inline platform::Event<const std::string&> OnLevelLoadFailed;
+    // The text of the last failed load of the run; empty while none has failed (a test that
+    // makes one clears it).
+    static inline std::string lastLevelLoadFailure;
     // The intro, stepped once per frame.
     platform::Routine PlayStartLevelSequence();
     // Runs `routine` to its end, then calls onComplete when set.
@@ -254,6 +265,10 @@ class GameManager : public platform::Behaviour,
     // Order levels up to this one report their start, win and loss to the analytics backend.
     static constexpr int32_t kTrackedLevels = 50;
 
+    // The load's steps; the reason the level cannot be played, empty when it loaded (or waits).
+    std::string LoadLevelSteps();
+    void FailLevelLoad(const std::string& reason);
+
     void BuildInnerPartData(RuviPartInfo* parent, RuviPart* piece, int32_t nextLayer);
     RuviColor ChooseInnerColorForData(RuviPart* piece, int32_t layer);
     RuviPartInfo* NewNode(RuviColor color, int32_t layer, RuviPartInfo* parent);
@@ -272,4 +287,6 @@ class GameManager : public platform::Behaviour,
     std::map<RuviColor, std::vector<int32_t>> _priorityLists;
     NextBoxColorChooser colorChooser_;
     bool levelLoadBroken_ = false;
+    // The template the running load is at, for its failure report.
+    std::string loadingPath_;
 };

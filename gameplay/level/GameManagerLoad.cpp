@@ -1,5 +1,6 @@
 // The level manager's start, level load and intro.
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
@@ -26,6 +28,7 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/outcome/LevelExitGate.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
 #include "platform/input/PinchScale.h"
@@ -97,11 +100,40 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadLevel() {
+    loadingPath_.clear();
+    std::string reason;
+    try {
+        reason = LoadLevelSteps();
+    } catch (...) {
+        reason = platform::ExceptionMessage(std::current_exception());
+    }
+    if (!reason.empty()) FailLevelLoad(reason);
+}
+
+void GameManager::FailLevelLoad(const std::string& reason) {
+    const std::string failure =
+        (loadingPath_.empty() ? "level " + std::to_string(currentLevel) : loadingPath_) + ": " + reason;
+    platform::Debug::LogError(failure);
+    // Nothing to play: the level input stays shut and no half-built template is left behind.
+    isGameOver = true;
+    if (auto* holder = levelHolder.Get()) platform::Object::Destroy(&holder->gameObject());
+    levelHolder.Reset();
+    lastLevelLoadFailure = failure;
+    try {
+        OnLevelLoadFailed.Invoke(failure);
+    } catch (const std::exception& e) {
+        platform::Debug::LogException(e);
+    }
+    // Home is a scene the player can act from; the level scene without a level is not.
+    if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+}
+
+std::string GameManager::LoadLevelSteps() {
     Trace("exit_gate");
     if (LevelExitGate::TryDefer([ref = platform::Ref<GameManager>(this)] {
             if (ref) ref->LoadLevel();
         }))
-        return;
+        return {};
 
     // The leaderboard event's start comes with that event.
     Trace("start_hooks");
@@ -122,7 +154,7 @@ void GameManager::LoadLevel() {
         // No leaderboard level can be in progress before the leaderboard event exists.
         platform::Debug::LogError("[DizivUdedaruve] LoadLevel: no Nightmare in progress, returning to Home.");
         if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
-        return;
+        return {};
     }
 
     Trace("start_event");
@@ -133,6 +165,11 @@ void GameManager::LoadLevel() {
     // The progression overrides' commits come with those overrides.
     Trace("real_level");
     realCurrentLevel = TempData::GetRealLevelByOrder(currentLevel, true);
+    loadingPath_ = LevelDesignResolver::PrefabPath(realCurrentLevel, "");
+    // Ids start at 1: a catalogue without an entry for the position (missing or broken) answers 0.
+    if (realCurrentLevel < 1)
+        return "no level id for order position " + std::to_string(currentLevel) +
+               " (the level catalogue gave " + std::to_string(realCurrentLevel) + ")";
 
     Trace("analytics_start");
     SessionPlayData::Current().Reset();
@@ -152,20 +189,22 @@ void GameManager::LoadLevel() {
     if (LoadLevelHook::InvokeOnLevelPathDefined(templatePath, otherPath) && otherPath != templatePath &&
         platform::Templates::Has(otherPath))
         templatePath = otherPath;
+    loadingPath_ = templatePath;
     platform::GameObject* instance = platform::Instantiate(templatePath);
     if (auto* scoring = UserScoringData::Instance()) scoring->SaveAndLoadFinalScore();
     if (!instance) {
-        platform::Debug::LogError("LoadLevel: no template at " + currentPlan.PrefabPath);
-        return;
+        if (!platform::Templates::Has(templatePath)) return "no template is registered for the path";
+        const bool level = templatePath.rfind(LevelTemplates::Prefix, 0) == 0;
+        return level && !LevelTemplates::LastBuildError().empty() ? LevelTemplates::LastBuildError()
+                                                                  : "the template could not be built";
     }
 
     Trace("holder_init");
     levelHolder = instance->GetComponent<LevelRuviInfoHolder>();
     auto* holder = levelHolder.Get();
     if (!holder) {
-        platform::Debug::LogError("LoadLevel: the template " + currentPlan.PrefabPath +
-                                  " has no level holder");
-        return;
+        platform::Object::Destroy(instance);
+        return "the template has no level holder";
     }
     // The balance overrides come with their feature: the template's own values stand.
     holder->Init(currentPlan);
@@ -180,6 +219,9 @@ void GameManager::LoadLevel() {
     Trace("index");
     ClearLink();
     BuildAllPartData();
+    if (LevelLoadBroken())
+        return "some inner layer is dealt no colour (the random colour pool runs short, or a Fixed layer "
+               "has none)";
     Trace("inner_layers");
     if (auto* spawner = instance->GetComponent<RuviPartLayerSpawner>()) spawner->Init();
 
@@ -233,6 +275,7 @@ void GameManager::LoadLevel() {
     TempData::ShouldStartPlayLevelSequence = true;
     StartCoroutine(PlayStartLevelSequence());
     CoroutineUtils::WaitInvoke(this, 0.25f, [] { RuzIRE::ShowBanner(); });
+    return {};
 }
 
 platform::Routine GameManager::RunAndFlag(platform::Routine routine, std::function<void()> onComplete) {

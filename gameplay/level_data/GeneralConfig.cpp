@@ -1,7 +1,10 @@
 #include "gameplay/level_data/GeneralConfig.h"
 
+#include <filesystem>
+
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelSetCatalog.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
@@ -21,7 +24,31 @@ void GeneralConfig::EnsureRegistered() {
 
 GeneralConfig* GeneralConfig::Current() {
     EnsureRegistered();
-    return platform::Resources::Load<GeneralConfig>(Path);
+    if (GeneralConfig* builtIn = builtIn_.Get()) return builtIn;
+    if (GeneralConfig* loaded = platform::Resources::Load<GeneralConfig>(Path)) return loaded;
+    // The resource folder has logged why. Without a catalogue every position would be level 0.
+    builtIn_ = CreateBuiltIn();
+    platform::Debug::LogError("[GeneralConfig] " + std::string(Path) +
+                              " is missing or broken: playing the built-in catalogue (" +
+                              std::to_string(builtIn_->TotalLevel()) + " levels, position n plays level n)");
+    return builtIn_.Get();
+}
+
+GeneralConfig* GeneralConfig::CreateBuiltIn() {
+    // The shipped level files Level1, Level2, ... up to the first one missing; at least Level1,
+    // so a load of a folder without levels reports the missing file rather than a level 0.
+    int32_t count = 1;
+    while (count < kMaxBuiltInLevels && std::filesystem::is_regular_file(platform::Resources::FileFor(
+                                            LevelTemplates::Prefix + std::to_string(count + 1))))
+        ++count;
+    auto* config = platform::ScriptableObject::CreateInstance<GeneralConfig>();
+    config->SetName("GeneralConfig (built-in)");
+    for (int32_t id = 1; id <= count; ++id) {
+        config->levels.push_back({id, 0});
+        config->levelOrder.push_back({id, id});
+    }
+    config->OnMapValue();
+    return config;
 }
 
 const std::array<GeneralConfig::DesignSetLists, 4>& GeneralConfig::DesignSetLevelLists() {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
@@ -95,9 +96,14 @@ class GeneralConfig : public platform::ScriptableObject {
 
     // Registers the asset type with its JSON reader (idempotent).
     static void EnsureRegistered();
-    // The catalogue from the resource folder (cached by path after the first load); none, with the
-    // resource folder's logged error, when it is missing or broken.
+    // The catalogue from the resource folder (cached by path after the first load). When the
+    // asset is missing or broken: the built-in catalogue, with an error, for the rest of the
+    // engine's life.
     static GeneralConfig* Current();
+    // The built-in catalogue: position n plays level id n in Normal mode, for every level file
+    // "Levels/Level1", "Levels/Level2", ... of the resource folder up to the first one missing
+    // (at least one position); no design sets or flow versions.
+    static GeneralConfig* CreateBuiltIn();
 
     // Rebuilds both lookup tables from the lists (design set, else flow version, else the base
     // lists). A level id or an order position listed twice is a data error: it is logged and
@@ -137,6 +143,11 @@ class GeneralConfig : public platform::ScriptableObject {
     std::optional<CacheSetData> TryGetSetData(const std::string& setId) const;
 
   private:
+    // A bound on the built-in catalogue's search for level files.
+    static constexpr int32_t kMaxBuiltInLevels = 100000;
+    // The built-in catalogue in use by the current engine, once the asset failed to load.
+    static inline platform::Ref<GeneralConfig> builtIn_;
+
     bool TryMapDesignSetLists(int32_t designSet);
     void MapFlowVersion(int32_t flow);
     // Add a whole list to a table; false (after the logged error) when an entry repeats.

@@ -613,6 +613,12 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
     return true;
 }
 
+// Why the last Build gave no level (empty after a build that succeeded).
+std::string& LastBuildErrorSlot() {
+    static std::string reason;
+    return reason;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- data
@@ -758,42 +764,41 @@ std::string LevelTemplates::PieceTemplateKey(const LevelPieceShape& shape) {
 }
 
 bool LevelTemplates::Build(const std::string& path, platform::GameObject& root) {
-    if (!IsLevelPath(path)) {
-        platform::Debug::LogError("Level template '" + path +
-                                  "': not a level path (\"Levels/Level\" + id + letters or digits)");
+    std::string& reason = LastBuildErrorSlot();
+    reason.clear();
+    auto fail = [&](std::string why) {
+        platform::Debug::LogError("Level template '" + path + "': " + why);
+        reason = std::move(why);
         return false;
-    }
+    };
+    if (!IsLevelPath(path)) return fail("not a level path (\"Levels/Level\" + id + letters or digits)");
     const std::filesystem::path file = platform::Resources::FileFor(path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        platform::Debug::LogError("Level template '" + path + "': no level file " + file.string());
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        platform::Debug::LogError("Level template '" + path + "': " + file.string() + " is too large");
-        return false;
-    }
+    if (ec) return fail("no level file " + file.string());
+    if (size > kMaxFileBytes) return fail(file.string() + " is too large");
     std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        platform::Debug::LogError("Level template '" + path + "': cannot read " + file.string());
-        return false;
-    }
+    if (!in.is_open()) return fail("cannot read " + file.string());
     std::stringstream buffer;
     buffer << in.rdbuf();
 
     std::string error;
     std::vector<std::string> warnings;
     std::optional<LevelTemplateData> data = Parse(buffer.str(), error, &warnings);
-    if (!data) {
-        platform::Debug::LogError("Level template '" + path + "' is broken (" + file.string() +
-                                  "): " + error);
-        return false;
-    }
+    if (!data) return fail(error + " (" + file.string() + ")");
     for (const std::string& warning : warnings)
         platform::Debug::LogWarning("Level template '" + path + "': " + warning);
     WarnAboutCounts(path, *data);
-    return BuildLevel(*data, root);
+    // The builder logs which piece failed.
+    if (!BuildLevel(*data, root)) {
+        reason = "a piece template could not be built";
+        return false;
+    }
+    return true;
+}
+
+const std::string& LevelTemplates::LastBuildError() {
+    return LastBuildErrorSlot();
 }
 
 void LevelTemplates::Register() {

@@ -117,6 +117,9 @@ class LevelTemplates {
     // Builds the level at `path` ("Levels/Level" + id + suffix) into the root. False, with a
     // logged error, when the path is not a level path or its file is missing or broken.
     static bool Build(const std::string& path, platform::GameObject& root);
+    // Why the last Build gave no level ("no level file ...", the parse error and the file), for
+    // the level manager's report; empty after a Build that succeeded.
+    static const std::string& LastBuildError();
 
     // The piece template key of a shape ("Levels/Pieces/puck-<radius>-<height>-<segments>"),
     // registered on first use.

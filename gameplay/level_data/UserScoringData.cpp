@@ -83,6 +83,13 @@ void UserScoringData::Install(std::unique_ptr<UserScoringData> record) {
 void UserScoringData::Load() {
     auto loaded = CreateUserScoringData();
     platform::DeviceStore* store = Store();
+    std::string why;
+    const std::string keptRow = store ? store->KeepAsideIfNotText(Key, CorruptKeyPrefix, &why) : "";
+    if (!keptRow.empty()) {
+        platform::Debug::LogError("[UserScoring] The stored record \"" + std::string(Key) +
+                                  "\" cannot be read (" + why + "); kept it under \"" + keptRow +
+                                  "\" and started a new record.");
+    }
     if (store && store->HasKey(Key)) {
         std::string text = store->GetString(Key);
         try {

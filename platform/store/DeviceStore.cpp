@@ -1,13 +1,20 @@
 #include "platform/store/DeviceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,6 +42,26 @@ struct StringHash {
 
 using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+struct RawValueDeleter {
+    void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using RawValue = std::unique_ptr<sqlite3_value, RawValueDeleter>;
+
+// A row the store cannot read, kept exactly as the file holds it (storage class and
+// bytes of its type and value), so it can be written back under another key.
+struct UnreadableRow {
+    RawValue type;
+    RawValue value;
+    std::string reason;
+};
+using UnreadableMap = std::unordered_map<std::string, UnreadableRow, StringHash, std::equal_to<>>;
+
+// Where a row that cannot be read goes when its key is written without the loader
+// having moved it first; the name records use for their unreadable texts.
+std::string DefaultAsidePrefix(std::string_view key) {
+    return std::string(key) + "_corrupt_";
+}
 
 // Same type and same bits: -0 differs from 0, and a NaN from nothing but itself.
 bool SameValue(const Value& a, const Value& b) {
@@ -85,6 +112,44 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+void BindRaw(sqlite3_stmt* statement, int index, sqlite3_value* value) {
+    if (value) {
+        sqlite3_bind_value(statement, index, value);
+    } else {
+        sqlite3_bind_null(statement, index);
+    }
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// A file by its device and inode, to tell it from another one at the same path.
+struct FileId {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    static FileId Of(const std::filesystem::path& path) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return {};
+        return {true, info.st_dev, info.st_ino};
+    }
+    bool operator==(const FileId& other) const {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+// What became of the file the store opened.
+enum class FileFate { Same, Gone, Replaced, Unknown };
+
 enum class OpenStatus { Ok, Unusable, Failed };
 
 struct OpenResult {
@@ -98,8 +163,18 @@ struct DeviceStore::Impl {
     std::filesystem::path path;
     mutable std::mutex mutex;
     ValueMap values;
-    KeySet dirty;  // keys written or deleted since the last flush
+    UnreadableMap unreadable;  // rows that cannot be read, by key; never in values
+    KeySet dirty;              // keys written or deleted since the last flush
     bool clearAll = false;
+    // The file was lost while open: the next flush writes the whole state.
+    bool rewriteAll = false;
+    bool lastFlushFailed = false;
+    std::string lastError;
+    FlushObserver observer;
+    // The opened file and its journals, to notice when the file is deleted or
+    // replaced, and to tell the store's own journals from a replacement's.
+    FileId file;
+    FileId journals[std::size(kCompanionSuffixes)];
     // The statements come after the connection, so they are finalized before it
     // closes.
     Db db;
@@ -209,26 +284,45 @@ struct DeviceStore::Impl {
         return {};
     }
 
-    // Takes one row into memory. A row that makes no sense (edited by hand) is
-    // left out with a warning, and left in the file as it is.
+    // Takes one row into memory. A row that makes no sense (edited by hand, or
+    // written by another program) is kept as it is, in the file and in memory,
+    // with a warning: it reads as absent but nothing overwrites it.
     void LoadRow(sqlite3_stmt* row) {
-        auto skip = [&](std::string_view key, std::string_view why) {
-            Debug::LogWarning("DeviceStore: skipping key " + Quote(key) + " in " + Quote(path.string()) +
-                              ": " + std::string(why));
-        };
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return skip("?", "its key is not text");
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            Debug::LogWarning("DeviceStore: a row of " + Quote(path.string()) +
+                              " has a key that is not text; it is left in the file as it is");
+            return;
+        }
         std::string key = ColumnText(row, 0);
-        std::string type = ColumnText(row, 1);
-        const int storage = sqlite3_column_type(row, 2);
+        std::string why;
+        if (std::optional<Value> value = ReadValue(row, &why)) {
+            values.insert_or_assign(std::move(key), std::move(*value));
+            return;
+        }
+        Debug::LogWarning("DeviceStore: key " + Quote(key) + " in " + Quote(path.string()) +
+                          " cannot be read (" + why +
+                          "); it reads as absent and is kept aside before its key is written");
+        UnreadableRow kept{RawValue(sqlite3_value_dup(sqlite3_column_value(row, 1))),
+                           RawValue(sqlite3_value_dup(sqlite3_column_value(row, 2))), std::move(why)};
+        unreadable.insert_or_assign(std::move(key), std::move(kept));
+    }
 
+    static std::optional<Value> ReadValue(sqlite3_stmt* row, std::string* why) {
+        auto fail = [why](std::string reason) -> std::optional<Value> {
+            *why = std::move(reason);
+            return std::nullopt;
+        };
+        const std::string type = ColumnText(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
         if (type == "int") {
-            if (storage != SQLITE_INTEGER) return skip(key, "an int row without an integer value");
+            if (storage != SQLITE_INTEGER) return fail("an int row without an integer value");
             sqlite3_int64 value = sqlite3_column_int64(row, 2);
             if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-                return skip(key, "its int value is out of range");
+                return fail("its int value is out of range");
             }
-            values.insert_or_assign(std::move(key), static_cast<int32_t>(value));
-        } else if (type == "float") {
+            return Value(std::in_place_type<int32_t>, static_cast<int32_t>(value));
+        }
+        if (type == "float") {
             double value;
             if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
                 value = sqlite3_column_double(row, 2);
@@ -236,21 +330,62 @@ struct DeviceStore::Impl {
                 // SQLite stores a NaN as NULL.
                 value = std::numeric_limits<double>::quiet_NaN();
             } else {
-                return skip(key, "a float row without a number");
+                return fail("a float row without a number");
             }
             if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
-                return skip(key, "its float value is out of range");
+                return fail("its float value is out of range");
             }
-            values.insert_or_assign(std::move(key), static_cast<float>(value));
-        } else if (type == "string") {
-            if (storage != SQLITE_TEXT) return skip(key, "a string row without a text value");
-            values.insert_or_assign(std::move(key), ColumnText(row, 2));
-        } else {
-            return skip(key, "unknown type " + Quote(type));
+            return Value(std::in_place_type<float>, static_cast<float>(value));
         }
+        if (type == "string") {
+            if (storage == SQLITE_TEXT) return Value(std::in_place_type<std::string>, ColumnText(row, 2));
+            const char* held = storage == SQLITE_INTEGER ? "an integer"
+                               : storage == SQLITE_FLOAT ? "a real"
+                               : storage == SQLITE_BLOB  ? "a blob"
+                                                         : "null";
+            return fail(std::string("a string row holding ") + held);
+        }
+        return fail("unknown type " + Quote(type));
+    }
+
+    bool Taken(std::string_view key) const {
+        return values.find(key) != values.end() || unreadable.find(key) != unreadable.end();
+    }
+
+    // prefix + Unix seconds, with "_1", "_2" ... when taken.
+    std::string AsideName(std::string_view prefix) const {
+        std::string base = std::string(prefix) + std::to_string(DeviceClock::UtcNow().ToUnixTimeSeconds());
+        std::string key = base;
+        for (int n = 1; Taken(key); ++n) key = base + "_" + std::to_string(n);
+        return key;
+    }
+
+    // Moves an unreadable row to a key of its own; the next flush writes it there
+    // and removes the old row in the same transaction.
+    std::string MoveUnreadable(UnreadableMap::iterator it, std::string_view prefix) {
+        const std::string key = it->first;
+        const std::string aside = AsideName(prefix);
+        UnreadableRow row = std::move(it->second);
+        unreadable.erase(it);
+        unreadable.emplace(aside, std::move(row));
+        MarkDirty(key);
+        MarkDirty(aside);
+        return aside;
+    }
+
+    // A key about to be written or deleted first gives up the unreadable row it holds.
+    void KeepUnreadableBeforeWrite(std::string_view key) {
+        if (unreadable.empty()) return;
+        auto it = unreadable.find(key);
+        if (it == unreadable.end()) return;
+        const std::string reason = it->second.reason;
+        const std::string aside = MoveUnreadable(it, DefaultAsidePrefix(key));
+        Debug::LogError("DeviceStore: key " + Quote(key) + " held a row that cannot be read (" + reason +
+                        "); moved it to " + Quote(aside) + " before writing the key");
     }
 
     void Set(std::string_view key, Value&& value) {
+        KeepUnreadableBeforeWrite(key);
         auto it = values.find(key);
         if (it == values.end()) {
             values.emplace(std::string(key), std::move(value));
@@ -293,62 +428,189 @@ struct DeviceStore::Impl {
         return Run(s);
     }
 
+    bool WriteRaw(const std::string& key, const UnreadableRow& row) {
+        sqlite3_stmt* s = upsert.get();
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        BindRaw(s, 2, row.type.get());
+        BindRaw(s, 3, row.value.get());
+        return Run(s);
+    }
+
+    bool WriteKey(const std::string& key) {
+        if (const Value* value = Find(key)) return WriteRow(key, *value);
+        auto it = unreadable.find(key);
+        return it != unreadable.end() ? WriteRaw(key, it->second) : DeleteRow(key);
+    }
+
     bool DeleteRow(const std::string& key) {
         sqlite3_bind_text64(remove.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         return Run(remove.get());
     }
 
-    void FlushLocked() {
-        if (!clearAll && dirty.empty()) return;
-        bool ok = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (ok && clearAll) ok = Run(removeAll.get());
-        for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
-            const Value* value = Find(*it);
-            ok = value ? WriteRow(*it, *value) : DeleteRow(*it);
+    void RememberFile() { file = FileId::Of(path); }
+
+    // SQLite makes the journals when it first needs them, so they are looked at
+    // after each flush.
+    void RememberJournals() {
+        if (!db || Fate() != FileFate::Same) return;
+        for (size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
+            FileId id = FileId::Of(WithSuffix(path, kCompanionSuffixes[i]));
+            if (id.known) journals[i] = id;
+        }
+    }
+
+    bool IsOwnJournal(size_t index) const {
+        return FileId::Of(WithSuffix(path, kCompanionSuffixes[index])) == journals[index];
+    }
+
+    FileFate Fate() const {
+        if (!file.known) return FileFate::Unknown;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return errno == ENOENT || errno == ENOTDIR ? FileFate::Gone : FileFate::Unknown;
+        }
+        return FileId{true, info.st_dev, info.st_ino} == file ? FileFate::Same : FileFate::Replaced;
+    }
+
+    void Disconnect() {
+        upsert.reset();
+        remove.reset();
+        removeAll.reset();
+        db.reset();
+    }
+
+    // Makes sure the store writes to the file at its path. A store whose file was
+    // deleted would go on writing to the unlinked file, and one whose file was
+    // replaced to a file nobody reads any more: both lose everything at the next
+    // start. Such a store closes its old file and writes its whole state to a new one.
+    bool EnsureFile(std::string* failure) {
+        if (db) {
+            const FileFate fate = Fate();
+            if (fate == FileFate::Same || fate == FileFate::Unknown) return true;
+            // SQLite leaves the journals of a moved file where they are when it
+            // closes; they are set aside below, so none is replayed into the new file.
+            Disconnect();
+            Debug::LogWarning("DeviceStore: " + Quote(path.string()) +
+                              (fate == FileFate::Gone ? " was deleted" : " was replaced by another file") +
+                              " while the store was open; writing the whole state to a new file");
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            *failure = "cannot create " + Quote(path.parent_path().string()) + ": " + ec.message();
+            return false;
+        }
+        if (!SetAsideWhatIsAtPath(failure)) return false;
+        // The new file is made here, exclusively, so the store never loads or
+        // overwrites a file that appeared in between.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *failure = "cannot create " + Quote(path.string()) + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+        OpenResult result = Connect();
+        if (result.status != OpenStatus::Ok) {
+            Disconnect();
+            *failure = result.message;
+            return false;
+        }
+        RememberFile();
+        for (FileId& journal : journals) journal = {};
+        RememberJournals();
+        rewriteAll = true;
+        return true;
+    }
+
+    bool SetAsideWhatIsAtPath(std::string* failure);
+
+    bool FlushLocked() {
+        std::string failure;
+        bool ok = EnsureFile(&failure);
+        if (ok && !rewriteAll && !clearAll && dirty.empty()) return Flushed();
+        if (ok) ok = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok && (clearAll || rewriteAll)) ok = Run(removeAll.get());
+        if (rewriteAll) {
+            for (auto it = values.begin(); ok && it != values.end(); ++it)
+                ok = WriteRow(it->first, it->second);
+            for (auto it = unreadable.begin(); ok && it != unreadable.end(); ++it) {
+                ok = WriteRaw(it->first, it->second);
+            }
+        } else {
+            for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) ok = WriteKey(*it);
         }
         if (ok) ok = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        RememberJournals();
         if (!ok) {
-            Debug::LogError("DeviceStore: " +
-                            Error("flush to " + Quote(path.string()) + " failed; the changes stay pending"));
-            if (!sqlite3_get_autocommit(db.get())) {
+            if (failure.empty()) failure = Error("flush to " + Quote(path.string()) + " failed");
+            Debug::LogError("DeviceStore: " + failure + "; the changes stay pending");
+            if (db && !sqlite3_get_autocommit(db.get())) {
                 sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             }
-            return;
+            lastFlushFailed = true;
+            lastError = failure;
+            return false;
         }
         dirty.clear();
         clearAll = false;
+        rewriteAll = false;
+        return Flushed();
+    }
+
+    bool Flushed() {
+        lastFlushFailed = false;
+        lastError.clear();
+        return true;
     }
 };
 
 DeviceStore::DeviceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+namespace {
+
+void Notify(const DeviceStore::FlushObserver& observer, bool saved, const std::string& error) {
+    if (!observer) return;
+    try {
+        observer(saved, error);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError("DeviceStore: the flush observer threw");
+    }
+}
+
+}  // namespace
+
 DeviceStore::~DeviceStore() {
-    std::lock_guard lock(impl_->mutex);
-    impl_->FlushLocked();
+    std::unique_lock lock(impl_->mutex);
+    const bool saved = impl_->FlushLocked();
+    FlushObserver observer = std::move(impl_->observer);
+    const std::string error = impl_->lastError;
+    lock.unlock();
+    Notify(observer, saved, error);
 }
 
 namespace {
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += std::string(suffix);
-    return result;
-}
+// Moves a database file and its companions (those of them that exist) aside under
+// path + tag + Unix seconds, a name no earlier copy uses, so the next open starts
+// fresh and nothing is overwritten. Answers false, with *error, when something could
+// not be moved; *aside is the new name, empty when there was nothing to move.
+bool MoveAside(const std::filesystem::path& path, std::string_view tag, std::filesystem::path* aside,
+               std::string* error, const std::function<bool(size_t companion)>& takes = {}) {
+    aside->clear();
+    auto moves = [&](size_t i) {
+        return Exists(WithSuffix(path, kCompanionSuffixes[i])) && (!takes || takes(i));
+    };
+    bool any = Exists(path);
+    for (size_t i = 0; i < std::size(kCompanionSuffixes); ++i) any |= moves(i);
+    if (!any) return true;
 
-bool Exists(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
-// Moves a bad database file and its companions aside under a name no earlier
-// bad copy uses, so the next open starts fresh and nothing is overwritten.
-// Answers the new name, or empty when the file could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    const std::filesystem::path base = WithSuffix(path, ".corrupt-" + std::to_string(seconds));
-    std::filesystem::path aside = base;
+    const std::filesystem::path base = WithSuffix(path, std::string(tag) + std::to_string(seconds));
+    std::filesystem::path name = base;
     auto taken = [](const std::filesystem::path& candidate) {
         if (Exists(candidate)) return true;
         for (const char* suffix : kCompanionSuffixes) {
@@ -356,28 +618,31 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* 
         }
         return false;
     };
-    for (int n = 2; taken(aside); ++n) {
-        aside = WithSuffix(base, std::string(1, '.').append(std::to_string(n)));
+    for (int n = 2; taken(name); ++n) {
+        name = WithSuffix(base, std::string(1, '.').append(std::to_string(n)));
     }
 
     std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        *error = "cannot move " + Quote(path.string()) + " aside to " + Quote(aside.string()) + ": " +
-                 ec.message();
-        return {};
-    }
-    // A leftover journal next to a fresh database would be replayed into it.
-    for (const char* suffix : kCompanionSuffixes) {
-        const auto companion = WithSuffix(path, suffix);
-        if (!Exists(companion)) continue;
-        std::filesystem::rename(companion, WithSuffix(aside, suffix), ec);
+    if (Exists(path)) {
+        std::filesystem::rename(path, name, ec);
         if (ec) {
-            *error = "cannot move " + Quote(companion.string()) + " aside: " + ec.message();
-            return {};
+            *error = "cannot move " + Quote(path.string()) + " aside to " + Quote(name.string()) + ": " +
+                     ec.message();
+            return false;
         }
     }
-    return aside;
+    *aside = name;
+    // A leftover journal next to a fresh database would be replayed into it.
+    for (size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
+        if (!moves(i)) continue;
+        const auto companion = WithSuffix(path, kCompanionSuffixes[i]);
+        std::filesystem::rename(companion, WithSuffix(name, kCompanionSuffixes[i]), ec);
+        if (ec) {
+            *error = "cannot move " + Quote(companion.string()) + " aside: " + ec.message();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -404,8 +669,9 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& data
         impl = std::make_unique<Impl>();  // closes the bad file before it moves
         impl->path = dataDir / kFileName;
         std::string moveError;
-        const auto aside = MoveAside(impl->path, &moveError);
-        if (aside.empty()) return fail(result.message + "; " + moveError);
+        std::filesystem::path aside;
+        if (!MoveAside(impl->path, ".corrupt-", &aside, &moveError))
+            return fail(result.message + "; " + moveError);
         const std::string note =
             result.message + "; moved it aside as " + Quote(aside.string()) + " and started an empty store";
         Debug::LogError("DeviceStore: " + note);
@@ -413,7 +679,25 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& data
         result = impl->Connect();
     }
     if (result.status != OpenStatus::Ok) return fail(result.message);
+    impl->RememberFile();
+    impl->RememberJournals();
     return std::unique_ptr<DeviceStore>(new DeviceStore(std::move(impl)));
+}
+
+// What is found at the path when the store's own file was lost: a replacement (with
+// the journals that came with it) is somebody's data and is kept; the store's own
+// journals of the lost file are stale and go aside on their own, so neither is
+// replayed into the other file.
+bool DeviceStore::Impl::SetAsideWhatIsAtPath(std::string* failure) {
+    std::filesystem::path aside;
+    if (Exists(path)) {
+        if (!MoveAside(path, ".replaced-", &aside, failure, [this](size_t i) { return !IsOwnJournal(i); })) {
+            return false;
+        }
+        Debug::LogWarning("DeviceStore: moved the file that replaced " + Quote(path.string()) + " aside as " +
+                          Quote(aside.string()));
+    }
+    return MoveAside(path, ".stale-", &aside, failure);
 }
 
 int32_t DeviceStore::GetInt(std::string_view key, int32_t def) const {
@@ -457,8 +741,17 @@ bool DeviceStore::HasKey(std::string_view key) const {
     return impl_->Find(key) != nullptr;
 }
 
+bool DeviceStore::IsUnreadable(std::string_view key, std::string* reason) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->unreadable.find(key);
+    if (it == impl_->unreadable.end()) return false;
+    if (reason) *reason = it->second.reason;
+    return true;
+}
+
 void DeviceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
+    impl_->KeepUnreadableBeforeWrite(key);
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
     impl_->MarkDirty(it->first);
@@ -468,22 +761,71 @@ void DeviceStore::DeleteKey(std::string_view key) {
 void DeviceStore::DeleteAll() {
     std::lock_guard lock(impl_->mutex);
     impl_->values.clear();
+    impl_->unreadable.clear();  // asked for: everything goes, unreadable rows too
     impl_->dirty.clear();
-    impl_->clearAll = true;  // also clears rows that were skipped at load
+    impl_->clearAll = true;
 }
 
 std::string DeviceStore::KeepAside(std::string_view prefix, std::string_view text) {
-    std::string base = std::string(prefix) + std::to_string(DeviceClock::UtcNow().ToUnixTimeSeconds());
-    std::string key = base;
-    for (int n = 1; HasKey(key); ++n) key = base + "_" + std::to_string(n);
-    SetString(key, std::string(text));
-    Flush();
+    std::unique_lock lock(impl_->mutex);
+    std::string key = impl_->AsideName(prefix);
+    impl_->Set(key, Value(std::in_place_type<std::string>, text));
+    const bool saved = impl_->FlushLocked();
+    FlushObserver observer = impl_->observer;
+    const std::string error = impl_->lastError;
+    lock.unlock();
+    Notify(observer, saved, error);
     return key;
 }
 
-void DeviceStore::Flush() {
+std::string DeviceStore::KeepAsideIfNotText(std::string_view key, std::string_view prefix,
+                                            std::string* reason) {
+    std::unique_lock lock(impl_->mutex);
+    std::string aside;
+    if (auto row = impl_->unreadable.find(key); row != impl_->unreadable.end()) {
+        if (reason) *reason = row->second.reason;
+        aside = impl_->MoveUnreadable(row, prefix);
+    } else if (auto found = impl_->values.find(key);
+               found != impl_->values.end() && !std::holds_alternative<std::string>(found->second)) {
+        if (reason)
+            *reason = std::string("it holds ") + (found->second.index() == 0 ? "an int" : "a float") +
+                      ", not a text";
+        const std::string old = found->first;
+        aside = impl_->AsideName(prefix);
+        Value value = std::move(found->second);
+        impl_->values.erase(found);
+        impl_->values.emplace(aside, std::move(value));
+        impl_->MarkDirty(old);
+        impl_->MarkDirty(aside);
+    } else {
+        return "";
+    }
+    const bool saved = impl_->FlushLocked();
+    FlushObserver observer = impl_->observer;
+    const std::string error = impl_->lastError;
+    lock.unlock();
+    Notify(observer, saved, error);
+    return aside;
+}
+
+bool DeviceStore::Flush() {
+    std::unique_lock lock(impl_->mutex);
+    const bool saved = impl_->FlushLocked();
+    FlushObserver observer = impl_->observer;
+    const std::string error = impl_->lastError;
+    lock.unlock();
+    Notify(observer, saved, error);
+    return saved;
+}
+
+bool DeviceStore::LastFlushFailed() const {
     std::lock_guard lock(impl_->mutex);
-    impl_->FlushLocked();
+    return impl_->lastFlushFailed;
+}
+
+void DeviceStore::SetFlushObserver(FlushObserver observer) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->observer = std::move(observer);
 }
 
 std::vector<std::string> DeviceStore::Keys() const {

@@ -6,7 +6,21 @@
 // Reads and writes work on an in-memory copy loaded at open, so they are cheap and
 // a write is visible at once. Flush() makes every write since the last flush
 // durable in one SQLite transaction, so a crash leaves either the old or the new
-// state of a flush, never half of it. The destructor flushes.
+// state of a flush, never half of it. The destructor flushes. A flush says whether it
+// worked, and an observer hears every outcome (the destructor's too), so a caller
+// can tell the player that progress was not saved.
+//
+// A row the store cannot read (an unknown type, a value of another kind than its
+// type, a number out of range: a file edited by hand or by another program) is not
+// taken for absent: reads answer the default, but its exact bytes are kept and the
+// first write or delete of its key first moves it to key + "_corrupt_" + Unix
+// seconds (see KeepAside), so no save overwrites it. IsUnreadable tells such a row
+// from an absent one; a record's loader may move it under a name of its choosing
+// first (KeepAsideIfNotText).
+//
+// If the file is deleted or replaced while the store is open, the next flush notices,
+// writes the whole state to a new file and logs a warning (a replacement is moved
+// aside as device.db.replaced-<unix seconds> first).
 //
 // The file is `device.db` in the data directory, plain SQLite (WAL journal) with a
 // table kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value), type one of 'int',
@@ -16,6 +30,7 @@
 // use it as well.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,20 +61,39 @@ class DeviceStore {
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
-    // True for a key of any type.
+    // True for a key of any type; false for a row this store cannot read.
     bool HasKey(std::string_view key) const;
+    // True when the file holds a row under key that this store cannot read; *reason
+    // then says why.
+    bool IsUnreadable(std::string_view key, std::string* reason = nullptr) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every change since the last flush in one transaction. On failure
-    // the error is logged and the changes stay pending for the next flush.
-    void Flush();
+    // Writes every change since the last flush in one transaction. Answers whether
+    // every change is now durable. On failure the error is logged and the changes
+    // stay pending for the next flush.
+    bool Flush();
+    bool Save() { return Flush(); }
+    // Whether the latest flush (or the keep-aside's) failed, so changes are pending.
+    bool LastFlushFailed() const;
+    // Called after every flush, the destructor's included, with whether every change
+    // is durable and, when not, the reason. Called on the flushing thread, outside
+    // the store's lock; whatever it captures must outlive the store.
+    using FlushObserver = std::function<void(bool saved, const std::string& error)>;
+    void SetFlushObserver(FlushObserver observer);
+
     // Keeps a text that could not be read under a key of its own, prefix + Unix seconds (with
     // "_1", "_2" ... when taken), so nothing overwrites it; flushes; answers the key.
     std::string KeepAside(std::string_view prefix, std::string_view text);
-    void Save() { Flush(); }
+    // For a key that holds a text (a saved record): when its row is no text (an int,
+    // a float, or a row this store cannot read), moves the row exactly as stored to
+    // a key of its own named as by KeepAside, so the key reads as absent, and
+    // flushes. Answers the new key, with *reason saying what the row was; answers ""
+    // when the key is absent or holds a text.
+    std::string KeepAsideIfNotText(std::string_view key, std::string_view prefix,
+                                   std::string* reason = nullptr);
 
-    // Every key, sorted bytewise; for tools and debugging.
+    // Every readable key, sorted bytewise; for tools and debugging.
     std::vector<std::string> Keys() const;
     // The database file (dataDir/device.db).
     const std::filesystem::path& Path() const;

@@ -26,6 +26,13 @@ DataMigrationVersionData& DeviceStoreDataMigrationStore::Load() {
     platform::DeviceStore* store = Store();
     if (_cache && cacheSource_ == store) return *_cache;
     DataMigrationVersionData data;
+    std::string why;
+    const std::string kept =
+        store ? store->KeepAsideIfNotText(Key, std::string(Key) + "_corrupt_", &why) : "";
+    if (!kept.empty()) {
+        platform::Debug::LogError(std::string("[DataMigration] The stored \"") + Key + "\" cannot be read (" +
+                                  why + "); kept it under \"" + kept + "\"; every migration will run again.");
+    }
     if (store && store->HasKey(Key)) {
         std::string text = store->GetString(Key);
         try {

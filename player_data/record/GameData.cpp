@@ -104,17 +104,24 @@ void GameData::Install(std::unique_ptr<GameData> data) {
 }
 
 void GameData::Load() {
+    auto reportKept = [](const std::string& why, const std::string& kept) {
+        platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) +
+                                  "\" cannot be read (" + why + "); kept it under \"" + kept +
+                                  "\" and started a new record.");
+    };
     std::unique_ptr<GameData> loaded;
     auto* store = Store();
+    std::string why;
+    // A row that is no text at all goes aside before anything can save over it.
+    if (store) {
+        const std::string kept = store->KeepAsideIfNotText(Key, GameData::CorruptKeyPrefix, &why);
+        if (!kept.empty()) reportKept(why, kept);
+    }
     if (store && store->HasKey(Key)) {
         std::string text = store->GetString(Key);
         loaded = std::make_unique<GameData>();
-        std::string why;
         if (!TryRead(text, *loaded, why)) {
-            std::string kept = store->KeepAside(GameData::CorruptKeyPrefix, text);
-            platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) +
-                                      "\" cannot be read (" + why + "); kept it under \"" + kept +
-                                      "\" and started a new record.");
+            reportKept(why, store->KeepAside(GameData::CorruptKeyPrefix, text));
             loaded = CreateGameData();
         }
     } else {

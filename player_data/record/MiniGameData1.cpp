@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/events/GameConst.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 
@@ -26,6 +27,13 @@ void MiniGameData1::SetInstance(std::unique_ptr<MiniGameData1> data) {
 void MiniGameData1::Load() {
     auto loaded = CreateGameData();
     auto* store = platform::Engine::CurrentStore();
+    std::string why;
+    const std::string kept = store ? store->KeepAsideIfNotText(Key, CorruptKeyPrefix, &why) : "";
+    if (!kept.empty()) {
+        platform::Debug::LogError("[MiniGameData1] The stored record \"" + std::string(Key) +
+                                  "\" cannot be read (" + why + "); kept it under \"" + kept +
+                                  "\" and started a new record.");
+    }
     if (store && store->HasKey(Key)) platform::JsonUtility::FromJsonOverwrite(store->GetString(Key), *loaded);
     Live() = std::move(loaded);
 }

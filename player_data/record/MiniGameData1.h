@@ -11,6 +11,8 @@
 class MiniGameData1 {
   public:
     static constexpr const char* Key = "new_minigame_data_1";
+    // Where a stored row that is no text is kept before a fresh record replaces it.
+    static constexpr const char* CorruptKeyPrefix = "new_minigame_data_1_corrupt_";
 
     // ---- stored fields, in stored order ----
     std::vector<int32_t> blockIdLeft;
@@ -25,7 +27,8 @@ class MiniGameData1 {
     static void SetInstance(std::unique_ptr<MiniGameData1> data);
     static std::unique_ptr<MiniGameData1> CreateGameData() { return std::make_unique<MiniGameData1>(); }
     // Reads the stored text into a new instance, or installs an empty record when nothing is
-    // stored; saves nothing. A stored text that is not valid JSON throws to the caller.
+    // stored; saves nothing. A stored text that is not valid JSON throws to the caller; a row
+    // that is no text is moved under CorruptKeyPrefix + unix seconds with a logged error.
     static void Load();
     static void Save();
     static void Save(const MiniGameData1* data);

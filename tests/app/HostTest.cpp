@@ -1,6 +1,7 @@
 // Runs the tanglory binary as a player would, on a fresh data directory.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "../platform/support/TempDir.h"
 #include "platform/json/Json.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStore.h"
 
 namespace {
@@ -340,6 +342,34 @@ TEST(Host, OfflineTheNoConnectionPopupOpensTwoSecondsAfterTheFirstScene) {
     EXPECT_LT(run.out.find("[scene] Gameplay"), run.out.find("no connection: popup shown 2.0 s after the first scene"))
         << run.out;
     EXPECT_EQ(Count(run.out, "no connection: popup shown"), 1u) << run.out;
+}
+
+TEST(Host, ASecondGameOnTheSameDataDirectoryStopsAtOnce) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // This test process holds the directory as a running game would.
+    auto held = platform::DataDirLock::Acquire(data);
+    ASSERT_TRUE(held);
+    RunResult run = RunTanglory("play --levels 1 --log-level off --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("data directory " + data.string() + " is in use by process " +
+                           std::to_string(::getpid())),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(std::filesystem::exists(data / "device.db")) << "the second game touched the save";
+}
+
+TEST(Host, ASaveThatCannotBeWrittenEndsTheRunWithExitOne) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    ASSERT_EQ(RunTanglory("boot --log-level off --after-scene-seconds 0.1 --data-dir " + data.string()).exitCode, 0);
+    // A file-size limit makes the save's journal fail to grow, as a full disk does.
+    RunResult run = RunCommand("bash -c \"ulimit -f 40; trap '' XFSZ; exec " + std::string(TANGLORY_BINARY) +
+                                   " play --levels 2 --seed 1 --log-level off --data-dir " + data.string() + "\"",
+                               120);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("tanglory: progress could not be saved in " + data.string()), std::string::npos)
+        << run.out;
 }
 
 TEST(Host, PrintsItsVersion) {

@@ -37,10 +37,23 @@ const char* kTable = R"({"data": [
     {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""}
 ]})";
 
+// Lets the manager be made again: once one has gone with its engine, the accessor answers none
+// for the rest of the process.
+struct ManagerReset : FirebaseManager {
+    static void Forget() {
+        isQuit_ = false;
+        instance_.Reset();
+    }
+};
+
 class RemoteValuesTest : public ::testing::Test {
   protected:
     void SetUp() override { Start(true); }
     void TearDown() override {
+        FirebaseManager::OnRemoteConfigFetchedForCampaign.Remove(onCampaign);
+        AdsConfigManager::OnFilled.Remove(onFilled);
+        FirebaseManager::OnRemoteConfigFetched.Remove(onFetched);
+        FirebaseManager::CaptureAdRevenueTracking = nullptr;
         engine.reset();
         platform::Services::Reset();
     }
@@ -55,8 +68,11 @@ class RemoteValuesTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
+        ManagerReset::Forget();
     }
     platform::DeviceStore& Store() { return *engine->Store(); }
+    // The ads configuration updates of this test (the count runs for the whole process).
+    int V4Updates() const { return AdConfigV4::UpdateCount() - v4Base; }
     platform::EmbeddedRemoteConfigService& Service() { return platform::Services::EmbeddedRemoteConfig(); }
 
     // Runs a whole fetch cycle; bounded in frames.
@@ -65,21 +81,24 @@ class RemoteValuesTest : public ::testing::Test {
         ASSERT_TRUE(engine->RunUntil([&] { return task.IsCompleted(); }, maxFrames));
     }
 
-    // Notes the order of the completion steps.
+    // Notes the order of the completion steps (the listeners go in TearDown).
     void Observe() {
-        FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(platform::Delegate<bool>(
-            [this](bool ok) { steps.push_back(std::string("campaign ") + (ok ? "1" : "0")); }));
-        AdsConfigManager::OnFilled.Add(platform::Delegate<>([this] { steps.push_back("ads key"); }));
-        FirebaseManager::OnRemoteConfigFetched.Add(platform::Delegate<bool>([this](bool ok) {
-            steps.push_back(std::string("fetched ") + (ok ? "1" : "0") + " v4#" +
-                            std::to_string(AdConfigV4::UpdateCount()));
-        }));
+        FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(onCampaign);
+        AdsConfigManager::OnFilled.Add(onFilled);
+        FirebaseManager::OnRemoteConfigFetched.Add(onFetched);
     }
 
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     std::vector<std::string> steps;
+    const int v4Base = AdConfigV4::UpdateCount();
+    platform::Delegate<bool> onCampaign{
+        [this](bool ok) { steps.push_back(std::string("campaign ") + (ok ? "1" : "0")); }};
+    platform::Delegate<> onFilled{[this] { steps.push_back("ads key"); }};
+    platform::Delegate<bool> onFetched{[this](bool ok) {
+        steps.push_back(std::string("fetched ") + (ok ? "1" : "0") + " v4#" + std::to_string(V4Updates()));
+    }};
 };
 
 TEST_F(RemoteValuesTest, ReadsAnswerTheTableDefaultsBeforeAnyFetch) {
@@ -89,10 +108,33 @@ TEST_F(RemoteValuesTest, ReadsAnswerTheTableDefaultsBeforeAnyFetch) {
     EXPECT_TRUE(CV_Data::GetBoolData("flag_upper"));
     EXPECT_FALSE(CV_Data::GetBoolData("flag_one"));
     EXPECT_EQ(CV_Data::GetStringData("welcome_text"), "xin chào");
-    EXPECT_THROW(CV_Data::GetIntData("bad_default"), platform::FormatException);
-    Store().SetInt("bad_default", 4);
-    EXPECT_THROW(CV_Data::GetIntData("bad_default"), platform::FormatException);  // also with a stored copy
     EXPECT_FALSE(FirebaseManager::IsRemoteConfigReady());
+}
+
+TEST_F(RemoteValuesTest, ADefaultThatIsNoWholeNumberReadsAsZeroWithAnError) {
+    // A text, a fraction, an empty default (a JSON number where the text belongs reads as "") and
+    // a STRING row read as an integer: each answers 0 and names its key, and never throws.
+    auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
+    std::ofstream(file) << R"({"data": [
+        {"VariableName": "level_design_set", "Type": 0, "DefaultValue": "two"},
+        {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "12.5"},
+        {"VariableName": "level_flow_ver", "Type": 0, "DefaultValue": 3},
+        {"VariableName": "welcome_text", "Type": 2, "DefaultValue": "xin chào"}
+    ]})";
+    engine.reset();
+    Start(false);
+    platform::ScopedLogCapture log;
+    for (const char* key : {"level_design_set", "revive_cost", "level_flow_ver", "welcome_text"}) {
+        int32_t value = -1;
+        EXPECT_NO_THROW(value = CV_Data::GetIntData(key)) << key;
+        EXPECT_EQ(value, 0) << key;
+        EXPECT_TRUE(
+            log->Contains(LogType::Error, std::string("Remote Config default of ") + key + " is broken"))
+            << key;
+    }
+    // A fetched copy still wins over the broken default.
+    Store().SetInt("revive_cost", 4);
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 4);
 }
 
 TEST_F(RemoteValuesTest, ReadsStillWorkAfterASceneChange) {
@@ -238,13 +280,15 @@ TEST_F(RemoteValuesTest, TheEmbeddedDefaultReadsRemoteValuesJsonFromTheDataDirec
 
 TEST_F(RemoteValuesTest, ASubscriberOfTheCampaignNotificationRunsBeforeTheAdsRefresh) {
     int v4AtCampaign = -1;
-    FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(
-        platform::Delegate<bool>([&](bool) { v4AtCampaign = AdConfigV4::UpdateCount(); }));
+    platform::Delegate<bool> atCampaign([&](bool) { v4AtCampaign = V4Updates(); });
+    FirebaseManager::OnRemoteConfigFetchedForCampaign.Add(atCampaign);
     int v4AtFetched = -1;
-    FirebaseManager::OnRemoteConfigFetched.Add(
-        platform::Delegate<bool>([&](bool) { v4AtFetched = AdConfigV4::UpdateCount(); }));
+    platform::Delegate<bool> atFetched([&](bool) { v4AtFetched = V4Updates(); });
+    FirebaseManager::OnRemoteConfigFetched.Add(atFetched);
     Service().SetSourceValues(std::map<std::string, std::string>{});
     RunCycle();
+    FirebaseManager::OnRemoteConfigFetchedForCampaign.Remove(atCampaign);
+    FirebaseManager::OnRemoteConfigFetched.Remove(atFetched);
     EXPECT_EQ(v4AtCampaign, 0);
     EXPECT_EQ(v4AtFetched, 1);
 }
@@ -324,6 +368,7 @@ TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
     options.dataDir = data.path();
     options.resourceDir = TANGLORY_RESOURCE_DIR;
     platform::Engine engine(options);
+    ManagerReset::Forget();
     platform::ScopedLogCapture log;
     const CV_RemoteConfig* table = FirebaseManager::Instance()->Table();
     ASSERT_NE(table, nullptr);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "framework/boot/RecordingEntry.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/LevelTemplates.h"
@@ -14,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "player_data/record/GameData.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -136,6 +143,139 @@ TEST_F(GameManagerLoadTest, ExitGateDefersTheWholeLoadUntilItsWorkIsDone) {
     engine->RunUntil([this] { return manager->CurrentLevelHolder() != nullptr; }, 10);
     EXPECT_NE(manager->CurrentLevelHolder(), nullptr);
     LevelExitGate::Unregister(&holding);
+}
+
+// A resource folder with the shipped configuration and the first three shipped levels, which a
+// test breaks as it needs; the entry component records the scene changes instead of making them.
+class GameManagerLoadFailureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path shipped = TANGLORY_RESOURCE_DIR;
+        for (const char* folder : {"Configs", "RemoteConfig"})
+            fs::copy(shipped / folder, resources.path() / folder, fs::copy_options::recursive);
+        fs::create_directories(resources.path() / "Levels");
+        for (int id = 1; id <= 3; ++id) fs::copy_file(shipped / "Levels" / LevelFile(id), LevelPath(id));
+        GameManager::OnLevelLoadFailed.Add(onFailed);
+    }
+    void TearDown() override {
+        GameManager::OnLevelLoadFailed.Remove(onFailed);
+        GameManager::lastLevelLoadFailure.clear();
+        LevelExitGate::ResetForTests();
+        GameData::Install(nullptr);
+        engine.reset();
+    }
+    static std::string LevelFile(int id) { return "Level" + std::to_string(id) + ".json"; }
+    std::filesystem::path LevelPath(int id) const { return resources.path() / "Levels" / LevelFile(id); }
+    std::string ReadLevel(int id) const {
+        std::ifstream in(LevelPath(id));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void WriteLevel(int id, const std::string& text) const { std::ofstream(LevelPath(id)) << text; }
+
+    // The engine on the folder, the player at `level`, a level manager that has not loaded yet.
+    void Start(int32_t level) {
+        engine.reset();
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        options.resourceDir = resources.path();
+        engine = std::make_unique<platform::Engine>(options);
+        gameplay_test::RemoteConfigReset::Forget();
+        LevelTemplates::Register();
+        LevelExitGate::ResetForTests();
+        TempData::IsNightmareLevel = false;
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = level;
+        entry = platform::GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
+        manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        engine->Tick();
+    }
+    // The error lines that begin with the path.
+    std::vector<std::string> ErrorsAt(const std::string& path) {
+        std::vector<std::string> out;
+        for (const auto& e : log->Entries())
+            if (e.type == platform::LogType::Error && e.message.rfind(path + ": ", 0) == 0)
+                out.push_back(e.message);
+        return out;
+    }
+    // Reported once, as the error line says, and on the way Home with nothing left to play.
+    void ExpectReported(const std::string& path, const std::string& reasonPart, const std::string& name) {
+        ASSERT_EQ(failures.size(), 1u) << name;
+        const std::string& failure = failures.front();
+        EXPECT_EQ(failure.rfind(path + ": ", 0), 0u) << name << ": " << failure;
+        EXPECT_NE(failure.find(reasonPart), std::string::npos) << name << ": " << failure;
+        EXPECT_EQ(ErrorsAt(path), std::vector<std::string>{failure}) << name;
+        EXPECT_EQ(GameManager::lastLevelLoadFailure, failure) << name;
+        EXPECT_EQ(entry->changes, std::vector<std::string>{"Home (transition)"}) << name;
+        EXPECT_EQ(manager->CurrentLevelHolder(), nullptr) << name;
+        EXPECT_FALSE(manager->IsAnimatingStartLevel()) << name << ": no intro";
+        EXPECT_FALSE(manager->CanInteractWithGame()) << name;
+    }
+
+    test::TempDir resources;
+    test::TempDir data;
+    platform::ScopedLogCapture log;
+    std::unique_ptr<platform::Engine> engine;
+    test::RecordingEntry* entry = nullptr;
+    GameManager* manager = nullptr;
+    std::vector<std::string> failures;
+    platform::Delegate<const std::string&> onFailed{[this](const std::string& f) { failures.push_back(f); }};
+};
+
+TEST_F(GameManagerLoadFailureTest, ALevelThatCannotBeBuiltIsReportedAndGoesHome) {
+    std::string error;
+    std::optional<LevelTemplateData> level = LevelTemplates::Parse(ReadLevel(1), error);
+    ASSERT_TRUE(level) << error;
+    // A random inner layer with an empty colour pool: built, but the index cannot deal it.
+    level->randomColorEntries.clear();
+    level->pieces[0].totalInnerCount = 1;
+    level->pieces[0].innerColorTypes = {InnerColorType::Random};
+    level->pieces[0].innerFixedColors = {RuviColor::None};
+    const std::string shipped = ReadLevel(1);
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no file
+        const char* reasonPart;
+    };
+    const std::vector<Case> cases{
+        {"truncated", shipped.substr(0, shipped.size() / 2), "not JSON"},
+        {"missing", "", "no level file"},
+        {"not a level", R"({"format": 1})", "missing \"holder\""},
+        {"pool short", LevelTemplates::Write(*level), "dealt no colour"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(LevelPath(1));
+        if (!c.text.empty()) WriteLevel(1, c.text);
+        failures.clear();
+        log->Clear();
+        Start(1);
+        manager->LoadLevel();
+        ExpectReported("Levels/Level1", c.reasonPart, c.name);
+        // The scene change takes the manager away; a later frame raises nothing more.
+        engine->RunFrames(3);
+        EXPECT_EQ(failures.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(GameManagerLoadFailureTest, NoLevelBelowOneIsLoaded) {
+    // An order whose second position names no level id (a key of the wrong type reads as 0).
+    std::ofstream(resources.path() / "Configs" / "GeneralConfig.json")
+        << R"({"levels": [{"id": 1, "levelModeType": 0}],
+              "levelOrder": [{"index": 1, "levelId": 1}, {"index": 2, "levelId": "two"}]})";
+    Start(2);
+    manager->LoadLevel();
+    ExpectReported("Levels/Level0", "no level id for order position 2", "level 0");
+}
+
+TEST_F(GameManagerLoadFailureTest, AGoodLevelRaisesNothing) {
+    Start(2);
+    manager->LoadLevel();
+    EXPECT_NE(manager->CurrentLevelHolder(), nullptr);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(GameManager::lastLevelLoadFailure.empty());
+    EXPECT_TRUE(entry->changes.empty());
 }
 
 TEST(GameManagerKeyTokens, NearestIntegerOfPiecesOverTwentyFive) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +284,89 @@ TEST_F(CatalogueMappingTest, SetDataAnswersOnlyTheProgressionSet) {
     EXPECT_TRUE(data->HasLevel(60));
     EXPECT_FALSE(data->HasLevel(61));
     EXPECT_FALSE(config.TryGetSetData("H").has_value());
+}
+
+// A resource folder of the test's own: the catalogue and the remote table it writes, and level
+// files Level1 to Level3 plus a Level5 past the gap.
+class CatalogueFallbackTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(resources.path() / "Configs");
+        std::filesystem::create_directories(resources.path() / "RemoteConfig");
+        std::filesystem::create_directories(resources.path() / "Levels");
+        for (int id : {1, 2, 3, 5})
+            std::ofstream(resources.path() / "Levels" / ("Level" + std::to_string(id) + ".json")) << "{}";
+    }
+    void TearDown() override { engine.reset(); }
+    void Write(const char* file, const std::string& text) const {
+        std::ofstream(resources.path() / file) << text;
+    }
+    void Start() {
+        engine.reset();
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        options.resourceDir = resources.path();
+        engine = std::make_unique<platform::Engine>(options);
+        gameplay_test::RemoteConfigReset::Forget();
+    }
+
+    test::TempDir resources;
+    test::TempDir data;
+    std::unique_ptr<platform::Engine> engine;
+    platform::ScopedLogCapture log;
+};
+
+TEST_F(CatalogueFallbackTest, AMissingOrBrokenCatalogueFallsBackToTheBuiltInOne) {
+    struct Case {
+        const char* name;
+        const char* text;  // none: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"truncated", R"({"levels": [{"id": 1, "levelModeType": 0}], "levelOrder": [{"ind)"},
+        {"not an object", "[1, 2, 3]"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(resources.path() / "Configs" / "GeneralConfig.json");
+        if (c.text) Write("Configs/GeneralConfig.json", c.text);
+        Start();
+        log->Clear();
+        GeneralConfig* config = GeneralConfig::Current();
+        ASSERT_NE(config, nullptr) << c.name;
+        EXPECT_EQ(config->TotalLevel(), 3) << c.name << ": the level files up to the first gap";
+        for (int32_t position = 1; position <= 3; ++position) {
+            EXPECT_EQ(config->GetRealLevelByOrder(position), position) << c.name;
+            EXPECT_EQ(config->GetLevelModeType(position), 0) << c.name;
+        }
+        // The player's position always finds a level, never id 0.
+        EXPECT_EQ(TempData::GetRealLevelByOrder(2, false), 2) << c.name;
+        EXPECT_EQ(TempData::GetRealLevelByOrder(9, false), 3) << c.name << ": past the end, the last";
+        EXPECT_EQ(GeneralConfig::Current(), config) << c.name << ": kept for the engine's life";
+        EXPECT_EQ(log->CountContaining("[GeneralConfig] Configs/GeneralConfig is missing or broken: playing "
+                                       "the built-in catalogue (3 levels"),
+                  1)
+            << c.name;
+    }
+}
+
+TEST_F(CatalogueFallbackTest, AWrongTypedRemoteSwitchDefaultMapsTheBaseListsNotLevelZero) {
+    Write("Configs/GeneralConfig.json",
+          R"({"levels": [{"id": 7, "levelModeType": 1}, {"id": 8, "levelModeType": 0}],
+              "levelOrder": [{"index": 1, "levelId": 7}, {"index": 2, "levelId": 8}]})");
+    Write("RemoteConfig/RemoteConfigData.json", R"({"data": [
+        {"VariableName": "level_design_set", "Type": 0, "DefaultValue": "H"},
+        {"VariableName": "level_flow_ver", "Type": 0, "DefaultValue": "2.5"}
+    ]})");
+    Start();
+    GeneralConfig* config = GeneralConfig::Current();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->ActiveOrderSetId(), "Default");
+    EXPECT_EQ(config->TotalLevel(), 2);
+    EXPECT_EQ(TempData::GetRealLevelByOrder(1, false), 7);
+    EXPECT_EQ(config->GetLevelModeType(7), 1);
+    EXPECT_TRUE(
+        log->Contains(platform::LogType::Error, "Remote Config default of level_design_set is broken"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "Remote Config default of level_flow_ver is broken"));
 }
 
 }  // namespace

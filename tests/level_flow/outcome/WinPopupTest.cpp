@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -12,6 +14,7 @@
 #include "framework/boot/RecordingEntry.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "home/frames/FrameManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/outcome/WinPopup.h"
@@ -118,7 +121,9 @@ class WinPopupTest : public ::testing::Test {
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();
+        options.resourceDir = resourceDir;
         engine = std::make_unique<platform::Engine>(options);
+        LevelTemplates::Register();  // the next level loads in place from its file
         auto record = GameData::CreateGameData();
         record->level = 6;  // the win advanced the player from 5
         record->_heart = 3;
@@ -161,6 +166,7 @@ class WinPopupTest : public ::testing::Test {
     }
 
     test::TempDir dir;
+    std::filesystem::path resourceDir;  // empty: the shipped folder
     std::unique_ptr<platform::Engine> engine;
     platform::ScopedLogCapture log;
     test::RecordingEntry* entry = nullptr;
@@ -364,6 +370,44 @@ TEST_F(WinPopupTest, LeavingGoesHomeFromLevelTenOrForAPendingForcedPopup) {
             EXPECT_EQ(gm->currentLevel, c.level) << c.level << ": loaded in place";
         }
     }
+}
+
+// The shipped resources with the next level's file (Level6) cut short.
+class WinPopupBrokenNextLevelTest : public WinPopupTest {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy(TANGLORY_RESOURCE_DIR, resources.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(resources.path() / "Levels" / "Level6.json") << R"({"format": 1, "holder": {)";
+        resourceDir = resources.path();
+        WinPopupTest::SetUp();
+        GameManager::OnLevelLoadFailed.Add(onFailed);
+    }
+    void TearDown() override {
+        GameManager::OnLevelLoadFailed.Remove(onFailed);
+        GameManager::lastLevelLoadFailure.clear();
+        WinPopupTest::TearDown();
+    }
+
+    test::TempDir resources;
+    std::vector<std::string> failures;
+    platform::Delegate<const std::string&> onFailed{[this](const std::string& f) { failures.push_back(f); }};
+};
+
+TEST_F(WinPopupBrokenNextLevelTest, NextReportsTheBrokenLevelAndGoesHome) {
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->currentLevel = 5;
+    engine->Tick();
+    WinPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->btnNext->Press();
+    ASSERT_TRUE(RunUntil([&] { return !entry->changes.empty(); })) << "the popup must not stall";
+    EXPECT_EQ(entry->changes, std::vector<std::string>{"Home (transition)"});
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("Levels/Level6: not JSON", 0), 0u) << failures[0];
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, failures[0]));
+    EXPECT_EQ(gm->CurrentLevelHolder(), nullptr);
+    EXPECT_FALSE(gm->CanInteractWithGame());
 }
 
 TEST_F(WinPopupTest, DailyLimitUsedUpShowsTheGreyButtonWhoseTooltipExplainsAndNextStillWorks) {

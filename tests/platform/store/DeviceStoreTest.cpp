@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -15,6 +18,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DeviceClock.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -44,9 +48,10 @@ class DeviceStoreTest : public ::testing::Test {
 
     // Runs SQL on the file through a connection of its own and answers each row as
     // "col|col|...", the way the sqlite3 tool shows it.
-    std::vector<std::string> Sql(const std::string& sql) const {
+    std::vector<std::string> Sql(const std::string& sql) const { return Sql(sql, DbPath()); }
+    static std::vector<std::string> Sql(const std::string& sql, const fs::path& file) {
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         std::vector<std::string> rows;
         char* message = nullptr;
         auto collect = [](void* out, int columns, char** text, char**) {
@@ -343,31 +348,331 @@ TEST_F(DeviceStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
-TEST_F(DeviceStoreTest, HandEditedRowsThatMakeNoSenseAreSkipped) {
-    OpenStore()->SetInt("good", 1);
-    Sql("INSERT INTO kv(key, type, value) VALUES "
-        "('unknown type', 'bool', 1), ('int as text', 'int', '12'), ('int too big', 'int', 5000000000),"
-        "('int as real', 'int', 1.5), ('float as text', 'float', 'x'), ('float too big', 'float', 1e300),"
-        "('string as int', 'string', 5), ('string as blob', 'string', x'00ff'), (NULL, 'int', 1),"
-        "('float as int', 'float', 3), ('float null', 'float', NULL)");
-    const int inserted = 11, bad = 9;
+namespace {
 
-    ScopedLogCapture log;
-    auto store = OpenStore();
-    EXPECT_EQ(log->Count(LogType::Warning), bad);
-    EXPECT_TRUE(log->Contains(LogType::Warning, "'unknown type'"));
+// Rows as a hand edit or another program might leave them, none of which this store
+// can read, with the reason it gives.
+struct UnreadableCase {
+    const char* key;
+    const char* type;
+    const char* value;  // an SQL literal
+    const char* reason;
+};
+const std::vector<UnreadableCase> kUnreadable = {
+    {"unknown type", "bool", "1", "unknown type 'bool'"},
+    {"int as text", "int", "'12'", "an int row without an integer value"},
+    {"int too big", "int", "5000000000", "its int value is out of range"},
+    {"int as real", "int", "1.5", "an int row without an integer value"},
+    {"float as text", "float", "'x'", "a float row without a number"},
+    {"float too big", "float", "1e300", "its float value is out of range"},
+    {"string as int", "string", "5", "a string row holding an integer"},
+    {"string as blob", "string", "x'00ff'", "a string row holding a blob"},
+    {"string null", "string", "NULL", "a string row holding null"},
+};
+
+std::string InsertRows(const std::vector<UnreadableCase>& rows) {
+    std::string sql = "INSERT INTO kv(key, type, value) VALUES ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sql += std::string(i ? ", " : "") + "('" + rows[i].key + "', '" + rows[i].type + "', " +
+               rows[i].value + ")";
+    }
+    return sql;
+}
+
+// A frozen wall clock for the keep-aside names, put back however the test ends.
+struct FrozenClock {
+    explicit FrozenClock(int64_t seconds) { DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(seconds)); }
+    ~FrozenClock() { DeviceClock::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(DeviceStoreTest, UnreadableRowsReadAsAbsentAndAreKeptAsideBeforeTheirKeyIsWritten) {
+    OpenStore()->SetInt("good", 1);
+    Sql(InsertRows(kUnreadable) +
+        ", (NULL, 'int', 1), ('float as int', 'float', 3), ('float null', 'float', NULL)");
+    // Each row exactly as the file holds it.
+    auto rowOf = [&](const std::string& key) {
+        auto rows = Sql("SELECT type, typeof(value), quote(value) FROM kv WHERE key = '" + key + "'");
+        return rows.empty() ? std::string("<none>") : rows[0];
+    };
+    std::vector<std::string> original;
+    for (const auto& c : kUnreadable) original.push_back(rowOf(c.key));
+
+    std::unique_ptr<DeviceStore> store;
+    {
+        ScopedLogCapture log;
+        store = OpenStore();
+        EXPECT_EQ(log->Count(LogType::Warning), static_cast<int>(kUnreadable.size()) + 1);  // + the NULL key
+    }
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"float as int", "float null", "good"}));
     EXPECT_EQ(store->GetFloat("float as int"), 3.0f);
     EXPECT_TRUE(std::isnan(store->GetFloat("float null")));
-    EXPECT_FALSE(store->HasKey("int too big"));
+    EXPECT_FALSE(store->IsUnreadable("good"));
+    EXPECT_FALSE(store->IsUnreadable("missing"));
+    for (const auto& c : kUnreadable) {
+        SCOPED_TRACE(c.key);
+        std::string reason;
+        EXPECT_FALSE(store->HasKey(c.key));
+        EXPECT_TRUE(store->IsUnreadable(c.key, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(store->GetInt(c.key, -1), -1);
+        EXPECT_EQ(store->GetString(c.key, "def"), "def");
+    }
 
-    // Skipped rows stay in the file for a person to fix, unless overwritten.
+    // Every way of writing a key moves its row aside first, exactly as it was;
+    // the rows nobody writes stay where they are.
+    const FrozenClock clock(1790000000);
     store->SetInt("unknown type", 3);
-    store->SetInt("other", 2);
+    store->SetString("string as blob", "text");
+    store->DeleteKey("string null");
+    {
+        ScopedLogCapture log;
+        store->SetFloat("int too big", 2.0f);
+        EXPECT_TRUE(log->Contains(LogType::Error,
+                                  "'int too big' held a row that cannot be read (its int value "
+                                  "is out of range); moved it to 'int too big_corrupt_1790000000'"));
+    }
     store.reset();
-    EXPECT_EQ(Sql("SELECT count(*) FROM kv"), std::vector<std::string>{std::to_string(1 + inserted + 1)});
+    for (size_t i = 0; i < kUnreadable.size(); ++i) {
+        const std::string key = kUnreadable[i].key;
+        const bool written =
+            key == "unknown type" || key == "string as blob" || key == "string null" || key == "int too big";
+        SCOPED_TRACE(key);
+        EXPECT_EQ(rowOf(written ? key + "_corrupt_1790000000" : key), original[i]);
+    }
+    EXPECT_EQ(rowOf("unknown type"), "int|integer|3");
+    EXPECT_EQ(rowOf("string as blob"), "string|text|'text'");
+    EXPECT_EQ(rowOf("string null"), "<none>");
+
     store = OpenStore();
     EXPECT_EQ(store->GetInt("unknown type"), 3);
+    EXPECT_TRUE(store->IsUnreadable("unknown type_corrupt_1790000000"));
+    // A person wiping the store wipes these too.
+    store->DeleteAll();
+    store.reset();
+    EXPECT_EQ(Sql("SELECT count(*) FROM kv"), std::vector<std::string>{"0"});
+}
+
+TEST_F(DeviceStoreTest, KeepAsideIfNotTextMovesARowThatIsNoTextExactlyAsStored) {
+    const std::vector<UnreadableCase> rows = {
+        {"blob", "string", "x'7b2261223a317d'", "a string row holding a blob"},
+        {"null", "string", "NULL", "a string row holding null"},
+        {"integer", "string", "42", "a string row holding an integer"},
+        {"unknown type", "json", "'{}'", "unknown type 'json'"},
+        {"an int", "int", "7", "it holds an int, not a text"},
+        {"a float", "float", "2.5", "it holds a float, not a text"},
+    };
+    OpenStore()->SetString("text", "{}");
+    Sql(InsertRows(rows));
+    auto rowOf = [&](const std::string& key) {
+        auto found = Sql("SELECT type, typeof(value), quote(value) FROM kv WHERE key = '" + key + "'");
+        return found.empty() ? std::string("<none>") : found[0];
+    };
+    std::vector<std::string> original;
+    for (const auto& c : rows) original.push_back(rowOf(c.key));
+
+    const FrozenClock clock(1790000000);
+    auto store = OpenStore();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].key);
+        std::string reason;
+        EXPECT_EQ(store->KeepAsideIfNotText(rows[i].key, "rec_corrupt_", &reason),
+                  "rec_corrupt_1790000000" + (i ? "_" + std::to_string(i) : std::string()));
+        EXPECT_EQ(reason, rows[i].reason);
+        EXPECT_FALSE(store->HasKey(rows[i].key));
+        EXPECT_FALSE(store->IsUnreadable(rows[i].key));
+        // Already on disk: the call flushes.
+        EXPECT_EQ(rowOf(rows[i].key), "<none>");
+        EXPECT_EQ(rowOf("rec_corrupt_1790000000" + (i ? "_" + std::to_string(i) : std::string())),
+                  original[i]);
+    }
+    std::string reason = "untouched";
+    EXPECT_EQ(store->KeepAsideIfNotText("text", "rec_corrupt_", &reason), "");
+    EXPECT_EQ(store->KeepAsideIfNotText("missing", "rec_corrupt_", &reason), "");
+    EXPECT_EQ(reason, "untouched");
+    EXPECT_EQ(store->GetString("text"), "{}");
+}
+
+namespace {
+
+// A disk that fills up on demand: while full, every write SQLite makes fails as it
+// does on a full disk (SQLITE_FULL); everything else goes to the real files. It is
+// the default file system of SQLite while it lives.
+class FullDisk {
+  public:
+    FullDisk() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "full-disk";
+        vfs_.xOpen = &Open;
+        current_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        current_ = nullptr;
+    }
+    void SetFull(bool full) { full_ = full; }
+
+  private:
+    // The file stays the base's own; only its method table is swapped for a copy
+    // whose write can fail.
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        FullDisk& self = *current_;
+        const int rc = self.base_->xOpen(self.base_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods) return rc;
+        std::lock_guard lock(self.mutex_);
+        auto it = std::find_if(self.methods_.begin(), self.methods_.end(),
+                               [&](const auto& entry) { return entry.first == file->pMethods; });
+        if (it == self.methods_.end()) {
+            auto wrapped = std::make_unique<sqlite3_io_methods>(*file->pMethods);
+            wrapped->xWrite = &Write;
+            self.methods_.emplace_back(file->pMethods, std::move(wrapped));
+            it = std::prev(self.methods_.end());
+        }
+        file->pMethods = it->second.get();
+        return rc;
+    }
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        FullDisk& self = *current_;
+        if (self.full_) return SQLITE_FULL;
+        const sqlite3_io_methods* base = nullptr;
+        {
+            std::lock_guard lock(self.mutex_);
+            for (const auto& [original, wrapped] : self.methods_) {
+                if (wrapped.get() == file->pMethods) base = original;
+            }
+        }
+        return base->xWrite(file, data, amount, offset);
+    }
+
+    static inline FullDisk* current_ = nullptr;
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+    std::atomic<bool> full_{false};
+    std::mutex mutex_;
+    std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>> methods_;
+};
+
+}  // namespace
+
+TEST_F(DeviceStoreTest, AFullDiskFailsEveryFlushAndTheCallerIsTold) {
+    FullDisk disk;
+    std::vector<bool> heard;  // what the observer was told, flush by flush
+    auto store = OpenStore();
+    store->SetFlushObserver([&heard](bool saved, const std::string& error) {
+        heard.push_back(saved);
+        EXPECT_EQ(saved, error.empty()) << error;
+        if (!saved) {
+            EXPECT_NE(error.find("full"), std::string::npos) << error;
+        }
+    });
+    store->SetInt("level", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->LastFlushFailed());
+
+    disk.SetFull(true);
+    store->SetInt("level", 2);
+    store->SetString("record", std::string(100000, 'r'));
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(log->Contains(LogType::Error, "stay pending"));
+    }
+    EXPECT_TRUE(store->LastFlushFailed());
+    EXPECT_FALSE(store->Save()) << "nothing new, but the pending changes still cannot be written";
+    EXPECT_EQ(store->GetInt("level"), 2);
+
+    disk.SetFull(false);  // space was freed
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->LastFlushFailed());
+
+    disk.SetFull(true);
+    store->SetInt("level", 3);
+    {
+        ScopedLogCapture log;
+        store.reset();  // the flush at the end fails as well, and is heard
+    }
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, false, true, false}));
+
+    disk.SetFull(false);
+    store = OpenStore();
+    EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_EQ(store->GetString("record").size(), 100000u);
+}
+
+TEST_F(DeviceStoreTest, AFileDeletedOrReplacedWhileOpenIsWrittenAnewAtTheNextFlush) {
+    const fs::path theirs = dir_ / "theirs.db";
+    const std::vector<std::pair<std::string, std::function<void()>>> losses = {
+        {"deleted", [&] { fs::remove(DbPath()); }},
+        {"deleted with its journals",
+         [&] {
+             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(DbPath().string() + suffix);
+         }},
+        {"replaced",
+         [&] {
+             Sql("CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "INSERT INTO kv VALUES('theirs', 'int', 7)",
+                 theirs);
+             fs::rename(theirs, DbPath());
+         }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        OpenStore()->SetInt("setup", 0);
+        Sql("INSERT INTO kv VALUES('odd', 'bool', x'01')");  // an unreadable row must come along too
+
+        auto store = OpenStore();
+        store->SetInt("flushed", 1);
+        store->SetString("text", "before");
+        ASSERT_TRUE(store->Flush());
+        lose();
+        store->SetString("text", "after");
+        {
+            ScopedLogCapture log;
+            EXPECT_TRUE(store->Flush());
+            EXPECT_TRUE(log->Contains(LogType::Warning, "while the store was open; writing the whole state"));
+        }
+        store->SetInt("later", 3);
+        {
+            ScopedLogCapture log;
+            EXPECT_TRUE(store->Flush());
+            EXPECT_EQ(log->Count(LogType::Warning), 0) << "the new file is the store's own";
+        }
+
+        // Read by another store while this one still runs, and after it ended.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass ? "after the end" : "while open");
+            std::string error;
+            auto next = DeviceStore::Open(dir_, &error);
+            ASSERT_NE(next, nullptr) << error;
+            EXPECT_EQ(next->Keys(), (std::vector<std::string>{"flushed", "later", "setup", "text"}));
+            EXPECT_EQ(next->GetInt("flushed"), 1);
+            EXPECT_EQ(next->GetString("text"), "after");
+            EXPECT_EQ(next->GetInt("later"), 3);
+            EXPECT_TRUE(next->IsUnreadable("odd"));
+            next.reset();
+            store.reset();
+        }
+
+        std::vector<fs::path> replacements;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            static const std::regex kReplacedName(R"(device\.db\.replaced-\d+(\.\d+)?)");
+            if (std::regex_match(entry.path().filename().string(), kReplacedName))
+                replacements.push_back(entry.path());
+        }
+        if (name == "replaced") {
+            ASSERT_EQ(replacements.size(), 1u);
+            EXPECT_EQ(Sql("SELECT key, value FROM kv", replacements[0]),
+                      std::vector<std::string>{"theirs|7"});
+        } else {
+            EXPECT_TRUE(replacements.empty());
+        }
+    }
 }
 
 TEST_F(DeviceStoreTest, OpenFailsClearlyWhenTheDirectoryIsAFile) {

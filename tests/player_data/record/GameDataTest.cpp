@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <ostream>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 namespace {
 
 using test::GameDataTest;
+using test::Subscription;
 
 // Every stored key of a new record, in stored order, with its default (compact JSON).
 const std::vector<std::pair<std::string, std::string>> kDefaults = {
@@ -335,6 +337,70 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"OutOfRange", R"({"level":4000000000})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A row under the record's key that is no text, as another program or a hand edit may leave
+// it: the store cannot hand it over, so the record must not take it for a first start and
+// save over it.
+TEST_F(GameDataTest, ARecordRowThatIsNoTextIsKeptExactlyBeforeANewRecordIsSaved) {
+    struct Row {
+        const char* type;
+        const char* value;  // an SQL literal
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {"string", "x'7b22636f696e223a3930307d'", "a string row holding a blob"},
+        {"string", "NULL", "a string row holding null"},
+        {"string", "900", "a string row holding an integer"},
+        {"int", "900", "it holds an int, not a text"},
+        {"record", "'{\"coin\":900}'", "unknown type 'record'"},
+    };
+    auto sql = [&](const std::string& statement) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir.path() / "device.db").c_str(), &db), SQLITE_OK);
+        std::vector<std::string> answers;
+        auto collect = [](void* out, int, char** text, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(text[0] ? text[0] : "NULL");
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), collect, &answers, nullptr), SQLITE_OK) << statement;
+        sqlite3_close(db);
+        return answers;
+    };
+    auto rowOf = [&](const std::string& key) {
+        auto found = sql("SELECT type || '|' || typeof(value) || '|' || quote(value) FROM kv WHERE key = '" +
+                         key + "'");
+        return found.empty() ? std::string("<none>") : found[0];
+    };
+    platform::EngineOptions options;
+    options.dataDir = dir.path();
+    const std::string sideKey = std::string(GameData::CorruptKeyPrefix) + "1790000000";
+    struct ClockReset {
+        ~ClockReset() { platform::DeviceClock::Reset(); }
+    } clockReset;
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.value);
+        engine.reset();
+        sql(std::string("DELETE FROM kv; INSERT INTO kv VALUES('new_game_data', '") + row.type + "', " +
+            row.value + ")");
+        const std::string stored = rowOf(GameData::Key);
+        engine = std::make_unique<platform::Engine>(options);
+        platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(1790000000));
+        {
+            platform::ScopedLogCapture log;
+            GameData& data = Loaded();
+            EXPECT_TRUE(data.isNewUser);
+            EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                                      "[GameData] The stored record \"new_game_data\" cannot be read (" +
+                                          std::string(row.reason) + "); kept it under \"" + sideKey + "\""));
+        }
+        GameData::Save(false);
+        engine.reset();
+        EXPECT_EQ(rowOf(sideKey), stored);
+        EXPECT_EQ(rowOf(GameData::Key).substr(0, 12), "string|text|");
+        engine = std::make_unique<platform::Engine>(options);
+    }
+}
+
 TEST_F(GameDataTest, LenientReadsThatKeepTheValueAreNotCorrupt) {
     Store().SetString(GameData::Key,
                       R"({"coin":12.9,"uid":null,"claimedDays":null,"totalOocIapPurchaseAmount":3,"x":"y"})");
@@ -412,9 +478,11 @@ TEST_F(GameDataTest, LoadTellsTheCardPackManager) {
 TEST_F(GameDataTest, AThrowingCoinListenerLeavesTheChangeSaved) {
     GameData& data = Loaded();
     std::vector<int> seen;
-    GameConst::OnChangeCoin.Add(
+    const Subscription watcher(
+        GameConst::OnChangeCoin,
         platform::Delegate<ChangeCoinArgs>([&](ChangeCoinArgs e) { seen.push_back(e.CurrentCoin); }));
-    GameConst::OnChangeCoin.Add(
+    const Subscription thrower(
+        GameConst::OnChangeCoin,
         platform::Delegate<ChangeCoinArgs>([](ChangeCoinArgs) { throw std::runtime_error("bar broke"); }));
 
     EXPECT_THROW(data.ConsumeCoin(50, "booster", "shop"), std::runtime_error);
@@ -427,15 +495,19 @@ TEST_F(GameDataTest, AThrowingCoinListenerLeavesTheChangeSaved) {
 TEST_F(GameDataTest, AddCoinIgnoresANegativeAmountButStillReports) {
     GameData& data = Loaded();
     std::vector<std::string> order;
-    ResourceEvents::OnResource.Add(platform::Delegate<const ResourceEvent&>([&](const ResourceEvent& e) {
-        order.push_back((e.earn ? "earn " : "spend ") + e.name + " " + std::to_string(e.amount));
-    }));
-    GameConst::OnChangeCoin.Add(platform::Delegate<ChangeCoinArgs>([&](ChangeCoinArgs e) {
-        order.push_back(std::string("coin ") + (e.IsAddition ? "+" : "-") + std::to_string(e.DeltaCoin) +
-                        " = " + std::to_string(e.CurrentCoin));
-    }));
-    ThanksGivingService::OnCollectCoinsCalled.Add(platform::Delegate<int32_t>(
-        [&](int32_t n) { order.push_back("thanksgiving " + std::to_string(n)); }));
+    const Subscription resources(
+        ResourceEvents::OnResource, platform::Delegate<const ResourceEvent&>([&](const ResourceEvent& e) {
+            order.push_back((e.earn ? "earn " : "spend ") + e.name + " " + std::to_string(e.amount));
+        }));
+    const Subscription coins(
+        GameConst::OnChangeCoin, platform::Delegate<ChangeCoinArgs>([&](ChangeCoinArgs e) {
+            order.push_back(std::string("coin ") + (e.IsAddition ? "+" : "-") + std::to_string(e.DeltaCoin) +
+                            " = " + std::to_string(e.CurrentCoin));
+        }));
+    const Subscription thanksgiving(ThanksGivingService::OnCollectCoinsCalled,
+                                    platform::Delegate<int32_t>([&](int32_t n) {
+                                        order.push_back("thanksgiving " + std::to_string(n));
+                                    }));
 
     data.AddCoin(-50, "r", "p");
     data.AddCoin(20, "r", "p");

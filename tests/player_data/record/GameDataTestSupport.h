@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
@@ -11,6 +12,20 @@
 #include "support/TempDir.h"
 
 namespace test {
+
+// A listener on a static event, taken off however the test ends: the events outlive the
+// test and would call into its freed locals.
+template <class Event, class Callback>
+struct Subscription {
+    Subscription(Event& event, Callback callback) : event(event), callback(std::move(callback)) {
+        event.Add(this->callback);
+    }
+    ~Subscription() { event.Remove(callback); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Event& event;
+    Callback callback;
+};
 
 class GameDataTest : public ::testing::Test {
   protected:

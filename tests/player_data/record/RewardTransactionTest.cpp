@@ -20,16 +20,22 @@ class RewardTransactionTest : public test::GameDataTest {
         GameData::Load();
         GameData::Save(true);
         data = GameData::Instance();
-        ResourceEvents::OnResource.Add(platform::Delegate<const ResourceEvent&>(
-            [this](const ResourceEvent& e) { order.push_back((e.earn ? "earn " : "spend ") + e.name); }));
-        GameConst::OnChangeCoin.Add(platform::Delegate<ChangeCoinArgs>(
-            [this](ChangeCoinArgs e) { order.push_back("coin " + std::to_string(e.CurrentCoin)); }));
-        ThanksGivingService::OnCollectCoinsCalled.Add(
-            platform::Delegate<int32_t>([this](int32_t) { order.push_back("thanksgiving"); }));
     }
 
     GameData* data = nullptr;
     std::vector<std::string> order;
+    test::Subscription<decltype(ResourceEvents::OnResource), platform::Delegate<const ResourceEvent&>>
+        resources{ResourceEvents::OnResource,
+                  platform::Delegate<const ResourceEvent&>([this](const ResourceEvent& e) {
+                      order.push_back((e.earn ? "earn " : "spend ") + e.name);
+                  })};
+    test::Subscription<decltype(GameConst::OnChangeCoin), platform::Delegate<ChangeCoinArgs>> coins{
+        GameConst::OnChangeCoin, platform::Delegate<ChangeCoinArgs>([this](ChangeCoinArgs e) {
+            order.push_back("coin " + std::to_string(e.CurrentCoin));
+        })};
+    test::Subscription<decltype(ThanksGivingService::OnCollectCoinsCalled), platform::Delegate<int32_t>>
+        thanksgiving{ThanksGivingService::OnCollectCoinsCalled,
+                     platform::Delegate<int32_t>([this](int32_t) { order.push_back("thanksgiving"); })};
 };
 
 TEST_F(RewardTransactionTest, AFailingMutationRestoresTheRecordAndSendsNothing) {
