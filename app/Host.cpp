@@ -7,11 +7,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
@@ -20,6 +24,7 @@
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
+#include "home/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/lives/MoreHeartPopup.h"
@@ -29,6 +34,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/TouchScript.h"
@@ -144,11 +150,58 @@ int32_t StoredCoin() {
     return data ? data->Coin() : 0;
 }
 
+// The popups and screens that show, as the popup framework announces them: the host asks every
+// frame, and a search of the scenes each time would cost more than the game's own frame.
+class ShownFrames {
+  public:
+    ShownFrames() {
+        FrameBase::OnFrameShown.Add(shown_);
+        FrameBase::OnFrameHidden.Add(hidden_);
+    }
+    ~ShownFrames() {
+        FrameBase::OnFrameShown.Remove(shown_);
+        FrameBase::OnFrameHidden.Remove(hidden_);
+    }
+    ShownFrames(const ShownFrames&) = delete;
+    ShownFrames& operator=(const ShownFrames&) = delete;
+
+    // The first announced frame of type T that is still active in the hierarchy.
+    template <class T>
+    T* Find() const {
+        for (const auto& frame : frames_) {
+            FrameBase* live = frame.Get();
+            if (!live || !live->gameObject().activeInHierarchy()) continue;
+            if (auto* found = dynamic_cast<T*>(live)) return found;
+        }
+        return nullptr;
+    }
+
+  private:
+    void Forget(FrameBase* frame) {
+        std::erase_if(frames_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });
+    }
+    std::vector<platform::Ref<FrameBase>> frames_;
+    platform::Delegate<FrameBase*> shown_{[this](FrameBase* frame) {
+        Forget(frame);
+        frames_.emplace_back(frame);
+    }};
+    platform::Delegate<FrameBase*> hidden_{[this](FrameBase* frame) { Forget(frame); }};
+};
+
+ShownFrames& Frames() {
+    static ShownFrames frames;
+    return frames;
+}
+
 // The object's T while it is active in the hierarchy (a popup or screen that shows), else none.
 template <class T>
 T* Shown() {
-    auto* found = platform::FindObjectOfType<T>();
-    return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+    if constexpr (std::is_base_of_v<FrameBase, T>) {
+        return Frames().Find<T>();
+    } else {
+        auto* found = platform::FindObjectOfType<T>();
+        return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+    }
 }
 
 // Prints the run-long moments of the game that a player notices: trusted time arriving, the local
@@ -487,7 +540,25 @@ std::optional<platform::TimeSpan> ParseTimeZoneOffset(std::string_view text, std
     return std::nullopt;
 }
 
+bool IsResourceDir(const std::filesystem::path& dir, std::string* error) {
+    std::error_code ec;
+    std::string why;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = dir.string() + " is not a folder";
+    } else {
+        for (const char* part : {"Configs", "Levels", "Localization"})
+            if (!std::filesystem::is_directory(dir / part, ec)) {
+                why = dir.string() + " is not the game's resource folder: it has no " + part + " folder";
+                break;
+            }
+    }
+    if (why.empty()) return true;
+    if (error) *error = why;
+    return false;
+}
+
 int RunHost(const HostOptions& options) {
+    Frames();  // listening before the first frame shows
     // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
     auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled);
     platform::Debug::AddSink(sink);
@@ -495,7 +566,39 @@ int RunHost(const HostOptions& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // The script first: a file that is no script is a bad argument, refused before the save is
+    // touched. Bad lines are reported and skipped; the rest plays.
+    std::optional<platform::TouchScript> script;
+    if (!options.touches.empty()) {
+        std::vector<platform::TouchScriptError> errors;
+        script = platform::TouchScript::Load(options.touches, &errors);
+        for (auto& e : errors) {
+            if (e.line == 0) {
+                Print("tanglory: --touches: " + e.message);
+                platform::Debug::RemoveSink(sink);
+                return 2;
+            }
+            Print("tanglory: " + options.touches.string() + ":" + std::to_string(e.line) + ": " + e.message);
+        }
+    }
+
+    // The resource folder the game reads, the same for the engine and every table it loads.
+    std::filesystem::path resources = options.resources;
+    std::string resourceError;
+    if (resources.empty()) resources = platform::Resources::DefaultRoot();
+    if (resources.empty() || !IsResourceDir(resources, &resourceError)) {
+        Print("tanglory: " +
+              (resources.empty() ? std::string("no resource folder beside the binary (resources, or "
+                                               "../share/tanglory/resources)")
+                                 : resourceError) +
+              "; give one with --resources DIR");
+        platform::Debug::RemoveSink(sink);
+        return 1;
+    }
+    platform::Debug::Log("resources: " + resources.string());
+
     platform::EngineOptions engineOptions;
+    engineOptions.resourceDir = resources;
     engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     engineOptions.realTime = options.realTime;
     engineOptions.version = TANGLORY_VERSION;
@@ -556,16 +659,7 @@ int RunHost(const HostOptions& options) {
             GameScenes::Register(sceneOptions);
             platform::SceneManager::LoadScene(GameScenes::EntryScene);
             std::unique_ptr<platform::TouchScriptPlayer> touches;
-            if (!options.touches.empty()) {
-                std::vector<platform::TouchScriptError> errors;
-                auto script = platform::TouchScript::Load(options.touches, &errors);
-                if (!errors.empty()) {
-                    for (auto& e : errors)
-                        Print("tanglory: " + options.touches.string() + ":" + std::to_string(e.line) + ": " +
-                              e.message);
-                }
-                touches = std::make_unique<platform::TouchScriptPlayer>(std::move(script));
-            }
+            if (script) touches = std::make_unique<platform::TouchScriptPlayer>(std::move(*script));
 
             // What the host prints after each frame, in boot and play alike.
             auto observeFrame = [&] {
@@ -577,8 +671,9 @@ int RunHost(const HostOptions& options) {
             };
 
             // Bounded by the caller's frames or seconds; otherwise until the settle time after the
-            // first scene change (or the end of the levels to play), and never longer than the boot
-            // bound before the first scene. A play run has its own bounds per level.
+            // first scene change (or the end of the levels to play). The boot bound limits only the
+            // way to the first scene: a settle time past it is what the caller asked for. A play run
+            // has its own bounds per level.
             const bool bounded = options.frames || options.seconds;
             int maxFrames = options.frames.value_or(-1);
             double maxSeconds = options.seconds.value_or(bounded ? -1.0 : kBootBoundSeconds);
@@ -587,7 +682,14 @@ int RunHost(const HostOptions& options) {
                 if (maxFrames >= 0 && frame >= maxFrames) break;
                 double now = platform::Time::unscaledTimeAsDouble();
                 if (play && play->Done()) break;
-                if (maxSeconds >= 0 && now >= maxSeconds - 1e-9 && !(play && !bounded && sceneReachedAt)) {
+                // A boot whose level cannot load went back to a scene, but the game is broken: the
+                // reason, at once (a play run reports it as its failure).
+                if (!play && !GameManager::lastLevelLoadFailure.empty()) {
+                    Print("tanglory: a level cannot be loaded: " + GameManager::lastLevelLoadFailure);
+                    exitCode = 1;
+                    break;
+                }
+                if (maxSeconds >= 0 && now >= maxSeconds - 1e-9 && !(!bounded && sceneReachedAt)) {
                     if (!bounded && !sceneReachedAt) {
                         Print("tanglory: the boot reached no scene" + Within(kBootBoundSeconds));
                         exitCode = 1;

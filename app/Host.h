@@ -35,6 +35,8 @@ struct HostOptions {
     bool realTime = false;
     // A touch script played into the game's input from the first frame.
     std::filesystem::path touches;
+    // The game's resource folder; empty: the one the binary finds (platform::Resources::DefaultRoot).
+    std::filesystem::path resources;
     platform::LogType logLevel = platform::LogType::Warning;
     bool logEnabled = true;
     // Seconds to run on after the boot's first scene change (without frames or seconds given).
@@ -58,6 +60,10 @@ struct HostOptions {
 std::optional<platform::DateTime> ParseStartTime(std::string_view text, std::string* error);
 // A time-zone offset "+hh:mm" or "-hh:mm" within -14:00..+14:00; none (and *error) otherwise.
 std::optional<platform::TimeSpan> ParseTimeZoneOffset(std::string_view text, std::string* error);
+
+// Whether the folder is a resource folder the game can start from: a folder holding the
+// Configs, Levels and Localization folders; false (and *error says why) otherwise.
+bool IsResourceDir(const std::filesystem::path& dir, std::string* error);
 
 // The longest one level may take the automatic player, in game seconds, before the host gives up.
 inline constexpr double kLevelBoundSeconds = 900.0;

@@ -1,9 +1,62 @@
 // tanglory: the game on the headless platform.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <map>
+#include <string>
+#include <system_error>
 
 #include "Host.h"
+
+namespace {
+
+// What the user typed, shortened for an error line.
+std::string Quoted(const std::string& text) {
+    return "'" + (text.size() > 64 ? text.substr(0, 64) + "..." : text) + "'";
+}
+
+// A whole number within bounds, said as such: CLI11's own range checks print a double's bounds
+// ("0.000000 to 1.79769e+308"), which tells a person nothing.
+CLI::Validator WholeNumber(int64_t lowest, int64_t highest) {
+    const std::string range =
+        "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            auto [at, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && at == end && value >= lowest && value <= highest) return {};
+            return "must be " + range + ", not " + Quoted(text);
+        },
+        "", "WholeNumber");
+}
+
+// A duration in seconds: finite and not negative ("nan" and "inf" parse as numbers, and would
+// make a run that never ends or ends at once).
+CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            auto [at, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && at == end && std::isfinite(value) && value >= 0) return {};
+            return "must be a number of seconds, 0 or more (such as 2 or 0.5), not " + Quoted(text);
+        },
+        "", "Seconds");
+}
+
+// A path a person gave: an empty one would silently mean the default (or the working directory).
+CLI::Validator NonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "the path must not be empty" : ""; }, "",
+        "NonEmptyPath");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Tanglory: the game on the headless platform"};
@@ -15,12 +68,19 @@ int main(int argc, char** argv) {
     double seconds = -1;
     std::string logLevel = "warning";
     app.add_option("--data-dir", dataDir,
-                   "where the save lives (default: " + tanglory::DefaultDataDir().string() + ")");
-    app.add_option("--frames", frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "run this many seconds of game time, then quit")
-        ->check(CLI::NonNegativeNumber);
+                   "where the save lives (default: " + tanglory::DefaultDataDir().string() + ")")
+        ->check(NonEmptyPath());
+    std::string resources;
+    app.add_option("--resources", resources,
+                   "the game's resource folder (default: resources beside the binary, or the installed "
+                   "share/tanglory/resources)")
+        ->check(NonEmptyPath());
+    app.add_option("--frames", frames, "run this many frames, then quit")
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    app.add_option("--seconds", seconds, "run this many seconds of game time, then quit")->check(Seconds());
     std::string touches;
     app.add_option("--touches", touches, "a touch script to play (lines such as \"at 1.5 tap 540 960\")")
+        ->check(NonEmptyPath())
         ->check(CLI::ExistingFile);
     auto* realTime = app.add_flag("--realtime", options.realTime,
                                   "frames follow the wall clock instead of a fixed 1/60 s step, and the "
@@ -42,11 +102,12 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
                    "(default: a new seed each run)")
-        ->check(CLI::Range(int64_t{0}, int64_t{4294967295}));
+        ->check(WholeNumber(0, 4294967295));
     double afterScene = 2.0;
     app.add_option("--after-scene-seconds", afterScene,
-                   "seconds to run on after the boot's first scene change (default 2)")
-        ->check(CLI::NonNegativeNumber);
+                   "seconds to run on after the boot's first scene change (default 2; honoured past the "
+                   "boot's own bound, which only limits the way to the first scene)")
+        ->check(Seconds());
     // The game's jobs; without one the game plays one level.
     auto* boot = app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")
                      ->fallthrough();
@@ -55,7 +116,7 @@ int main(int argc, char** argv) {
             ->fallthrough();
     int levelCount = 1;
     play->add_option("--levels", levelCount, "how many levels to play (default 1)")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     app.require_subcommand(0, 1);
 
     try {
@@ -84,6 +145,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--tz: %s\nRun with --help for more information.\n", error.c_str());
             return 2;
         }
+    }
+
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+            std::fprintf(stderr, "--data-dir: %s is not a folder\nRun with --help for more information.\n",
+                         dataDir.c_str());
+            return 2;
+        }
+    }
+    if (!resources.empty()) {
+        if (!tanglory::IsResourceDir(resources, &error)) {
+            std::fprintf(stderr, "--resources: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+        // Absolute, so every log line names the folder read whatever the working directory.
+        std::error_code ec;
+        options.resources = std::filesystem::absolute(resources, ec);
+        if (ec) options.resources = resources;
     }
 
     static const std::map<std::string, platform::LogType> levels{{"info", platform::LogType::Log},

@@ -1,6 +1,12 @@
-# Where the game's resource folder is. Binaries look beside themselves first
-# (an installed game), then here (a build tree).
+# Where the game's resource folder is. Binaries look for `resources` beside
+# themselves first, then for the installed folder (TANGLORY_INSTALLED_RESOURCE_DIR,
+# relative to the installed binary); only a binary inside this build tree falls
+# back to the source tree's folder.
+include(GNUInstallDirs)
 set(TANGLORY_RESOURCE_DIR "${PROJECT_SOURCE_DIR}/resources")
+set(TANGLORY_RESOURCE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/tanglory/resources")
+file(RELATIVE_PATH TANGLORY_INSTALLED_RESOURCE_DIR
+  "/${CMAKE_INSTALL_BINDIR}" "/${TANGLORY_RESOURCE_INSTALL_DIR}")
 
 # tanglory_library(NAME DIR [DEPS ...]): one static library per top-level folder,
 # built from every .cpp below DIR.

@@ -40,8 +40,16 @@ int32_t TruncateToInt32(double value) {
 
 void FirebaseManager::Awake() {
     platform::Object::DontDestroyOnLoad(&gameObject());
+    // Readiness belongs to a run: the next engine starts before its first fetch again.
+    static const bool watching = [] {
+        platform::Engine::destroyed().Add(&FirebaseManager::ForgetRun);
+        return true;
+    }();
+    (void)watching;
     LoadTable();
 }
+
+void FirebaseManager::ForgetRun() { isRemoteConfigReady_ = false; }
 
 void FirebaseManager::LoadTable() {
     CV_RemoteConfig::EnsureRegistered();

@@ -50,6 +50,7 @@ class FirebaseManager : public CV_Singleton<FirebaseManager> {
     static platform::Task<> RunFetchCycle();
 
   private:
+    static void ForgetRun();
     void LoadTable();
     static void CompleteAfterCopy(const std::function<void()>& applyTracking);
     static void CompleteAfterFailure();

@@ -1,11 +1,13 @@
 #pragma once
 // A scene component with one shared instance that is found in the loaded scenes or created on
 // demand. Once any component of type T has been destroyed the accessor answers none for the
-// rest of the run, so late callbacks during shutdown never re-create a service.
+// rest of the run, so late callbacks during shutdown never re-create a service. A run is the life
+// of one engine: when it goes away the singleton forgets both, so the next engine starts afresh.
 //
 // The base neither keeps the created object across scene loads nor claims the instance when a
 // component is created; subclasses that need either do it themselves. A subclass that overrides
 // OnDestroy must call CV_Singleton<T>::OnDestroy().
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeName.h"
 
@@ -13,6 +15,7 @@ template <class T>
 class CV_Singleton : public platform::Behaviour {
   public:
     static T* Instance() {
+        ForgetWithTheEngine();
         if (isQuit_) return nullptr;
         if (!instance_) {
             T* found = platform::FindObjectOfType<T>();
@@ -33,9 +36,25 @@ class CV_Singleton : public platform::Behaviour {
     // Forgets the kept instance (the next access searches again). The game never calls it.
     void Reset() { instance_.Reset(); }
 
-    void OnDestroy() override { isQuit_ = true; }
+    void OnDestroy() override {
+        ForgetWithTheEngine();
+        isQuit_ = true;
+    }
 
   protected:
     static inline platform::Ref<T> instance_;
     static inline bool isQuit_ = false;
+
+  private:
+    static void ForgetRun() {
+        isQuit_ = false;
+        instance_.Reset();
+    }
+    static void ForgetWithTheEngine() {
+        static const bool watching = [] {
+            platform::Engine::destroyed().Add(&CV_Singleton::ForgetRun);
+            return true;
+        }();
+        (void)watching;
+    }
 };

@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
+#include "player_data/record/SaturatingMath.h"
 
 BootServices& KitEntryScene::services() {
     if (!services_) services_ = MakeGameBootServices();
@@ -32,7 +33,8 @@ void KitEntryScene::OnDestroy() {
 }
 
 void KitEntryScene::InitService() {
-    services().SetAppOpenCount(services().AppOpenCount() + 1);
+    // A counter saved as a 32-bit number stops at its largest value instead of wrapping.
+    services().SetAppOpenCount(SaturatingAdd(services().AppOpenCount(), 1));
 }
 
 void KitEntryScene::CheckFirstLaunch() {

@@ -68,7 +68,11 @@ void MoreHeartPopup::BuyHeartCoin() {
     if (_isClicked) return;
     _isClicked = true;
     RuzIRE::AddTrackingEventFirebase("coin_refill_heart");
-    data->ConsumeCoin(RefillCost, "purchase", Placement);
+    // The balance was checked above; a refusal still must not hand out the hearts.
+    if (!data->ConsumeCoin(RefillCost, "purchase", Placement)) {
+        _isClicked = false;
+        return;
+    }
     data->AddHeart(missing, false, "exchange", "more_heart");
     gotHearts_ = true;
     Hide();

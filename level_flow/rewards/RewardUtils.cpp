@@ -233,8 +233,11 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
         HalloweenService::AddCandies(reward.amount, placement);
     } else if (id == "christmas_minigame") {
         if (!ChristmasIapService::CanShowChristmasMinigame()) return;
-        if (MiniGameData1* miniGame = MiniGameData1::Instance()) miniGame->GrandPickaxes(reward.amount);
-        PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
+        // A grant that did not happen (no record, or a negative amount the stock cannot cover) is
+        // not reported as earned.
+        MiniGameData1* miniGame = MiniGameData1::Instance();
+        if (miniGame && miniGame->GrandPickaxes(reward.amount))
+            PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
     } else if (id == "birthday_box") {
         if (AnniversaryService::IsEventActive()) AnniversaryService::AddPickaxes(reward.amount, placement);
     }

@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -10,6 +11,10 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/detail/EngineImpl.h"
+
+#ifndef TANGLORY_INSTALLED_RESOURCE_DIR
+#define TANGLORY_INSTALLED_RESOURCE_DIR "../share/tanglory/resources"
+#endif
 
 namespace platform {
 
@@ -296,7 +301,28 @@ std::filesystem::path Resources::Root() {
 }
 
 std::filesystem::path Resources::FileFor(const std::string& path) {
-    return Root() / (path + ".json");
+    // Without a folder nothing is read, rather than files relative to the working directory.
+    const std::filesystem::path root = Root();
+    return root.empty() ? std::filesystem::path() : root / (path + ".json");
+}
+
+std::filesystem::path Resources::DefaultRoot() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = exe.parent_path();
+    for (const std::filesystem::path& candidate :
+         {dir / "resources", dir / TANGLORY_INSTALLED_RESOURCE_DIR}) {
+        if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
+    }
+#if defined(TANGLORY_BUILD_DIR) && defined(TANGLORY_RESOURCE_DIR)
+    // The source tree's folder is a build tree's convenience: a copied or installed binary must
+    // not read a checkout that happens to be on the machine.
+    const std::filesystem::path build = std::filesystem::weakly_canonical(TANGLORY_BUILD_DIR, ec);
+    if (!ec && std::mismatch(build.begin(), build.end(), dir.begin(), dir.end()).first == build.end())
+        return TANGLORY_RESOURCE_DIR;
+#endif
+    return {};
 }
 
 bool Resources::IsCached(const std::string& path) {

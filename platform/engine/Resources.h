@@ -68,9 +68,14 @@ class Resources {
         return out;
     }
 
-    // The folder the engine reads; the file behind a path.
+    // The folder the engine reads; the file behind a path (none without a folder).
     static std::filesystem::path Root();
     static std::filesystem::path FileFor(const std::string& path);
+    // The folder an engine reads when its options name none: `resources` beside the binary (the
+    // build tree's host, a copied game), else `../share/tanglory/resources` from it (an
+    // installed game), else, for a binary inside its build tree only, the source tree's; empty
+    // when there is none.
+    static std::filesystem::path DefaultRoot();
 
   private:
     static GameObject* LoadTemplate(const std::string& path);

@@ -1,11 +1,15 @@
 #include "platform/input/TouchScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -139,7 +143,9 @@ std::string ParseAction(const std::vector<std::string_view>& tokens, TouchAction
 }
 
 void Report(std::vector<TouchScriptError>* errors, int line, const std::string& message) {
-    Debug::LogError("touch script line " + std::to_string(line) + ": " + message);
+    // Line 0 is the file as a whole.
+    Debug::LogError((line > 0 ? "touch script line " + std::to_string(line) : std::string("touch script")) +
+                    ": " + message);
     if (errors) errors->push_back({line, message});
 }
 
@@ -155,6 +161,10 @@ TouchScript TouchScript::Parse(std::string_view text, std::vector<TouchScriptErr
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            Report(errors, lineNumber, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            continue;
+        }
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto tokens = Split(line);
         if (tokens.empty()) continue;
@@ -171,14 +181,53 @@ TouchScript TouchScript::Parse(std::string_view text, std::vector<TouchScriptErr
 }
 
 TouchScript TouchScript::Load(const std::filesystem::path& file, std::vector<TouchScriptError>* errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Report(errors, 0, "cannot read '" + file.string() + "'");
+    const std::string name = "'" + file.string() + "'";
+    // Non-blocking, so a FIFO with no writer cannot hold the open; the type is checked on the
+    // opened file itself, so nothing can swap the path in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Report(errors, 0, "cannot read " + name + ": " + std::strerror(errno));
         return {};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), errors);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Report(errors, 0, "cannot read " + name + ": " + std::strerror(errno));
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Report(errors, 0, name + " is not a regular file (a touch script is a text file)");
+        return {};
+    }
+    if (static_cast<uintmax_t>(info.st_size) > kMaxFileBytes) {
+        Report(errors, 0,
+               name + " is larger than a touch script may be (" + std::to_string(info.st_size) +
+                   " bytes, at most " + std::to_string(kMaxFileBytes) + ")");
+        return {};
+    }
+    // Read to the end, bounded by the cap: the file may still grow while it is read.
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            Report(errors, 0, "cannot read " + name + ": " + std::strerror(errno));
+            return {};
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<size_t>(got) > kMaxFileBytes) {
+            Report(errors, 0,
+                   name + " is larger than a touch script may be (at most " + std::to_string(kMaxFileBytes) +
+                       " bytes)");
+            return {};
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return Parse(text, errors);
 }
 
 // ---------------------------------------------------------------- playback

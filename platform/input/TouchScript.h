@@ -25,7 +25,8 @@
 //   at 2.0 drag 100 100 400 100 0.5 finger 1
 //   frame 3 click 10 20 button 1
 //
-// A bad line is reported (with its number) and skipped; the other lines still play.
+// A bad line is reported (with its number) and skipped; the other lines still play. A line
+// longer than kMaxLineBytes is a bad line.
 // Playback injects through Input's injection API at the end of each frame, so an action
 // due by the next frame's time (or frame number) is seen by that frame.
 #include <cstddef>
@@ -77,10 +78,17 @@ struct TouchScriptError {
 
 class TouchScript {
   public:
+    // A script is a hand-written list of touches: anything larger is a mistake (a device, a log
+    // file), refused before it is read.
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxLineBytes = 4 * 1024;
+
     // Reads a script; every bad line is logged as an error, added to errors when asked,
     // and skipped.
     static TouchScript Parse(std::string_view text, std::vector<TouchScriptError>* errors = nullptr);
-    // The same from a file; a file that cannot be read is one error (line 0) and an empty script.
+    // The same from a file. Only a regular file of at most kMaxFileBytes is read; a FIFO or a
+    // device is refused without waiting on it. A file that cannot be read or is refused is one
+    // error (line 0) and an empty script.
     static TouchScript Load(const std::filesystem::path& file,
                             std::vector<TouchScriptError>* errors = nullptr);
 

@@ -8,12 +8,9 @@
 #include <system_error>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
 #include "platform/localization/RightToLeft.h"
 #include "platform/localization/TextUtil.h"
-
-#ifndef TANGLORY_RESOURCE_DIR
-#define TANGLORY_RESOURCE_DIR "resources"
-#endif
 
 namespace platform {
 namespace {
@@ -145,7 +142,11 @@ void LocalizationManager::SetInstance(LocalizationManager* manager) {
 }
 
 std::filesystem::path LocalizationManager::DefaultFolder() {
-    return std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Localization";
+    // The running engine's folder (the host may have been given another), else the one a binary
+    // finds for itself; never a path compiled into the binary, which a copied game would not have.
+    std::filesystem::path root = Resources::Root();
+    if (root.empty()) root = Resources::DefaultRoot();
+    return root.empty() ? std::filesystem::path() : root / "Localization";
 }
 
 size_t LocalizationManager::LoadFrom(const std::filesystem::path& folder) {
@@ -199,6 +200,8 @@ size_t LocalizationManager::LoadFrom(const std::filesystem::path& folder) {
     current_ = kNone;
     reportedMissing_.clear();
     ChooseLanguageAfterLoad(previous);
+    Debug::Log(std::string(kTag) + std::to_string(languages_.size()) + " languages loaded from " +
+               folder.string());
     languageChanged_->Invoke();
     return languages_.size();
 }

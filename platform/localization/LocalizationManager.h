@@ -55,7 +55,8 @@ class LocalizationManager {
     static LocalizationManager& Instance();
     static void SetInstance(LocalizationManager* manager);
 
-    // TANGLORY_RESOURCE_DIR "/Localization".
+    // "Localization" in the running engine's resource folder, else in Resources::DefaultRoot();
+    // empty when there is no resource folder.
     static std::filesystem::path DefaultFolder();
 
     // Replaces every table with the *.json files of folder. A file that cannot be read, is not

@@ -26,6 +26,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/Feature.h"
 #include "player_data/record/GameDataRecords.h"
+#include "player_data/record/SaturatingMath.h"
 #include "shop/offers/ChristmasIapWishListPayload.h"
 
 // A stored field with a getter and a setter that saves (needTouchLocalTime true).
@@ -233,7 +234,9 @@ class GameData {
     // that cannot be read (not JSON, or a field of the wrong type) is kept under
     // CorruptKeyPrefix + unix seconds, an error is logged and a new record is installed; a row
     // that is no text (another type, or one the store cannot read) is moved there exactly as
-    // stored, so the new record's first save cannot overwrite it.
+    // stored, so the new record's first save cannot overwrite it. A value read outside its domain
+    // is brought back into it with a warning naming the key, and the mended record is saved at
+    // once (without stamping the local save clock), so the warning does not come back each start.
     static void Load();
     // Installs the given record as the live one (the boot's new-game path, tests).
     static void Install(std::unique_ptr<GameData> data);
@@ -262,8 +265,12 @@ class GameData {
     bool IsRewardTransactionOpen() const { return pendingEffects_ != nullptr; }
 
     // ---- coins ----
+    // Counts saturate at the largest int instead of wrapping: a reward reports what it added, and
+    // one that added nothing (at the largest count) changes, sends and raises nothing. A spend
+    // larger than the balance is refused: nothing changes, nothing is reported or raised, a warning
+    // is logged and the answer is false.
     void AddCoin(int32_t value, const std::string& reason, const std::string& placement);
-    void ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
+    [[nodiscard]] bool ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
     static std::string TodayString();
     void AddCoinSpendToday(int32_t amount);
 
@@ -274,9 +281,11 @@ class GameData {
     // Nothing while an unlimited window is open and increaseByWin is set. Sends the earn event for
     // "heart" when reason and placement are both non-empty; adds max(value, 0) clamped to 0..cap.
     void AddHeart(int32_t value, bool increaseByWin, const std::string& reason, const std::string& placement);
-    // Nothing while an unlimited window is open; sends the spend event for "heart" when reason and
-    // placement are non-empty; count - value clamped to 0..cap.
-    void ConsumeHeart(int32_t value, const std::string& reason, const std::string& placement);
+    // True while an unlimited window is open (nothing changes: the window pays). A spend larger
+    // than the hearts held is refused: false, nothing changes, a warning is logged. Otherwise sends
+    // the spend event for "heart" when reason and placement are non-empty, count - value clamped to
+    // 0..cap, true.
+    bool ConsumeHeart(int32_t value, const std::string& reason, const std::string& placement);
     // Hearts below 1 and no unlimited-heart time running.
     bool IsZeroHeart() const;
     // The moment the next heart is counted from (device local time, stored as an "o" text). An
@@ -299,9 +308,11 @@ class GameData {
     bool ApplyGoldenBenefitReconciliation(const GoldenBenefitReconciliationPlan& plan);
 
     // ---- reward grants (GameDataRewards.cpp) ----
-    // Booster stock: delta added, floored at 0 (an entry added when missing); a positive delta
-    // sends the earn event, a negative one the spend event; raises OnChangeBooster; saves.
-    void AddCount(BoosterType type, int32_t delta, const std::string& reason, const std::string& placement);
+    // Booster stock: delta added, saturating at the largest int (an entry added when missing); a
+    // positive delta sends the earn event (with what was added), a negative one the spend event;
+    // raises OnChangeBooster; saves; true. A spend larger than the stock, or a grant at the largest
+    // count, changes nothing, sends nothing, logs a warning and answers false.
+    bool AddCount(BoosterType type, int32_t delta, const std::string& reason, const std::string& placement);
     int32_t GetCount(BoosterType type) const;
     // The booster tutorials shown: "shown" of the type's first entry (false when none); marking
     // sets it on that entry, or appends one, and saves.
@@ -320,7 +331,8 @@ class GameData {
     // Extends the add-box bonus window by minutes x 60 s (starting it now when none runs); nothing
     // below 1; saves.
     void IncreaseAddBoxTime(int32_t minutes, const std::string& reason, const std::string& placement);
-    // Rewarded-ad tickets: nothing below 1; saves; raises OnRvTicketChanged.
+    // Rewarded-ad tickets: nothing below 1; saturates at the largest int and reports what was
+    // added (nothing at all at the largest count); saves; raises OnRvTicketChanged.
     void AddRvTicket(int32_t amount, const std::string& reason, const std::string& placement);
     int32_t RvTicket() const { return rvTicket; }
     // The token collection's double-key window: nothing below 1 second; a running window grows by
@@ -328,7 +340,9 @@ class GameData {
     // saves.
     void IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string& reason,
                                const std::string& placement);
-    int64_t GetDoubleKeyEndTime() const { return _startDoubleKeyUnixTime + _durationDoubleKeySeconds; }
+    int64_t GetDoubleKeyEndTime() const {
+        return SaturatingAdd(_startDoubleKeyUnixTime, _durationDoubleKeySeconds);
+    }
     // Timed no-ads: nothing for 0 minutes or less; else the expiry moves to max(expiry, now) plus
     // the minutes (an overflow throws OverflowException and changes nothing), the last grant
     // becomes the new expiry minus now; saves; raises OnNoAdsTimeChanged.
@@ -374,8 +388,10 @@ class GameData {
     void SetDoneShowDaily();
 
     // ---- revive counters (none of these saves) ----
-    void IncreaseCountUseReviveAds() { ++countUseReviveAds; }
-    void IncreaseCountUseReviveAdsCurrentDay() { ++countUseReviveAdsCurrentDay; }
+    void IncreaseCountUseReviveAds() { countUseReviveAds = SaturatingAdd(countUseReviveAds, 1); }
+    void IncreaseCountUseReviveAdsCurrentDay() {
+        countUseReviveAdsCurrentDay = SaturatingAdd(countUseReviveAdsCurrentDay, 1);
+    }
     void ResetCountUseReviveAdsCurrentDay() { countUseReviveAdsCurrentDay = 0; }
 
     // ---- settings (GameDataDaily.cpp) ----
@@ -555,6 +571,10 @@ class GameData {
     int32_t VipPassPurchaseCount() const { return vipPassPurchaseCount; }
 
   private:
+    // Brings every stored value that lies outside its domain back into it (level from 1, coins
+    // and counts from 0, hearts up to the largest cap, start moments not in the future, dates that
+    // read), with one warning naming each key; answers whether anything changed.
+    bool BringIntoDomains();
     // General parse of an "o" text; an empty field first gets the minimum date's text. A
     // non-empty text that does not parse throws FormatException.
     static platform::DateTime ReadIsoDate(std::string& field);

@@ -10,6 +10,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 #include "ui_kit/audio/SettingManager.h"
 
@@ -100,12 +101,13 @@ void GameData::CheckIncreaseDailyDay() {
     LogUtils::Log("Day Count = " + std::to_string(days));
     if (days < 1) return;
     // Crossing the last day starts a new seven-day cycle with nothing claimed.
-    if (currentDailyDay + days > DailyRewardDays - 1) {
+    const int32_t day = SaturatingAdd(currentDailyDay, days);
+    if (day > DailyRewardDays - 1) {
         if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
             feature->IncreaseParticipationIndex();
         claimedDays.clear();
     }
-    currentDailyDay = (currentDailyDay + days) % DailyRewardDays;
+    currentDailyDay = day % DailyRewardDays;
     Save(true);
 }
 
@@ -135,7 +137,7 @@ bool GameData::HasAnyMissedDay() const {
 }
 
 void GameData::CheatNextDay(int32_t num) {
-    const int32_t sum = currentDailyDay + num;
+    const int32_t sum = SaturatingAdd(currentDailyDay, num);
     if (sum > DailyRewardDays - 1) claimedDays.clear();
     // The developer panel may step back too: keep the day inside 0..6.
     currentDailyDay = ((sum % DailyRewardDays) + DailyRewardDays) % DailyRewardDays;

@@ -1,11 +1,14 @@
 // The player record's hearts: the count, the regeneration start, the unlimited-hearts window and
 // the heart bank held while the season pass is blocked for clock manipulation.
 #include <algorithm>
+#include <string>
 
 #include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
+#include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/Configs.h"
 
 namespace {
@@ -28,19 +31,27 @@ void GameData::AddHeart(int32_t value, bool increaseByWin, const std::string& re
     if (!reason.empty() && !placement.empty())
         ResourceEvents::PushEventResourceEarn(ResourceType::item, "heart", value, reason, placement);
     const int32_t added = std::max(value, 0);
-    _heart = std::clamp(_heart + added, 0, Configs::GetMaxHeart());
+    _heart = std::clamp(SaturatingAdd(_heart, added), 0, Configs::GetMaxHeart());
     Save(true);
     GameConst::InvokeChangeHeart(ChangeHeartArgs(true, _heart, added));
 }
 
-void GameData::ConsumeHeart(int32_t value, const std::string& reason, const std::string& placement) {
-    if (_isInfiHeart) return;
+bool GameData::ConsumeHeart(int32_t value, const std::string& reason, const std::string& placement) {
+    if (_isInfiHeart) return true;
+    // More than the hearts held is refused whole, like every spend of the record.
+    if (value > _heart) {
+        platform::Debug::LogWarning("GameData: a spend of " + std::to_string(value) +
+                                    " hearts was refused, the player has " + std::to_string(_heart));
+        return false;
+    }
     // A spend is reported as a negative amount.
     if (!reason.empty() && !placement.empty())
-        ResourceEvents::PushEventResourceSpend(ResourceType::item, "heart", -value, reason, placement);
-    _heart = std::clamp(_heart - value, 0, Configs::GetMaxHeart());
+        ResourceEvents::PushEventResourceSpend(ResourceType::item, "heart", SaturatingSub(0, value), reason,
+                                               placement);
+    _heart = std::clamp(SaturatingSub(_heart, value), 0, Configs::GetMaxHeart());
     Save(true);
     GameConst::InvokeChangeHeart(ChangeHeartArgs(false, _heart, std::max(value, 0)));
+    return true;
 }
 
 bool GameData::IsZeroHeart() const {
@@ -64,12 +75,21 @@ void GameData::AddInfiHeart(int32_t durationMinutes, const std::string& reason,
         _infiHeartTimeStart = platform::DateTime::Now().ToString("o");
         _infiHeartDuration = 0;
     }
+    // Near the largest duration only what was added is reported; an open window already at the
+    // largest duration takes nothing more.
+    const int32_t duration = SaturatingAdd(_infiHeartDuration, durationMinutes);
+    const int32_t added = SaturatingSub(duration, _infiHeartDuration);
+    if (added == 0) {
+        platform::Debug::LogWarning(
+            "GameData: the unlimited hearts are at the largest duration; a grant of " +
+            std::to_string(durationMinutes) + " minutes added nothing");
+        return;
+    }
     _isInfiHeart = true;
-    _infiHeartDuration += durationMinutes;
+    _infiHeartDuration = duration;
     Save(true);
     DispatchRewardEffect([=] {
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "infi_heart", durationMinutes, reason,
-                                              placement);
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "infi_heart", added, reason, placement);
     });
     DispatchRewardEffect([] { GameConst::InvokeChangeInfiHeart(ChangeInfiHeartArgs{}); });
 }
@@ -98,7 +118,7 @@ void GameData::BankHeartOverflowForTimeCheat(int32_t overflow, int32_t clampedHe
 
 void GameData::RestoreHeartFromTimeCheatBank(int32_t cap) {
     if (_heartTimeCheatBank < 1) return;
-    _heart = std::min(_heart + _heartTimeCheatBank, cap);
+    _heart = std::min(SaturatingAdd(_heart, _heartTimeCheatBank), cap);
     _heartTimeCheatBank = 0;
     Save(true);
     GameConst::InvokeChangeHeart(ChangeHeartArgs(true, _heart, 0));

@@ -3,9 +3,10 @@
 #include "gameplay/TempData.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/SaturatingMath.h"
 
 void GameData::SetLevel(int32_t newLevel) {
-    const int32_t d = newLevel - level;
+    const int32_t d = SaturatingSub(newLevel, level);
     if (d > 0 && currentLevelNotLoop != 0) {
         passedTwoDisplayLevelId =
             d == 1 ? passedOneDisplayLevelId : TempData::GetRealLevelDisplayByOrder(level, d - 2);

@@ -13,10 +13,12 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileTypes.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 
@@ -94,22 +96,38 @@ void GameData::MarkBoosterTutShown(BoosterType type) {
     Save(this, false);
 }
 
-void GameData::AddCount(BoosterType type, int32_t delta, const std::string& reason,
+bool GameData::AddCount(BoosterType type, int32_t delta, const std::string& reason,
                         const std::string& placement) {
     const std::string name = BoosterResourceName(type);
+    const int32_t held = GetCount(type);
+    // A spend the stock cannot cover is refused whole, like every spend of the record.
+    if (delta < 0 && SaturatingAdd(held, delta) < 0) {
+        platform::Debug::LogWarning("GameData: a spend of " + std::to_string(-static_cast<int64_t>(delta)) +
+                                    " " + name + " was refused, the stock is " + std::to_string(held));
+        return false;
+    }
+    // Near the largest count a grant adds less than asked: what was added is reported. One that
+    // added nothing at all changes, sends and raises nothing.
+    const int32_t count = std::max(SaturatingAdd(held, delta), 0);
+    const int32_t added = SaturatingSub(count, std::max(held, 0));
+    if (delta > 0 && added == 0) {
+        platform::Debug::LogWarning("GameData: " + name + " is at the largest count; a grant of " +
+                                    std::to_string(delta) + " added nothing");
+        return false;
+    }
     // A spend is reported at once, like every other spend of the record.
     if (delta < 0)
         ResourceEvents::PushEventResourceSpend(ResourceType::booster, name, -delta, reason, placement);
     BoosterSaveData* entry = FindEntry(boosters, type);
     if (!entry) entry = &boosters.emplace_back(BoosterSaveData{type, 0});
-    const int64_t sum = static_cast<int64_t>(entry->count) + delta;
-    entry->count = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+    entry->count = count;
     Save(true);
     if (delta > 0)
         DispatchRewardEffect([=] {
-            ResourceEvents::PushEventResourceEarn(ResourceType::booster, name, delta, reason, placement);
+            ResourceEvents::PushEventResourceEarn(ResourceType::booster, name, added, reason, placement);
         });
     DispatchRewardEffect([] { GameConst::InvokeChangeBooster(ChangeBoosterArgs{}); });
+    return true;
 }
 
 // ---- no-ads ----
@@ -129,7 +147,7 @@ void GameData::AddNoAdTime(int32_t minutes, int64_t nowUnixSeconds) {
     if (__builtin_add_overflow(from, add, &expiry))
         throw platform::OverflowException("Timed no-ads expiry overflows.");
     noAdTimeExpiryUtc = expiry;
-    noAdTimeLastGrantSeconds = expiry - nowUnixSeconds;
+    noAdTimeLastGrantSeconds = SaturatingSub(expiry, nowUnixSeconds);
     Save(true);
     DispatchRewardEffect([] { GameConst::InvokeNoAdsTimeChanged(NoAdsTimeChangedArgs{}); });
 }
@@ -186,8 +204,9 @@ void GameData::IncreaseAddBoxTime(int32_t minutes, const std::string& reason, co
         _addBoxRemainSecondsUnixTime = 0;
         _startAddBoxUnixTime = NowUnixSeconds();
     }
-    _addBoxRemainSecondsUnixTime += static_cast<int64_t>(minutes) * 60;
-    _endAddBoxUnixTime = _startAddBoxUnixTime + _addBoxRemainSecondsUnixTime;
+    _addBoxRemainSecondsUnixTime =
+        SaturatingAdd(_addBoxRemainSecondsUnixTime, static_cast<int64_t>(minutes) * 60);
+    _endAddBoxUnixTime = SaturatingAdd(_startAddBoxUnixTime, _addBoxRemainSecondsUnixTime);
     Save(true);
     DispatchRewardEffect([=] {
         ResourceEvents::PushEventResourceEarn(ResourceType::item, "add_box_time", minutes, reason, placement);
@@ -202,7 +221,7 @@ void GameData::IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string&
     const bool running = _startDoubleKeyUnixTime >= 1 && _durationDoubleKeySeconds >= 1 &&
                          now >= _startDoubleKeyUnixTime && now < GetDoubleKeyEndTime();
     if (running) {
-        _durationDoubleKeySeconds += increaseSeconds;
+        _durationDoubleKeySeconds = SaturatingAdd(_durationDoubleKeySeconds, increaseSeconds);
     } else {
         _startDoubleKeyUnixTime = now;
         _durationDoubleKeySeconds = increaseSeconds;
@@ -221,12 +240,20 @@ void GameData::IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string&
 
 void GameData::AddRvTicket(int32_t amount, const std::string& reason, const std::string& placement) {
     if (amount < 1) return;
-    const int64_t sum = static_cast<int64_t>(std::max(rvTicket, 0)) + amount;
-    rvTicket = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    const int32_t held = std::max(rvTicket, 0);
+    const int32_t added = SaturatingSub(SaturatingAdd(held, amount), held);
+    if (added == 0) {
+        platform::Debug::LogWarning(
+            "GameData: the rewarded-ad tickets are at the largest count; a grant of " +
+            std::to_string(amount) + " added nothing");
+        return;
+    }
+    rvTicket = held + added;
     const int32_t count = rvTicket;
     Save(true);
+    // Near the largest count only what was added is reported.
     DispatchRewardEffect([=] {
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "rv_ticket", amount, reason, placement);
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "rv_ticket", added, reason, placement);
     });
     DispatchRewardEffect([count] { GameConst::InvokeRvTicketChanged(count); });
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 
@@ -49,8 +50,21 @@ void MiniGameData1::Save(const MiniGameData1* data) {
     store->Flush();
 }
 
-void MiniGameData1::GrandPickaxes(int32_t amount) {
-    pickaxes += amount;
+bool MiniGameData1::GrandPickaxes(int32_t amount) {
+    if (amount < 0 && SaturatingAdd(pickaxes, amount) < 0) {
+        platform::Debug::LogWarning("MiniGameData1: a spend of " +
+                                    std::to_string(-static_cast<int64_t>(amount)) +
+                                    " pickaxes was refused, the stock is " + std::to_string(pickaxes));
+        return false;
+    }
+    const int32_t count = SaturatingAdd(pickaxes, amount);
+    if (amount > 0 && count == pickaxes) {
+        platform::Debug::LogWarning("MiniGameData1: the pickaxes are at the largest count; a grant of " +
+                                    std::to_string(amount) + " added nothing");
+        return false;
+    }
+    pickaxes = count;
     GameConst::InvokeChangeWinterTrinkets(ChangeWinterTrinketsArgs{});
     Save(this);
+    return true;
 }

@@ -34,8 +34,9 @@ class MiniGameData1 {
     static void Save(const MiniGameData1* data);
 
     int32_t Pickaxes() const { return pickaxes; }
-    // Adds the amount (negative amounts spend; nothing clamps), raises OnChangeWinterTrinkets,
-    // saves.
-    void GrandPickaxes(int32_t amount);
+    // Adds the amount (negative amounts spend), saturating at the largest int, raises
+    // OnChangeWinterTrinkets, saves; true. A spend larger than the stock, or a grant at the largest
+    // count, changes nothing, raises nothing, logs a warning and answers false.
+    bool GrandPickaxes(int32_t amount);
 };
 PLATFORM_RECORD(MiniGameData1, blockIdLeft, itemRewardType, pickaxes, layoutSet, layot, claimed)

@@ -1,11 +1,13 @@
 // Runs the tanglory binary as a player would, on a fresh data directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -90,15 +92,84 @@ TEST(Host, BootsANewPlayerToGameplayAndReusesTheSaveNextTime) {
 }
 
 TEST(Host, BadArgumentsExitWithTwo) {
-    for (const char* args :
-         {"--frames -3", "--no-such-flag", "--log-level loud", "--frames many", "--touches /no/such/file",
-          "--after-scene-seconds -1", "fly", "play --levels 0", "play --levels lots", "boot play",
-          "--seed -1", "--start-time soon", "--start-time 2026-03-01T23:59:30",
-          "--start-time 2026-02-30T10:00:00Z", "--realtime --start-time 2026-03-01T23:59:30+07:00",
-          "--tz +15:00", "--tz 0700", "--tz +07:60"}) {
-        RunResult run = RunTanglory(args);
-        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
-        EXPECT_FALSE(run.out.empty()) << args;
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    // Files that are no touch script: a FIFO nobody writes (the host must not wait on it), a
+    // device without end, and one far larger than a script.
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "at 0 tap 1 1\n";
+    std::filesystem::resize_file(huge, 64 * 1024 * 1024);
+    const auto notAFolder = dir.path() / "file";
+    std::ofstream(notAFolder) << "x";
+    const auto empty = dir.path() / "empty";
+    std::filesystem::create_directories(empty / "Levels");
+
+    struct Case {
+        std::string args;
+        std::string says;  // part of the message a person reads; empty: any message
+    };
+    const Case cases[] = {
+        {"--frames -3", "--frames: must be a whole number from 0 to 2147483647, not '-3'"},
+        {"--no-such-flag", ""},
+        {"--log-level loud", ""},
+        {"--frames many", "--frames: must be a whole number"},
+        {"--frames 1.5", "--frames: must be a whole number"},
+        {"--frames 99999999999", "--frames: must be a whole number"},
+        {"--touches /no/such/file", ""},
+        {"--touches ''", "--touches: the path must not be empty"},
+        {"--touches " + fifo.string(), "is not a regular file"},
+        {"--touches /dev/zero", "is not a regular file"},
+        {"--touches " + huge.string(), "is larger than a touch script may be"},
+        {"--after-scene-seconds -1", "--after-scene-seconds: must be a number of seconds"},
+        {"--after-scene-seconds nan", "--after-scene-seconds: must be a number of seconds"},
+        {"--seconds nan", "--seconds: must be a number of seconds, 0 or more"},
+        {"--seconds inf", "--seconds: must be a number of seconds"},
+        {"--seconds -0.5", "--seconds: must be a number of seconds"},
+        {"--seconds 1e999", "--seconds: must be a number of seconds"},
+        {"fly", ""},
+        {"play --levels 0", "--levels: must be a whole number from 1 to 2147483647, not '0'"},
+        {"play --levels lots", "--levels: must be a whole number"},
+        {"play --levels 99999999999", "--levels: must be a whole number"},
+        {"boot play", ""},
+        {"--seed -1", "--seed: must be a whole number from 0 to 4294967295"},
+        {"--seed 4294967296", "--seed: must be a whole number from 0 to 4294967295"},
+        {"--start-time soon", "--start-time: 'soon' is not an ISO 8601 instant"},
+        {"--start-time ''", "--start-time: '' is not an ISO 8601 instant"},
+        {"--start-time 2026-03-01T23:59:30", ""},
+        {"--start-time 2026-02-30T10:00:00Z", ""},
+        {"--realtime --start-time 2026-03-01T23:59:30+07:00", ""},
+        {"--tz +15:00", ""},
+        {"--tz 0700", ""},
+        {"--tz +07:60", ""},
+        {"--tz ''", "--tz: '' is not a time-zone offset"},
+        {"--offline=maybe", ""},
+        {"--resources ''", "--resources: the path must not be empty"},
+        {"--resources /no/such/folder", "--resources: /no/such/folder is not a folder"},
+        {"--resources " + empty.string(), "is not the game's resource folder: it has no Configs folder"},
+        {"--resources " + notAFolder.string(), "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        // Refused before the save is opened: the data directory stays untouched.
+        RunResult run = RunTanglory("--data-dir " + data.string() + " " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.out;
+        EXPECT_FALSE(run.out.empty()) << c.args;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+        // CLI11's own range text ("0.000000 to 1.79769e+308") is no message for a person.
+        EXPECT_EQ(run.out.find("0.000000"), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.args;
+    }
+    // The data directory itself: empty (it would silently mean the default save), or a file. The
+    // default save is kept in the test's folder, so a run that took it would show there.
+    const auto home = dir.path() / "data-home";
+    for (const Case& c : {Case{"--data-dir ''", "--data-dir: the path must not be empty"},
+                          Case{"--data-dir " + notAFolder.string(), "is not a folder"}}) {
+        RunResult run = RunCommand(
+            "env XDG_DATA_HOME=" + home.string() + " " + TANGLORY_BINARY + " " + c.args + " --frames 1", 60);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_FALSE(std::filesystem::exists(home)) << c.args;
     }
 }
 
@@ -108,11 +179,14 @@ TEST(Host, ReportsBadTouchScriptLinesAndRunsOn) {
     FILE* f = fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs("at 0.1 tap 540 960\nat soon wiggle\n", f);
+    fputs(("at 0.2 tap 540 960 " + std::string(8192, '9') + "\n").c_str(), f);
     fclose(f);
     RunResult run = RunTanglory("boot --data-dir " + (dir.path() / "save").string() +
                                 " --frames 30 --touches " + script.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("touches.txt:2:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("touches.txt:3: the line is longer than 4096 bytes"), std::string::npos)
+        << run.out;
 }
 
 // The number each whole line of a run's output that matches the pattern captures, in order.
@@ -370,6 +444,83 @@ TEST(Host, ASaveThatCannotBeWrittenEndsTheRunWithExitOne) {
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("tanglory: progress could not be saved in " + data.string()), std::string::npos)
         << run.out;
+}
+
+TEST(Host, ASettleTimePastTheBootBoundIsHonoured) {
+    test::TempDir dir;
+    // Midnight in +07:00 comes 125 s into the run: only a run that settles for the 130 s asked
+    // (not the 120 s the boot may take to its first scene) sees the day change.
+    RunResult run = RunTanglory(
+        "boot --after-scene-seconds 130 --log-level off --start-time "
+        "2026-03-01T23:57:55+07:00 --tz +07:00 --data-dir " +
+            (dir.path() / "save").string(),
+        300);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[scene] Gameplay"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("day changed: 2026-03-02\n"), std::string::npos) << run.out;
+}
+
+// A path for a shell command line, quoted so that no character in it means anything to the shell.
+std::string ShellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+TEST(Host, AnInstalledCopyRunsFromAnotherDirectoryWithItsOwnResources) {
+    test::TempDir prefix, elsewhere;
+    RunResult install =
+        RunCommand(std::string(TANGLORY_CMAKE) + " --install " + ShellQuoted(TANGLORY_BUILD_DIR) +
+                       " --prefix " + ShellQuoted(prefix.path()),
+                   120);
+    ASSERT_EQ(install.exitCode, 0) << install.out;
+    const auto binary = prefix.path() / "bin" / "tanglory";
+    const auto resources = prefix.path() / "share" / "tanglory" / "resources";
+    ASSERT_TRUE(std::filesystem::is_regular_file(binary)) << install.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(resources / "Levels" / "Level1.json")) << install.out;
+
+    // Run from another working directory with a fresh save: the installed folder is the one read,
+    // for the assets and the localization tables alike.
+    RunResult run = RunCommand("env -C " + ShellQuoted(elsewhere.path()) + " " + ShellQuoted(binary) +
+                                   " boot --frames 60 --log-level info --data-dir " +
+                                   ShellQuoted(elsewhere.path() / "save"),
+                               60);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[scene] Entry"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("resources: " + resources.string() + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" languages loaded from " + (resources / "Localization").string()),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(TANGLORY_RESOURCE_DIR), std::string::npos) << "read the source tree\n" << run.out;
+
+    // The binary alone, copied away from its folder, finds none and says so, rather than reading
+    // the source tree.
+    const auto copy = elsewhere.path() / "tanglory";
+    std::filesystem::copy_file(binary, copy);
+    RunResult alone = RunCommand(
+        ShellQuoted(copy) + " boot --frames 1 --data-dir " + ShellQuoted(elsewhere.path() / "save2"), 60);
+    EXPECT_EQ(alone.exitCode, 1) << alone.out;
+    EXPECT_NE(alone.out.find("no resource folder beside the binary"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("--resources DIR"), std::string::npos) << alone.out;
+}
+
+TEST(Host, ALevelThatCannotLoadFromTheGivenResourcesStopsTheRunWithItsReason) {
+    test::TempDir dir;
+    const auto resources = dir.path() / "resources";
+    std::filesystem::copy(TANGLORY_RESOURCE_DIR, resources, std::filesystem::copy_options::recursive);
+    const auto level = resources / "Levels" / "Level1.json";
+    std::filesystem::resize_file(level, std::filesystem::file_size(level) / 2);
+    // A new player's boot goes straight to level 1, in a play run and a boot alike.
+    int next = 0;
+    for (const char* command : {"play --levels 1", "boot"}) {
+        const auto data = dir.path() / ("save" + std::to_string(next++));
+        RunResult run = RunTanglory(std::string(command) + " --log-level off --resources " +
+                                    resources.string() + " --data-dir " + data.string());
+        EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.out;
+        static const std::regex reason(R"((^|\n)tanglory: a level cannot be loaded: Levels/Level1: \S.*\n)");
+        EXPECT_TRUE(std::regex_search(run.out, reason)) << command << "\n" << run.out;
+        EXPECT_EQ(run.out.find("not won within"), std::string::npos) << command << "\n" << run.out;
+    }
 }
 
 TEST(Host, PrintsItsVersion) {

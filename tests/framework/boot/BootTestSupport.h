@@ -110,7 +110,11 @@ class BootTest : public ::testing::Test {
         platform::Debug::AddSink(log);
         CleanerService::ResetForTests();
     }
-    void TearDown() override { platform::Debug::RemoveSink(log); }
+    void TearDown() override {
+        platform::Debug::RemoveSink(log);
+        // A finished boot closed the run's cloud gate; the next run starts with it open.
+        GameEntry::SetBootCloudApplyGateOpen(true);
+    }
 
     // Opens the entry scene with the recording services; `configure` may change the component.
     GameEntry& Boot(std::function<void(GameEntry&)> configure = {}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,13 @@ TEST_F(BootTest, ALaterLaunchCountsTheOpenWithoutANewPlayer) {
     EXPECT_FALSE(entry.isFirstOpen);
     EXPECT_FALSE(Called("GameData.CreateGameData"));
     EXPECT_EQ(services->appOpenCount, 5);
+}
+
+TEST_F(BootTest, TheOpenCounterStopsAtItsLargestValue) {
+    engine->Store()->SetInt(KitEntryScene::NewGameKey, 1);
+    services->appOpenCount = std::numeric_limits<int32_t>::max();
+    Boot();
+    EXPECT_EQ(services->appOpenCount, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(BootTest, AThrowingStepIsLoggedByNameAndTheRestStillRuns) {

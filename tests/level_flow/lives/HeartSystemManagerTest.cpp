@@ -6,12 +6,18 @@
 
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "gameplay/TempData.h"
+#include "level_flow/lives/HeartBar.h"
 #include "level_flow/lives/HeartSystemManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/GameDataTestSupport.h"
 #include "player_data/record/ResourceEvents.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
@@ -201,6 +207,35 @@ TEST_F(HeartSystemManagerTest, StartUpClosesAWindowThatEndedWhileAwayAndResumesA
         EXPECT_EQ(data->IsInfiHeart(), c.openAfter);
         EXPECT_EQ(Manager().IsCountingDownInfiHeart(), c.openAfter);
         Manager().StopCountDownInfiHeart();
+    }
+}
+
+// A heart clock stored years ahead (a hand-edited save) made the bar's countdown run past the
+// largest date and throw on every frame, and no heart ever came back. The load starts it over
+// from now: the frames run clean and the next heart comes after one full wait.
+TEST_F(HeartSystemManagerTest, AStartTimeYearsAheadNoLongerThrowsOnAFrame) {
+    for (const char* start : {"2031-06-01T10:00:00.0000000+07:00", "9999-12-31T23:59:59.9999999"}) {
+        SCOPED_TRACE(start);
+        Store().SetString(GameData::Key, std::string(R"({"_heart":2,"_heartTimeStart":")") + start + "\"}");
+        platform::ScopedLogCapture log;
+        data = &Loaded();
+        HeartBar* bar = nullptr;
+        {
+            platform::ConstructionScope scope;
+            auto* root = platform::GameObject::CreateWith<platform::RectTransform>("HeartBar");
+            bar = root->AddComponent<HeartBar>();
+            bar->txtTime = UiTemplate::TextChild(*root, "Time");
+        }
+        Manager().OnStart();
+        Pass(kHeartSeconds - 1);
+        EXPECT_EQ(data->Heart(), 2);
+        EXPECT_EQ(bar->txtTime->text(), "00:01");
+        Pass(1);
+        EXPECT_EQ(data->Heart(), 3);
+        EXPECT_EQ(log->Count(platform::LogType::Exception), 0);
+        EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+        Manager().StopCountDownHeart();
+        platform::Object::DestroyImmediate(&bar->gameObject());
     }
 }
 

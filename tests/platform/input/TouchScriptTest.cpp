@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "platform/input/PinchScale.h"
 #include "platform/input/TouchGestures.h"
 #include "platform/input/TouchScript.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 
@@ -25,7 +29,7 @@ std::optional<Touch> TouchOf(int fingerId) {
 
 TEST(TouchScriptParse, EachBadLineIsReportedWithItsNumberAndSkipped) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     };
     const Case bad[] = {
@@ -45,9 +49,11 @@ TEST(TouchScriptParse, EachBadLineIsReportedWithItsNumberAndSkipped) {
         {"at 1 click 1 2 finger 1", "expected 'click X Y [button N]'"},
         {"at 1 drag 0 0 5 5 0", "duration must be positive"},
         {"at 1 pinch 0 0 0 100 1", "distances must be positive"},
+        // Good but for its length: the cap holds before anything else is looked at.
+        {"at 1 tap 1 2 " + std::string(TouchScript::kMaxLineBytes, ' '), "longer than 4096 bytes"},
     };
     std::string text = "at 0 tap 1 1\n";
-    for (const auto& c : bad) text += std::string(c.line) + "\n";
+    for (const auto& c : bad) text += c.line + "\n";
     text += "at 2 up\n";
 
     ScopedLogCapture log;
@@ -55,7 +61,7 @@ TEST(TouchScriptParse, EachBadLineIsReportedWithItsNumberAndSkipped) {
     auto script = TouchScript::Parse(text, &errors);
     ASSERT_EQ(errors.size(), std::size(bad));
     for (size_t k = 0; k < std::size(bad); ++k) {
-        SCOPED_TRACE(bad[k].line);
+        SCOPED_TRACE(bad[k].line.substr(0, 40));
         EXPECT_EQ(errors[k].line, static_cast<int>(k) + 2);
         EXPECT_NE(errors[k].message.find(bad[k].message), std::string::npos) << errors[k].message;
         EXPECT_TRUE(log->Contains(LogType::Error, "touch script line " + std::to_string(k + 2) + ": "));
@@ -97,13 +103,42 @@ TEST(TouchScriptParse, ReadsEveryActionWithItsOptionsAndIgnoresComments) {
 }
 
 TEST(TouchScriptParse, AnUnreadableFileIsOneErrorAndAnEmptyScript) {
-    ScopedLogCapture log;
+    // Only a regular file of a script's size is read; a FIFO without a writer must not block the
+    // load, and a device or a huge file must not be read into memory.
+    test::TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "at 0 tap 1 1\n";
+    std::filesystem::resize_file(huge, TouchScript::kMaxFileBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/touches.txt", "cannot read"},    {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},         {dir.path(), "is not a regular file"},
+        {huge, "is larger than a touch script may be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ScopedLogCapture log;
+        std::vector<TouchScriptError> errors;
+        auto script = TouchScript::Load(c.file, &errors);
+        EXPECT_TRUE(script.empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].line, 0);
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+        EXPECT_TRUE(log->Contains(LogType::Error, c.message));
+    }
+
+    // At the cap the file is still a script.
+    std::filesystem::resize_file(huge, 0);
+    std::ofstream(huge) << "at 0 tap 1 1\n" << std::string(TouchScript::kMaxFileBytes - 13, '\n');
+    ASSERT_EQ(std::filesystem::file_size(huge), TouchScript::kMaxFileBytes);
     std::vector<TouchScriptError> errors;
-    auto script = TouchScript::Load("/nonexistent/touches.txt", &errors);
-    EXPECT_TRUE(script.empty());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].line, 0);
-    EXPECT_TRUE(log->Contains(LogType::Error, "cannot read"));
+    EXPECT_EQ(TouchScript::Load(huge, &errors).size(), 1u);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(TouchScriptPlay, AnActionIsSeenByTheFirstFrameThatReachesItsTime) {

@@ -17,6 +17,12 @@ namespace {
 
 class TweenTest : public ::testing::Test {
   protected:
+    // The library's settings are process-wide: what a test changes there ends with it.
+    void TearDown() override {
+        Tweens::settings() = TweenSettings{};
+        Time::SetTimeScale(1);
+    }
+
     Engine engine;
     float value = 0;
     std::vector<std::string> log;

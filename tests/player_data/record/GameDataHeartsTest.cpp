@@ -67,12 +67,12 @@ TEST_F(GameDataHeartsTest, CountsStayWithinTheCapAndReportEveryChange) {
     data->_heart = 4;
     data->AddHeart(3, false, "reward", "shop");  // cut at the cap, the requested amount still reported
     data->AddHeart(-2, false, "", "");           // counts as 0, no analytics without a reason
-    data->ConsumeHeart(2, "play", "level");
-    data->ConsumeHeart(9, "", "");
+    EXPECT_TRUE(data->ConsumeHeart(2, "play", "level"));
+    EXPECT_TRUE(data->ConsumeHeart(3, "", ""));
     EXPECT_EQ(data->Heart(), 0);
     EXPECT_TRUE(data->IsZeroHeart());
     EXPECT_EQ(journal, (std::vector<std::string>{"earn heart 3", "heart +3 = 5", "heart +0 = 5",
-                                                 "spend heart -2", "heart -2 = 3", "heart -9 = 0"}));
+                                                 "spend heart -2", "heart -2 = 3", "heart -3 = 0"}));
     EXPECT_NE(StoredText().find("\"_heart\":0,"), std::string::npos);
 }
 

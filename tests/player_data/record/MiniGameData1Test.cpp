@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameDataTestSupport.h"
+#include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/MiniGameData1.h"
@@ -32,6 +35,26 @@ TEST_F(MiniGameData1Test, ARowThatIsNoTextIsKeptAsideAndANewRecordStarts) {
     MiniGameData1::Save();
     EXPECT_EQ(Store().GetInt(sideKey, -1), 7);
     EXPECT_FALSE(Store().GetString(MiniGameData1::Key).empty());
+}
+
+TEST_F(MiniGameData1Test, PickaxesStopAtTheLargestCountAndASpendBeyondTheStockIsRefused) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    MiniGameData1::Load();
+    MiniGameData1& mini = *MiniGameData1::Instance();
+    int changes = 0;
+    const test::Subscription onChange(
+        GameConst::OnChangeWinterTrinkets,
+        platform::Delegate<ChangeWinterTrinketsArgs>([&](ChangeWinterTrinketsArgs) { ++changes; }));
+
+    EXPECT_FALSE(mini.GrandPickaxes(-1));
+    EXPECT_FALSE(Store().HasKey(MiniGameData1::Key));
+    mini.pickaxes = kMax - 1;
+    EXPECT_TRUE(mini.GrandPickaxes(3));
+    EXPECT_EQ(mini.Pickaxes(), kMax);
+    EXPECT_FALSE(mini.GrandPickaxes(3));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(mini.GrandPickaxes(-kMax));
+    EXPECT_EQ(mini.Pickaxes(), 0);
 }
 
 }  // namespace

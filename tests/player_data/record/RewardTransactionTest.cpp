@@ -74,7 +74,7 @@ TEST_F(RewardTransactionTest, ASuccessfulMutationSavesOnceThenRunsTheEffectsInOr
 
 TEST_F(RewardTransactionTest, DirectEventsInsideTheMutationHappenAtOnce) {
     data->CommitRewardMutation([&] {
-        data->ConsumeCoin(20, "r", "p");  // its spend and change events are not deferred
+        EXPECT_TRUE(data->ConsumeCoin(20, "r", "p"));  // its spend and change events are not deferred
         EXPECT_EQ(order, (std::vector<std::string>{"spend coin", "coin 180"}));
         data->AddCoin(1, "r", "p");
         EXPECT_EQ(order.size(), 2u);
