@@ -1,4 +1,6 @@
-// Cost of the device store's hot paths: a save point (writes + flush) and reads.
+// Cost of the device store's hot paths: a save point (writes + flush) and reads. The flushes
+// report wall time, which includes waiting for the disk that the machine's other users share,
+// and beside it the process's CPU time, the store's own work.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -41,7 +43,7 @@ void BM_SetIntFlush(benchmark::State& state) {
         store.get()->Flush();
     }
 }
-BENCHMARK(BM_SetIntFlush);
+BENCHMARK(BM_SetIntFlush)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SetIntFlushBatch100(benchmark::State& state) {
     TempStore store;
@@ -56,7 +58,7 @@ void BM_SetIntFlushBatch100(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_SetIntFlushBatch100);
+BENCHMARK(BM_SetIntFlushBatch100)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
     TempStore store;

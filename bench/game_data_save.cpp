@@ -1,8 +1,16 @@
-// Saving a realistic full player record: a month of coin spend history, full cosmetics lists,
-// booster stock and tutorials, event flags. Save writes the whole JSON text into the device
-// store and flushes it to disk; ToJson is the serialisation alone.
+// The player record's save and load, on two records: a played one (about 5 KB: a couple of weeks
+// of play, a few cosmetics, booster stock and tutorials) and a full one (about 19 KB: a month of
+// coin spend history, full cosmetics lists, event flags).
+//  - ToJson: the serialisation alone;
+//  - Save: one field changed each time (an unchanged text is skipped by the store), the whole
+//    text into the device store and the flush into its file. Wall time includes waiting for the
+//    disk, which other users of the machine share; CPU time is the process's own work;
+//  - Load: the record read from the store's memory copy of the text (what a load during a run
+//    costs), and LoadFromFile: a new engine opening the store from its file, then the load (what
+//    the first load of a run costs; the open is reported apart as open_us).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +22,41 @@
 #include "player_data/record/GameData.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A player at level 64 after two weeks.
+std::unique_ptr<GameData> PlayedRecord() {
+    auto data = GameData::CreateGameData();
+    data->isNewUser = false;
+    data->uid = "3f0c9a52-8d1e-4b6a-9c77-2e5d1f0a8b34";
+    data->coin = 1840;
+    data->level = 64;
+    data->playerName = "Mai";
+    for (int t = 0; t < 5; ++t) {
+        data->boosters.push_back({static_cast<BoosterType>(t), 2 + t});
+        data->shownBoosterTutorials.push_back({static_cast<BoosterType>(t), true});
+    }
+    const platform::DateTime today(2026, 12, 26);
+    for (int d = 0; d < 14; ++d)
+        data->_coinSpendHistory.push_back(
+            {(today - platform::TimeSpan::FromDays(d)).ToString("yyyy-MM-dd"), 100 + d});
+    for (int d = 0; d < 8; ++d)
+        data->_coinSpend8dHistory.push_back(
+            {(today - platform::TimeSpan::FromDays(d)).ToString("yyyy-MM-dd"), 100 + d});
+    for (int i = 0; i < 4; ++i) {
+        data->listAvatarSaveData.push_back({"Avatar_" + std::to_string(i), i, i == 0});
+        data->listFrameSaveData.push_back({"Frame_" + std::to_string(i), i, i == 0});
+        data->listHomeData.push_back("Avatar_" + std::to_string(i));
+    }
+    for (int i = 0; i < 5; ++i) data->claimedDays.push_back(i);
+    const std::string now =
+        platform::DateTime(2026, 12, 26, 9, 30, 0, platform::DateTimeKind::Utc).ToString("o");
+    data->timeUserStartGame = data->_heartTimeStart = now;
+    data->levelProgressionSnapshot = {"set_b", 60, 69, {}, "v7"};
+    for (int i = 60; i <= 69; ++i) data->levelProgressionSnapshot.levelIds.push_back(i * 3);
+    return data;
+}
 
 std::unique_ptr<GameData> FullRecord() {
     auto data = GameData::CreateGameData();
@@ -57,8 +100,32 @@ std::unique_ptr<GameData> FullRecord() {
     return data;
 }
 
+using RecordMaker = std::unique_ptr<GameData> (*)();
+RecordMaker MakerOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? &PlayedRecord : &FullRecord;
+}
+
+// A data directory of its own, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+platform::EngineOptions OptionsFor(const std::filesystem::path& dir) {
+    platform::EngineOptions options;
+    options.dataDir = dir;
+    return options;
+}
+
 void BM_GameDataToJson(benchmark::State& state) {
-    auto data = FullRecord();
+    auto data = MakerOf(state)();
     size_t bytes = 0;
     for (auto _ : state) {
         std::string text = data->ToJson();
@@ -67,37 +134,66 @@ void BM_GameDataToJson(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_GameDataToJson);
+BENCHMARK(BM_GameDataToJson)->ArgName("full")->Arg(0)->Arg(1);
 
 void BM_GameDataSave(benchmark::State& state) {
-    char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
-    {
-        platform::EngineOptions options;
-        options.dataDir = dir;
-        platform::Engine engine(options);
-        GameData::Install(FullRecord());
-        for (auto _ : state) GameData::Save(true);
-        GameData::Install(nullptr);
+    TempDir dir;
+    platform::Engine engine(OptionsFor(dir.path));
+    GameData::Install(MakerOf(state)());
+    GameData* data = GameData::Instance();
+    for (auto _ : state) {
+        ++data->coin;  // one field changed, as after a reward
+        GameData::Save(true);
     }
-    std::filesystem::remove_all(dir);
+    state.counters["bytes"] = static_cast<double>(data->ToJson().size());
+    GameData::Install(nullptr);
 }
-BENCHMARK(BM_GameDataSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDataSave)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GameDataLoad(benchmark::State& state) {
-    char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
+    TempDir dir;
+    platform::Engine engine(OptionsFor(dir.path));
+    GameData::Install(MakerOf(state)());
+    GameData::Save(true);
+    for (auto _ : state) GameData::Load();
+    GameData::Install(nullptr);
+}
+BENCHMARK(BM_GameDataLoad)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameDataLoadFromFile(benchmark::State& state) {
+    TempDir dir;
     {
-        platform::EngineOptions options;
-        options.dataDir = dir;
-        platform::Engine engine(options);
-        GameData::Install(FullRecord());
+        platform::Engine engine(OptionsFor(dir.path));
+        GameData::Install(MakerOf(state)());
         GameData::Save(true);
-        for (auto _ : state) GameData::Load();
         GameData::Install(nullptr);
     }
-    std::filesystem::remove_all(dir);
+    double openSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        platform::Engine engine(OptionsFor(dir.path));
+        const auto opened = Clock::now();
+        GameData::Load();
+        const auto loaded = Clock::now();
+        openSeconds += std::chrono::duration<double>(opened - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+        state.PauseTiming();
+        GameData::Install(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["open_us"] = benchmark::Counter(1e6 * openSeconds, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GameDataLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDataLoadFromFile)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

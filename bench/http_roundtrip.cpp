@@ -1,6 +1,7 @@
 // Cost of one HTTP exchange through the net layer on loopback: hand-off to the
 // worker, the curl transfer, and the completion coming back through the
-// main-thread queue. The server is a minimal keep-alive responder on 127.0.0.1 so
+// main-thread queue, on which the main thread waits (wall time; CPU time is the
+// whole process's, worker included). The server is a minimal keep-alive responder on 127.0.0.1 so
 // that the numbers measure the client side, not a server library.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -109,15 +110,18 @@ TinyServer& Server() {
     return server;
 }
 
+// The main thread sleeps on its queue until a completion is posted, as an idle frame loop would,
+// so the worker and the server get the CPU instead of a spinning waiter.
 void WaitAll(const std::vector<std::shared_ptr<HttpOperation>>& ops, benchmark::State& state) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (const auto& op : ops) {
         while (!op->isDone()) {
-            if (std::chrono::steady_clock::now() > deadline) {
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) {
                 state.SkipWithError("request did not complete within 10 s");
                 return;
             }
-            if (MainThread::Drain() == 0) std::this_thread::yield();
+            if (MainThread::WaitForPost(left)) MainThread::Drain();
         }
         if (op->response().result != HttpResult::Success) {
             state.SkipWithError(op->response().error.c_str());
@@ -135,7 +139,7 @@ void BM_GetRoundTrip(benchmark::State& state) {
     }
     Http::Shutdown();
 }
-BENCHMARK(BM_GetRoundTrip)->UseRealTime();
+BENCHMARK(BM_GetRoundTrip)->UseRealTime()->MeasureProcessCPUTime();
 
 // A JSON body of the given size sent with each request.
 void BM_PostRoundTrip(benchmark::State& state) {
@@ -148,7 +152,7 @@ void BM_PostRoundTrip(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
     Http::Shutdown();
 }
-BENCHMARK(BM_PostRoundTrip)->Arg(256)->Arg(64 * 1024)->UseRealTime();
+BENCHMARK(BM_PostRoundTrip)->Arg(256)->Arg(64 * 1024)->UseRealTime()->MeasureProcessCPUTime();
 
 // Many requests in flight at once on the one worker.
 void BM_ConcurrentGets(benchmark::State& state) {
@@ -164,6 +168,6 @@ void BM_ConcurrentGets(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
     Http::Shutdown();
 }
-BENCHMARK(BM_ConcurrentGets)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ConcurrentGets)->Arg(16)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

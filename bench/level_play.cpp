@@ -1,104 +1,30 @@
-// A level in play on the booted game, with the largest shipped level (the most pieces over every
-// layer): the cost of one frame while the level waits for a tap, and a whole level played by the
-// automatic player from its load to its win (simulated frames per second, peak memory).
+// The heaviest shipped level in play on the booted game. The level is chosen from the level files'
+// data (the position of the shipped order whose file holds the most pieces, inner layers counted),
+// so no other level is built and no other level's objects sit in the frame loop.
+//  - BM_LevelFrameWaitingForTap: one frame while the level waits for a tap;
+//  - BM_HeaviestLevelByAutoPlayer: whole levels played by the automatic player to their end, won
+//    or lost (the level's seed changes each round): wins and losses, and game seconds over wall
+//    seconds for won and lost levels apart and together (game_x);
+//  - BM_HeaviestLevelFrames: the same levels with every frame timed: the mean and the worst frame,
+//    and when the worst came, in frames after the first tap.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <vector>
 
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/GameScenes.h"
-#include "gameplay/level/AutoPlayer.h"
-#include "gameplay/level/GameManager.h"
-#include "gameplay/level_data/GeneralConfig.h"
-#include "gameplay/level_data/LevelTemplates.h"
-#include "gameplay/model/LevelRuviInfoHolder.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "player_data/record/GameData.h"
+#include "support/BootedGame.h"
 
 namespace {
 
 using namespace platform;
+using bench::SharedGame;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kBootFrames = 60 * 120;
-constexpr int kLevelFrames = 60 * 900;
-
-// The order position whose template has the most pieces.
-int32_t LargestLevelPosition() {
-    GeneralConfig* config = GeneralConfig::Current();
-    if (!config) return 1;
-    int32_t best = 1, bestCount = -1;
-    for (int32_t position = 1; position <= config->TotalLevel(); ++position) {
-        const int32_t id = config->GetRealLevelByOrder(position);
-        auto* root = Resources::Load<GameObject>(std::string(LevelTemplates::Prefix) + std::to_string(id));
-        auto* holder = root ? root->GetComponent<LevelRuviInfoHolder>() : nullptr;
-        if (holder && holder->totalRuviPartCount > bestCount) {
-            best = position;
-            bestCount = holder->totalRuviPartCount;
-        }
-    }
-    return best;
-}
-
-// The game booted on a fresh data directory.
-struct Game {
-    std::filesystem::path dir;
-    Engine engine;
-    int32_t position = 1;
-    bool ready = false;
-
-    static EngineOptions Options(const std::filesystem::path& dir) {
-        EngineOptions options;
-        options.dataDir = dir;
-        return options;
-    }
-
-    Game()
-        : dir(std::filesystem::temp_directory_path() / ("tanglory-bench-" + std::to_string(::getpid()))),
-          engine(Options(dir)) {
-        Debug::SetLogEnabled(false);
-        GameScenes::Register();
-        SceneManager::LoadScene(GameScenes::EntryScene);
-        ready = engine.RunUntil(
-            [] {
-                auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
-                return entry && entry->IsBootFinished() && SceneManager::GetActiveScene().name != "Entry";
-            },
-            kBootFrames);
-        position = LargestLevelPosition();
-    }
-    ~Game() {
-        engine.Quit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    // Enters the largest level from "Home"'s Play and runs until it takes taps.
-    bool EnterLevel() {
-        if (GameData* data = GameData::Instance()) data->level = position;
-        // The scene change builds a new level manager; the old one (if any) must not answer.
-        Ref<GameManager> previous(GameManager::Instance());
-        if (!GameScenes::PlayFromHome()) return false;
-        return engine.RunUntil(
-            [&previous] {
-                GameManager* manager = GameManager::Instance();
-                return manager && manager != previous.Get() && AutoPlayer::CanTap() &&
-                       AutoPlayer::ChoosePiece();
-            },
-            kLevelFrames);
-    }
-};
-
-Game& SharedGame() {
-    static Game game;
-    return game;
-}
+constexpr double kSpikeSeconds = 0.5e-3;
 
 long PeakMemoryKb() {
     rusage usage{};
@@ -106,61 +32,153 @@ long PeakMemoryKb() {
     return usage.ru_maxrss;
 }
 
-void BM_LevelFrameInPlay(benchmark::State& state) {
-    Game& game = SharedGame();
+void BM_LevelFrameWaitingForTap(benchmark::State& state) {
+    bench::BootedGame& game = SharedGame();
     if (!game.ready || !game.EnterLevel()) {
         state.SkipWithError("the level did not start");
         return;
     }
     for (auto _ : state) game.engine.Tick();
     state.counters["pieces"] = GameManager::Instance() ? GameManager::Instance()->initialRuviCount : 0;
+    state.counters["level_id"] = game.level.id;
 }
-BENCHMARK(BM_LevelFrameInPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWaitingForTap)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeLevelByAutoPlayer(benchmark::State& state) {
-    Game& game = SharedGame();
-    if (!game.ready) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    int64_t frames = 0;
-    int64_t wins = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        if (!game.EnterLevel()) {
-            state.SkipWithError("the level did not start");
-            return;
-        }
-        const int32_t before = GameData::Instance() ? GameData::Instance()->level : 0;
-        AutoPlayer player;
-        auto start = std::chrono::steady_clock::now();
-        int frame = 0;
-        // Played to its end, won or lost: the cost of simulating a whole level is what is measured.
-        for (; frame < kLevelFrames; ++frame) {
+// Per outcome: levels, game seconds and wall seconds.
+struct Outcome {
+    int64_t levels = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    double Speed() const { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }
+};
+
+// One level played to its end by the automatic player.
+struct Play {
+    bool ended = false;
+    bool won = false;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    int64_t firstTapFrame = -1;
+    std::vector<double> frameSeconds;  // when asked for
+};
+
+// Plays the entered level to its end, judged as the host judges it: a raised player level is a
+// win, a closed level without one a loss.
+Play PlayLevel(bench::BootedGame& game, bool timeFrames) {
+    Play play;
+    const int32_t before = GameData::Instance() ? GameData::Instance()->level : 0;
+    AutoPlayer player;
+    const double gameStart = Time::timeAsDouble();
+    const auto wallStart = Clock::now();
+    for (int frame = 0; frame < bench::kLevelFrames; ++frame) {
+        if (timeFrames) {
+            const auto tickStart = Clock::now();
             game.engine.Tick();
-            if (GameData::Instance() && GameData::Instance()->level > before) {
-                ++wins;
-                break;
-            }
-            GameManager* manager = GameManager::Instance();
-            if (!manager || manager->isGameOver) break;
-            player.Update(Time::deltaTime());
+            play.frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - tickStart).count());
+        } else {
+            game.engine.Tick();
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        frames += frame;
-        if (frame >= kLevelFrames) {
-            state.SkipWithError("the level did not end");
-            return;
+        if (GameData::Instance() && GameData::Instance()->level > before) {
+            play.won = play.ended = true;
+            break;
         }
-        // Won or lost, the level's popup takes the player back to "Home" before the next round.
-        game.engine.RunUntil([] { return SceneManager::GetActiveScene().name == GameEntry::HomeScene; },
-                             kLevelFrames);
+        GameManager* manager = GameManager::Instance();
+        if (!manager || manager->IsGameOver()) {
+            play.ended = manager != nullptr;
+            break;
+        }
+        if (player.Update(Time::deltaTime()) && play.firstTapFrame < 0) play.firstTapFrame = frame;
     }
-    state.counters["wins"] = double(wins);
-    state.counters["frames_per_s"] = seconds > 0 ? frames / seconds : 0;
-    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    play.gameSeconds = Time::timeAsDouble() - gameStart;
+    play.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    return play;
+}
+
+// Whole levels, a new deal of box colours and choices each round (the same every run).
+void BM_HeaviestLevelByAutoPlayer(benchmark::State& state) {
+    bench::BootedGame& game = SharedGame();
+    if (!game.ready) return state.SkipWithError("the game did not boot");
+    Outcome won, lost;
+    int32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Random::InitState(seed++);
+        const bool entered = game.EnterLevel();
+        state.ResumeTiming();
+        if (!entered) return state.SkipWithError("the level did not start");
+        const Play play = PlayLevel(game, false);
+        if (!play.ended) return state.SkipWithError("the level did not end");
+        Outcome& outcome = play.won ? won : lost;
+        ++outcome.levels;
+        outcome.gameSeconds += play.gameSeconds;
+        outcome.wallSeconds += play.wallSeconds;
+        state.PauseTiming();
+        const bool left = game.LeaveLevel();
+        state.ResumeTiming();
+        if (!left) return state.SkipWithError("the level's end did not return to Home");
+    }
+    const Outcome all{won.levels + lost.levels, won.gameSeconds + lost.gameSeconds,
+                      won.wallSeconds + lost.wallSeconds};
+    state.counters["pieces"] = game.level.pieces;
+    state.counters["level_id"] = game.level.id;
+    state.counters["wins"] = double(won.levels);
+    state.counters["losses"] = double(lost.levels);
+    state.counters["game_x"] = all.Speed();
+    state.counters["won_game_x"] = won.Speed();
+    state.counters["lost_game_x"] = lost.Speed();
+    state.counters["won_game_s"] = won.levels ? won.gameSeconds / double(won.levels) : 0;
+    state.counters["lost_game_s"] = lost.levels ? lost.gameSeconds / double(lost.levels) : 0;
     state.counters["peak_kb"] = double(PeakMemoryKb());
 }
-BENCHMARK(BM_WholeLevelByAutoPlayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeaviestLevelByAutoPlayer)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// Every frame of whole levels timed. The game repeats exactly for a seed, the machine's other
+// users do not: each level is played kReplays times with its seed, and a frame's time is its
+// least over the replays, so a frame the CPU was taken away from does not pass for a slow one.
+void BM_HeaviestLevelFrames(benchmark::State& state) {
+    constexpr int kReplays = 3;
+    bench::BootedGame& game = SharedGame();
+    if (!game.ready) return state.SkipWithError("the game did not boot");
+    int64_t frames = 0, spikes = 0, unrepeated = 0;
+    double total = 0, worst = 0;
+    int64_t worstAfterFirstTap = -1;
+    int32_t seed = 1;
+    for (auto _ : state) {
+        std::vector<double> least;
+        int64_t firstTap = -1;
+        for (int replay = 0; replay < kReplays; ++replay) {
+            Random::InitState(seed);
+            if (!game.EnterLevel()) return state.SkipWithError("the level did not start");
+            const Play play = PlayLevel(game, true);
+            if (!play.ended) return state.SkipWithError("the level did not end");
+            if (!game.LeaveLevel()) return state.SkipWithError("the level's end did not return to Home");
+            for (double seconds : play.frameSeconds) total += seconds;
+            frames += static_cast<int64_t>(play.frameSeconds.size());
+            if (replay == 0) {
+                least = play.frameSeconds;
+                firstTap = play.firstTapFrame;
+                continue;
+            }
+            if (play.frameSeconds.size() != least.size() || play.firstTapFrame != firstTap) ++unrepeated;
+            least.resize(std::min(least.size(), play.frameSeconds.size()));
+            for (size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], play.frameSeconds[i]);
+        }
+        ++seed;
+        for (size_t i = 0; i < least.size(); ++i) {
+            if (least[i] > kSpikeSeconds) ++spikes;
+            if (least[i] > worst) {
+                worst = least[i];
+                worstAfterFirstTap = firstTap < 0 ? -1 : static_cast<int64_t>(i) - firstTap;
+            }
+        }
+    }
+    state.counters["levels"] = double(state.iterations());
+    state.counters["mean_frame_us"] = frames ? 1e6 * total / double(frames) : 0;
+    state.counters["worst_frame_us"] = 1e6 * worst;
+    state.counters["worst_after_tap1"] = double(worstAfterFirstTap);
+    state.counters["frames_over_500us"] = double(spikes);
+    state.counters["unrepeated_replays"] = double(unrepeated);
+}
+BENCHMARK(BM_HeaviestLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The colour of a new box: one choice in a level in play, and every box of a whole level (choose,
 // then box the colour's three next pieces, until no colour can fill a box), under the threshold and
-// the phase pacing, for models of 300, 3,000 and 10,000 nodes in stacks of 1 to 10 layers over the
-// 21 colours.
+// the phase pacing.
+//  - BM_ChooseNextBoxColorInPlay: the heaviest shipped level in the booted game, a third of it
+//    played by the automatic player, with its real boxes and waiting area;
+//  - the synthetic models in stacks of 1 to 10 layers over the 21 colours, without boxes or a
+//    waiting area (no missing slots, no waiting-area relief): 135 and 384 nodes are the median and
+//    the heaviest shipped levels, 3,000 and 10,000 nodes stress sizes 8x and 26x beyond anything
+//    shipped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +19,12 @@
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "support/BootedGame.h"
 #include "support/SyntheticLevel.h"
 
 namespace {
@@ -79,6 +87,34 @@ struct Level {
     }
 };
 
+// The heaviest shipped level a third of the way through, played by the automatic player: the
+// boxes hold what the play put there and the waiting area what it could not box.
+void BM_ChooseNextBoxColorInPlay(benchmark::State& state) {
+    bench::BootedGame game;  // its own engine, gone before the synthetic levels make theirs
+    if (!game.ready || !game.EnterLevel()) return state.SkipWithError("the level did not start");
+    GameManager* manager = GameManager::Instance();
+    AutoPlayer player;
+    Random::InitState(7);
+    for (int frame = 0; frame < bench::kLevelFrames && manager && !manager->IsGameOver() &&
+                        manager->countRuviRemain > manager->initialRuviCount * 2 / 3;
+         ++frame) {
+        game.engine.Tick();
+        manager = GameManager::Instance();
+        player.Update(Time::deltaTime());
+    }
+    if (!manager || manager->IsGameOver()) return state.SkipWithError("the level ended before a third");
+    for (auto _ : state) {
+        for (auto& [id, phase] : manager->dicPhase) phase->RuviCount = std::max(phase->RuviCount, 3);
+        benchmark::DoNotOptimize(manager->ChooseNextBoxColorVer(false));
+    }
+    state.counters["pieces"] = manager->initialRuviCount;
+    state.counters["remaining"] = manager->countRuviRemain;
+    state.counters["pacing"] = static_cast<double>(manager->runPacing);
+    if (auto* area = WaitingAreaManager::Instance()) state.counters["waiting"] = area->GetFilledSlotCount();
+}
+// Fixed iterations: one boot, not one per round of the iteration search.
+BENCHMARK(BM_ChooseNextBoxColorInPlay)->Iterations(20000);
+
 // A level a third of the way through: some pieces boxed, the rest spread over the model.
 void BM_ChooseNextBoxColor(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)), static_cast<LevelPacing>(state.range(1)));
@@ -94,7 +130,7 @@ void BM_ChooseNextBoxColor(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseNextBoxColor)
     ->ArgNames({"nodes", "pacing"})
-    ->ArgsProduct({{300, 3000, 10000},
+    ->ArgsProduct({{135, 384, 3000, 10000},
                    {static_cast<int64_t>(LevelPacing::Threshold), static_cast<int64_t>(LevelPacing::Phase)}});
 
 // Every box of the level, each followed by boxing its three pieces (the stand-in for the play).
@@ -117,7 +153,7 @@ void BM_WholeLevelOfBoxSpawns(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelOfBoxSpawns)
     ->ArgNames({"nodes", "pacing"})
-    ->ArgsProduct({{300, 3000, 10000},
+    ->ArgsProduct({{135, 384, 3000, 10000},
                    {static_cast<int64_t>(LevelPacing::Threshold), static_cast<int64_t>(LevelPacing::Phase)}})
     ->Unit(benchmark::kMillisecond);
 

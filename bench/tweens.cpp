@@ -1,11 +1,15 @@
-// Tween library: many running tweens per frame, and a popup-heavy interface
-// whose sequences are built and played.
+// Tween library: many running tweens per frame, two-value tweens against a plain
+// reference loop doing the same job, and a popup-heavy interface whose sequences
+// are built and played.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/UiTweens.h"
@@ -47,6 +51,64 @@ void BM_RunningTweensBaseline(benchmark::State& state) {
     for (auto _ : state) engine.Tick();
 }
 BENCHMARK(BM_RunningTweensBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 10,000 two-value tweens (a Vector2 through a getter and a setter, InOutSine, looping yoyo) stepped
+// one frame at a time: variant 0 by the engine's tween library, variant 1 by a plain loop over an
+// array doing the same job (same values, ease and setters), the bar the library must meet.
+struct PlainTween {
+    Vector2 from;
+    Vector2 to;
+    float duration;
+    float elapsed = 0.f;
+    std::function<void(Vector2)> setter;
+};
+
+void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+    for (PlainTween& tween : tweens) {
+        tween.elapsed += deltaTime;
+        const float loops = std::floor(tween.elapsed / tween.duration);
+        float t = tween.elapsed / tween.duration - loops;
+        if (static_cast<int64_t>(loops) % 2 == 1) t = 1.f - t;
+        const float share = EaseValue(Ease::InOutSine, t);
+        tween.setter(tween.from + (tween.to - tween.from) * share);
+    }
+}
+
+void BM_TwoValueTweens(benchmark::State& state) {
+    Engine engine;
+    const auto count = static_cast<size_t>(state.range(0));
+    const bool plain = state.range(1) == 1;
+    std::vector<Vector2> values(count, Vector2(0, 0));
+    std::vector<PlainTween> reference;
+    for (size_t i = 0; i < count; ++i) {
+        Vector2* v = &values[i];
+        const Vector2 end(1.f + 0.001f * static_cast<float>(i % 100), 2.f);
+        const float duration = 0.5f + 0.001f * static_cast<float>(i % 100);
+        if (plain) {
+            reference.push_back({*v, end, duration, 0.f, [v](Vector2 x) { *v = x; }});
+        } else {
+            Tweens::To([v] { return *v; }, [v](Vector2 x) { *v = x; }, end, duration)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
+        }
+    }
+    engine.Tick();
+    const float step = 1.f / 60.f;
+    for (auto _ : state) {
+        if (plain) {
+            StepPlainTweens(reference, step);
+        } else {
+            engine.Tick();
+        }
+    }
+    benchmark::DoNotOptimize(values.data());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_TwoValueTweens)
+    ->ArgNames({"tweens", "plain"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 struct Popup {
     RectTransform* root;

@@ -33,6 +33,7 @@ void FrameBase::Show(std::function<void()> onCompleted) {
 
 void FrameBase::OnShow(std::function<void()> onCompleted, bool instant) {
     gameObject().SetActive(true);
+    OnFrameShown.Invoke(this);
     if (hideAnimation) hideAnimation->ResetState();
     PlayOrComplete(instant ? nullptr : showAnimation.Get(), std::move(onCompleted));
     if (InGameplay()) {
@@ -55,6 +56,7 @@ void FrameBase::Hide(std::function<void()> onCompleted, bool instant, bool holdC
 
 void FrameBase::FinishHide(const std::function<void()>& onCompleted, bool holdCallback) {
     gameObject().SetActive(false);
+    OnFrameHidden.Invoke(this);
     if (!holdCallback) {
         // Taken out before the call, so a callback that shows the popup again and sets a new hide
         // callback keeps it.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
@@ -14,6 +15,11 @@ class UIAnimation;
 
 class FrameBase : public platform::Behaviour {
   public:
+    // Raised for every frame as it shows (activated by OnShow) and as it hides (deactivated by a
+    // hide), so an observer learns what is open without searching the scenes every frame.
+    static inline platform::Event<FrameBase*> OnFrameShown;
+    static inline platform::Event<FrameBase*> OnFrameHidden;
+
     // One-shot hide callback: cleared by Show, fired and cleared by a Hide without holdCallback.
     std::function<void(FrameBase*)> onHidden;
     // Played when the popup shows / hides; set on the template, may be absent.

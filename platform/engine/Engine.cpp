@@ -7,6 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/detail/EngineImpl.h"
 #include "platform/input/Input.h"
@@ -32,17 +33,9 @@ void Guarded(F&& call) {
 }
 
 std::filesystem::path DefaultResourceDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "resources";
-        if (std::filesystem::is_directory(beside, ec)) return beside;
-    }
-#ifdef TANGLORY_RESOURCE_DIR
-    return TANGLORY_RESOURCE_DIR;
-#else
-    return "resources";
-#endif
+    std::filesystem::path found = Resources::DefaultRoot();
+    if (found.empty()) Debug::LogError("no resource folder beside the binary: no asset can be loaded");
+    return found;
 }
 
 }  // namespace
@@ -76,12 +69,20 @@ double Engine::Impl::Realtime() const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::Impl::RegisterComponent(Component* component) {
+void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) {
     component->creationOrder_ = nextCreationOrder++;
+    IndexComponent(component);
     auto* behaviour = dynamic_cast<Behaviour*>(component);
     if (!behaviour) return;
     behaviour->slot_ = behaviours.size();
     behaviours.push_back(behaviour);
+    // Registration is in creation order, so appending keeps every phase list in it.
+    behaviour->framePhases_ = framePhases;
+    for (size_t p = 0; p < phaseLists.size(); ++p) {
+        if (!(framePhases & (1u << p))) continue;
+        behaviour->phaseSlots_[p] = phaseLists[p].size();
+        phaseLists[p].push_back(behaviour);
+    }
     GameObject& go = component->gameObject();
     if (go.IsAsset()) return;
     if (constructionDepth > 0) {
@@ -100,8 +101,70 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
     }
     if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
         b->enabledState_ = true;
+        if (!b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            startQueue.push_back({b->creationOrder_, Ref<Behaviour>(b)});
+        }
         Guarded([&] { b->OnEnable(); });
     }
+}
+
+void Engine::Impl::IndexComponent(Component* c) {
+    const uint32_t id = c->typeId_;
+    if (id >= instancesByType.size()) instancesByType.resize(id + 1);
+    auto& list = instancesByType[id];
+    if (!list.seen) {
+        list.seen = true;
+        storedTypes.push_back(id);
+    }
+    detail::IndexedComponent entry{c->gameObject().creationOrder_, c->creationOrder_, c, c->LifeToken()};
+    // Usually the newest object's, so the end; a component added to an older object goes
+    // before the newer objects' ones.
+    auto& items = list.items;
+    if (items.empty() || items.back().Before(entry)) {
+        items.push_back(std::move(entry));
+    } else {
+        auto at = std::upper_bound(items.begin(), items.end(), entry,
+                                   [](const auto& a, const auto& b) { return a.Before(b); });
+        items.insert(at, std::move(entry));
+    }
+}
+
+// Leaves the engine's lists of a component being freed (the walks skip the null slots until
+// compaction; the type index drops it by its token).
+void Engine::Impl::Unlist(Component* c) {
+    detail::HierarchyChanged();
+    if (c->typeId_ < instancesByType.size()) {
+        instancesByType[c->typeId_].dirty = true;
+        typeIndexDirty = true;
+    }
+    needsCompaction = true;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
+    for (size_t p = 0; p < phaseLists.size(); ++p) {
+        auto& list = phaseLists[p];
+        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
+            list[b->phaseSlots_[p]] = nullptr;
+    }
+}
+
+const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detail::TypeTest isA) {
+    if (queried >= typeQueries.size()) typeQueries.resize(queried + 1);
+    auto& query = typeQueries[queried];
+    // Whether a stored type is of the queried one is asked of a component that still exists.
+    auto decide = [&](uint32_t stored) {
+        for (auto& entry : instancesByType[stored].items) {
+            if (entry.token->freed) continue;
+            if (isA(*entry.component)) query.matches.push_back(stored);
+            return true;
+        }
+        return false;
+    };
+    if (!query.undecided.empty()) std::erase_if(query.undecided, decide);
+    for (; query.scanned < storedTypes.size(); ++query.scanned)
+        if (!decide(storedTypes[query.scanned])) query.undecided.push_back(storedTypes[query.scanned]);
+    return query.matches;
 }
 
 void Engine::Impl::Disable(Behaviour* b) {
@@ -168,6 +231,7 @@ void Engine::Impl::MoveToScene(GameObject* go, int handle) {
 }
 
 void Engine::Impl::Mark(Object* object) {
+    detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->MarkDead();
         for (auto& c : go->components()) {
@@ -227,11 +291,10 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     for (Transform* child : kids) DeleteGameObjectTree(&child->gameObject());
     for (auto& c : go->components_) {
         c->MarkDead();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            StopRoutinesOf(b);
-            if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutinesOf(b);
+        Unlist(c.get());
     }
+    detail::HierarchyChanged();
     go->transform_->children_.clear();
     go->transform_->parent_ = nullptr;
     size_t slot = go->slot_;
@@ -247,10 +310,9 @@ void Engine::Impl::FreeComponent(Component* component) {
             b->awoken_ = false;
             Guarded([&] { b->OnDestroy(); });
         }
-        if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
-        needsCompaction = true;
     }
     if (component->LifeToken()->freed) return;
+    Unlist(component);
     auto& list = component->gameObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; });
     if (it != list.end()) list.erase(it);
@@ -301,8 +363,77 @@ void Engine::Impl::Compact() {
         ++w;
     }
     behaviours.resize(w);
+    for (size_t p = 0; p < phaseLists.size(); ++p) {
+        auto& list = phaseLists[p];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->phaseSlots_[p] = w;
+            ++w;
+        }
+        list.resize(w);
+    }
+    if (typeIndexDirty) {
+        typeIndexDirty = false;
+        // A destroyed component never comes back, and the searches skip it already.
+        for (auto& list : instancesByType)
+            if (list.dirty) {
+                list.dirty = false;
+                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
+            }
+    }
     std::erase_if(routines, [](auto& r) { return r->Over() && !r->running; });
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
+}
+
+// ---------------------------------------------------------------- the frame's walks
+
+// Start, once, of every behaviour enabled before its first update, in creation order, as a
+// walk over all behaviours in creation order would: one enabled by a Start during the walk
+// starts in this walk when it comes later in creation order, else in the next frame's.
+void Engine::Impl::RunStartChecks() {
+    if (startQueue.empty()) return;
+    auto byOrder = [](const detail::StartWait& a, const detail::StartWait& b) { return a.order < b.order; };
+    std::vector<detail::StartWait> walk = std::move(startQueue);
+    startQueue.clear();
+    std::sort(walk.begin(), walk.end(), byOrder);
+    std::vector<detail::StartWait> nextFrame;
+    for (size_t k = 0; k < walk.size(); ++k) {
+        const uint64_t at = walk[k].order;
+        if (Behaviour* b = walk[k].behaviour.Get()) {
+            b->startQueued_ = false;
+            // Disabled again before its turn: it queues anew when next enabled.
+            if (!b->started_ && b->enabledState_) {
+                b->started_ = true;
+                Guarded([&] { b->Start(); });
+            }
+        }
+        if (startQueue.empty()) continue;
+        for (auto& wait : startQueue) {
+            if (wait.order > at) {
+                walk.insert(std::upper_bound(walk.begin() + static_cast<std::ptrdiff_t>(k) + 1, walk.end(), wait,
+                                             byOrder),
+                            std::move(wait));
+            } else {
+                nextFrame.push_back(std::move(wait));
+            }
+        }
+        startQueue.clear();
+    }
+    startQueue = std::move(nextFrame);
+}
+
+// One frame phase: the behaviours whose class has the handler, in creation order. Indexed,
+// with the size read each time, as the other walks: handlers may add behaviours (which have
+// not started, so wait for the next frame) and free others (their slots read null).
+template <void (Behaviour::*Handler)()>
+void Engine::Impl::RunFramePhase(detail::FramePhase phase) {
+    const auto& list = phaseLists[phase];
+    for (size_t k = 0; k < list.size(); ++k) {
+        Behaviour* b = list[k];
+        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { (b->*Handler)(); });
+    }
 }
 
 // ---------------------------------------------------------------- routines
@@ -546,13 +677,7 @@ void Engine::Tick(double step) {
     Input::BeginFrame(i.unscaledDeltaTime, i.unscaledTime);
     i.inputPhase.Invoke();
 
-    // Start of components that became active since the last frame.
-    for (size_t k = 0; k < i.behaviours.size(); ++k) {
-        Behaviour* b = i.behaviours[k];
-        if (!b || b->started_ || !b->enabledState_ || !b->IsAlive()) continue;
-        b->started_ = true;
-        Guarded([&] { b->Start(); });
-    }
+    i.RunStartChecks();
 
     i.fixedAccumulator += step * i.timeScale;
     int fixedSteps = 0;
@@ -560,26 +685,17 @@ void Engine::Tick(double step) {
         i.fixedAccumulator -= i.fixedDeltaTime;
         i.fixedTime += i.fixedDeltaTime;
         ++fixedSteps;
-        for (size_t k = 0; k < i.behaviours.size(); ++k) {
-            Behaviour* b = i.behaviours[k];
-            if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->FixedUpdate(); });
-        }
+        i.RunFramePhase<&Behaviour::FixedUpdate>(detail::kFixedUpdatePhase);
     }
     if (fixedSteps == 10) i.fixedAccumulator = 0;
 
-    for (size_t k = 0; k < i.behaviours.size(); ++k) {
-        Behaviour* b = i.behaviours[k];
-        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->Update(); });
-    }
+    i.RunFramePhase<&Behaviour::Update>(detail::kUpdatePhase);
 
     i.RunInvokes();
     i.RunRoutinePhase(false);
     i.tweenPhase.Invoke();
 
-    for (size_t k = 0; k < i.behaviours.size(); ++k) {
-        Behaviour* b = i.behaviours[k];
-        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { b->LateUpdate(); });
-    }
+    i.RunFramePhase<&Behaviour::LateUpdate>(detail::kLateUpdatePhase);
 
     i.RunRoutinePhase(true);
     i.endOfFramePhase.Invoke();

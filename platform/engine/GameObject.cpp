@@ -1,5 +1,6 @@
 #include "platform/engine/GameObject.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/engine/Debug.h"
@@ -85,19 +86,22 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), handle));
     GameObject* go = owned.get();
     go->slot_ = impl.objects.size();
+    go->creationOrder_ = impl.nextObjectOrder++;
     impl.objects.push_back(std::move(owned));
     if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
-    go->Attach(std::move(transform));
+    const auto typeId = TypeRegistry::IdOf(typeid(*transform));
+    go->Attach(std::move(transform), typeId, 0);
     if (parent) go->transform_->SetParent(parent, false);
     return go;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint32_t typeId, uint8_t framePhases) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->typeId_ = typeId;
     components_.push_back(std::move(component));
-    detail::RequireImpl("AddComponent").RegisterComponent(raw);
+    detail::RequireImpl("AddComponent").RegisterComponent(raw, framePhases);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -131,6 +135,49 @@ GameObject* GameObject::Find(const std::string& name) {
 }
 
 namespace detail {
+
+namespace {
+// What a walk of the scene objects would meet: a live component on a live scene object,
+// on one active in the hierarchy unless inactive ones are asked for.
+bool InSearch(const IndexedComponent& entry, bool includeInactive) {
+    if (!entry.token->alive) return false;
+    const GameObject& go = entry.component->gameObject();
+    if (!go.IsAlive() || go.IsAsset()) return false;
+    return includeInactive || go.activeInHierarchy();
+}
+}  // namespace
+
+Component* FindFirstComponent(uint32_t queried, TypeTest isA, bool includeInactive) {
+    auto* impl = CurrentImpl();
+    if (!impl) return nullptr;
+    // The first of each matching type's list, then the first of those in walk order.
+    const IndexedComponent* best = nullptr;
+    for (uint32_t stored : impl->TypesMatching(queried, isA))
+        for (auto& entry : impl->instancesByType[stored].items) {
+            if (best && !entry.Before(*best)) break;
+            if (!InSearch(entry, includeInactive)) continue;
+            best = &entry;
+            break;
+        }
+    return best ? best->component : nullptr;
+}
+
+void FindComponents(uint32_t queried, TypeTest isA, bool includeInactive, std::vector<Component*>& out) {
+    auto* impl = CurrentImpl();
+    if (!impl) return;
+    std::vector<const IndexedComponent*> found;
+    int listsFound = 0;
+    for (uint32_t stored : impl->TypesMatching(queried, isA)) {
+        size_t before = found.size();
+        for (auto& entry : impl->instancesByType[stored].items)
+            if (InSearch(entry, includeInactive)) found.push_back(&entry);
+        if (found.size() > before) ++listsFound;
+    }
+    if (listsFound > 1)
+        std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->Before(*b); });
+    out.reserve(out.size() + found.size());
+    for (auto* entry : found) out.push_back(entry->component);
+}
 
 void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
     auto* impl = CurrentImpl();

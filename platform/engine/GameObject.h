@@ -8,10 +8,51 @@
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace platform {
 
 struct Scene;
+
+namespace detail {
+
+// Per queried type T, whether the components of each stored type id are a T: -1 not yet
+// known, else decided once by a dynamic_cast of the first such component asked about (a
+// property of the two classes, so it holds for every instance and every engine).
+template <class T>
+std::vector<int8_t>& TypeMatchRow() {
+    static std::vector<int8_t> row;
+    return row;
+}
+
+template <class T>
+bool IsA(const Component& component) {
+    if constexpr (std::is_same_v<T, Component> || std::is_same_v<T, Object>) {
+        return true;
+    } else {
+        auto& row = TypeMatchRow<T>();
+        const uint32_t id = component.typeId();
+        if (id < row.size() && row[id] >= 0) return row[id] != 0;
+        const bool is = dynamic_cast<const T*>(&component) != nullptr;
+        if (id >= row.size()) row.resize(id + 1, -1);
+        row[id] = is ? 1 : 0;
+        return is;
+    }
+}
+
+// A component known to be a T: a plain downcast where the language allows one, else the
+// cast through the run-time type (interfaces, virtual bases).
+template <class T>
+T* AsKnown(Component* component) {
+    if constexpr (requires { static_cast<T*>(component); })
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
+}
+
+using TypeTest = bool (*)(const Component&);
+
+}  // namespace detail
 
 class GameObject final : public Object {
   public:
@@ -49,21 +90,21 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), TypeRegistry::IdOf<T>(), detail::FramePhasesOf<T>());
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (c->IsAlive() && detail::IsA<T>(*c)) return detail::AsKnown<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (c->IsAlive() && detail::IsA<T>(*c)) out.push_back(detail::AsKnown<T>(c.get()));
         return out;
     }
     // This object first, then its children depth first; inactive ones only when asked.
@@ -105,7 +146,7 @@ class GameObject final : public Object {
     friend class Engine;
     friend class Transform;
     GameObject(std::string name, int sceneHandle);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint32_t typeId, uint8_t framePhases);
     template <class F>
     bool VisitTree(bool includeInactive, F&& visit) const {
         if (!IsAlive()) return true;
@@ -122,41 +163,52 @@ class GameObject final : public Object {
     int32_t layer_ = 0;
     bool activeSelf_ = true;
     int sceneHandle_ = 0;
-    size_t slot_ = 0;  // index in the engine's object list
+    size_t slot_ = 0;             // index in the engine's object list
+    uint64_t creationOrder_ = 0;  // order in that list, which compaction keeps
 };
 
 namespace detail {
 // Visits live scene objects in creation order until the visitor answers false.
 void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& visit);
+// The live scene components that are a `queried` type (tested by `isA`), from the engine's
+// index of components by type, in the order a walk of the scene objects would meet them:
+// objects in creation order, then components in their order on the object.
+Component* FindFirstComponent(uint32_t queried, TypeTest isA, bool includeInactive);
+void FindComponents(uint32_t queried, TypeTest isA, bool includeInactive, std::vector<Component*>& out);
 }  // namespace detail
 
 // The first live component of type T (or GameObject) in the loaded scenes, in
 // creation order; objects inactive in the hierarchy only when asked.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
-        if constexpr (std::is_same_v<T, GameObject>) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        T* found = nullptr;
+        detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
             found = &go;
-        } else {
-            found = go.GetComponent<T>();
-        }
-        return found == nullptr;
-    });
-    return found;
+            return false;
+        });
+        return found;
+    } else {
+        Component* found =
+            detail::FindFirstComponent(TypeRegistry::IdOf<T>(), &detail::IsA<T>, includeInactive);
+        return found ? detail::AsKnown<T>(found) : nullptr;
+    }
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
-        if constexpr (std::is_same_v<T, GameObject>) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        detail::ForEachSceneObject(includeInactive, [&](GameObject& go) {
             out.push_back(&go);
-        } else {
-            for (auto* t : go.GetComponents<T>()) out.push_back(t);
-        }
-        return true;
-    });
+            return true;
+        });
+    } else {
+        std::vector<Component*> found;
+        detail::FindComponents(TypeRegistry::IdOf<T>(), &detail::IsA<T>, includeInactive, found);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(detail::AsKnown<T>(c));
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/MainThread.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,7 @@ namespace {
 
 struct Queue {
     std::mutex mutex;
+    std::condition_variable posted;
     std::deque<std::function<void()>> actions;
     std::thread::id mainThread = std::this_thread::get_id();
 };
@@ -25,8 +27,17 @@ Queue& TheQueue() {
 void MainThread::Post(std::function<void()> action) {
     if (!action) return;
     auto& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    q.actions.push_back(std::move(action));
+    {
+        std::lock_guard lock(q.mutex);
+        q.actions.push_back(std::move(action));
+    }
+    q.posted.notify_all();
+}
+
+bool MainThread::WaitForPost(std::chrono::nanoseconds timeout) {
+    auto& q = TheQueue();
+    std::unique_lock lock(q.mutex);
+    return q.posted.wait_for(lock, timeout, [&q] { return !q.actions.empty(); });
 }
 
 int MainThread::Drain() {

@@ -18,6 +18,7 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    detail::HierarchyChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -34,6 +35,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = parent;
+    detail::HierarchyChanged();
     if (parent) {
         parent->children_.push_back(this);
         if (auto* impl = detail::CurrentImpl();

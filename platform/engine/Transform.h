@@ -1,6 +1,7 @@
 #pragma once
 // Placement in the scene tree: parent, ordered children, local and world
 // position, rotation and scale.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,17 @@
 #include "platform/engine/Math.h"
 
 namespace platform {
+
+namespace detail {
+// Changes whenever what a walk up the parents could find changes: a parent is set or
+// dropped, an object or a component is destroyed, or a component type that caches such a
+// walk (a Canvas) is made. Caches of parent walks compare it. Main thread only, like the
+// scene itself.
+inline uint64_t hierarchyVersion = 1;
+inline void HierarchyChanged() {
+    ++hierarchyVersion;
+}
+}  // namespace detail
 
 class Transform : public Component {
   public:

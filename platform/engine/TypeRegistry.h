@@ -2,10 +2,12 @@
 // Types by name: C++ has no reflection, so the classes that are looked up by
 // name (configuration assets by type name, popups by class name, every subtype
 // of a base) register a factory next to their definition.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -25,6 +27,16 @@ class TypeRegistry {
         Reader reader;
         std::shared_ptr<Object> prototype;  // made on the first subtype query
     };
+
+    // A small number per C++ type, from 1 in the order types are first asked for: the type
+    // look-ups of components index flat tables with it instead of casting.
+    using TypeId = uint32_t;
+    static TypeId IdOf(const std::type_info& type);
+    template <class T>
+    static TypeId IdOf() {
+        static const TypeId id = IdOf(typeid(T));
+        return id;
+    }
 
     static void Register(const std::string& name, Factory factory, Reader reader = {});
     static const Entry* Find(const std::string& name);

@@ -74,7 +74,7 @@ bool Vibrator::Accept(VibrationRecord record) {
             activeUntil_ = record.seconds + record.milliseconds / 1000.0;
             break;
     }
-    if (records_.size() >= kMaxRecords) records_.erase(records_.begin());
+    if (records_.size() >= kMaxRecords) records_.pop_front();
     records_.push_back(std::move(record));
     return true;
 }
@@ -198,7 +198,7 @@ bool Vibrator::IsVibrating() const {
 
 std::vector<VibrationRecord> Vibrator::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
 }
 
 std::optional<VibrationRecord> Vibrator::Last() const {

@@ -11,6 +11,7 @@
 // Thread-safe: timed pulse lists call it from worker threads.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -93,7 +94,8 @@ class Vibrator {
     bool hasVibrator_ = true;
     bool hasAmplitudeControl_ = true;
     int apiLevel_ = 33;
-    std::vector<VibrationRecord> records_;
+    // The newest records, oldest first; a deque drops the oldest without moving the rest.
+    std::deque<VibrationRecord> records_;
     // When the current vibration ends (seconds), or none; infinity while repeating.
     std::optional<double> activeUntil_;
 };

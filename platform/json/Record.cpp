@@ -36,6 +36,7 @@ struct ParsedText {
     std::vector<Node> nodes;
     std::vector<uint32_t> children;
     std::forward_list<std::string> decoded;
+    bool replacedText = false;  // some string held invalid UTF-8 or an unpaired surrogate escape
 };
 
 const Node& NodeOf(const JsonValue& value) {
@@ -314,6 +315,7 @@ class Parser {
                 at_ += length;
             } else {
                 decoded += kReplacement;
+                tree_.replacedText = true;
                 ++at_;
             }
         }
@@ -390,6 +392,7 @@ class Parser {
         }
         if (code >= 0xD800 && code <= 0xDFFF) {
             out += kReplacement;
+            tree_.replacedText = true;
         } else {
             AppendUtf8(out, code);
         }
@@ -836,7 +839,7 @@ bool Reader::Number(const JsonValue& value, bool asFloat, double& out) {
         case Kind::Float: {
             float single;
             if (asFloat ? !ParseFloating(node.text, single) : !ParseFloating(node.text, out)) {
-                Reject(value, asFloat ? "a number in float range" : "a number in double range");
+                Skip(value, asFloat ? "a number in float range" : "a number in double range", false);
                 return false;
             }
             if (asFloat) out = single;
@@ -849,6 +852,12 @@ bool Reader::Number(const JsonValue& value, bool asFloat, double& out) {
 }
 
 void Reader::Reject(const JsonValue& value, std::string_view expected) {
+    // A null carries no value the field could lose.
+    Skip(value, expected, NodeOf(value).kind != Kind::Null);
+}
+
+void Reader::Skip(const JsonValue& value, std::string_view expected, bool misfit) {
+    if (misfit) NoteMisfit();
     std::string path;
     for (const Segment& segment : path_) {
         if (segment.key.data() == nullptr) {
@@ -863,6 +872,42 @@ void Reader::Reject(const JsonValue& value, std::string_view expected) {
                       "; keeping the current value");
 }
 
+// Keeps the current path when it is smaller than the one kept. Siblings are all keys or all
+// positions, so comparing segment by segment orders any two paths.
+void Reader::NoteMisfit() {
+    bool smaller = !hasMisfit_;
+    for (std::size_t i = 0; !smaller && i < path_.size() && i < misfit_.size(); ++i) {
+        const Segment& now = path_[i];
+        const OwnedSegment& kept = misfit_[i];
+        if (now.key.data() == nullptr) {
+            if (now.index == kept.index) continue;
+            smaller = now.index < kept.index;
+        } else {
+            const int order = now.key.compare(kept.key);
+            if (order == 0) continue;
+            smaller = order < 0;
+        }
+        break;
+    }
+    if (!smaller) return;
+    hasMisfit_ = true;
+    misfit_.clear();
+    for (const Segment& segment : path_) {
+        const bool isIndex = segment.key.data() == nullptr;
+        misfit_.push_back({isIndex ? std::string() : std::string(segment.key), segment.index, isIndex});
+    }
+}
+
+std::string Reader::MisfitPath() const {
+    if (!hasMisfit_) return "";
+    std::string path;
+    for (const OwnedSegment& segment : misfit_) {
+        path += '/';
+        path += segment.isIndex ? std::to_string(segment.index) : segment.key;
+    }
+    return path.empty() ? "/" : path;
+}
+
 // ---- Entry points
 
 std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrint, NameFn recordName) {
@@ -871,7 +916,8 @@ std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrin
     return writer.Take();
 }
 
-void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName) {
+void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName,
+                    RecordReadCheck* check) {
     auto fail = [&](const std::string& why) {
         throw ArgumentException("JsonUtility.FromJson(" + recordName() + "): " + why);
     };
@@ -884,6 +930,19 @@ void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn
         fail(std::string("the text is ") + KindName(root.kind) + ", not an object");
     Reader reader(recordName);
     reader.Record(JsonValue(&tree, &root), record, fields);
+    if (!check) return;
+    check->misfit = reader.MisfitPath();
+    check->forgiven = tree.replacedText;
+    if (check->misfit.empty() || check->forgiven) return;
+    // Numbers are converted when a field takes them, so the ones no field took are looked at
+    // here, and only when the answer matters.
+    for (const Node& node : tree.nodes) {
+        double ignored;
+        if (node.kind == Kind::Float && !ParseFloating(node.text, ignored)) {
+            check->forgiven = true;
+            break;
+        }
+    }
 }
 
 }  // namespace platform::json_detail

@@ -42,6 +42,10 @@
 //    whole text.
 // Malformed text (empty, not strict JSON, nested deeper than 512, or a top level that is not an
 // object) throws ArgumentException and leaves the record untouched.
+//
+// FromJsonOverwriteChecked reads the same way and also answers whether every value fit its field
+// (RecordReadCheck), from the same single parse, for loaders that must not take a lenient read
+// for a sound one.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -53,6 +57,21 @@
 #include "platform/engine/TypeName.h"
 
 namespace platform {
+
+// What a checked read found besides the values it took.
+struct RecordReadCheck {
+    // Where a value is that the reader could not take into its field (which kept its value), as
+    // keys and list positions: "/boosters/0/type". Empty when every value fits. Two lenient reads
+    // count as fitting: null (for any field) and a number beyond a float field's range. With
+    // several, the smallest path is named: keys compared byte-wise, positions as numbers, whatever
+    // order the record declares its fields in.
+    std::string misfit;
+    // Whether the text holds what a strict JSON parser refuses and this reader forgives: invalid
+    // UTF-8 or an unpaired surrogate escape in a string (read as U+FFFD), or a number beyond the
+    // range of double. Found out only when there is a misfit.
+    bool forgiven = false;
+};
+
 namespace json_detail {
 
 class Writer;
@@ -172,13 +191,25 @@ class Reader {
     void PushKey(std::string_view key) { path_.push_back({key, 0}); }
     void PushIndex(std::size_t index) { path_.push_back({{}, index}); }
     void Pop() { path_.pop_back(); }
+    // The smallest path of a value that did not fit (see RecordReadCheck::misfit); "" when none.
+    std::string MisfitPath() const;
 
   private:
     struct Segment {
         std::string_view key;  // empty data() marks an index
         std::size_t index;
     };
+    struct OwnedSegment {
+        std::string key;
+        std::size_t index;
+        bool isIndex;
+    };
+    void Skip(const JsonValue& value, std::string_view expected, bool misfit);
+    void NoteMisfit();
+
     std::vector<Segment> path_;
+    std::vector<OwnedSegment> misfit_;
+    bool hasMisfit_ = false;
     NameFn recordName_;
 };
 
@@ -307,7 +338,8 @@ struct FieldOpsOf {
 };
 
 std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrint, NameFn recordName);
-void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName);
+void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName,
+                    RecordReadCheck* check = nullptr);
 
 }  // namespace json_detail
 
@@ -333,6 +365,15 @@ class JsonUtility {
     static void FromJsonOverwrite(std::string_view text, T& record) {
         static_assert(json_detail::IsRecord<T>, "FromJson needs a type declared with PLATFORM_RECORD");
         json_detail::ReadRecordText(text, &record, &json_detail::VisitFields<T>, &TypeName<T>);
+    }
+
+    // FromJsonOverwrite, answering whether every value fit its field. Throws the same way.
+    template <class T>
+    static RecordReadCheck FromJsonOverwriteChecked(std::string_view text, T& record) {
+        static_assert(json_detail::IsRecord<T>, "FromJson needs a type declared with PLATFORM_RECORD");
+        RecordReadCheck check;
+        json_detail::ReadRecordText(text, &record, &json_detail::VisitFields<T>, &TypeName<T>, &check);
+        return check;
     }
 };
 

@@ -263,10 +263,14 @@ struct DeviceStore::Impl {
             Debug::LogWarning("DeviceStore: " + Quote(path.string()) + " stays in journal mode " +
                               Quote(mode) + "; flushes are still atomic");
         }
-        // FULL: in WAL mode NORMAL keeps a crash of the game safe but may lose the
-        // last committed flushes on a power cut, and a flush promises durability.
-        // Flushes are rare (save points), so the extra fsync is cheap.
-        rc = QueryText("PRAGMA synchronous=FULL", nullptr);
+        // NORMAL: in WAL mode a commit is appended to the journal without an fsync;
+        // the journal is synced at checkpoints. A killed game (the usual way a phone
+        // ends one) loses nothing a finished flush wrote, since the kernel holds those
+        // writes, and a flush is still all or nothing. Only an operating-system crash
+        // or a power cut can lose the last flushes, never corrupt the file: the trade
+        // SQLite documents for WAL, and the one phone games make; FULL would wait
+        // for the disk at every save point.
+        rc = QueryText("PRAGMA synchronous=NORMAL", nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return {};

@@ -6,7 +6,10 @@
 // Reads and writes work on an in-memory copy loaded at open, so they are cheap and
 // a write is visible at once. Flush() makes every write since the last flush
 // durable in one SQLite transaction, so a crash leaves either the old or the new
-// state of a flush, never half of it. The destructor flushes. A flush says whether it
+// state of a flush, never half of it. Durable means: a killed process (kill -9 at
+// any point) loses nothing a finished flush wrote; an operating-system crash or a
+// power cut may lose the last flushes (WAL with synchronous=NORMAL), but never
+// leaves a damaged file or half a flush. The destructor flushes. A flush says whether it
 // worked, and an observer hears every outcome (the destructor's too), so a caller
 // can tell the player that progress was not saved.
 //

@@ -13,7 +13,12 @@
 namespace platform {
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    // An object keeps its transform for life.
+    if (!rectTransformKnown_) {
+        rectTransform_ = dynamic_cast<RectTransform*>(&transform());
+        rectTransformKnown_ = true;
+    }
+    return rectTransform_;
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -39,17 +44,16 @@ void Canvas::SetPlaneDistance(float distance) {
     UpdatePlacement();
 }
 
-bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
-}
-
 Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-    return root;
+    // A destroyed root or a new parent changes the version, so root_ is never stale.
+    if (rootVersion_ != detail::hierarchyVersion) {
+        Canvas* root = const_cast<Canvas*>(this);
+        for (Transform* t = transform().parent(); t; t = t->parent())
+            if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        root_ = root;
+        rootVersion_ = detail::hierarchyVersion;
+    }
+    return root_;
 }
 
 const Canvas* Canvas::sortingCanvas() const {

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 
 namespace platform {
 
@@ -22,6 +23,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Behaviour {
   public:
+    // A new canvas changes which canvases are roots.
+    Canvas() { detail::HierarchyChanged(); }
+    ~Canvas() override { detail::HierarchyChanged(); }
+
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
     // The camera of a camera-mode canvas (and the event camera of a world canvas). A
@@ -46,7 +51,9 @@ class Canvas : public Behaviour {
     float referencePixelsPerUnit() const { return referencePixelsPerUnit_; }
     void SetReferencePixelsPerUnit(float ppu) { referencePixelsPerUnit_ = ppu; }
 
-    bool isRootCanvas() const;
+    bool isRootCanvas() const { return rootCanvas() == this; }
+    // The topmost canvas among this one's parents, or this one; kept until the hierarchy
+    // changes, since placement asks for it twice a frame.
     Canvas* rootCanvas() const;
     // The canvas that decides this canvas's sorting (itself for a root or an override).
     const Canvas* sortingCanvas() const;
@@ -78,6 +85,10 @@ class Canvas : public Behaviour {
     int sortingLayerId_ = 0;
     float scaleFactor_ = 1.f;
     float referencePixelsPerUnit_ = 100.f;
+    mutable Canvas* root_ = nullptr;
+    mutable uint64_t rootVersion_ = 0;  // the hierarchy version root_ was found at
+    mutable RectTransform* rectTransform_ = nullptr;
+    mutable bool rectTransformKnown_ = false;
 };
 
 // Sets the root canvas's scale factor from the screen, each frame.

@@ -1,7 +1,9 @@
 #include "player_data/record/GameData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "events/cards/MoreCardPackManager.h"
@@ -11,11 +13,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Random.h"
-#include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/cloud/LocalSaveClock.h"
 #include "player_data/record/ResourceEvents.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 
@@ -28,60 +30,22 @@ platform::DeviceStore* Store() {
     return platform::Engine::CurrentStore();
 }
 
-// Whether every value of the stored text made it into the record: the record's own text
-// (written after reading) must hold each known key with a value of the same kind. The reader
-// is lenient and keeps a default where a value does not fit, which would silently drop saved
-// progress; a text that needs that is treated as unreadable instead. Unknown keys are ignored.
-bool Fits(const platform::JsonDocument& stored, const platform::JsonDocument& read, std::string& path) {
-    if (stored.is_null()) return true;
-    if (stored.is_object()) {
-        if (!read.is_object()) return false;
-        for (auto it = stored.begin(); it != stored.end(); ++it) {
-            auto found = read.find(it.key());
-            if (found == read.end()) continue;
-            if (!Fits(it.value(), *found, path)) {
-                path = "/" + it.key() + path;
-                return false;
-            }
-        }
-        return true;
-    }
-    if (stored.is_array()) {
-        if (!read.is_array() || read.size() != stored.size()) return false;
-        for (size_t i = 0; i < stored.size(); ++i) {
-            if (!Fits(stored[i], read[i], path)) {
-                path = "/" + std::to_string(i) + path;
-                return false;
-            }
-        }
-        return true;
-    }
-    if (stored.is_boolean()) return stored == read;
-    if (stored.is_string()) return read.is_string();
-    if (stored.is_number()) {
-        if (!read.is_number()) return false;
-        if (read.is_number_float()) return true;
-        if (stored.is_number_float()) return std::trunc(stored.get<double>()) == read.get<double>();
-        return stored == read;
-    }
-    return false;
-}
-
+// Reads the stored text into the record in one parse. The reader is lenient and keeps a default
+// where a value does not fit its field, which would silently drop saved progress; a text that
+// needs that is treated as unreadable instead. Unknown keys are ignored; a null or a number beyond
+// a float field's range counts as fitting.
 bool TryRead(const std::string& text, GameData& record, std::string& why) {
+    platform::RecordReadCheck check;
     try {
-        platform::JsonUtility::FromJsonOverwrite(text, record);
+        check = platform::JsonUtility::FromJsonOverwriteChecked(text, record);
     } catch (const std::exception& e) {
         why = e.what();
         return false;
     }
-    // The record reader mends a few things the document parser refuses (invalid UTF-8 in a
-    // text becomes U+FFFD); such a record is kept as read, its types cannot be checked.
-    auto stored = platform::TryParseJson(text);
-    if (!stored) return true;
-    auto read = platform::TryParseJson(record.ToJson());
-    std::string path;
-    if (!read || !Fits(*stored, *read, path)) {
-        why = "a value of the wrong type at " + (path.empty() ? std::string("/") : path);
+    // A text holding what strict JSON refuses and the reader mends (invalid UTF-8 becomes U+FFFD)
+    // has always been kept as read, unjudged: refusing it now would drop progress kept so far.
+    if (!check.misfit.empty() && !check.forgiven) {
+        why = "a value of the wrong type at " + check.misfit;
         return false;
     }
     return true;
@@ -123,6 +87,10 @@ void GameData::Load() {
         if (!TryRead(text, *loaded, why)) {
             reportKept(why, store->KeepAside(GameData::CorruptKeyPrefix, text));
             loaded = CreateGameData();
+        } else if (loaded->BringIntoDomains()) {
+            // A repair is no progress: the local save clock stays, so a sound cloud copy that is
+            // newer still wins over this one.
+            Save(loaded.get(), false);
         }
     } else {
         loaded = CreateGameData();
@@ -214,24 +182,42 @@ void GameData::DispatchRewardEffect(std::function<void()> effect) {
 // the change must already be on disk when it does. The order among the events is kept.
 
 void GameData::AddCoin(int32_t value, const std::string& reason, const std::string& placement) {
-    const int32_t delta = std::max(value, 0);
-    coin += delta;
+    const int32_t before = coin;
+    coin = SaturatingAdd(coin, std::max(value, 0));
+    // Near the largest count a reward adds less than asked: what was added is reported. One that
+    // added nothing at all is not reported, saved or announced.
+    const int32_t delta = SaturatingSub(coin, before);
+    if (value > 0 && delta == 0) {
+        platform::Debug::LogWarning("GameData: the coins are at the largest count; a reward of " +
+                                    std::to_string(value) + " added nothing");
+        return;
+    }
+    const int32_t reported = value > 0 ? delta : value;
     const int32_t current = coin;
     Save(true);
     DispatchRewardEffect([=] {
-        ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", value, reason, placement);
+        ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", reported, reason, placement);
     });
     DispatchRewardEffect([=] { GameConst::InvokeChangeCoin(ChangeCoinArgs(true, current, delta)); });
-    if (value > 0) DispatchRewardEffect([=] { ThanksGivingService::OnCollectCoins(value); });
+    if (value > 0) DispatchRewardEffect([=] { ThanksGivingService::OnCollectCoins(delta); });
 }
 
-void GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
-    ResourceEvents::PushEventResourceSpend(ResourceType::currency, "coin", value, reason, placement);
+bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
     const int32_t delta = std::max(value, 0);
+    // A spend the balance cannot cover is refused whole: nothing is reported, counted, stored or
+    // announced, so no screen shows coins spent that were never there.
+    if (delta > coin) {
+        platform::Debug::LogWarning("GameData: a spend of " + std::to_string(delta) + " coins (" + reason +
+                                    ", " + placement + ") was refused, the balance is " +
+                                    std::to_string(coin));
+        return false;
+    }
+    ResourceEvents::PushEventResourceSpend(ResourceType::currency, "coin", value, reason, placement);
     if (GameData* live = Instance()) live->AddCoinSpendToday(value);
-    coin -= delta;  // no floor: the caller checks the balance first
+    coin -= delta;  // 0 <= delta <= coin: stays at or above 0
     Save(true);
     GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
+    return true;
 }
 
 std::string GameData::TodayString() {
@@ -244,7 +230,7 @@ void GameData::AddCoinSpendTodayNoSave(int32_t amount) {
         bool found = false;
         for (auto& entry : *list) {
             if (entry.date == today) {
-                entry.amount += amount;
+                entry.amount = SaturatingAdd(entry.amount, amount);
                 found = true;
                 break;
             }
@@ -276,7 +262,7 @@ const std::string& GameData::Uid() {
 }
 
 void GameData::IncreaseTokenKeyTypeCount() {
-    ++tokenKeyTypeCount;
+    tokenKeyTypeCount = SaturatingAdd(tokenKeyTypeCount, 1);
     Save(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's private state, shared by the engine's own source files only.
+#include <array>
 #include <chrono>
 #include <coroutine>
 #include <map>
@@ -77,6 +78,40 @@ struct ResourceEntry {
     std::shared_ptr<LifeToken> token;
 };
 
+// A Behaviour that became enabled before its Start ran, waiting for the Start check.
+struct StartWait {
+    uint64_t order;  // its creation order, readable after it is gone
+    Ref<Behaviour> behaviour;
+};
+
+// A component in the index by type: its place in a walk of the scene (the object's
+// creation order, then its own, which follows its place on the object) and its token, so
+// an entry never hands out a freed component.
+struct IndexedComponent {
+    uint64_t objectOrder;
+    uint64_t order;
+    Component* component;
+    std::shared_ptr<LifeToken> token;
+
+    bool Before(const IndexedComponent& other) const {
+        return objectOrder != other.objectOrder ? objectOrder < other.objectOrder : order < other.order;
+    }
+};
+
+// Every component of one exact type not yet known destroyed, in scene-walk order.
+struct TypeInstances {
+    std::vector<IndexedComponent> items;
+    bool seen = false;   // listed in the engine's stored types
+    bool dirty = false;  // holds destroyed entries
+};
+
+// For one queried type, the stored types whose components are of it.
+struct TypeQuery {
+    std::vector<uint32_t> matches;
+    std::vector<uint32_t> undecided;  // met while no live instance could be tested
+    size_t scanned = 0;               // stored types looked at so far
+};
+
 struct PendingResourceLoad {
     int issuedFrame = 0;
     std::shared_ptr<ResourceRequest> request;
@@ -115,7 +150,18 @@ struct Engine::Impl {
 
     // Objects, in creation order; freed entries are null until compaction.
     std::vector<std::unique_ptr<GameObject>> objects;
+    uint64_t nextObjectOrder = 1;
     std::vector<Behaviour*> behaviours;
+    // Per frame phase, the behaviours whose class overrides its handler, in creation order;
+    // freed entries are null until compaction.
+    std::array<std::vector<Behaviour*>, detail::kFramePhaseCount> phaseLists;
+    // Behaviours enabled and not yet started: the Start check walks only these.
+    std::vector<detail::StartWait> startQueue;
+    // The components by exact type id, for the scene searches by type.
+    std::vector<detail::TypeInstances> instancesByType;
+    std::vector<uint32_t> storedTypes;  // type ids with instances, in the order first met
+    std::vector<detail::TypeQuery> typeQueries;  // by queried type id
+    bool typeIndexDirty = false;
     std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
     uint64_t nextCreationOrder = 1;
     std::vector<detail::PendingDestroy> pendingDestroy;
@@ -146,7 +192,13 @@ struct Engine::Impl {
     std::unique_ptr<DeviceStore> store;
 
     // Lifecycle.
-    void RegisterComponent(Component* component);
+    void RegisterComponent(Component* component, uint8_t framePhases);
+    void IndexComponent(Component* component);
+    void Unlist(Component* component);
+    void RunStartChecks();
+    template <void (Behaviour::*Handler)()>
+    void RunFramePhase(detail::FramePhase phase);
+    const std::vector<uint32_t>& TypesMatching(uint32_t queried, detail::TypeTest isA);
     void WakeAndEnable(Behaviour* behaviour);
     void Disable(Behaviour* behaviour);
     void ActivationChanged(GameObject* root, bool nowActive);

@@ -1,8 +1,7 @@
 #include "platform/ui/detail/UIKind.h"
 
 #include <cstdint>
-#include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,20 +33,15 @@ uint32_t Classify(const Component& c) {
 }  // namespace
 
 uint32_t KindOf(const Component& component) {
-    // Main thread only, like everything that walks scene objects. A small direct-mapped
-    // table in front of the map answers the few types a UI has in a couple of loads.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        uint32_t kind = 0;
-    };
-    static Slot slots[64];
-    static std::unordered_map<const std::type_info*, uint32_t> kinds;
-    const std::type_info* type = &typeid(component);
-    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
-    if (slot.type == type) return slot.kind;
-    auto it = kinds.find(type);
-    uint32_t kind = it != kinds.end() ? it->second : kinds.emplace(type, Classify(component)).first->second;
-    slot = Slot{type, kind};
+    // Main thread only, like everything that walks scene objects. Indexed by the component's
+    // type id: one load once a type is known (kind + 1, so 0 reads as not yet worked out).
+    static std::vector<uint32_t> kinds;
+    const uint32_t id = component.typeId();
+    if (id < kinds.size() && kinds[id] != 0) return kinds[id] - 1;
+    const uint32_t kind = Classify(component);
+    if (id == 0) return kind;  // not attached to an object: no id to keep it under
+    if (id >= kinds.size()) kinds.resize(id + 1, 0);
+    kinds[id] = kind + 1;
     return kind;
 }
 

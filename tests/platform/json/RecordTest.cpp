@@ -574,3 +574,50 @@ TEST(JsonRecord, FriendFormReachesPrivateFields) {
     EXPECT_EQ(back.id(), 5);
     EXPECT_EQ(back.name(), "five");
 }
+
+// The checked read takes the same values as the plain one and names a value that did not fit.
+TEST(JsonRecord, CheckedReadNamesTheValueThatDidNotFit) {
+    struct Case {
+        std::string text;
+        const char* misfit;
+        bool forgiven;
+    };
+    const Case cases[] = {
+        {R"({"i32":1,"f":2,"text":"a","inner":{"count":3},"other":"any"})", "", false},
+        // Nulls, truncated fractions and floats beyond their range lose nothing a save relies on.
+        {R"({"i32":null,"flag":null,"inner":null,"numbers":[1,null],"f":3.5e38,"u8":2e0,"i16":-3.9})", "",
+         false},
+        {R"({"i32":"13"})", "/i32", false},
+        {R"({"flag":1})", "/flag", false},
+        {R"({"i8":128})", "/i8", false},
+        {R"({"u64":-1})", "/u64", false},
+        {R"({"inner":{"count":"x"}})", "/inner/count", false},
+        {R"({"inner":[1]})", "/inner", false},
+        {R"({"inners":[{"count":1},{"label":5}]})", "/inners/1/label", false},
+        {R"({"grid":[[1],[2,"x"]]})", "/grid/1/1", false},
+        {R"({"re-named":true})", "/re-named", false},
+        // Several: the first in key order, not in the order the fields are declared.
+        {R"({"text":5,"inner":7})", "/inner", false},
+        {R"({"inners":[{"count":"a"},{"count":"b"}],"grid":[[],[true]]})", "/grid/1/0", false},
+        // A key given twice reads the last one.
+        {R"({"i32":"x","i32":4})", "", false},
+        {R"({"i32":4,"i32":"x"})", "/i32", false},
+        // What strict JSON refuses and the reader mends is told apart, wherever it is.
+        {std::string(R"({"i32":"x","text":")") + "\xff" + R"("})", "/i32", true},
+        {R"({"i32":"x","names":["\ud800"]})", "/i32", true},
+        {R"({"i32":"x","unknown":-1e400})", "/i32", true},
+        {R"({"i32":"x","d":1e-400})", "/i32", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedLogCapture log;
+        Everything checked, plain;
+        const RecordReadCheck check = JsonUtility::FromJsonOverwriteChecked(c.text, checked);
+        JsonUtility::FromJsonOverwrite(c.text, plain);
+        EXPECT_EQ(check.misfit, c.misfit);
+        EXPECT_EQ(check.forgiven, c.forgiven);
+        EXPECT_EQ(JsonUtility::ToJson(checked), JsonUtility::ToJson(plain));
+    }
+    Everything untouched;
+    EXPECT_THROW(JsonUtility::FromJsonOverwriteChecked("{\"i32\":", untouched), ArgumentException);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -194,9 +197,17 @@ std::string ExpectedNewRecordText() {
 }
 
 // A value of another kind than the default, for every key: numbers move, flags flip, texts and
-// lists get content, nested records get one changed member.
+// lists get content, nested records get one changed member. Values the load keeps inside a
+// domain (the heart counts, the moments) move inside it.
 platform::OrderedJson ChangedValue(const std::string& key, const platform::OrderedJson& value) {
     using J = platform::OrderedJson;
+    if (key == "_heart") return 7;
+    if (key == "_heartTimeCheatBank") return 2;
+    std::string lower = key;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value.is_string() &&
+        (lower.find("time") != std::string::npos || lower.find("date") != std::string::npos))
+        return "2025-01-2" + std::to_string(key.size() % 10) + "T18:30:05.0000000+07:00";
     if (value.is_boolean()) return !value.get<bool>();
     if (value.is_number_float()) return 12.5;
     if (value.is_number_integer()) return value.get<int64_t>() + static_cast<int64_t>(key.size()) + 3;
@@ -292,6 +303,7 @@ TEST_F(GameDataTest, AnOlderTextWithFewerKeysLoadsWithTheNewDefaults) {
 struct CorruptCase {
     const char* name;
     const char* text;
+    const char* reason = nullptr;  // for a text that parses: what the log line names
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* os) {
@@ -313,6 +325,11 @@ TEST_P(CorruptRecord, IsKeptAsideLoggedAndReplacedByANewRecord) {
     EXPECT_TRUE(log->Contains(platform::LogType::Error,
                               "[GameData] The stored record \"new_game_data\" cannot be read"));
     const std::string sideKey = std::string(GameData::CorruptKeyPrefix) + "1790000000";
+    if (GetParam().reason) {
+        EXPECT_TRUE(log->Contains(
+            platform::LogType::Error,
+            std::string("cannot be read (") + GetParam().reason + "); kept it under \"" + sideKey + "\""));
+    }
     EXPECT_EQ(Store().GetString(sideKey, "<none>"), text);
     EXPECT_EQ(StoredText(), text);  // nothing overwrote it yet
 
@@ -326,15 +343,18 @@ TEST_P(CorruptRecord, IsKeptAsideLoggedAndReplacedByANewRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CorruptRecord,
-    ::testing::Values(CorruptCase{"NotJson", "coin=200;level=9"},
-                      CorruptCase{"Truncated", R"({"coin":12,"lev)"}, CorruptCase{"NotAnObject", "[1,2,3]"},
-                      CorruptCase{"Empty", ""},
-                      CorruptCase{"TextForANumber", R"({"coin":"many","level":40})"},
-                      CorruptCase{"NumberForAFlag", R"({"level":40,"isRemoveAds":1})"},
-                      CorruptCase{"WrongNestedRecord", R"({"level":40,"welcomeBack":5})"},
-                      CorruptCase{"WrongListElement",
-                                  R"({"level":40,"boosters":[{"type":"MagicBox","count":1}]})"},
-                      CorruptCase{"OutOfRange", R"({"level":4000000000})"}),
+    ::testing::Values(
+        CorruptCase{"NotJson", "coin=200;level=9"}, CorruptCase{"Truncated", R"({"coin":12,"lev)"},
+        CorruptCase{"NotAnObject", "[1,2,3]"}, CorruptCase{"Empty", ""},
+        CorruptCase{"TextForANumber", R"({"coin":"many","level":40})", "a value of the wrong type at /coin"},
+        CorruptCase{"NumberForAFlag", R"({"level":40,"isRemoveAds":1})",
+                    "a value of the wrong type at /isRemoveAds"},
+        CorruptCase{"WrongNestedRecord", R"({"level":40,"welcomeBack":5})",
+                    "a value of the wrong type at /welcomeBack"},
+        CorruptCase{"WrongListElement", R"({"level":40,"boosters":[{"type":"MagicBox","count":1}]})",
+                    "a value of the wrong type at /boosters/0/type"},
+        CorruptCase{"OutOfRange", R"({"level":4000000000})", "a value of the wrong type at /level"},
+        CorruptCase{"TwoWrongValues", R"({"uid":7,"coin":"many"})", "a value of the wrong type at /coin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row under the record's key that is no text, as another program or a hand edit may leave
@@ -416,6 +436,15 @@ TEST_F(GameDataTest, LenientReadsThatKeepTheValueAreNotCorrupt) {
     EXPECT_EQ(log->Count(platform::LogType::Error), 0);
     EXPECT_EQ(mended.Level(), 77);
     EXPECT_EQ(mended.PlayerName(), "Mai\xEF\xBF\xBD");
+
+    // Such a text has never been judged: a value of the wrong type in it keeps the default and
+    // the rest of the progress stays.
+    Store().SetString(GameData::Key,
+                      std::string(R"({"level":78,"coin":"many","playerName":"Mai)") + "\xff" + R"("})");
+    GameData& unjudged = Loaded();
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+    EXPECT_EQ(unjudged.Level(), 78);
+    EXPECT_EQ(unjudged.Coin(), 200);
 }
 
 TEST_F(GameDataTest, UidIsCreatedOnceAndSaved) {
@@ -485,7 +514,7 @@ TEST_F(GameDataTest, AThrowingCoinListenerLeavesTheChangeSaved) {
         GameConst::OnChangeCoin,
         platform::Delegate<ChangeCoinArgs>([](ChangeCoinArgs) { throw std::runtime_error("bar broke"); }));
 
-    EXPECT_THROW(data.ConsumeCoin(50, "booster", "shop"), std::runtime_error);
+    EXPECT_THROW((void)data.ConsumeCoin(50, "booster", "shop"), std::runtime_error);
     EXPECT_NE(StoredText().find("\"coin\":150"), std::string::npos);
     EXPECT_THROW(data.AddCoin(30, "win", "level"), std::runtime_error);
     EXPECT_NE(StoredText().find("\"coin\":180"), std::string::npos);
@@ -511,11 +540,58 @@ TEST_F(GameDataTest, AddCoinIgnoresANegativeAmountButStillReports) {
 
     data.AddCoin(-50, "r", "p");
     data.AddCoin(20, "r", "p");
-    data.ConsumeCoin(300, "r", "p");
-    EXPECT_EQ(data.Coin(), -80);  // no floor: the caller checks first
+    EXPECT_TRUE(data.ConsumeCoin(220, "r", "p"));
+    EXPECT_EQ(data.Coin(), 0);
     EXPECT_EQ(order,
               (std::vector<std::string>{"earn coin -50", "coin +0 = 200", "earn coin 20", "coin +20 = 220",
-                                        "thanksgiving 20", "spend coin 300", "coin -300 = -80"}));
+                                        "thanksgiving 20", "spend coin 220", "coin -220 = 0"}));
+}
+
+// A spend the balance cannot cover must not leave a debt, nor tell analytics, the hub or the
+// day's spend history that it happened.
+TEST_F(GameDataTest, ASpendLargerThanTheBalanceIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<bool(GameData&)> spend;
+    };
+    const std::vector<Case> cases = {
+        {"coins", [](GameData& d) { return d.ConsumeCoin(201, "booster", "shop"); }},
+        {"hearts", [](GameData& d) { return d.ConsumeHeart(4, "play", "level"); }},
+        {"boosters", [](GameData& d) { return d.AddCount(BoosterType::MagicBox, -3, "use", "level"); }},
+        {"a booster never held",
+         [](GameData& d) { return d.AddCount(BoosterType::Clean, -1, "use", "level"); }},
+        {"the lowest int of boosters",
+         [](GameData& d) {
+             return d.AddCount(BoosterType::MagicBox, std::numeric_limits<int32_t>::min(), "u", "l");
+         }},
+    };
+    GameData& data = Loaded();
+    data._heart = 3;
+    data.boosters = {{BoosterType::MagicBox, 2}};
+    GameData::Save(false);
+    const std::string before = StoredText();
+    std::vector<std::string> events;
+    const Subscription resources(ResourceEvents::OnResource,
+                                 platform::Delegate<const ResourceEvent&>([&](const ResourceEvent& e) {
+                                     events.push_back("resource " + e.name);
+                                 }));
+    const Subscription coins(GameConst::OnChangeCoin, platform::Delegate<ChangeCoinArgs>(
+                                                          [&](ChangeCoinArgs) { events.push_back("coin"); }));
+    const Subscription hearts(
+        GameConst::OnChangeHeart,
+        platform::Delegate<ChangeHeartArgs>([&](ChangeHeartArgs) { events.push_back("heart"); }));
+    const Subscription boosters(
+        GameConst::OnChangeBooster,
+        platform::Delegate<ChangeBoosterArgs>([&](ChangeBoosterArgs) { events.push_back("booster"); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedLogCapture log;
+        EXPECT_FALSE(c.spend(data));
+        EXPECT_EQ(log->Count(platform::LogType::Warning), 1);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(data.ToJson(), before);
+        EXPECT_EQ(StoredText(), before);
+    }
 }
 
 TEST_F(GameDataTest, CoinSpendHistoryKeepsOneEntryPerDayAndPrunesAfterThirtyDays) {
@@ -524,8 +600,8 @@ TEST_F(GameDataTest, CoinSpendHistoryKeepsOneEntryPerDayAndPrunesAfterThirtyDays
     const platform::DateTime today = platform::DateTime::Today();
     data._coinSpendHistory = {{(today - platform::TimeSpan::FromDays(30)).ToString("yyyy-MM-dd"), 7},
                               {(today - platform::TimeSpan::FromDays(29)).ToString("yyyy-MM-dd"), 8}};
-    data.ConsumeCoin(10, "r", "p");
-    data.ConsumeCoin(15, "r", "p");
+    ASSERT_TRUE(data.ConsumeCoin(10, "r", "p"));
+    ASSERT_TRUE(data.ConsumeCoin(15, "r", "p"));
     ASSERT_EQ(data._coinSpendHistory.size(), 2u);
     EXPECT_EQ(data._coinSpendHistory[0].amount, 8);
     EXPECT_EQ(data._coinSpendHistory[1].date, GameData::TodayString());

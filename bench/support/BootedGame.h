@@ -1,0 +1,127 @@
+#pragma once
+// The game booted on a fresh data directory, for benchmarks of a level in play. The level is the
+// heaviest of the shipped order, chosen from the level files' data (the most pieces, inner layers
+// counted), so no other level is built and no other level's objects sit in the frame loop.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/GameScenes.h"
+#include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level_data/GeneralConfig.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "level_flow/outcome/WinPopup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+
+namespace bench {
+
+inline constexpr int kBootFrames = 60 * 120;
+inline constexpr int kLevelFrames = 60 * 900;
+
+struct HeaviestLevel {
+    int32_t position = 1;
+    int32_t id = 1;
+    int32_t pieces = 0;
+};
+
+// The order position whose level file holds the most pieces; only the files' data is read.
+inline HeaviestLevel FindHeaviestLevel() {
+    HeaviestLevel best;
+    GeneralConfig* config = GeneralConfig::Current();
+    if (!config) return best;
+    for (int32_t position = 1; position <= config->TotalLevel(); ++position) {
+        const int32_t id = config->GetRealLevelByOrder(position);
+        std::ifstream in(
+            platform::Resources::FileFor(std::string(LevelTemplates::Prefix) + std::to_string(id)),
+            std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto data = LevelTemplates::Parse(text.str(), error);
+        if (data && data->TotalPieceCount() > best.pieces) best = {position, id, data->TotalPieceCount()};
+    }
+    return best;
+}
+
+struct BootedGame {
+    std::filesystem::path dir;
+    platform::Engine engine;
+    HeaviestLevel level;
+    bool ready = false;
+
+    static platform::EngineOptions Options(const std::filesystem::path& dir) {
+        platform::EngineOptions options;
+        options.dataDir = dir;
+        return options;
+    }
+
+    BootedGame()
+        : dir(std::filesystem::temp_directory_path() / ("tanglory-bench-" + std::to_string(::getpid()))),
+          engine(Options(dir)) {
+        platform::Debug::SetLogEnabled(false);
+        platform::Random::InitState(1);
+        GameScenes::Register();
+        platform::SceneManager::LoadScene(GameScenes::EntryScene);
+        ready = engine.RunUntil(
+            [] {
+                auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+                return entry && entry->IsBootFinished() &&
+                       platform::SceneManager::GetActiveScene().name != "Entry";
+            },
+            kBootFrames);
+        level = FindHeaviestLevel();
+    }
+    ~BootedGame() {
+        engine.Quit();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // Enters the heaviest level through the scene flow and runs until it takes taps.
+    bool EnterLevel() {
+        if (GameData* data = GameData::Instance()) data->level = level.position;
+        // The scene change builds a new level manager; the old one (if any) must not answer.
+        platform::Ref<GameManager> previous(GameManager::Instance());
+        if (!GameScenes::PlayFromHome()) return false;
+        return engine.RunUntil(
+            [&previous] {
+                GameManager* manager = GameManager::Instance();
+                return manager && manager != previous.Get() && AutoPlayer::CanTap() &&
+                       AutoPlayer::ChoosePiece();
+            },
+            kLevelFrames);
+    }
+
+    // Takes the level's ending back to "Home": a lost level goes there by itself; a won one shows
+    // the win popup, whose Next (the plain reward) goes on.
+    bool LeaveLevel() {
+        return engine.RunUntil(
+            [] {
+                if (platform::SceneManager::GetActiveScene().name == GameEntry::HomeScene) return true;
+                auto* popup = platform::FindObjectOfType<WinPopup>();
+                if (popup && popup->gameObject().activeInHierarchy() && !popup->IsClicked() && popup->btnNext)
+                    popup->btnNext->Press();
+                return false;
+            },
+            kLevelFrames);
+    }
+};
+
+// One booted game per benchmark program.
+inline BootedGame& SharedGame() {
+    static BootedGame game;
+    return game;
+}
+
+}  // namespace bench

@@ -1,0 +1,170 @@
+// The frame's walks: each phase calls exactly the behaviours whose class has that handler,
+// in creation order, and changes made during a walk take effect as in a walk over every
+// behaviour in creation order.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+struct Named : Behaviour {
+    std::string id;
+    void Note(const char* what) { g_trace.push_back(id + ":" + what); }
+};
+
+struct OnlyUpdate : Named {
+    void Update() override { Note("Update"); }
+};
+struct OnlyLate : Named {
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct OnlyFixed : Named {
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+// Inherits its override: still in the Update walk.
+struct InheritsUpdate : OnlyUpdate {};
+// An override the engine cannot name from outside the class.
+struct PrivateUpdate : Named {
+  private:
+    void Update() override { Note("Update"); }
+};
+// Reaches the empty default through the base, then does its own work.
+struct CallsBaseUpdate : Named {
+    void Update() override {
+        Behaviour::Update();
+        Note("Update");
+    }
+};
+struct NoHandlers : Named {};
+
+template <class T>
+T* Add(const std::string& id, GameObject* go = nullptr) {
+    if (!go) go = GameObject::Create(id);
+    ConstructionScope scope;
+    auto* b = go->AddComponent<T>();
+    b->id = id;
+    return b;
+}
+
+class FrameLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override { g_trace.clear(); }
+    Engine engine;
+};
+
+TEST_F(FrameLoopTest, EachPhaseCallsTheClassesThatHaveItsHandlerInCreationOrder) {
+    Add<OnlyLate>("late1");
+    Add<OnlyUpdate>("upd1");
+    Add<NoHandlers>("none");
+    Add<InheritsUpdate>("inherits");
+    Add<OnlyFixed>("fixed");
+    Add<PrivateUpdate>("private");
+    Add<CallsBaseUpdate>("base");
+    Add<OnlyLate>("late2");
+    engine.Tick(0.02);  // one fixed step
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"fixed:FixedUpdate", "upd1:Update", "inherits:Update",
+                                                 "private:Update", "base:Update", "late1:LateUpdate",
+                                                 "late2:LateUpdate"}));
+}
+
+// A Start that changes other behaviours: enabling one later in creation order starts it in
+// this frame's check, one earlier waits for the next frame; one disabled before its turn does
+// not start until enabled again; one made during the check starts in it.
+struct Starter : Named {
+    std::function<void()> onStart;
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
+    void Update() override { Note("Update"); }
+};
+
+TEST_F(FrameLoopTest, ChangesMadeByAStartTakeEffectAsInACreationOrderWalk) {
+    auto* earlier = Add<Starter>("earlier");
+    earlier->SetEnabled(false);
+    auto* first = Add<Starter>("first");
+    auto* later = Add<Starter>("later");
+    later->SetEnabled(false);
+    auto* disabledInTurn = Add<Starter>("doomed");
+    first->onStart = [&] {
+        earlier->SetEnabled(true);
+        later->SetEnabled(true);
+        disabledInTurn->SetEnabled(false);
+        Add<Starter>("made");
+    };
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"first:Start", "later:Start", "made:Start", "first:Update",
+                                                 "later:Update", "made:Update"}));
+    g_trace.clear();
+    disabledInTurn->SetEnabled(true);
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"earlier:Start", "doomed:Start", "earlier:Update",
+                                                 "first:Update", "later:Update", "doomed:Update", "made:Update"}));
+}
+
+// An Update that destroys, disables, adds and re-enables during the walk.
+struct Actor : Named {
+    std::function<void()> onUpdate;
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+TEST_F(FrameLoopTest, ChangesMadeDuringAnUpdateReachTheRestOfTheFrame) {
+    auto* a = Add<Actor>("a");
+    auto* freed = Add<Actor>("freed");
+    auto* marked = Add<Actor>("marked");
+    auto* paused = Add<Actor>("paused");
+    auto* kept = Add<Actor>("kept");
+    engine.Tick();
+    g_trace.clear();
+    a->onUpdate = [&] {
+        Object::DestroyImmediate(freed);
+        Object::Destroy(&marked->gameObject());
+        paused->SetEnabled(false);
+        Add<Actor>("new");
+    };
+    kept->onUpdate = [&] { paused->SetEnabled(true); };
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:Update", "kept:Update", "a:LateUpdate", "paused:LateUpdate",
+                                                 "kept:LateUpdate"}))
+        << "the new one waits for its Start; the re-enabled one, started before, goes on at once";
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"new:Start", "a:Update", "paused:Update", "kept:Update",
+                                                 "new:Update", "a:LateUpdate", "paused:LateUpdate",
+                                                 "kept:LateUpdate", "new:LateUpdate"}));
+}
+
+TEST_F(FrameLoopTest, BehavioursOnAnInactiveObjectStartWhenItFirstBecomesActive) {
+    auto* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    Add<Starter>("sleeper", holder);
+    Add<Starter>("awake");
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"awake:Start", "awake:Update"}));
+    g_trace.clear();
+    holder->SetActive(true);
+    holder->SetActive(false);
+    holder->SetActive(true);
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"sleeper:Start", "sleeper:Update", "awake:Update",
+                                                 "sleeper:Update", "awake:Update"}))
+        << "Start once, however often it was enabled before the check";
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Look-ups by type: through base classes and interfaces, skipping what is destroyed, and the
+// scene searches in the order of a walk over the scene objects (objects in creation order,
+// then components in their order on the object), checked against such a walk.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+using namespace platform;
+
+namespace {
+
+struct IScore {
+    virtual ~IScore() = default;
+    virtual int Score() const = 0;
+};
+struct Shape : Behaviour {};
+struct Round : Shape {};
+struct Ball : Round, IScore {
+    int Score() const override { return 3; }
+};
+struct Box : Shape, IScore {
+    int Score() const override { return 1; }
+};
+struct Plain : Component {};
+
+TEST(TypeLookup, ComponentsOfAnObjectThroughBaseClassesAndInterfaces) {
+    Engine engine;
+    auto* go = GameObject::Create("go");
+    auto* plain = go->AddComponent<Plain>();
+    auto* box = go->AddComponent<Box>();
+    auto* ball = go->AddComponent<Ball>();
+    EXPECT_EQ(go->GetComponent<Shape>(), box);
+    EXPECT_EQ(go->GetComponent<Round>(), ball);
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+    EXPECT_EQ(go->GetComponents<IScore>(), (std::vector<IScore*>{box, ball}));
+    EXPECT_EQ(go->GetComponent<IScore>()->Score(), 1);
+    EXPECT_EQ(go->GetComponents<Component>().size(), 4u) << "the transform too";
+    Object::Destroy(box);
+    EXPECT_EQ(go->GetComponent<Shape>(), ball) << "a destroyed component reads as missing at once";
+    EXPECT_EQ(go->GetComponents<IScore>(), (std::vector<IScore*>{ball}));
+    EXPECT_EQ(go->GetComponent<Box>(), nullptr);
+}
+
+// What FindObjectsOfType answers, by walking every scene object.
+template <class T>
+std::vector<T*> WalkScene(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* go : FindObjectsOfType<GameObject>(includeInactive))
+        for (auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void ExpectSearchesMatchAWalk(const std::string& when) {
+    for (bool inactive : {false, true}) {
+        auto walked = WalkScene<T>(inactive);
+        ASSERT_EQ(FindObjectsOfType<T>(inactive), walked) << when << ", inactive " << inactive;
+        ASSERT_EQ(FindObjectOfType<T>(inactive), walked.empty() ? nullptr : walked.front())
+            << when << ", inactive " << inactive;
+    }
+}
+
+TEST(TypeLookup, SceneSearchesMatchAWalkOfTheSceneThroughRandomChanges) {
+    Engine engine;
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<Ref<GameObject>> objects;
+    auto anyObject = [&]() -> GameObject* {
+        if (objects.empty()) return nullptr;
+        return objects[pick(static_cast<int>(objects.size()))].Get();
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject* target = anyObject();
+        switch (pick(10)) {
+            case 0:
+            case 1:
+                objects.emplace_back(GameObject::Create("o" + std::to_string(step),
+                                                        target && pick(2) ? &target->transform() : nullptr));
+                break;
+            case 2:
+            case 3:
+            case 4:  // often to an older object, whose components come before newer objects' ones
+                if (target) {
+                    switch (pick(4)) {
+                        case 0: target->AddComponent<Ball>(); break;
+                        case 1: target->AddComponent<Box>(); break;
+                        case 2: target->AddComponent<Round>(); break;
+                        default: target->AddComponent<Plain>(); break;
+                    }
+                }
+                break;
+            case 5:
+                if (target) target->SetActive(!target->activeSelf());
+                break;
+            case 6:
+                if (target) {
+                    auto components = target->GetComponents<Shape>();
+                    if (!components.empty()) Object::Destroy(components[pick(static_cast<int>(components.size()))]);
+                }
+                break;
+            case 7:
+                if (target && pick(3) == 0) Object::Destroy(target);
+                break;
+            case 8:
+                if (target && pick(3) == 0) Object::DestroyImmediate(target);
+                break;
+            default:
+                engine.Tick();  // frees what was destroyed and compacts
+                break;
+        }
+        const std::string when = "step " + std::to_string(step);
+        ExpectSearchesMatchAWalk<Shape>(when);
+        ExpectSearchesMatchAWalk<Round>(when);
+        ExpectSearchesMatchAWalk<Box>(when);
+        ExpectSearchesMatchAWalk<IScore>(when);
+        ExpectSearchesMatchAWalk<Plain>(when);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_FALSE(FindObjectsOfType<Shape>(true).empty()) << "the walk ends with something to find";
+}
+
+TEST(TypeLookup, SearchesFindATypeFirstMadeAfterItsFirstSearchAndForgetFreedOnes) {
+    Engine engine;
+    EXPECT_EQ(FindObjectOfType<Round>(), nullptr);
+    auto* go = GameObject::Create("go");
+    auto* ball = go->AddComponent<Ball>();
+    EXPECT_EQ(FindObjectOfType<Round>(), ball) << "a type first met after the type was searched for";
+    Object::DestroyImmediate(ball);
+    engine.Tick();
+    EXPECT_EQ(FindObjectOfType<IScore>(), nullptr);
+    auto* again = go->AddComponent<Ball>();
+    EXPECT_EQ(FindObjectOfType<IScore>(), again);
+}
+
+}  // namespace
