@@ -3,12 +3,19 @@
 #include <filesystem>
 
 #include "gameplay/TempData.h"
+#include "gameplay/level_data/LevelBalanceOverrideService.h"
+#include "gameplay/level_data/LevelDifficultySnapshot.h"
+#include "gameplay/level_data/LevelProgressionOverrideApplier.h"
+#include "gameplay/level_data/LevelProgressionOverrideParser.h"
+#include "gameplay/level_data/LevelProgressionOverrideState.h"
 #include "gameplay/level_data/LevelSetCatalog.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
 #include "platform/text/Format.h"
+#include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 
 namespace {
@@ -63,35 +70,31 @@ const std::array<GeneralConfig::DesignSetLists, 4>& GeneralConfig::DesignSetLeve
 
 bool GeneralConfig::AddLevels(const std::vector<LevelData>& list, const char* listName) {
     for (const LevelData& level : list) {
-        if (!levelById_.emplace(level.id, cacheLevels_.size()).second) {
+        if (!cacheLevels_.TryAdd(level.id, level)) {
             platform::Debug::LogError("[GeneralConfig] Level id " + std::to_string(level.id) +
                                       " is listed twice in " + listName +
                                       "; the rest of the list is not mapped.");
             return false;
         }
-        cacheLevels_.push_back(level);
     }
     return true;
 }
 
 bool GeneralConfig::AddOrder(const std::vector<LevelOrder>& list, const char* listName) {
     for (const LevelOrder& order : list) {
-        if (!orderByIndex_.emplace(order.index, cacheLevelOrder_.size()).second) {
+        if (!cacheLevelOrder_.TryAdd(order.index, order)) {
             platform::Debug::LogError("[GeneralConfig] Order position " + std::to_string(order.index) +
                                       " is listed twice in " + listName +
                                       "; the rest of the list is not mapped.");
             return false;
         }
-        cacheLevelOrder_.push_back(order);
     }
     return true;
 }
 
 void GeneralConfig::OnMapValue() {
-    cacheLevels_.clear();
-    levelById_.clear();
-    cacheLevelOrder_.clear();
-    orderByIndex_.clear();
+    cacheLevels_.Clear();
+    cacheLevelOrder_.Clear();
     activeOrderSetId_ = DefaultOrderSetId;
 
     const int32_t designSet =
@@ -105,15 +108,67 @@ void GeneralConfig::OnMapValue() {
         MapFlowVersion(flow);
     }
 
-    if (cacheLevels_.empty()) AddLevels(levels, "levels");
-    if (cacheLevelOrder_.empty()) {
+    if (cacheLevels_.Empty()) AddLevels(levels, "levels");
+    if (cacheLevelOrder_.Empty()) {
         AddOrder(levelOrder, "levelOrder");
         activeOrderSetId_ = DefaultOrderSetId;
     }
 
-    // The remote progression overrides (re-ordering a range of positions) and the per-level balance
-    // overrides are applied here outside validation mode, each in its own guard; both come with the
-    // level overrides, and until then the tables are the lists' own.
+    // The developer tools' validation mode checks the sheets' own tables: no remote override then.
+    if (TempData::IsLevelValidate) return;
+    ApplyProgressionOverrides();
+    RebuildBalanceOverrides();
+}
+
+void GeneralConfig::ApplyProgressionOverrides() {
+    try {
+        const std::optional<std::string> raw = CV_Data::GetStringData(LevelProgressionOverrideParser::RemoteKey);
+        const LevelDesignSetTable designSets = LevelSetCatalog::BuildDesignSetTable(levelDesignSets);
+        progressionSetId_ = ProgressionTargetSets::ResolveRunningSet(&designSets, activeDesignSet_);
+
+        // Only the running set can be changed; the parser drops entries for the others silently.
+        const CacheSetData setData(*this, TotalLevel());
+        const std::string runningSet = progressionSetId_;
+        auto provider = [&setData, &runningSet](const std::string& name) -> const IProgressionSetData* {
+            return name == runningSet ? &setData : nullptr;
+        };
+        const std::vector<std::string> knownSets = ProgressionTargetSets::Names(&designSets);
+        ProgressionOverrideConfig config =
+            LevelProgressionOverrideParser::Parse(raw ? std::string_view(*raw) : std::string_view(), provider,
+                                                  LevelProgressionOverrideState::PrefabExists, false, &knownSets);
+
+        // Without a player record nothing has been entered yet: no position and no snapshots.
+        int32_t currentIndex = 0;
+        std::optional<LevelDifficultySnapshot> difficultySnapshot;
+        const LevelProgressionSnapshot* progressionSnapshot = nullptr;
+        if (const GameData* data = GameData::Instance()) {
+            // The size is this catalogue's own: the one in the configuration cache may be the
+            // previous load, or this very asset half built.
+            currentIndex = TempData::GetOrderIndex(data->level, TotalLevel());
+            difficultySnapshot =
+                LevelDifficultySnapshot::ForOrderLevel(LevelDifficultySnapshot::Load(), data->level);
+            if (!data->levelProgressionSnapshot.IsEmpty()) progressionSnapshot = &data->levelProgressionSnapshot;
+        }
+
+        ProgressionApplyResult result = LevelProgressionOverrideApplier::Apply(
+            progressionSetId_, &config, cacheLevelOrder_, cacheLevels_, progressionSnapshot, currentIndex,
+            LevelProgressionOverrideState::PrefabExists, difficultySnapshot ? &*difficultySnapshot : nullptr);
+        LevelProgressionOverrideState::Set(std::move(config), std::move(result));
+    } catch (...) {
+        // The tables keep what was written up to the failure.
+        platform::Debug::LogError(platform::Format("[LevelProgression] Apply override failed: {0}",
+                                                   platform::ExceptionMessage(std::current_exception())));
+    }
+}
+
+void GeneralConfig::RebuildBalanceOverrides() {
+    try {
+        LevelBalanceOverrideService::RebuildSessionCache();
+    } catch (...) {
+        // The configuration of the previous rebuild stays in force.
+        platform::Debug::LogError(platform::Format("[LevelBalance] Rebuild session cache failed: {0}",
+                                                   platform::ExceptionMessage(std::current_exception())));
+    }
 }
 
 bool GeneralConfig::TryMapDesignSetLists(int32_t designSet) {
@@ -169,17 +224,17 @@ bool GeneralConfig::SyncDesignSet() {
 }
 
 int32_t GeneralConfig::TotalLevel() const {
-    return static_cast<int32_t>(cacheLevelOrder_.size());
+    return cacheLevelOrder_.Count();
 }
 
 int32_t GeneralConfig::GetRealLevelByOrder(int32_t levelIndex) const {
-    auto found = orderByIndex_.find(levelIndex);
-    if (found == orderByIndex_.end()) {
+    const LevelOrder* order = cacheLevelOrder_.Find(levelIndex);
+    if (!order) {
         platform::Debug::LogWarning("[GeneralConfig] No level at order position " +
                                     std::to_string(levelIndex));
         return 0;
     }
-    return cacheLevelOrder_[found->second].levelId;
+    return order->levelId;
 }
 
 int32_t GeneralConfig::GetOrderByRealLevel(int32_t realLevelId) const {
@@ -189,8 +244,7 @@ int32_t GeneralConfig::GetOrderByRealLevel(int32_t realLevelId) const {
 }
 
 const GeneralConfig::LevelData* GeneralConfig::GetLevelData(int32_t levelId) const {
-    auto found = levelById_.find(levelId);
-    return found == levelById_.end() ? nullptr : &cacheLevels_[found->second];
+    return cacheLevels_.Find(levelId);
 }
 
 int32_t GeneralConfig::GetLevelModeType(int32_t levelId) const {

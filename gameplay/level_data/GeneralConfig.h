@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "gameplay/level_data/IProgressionSetData.h"
+#include "gameplay/level_data/LevelLookupTable.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
@@ -64,12 +65,12 @@ class GeneralConfig : public platform::ScriptableObject {
 
     // The level table and the number of order positions, as the progression overrides read them
     // for the order set in use.
-    class CacheSetData {
+    class CacheSetData : public IProgressionSetData {
       public:
         CacheSetData(const GeneralConfig& config, int32_t totalLevel)
             : config_(&config), totalLevel_(totalLevel) {}
-        int32_t TotalLevel() const { return totalLevel_; }
-        bool HasLevel(int32_t levelId) const { return config_->GetLevelData(levelId) != nullptr; }
+        int32_t TotalLevel() const override { return totalLevel_; }
+        bool HasLevel(int32_t levelId) const override { return config_->GetLevelData(levelId) != nullptr; }
 
       private:
         const GeneralConfig* config_;
@@ -106,8 +107,10 @@ class GeneralConfig : public platform::ScriptableObject {
     static GeneralConfig* CreateBuiltIn();
 
     // Rebuilds both lookup tables from the lists (design set, else flow version, else the base
-    // lists). A level id or an order position listed twice is a data error: it is logged and
-    // mapping of that list stops there. Each run starts from the lists, so nothing accumulates.
+    // lists), then, outside level-validation mode, applies the remote progression overrides to
+    // them and rebuilds the balance overrides of the run. A level id or an order position listed
+    // twice is a data error: it is logged and mapping of that list stops there. Each run starts
+    // from the lists, so nothing accumulates (the lists themselves are never changed).
     void OnMapValue();
     void Awake() override { OnMapValue(); }
 
@@ -141,6 +144,9 @@ class GeneralConfig : public platform::ScriptableObject {
     const std::vector<LevelDesignSetDefinition>& LevelDesignSets() const { return levelDesignSets; }
     // The set data of the tables in use for the named order set; none for any other name.
     std::optional<CacheSetData> TryGetSetData(const std::string& setId) const;
+    // The lookup tables in force, in insertion order (developer panels, tests).
+    const LevelLookupTable<LevelData>& CacheLevels() const { return cacheLevels_; }
+    const LevelLookupTable<LevelOrder>& CacheLevelOrder() const { return cacheLevelOrder_; }
 
   private:
     // A bound on the built-in catalogue's search for level files.
@@ -153,12 +159,13 @@ class GeneralConfig : public platform::ScriptableObject {
     // Add a whole list to a table; false (after the logged error) when an entry repeats.
     bool AddLevels(const std::vector<LevelData>& list, const char* listName);
     bool AddOrder(const std::vector<LevelOrder>& list, const char* listName);
+    // The remote overrides of the tables just built, each in its own guard.
+    void ApplyProgressionOverrides();
+    void RebuildBalanceOverrides();
 
-    // Tables in insertion order, with an index for the single-lookup queries.
-    std::vector<LevelData> cacheLevels_;
-    std::unordered_map<int32_t, size_t> levelById_;
-    std::vector<LevelOrder> cacheLevelOrder_;
-    std::unordered_map<int32_t, size_t> orderByIndex_;
+    // Tables in insertion order, each with an index for the single-lookup queries.
+    LevelLookupTable<LevelData> cacheLevels_;
+    LevelLookupTable<LevelOrder> cacheLevelOrder_;
     std::string activeOrderSetId_ = DefaultOrderSetId;
     std::string progressionSetId_ = DefaultOrderSetId;
     int32_t activeDesignSet_ = 0;

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "gameplay/model/RopeBakeUtil.h"
+
 using platform::Quaternion;
 using platform::Vector3;
 
@@ -245,6 +247,24 @@ void Decorate(Rng& rng, int32_t levelId, LevelTemplateData& data) {
                 {Vector3(0.f, Round4(shape.height * 0.5), 0.f), Round4(0.4 * shape.radius)});
 }
 
+// The rope rings of every shape at the default ring count, and of each piece that asks for
+// another count, from the very mesh data the piece templates get. The bake keeps at most 8 points
+// per ring on a 0.001 grid, so the written text does not hang on a maths library's last bit.
+void BakeRopeRings(LevelTemplateData& data) {
+    for (auto& [name, shape] : data.shapes) {
+        const LevelPieceGeometry g = LevelTemplates::PieceGeometry(shape);
+        shape.ropeBakeData =
+            RopeBakeUtil::Compute(g.vertices, g.triangles, g.uv2, RopeBakeUtil::RING_SAMPLE_COUNT);
+    }
+    for (LevelPieceData& piece : data.pieces) {
+        const int32_t rings =
+            RopeBakeUtil::RingCountFor(piece.overrideRingCount, piece.overrideRingSampleCount);
+        if (rings == RopeBakeUtil::RING_SAMPLE_COUNT) continue;
+        const LevelPieceGeometry g = LevelTemplates::PieceGeometry(data.shapes.at(piece.shape));
+        piece.ropeBakeData = RopeBakeUtil::Compute(g.vertices, g.triangles, g.uv2, rings);
+    }
+}
+
 bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -337,6 +357,7 @@ LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
     data.phases = Phases(plan, total);
     Place(rng, plan, data);
     Decorate(rng, levelId, data);
+    BakeRopeRings(data);
     return data;
 }
 

@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "gameplay/model/LevelRuviInfoHolder.h"
+#include "gameplay/model/RopeBakeUtil.h"
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
@@ -277,6 +281,43 @@ bool ReadModel(Reader& r, const JsonDocument& model, LevelTemplateData& data) {
     return true;
 }
 
+// A rope bake: the mesh counts and v range it was made from, and its rings of [x, y, z] points (at
+// most POINTS_PER_RING each, as the bake never keeps more).
+bool ReadRopeBake(Reader& r, const JsonDocument& value, const std::string& at,
+                  std::optional<RopeRingBakeData>& out) {
+    if (!r.Object(value, at)) return false;
+    r.CheckKeys(value, at, {"uv2MinY", "uv2MaxY", "vertexCount", "triCount", "uv2Count", "rings"});
+    RopeRingBakeData bake;
+    if (!r.FloatMember(value, "uv2MinY", at, -1e6, 1e6, bake.uv2MinY)) return false;
+    if (!r.FloatMember(value, "uv2MaxY", at, -1e6, 1e6, bake.uv2MaxY)) return false;
+    if (bake.uv2MaxY < bake.uv2MinY) return r.Fail(at + ".uv2MaxY", "is below uv2MinY");
+    constexpr int64_t maxCount = std::numeric_limits<int32_t>::max();
+    if (!r.IntMember(value, "vertexCount", at, 0, maxCount, bake.vertexCount)) return false;
+    if (!r.IntMember(value, "triCount", at, 0, maxCount, bake.triCount)) return false;
+    if (!r.IntMember(value, "uv2Count", at, 0, maxCount, bake.uv2Count)) return false;
+    const JsonDocument* rings = r.Member(value, "rings", at, true);
+    const std::string list = at + ".rings";
+    if (!rings || !r.Array(*rings, list, 4096)) return false;
+    for (size_t i = 0; i < rings->size(); ++i) {
+        const std::string ringAt = At(list, i);
+        if (!r.Array((*rings)[i], ringAt, RopeBakeUtil::POINTS_PER_RING)) return false;
+        RingPoints ring;
+        for (size_t k = 0; k < (*rings)[i].size(); ++k) {
+            const JsonDocument& point = (*rings)[i][k];
+            const std::string pointAt = At(ringAt, k);
+            if (!point.is_array() || point.size() != 3)
+                return r.Fail(pointAt, "expected a list of 3 numbers");
+            float v[3] = {0, 0, 0};
+            for (size_t c = 0; c < 3; ++c)
+                if (!r.Float(point[c], At(pointAt, c), -1e6, 1e6, v[c])) return false;
+            ring.points.emplace_back(v[0], v[1], v[2]);
+        }
+        bake.rings.push_back(std::move(ring));
+    }
+    out = std::move(bake);
+    return true;
+}
+
 bool ReadShapes(Reader& r, const JsonDocument& shapes, LevelTemplateData& data) {
     const std::string where = "shapes";
     if (!r.Object(shapes, where)) return false;
@@ -284,13 +325,15 @@ bool ReadShapes(Reader& r, const JsonDocument& shapes, LevelTemplateData& data) 
     for (auto it = shapes.begin(); it != shapes.end(); ++it) {
         const std::string at = where + "." + it.key();
         if (!r.Object(it.value(), at)) return false;
-        r.CheckKeys(it.value(), at, {"kind", "radius", "height", "segments"});
+        r.CheckKeys(it.value(), at, {"kind", "radius", "height", "segments", "ropeBakeData"});
         LevelPieceShape shape;
         if (!r.StringMember(it.value(), "kind", at, shape.kind)) return false;
         if (shape.kind != "puck") return r.Fail(at + ".kind", "unknown shape kind \"" + shape.kind + "\"");
         if (!r.FloatMember(it.value(), "radius", at, 1e-4, 1e3, shape.radius)) return false;
         if (!r.FloatMember(it.value(), "height", at, 1e-4, 1e3, shape.height)) return false;
         if (!r.IntMember(it.value(), "segments", at, 3, kMaxSegments, shape.segments, false)) return false;
+        if (const JsonDocument* bake = r.Member(it.value(), "ropeBakeData", at, false))
+            if (!ReadRopeBake(r, *bake, at + ".ropeBakeData", shape.ropeBakeData)) return false;
         data.shapes[it.key()] = shape;
     }
     return true;
@@ -302,7 +345,7 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     r.CheckKeys(piece, at,
                 {"initColor", "totalInnerCount", "innerColorTypes", "innerFixedColors", "shape", "position",
                  "rotation", "scale", "decorations", "overrideRingCount", "overrideRingSampleCount",
-                 "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor"});
+                 "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor"});
     const JsonDocument* color = r.Member(piece, "initColor", at, true);
     if (!color || !r.Color(*color, at + ".initColor", false, out.initColor)) return false;
     if (!r.IntMember(piece, "totalInnerCount", at, 0, kMaxInnerCount, out.totalInnerCount, false))
@@ -363,6 +406,8 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     if (!r.BoolMember(piece, "overrideRingCount", at, out.overrideRingCount)) return false;
     if (!r.IntMember(piece, "overrideRingSampleCount", at, 1, 4096, out.overrideRingSampleCount, false))
         return false;
+    if (const JsonDocument* bake = r.Member(piece, "ropeBakeData", at, false))
+        if (!ReadRopeBake(r, *bake, at + ".ropeBakeData", out.ropeBakeData)) return false;
     if (!r.FloatMember(piece, "lastLayerKeyThreshold", at, 0, 1, out.lastLayerKeyThreshold, false))
         return false;
     if (!r.FloatMember(piece, "popUpTime", at, 0, 60, out.popUpTime, false)) return false;
@@ -420,6 +465,29 @@ std::string EnumInt(E value) {
     return std::to_string(static_cast<int64_t>(value));
 }
 
+// Lines of a list, each indented, commas between them, "[]" when empty.
+std::string Lines(const std::vector<std::string>& lines, const std::string& indent,
+                  const std::string& closingIndent) {
+    if (lines.empty()) return "[]";
+    std::string out = "[\n";
+    for (size_t i = 0; i < lines.size(); ++i)
+        out += indent + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    return out + closingIndent + "]";
+}
+
+// A rope bake; its rings one per line when `ringIndent` is given, else all on one line.
+std::string RopeBakeText(const RopeRingBakeData& bake, const std::string& ringIndent = {},
+                         const std::string& closingIndent = {}) {
+    std::vector<std::string> rings;
+    for (const RingPoints& ring : bake.rings) rings.push_back(List(ring.points, Vec));
+    std::string s = "{\"uv2MinY\": " + Num(bake.uv2MinY) + ", \"uv2MaxY\": " + Num(bake.uv2MaxY) +
+                    ", \"vertexCount\": " + Int(bake.vertexCount) + ", \"triCount\": " + Int(bake.triCount) +
+                    ", \"uv2Count\": " + Int(bake.uv2Count) + ", \"rings\": ";
+    s += ringIndent.empty() ? List(rings, [](const std::string& text) { return text; })
+                            : Lines(rings, ringIndent, closingIndent);
+    return s + "}";
+}
+
 std::string PieceLine(const LevelPieceData& p) {
     static const LevelPieceData defaults;
     std::string s = "{\"initColor\": " + EnumInt(p.initColor);
@@ -439,6 +507,7 @@ std::string PieceLine(const LevelPieceData& p) {
     if (p.overrideRingCount != defaults.overrideRingCount) s += ", \"overrideRingCount\": true";
     if (p.overrideRingSampleCount != defaults.overrideRingSampleCount)
         s += ", \"overrideRingSampleCount\": " + Int(p.overrideRingSampleCount);
+    if (p.ropeBakeData) s += ", \"ropeBakeData\": " + RopeBakeText(*p.ropeBakeData);
     if (p.lastLayerKeyThreshold != defaults.lastLayerKeyThreshold)
         s += ", \"lastLayerKeyThreshold\": " + Num(p.lastLayerKeyThreshold);
     if (p.popUpTime != defaults.popUpTime) s += ", \"popUpTime\": " + Num(p.popUpTime);
@@ -447,56 +516,73 @@ std::string PieceLine(const LevelPieceData& p) {
     return s + "}";
 }
 
-// Lines of a list, each indented, commas between them, "[]" when empty.
-std::string Lines(const std::vector<std::string>& lines, const std::string& indent,
-                  const std::string& closingIndent) {
-    if (lines.empty()) return "[]";
-    std::string out = "[\n";
-    for (size_t i = 0; i < lines.size(); ++i)
-        out += indent + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
-    return out + closingIndent + "]";
-}
-
 // ---------------------------------------------------------------- building
 
-platform::Mesh* BuildPuckMesh(const LevelPieceShape& shape, const std::string& name) {
+LevelPieceGeometry PuckGeometry(const LevelPieceShape& shape) {
     // Four rings (top face, top of the side, bottom of the side, bottom face) so the faces keep
     // their own normals, plus the two centres. Every triangle faces outwards, so a ray from
     // outside meets the piece and one from inside the model passes through it.
     const int n = shape.segments;
     const float r = shape.radius, h = shape.height * 0.5f;
-    std::vector<Vector3> vertices, normals;
-    auto ring = [&](float y, bool sideNormals, float ny) {
+    LevelPieceGeometry g;
+    auto ring = [&](float y, bool sideNormals, float ny, float v) {
         for (int i = 0; i < n; ++i) {
             const double angle = 2.0 * std::numbers::pi * i / n;
             const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
-            vertices.emplace_back(r * c, y, r * s);
-            normals.push_back(sideNormals ? Vector3(c, 0, s) : Vector3(0, ny, 0));
+            g.vertices.emplace_back(r * c, y, r * s);
+            g.normals.push_back(sideNormals ? Vector3(c, 0, s) : Vector3(0, ny, 0));
+            g.uv2.emplace_back(static_cast<float>(i) / static_cast<float>(n), v);
         }
     };
-    ring(h, false, 1);    // 0 .. n-1: top face
-    ring(h, true, 0);     // n .. 2n-1: side, top edge
-    ring(-h, true, 0);    // 2n .. 3n-1: side, bottom edge
-    ring(-h, false, -1);  // 3n .. 4n-1: bottom face
+    ring(h, false, 1, 1);    // 0 .. n-1: top face
+    ring(h, true, 0, 1);     // n .. 2n-1: side, top edge
+    ring(-h, true, 0, 0);    // 2n .. 3n-1: side, bottom edge
+    ring(-h, false, -1, 0);  // 3n .. 4n-1: bottom face
     const int topCentre = 4 * n, bottomCentre = 4 * n + 1;
-    vertices.emplace_back(0, h, 0);
-    normals.emplace_back(0, 1, 0);
-    vertices.emplace_back(0, -h, 0);
-    normals.emplace_back(0, -1, 0);
+    g.vertices.emplace_back(0, h, 0);
+    g.normals.emplace_back(0, 1, 0);
+    g.uv2.emplace_back(0.5f, 1.f);
+    g.vertices.emplace_back(0, -h, 0);
+    g.normals.emplace_back(0, -1, 0);
+    g.uv2.emplace_back(0.5f, 0.f);
 
-    std::vector<int32_t> triangles;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        triangles.insert(triangles.end(), {topCentre, j, i});
-        triangles.insert(triangles.end(), {2 * n + i, n + i, n + j});
-        triangles.insert(triangles.end(), {2 * n + i, n + j, 2 * n + j});
-        triangles.insert(triangles.end(), {bottomCentre, 3 * n + i, 3 * n + j});
+        g.triangles.insert(g.triangles.end(), {topCentre, j, i});
+        g.triangles.insert(g.triangles.end(), {2 * n + i, n + i, n + j});
+        g.triangles.insert(g.triangles.end(), {2 * n + i, n + j, 2 * n + j});
+        g.triangles.insert(g.triangles.end(), {bottomCentre, 3 * n + i, 3 * n + j});
     }
+    return g;
+}
+
+platform::Mesh* BuildPuckMesh(const LevelPieceShape& shape, const std::string& name) {
+    LevelPieceGeometry g = PuckGeometry(shape);
     platform::Mesh* mesh = platform::Mesh::Create(name);
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetTriangles(std::move(triangles));
+    mesh->SetVertices(std::move(g.vertices));
+    mesh->SetNormals(std::move(g.normals));
+    mesh->SetUV2(std::move(g.uv2));
+    mesh->SetTriangles(std::move(g.triangles));
     return mesh;
+}
+
+// A bake that does not fit the piece's mesh or ring count was made for another shape: the thread
+// still walks it (better than no thread), and the warning says to bake again.
+void WarnAboutRopeBake(const std::string& level, const std::string& whose, const RopeRingBakeData& bake,
+                       const platform::Mesh* mesh, int32_t ringCount) {
+    const auto vertices = mesh ? static_cast<int32_t>(mesh->vertices().size()) : 0;
+    const auto indices = mesh ? static_cast<int32_t>(mesh->triangles().size()) : 0;
+    const auto uv2 = mesh ? static_cast<int32_t>(mesh->uv2().size()) : 0;
+    if (mesh && (bake.vertexCount != vertices || bake.triCount != indices || bake.uv2Count != uv2))
+        platform::Debug::LogWarning(
+            "Level template '" + level + "': the rope bake of " + whose + " was made for another mesh (" +
+            std::to_string(bake.vertexCount) + " vertices, " + std::to_string(bake.triCount) + " indices, " +
+            std::to_string(bake.uv2Count) + " second UVs; the mesh has " + std::to_string(vertices) + ", " +
+            std::to_string(indices) + ", " + std::to_string(uv2) + "); run levelgen");
+    if (bake.rings.size() != static_cast<size_t>(ringCount))
+        platform::Debug::LogWarning("Level template '" + level + "': the rope bake of " + whose + " has " +
+                                    std::to_string(bake.rings.size()) + " rings for a ring count of " +
+                                    std::to_string(ringCount) + "; run levelgen");
 }
 
 // One mesh per shape, shared by every piece of that shape (and their inner-layer copies). Meshes
@@ -569,6 +655,13 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         model->AddComponent<platform::SphereCollider>()->SetRadius(data.model.coreRadius);
     }
 
+    // One shared bake per shape (the pieces and their inner-layer copies only read it).
+    std::map<std::string, std::shared_ptr<const RopeRingBakeData>> shapeBakes;
+    for (const auto& [name, shape] : data.shapes)
+        if (shape.ropeBakeData)
+            shapeBakes[name] = std::make_shared<const RopeRingBakeData>(*shape.ropeBakeData);
+    std::set<std::string> shapesChecked;
+
     for (size_t i = 0; i < data.pieces.size(); ++i) {
         const LevelPieceData& p = data.pieces[i];
         const std::string key = LevelTemplates::PieceTemplateKey(data.shapes.at(p.shape));
@@ -592,6 +685,21 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         part->layerIndex = 1;
         part->overrideRingCount = p.overrideRingCount;
         part->overrideRingSampleCount = p.overrideRingSampleCount;
+        const int32_t ringCount = RopeBakeUtil::RingCountFor(*part);
+        const auto* filter = object->GetComponent<platform::MeshFilter>();
+        const platform::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+        if (p.ropeBakeData) {
+            part->ropeBakeData = std::make_shared<const RopeRingBakeData>(*p.ropeBakeData);
+            WarnAboutRopeBake(root.name(), At("pieces", i), *p.ropeBakeData, mesh, ringCount);
+        } else if (auto bake = shapeBakes.find(p.shape); bake != shapeBakes.end()) {
+            part->ropeBakeData = bake->second;
+            // A piece with a ring count of its own needs a bake of its own.
+            if (ringCount != RopeBakeUtil::RING_SAMPLE_COUNT)
+                WarnAboutRopeBake(root.name(), At("pieces", i) + " (its shape's)", *bake->second, mesh,
+                                  ringCount);
+            else if (shapesChecked.insert(p.shape).second)
+                WarnAboutRopeBake(root.name(), "shape \"" + p.shape + "\"", *bake->second, mesh, ringCount);
+        }
         part->lastLayerKeyThreshold = p.lastLayerKeyThreshold;
         part->popUpTime = p.popUpTime;
         part->popDownTime = p.popDownTime;
@@ -714,7 +822,12 @@ std::string LevelTemplates::Write(const LevelTemplateData& data) {
                          ", \"Difficults\": " + List(p.Difficults, EnumInt<PhaseDiffcult>) + "}");
     for (const auto& [name, s] : data.shapes)
         shapes.push_back(Quoted(name) + ": {\"kind\": " + Quoted(s.kind) + ", \"radius\": " + Num(s.radius) +
-                         ", \"height\": " + Num(s.height) + ", \"segments\": " + Int(s.segments) + "}");
+                         ", \"height\": " + Num(s.height) + ", \"segments\": " + Int(s.segments) +
+                         (s.ropeBakeData
+                              ? ",\n            \"ropeBakeData\": " +
+                                    RopeBakeText(*s.ropeBakeData, "                ", "            ")
+                              : std::string()) +
+                         "}");
     for (const LevelPieceData& p : data.pieces) pieces.push_back(PieceLine(p));
 
     std::string shapeText = "{\n";
@@ -746,6 +859,10 @@ std::string LevelTemplates::Write(const LevelTemplateData& data) {
 }
 
 // ---------------------------------------------------------------- templates
+
+LevelPieceGeometry LevelTemplates::PieceGeometry(const LevelPieceShape& shape) {
+    return PuckGeometry(shape);
+}
 
 std::string LevelTemplates::PieceTemplateKey(const LevelPieceShape& shape) {
     const std::string key = std::string(PiecePrefix) + shape.kind + "-" + Num(shape.radius) + "-" +

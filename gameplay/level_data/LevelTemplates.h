@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gameplay/level/PhaseInfo.h"
+#include "gameplay/model/RopeRingBakeData.h"
 #include "gameplay/model/RuviColor.h"
 #include "platform/engine/Math.h"
 
@@ -33,6 +34,19 @@ struct LevelPieceShape {
     float radius = 0.25f;
     float height = 0.08f;
     int32_t segments = 16;
+    // The rope rings of the shape's mesh at the default ring count, baked by the level generator;
+    // every piece of the shape gets them unless it carries its own.
+    std::optional<RopeRingBakeData> ropeBakeData;
+};
+
+// The mesh data of a shape, as its piece template builds it. The second UVs run up the piece: v is
+// 0 on the bottom face and 1 on the top face (the rope rings are levels of v, so a thread's end
+// runs from the top rim down as the piece dissolves); u goes round it.
+struct LevelPieceGeometry {
+    std::vector<platform::Vector3> vertices;
+    std::vector<platform::Vector3> normals;
+    std::vector<platform::Vector2> uv2;
+    std::vector<int32_t> triangles;
 };
 
 // A decoration object on a surface piece, placed in the piece's local space.
@@ -56,6 +70,8 @@ struct LevelPieceData {
     std::vector<LevelDecorationData> decorations;
     bool overrideRingCount = false;
     int32_t overrideRingSampleCount = 10;
+    // The piece's own rope bake, for a piece whose ring count differs from its shape's bake.
+    std::optional<RopeRingBakeData> ropeBakeData;
     float lastLayerKeyThreshold = 0.5f;
     float popUpTime = 0.05f;
     float popDownTime = 0.05f;
@@ -124,4 +140,6 @@ class LevelTemplates {
     // The piece template key of a shape ("Levels/Pieces/puck-<radius>-<height>-<segments>"),
     // registered on first use.
     static std::string PieceTemplateKey(const LevelPieceShape& shape);
+    // The mesh data the piece template of that shape gets.
+    static LevelPieceGeometry PieceGeometry(const LevelPieceShape& shape);
 };

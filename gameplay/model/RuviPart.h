@@ -4,8 +4,10 @@
 // shows) and holds (a preview of the next layer through the piece).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "gameplay/model/RopeRingBakeData.h"
 #include "gameplay/model/RuviColor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -36,9 +38,13 @@ class RuviPart : public platform::Behaviour {
     platform::Ref<RuviPart> ancestor;
     int32_t layerIndex = 1;
     std::vector<platform::Ref<RuviDecoration>> decorations;
-    // Ring count of the rope bake (the baked rings themselves come with the rope bake).
+    // Ring count of the rope bake.
     bool overrideRingCount = false;
     int32_t overrideRingSampleCount = 10;
+    // The baked rope rings of the piece's mesh, which a thread's lower end walks; none when the
+    // template carries no bake. Never changed in play, so the pieces of one shape and their
+    // inner-layer copies share one.
+    std::shared_ptr<const RopeRingBakeData> ropeBakeData;
     float lastLayerKeyThreshold = 0.5f;
     float popUpTime = 0.05f;
     float popDownTime = 0.05f;

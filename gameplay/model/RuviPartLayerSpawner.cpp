@@ -28,6 +28,7 @@ void CopyAuthoredFields(const RuviPart& from, RuviPart& to) {
     to.layerIndex = from.layerIndex;
     to.overrideRingCount = from.overrideRingCount;
     to.overrideRingSampleCount = from.overrideRingSampleCount;
+    to.ropeBakeData = from.ropeBakeData;
     to.lastLayerKeyThreshold = from.lastLayerKeyThreshold;
     to.popUpTime = from.popUpTime;
     to.popDownTime = from.popDownTime;
