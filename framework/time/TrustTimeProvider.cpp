@@ -124,11 +124,6 @@ void TrustTimeProvider::SetNtpServer(std::string host, int port) {
     Ntp().port = port;
 }
 
-void TrustTimeProvider::ResetForTests() {
-    instance_.Reset();
-    isQuit_ = false;
-}
-
 // ---------------------------------------------------------------- lifecycle
 
 void TrustTimeProvider::Awake() {

@@ -124,9 +124,6 @@ class TrustTimeProvider : public CV_Singleton<TrustTimeProvider> {
     // The server's transmit timestamp of an SNTP answer (bytes 40..47) as a UTC date-time.
     static platform::DateTime ReadTransmitTimestamp(std::span<const uint8_t, 48> packet);
 
-    // Tests only: forgets the instance and the quit state of the singleton.
-    static void ResetForTests();
-
   private:
     platform::Routine IEHttpGetTrustTime(std::string url);
     void StoreMark(int64_t unixSeconds);

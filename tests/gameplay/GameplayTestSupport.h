@@ -19,16 +19,6 @@
 
 namespace gameplay_test {
 
-// Lets the remote-config manager be found or made again. Once one has been destroyed (an earlier
-// test's engine going down) its accessor answers none for the rest of the process, and every
-// remote value would read as unset: a test reading remote values calls Forget first.
-struct RemoteConfigReset : FirebaseManager {
-    static void Forget() {
-        isQuit_ = false;
-        instance_.Reset();
-    }
-};
-
 // The play area exactly as the "Gameplay" scene builds it (pools, slot registry, ropes, ghosts,
 // waiting area, box row of four places), its components woken together once every field is set,
 // as a scene load wakes them. The level manager is the test's own.

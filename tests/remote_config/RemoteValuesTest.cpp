@@ -37,15 +37,6 @@ const char* kTable = R"({"data": [
     {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""}
 ]})";
 
-// Lets the manager be made again: once one has gone with its engine, the accessor answers none
-// for the rest of the process.
-struct ManagerReset : FirebaseManager {
-    static void Forget() {
-        isQuit_ = false;
-        instance_.Reset();
-    }
-};
-
 class RemoteValuesTest : public ::testing::Test {
   protected:
     void SetUp() override { Start(true); }
@@ -68,7 +59,6 @@ class RemoteValuesTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
-        ManagerReset::Forget();
     }
     platform::DeviceStore& Store() { return *engine->Store(); }
     // The ads configuration updates of this test (the count runs for the whole process).
@@ -368,7 +358,6 @@ TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
     options.dataDir = data.path();
     options.resourceDir = TANGLORY_RESOURCE_DIR;
     platform::Engine engine(options);
-    ManagerReset::Forget();
     platform::ScopedLogCapture log;
     const CV_RemoteConfig* table = FirebaseManager::Instance()->Table();
     ASSERT_NE(table, nullptr);

@@ -24,21 +24,11 @@ namespace {
 
 using platform::NetworkReachability;
 
-// An earlier test's engine going down destroyed the remote-config manager, after which its accessor
-// answers none for the process and every remote value reads as unset: forget that first.
-struct RemoteConfigReset : FirebaseManager {
-    static void Forget() {
-        isQuit_ = false;
-        instance_.Reset();
-    }
-};
-
 constexpr const char* kNotAllowed = "[NoConnection] Not allowed to show popup for current campaign.";
 
 class NoConnectionServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RemoteConfigReset::Forget();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
             R"({"VariableName": "no_connection_popup", "Type": 1, "DefaultValue": "true"})");
@@ -54,7 +44,6 @@ class NoConnectionServiceTest : public ::testing::Test {
     void TearDown() override {
         TempData::IsAllowShowNoConnectionPopUp = false;
         engine.reset();
-        RemoteConfigReset::Forget();
         platform::Http::Shutdown();
         platform::Network::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         NetSettings::Reset();

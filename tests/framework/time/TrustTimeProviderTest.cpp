@@ -55,7 +55,6 @@ int64_t Unix(const DateTimeOffset& time) {
 class TrustTimeProviderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TrustTimeProvider::ResetForTests();
         wasDevelopment = platform::Application::isDevelopmentBuild();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         SetDevice(kMark);
@@ -65,7 +64,6 @@ class TrustTimeProviderTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        TrustTimeProvider::ResetForTests();
         TrustTimeProvider::SetNtpServer("");
         NetSettings::Reset();
         platform::Network::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);

@@ -182,7 +182,6 @@ class GameManagerLoadFailureTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
-        gameplay_test::RemoteConfigReset::Forget();
         LevelTemplates::Register();
         LevelExitGate::ResetForTests();
         TempData::IsNightmareLevel = false;

@@ -81,7 +81,6 @@ class CatalogueMappingTest : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
-        gameplay_test::RemoteConfigReset::Forget();
         TempData::GeneralConfigLastFlow = -1;
     }
     void TearDown() override {
@@ -307,7 +306,6 @@ class CatalogueFallbackTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
-        gameplay_test::RemoteConfigReset::Forget();
     }
 
     test::TempDir resources;

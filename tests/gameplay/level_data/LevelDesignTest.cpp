@@ -44,7 +44,6 @@ class LevelDesignTest : public ::testing::Test {
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
         // The remote values read the shipped default table through the remote-config manager.
-        gameplay_test::RemoteConfigReset::Forget();
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         config = platform::ScriptableObject::CreateInstance<GeneralConfig>();
         LevelSetCatalog::FallbackConfigSource = [this] { return config; };

@@ -452,7 +452,6 @@ class OverridesEngineTest : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
-        gameplay_test::RemoteConfigReset::Forget();
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         LevelPrefabManifest::Invalidate();
         LevelProgressionOverrideState::Reset();

@@ -80,7 +80,6 @@ float MeshRadius(const platform::Mesh& mesh) {
 TEST(ShippedLevelsTest, EveryCatalogueLevelLoadsAndCanBeCleared) {
     platform::ScopedLogCapture log;
     platform::Engine engine;
-    gameplay_test::RemoteConfigReset::Forget();
     LevelTemplates::Register();
     GeneralConfig* config = GeneralConfig::Current();
     ASSERT_NE(config, nullptr);

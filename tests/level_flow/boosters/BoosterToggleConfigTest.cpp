@@ -15,14 +15,6 @@ namespace {
 
 using Map = BoosterToggleConfig::SwitchMap;
 
-// Lets the remote-values manager be found again after an earlier test's engine destroyed one.
-struct RemoteValuesReset : FirebaseManager {
-    static void Forget() {
-        isQuit_ = false;
-        instance_.Reset();
-    }
-};
-
 Map With(std::initializer_list<std::pair<const char*, bool>> changes) {
     Map map = BoosterToggleConfig::CreateDefault();
     for (const auto& [key, on] : changes) map[key] = on;
@@ -67,7 +59,6 @@ TEST(BoosterToggleConfigTest, CurrentReadsTheRemoteValueOnEveryCall) {
     platform::EngineOptions options;
     options.dataDir = data.path();
     auto engine = std::make_unique<platform::Engine>(options);
-    RemoteValuesReset::Forget();
 
     // The shipped default row reads as the defaults.
     EXPECT_EQ(BoosterToggleConfig::Current(), BoosterToggleConfig::CreateDefault());
@@ -82,7 +73,6 @@ TEST(BoosterToggleConfigTest, CurrentReadsTheRemoteValueOnEveryCall) {
     platform::Services::Reset();
     // No remote-values service any more: the defaults.
     EXPECT_EQ(BoosterToggleConfig::Current(), BoosterToggleConfig::CreateDefault());
-    RemoteValuesReset::Forget();
 }
 
 }  // namespace
