@@ -2,6 +2,7 @@
 // data (the position of the shipped order whose file holds the most pieces, inner layers counted),
 // so no other level is built and no other level's objects sit in the frame loop.
 //  - BM_LevelFrameWaitingForTap: one frame while the level waits for a tap;
+//  each benchmark on a game booted for it alone, so none inherits what another one played.
 //  - BM_HeaviestLevelByAutoPlayer: whole levels played by the automatic player to their end, won
 //    or lost (the level's seed changes each round): wins and losses, and game seconds over wall
 //    seconds for won and lost levels apart and together (game_x);
@@ -21,7 +22,6 @@
 namespace {
 
 using namespace platform;
-using bench::SharedGame;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSpikeSeconds = 0.5e-3;
@@ -32,8 +32,13 @@ long PeakMemoryKb() {
     return usage.ru_maxrss;
 }
 
+// The waiting level's frames change as its timers run (idle hints, heart clocks), so every run
+// times the same frames: its own freshly booted game, one seed, and a fixed count of frames (ten
+// seconds of game time).
+constexpr int kWaitingFrames = 600;
+
 void BM_LevelFrameWaitingForTap(benchmark::State& state) {
-    bench::BootedGame& game = SharedGame();
+    bench::BootedGame game;
     if (!game.ready || !game.EnterLevel()) {
         state.SkipWithError("the level did not start");
         return;
@@ -42,7 +47,7 @@ void BM_LevelFrameWaitingForTap(benchmark::State& state) {
     state.counters["pieces"] = GameManager::Instance() ? GameManager::Instance()->initialRuviCount : 0;
     state.counters["level_id"] = game.level.id;
 }
-BENCHMARK(BM_LevelFrameWaitingForTap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWaitingForTap)->Unit(benchmark::kMicrosecond)->Iterations(kWaitingFrames)->Repetitions(3);
 
 // Per outcome: levels, game seconds and wall seconds.
 struct Outcome {
@@ -96,7 +101,7 @@ Play PlayLevel(bench::BootedGame& game, bool timeFrames) {
 
 // Whole levels, a new deal of box colours and choices each round (the same every run).
 void BM_HeaviestLevelByAutoPlayer(benchmark::State& state) {
-    bench::BootedGame& game = SharedGame();
+    bench::BootedGame game;
     if (!game.ready) return state.SkipWithError("the game did not boot");
     Outcome won, lost;
     int32_t seed = 1;
@@ -137,7 +142,7 @@ BENCHMARK(BM_HeaviestLevelByAutoPlayer)->Unit(benchmark::kMillisecond)->Iteratio
 // least over the replays, so a frame the CPU was taken away from does not pass for a slow one.
 void BM_HeaviestLevelFrames(benchmark::State& state) {
     constexpr int kReplays = 3;
-    bench::BootedGame& game = SharedGame();
+    bench::BootedGame game;
     if (!game.ready) return state.SkipWithError("the game did not boot");
     int64_t frames = 0, spikes = 0, unrepeated = 0;
     double total = 0, worst = 0;

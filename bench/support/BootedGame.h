@@ -2,6 +2,7 @@
 // The game booted on a fresh data directory, for benchmarks of a level in play. The level is the
 // heaviest of the shipped order, chosen from the level files' data (the most pieces, inner layers
 // counted), so no other level is built and no other level's objects sit in the frame loop.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,9 +67,16 @@ struct BootedGame {
         return options;
     }
 
-    BootedGame()
-        : dir(std::filesystem::temp_directory_path() / ("tanglory-bench-" + std::to_string(::getpid()))),
-          engine(Options(dir)) {
+    // A data directory of its own, so each benchmark boots a game from nothing.
+    static std::filesystem::path NewDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tanglory-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            pattern = (std::filesystem::temp_directory_path() / ("tanglory-bench-" + std::to_string(::getpid())))
+                          .string();
+        return pattern;
+    }
+
+    BootedGame() : dir(NewDataDir()), engine(Options(dir)) {
         platform::Debug::SetLogEnabled(false);
         platform::Random::InitState(1);
         GameScenes::Register();
@@ -118,10 +126,7 @@ struct BootedGame {
     }
 };
 
-// One booted game per benchmark program.
-inline BootedGame& SharedGame() {
-    static BootedGame game;
-    return game;
-}
+// Each benchmark boots its own game (one engine at a time), with the same seed and a fresh data
+// directory, so what one benchmark played never shapes the frames another one times.
 
 }  // namespace bench

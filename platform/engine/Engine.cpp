@@ -345,6 +345,7 @@ void Engine::Impl::ProcessDestroys() {
 }
 
 void Engine::Impl::Compact() {
+    if (routinesOver) CompactRoutines();
     if (!needsCompaction) return;
     needsCompaction = false;
     size_t w = 0;
@@ -383,7 +384,6 @@ void Engine::Impl::Compact() {
                 std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
             }
     }
-    std::erase_if(routines, [](auto& r) { return r->Over() && !r->running; });
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
 }
 
@@ -452,6 +452,7 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     record->leaf = record->top;
     record->top.promise().record = record.get();
     routines.push_back(record);
+    routinesByHost[host].push_back(record.get());
     StepRoutine(record);
     return RoutineHandle(record);
 }
@@ -464,6 +465,7 @@ void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& rec
     record->running = false;
     if (record->top && record->top.done()) {
         record->finished = true;
+        routinesOver = true;
         if (auto error = record->top.promise().error) Debug::LogException(error);
         record->DestroyFrames();
     } else if (record->stopped) {
@@ -474,27 +476,45 @@ void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& rec
 void Engine::Impl::StopRoutine(detail::RoutineRecord* record) {
     if (record->Over()) return;
     record->stopped = true;
-    needsCompaction = true;
+    routinesOver = true;
     if (!record->running) record->DestroyFrames();
 }
 
 void Engine::Impl::StopRoutinesOf(Behaviour* host) {
-    // Index loop: a stopped routine's guards may start or stop others.
-    for (size_t i = 0; i < routines.size(); ++i) {
-        auto record = routines[i];
-        if (record->host == host) StopRoutine(record.get());
+    // Looked up afresh at each step: a stopped routine's guards may start or stop others (the
+    // host's list grows, the map rehashes). A record stays listed until compaction, so the
+    // pointers are live.
+    for (size_t i = 0;; ++i) {
+        auto it = routinesByHost.find(host);
+        if (it == routinesByHost.end() || i >= it->second.size()) return;
+        StopRoutine(it->second[i]);
     }
+}
+
+void Engine::Impl::CompactRoutines() {
+    routinesOver = false;
+    std::erase_if(routines, [this](const std::shared_ptr<detail::RoutineRecord>& r) {
+        if (!r->Over() || r->running) return false;
+        auto it = routinesByHost.find(r->host);
+        if (it != routinesByHost.end()) {
+            std::erase(it->second, r.get());
+            if (it->second.empty()) routinesByHost.erase(it);
+        }
+        return true;
+    });
 }
 
 void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     inEndOfFrame = endOfFrame;
     size_t count = routines.size();  // routines started now wait for their next check
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
-        auto record = routines[i];
+        detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
         auto& wait = record->leaf.promise().wait;
         if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) continue;
-        StepRoutine(record);
+        // A copy: the step may start routines, which moves the list.
+        auto stepped = routines[i];
+        StepRoutine(stepped);
     }
     if (!taskWaits.empty()) {
         std::vector<detail::TaskWait> ready;
@@ -539,6 +559,8 @@ void Engine::Impl::RunInvokes() {
 void Engine::Impl::DestroyAllRoutines() {
     auto all = std::move(routines);
     routines.clear();
+    routinesByHost.clear();
+    routinesOver = false;
     for (auto& r : all) {
         r->stopped = true;
         r->DestroyFrames();

@@ -608,8 +608,9 @@ JsonValue JsonValue::Element(std::size_t index) const {
 
 // ---- Writer
 
-Writer::Writer(bool prettyPrint, NameFn recordName) : recordName_(recordName), prettyPrint_(prettyPrint) {
-    out_.reserve(256);
+Writer::Writer(bool prettyPrint, NameFn recordName, std::size_t reserve)
+    : recordName_(recordName), prettyPrint_(prettyPrint) {
+    out_.reserve(reserve);
 }
 
 void Writer::NewLine() {
@@ -643,6 +644,7 @@ void Writer::Close(char bracket) {
 }
 
 void Writer::Warn(std::string_view what) const {
+    warned_ = true;
     std::string path;
     for (const Frame& frame : frames_) {
         if (frame.isArray) {
@@ -723,6 +725,32 @@ void Writer::Record(const void* record, FieldsFn fields) {
     // The writer only reads through this pointer.
     fields(const_cast<void*>(record), visitor);
     Close('}');
+}
+
+void Writer::Member(std::string_view key, const void* field, const FieldOps& ops) {
+    frames_.push_back({{}, 0, false});
+    Key(key);
+    ops.write(*this, field);
+    frames_.pop_back();
+}
+
+// Both records are of the one type the field list belongs to, so a field of the second sits at
+// the offset its counterpart has in the first.
+bool SameRecord(const void* a, const void* b, FieldsFn fields) {
+    struct Visitor final : FieldVisitor {
+        Visitor(const char* a, const char* b) : a(a), b(b) {}
+        void Visit(std::string_view, void* field, const FieldOps& ops) override {
+            if (!same) return;
+            const char* mine = static_cast<const char*>(field);
+            same = ops.same(field, b + (mine - a));
+        }
+        const char* a;
+        const char* b;
+        bool same = true;
+    };
+    Visitor visitor(static_cast<const char*>(a), static_cast<const char*>(b));
+    fields(const_cast<void*>(a), visitor);  // only read
+    return visitor.same;
 }
 
 // ---- Reader
@@ -915,6 +943,81 @@ std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrin
     writer.Record(record, fields);
     return writer.Take();
 }
+
+}  // namespace platform::json_detail
+
+namespace platform {
+
+void RecordTextCache::Clear() {
+    for (Entry& entry : entries_)
+        if (entry.value) entry.ops->destroy(entry.value);
+    entries_.clear();
+    fields_ = nullptr;
+}
+
+std::string WriteRecordTextCached(const void* record, json_detail::FieldsFn fields, json_detail::NameFn recordName,
+                                  RecordTextCache& cache) {
+    using json_detail::FieldOps;
+    if (cache.fields_ != fields) {
+        cache.Clear();
+        cache.fields_ = fields;
+    }
+    struct Visitor final : json_detail::FieldVisitor {
+        Visitor(std::vector<RecordTextCache::Entry>& entries, json_detail::NameFn recordName)
+            : entries(entries), recordName(recordName) {}
+        void Visit(std::string_view key, void* field, const FieldOps& ops) override {
+            const std::size_t at = index++;
+            if (at < entries.size() && (entries[at].ops != &ops || entries[at].key != key)) {
+                // A field list that visits differently from one write to the next: start over.
+                for (std::size_t i = at; i < entries.size(); ++i)
+                    if (entries[i].value) entries[i].ops->destroy(entries[i].value);
+                entries.resize(at);
+            }
+            if (at == entries.size()) entries.push_back({key, &ops, nullptr, {}});
+            RecordTextCache::Entry& entry = entries[at];
+            if (entry.value && ops.same(entry.value, field)) {
+                size += entry.text.size() + 1;
+                return;
+            }
+            json_detail::Writer writer(false, recordName, entry.text.capacity());
+            writer.Member(key, field, ops);
+            entry.text = writer.Take();
+            size += entry.text.size() + 1;
+            if (writer.Warned() || !ops.clone) {
+                if (entry.value) ops.destroy(entry.value);
+                entry.value = nullptr;
+            } else if (entry.value) {
+                ops.assign(entry.value, field);
+            } else {
+                entry.value = ops.clone(field);
+            }
+        }
+        std::vector<RecordTextCache::Entry>& entries;
+        json_detail::NameFn recordName;
+        std::size_t index = 0;
+        std::size_t size = 1;
+    };
+    Visitor visitor(cache.entries_, recordName);
+    fields(const_cast<void*>(record), visitor);  // only read
+    if (visitor.index < cache.entries_.size()) {
+        for (std::size_t i = visitor.index; i < cache.entries_.size(); ++i)
+            if (cache.entries_[i].value) cache.entries_[i].ops->destroy(cache.entries_[i].value);
+        cache.entries_.resize(visitor.index);
+    }
+    std::string out;
+    out.reserve(visitor.size + 1);
+    out += '{';
+    for (std::size_t i = 0; i < cache.entries_.size(); ++i) {
+        if (i) out += ',';
+        out += cache.entries_[i].text;
+    }
+    out += '}';
+    return out;
+}
+
+}  // namespace platform
+
+namespace platform::json_detail {
 
 void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn recordName,
                     RecordReadCheck* check) {

@@ -46,8 +46,17 @@
 // FromJsonOverwriteChecked reads the same way and also answers whether every value fit its field
 // (RecordReadCheck), from the same single parse, for loaders that must not take a lenient read
 // for a sound one.
+//
+// ToJson(record, cache) writes the same compact text, taking each top-level field's text from a
+// RecordTextCache when the field holds the value it held at the cache's last write, so a large
+// record written after every small change re-serialises only what changed. A field's text depends
+// on its value alone, so one cache may serve any number of records of one type. A field whose
+// writing logged a warning is written afresh each time, so the warning is never lost.
+#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -85,6 +94,14 @@ using NameFn = const std::string& (*)();
 struct FieldOps {
     void (*write)(Writer& writer, const void* field);
     void (*read)(Reader& reader, const JsonValue& value, void* field);
+    // Whether two values of the field's type write the same text (a NaN never does: it is
+    // written with a warning). For the text cache.
+    bool (*same)(const void* a, const void* b);
+    // A heap copy of a value, assigning one over another, and freeing a copy; null for a type
+    // that cannot be copied (its fields are then never cached).
+    void* (*clone)(const void* value);
+    void (*assign)(void* to, const void* from);
+    void (*destroy)(void* value);
 };
 
 template <class T>
@@ -147,7 +164,7 @@ class JsonValue {
 // Appends JSON text; keeps the nesting so commas, indentation and warning paths come out right.
 class Writer {
   public:
-    Writer(bool prettyPrint, NameFn recordName);
+    Writer(bool prettyPrint, NameFn recordName, std::size_t reserve = 256);
     void Bool(bool value);
     void Int(int64_t value);
     void UInt(uint64_t value);
@@ -157,7 +174,12 @@ class Writer {
     void BeginArray();
     void EndArray();
     void Record(const void* record, FieldsFn fields);
+    // One member of a top-level record, `"key":value` without the braces or a comma, written as
+    // it would be inside the record (warnings name the same path).
+    void Member(std::string_view key, const void* field, const FieldOps& ops);
     std::string Take() { return std::move(out_); }
+    // Whether a warning was logged while writing.
+    bool Warned() const { return warned_; }
 
   private:
     struct Frame {
@@ -176,6 +198,7 @@ class Writer {
     NameFn recordName_;
     bool prettyPrint_;
     bool afterKey_ = false;
+    mutable bool warned_ = false;
 };
 
 // Reads parsed values into fields and reports what it had to skip.
@@ -323,8 +346,52 @@ void ReadValue(Reader& reader, const JsonValue& value, T& out) {
 }
 
 template <class T>
+bool SameValue(const T& a, const T& b);
+
+bool SameRecord(const void* a, const void* b, FieldsFn fields);
+
+// Same text: floats by value and sign (0.0 and -0.0 differ, a NaN matches nothing), records
+// field by field (whatever their own == says), lists element by element.
+template <class T>
+bool SameValue(const T& a, const T& b) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T> || std::is_integral_v<T> ||
+                         std::is_same_v<T, std::string>) {
+        return a == b;
+    } else if constexpr (IsVector<T>::value) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameValue<typename T::value_type>(a[i], b[i])) return false;
+        return true;
+    } else if constexpr (IsRecord<T>) {
+        return SameRecord(&a, &b, &VisitFields<T>);
+    } else {
+        static_assert(kAlwaysFalse<T>,
+                      "unsupported record field type (declare nested types with PLATFORM_RECORD)");
+    }
+}
+
+template <class T>
 void WriteErased(Writer& writer, const void* field) {
     WriteValue(writer, *static_cast<const T*>(field));
+}
+
+template <class T>
+bool SameErased(const void* a, const void* b) {
+    return SameValue(*static_cast<const T*>(a), *static_cast<const T*>(b));
+}
+template <class T>
+void* CloneErased(const void* value) {
+    return new T(*static_cast<const T*>(value));
+}
+template <class T>
+void AssignErased(void* to, const void* from) {
+    *static_cast<T*>(to) = *static_cast<const T*>(from);
+}
+template <class T>
+void DestroyErased(void* value) {
+    delete static_cast<T*>(value);
 }
 
 template <class T>
@@ -333,8 +400,29 @@ void ReadErased(Reader& reader, const JsonValue& value, void* field) {
 }
 
 template <class T>
+inline constexpr bool kCopyableField = std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>;
+
+template <class T>
+constexpr void* (*CloneFor())(const void*) {
+    if constexpr (kCopyableField<T>) {
+        return &CloneErased<T>;
+    } else {
+        return nullptr;
+    }
+}
+template <class T>
+constexpr void (*AssignFor())(void*, const void*) {
+    if constexpr (kCopyableField<T>) {
+        return &AssignErased<T>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T>
 struct FieldOpsOf {
-    static constexpr FieldOps ops{&WriteErased<T>, &ReadErased<T>};
+    static constexpr FieldOps ops{&WriteErased<T>, &ReadErased<T>, &SameErased<T>,
+                                  CloneFor<T>(),   AssignFor<T>(),  &DestroyErased<T>};
 };
 
 std::string WriteRecordText(const void* record, FieldsFn fields, bool prettyPrint, NameFn recordName);
@@ -343,12 +431,48 @@ void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn
 
 }  // namespace json_detail
 
+// The text of each top-level field of a record type as last written, with a copy of the value it
+// was written from (see ToJson with a cache). Not shared between threads. A copy starts empty.
+class RecordTextCache {
+  public:
+    RecordTextCache() = default;
+    RecordTextCache(const RecordTextCache&) {}
+    RecordTextCache& operator=(const RecordTextCache& other) {
+        if (this != &other) Clear();
+        return *this;
+    }
+    ~RecordTextCache() { Clear(); }
+    void Clear();
+
+  private:
+    friend std::string WriteRecordTextCached(const void*, json_detail::FieldsFn, json_detail::NameFn,
+                                             RecordTextCache&);
+    struct Entry {
+        std::string_view key;
+        const json_detail::FieldOps* ops = nullptr;
+        void* value = nullptr;  // the copy the text was written from; null: write afresh
+        std::string text;       // "key":value
+    };
+    json_detail::FieldsFn fields_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
+std::string WriteRecordTextCached(const void* record, json_detail::FieldsFn fields, json_detail::NameFn recordName,
+                                  RecordTextCache& cache);
+
 class JsonUtility {
   public:
     template <class T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
         static_assert(json_detail::IsRecord<T>, "ToJson needs a type declared with PLATFORM_RECORD");
         return json_detail::WriteRecordText(&record, &json_detail::VisitFields<T>, prettyPrint, &TypeName<T>);
+    }
+
+    // The compact text, with the unchanged top-level fields' texts taken from the cache.
+    template <class T>
+    static std::string ToJson(const T& record, RecordTextCache& cache) {
+        static_assert(json_detail::IsRecord<T>, "ToJson needs a type declared with PLATFORM_RECORD");
+        return WriteRecordTextCached(&record, &json_detail::VisitFields<T>, &TypeName<T>, cache);
     }
 
     // Throws ArgumentException on malformed text.

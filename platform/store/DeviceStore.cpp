@@ -181,6 +181,11 @@ struct DeviceStore::Impl {
     Statement upsert;
     Statement remove;
     Statement removeAll;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    // Whether the connection journals in WAL mode (no rollback journal is ever made).
+    bool walMode = false;
 
     std::string Error(std::string_view what) const {
         return std::string(what) + " (" + (db ? sqlite3_errmsg(db.get()) : "no connection") + ")";
@@ -248,6 +253,11 @@ struct DeviceStore::Impl {
             &upsert);
         if (rc == SQLITE_OK) rc = Prepare("DELETE FROM kv WHERE key = ?1", &remove);
         if (rc == SQLITE_OK) rc = Prepare("DELETE FROM kv", &removeAll);
+        // Prepared once: a save is a transaction, and parsing these each time cost as much as
+        // the write itself.
+        if (rc == SQLITE_OK) rc = Prepare("BEGIN IMMEDIATE", &begin);
+        if (rc == SQLITE_OK) rc = Prepare("COMMIT", &commit);
+        if (rc == SQLITE_OK) rc = Prepare("ROLLBACK", &rollback);
         if (rc == SQLITE_ERROR) {
             return {OpenStatus::Unusable,
                     Error(Quote(path.string()) + " has a kv table this store cannot use")};
@@ -259,7 +269,8 @@ struct DeviceStore::Impl {
         std::string mode;
         rc = QueryText("PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return Fail(rc, "cannot switch " + Quote(path.string()) + " to WAL");
-        if (mode != "wal") {
+        walMode = mode == "wal";
+        if (!walMode) {
             Debug::LogWarning("DeviceStore: " + Quote(path.string()) + " stays in journal mode " +
                               Quote(mode) + "; flushes are still atomic");
         }
@@ -453,11 +464,20 @@ struct DeviceStore::Impl {
 
     void RememberFile() { file = FileId::Of(path); }
 
-    // SQLite makes the journals when it first needs them, so they are looked at
-    // after each flush.
+    // SQLite makes the journals when it first needs them, so they are looked at after each
+    // flush until found. A journal once found stays the same file while the connection is
+    // open (a WAL is rewound in place, not made anew), and a WAL-mode connection never makes
+    // a rollback journal: after the first flush nothing is looked at, which keeps stat calls
+    // off the save path.
+    bool Sought(size_t index) const {
+        return !journals[index].known && !(walMode && std::string_view(kCompanionSuffixes[index]) == "-journal");
+    }
     void RememberJournals() {
-        if (!db || Fate() != FileFate::Same) return;
+        bool any = false;
+        for (size_t i = 0; i < std::size(kCompanionSuffixes); ++i) any = any || Sought(i);
+        if (!any || !db || Fate() != FileFate::Same) return;
         for (size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
+            if (!Sought(i)) continue;
             FileId id = FileId::Of(WithSuffix(path, kCompanionSuffixes[i]));
             if (id.known) journals[i] = id;
         }
@@ -480,7 +500,11 @@ struct DeviceStore::Impl {
         upsert.reset();
         remove.reset();
         removeAll.reset();
+        begin.reset();
+        commit.reset();
+        rollback.reset();
         db.reset();
+        walMode = false;
     }
 
     // Makes sure the store writes to the file at its path. A store whose file was
@@ -532,7 +556,7 @@ struct DeviceStore::Impl {
         std::string failure;
         bool ok = EnsureFile(&failure);
         if (ok && !rewriteAll && !clearAll && dirty.empty()) return Flushed();
-        if (ok) ok = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok) ok = Run(begin.get());
         if (ok && (clearAll || rewriteAll)) ok = Run(removeAll.get());
         if (rewriteAll) {
             for (auto it = values.begin(); ok && it != values.end(); ++it)
@@ -543,14 +567,12 @@ struct DeviceStore::Impl {
         } else {
             for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) ok = WriteKey(*it);
         }
-        if (ok) ok = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok) ok = Run(commit.get());
         RememberJournals();
         if (!ok) {
             if (failure.empty()) failure = Error("flush to " + Quote(path.string()) + " failed");
             Debug::LogError("DeviceStore: " + failure + "; the changes stay pending");
-            if (db && !sqlite3_get_autocommit(db.get())) {
-                sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-            }
+            if (db && !sqlite3_get_autocommit(db.get())) Run(rollback.get());
             lastFlushFailed = true;
             lastError = failure;
             return false;

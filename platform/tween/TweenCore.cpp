@@ -16,6 +16,8 @@ namespace platform::detail {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// How many tweens ahead the frame's walk fetches into the cache.
+constexpr size_t kPrefetchAhead = 6;
 
 // A nested tween's own time for the sequence's time, with float noise of an eased
 // timeline (under a microsecond) snapped onto its start and its end.
@@ -41,7 +43,7 @@ void Guarded(const TweenCallback& callback) {
 // ---------------------------------------------------------------------------
 // EaseSpec
 
-float EaseSpec::Evaluate(float t) const {
+float EaseSpec::EvaluateShaped(float t) const {
     if (custom) return (*custom)(t);
     if (curve) {
         if (curve->length() == 0) return t;
@@ -85,12 +87,6 @@ void TweenCore::Fire(TweenCallback TweenCallbacks::*which) {
         TweenCallback& after = (*callbacks).*which;
         if (!after) after = std::move(running);
     }
-}
-
-float TweenCore::EasedShare(int loopIndex, double position) const {
-    float t = duration > 0 ? static_cast<float>(position / duration) : 1.f;
-    if (loopType == LoopType::Yoyo && (loopIndex & 1)) t = 1 - t;
-    return ease.Evaluate(t);
 }
 
 bool TweenCore::Goto(double to, StepMode mode) {
@@ -150,6 +146,21 @@ bool TweenCore::Goto(double to, StepMode mode) {
 void TweenCore::Step(double dt) {
     if (!active || !playing) return;
     locked = true;
+    // The usual frame of a running tween: started, forward, no callbacks to fire, and staying
+    // inside its loops. What Goto would do then, without its checks for everything else.
+    if (delayComplete && !backwards && startupDone && playedOnce && !callbacks && duration > 0 &&
+        !TargetGone()) {
+        const double to = elapsed + dt;
+        if (to > 0 && (Infinite() || to < duration * loops)) {
+            double index = std::floor(to / duration);
+            if (index > 1e9) index = 1e9;
+            elapsed = to;
+            completedLoops = static_cast<int>(index);
+            complete = false;
+            Apply(completedLoops, to - index * duration, StepMode::Full);
+            return;
+        }
+    }
     if (!delayComplete) {
         elapsedDelay += dt;
         if (elapsedDelay < delay) return;
@@ -612,6 +623,15 @@ void TweenManager::Update() {
     // Tweens made during this pass wait for the next frame.
     size_t count = roots_.size();
     for (size_t i = 0; i < count; ++i) {
+        // Thousands of tweens do not fit the cache: the ones a few steps ahead are fetched while
+        // this one runs (its state, then the subclass's values at the far end of the object).
+        if (i + kPrefetchAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(roots_[i + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 256);
+            __builtin_prefetch(ahead + 320);
+        }
         TweenCore* tween = roots_[i].get();
         if (!tween->active || tween->parent) continue;
         try {

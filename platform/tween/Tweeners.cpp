@@ -96,7 +96,23 @@ class ValueTweener final : public TweenerCore {
         return std::sqrt(sum);
     }
 
+    // Here rather than in the base, so the write is a direct call: this runs for every running
+    // tween every frame.
+    void Apply(int loopIndex, double position, StepMode) override {
+        Write(EasedShare(loopIndex, position), loopType == LoopType::Incremental ? loopIndex : 0);
+    }
+
     void Write(float e, int increments) override {
+        if (mask == kAll && !increments && !snapping) {
+            T value{};
+            for (int i = 0; i < C::count; ++i) {
+                const double s = C::Get(start, i);
+                const double f = C::Get(end, i);
+                C::Set(value, i, e == 1.f ? f : e == 0.f ? s : s + (f - s) * e);
+            }
+            setter(value);
+            return;
+        }
         T value = mask == kAll ? T{} : getter();
         for (int i = 0; i < C::count; ++i) {
             if (!(mask & (1u << i))) continue;

@@ -118,7 +118,11 @@ void GameData::Save(GameData* data, bool needTouchLocalTime) {
 }
 
 std::string GameData::ToJson() const {
-    return platform::JsonUtility::ToJson(*this);
+    // The record is written after almost every change, most of it unchanged: the cache keeps the
+    // text of each field as last written. A field's text depends on its value only, so one cache
+    // serves every record of the thread.
+    thread_local platform::RecordTextCache cache;
+    return platform::JsonUtility::ToJson(*this, cache);
 }
 
 int32_t GameData::GetInt(const std::string& key, int32_t defaultValue) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -181,6 +182,10 @@ struct Engine::Impl {
 
     // Routines, delayed calls, task waits.
     std::vector<std::shared_ptr<detail::RoutineRecord>> routines;
+    // The same records by host, in start order, so stopping a host's routines (every destroy
+    // and deactivation asks) looks only at its own. Entries leave with the records, at compaction.
+    std::unordered_map<const Behaviour*, std::vector<detail::RoutineRecord*>> routinesByHost;
+    bool routinesOver = false;  // some record finished or stopped since the last compaction
     std::vector<detail::TaskWait> taskWaits;
     std::vector<detail::PendingInvoke> invokes;
 
@@ -222,6 +227,7 @@ struct Engine::Impl {
     void RunRoutinePhase(bool endOfFrame);
     void RunInvokes();
     void DestroyAllRoutines();
+    void CompactRoutines();
 
     // Scenes.
     detail::SceneData* FindScene(int handle);

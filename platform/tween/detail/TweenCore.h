@@ -38,7 +38,10 @@ struct EaseSpec {
     float period = kDefaultEasePeriod;
     std::shared_ptr<const AnimationCurve> curve;
     std::shared_ptr<const EaseFunction> custom;
-    float Evaluate(float t) const;
+    float Evaluate(float t) const {
+        return custom || curve ? EvaluateShaped(t) : EaseValue(ease, t, overshoot, period);
+    }
+    float EvaluateShaped(float t) const;
 };
 
 class TweenManager;
@@ -132,7 +135,11 @@ class TweenCore {
     // Back to the start values, silently (restart and rewind).
     virtual void RewindToStart();
     // The eased share at a position of the given loop (yoyo loops reversed).
-    float EasedShare(int loopIndex, double position) const;
+    float EasedShare(int loopIndex, double position) const {
+        float t = duration > 0 ? static_cast<float>(position / duration) : 1.f;
+        if (loopType == LoopType::Yoyo && (loopIndex & 1)) t = 1 - t;
+        return ease.Evaluate(t);
+    }
 };
 
 // A tween of one value. Subclasses read the start at startup and write the value

@@ -192,3 +192,37 @@ TEST_F(RoutineTest, InvokeByNameAfterADelayAndCancel) {
 }
 
 }  // namespace
+
+// Stopping a host's routines reaches every one it started (one started by a stopped routine's
+// guard too) and no other host's.
+TEST_F(RoutineTest, StoppingAHostsRoutinesLeavesOtherHostsRunning) {
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    Probe otherProbe;
+    Probe restarted;
+    auto restarting = [&](Probe& p) -> Routine {
+        struct Restart {
+            Host* host;
+            Probe* into;
+            ~Restart() { host->StartCoroutine(Steps(*into)); }
+        } restart{host, &restarted};
+        Guard guard{&p};
+        co_await WaitForSeconds{10};
+    };
+    host->StartCoroutine(Steps(probe));
+    other->StartCoroutine(Steps(otherProbe));
+    host->StartCoroutine(restarting(probe));
+    engine.Tick();
+    host->StopAllCoroutines();
+    EXPECT_EQ(probe.guardsRun, 2);
+    EXPECT_EQ(restarted.guardsRun, 1) << "started while the host's routines were stopped";
+    engine.RunFrames(60);
+    EXPECT_EQ(otherProbe.steps.size(), 4u) << "the other host's routine ran to its end";
+    EXPECT_EQ(probe.steps.size(), 2u);
+
+    // Routines that ended are let go; the host starts and stops new ones as before.
+    RoutineHandle again = host->StartCoroutine(Steps(probe));
+    EXPECT_TRUE(again.IsRunning());
+    Object::Destroy(go);
+    EXPECT_FALSE(again.IsRunning());
+    EXPECT_EQ(probe.guardsRun, 3);
+}

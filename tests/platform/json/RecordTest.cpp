@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/engine/Debug.h"
@@ -620,4 +621,51 @@ TEST(JsonRecord, CheckedReadNamesTheValueThatDidNotFit) {
     }
     Everything untouched;
     EXPECT_THROW(JsonUtility::FromJsonOverwriteChecked("{\"i32\":", untouched), ArgumentException);
+}
+
+// The cached writer must give the plain writer's text after any change, for any field kind, and
+// repeat the warnings of a field that has one each time it writes.
+TEST(JsonRecord, CachedWritesMatchPlainWritesAfterEveryChange) {
+    using Change = std::function<void(Everything&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"nothing", [](Everything&) {}},
+        {"an int", [](Everything& e) { ++e.i32; }},
+        {"an enum", [](Everything& e) { e.color = Color::Blue; }},
+        {"0.0 to -0.0", [](Everything& e) { e.f = -0.0f; }},
+        {"-0.0 back to 0.0", [](Everything& e) { e.f = 0.0f; }},
+        {"a double", [](Everything& e) { e.d = 0.1; }},
+        {"a text", [](Everything& e) { e.text = "caf\xC3\xA9 \"q\""; }},
+        {"a nested field", [](Everything& e) { e.inner.label = "x"; }},
+        {"a list grows", [](Everything& e) { e.numbers.push_back(4); }},
+        {"a bit flips", [](Everything& e) { e.bits = {true, false}; }},
+        {"a bit flips again", [](Everything& e) { e.bits[1] = true; }},
+        {"an element's field", [](Everything& e) { e.inners = {{1, "a"}, {2, "b"}}; }},
+        {"the same element's field", [](Everything& e) { e.inners[1].count = 3; }},
+        {"a nested list", [](Everything& e) { e.grid = {{1}, {2, 3}}; }},
+        {"a renamed key", [](Everything& e) { e.renamed = 9; }},
+        {"a list empties", [](Everything& e) { e.inners.clear(); }},
+    };
+    RecordTextCache cache;
+    Everything e;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(e);
+        EXPECT_EQ(JsonUtility::ToJson(e, cache), JsonUtility::ToJson(e));
+    }
+    // A copy of the record written with the same cache, and a copied cache, start from nothing.
+    Everything other = e;
+    other.i64 = -1;
+    EXPECT_EQ(JsonUtility::ToJson(other, cache), JsonUtility::ToJson(other));
+    RecordTextCache copied = cache;
+    EXPECT_EQ(JsonUtility::ToJson(e, copied), JsonUtility::ToJson(e));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ScopedLogCapture log;
+        Everything odd;
+        odd.f = std::numeric_limits<float>::quiet_NaN();
+        odd.text = "\xff";
+        EXPECT_EQ(JsonUtility::ToJson(odd, cache), JsonUtility::ToJson(odd));
+        EXPECT_EQ(log->Count(LogType::Warning), 4) << "each write warns about both fields";
+    }
 }

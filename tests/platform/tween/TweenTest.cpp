@@ -513,3 +513,43 @@ TEST_F(TweenTest, BadArgumentsAreLoggedWithSafeFallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A running tween without callbacks takes the frame's short path; one with a callback takes the
+// full one. Both must write the same values on every frame, across loop ends and at the end.
+TEST_F(TweenTest, TweensWithAndWithoutCallbacksWriteTheSameValues) {
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType loopType;
+        Ease ease;
+    };
+    const Case cases[] = {
+        {"once", 1, LoopType::Restart, Ease::OutQuad},
+        {"restart loops", 3, LoopType::Restart, Ease::InOutSine},
+        {"yoyo forever", -1, LoopType::Yoyo, Ease::InOutSine},
+        {"incremental", 2, LoopType::Incremental, Ease::Linear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector2 plain(0, 0), watched(0, 0);
+        int updates = 0;
+        Tweens::To([&] { return plain; }, [&](Vector2 v) { plain = v; }, Vector2(1, 2), 0.3f)
+            .SetEase(c.ease)
+            .SetLoops(c.loops, c.loopType);
+        Tweens::To([&] { return watched; }, [&](Vector2 v) { watched = v; }, Vector2(1, 2), 0.3f)
+            .SetEase(c.ease)
+            .SetLoops(c.loops, c.loopType)
+            .OnUpdate([&] { ++updates; });
+        for (int frame = 0; frame < 70; ++frame) {
+            engine.Tick();
+            ASSERT_EQ(plain, watched) << "frame " << frame;
+        }
+        EXPECT_GT(updates, 0);
+        Tweens::KillAll();
+        engine.Tick();
+    }
+}
+
+}  // namespace
