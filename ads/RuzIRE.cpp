@@ -2,6 +2,7 @@
 
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/store/DeviceStore.h"
@@ -68,4 +69,14 @@ void RuzIRE::CheckToHideBannerOutsideGameplay() {
 
 bool RuzIRE::IsBannerShown() {
     return bannerShown_;
+}
+
+bool RuzIRE::IsBuySpecialDeal() {
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
+    return store && store->GetInt(IsBuySpecialDealKey, 0) == 1;
+}
+
+void RuzIRE::OpenAdInterstitial(const std::string& placement, std::function<void()> onFinish, int32_t /*level*/) {
+    platform::Debug::Log("[Ads] no interstitial unit: " + placement + " goes on without an ad");
+    if (onFinish) onFinish();
 }

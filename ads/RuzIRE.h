@@ -47,6 +47,16 @@ class RuzIRE {
     // as a resume of a started game for the app-open ad.
     static inline bool IsEnterGameUseForAdsResume = false;
 
+    // The special deal was bought: the stored "isBuySpecialDeal" equals 1.
+    static constexpr const char* IsBuySpecialDealKey = "isBuySpecialDeal";
+    static bool IsBuySpecialDeal();
+
+    // ---- interstitial ----
+    // Shows an interstitial when the rules allow one, then calls onFinish. Least form: there is no
+    // interstitial unit yet (nor the ad-break popup and the mediation pacing), so no interstitial
+    // can show and onFinish runs at once; ads blocked by a purchase would end the same way.
+    static void OpenAdInterstitial(const std::string& placement, std::function<void()> onFinish, int32_t level);
+
     // ---- rewarded video ----
     static constexpr float RewardedReentrySeconds = 0.5f;
     static constexpr const char* NoAdsTooltipTerm = "TOOLTIP_NO_ADS_AVAILABLE_2";

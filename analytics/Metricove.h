@@ -1,10 +1,10 @@
 #pragma once
-// The analytics layer's record of the player's plays (partial). Only the per-level play counts
-// that the level-design guard reads, the per-level win and loss counts and the features'
-// participation numbers exist so far; the events
-// and the persistent store of the record come with the analytics layer. Until then the record
+// The analytics layer's record of the player's plays (partial): the per-level play, win and loss
+// counts, the level last loaded, the features' participation numbers, and the level and feature
+// events. The persistent store of the record comes with the analytics layer; until then the record
 // lives for the run and starts empty, so every level counts as not yet started in a new run.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +27,7 @@ enum class PlayType : int32_t {
 
 // Where the next purchase is attributed; the values are the numbers the purchase events report.
 // Only the home's placements are named here; the shop's own come with the purchase events.
-enum class IAPPlacement : int32_t { home_icon_pack = 1, home_auto_popup = 5, out_of_coin_home = 12 };
+enum class IAPPlacement : int32_t { home_icon_pack = 1, home_auto_popup = 5, ingame_icon = 8, out_of_coin_home = 12 };
 // Where the next earned resource is attributed.
 enum class ResourceEarnPlacement : int32_t { home_screen = 2 };
 
@@ -43,6 +43,10 @@ struct LevelDataInfo {
 
 class MetricoveData {
   public:
+    // The level number and the level id of the level last loaded (the level manager writes both at
+    // each load).
+    int32_t CurrentLevel = 0;
+    int32_t RealLevel = 0;
     // One entry per level number, in the order first played.
     std::vector<LevelDataInfo> LevelDataInfos;
     // How the next attempt was started; the level events that report it come with the analytics
@@ -72,10 +76,41 @@ class MetricoveData {
     LevelDataInfo& FindOrAdd(int32_t level);
 };
 
+// The time a feature event reports instead of the one the record would work out.
+struct FeatureStepOverride {
+    int32_t TimeTakenOverride = 0;
+};
+struct FeatureStageOverride {
+    int32_t TimeTakenOverride = 0;
+};
+
 class Metricove {
   public:
     // The record of this run.
     static MetricoveData& Data();
+
+    // ---- level events (MetricoveEvents.cpp) ----
+    // Sent through the analytics backend; a backend that refuses (not ready, a bad parameter) is
+    // logged as a warning and the game goes on.
+    // "level_start" of the level in Data (level, loop_by, play_type, play_index, lose_index and
+    // the booster balances).
+    static void PushEventLevelStart();
+    // One "level_progress" per 10 % milestone newly reached; the interval counters start again
+    // after a batch.
+    static void PushEventLevelProgress(int32_t totalPieces, int32_t piecesLeft);
+    // "level_end" with the attempt's counters.
+    static void PushEventLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType);
+    // Normal levels send nothing when the app loses or regains focus.
+    static void PushEventLevelExit(int32_t /*totalPieces*/, int32_t /*piecesLeft*/) {}
+    static void PushEventLevelReopen() {}
+    // "feature_step" / "feature_stage". The stage text sets the feature's Stage when it is a whole
+    // number. Without an override the time taken is 0: the feature funnel's clocks come with the
+    // analytics layer.
+    static void PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
+                                std::optional<FeatureStepOverride> stepOverride = std::nullopt);
+    static void PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride = std::nullopt);
+    // "daily_reward", "master_pass", ...: the feature's name in the events.
+    static const char* FeatureName(FeatureType type);
 
     // "resource_earn". The sender comes with the analytics layer; until then the event goes out
     // through ResourceEvents, where the player record's own ones go.

@@ -1,9 +1,10 @@
 #pragma once
-// The counters of the current play, kept for the level's analytics events. Only the hold-preview
-// count and the similar-colour misses exist so far; the other counters, and the analytics record that owns
-// this object and sends it with the level events, come with the analytics layer.
+// The counters of the current play, kept for the level's analytics events (Metricove's level
+// events read them). One per run; the analytics record's persistent copy comes with the analytics
+// layer's stored record.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class SessionPlayData {
   public:
@@ -19,8 +20,14 @@ class SessionPlayData {
     void Reset();
 
     // Play time of the level in game seconds (not while the level is over or an ad shows).
-    void RecordPlayDuration(float seconds) { PlayDuration += seconds; }
-    void RecordReviveUsed() { ++ReviveUsed; }
+    void RecordPlayDuration(float seconds) {
+        PlayDuration += seconds;
+        LevelProgressPlayDuration += seconds;
+    }
+    void RecordReviveUsed() {
+        ++ReviveUsed;
+        ++LevelProgressReviveUsed;
+    }
     // The cleared-piece count at the first revive / the first booster of the play (later ones
     // leave it).
     void RecordFirstRevivePiece(int32_t cleared) {
@@ -31,7 +38,20 @@ class SessionPlayData {
     }
     // One booster since the last progress event (the progress events come with the analytics layer).
     void RecordLevelProgressBoosterUsed() { ++LevelProgressBoosterUsed; }
+    // The "level_progress" milestones (10 .. 100) newly reached with T pieces at the start and R
+    // left; the last one becomes LastLevelProgressMilestone. Empty when none is new.
+    std::vector<int32_t> CreateLevelProgressBatch(int32_t totalPieces, int32_t piecesLeft);
+    // The interval counters start again after a batch was sent.
+    void ResetLevelProgressInterval() {
+        LevelProgressBoosterUsed = 0;
+        LevelProgressReviveUsed = 0;
+        LevelProgressPlayDuration = 0.f;
+    }
+
     float PlayDuration = 0.f;
+    float LevelProgressPlayDuration = 0.f;
+    int32_t LevelProgressReviveUsed = 0;
+    int32_t LastLevelProgressMilestone = 0;
     int32_t ReviveUsed = 0;
     int32_t FirstRevivePiece = -1;
     int32_t FirstBoosterPiece = -1;

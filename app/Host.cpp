@@ -47,6 +47,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
 
 namespace tanglory {
 namespace {
@@ -208,9 +209,18 @@ T* Shown() {
 // day changing, and the no-connection prompt opening.
 class GameWatch {
   public:
-    explicit GameWatch(const std::optional<double>& sceneReachedAt) : sceneReachedAt_(sceneReachedAt) {}
+    GameWatch(const std::optional<double>& sceneReachedAt, bool fetchRemote)
+        : sceneReachedAt_(sceneReachedAt), fetchRemote_(fetchRemote) {}
 
     void Poll() {
+        // The game starts no fetch of remote values of its own yet (that comes with the analytics
+        // backend's start); with --remote values the host starts the one fetch cycle a phone's
+        // start would, once the remote-values manager is there, so the values really arrive the
+        // way a fetch brings them.
+        if (fetchRemote_ && FirebaseManager::Exists()) {
+            fetchRemote_ = false;
+            FirebaseManager::Instance()->FetchRemoteData();
+        }
         // Looked for, never made: the watch must not start a service the game has not started.
         if (!trusted_ && TrustTimeProvider::Exists()) {
             TrustTimeProvider* provider = TrustTimeProvider::Instance();
@@ -235,6 +245,7 @@ class GameWatch {
 
   private:
     const std::optional<double>& sceneReachedAt_;
+    bool fetchRemote_ = false;
     bool trusted_ = false;
     bool popupShown_ = false;
     platform::Ref<DayChangeService> dayService_;
@@ -634,6 +645,8 @@ int RunHost(const HostOptions& options) {
         if (options.seed) platform::Random::InitState(*options.seed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
+        if (!options.remoteValues.empty())
+            platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues);
         if (!engine.Store()) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;
@@ -641,7 +654,7 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
-            GameWatch game(sceneReachedAt);
+            GameWatch game(sceneReachedAt, !options.remoteValues.empty());
             std::optional<PlaySession> play;
             if (options.playLevels) play.emplace(*options.playLevels);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

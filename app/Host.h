@@ -18,6 +18,7 @@
 // embedded game-ops server answers the game's own web endpoints in process.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ struct HostOptions {
     std::optional<platform::DateTime> startTime;
     // The device's time zone, a fixed offset; none: the system zone.
     std::optional<platform::TimeSpan> timeZone;
+    // Remote values the game's fetch answers, laid over the data directory's remote_values.json.
+    std::map<std::string, std::string> remoteValues;
     // A phone without network: no reachability, and the game-ops server answers nothing.
     bool offline = false;
 };

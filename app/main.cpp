@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Host.h"
 
@@ -56,6 +57,18 @@ CLI::Validator NonEmptyPath() {
         "NonEmptyPath");
 }
 
+// KEY=VALUE with a key: "=5" or a bare word would set nothing a person meant.
+CLI::Validator RemoteValue() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            auto equals = text.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return "must be KEY=VALUE (such as level_balance_overrides={...}), not " + Quoted(text);
+            return {};
+        },
+        "", "RemoteValue");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +111,11 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
+    std::vector<std::string> remoteValues;
+    app.add_option("--remote", remoteValues,
+                   "a remote value the game's fetch answers, KEY=VALUE (repeatable; laid over the data "
+                   "directory's remote_values.json)")
+        ->check(RemoteValue());
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -177,6 +195,10 @@ int main(int argc, char** argv) {
     if (frames >= 0) options.frames = frames;
     if (seconds >= 0) options.seconds = seconds;
     options.afterSceneSeconds = afterScene;
+    for (const auto& pair : remoteValues) {
+        auto equals = pair.find('=');
+        options.remoteValues[pair.substr(0, equals)] = pair.substr(equals + 1);
+    }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (!boot->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);

@@ -9,6 +9,11 @@ class EventService {
     static bool IsStarterPackIapEnabled() { return false; }
     // Whether the event "token_collection" is enabled.
     static bool IsTokenCollectionEnabled() { return false; }
+    // Whether the events "master_pass" and "piggy_bank" are enabled.
+    static bool IsMasterPassEnabled() { return false; }
+    static bool IsPiggyBankEnabled() { return false; }
+    // The Christmas mini-game is switched off in this version of the game (not a stand-in).
+    static bool IsChristmasMinigame() { return false; }
     // Whether the event index records the player as joined to the event.
     static bool HasJoined(const std::string& /*eventId*/) { return false; }
 };

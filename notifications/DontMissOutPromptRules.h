@@ -31,4 +31,18 @@ class DontMissOutPromptRules {
         return showLevel > 0 && lastShown == NeverShown && won > showLevel &&
                state == NativePermissionState::NotDetermined && !nativeDenied;
     }
+
+    // The level just won is the show level, the popup was never shown and the permission is
+    // missing: the first show is due.
+    static bool ShouldMarkFirstShowOnWin(int32_t showLevel, int32_t lastShown, int32_t won,
+                                         NativePermissionState state) {
+        return showLevel > 0 && won == showLevel && lastShown == NeverShown &&
+               state != NativePermissionState::Granted;
+    }
+    // A marked show (first or catch-up) is due while the popup mode is on and the permission is
+    // still missing; a permission granted meanwhile (from the system settings) needs no popup.
+    static bool IsFirstShowDue(bool pendingFirstShow, bool catchUpShow, int32_t showLevel,
+                               NativePermissionState state) {
+        return (pendingFirstShow || catchUpShow) && showLevel > 0 && state != NativePermissionState::Granted;
+    }
 };

@@ -115,3 +115,16 @@ void NotificationPermissionService::TryMarkCatchUpShow() {
         WriteInt(PrefCatchUpShow, 1);
     }
 }
+
+void NotificationPermissionService::OnLevelWon() {
+    if (PendingFirstShow()) return;
+    if (DontMissOutPromptRules::ShouldMarkFirstShowOnWin(ShowLevel(), LastShownWonLevel(), CurrentWonLevel(),
+                                                         NotificationPermissionPlatform::GetState())) {
+        WriteInt(PrefPendingFirstShow, 1);
+    }
+}
+
+bool NotificationPermissionService::IsFirstShowNow() {
+    return DontMissOutPromptRules::IsFirstShowDue(PendingFirstShow(), CatchUpShow(), ShowLevel(),
+                                                  NotificationPermissionPlatform::GetState());
+}

@@ -1,8 +1,8 @@
 #pragma once
 // The notification-permission prompt's state in the device store and its start-up entry points.
-// Only the start-up side is here: the request during the loading screen (or deferred to the next
-// start with "dmo_pending_loading_request") and the catch-up mark; the don't-miss-out popup, its
-// level-won rules and the notify-me action come with the home flow and local notifications.
+// Here: the start-up side (the request during the loading screen, or deferred to the next start
+// with "dmo_pending_loading_request"), the catch-up mark and the level-won mark of the first show.
+// The don't-miss-out popup itself and its notify-me action come with the home flow.
 #include <cstdint>
 
 namespace platform {
@@ -25,6 +25,12 @@ class NotificationPermissionService {
     // catch-up show when due, then asks now while the loading screen is up, or defers the request
     // to the next start when it is already done. At most one request per start.
     static void OnEntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading);
+
+    // A level was won: marks the first show due when the won level is the show level, the popup
+    // was never shown and the permission is missing (flushed at once).
+    static void OnLevelWon();
+    // The first permission popup (or its catch-up) is due now.
+    static bool IsFirstShowNow();
 
     // The remote show level (the last fetched value, or the default table's before a fetch).
     static int32_t ShowLevel();

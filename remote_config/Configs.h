@@ -36,4 +36,18 @@ class Configs {
     static bool CanUseCoinMultRwToday();
     // "x" and the number with at most two decimals, invariant culture (x2, x1.5).
     static std::string FormatMultiplier(float multiplier);
+
+    // ---- interstitials and switches (ConfigsAds.cpp) ----
+    static constexpr const char* INTER_PLACEMENT_REMOTE = "inter_placement";
+    static constexpr const char* DAILY_REWARD_REMOTE = "daily_reward";
+    // Whether "inter_placement" (a JSON object of placement -> bool) allows an interstitial at the
+    // placement. "win_level" and "lose_level" are allowed unless switched off; "retry_level" and
+    // "quit_level" only when switched on; any other placement is allowed. A value that is no JSON
+    // object, and entries that are no JSON booleans, leave the defaults.
+    static bool CanShowInterPlacement(std::string_view placement);
+    // The remote switch of the daily reward.
+    static bool ENABLE_DAILY_REWARD();
+    // The level at which each booster unlocks, by BoosterType (AddSlot, Clean, MagicBox,
+    // KnitPicker, PaintBrush).
+    static constexpr std::array<int32_t, 5> LIST_BOOSTER_UNLOCK{3, 8, 5, 3, 12};
 };

@@ -24,6 +24,9 @@ class AppOpenAdManager : public platform::Behaviour {
 
     // Stops the repeated loading after a failed load; the entry scene sets it when the loading
     // screen ends or an ad opened. Nothing loads here, so it is only kept.
+    // An app-open ad is on screen now. None can be loaded in the headless build, so it stays false.
+    bool isShowing = false;
+
     bool StopLoopLoadAOA() const { return stopLoopLoadAOA_; }
     void SetStopLoopLoadAOA(bool value) { stopLoopLoadAOA_ = value; }
 

@@ -64,3 +64,12 @@ void CardConfig::AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, 
     data.Save();
     LocalSaveClock::TouchUtcNow();
 }
+
+void CardConfigSO::CheckClaimCardPackReward(const std::function<void()>& callback) {
+    if (callback) callback();
+}
+
+bool CardConfigSO::TryGetActiveCardPackIcon(Reward::Type /*type*/, std::string& sprite) const {
+    sprite.clear();
+    return false;
+}

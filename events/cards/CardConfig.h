@@ -6,8 +6,10 @@
 // opening and the stamp card come with the card collection itself; until then a granted pack
 // waits, unopened, in the card data's pending-open list (CardData.h) and nothing presents it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "events/Reward.h"
 #include "events/cards/CardPackType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
@@ -35,6 +37,13 @@ class CardConfigSO : public platform::ScriptableObject {
     // card collection presents packs) invokes ActionCompleteClaim and clears it. The list is
     // cleared before it runs, so a callback added while it runs waits for the next chain end.
     void CheckClaimReward();
+    // Shows a waiting card-pack reward, or claims it silently, then calls the callback (when
+    // given). Nothing presents packs before the card collection does: granted packs wait in the
+    // pending-open list, so the callback runs at once.
+    void CheckClaimCardPackReward(const std::function<void()>& callback);
+    // The more-card-pack part's icon of the card-pack reward type at the current time. Least
+    // form: the asset has no more-card-pack part yet, so false and no sprite.
+    bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
     // Raised after each presented claim.
     platform::Event<> EventCheckClaimReward;
     // Invoked once when the chain has nothing left, then emptied.

@@ -4,5 +4,8 @@
 
 void MoreCardPackManager::RestoreFromGameData() {
     GameData* data = GameData::Instance();
-    moreCardPack_ = data ? data->MoreCardPack() : false;
+    const bool next = data ? data->MoreCardPack() : false;
+    if (next == moreCardPack_) return;
+    moreCardPack_ = next;
+    EffectiveFlagChanged.Invoke(next);
 }

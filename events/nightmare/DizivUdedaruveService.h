@@ -19,4 +19,20 @@ class DizivUdedaruveService {
         nightmareIndex = 0;
         return false;
     }
+
+    // Clears the event's normal-win flag at each level load.
+    static void OnLevelStarted() { normalWinFlag_ = false; }
+    // The index of the Nightmare level in progress. No attempt can be in progress before the
+    // event exists: false.
+    static bool TryGetInProgressNightmare(int32_t& nightmareIndex) {
+        nightmareIndex = 0;
+        return false;
+    }
+    // Flags a normal win; advancing the event's cadence for a joined player comes with the event
+    // (nobody can join yet, so there is nothing to advance or save).
+    static void OnNormalLevelWon() { normalWinFlag_ = true; }
+    static bool NormalWinFlag() { return normalWinFlag_; }
+
+  private:
+    static inline bool normalWinFlag_ = false;
 };

@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "gameplay/LevelModeType.h"
+
 class AnniversaryService {
   public:
     // Enabled and its event period neither ended nor finished. The period lives in the event's
     // payload, which comes with the seasonal events: false until then.
     static bool IsEventActive() { return false; }
+    // The pickaxes a level win grants (by the level's mode and order level), added to the payload.
+    // Without the event's payload there is nothing to grant to: 0.
+    static int32_t GrantPickaxesFromLevelWin(LevelModeType /*mode*/, int32_t /*orderLevel*/) { return 0; }
     // Adds pickaxes to the event's payload, saves and tracks. Without a payload: nothing.
     static void AddPickaxes(int32_t, const std::string&) {}
 };

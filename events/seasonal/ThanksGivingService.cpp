@@ -9,3 +9,7 @@ void ThanksGivingService::OnCollectCoins(int32_t amount) {
 bool ThanksGivingService::CanTrackProgress() {
     return false;
 }
+
+// No counter to add to before the event's payload exists (CanTrackProgress is false).
+void ThanksGivingService::OnCompleteHardLevel(int32_t /*amount*/) {}
+void ThanksGivingService::OnWinLevelFirstTry(int32_t /*amount*/) {}

@@ -12,6 +12,18 @@ class ThanksGivingService {
     static void OnCollectCoins(int32_t amount);
     // Whether the event is running and may count coins; false until the event itself exists.
     static bool CanTrackProgress();
+    // The missions' level counters: when the missions can track progress, add to the hard levels
+    // won / the first-try wins, send "thanksgiving_event_level_" / "thanksgiving_event_first_try_"
+    // with the new total, and save. Least form: the counters live in the event's payload, which
+    // comes with the seasonal events; until then CanTrackProgress is false and nothing is counted.
+    static void OnCompleteHardLevel(int32_t amount);
+    static void OnWinLevelFirstTry(int32_t amount);
     // Raised on every call of OnCollectCoins, before anything else happens.
     static inline platform::Event<int32_t> OnCollectCoinsCalled;
+};
+
+// A win counts as a first-try win when no loss of the level is left after compensation.
+class ThanksGivingFirstTryWinRule {
+  public:
+    static bool IsFirstTryWin(int32_t lossesAfterCompensation) { return lossesAfterCompensation < 1; }
 };

@@ -1,9 +1,15 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "events/StageThresholds.h"
+#include "framework/kit/PoolManager.h"
+#include "gameplay/model/KeyToken.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
+#include "platform/engine/Resources.h"
 
 void TokenCollectionConfig::EnsureRegistered() {
     platform::EnsureRecordAssetRegistered<TokenCollectionConfig>();
@@ -56,4 +62,26 @@ void TokenCollectionConfig::BuildIcons() {
     icons_.clear();
     // The first key type with an id wins.
     for (const KeyType& key : keyTypes) icons_.emplace(key.id, key.icon);
+}
+
+void TokenCollectionConfig::SetupKeyToken(int32_t prewarm) {
+    PoolManager* pools = PoolManager::Instance();
+    if (!pools) return;
+    const int32_t ahead = std::max(0, prewarm);
+    for (const KeyType& key : keyTypes) {
+        if (key.tokenPrefab.empty()) continue;
+        platform::GameObject* tokenTemplate = platform::Resources::Load<platform::GameObject>(key.tokenPrefab);
+        if (!tokenTemplate) {
+            platform::Debug::LogError("TokenCollectionConfig: no key token template '" + key.tokenPrefab +
+                                      "' for key " + std::to_string(key.id));
+            continue;
+        }
+        pools->Register<KeyToken>(GetKeyTokenPoolKey(key.id), tokenTemplate, ahead, 2 * ahead);
+    }
+}
+
+platform::GameObject* TokenCollectionConfig::GetKeyVfxHomePrefab(int32_t keyIconState) const {
+    if (keyIconState < 0 || keyIconState >= static_cast<int32_t>(keyTypes.size())) return nullptr;
+    const std::string& path = keyTypes[static_cast<size_t>(keyIconState)].vfxHomePrefab;
+    return path.empty() ? nullptr : platform::Resources::Load<platform::GameObject>(path);
 }

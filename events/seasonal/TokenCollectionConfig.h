@@ -15,6 +15,10 @@
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
 
+namespace platform {
+class GameObject;
+}
+
 struct TokenStageEntry {
     int32_t stage = 0;          // the number the list is sorted by
     int32_t tokenRequired = 0;  // tokens needed inside this stage; a negative value counts as 0
@@ -26,8 +30,12 @@ enum class KeyIconType : int32_t { Single = 0, Double = 1 };
 struct KeyType {
     int32_t id = 0;
     std::vector<std::string> icon;  // sprite names, indexed by KeyIconType
+    // Template keys: the key token flown in a level, and its flight to the home screen. A key
+    // type without a token template gets no pool.
+    std::string tokenPrefab;
+    std::string vfxHomePrefab;
 };
-PLATFORM_RECORD(KeyType, id, icon)
+PLATFORM_RECORD(KeyType, id, icon, tokenPrefab, vfxHomePrefab)
 
 class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig> {
   public:
@@ -50,6 +58,17 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     const std::vector<int32_t>& Thresholds();
     // The key type's picture of that kind; empty for an unknown key or a kind it has no picture of.
     std::string GetKeyIcon(int32_t keyId, KeyIconType iconType);
+
+    const std::vector<KeyType>& KeyTypes() const { return keyTypes; }
+    // "KeyToken" followed by the key id: the pool of that key's tokens in the pool manager.
+    static std::string GetKeyTokenPoolKey(int32_t keyId) { return "KeyToken" + std::to_string(keyId); }
+    // For every key type with a token template: a pool in the pool manager under its pool key,
+    // `prewarm` copies made ahead, at most twice that many kept. A template that cannot be loaded
+    // is logged and gets no pool.
+    void SetupKeyToken(int32_t prewarm);
+    // The home flight template of the key type at that index (the current key icon state); none
+    // for an index outside the list or a key type without one.
+    platform::GameObject* GetKeyVfxHomePrefab(int32_t keyIconState) const;
 
     PLATFORM_RECORD_FRIEND(TokenCollectionConfig, stages, stageWhenStartCardAlbum, keyTypes)
 

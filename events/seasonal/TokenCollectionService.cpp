@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "events/seasonal/TokenCollectionConfig.h"
+#include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 
 bool TokenCollectionService::IsEventAvailable() {
@@ -26,4 +28,35 @@ void TokenCollectionService::ActivateDoubleKey(platform::TimeSpan duration, cons
     const double total = std::trunc(duration.TotalSeconds());
     const double capped = std::clamp(total, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max()));
     ActivateDoubleKey(static_cast<int32_t>(capped), reason, placement);
+}
+
+int32_t TokenCollectionService::GetCurrentKeyIconState() {
+    const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    const GameData* record = GameData::Instance();
+    if (!config || !record) return 0;
+    const int32_t count = static_cast<int32_t>(config->KeyTypes().size());
+    if (count == 0) return 0;
+    const int32_t state = record->TokenKeyTypeCount() % count;
+    return state < 0 ? state + count : state;  // a count mended below 0 still names a key type
+}
+
+std::string TokenCollectionService::GetCurrentKeyIconPoolId() {
+    const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    const int32_t state = GetCurrentKeyIconState();
+    const int32_t keyId = config && state < static_cast<int32_t>(config->KeyTypes().size())
+                              ? config->KeyTypes()[static_cast<size_t>(state)].id
+                              : state;
+    return TokenCollectionConfig::GetKeyTokenPoolKey(keyId);
+}
+
+platform::GameObject* TokenCollectionService::GetCurrentKeyVfxHomePrefab() {
+    const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    return config ? config->GetKeyVfxHomePrefab(GetCurrentKeyIconState()) : nullptr;
+}
+
+bool TokenCollectionService::IsDoubleKeyActive() {
+    const GameData* record = GameData::Instance();
+    if (!record) return false;
+    const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    return record->GetDoubleKeyStartTime() <= now && now < record->GetDoubleKeyEndTime();
 }

@@ -7,10 +7,26 @@
 
 #include "platform/time/TimeSpan.h"
 
+namespace platform {
+class GameObject;
+}
+
 class TokenCollectionService {
   public:
     // Enabled, joined and not finished. Without the event's payload nobody has joined: false.
     static bool IsEventAvailable();
+    // The player's key type: the record's key type count modulo the number of key types of the
+    // configuration; 0 without key types or without a record.
+    static int32_t GetCurrentKeyIconState();
+    // The pool key of the current key type ("KeyToken" + its id).
+    static std::string GetCurrentKeyIconPoolId();
+    // The home flight template of the current key type; none when it has none.
+    static platform::GameObject* GetCurrentKeyVfxHomePrefab();
+    // The double-key window (in the player record) is running now.
+    static bool IsDoubleKeyActive();
+    // The joined cycle is over by time or complete. Without the event's payload nobody has joined
+    // a cycle, so none has finished: false.
+    static bool HasEventFinished() { return false; }
     // Adds tokens to the joined cycle (clamped to the last threshold), updates the stage, tracks
     // "token_key" and saves. Without a payload there is no cycle to add to: nothing.
     static void GrantTokens(int32_t amount, const std::string& placement);

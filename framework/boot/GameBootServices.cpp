@@ -19,6 +19,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "framework/boot/BootServices.h"
+#include "framework/kit/KitPool.h"
 #include "framework/net/NoConnectionService.h"
 #include "framework/time/DayChangeService.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -155,7 +156,7 @@ class GameBootServices final : public BootServices {
     }
     platform::Task<> PreloadLevelTemplate(const std::string& path) override { return LoadTemplate(path); }
     bool IsAdsBlocked() override { return RuzIRE::IsAdsBlocked(); }
-    void RegisterPool(platform::GameObject*, int) override {}  // object pools: not in the game yet
+    void RegisterPool(platform::GameObject* asset, int number) override { KitPool::RegisterPool(asset, number); }
     void CheckResetBoosterUsed() override {
         if (GameData* data = GameData::Instance()) data->CheckResetBoosterUsed();
     }
@@ -204,8 +205,12 @@ class GameBootServices final : public BootServices {
         auto* config = GeneralConfig::Current();
         return config ? config->TotalLevel() : 0;
     }
-    void CreateLevelLoopData() override {}  // the level loop: not in the game yet
-    void UpdateLevelLoopData() override {}
+    void CreateLevelLoopData() override {
+        if (GameData* data = GameData::Instance()) data->OnCreateLevelLoopData();
+    }
+    void UpdateLevelLoopData() override {
+        if (GameData* data = GameData::Instance()) data->OnUpdateLevelLoopData();
+    }
 
     bool IsSignedIn() override { return false; }  // account sign-in: not in the game yet
     void SignOut() override {}
@@ -260,7 +265,7 @@ class GameBootServices final : public BootServices {
 
     void HideBanner() override { RuzIRE::HideBanner(); }
     void ShowBanner() override { RuzIRE::ShowBanner(); }
-    void ReloadRuntimeDataFromPrefs() override {}  // cloud sync: not in the game yet
+    void ReloadRuntimeDataFromPrefs() override { CloudSyncService::ReloadRuntimeDataFromPrefs(); }
     void MigrateCampaignSegment() override {}      // campaign segments: not yet
     void GetSpecialDealStartTime() override {}
     void ResetRunDataForSyncCloud() override { TempData::InitForSyncCloud(); }

@@ -1,14 +1,36 @@
 #include "gameplay/level/AutoPlayer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "gameplay/level/GameManager.h"
+#include "gameplay/model/GameplayInput.h"
+#include "gameplay/model/LevelInputGate.h"
+#include "gameplay/model/ModelDragRotate.h"
+#include "gameplay/model/RuviInputRouter.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchGestures.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace {
+
+using platform::Vector2;
+using platform::Vector3;
+
+// The model still turns towards its target by more than this (degrees): a tap aimed now would
+// land elsewhere.
+constexpr float kSettledDegrees = 2.f;
 
 // A piece a finger can reach: its node is on the surface of its stack (priority 1), and its scene
 // piece is shown and not already on its way out.
@@ -20,74 +42,307 @@ RuviPart* ReachablePiece(const GameManager& manager, const RuviPartInfo* info) {
     return part;
 }
 
+struct Candidate {
+    RuviPart* part;
+    RuviColor color;
+    Vector2 point;
+};
+
+// What the player sees of the level now: the reachable pieces in sight (in the index's order, by
+// colour then build order, so the choice is deterministic), and whether some piece out of sight
+// would go straight into a box.
+struct Survey {
+    std::vector<Candidate> visible;
+    std::map<RuviColor, int32_t> onShow;
+    // Out of sight: the piece that fits a box best (fewest free slots of its colour), and any one.
+    RuviPart* hiddenForABox = nullptr;
+    int32_t hiddenFree = 0;
+    RuviPart* anyHidden = nullptr;
+};
+
+Survey Look(const GameManager& manager) {
+    Survey survey;
+    for (RuviPartInfo* info : manager.GetAllPartInfos()) {
+        RuviPart* part = ReachablePiece(manager, info);
+        if (!part) continue;
+        const RuviColor color = info->Color();
+        if (auto point = AutoPlayer::ScreenPointOf(*part)) {
+            survey.visible.push_back({part, color, *point});
+            ++survey.onShow[color];
+        } else {
+            if (!survey.anyHidden) survey.anyHidden = part;
+            const int32_t free = manager.CountMissingSlotsInBoxes(color);
+            if (free > 0 && (!survey.hiddenForABox || free < survey.hiddenFree)) {
+                survey.hiddenForABox = part;
+                survey.hiddenFree = free;
+            }
+        }
+    }
+    return survey;
+}
+
+// A visible piece that goes straight into a box: the fullest box first (fewest free slots), so
+// boxes close and new ones come.
+const Candidate* BoxedChoice(const GameManager& manager, const Survey& survey) {
+    const Candidate* best = nullptr;
+    int32_t bestFree = 0;
+    for (const Candidate& c : survey.visible) {
+        const int32_t free = manager.CountMissingSlotsInBoxes(c.color);
+        if (free > 0 && (!best || free < bestFree)) {
+            best = &c;
+            bestFree = free;
+        }
+    }
+    return best;
+}
+
+// A visible piece that must wait. Safest is a colour already waiting (the next box of it takes the
+// whole group), then the colour most on show (its box comes soonest and fills at once).
+const Candidate* WaitingChoice(const Survey& survey) {
+    std::map<RuviColor, int32_t> waiting;
+    if (WaitingAreaManager* area = WaitingAreaManager::Instance())
+        for (const auto& slotRef : area->GetWaitingSlots())
+            if (Slot* slot = slotRef.Get(); slot && slot->IsFilled) ++waiting[slot->FilledColor];
+    auto score = [&](const Candidate& c) {
+        auto w = waiting.find(c.color);
+        auto shown = survey.onShow.find(c.color);
+        return std::pair{w == waiting.end() ? 0 : w->second, shown == survey.onShow.end() ? 0 : shown->second};
+    };
+    const Candidate* safest = nullptr;
+    for (const Candidate& c : survey.visible)
+        if (!safest || score(c) > score(*safest)) safest = &c;
+    return safest;
+}
+
+ModelDragRotate* DragRotate(const GameManager& manager) {
+    platform::Transform* root = manager.GetTargetLevel();
+    return root ? root->gameObject().GetComponent<ModelDragRotate>() : nullptr;
+}
+
+// The model still moving towards where a drag sent it.
+bool ModelSettling(const GameManager& manager) {
+    platform::Transform* root = manager.GetTargetLevel();
+    auto* rotate = DragRotate(manager);
+    if (!rotate || !rotate->AllowAutoRotate() || rotate->AutoRotating()) return false;
+    const float dot = std::min(1.f, std::abs(glm::dot(root->rotation(), rotate->TargetRotation())));
+    return glm::degrees(2.f * std::acos(dot)) > kSettledDegrees;
+}
+
+bool OnScreen(Vector3 screen) {
+    return screen.z > 0.f && screen.x >= 0.f && screen.y >= 0.f &&
+           screen.x <= static_cast<float>(platform::Screen::width()) &&
+           screen.y <= static_cast<float>(platform::Screen::height());
+}
+
+// The first collider on the ray through the screen point, among the router's layers.
+platform::Collider* FirstHit(const RuviInputRouter& router, const platform::Camera& camera, Vector2 point) {
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(camera.ScreenPointToRay(point), hit, platform::Physics::Infinity,
+                                    router.ruviPartLayerMask))
+        return nullptr;
+    return hit.collider;
+}
+
 }  // namespace
 
 bool AutoPlayer::CanTap() {
-    GameManager* manager = GameManager::Instance();
-    return manager && manager->CanInteractWithGame();
+    return LevelInputGate::TakesTaps();
+}
+
+std::optional<Vector2> AutoPlayer::ScreenPointOf(const RuviPart& part) {
+    RuviInputRouter* router = GameplayInput::Router();
+    platform::Camera* camera = router ? router->RayCamera() : nullptr;
+    if (!camera) return std::nullopt;
+    // The middle of the piece's collider first, then its origin: a piece seen at a slant may show
+    // only one of them.
+    std::array<Vector3, 2> aims{part.transform().position(), part.transform().position()};
+    if (const auto* collider = part.meshCollider(); collider && collider->isActiveAndEnabled())
+        aims[0] = collider->bounds().center;
+    for (const Vector3& aim : aims) {
+        const Vector3 screen = camera->WorldToScreenPoint(aim);
+        if (!OnScreen(screen)) continue;
+        const Vector2 point(screen.x, screen.y);
+        if (platform::TouchGestures::PointOverGui(point)) continue;
+        platform::Collider* first = FirstHit(*router, *camera, point);
+        if (first && first->GetComponent<RuviPart>() == &part) return point;
+    }
+    return std::nullopt;
 }
 
 RuviPart* AutoPlayer::ChoosePiece() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;
-
-    std::map<RuviColor, int32_t> waiting;
-    if (WaitingAreaManager* area = WaitingAreaManager::Instance())
-        for (const auto& slotRef : area->GetWaitingSlots())
-            if (Slot* slot = slotRef.Get(); slot && slot->IsFilled) ++waiting[slot->FilledColor];
-
-    // Candidates in the index's order (by colour, then build order): the choice is deterministic.
-    struct Candidate {
-        RuviPart* part;
-        RuviColor color;
-    };
-    std::vector<Candidate> candidates;
-    std::map<RuviColor, int32_t> onShow;
-    for (RuviPartInfo* info : manager->GetAllPartInfos()) {
-        if (RuviPart* part = ReachablePiece(*manager, info)) {
-            candidates.push_back({part, info->Color()});
-            ++onShow[info->Color()];
-        }
-    }
-    if (candidates.empty()) return nullptr;
-
-    // A free box slot of the colour: the piece goes straight into a box and the waiting area is
-    // untouched. The fullest box first (fewest free slots), so boxes close and new ones come.
-    RuviPart* best = nullptr;
-    int32_t bestFree = 0;
-    for (const Candidate& c : candidates) {
-        int32_t free = manager->CountMissingSlotsInBoxes(c.color);
-        if (free > 0 && (!best || free < bestFree)) {
-            best = c.part;
-            bestFree = free;
-        }
-    }
-    if (best) return best;
-
-    // Otherwise the piece must wait. Safest is a colour already waiting (the next box of it takes
-    // the whole group), then the colour most on show (its box comes soonest and fills at once).
-    const Candidate* safest = nullptr;
-    auto score = [&](const Candidate& c) {
-        auto w = waiting.find(c.color);
-        return std::pair{w == waiting.end() ? 0 : w->second, onShow[c.color]};
-    };
-    for (const Candidate& c : candidates)
-        if (!safest || score(c) > score(*safest)) safest = &c;
-    return safest->part;
+    const Survey survey = Look(*manager);
+    if (const Candidate* boxed = BoxedChoice(*manager, survey)) return boxed->part;
+    const Candidate* waiting = WaitingChoice(survey);
+    return waiting ? waiting->part : nullptr;
 }
 
 bool AutoPlayer::TapOnce() {
-    if (!CanTap()) return false;
-    RuviPart* part = ChoosePiece();
-    if (!part) return false;
-    part->OnFingerTap(&finger_);
-    ++taps_;
+    if (Busy() || !CanTap()) return false;
+    GameManager* manager = GameManager::Instance();
+    if (!manager || !GameplayInput::Router()) return false;
+    if (ModelSettling(*manager)) return false;
+
+    const Survey survey = Look(*manager);
+    const Candidate* choice = BoxedChoice(*manager, survey);
+    // Better to turn the model than to fill the waiting area while a piece that fits a box is out
+    // of sight; two misses in a row mean the view is bad.
+    const bool search = !choice && survey.hiddenForABox && searching_ < searchTurns;
+    if (missesInRow_ >= 2 || search) {
+        StartTurn(search ? survey.hiddenForABox : nullptr);
+        return false;
+    }
+    if (!choice) choice = WaitingChoice(survey);
+    if (!choice) {
+        StartTurn(survey.anyHidden);
+        return false;
+    }
+
+    platform::Input::TouchDown(fingerId, choice->point);
+    platform::Input::TouchUp(fingerId);
+    target_ = choice->part;
+    tapFrame_ = platform::Time::frameCount();
+    phase_ = Phase::Tapping;
     sinceTap_ = 0.f;
     return true;
 }
 
+bool AutoPlayer::TapTookItsPiece() const {
+    if (phase_ != Phase::Tapping) return false;
+    // The piece is on its way out (or already gone).
+    const RuviPart* part = target_.Get();
+    return !part || part->IsDissolving() || !part->isActiveAndEnabled();
+}
+
+void AutoPlayer::JudgeTap() {
+    if (TapTookItsPiece()) {
+        ++taps_;
+        searching_ = 0;
+        missesInRow_ = 0;
+    } else {
+        ++misses_;
+        ++missesInRow_;
+    }
+    target_.Reset();
+    phase_ = Phase::Idle;
+}
+
+void AutoPlayer::StartTurn(const RuviPart* towards) {
+    GameManager* manager = GameManager::Instance();
+    ModelDragRotate* rotate = manager ? DragRotate(*manager) : nullptr;
+    RuviInputRouter* router = GameplayInput::Router();
+    platform::Camera* camera = router ? router->RayCamera() : nullptr;
+    nextDrag_.reset();
+    if (towards && rotate && camera && rotate->rotationSpeed > 0.f) {
+        // The piece's direction from the model's pivot, in the camera's axes (x right, y up, z away).
+        const platform::Transform& view = camera->transform();
+        const Vector3 v = towards->transform().position() - rotate->transform().position();
+        const float x = glm::dot(v, view.right()), y = glm::dot(v, view.up()), z = glm::dot(v, view.forward());
+        // A turn of a degrees about the camera's up brings the piece round to the front; a drag of
+        // d pixels turns -d * rotationSpeed degrees. Then its height above the view's middle
+        // plane, which that turn keeps, is taken down (or up) by a turn about the camera's right.
+        const float yaw = glm::degrees(std::atan2(x, -z));
+        const float elevation = glm::degrees(std::atan2(y, std::sqrt(x * x + z * z)));
+        const float speed = rotate->rotationSpeed;
+        const Vector2 across(-yaw / speed, 0.f);
+        const Vector2 upDown(0.f, -elevation / speed);
+        const bool high = std::abs(elevation) > 35.f;
+        if (std::abs(across.x) >= 1.f) {
+            StartDrag(across);
+            if (high) nextDrag_ = upDown;
+            return;
+        }
+        if (high) {
+            StartDrag(upDown);
+            return;
+        }
+    }
+    // Without an aim: mostly about the vertical axis, every third turn over the top, back and forth.
+    const float upDown = (turns_ / 3) % 2 == 0 ? 1.f : -1.f;
+    StartDrag(turns_ % 3 == 2 ? Vector2(0.f, upDown * 0.75f * turnPixels) : Vector2(turnPixels, 0.f));
+}
+
+void AutoPlayer::StartDrag(Vector2 by) {
+    RuviInputRouter* router = GameplayInput::Router();
+    platform::Camera* camera = router ? router->RayCamera() : nullptr;
+    const auto w = static_cast<float>(platform::Screen::width());
+    const auto h = static_cast<float>(platform::Screen::height());
+    // The finger goes down beside the model and off the user interface, so it holds no piece; on
+    // the side the drag leaves from, so the whole drag stays on the screen.
+    const float left = 0.08f * w, right = 0.92f * w;
+    const float fromX = by.x < 0.f ? right : left;
+    const std::array<Vector2, 4> starts{Vector2(fromX, 0.5f * h), Vector2(fromX, 0.4f * h),
+                                        Vector2(fromX, 0.6f * h), Vector2(fromX, 0.3f * h)};
+    turnFrom_ = starts[0];
+    for (const Vector2& start : starts) {
+        if (platform::TouchGestures::PointOverGui(start)) continue;
+        if (camera && FirstHit(*router, *camera, start)) continue;
+        turnFrom_ = start;
+        break;
+    }
+    // A drag longer than the screen allows is cut; the next look turns on from there.
+    by.x = std::clamp(by.x, left - right, right - left);
+    by.y = std::clamp(by.y, -0.35f * h, 0.35f * h);
+    turnBy_ = by;
+    turnStep_ = 0;
+    phase_ = Phase::Turning;
+    platform::Input::TouchDown(fingerId, turnFrom_);
+}
+
+void AutoPlayer::StepTurn() {
+    if (awaitingNextDrag_) {
+        // The lift of the first drag was applied last frame: the second goes down now.
+        awaitingNextDrag_ = false;
+        const Vector2 by = nextDrag_.value_or(Vector2(0, 0));
+        nextDrag_.reset();
+        StartDrag(by);
+        return;
+    }
+    ++turnStep_;
+    const int frames = std::max(1, turnFrames);
+    if (turnStep_ <= frames) {
+        platform::Input::TouchMove(fingerId, turnFrom_ + turnBy_ * (static_cast<float>(turnStep_) / frames));
+        return;
+    }
+    platform::Input::TouchUp(fingerId);
+    if (nextDrag_) {
+        awaitingNextDrag_ = true;
+        return;
+    }
+    ++turns_;
+    ++searching_;
+    missesInRow_ = 0;
+    // The next look waits a tap interval: the model has settled on its new side by then.
+    sinceTap_ = 0.f;
+    phase_ = Phase::Idle;
+}
+
 bool AutoPlayer::Update(float deltaTime) {
     sinceTap_ += deltaTime;
+    switch (phase_) {
+        case Phase::Tapping:
+            // Down in the next frame, up (and the tap) in the one after: a piece not taken by then
+            // was missed.
+            if (TapTookItsPiece() || platform::Time::frameCount() - tapFrame_ >= 2) JudgeTap();
+            return false;
+        case Phase::Turning:
+            StepTurn();
+            return false;
+        case Phase::Idle:
+            break;
+    }
     if (sinceTap_ + 1e-6f < tapInterval) return false;
     return TapOnce();
+}
+
+void AutoPlayer::Reset() {
+    if (phase_ == Phase::Turning && !awaitingNextDrag_) platform::Input::TouchUp(fingerId);
+    nextDrag_.reset();
+    awaitingNextDrag_ = false;
+    phase_ = Phase::Idle;
+    target_.Reset();
+    taps_ = misses_ = turns_ = 0;
+    searching_ = missesInRow_ = 0;
+    sinceTap_ = 0.f;
 }

@@ -1,10 +1,18 @@
 #pragma once
-// The automatic player: plays the running level as a sensible player would, one tap at a time,
-// through the same path a finger takes (the level manager's input gate, then the piece's tap). The
-// host's play command and the level benchmarks drive it; nothing in the game itself uses it.
+// The automatic player: plays the running level as a sensible player would, with a finger of its
+// own. It looks at the model through the camera, taps a piece it can see by injecting a touch at
+// the piece's screen point, and turns the model by injecting a drag when what it wants is out of
+// sight; every touch takes the path a real finger takes (input, the gesture hub, the tap router
+// and its checks, the model's drag rotation). The host's play command and the level benchmarks
+// drive it; nothing in the game itself uses it.
+//
+// Call Update once a frame, after the frame ran, with the frame's game time. A tap goes down and
+// up over the next two frames; its result (the piece taken, or a miss) is known after them.
 #include <cstdint>
+#include <optional>
 
-#include "platform/input/Finger.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class RuviPart;
 
@@ -12,27 +20,71 @@ class AutoPlayer {
   public:
     // Game seconds between two taps: a quick player, slower than the pop of a piece.
     float tapInterval = 0.3f;
+    // The touch id of the player's finger, apart from the fingers a touch script uses (0, 1, ...).
+    int fingerId = 10;
+    // One turn of the model when it cannot aim: a drag of this many pixels; every drag takes this
+    // many frames.
+    float turnPixels = 240.f;
+    int turnFrames = 8;
+    // Turns spent bringing a piece that goes straight into a box into sight before a visible one
+    // that must wait in the waiting area is taken instead.
+    int searchTurns = 4;
 
-    // The piece a sensible player taps now, or none when no piece of the level may be tapped:
-    // a piece whose colour has a free box slot first, otherwise the piece that keeps the waiting
-    // area safest (a colour already waiting there, then the colour most on show).
+    // The piece a sensible player taps now among those it can see, or none: a piece whose colour
+    // has a free box slot first, otherwise the piece that keeps the waiting area safest (a colour
+    // already waiting there, then the colour most on show).
     static RuviPart* ChoosePiece();
-    // Whether the level takes a tap now (the level manager's gate).
+    // Whether the level takes a tap now (the level manager's gate and the booster lock).
     static bool CanTap();
+    // The screen point through which a finger's ray reaches the piece first (not over the user
+    // interface), or none when the piece cannot be seen or there is no tap router.
+    static std::optional<platform::Vector2> ScreenPointOf(const RuviPart& part);
 
-    // Taps the chosen piece when the level takes a tap; true when a piece was tapped.
+    // One decision now: injects a tap on the chosen piece, or starts a turn of the model when
+    // nothing worth tapping is in sight. True when a tap was injected. Nothing while a gesture of
+    // its own is still on the screen or the level takes no tap.
     bool TapOnce();
-    // Called once a frame with the frame's game time: taps when the interval has passed.
+    // Called once a frame with the frame's game time: steps its gesture, learns how the last tap
+    // went, and decides when the interval has passed. True when a tap was injected.
     bool Update(float deltaTime);
 
-    int32_t Taps() const { return taps_; }
-    void Reset() {
-        taps_ = 0;
-        sinceTap_ = 0.f;
-    }
+    // Taps that took their piece; taps that did not (refused, or another piece was hit); turns.
+    // A tap whose piece went in the frame just run counts at once, before the next Update.
+    int32_t Taps() const { return taps_ + (TapTookItsPiece() ? 1 : 0); }
+    int32_t Misses() const { return misses_; }
+    int32_t Turns() const { return turns_; }
+    // A touch of its own is down or waits to be judged.
+    bool Busy() const { return phase_ != Phase::Idle; }
+    // Back to the start; a touch of its own still down is lifted.
+    void Reset();
 
   private:
-    platform::Finger finger_;
+    enum class Phase { Idle, Tapping, Turning };
+
+    // Turns the model so that the piece faces the camera (a drag about the camera's up, then one
+    // about its right when the piece sits high or low); a plain turn when it cannot aim.
+    void StartTurn(const RuviPart* towards);
+    void StartDrag(platform::Vector2 by);
+    void StepTurn();
+    void JudgeTap();
+    bool TapTookItsPiece() const;
+
+    Phase phase_ = Phase::Idle;
     int32_t taps_ = 0;
+    int32_t misses_ = 0;
+    int32_t turns_ = 0;
     float sinceTap_ = 0.f;
+    // Turns since the last piece was taken, and misses in a row.
+    int32_t searching_ = 0;
+    int32_t missesInRow_ = 0;
+    // The tap being judged.
+    platform::Ref<RuviPart> target_;
+    int tapFrame_ = 0;
+    // The turn under way.
+    platform::Vector2 turnFrom_{0, 0};
+    platform::Vector2 turnBy_{0, 0};
+    int turnStep_ = 0;
+    // A second drag of the same turn, still to come.
+    std::optional<platform::Vector2> nextDrag_;
+    bool awaitingNextDrag_ = false;
 };

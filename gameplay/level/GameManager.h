@@ -32,6 +32,11 @@ namespace platform {
 class Camera;
 }
 class BoxManager;
+struct MasterPassPayload;
+class CardConfigSO;
+class KeyTokenManager;
+class ModelDragRotate;
+class TutorialSequenceController;
 class LevelRuviInfoHolder;
 class PhaseInfo;
 class RuviPart;
@@ -162,10 +167,40 @@ class GameManager : public platform::Behaviour,
     float GetGameProgress() const;
     // The install-attribution "af_achieved_level" event with "complete_level" = level.
     static void PushAFEventAchievedLevel(int32_t level);
-    // The card-pack claim comes with the card collection; nothing to claim yet.
-    void CheckClaimCardPackReward() {}
+    // The card model's claim request: shows or silently claims a waiting card-pack reward.
+    void CheckClaimCardPackReward();
     // Zooms applied this level (the automatic zoom runs at most three times).
     int32_t AutoZoomCount() const { return currentZoomThresholdIndex; }
+
+    // ---- what a won normal level hands to the live-ops features (after the record holds the
+    // next level number), in this order; a leaderboard level gets none of them ----
+    void CheckForcedPopup();
+    void CheckJoinEvent();
+    void CheckAddToken();
+    void CheckAddHalloween();
+    void CheckUnlockAvatar();
+    void CheckAddMasterPass();
+    void CheckAddPickaxes();
+    void CheckAddAnniversaryPickaxes();
+    void CheckAddLevelWinReqirePiggyBank();
+    // The nine above in that order, each in its own guard.
+    void GrantLevelWinFeatures();
+    // The level-won hook and the streak-assist granted hook.
+    void CheckUpdateCommonHook();
+    void CheckUpdateStreakAssist();
+
+    // ---- what the host shows of the running level ----
+    // Pieces taken off the model so far, of the level's total.
+    int32_t PiecesPlaced() const { return initialRuviCount - countRuviRemain; }
+    int32_t PiecesTotal() const { return initialRuviCount; }
+    // Key tokens placed on the model for the token-collection event (collected: CurrentKeyCollected).
+    int32_t TotalNumKey() const { return totalNumKey; }
+    // The template path this level was instantiated from (what a win releases); empty before a load.
+    const std::string& LoadedLevelPath() const { return loadedLevelPath; }
+    // Each load's balance-override outcome as one "[LevelBalance] ..." line (also logged): the
+    // template, the level number, the status, whether the snapshot decided and the reason.
+    static inline std::string lastLevelBalanceStatus;
+    static inline platform::Event<const std::string&> OnLevelBalanceStatus;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -175,6 +210,11 @@ class GameManager : public platform::Behaviour,
     // ---- load ----
     platform::Ref<platform::Camera> orthoCam;
     platform::Ref<BoxManager> boxManager;
+    // Key tokens on the model and the level tutorials; the scene sets them, none in a bare test.
+    platform::Ref<KeyTokenManager> keyTokenManager;
+    platform::Ref<TutorialSequenceController> tutorialSequenceController;
+    // The card model whose claim requests the manager answers while enabled; the scene sets it.
+    CardConfigSO* cardConfig = nullptr;
     // Parent of the level's decoration objects; emptied on every load.
     platform::Ref<platform::Transform> decorationRoot;
     // Remaining-piece ratios at which the model zooms in; the next one to reach.
@@ -183,6 +223,9 @@ class GameManager : public platform::Behaviour,
     int32_t boxUnlockStart = 2;  // boxes open at the start of a level
     // Template path of a leaderboard level; empty for a normal level.
     std::string nightmareLevelPath;
+    // The path the level's template was actually instantiated from (the plan's, a hook's or the
+    // leaderboard's): the one a win unloads.
+    std::string loadedLevelPath;
     bool isGameOver = false;
     bool isAnimatingStartLevel = false;
     bool isAutoZoom = false;
@@ -249,8 +292,10 @@ class GameManager : public platform::Behaviour,
     // Key tokens of a level of `pieces` pieces with the token-collection event on: pieces / 25
     // rounded to the nearest integer, doubled with double keys.
     static int32_t KeyTokenCount(int32_t pieces, bool doubleKey);
-    // The model rotation (idle spin and drags) comes with tap input; nothing to switch yet.
-    void EnableAutoRotate(bool /*value*/) {}
+    // Switches the level root's drag rotation (its idle spin and the player's drags alike).
+    void EnableAutoRotate(bool value);
+    // The level root's drag rotation, or none.
+    ModelDragRotate* GetModelDragRotate() const;
     void Start() override;
 
     // The order level as the level events write it: three digits ("start_level_007").
@@ -264,6 +309,10 @@ class GameManager : public platform::Behaviour,
   private:
     // Order levels up to this one report their start, win and loss to the analytics backend.
     static constexpr int32_t kTrackedLevels = 50;
+
+    // The season-pass grant's bank part; `rest` is what did not fit into the stage tokens.
+    void BankMasterPassTokens(MasterPassPayload& payload, int32_t rest, int32_t lastStage);
+    void PublishBalanceStatus(int32_t orderLevel);
 
     // The load's steps; the reason the level cannot be played, empty when it loaded (or waits).
     std::string LoadLevelSteps();

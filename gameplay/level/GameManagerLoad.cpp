@@ -15,7 +15,10 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
+#include "platform/ui/CanvasGroup.h"
 #include "gameplay/level_data/GeneralConfig.h"
+#include "gameplay/level_data/LevelBalanceOverrideService.h"
+#include "gameplay/level_data/LevelProgressionOverrideState.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/level_data/UserScoringData.h"
@@ -35,6 +38,22 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/tween/TransformTweens.h"
 #include "player_data/record/GameData.h"
+#include "events/cards/CardConfig.h"
+#include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/DizivUdedaruveTrackingService.h"
+#include "events/seasonal/TokenCollectionService.h"
+#include "events/streaks/streak_assist/BonusTypeActions.h"
+#include "events/streaks/streak_assist/StreakAssistManager.h"
+#include "gameplay/model/KeyTokenManager.h"
+#include "gameplay/model/ModelDragRotate.h"
+#include "level_flow/tutorial/TutorialSequenceController.h"
+#include "level_flow/tutorial/TutorialState.h"
+#include "platform/audio/AudioClip.h"
+#include "ui_kit/audio/AudioVolumeConstant.h"
+#include "ui_kit/audio/EnumAudio.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/widgets/SplashItem.h"
 
 namespace {
 
@@ -81,20 +100,28 @@ void GameManager::Start() {
     TempData::FromGamePlay = true;
     TempData::InsideGamePlay = true;
 
-    // An empty screen until the intro shows the level. The HUD's base canvas comes with the play
-    // screen.
+    // An empty screen until the intro shows the level.
+    if (auto* ui = GameUIController::Instance()) {
+        if (auto* base = ui->canvasGroupBase.Get()) base->SetAlpha(0.f);
+        ui->SetAllUIInteractable(false);
+    }
     if (auto* boxes = ActiveBoxManager()) boxes->SetBoxesVisible(false);
     if (auto* waiting = WaitingAreaManager::Instance()) waiting->SetWaitingContainerVisible(false);
 
     CoroutineUtils::WaitNextFrame(
         this, [this] { LoadLevel(); }, 1);
-    // The reward splash items and the ads-resume flag come with their features; the loading cover
-    // goes once the level has had time to build.
+    // The loading cover goes once the level has had time to build.
     CoroutineUtils::WaitInvoke(this, 0.75f, [] {
+        SplashItem::ClearSplashItem();
         if (auto* entry = platform::FindObjectOfType<GameEntry>()) entry->CheckDestroy();
+        RuzIRE::IsEnterGameUseForAdsResume = true;
     });
-    // HandleAllBoxProcessed is subscribed with the play handling. The gameplay music comes with
-    // the sound tables.
+    // HandleAllBoxProcessed is subscribed while the manager is enabled (OnEnable), so a box row
+    // that comes later is still heard.
+    if (auto* audio = SettingManager::Find()) {
+        const std::string clip(EnumAudioName(EnumAudio::gameplay_bgm));
+        if (platform::AudioTable::Has(clip)) audio->PlayMusic(platform::AudioTable::Get(clip), 0.5f, true, 0.25f);
+    }
     TempData::IsStartGame = true;
     TempData::CurrentTokenCollect = 0;
 }
@@ -135,9 +162,9 @@ std::string GameManager::LoadLevelSteps() {
         }))
         return {};
 
-    // The leaderboard event's start comes with that event.
     Trace("start_hooks");
     CommonHook::InvokeOnStartLevel();
+    DizivUdedaruveService::OnLevelStarted();
     TempData::TotalRevive = 0;
     TempData::IsGameplayClicked = false;
 
@@ -151,28 +178,46 @@ std::string GameManager::LoadLevelSteps() {
     nightmareLevelPath.clear();
     const bool nightmare = TempData::IsNightmareLevel;
     if (nightmare) {
-        // No leaderboard level can be in progress before the leaderboard event exists.
-        platform::Debug::LogError("[DizivUdedaruve] LoadLevel: no Nightmare in progress, returning to Home.");
-        if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
-        return {};
+        int32_t index = 0;
+        if (!DizivUdedaruveService::TryGetInProgressNightmare(index)) {
+            platform::Debug::LogError("[DizivUdedaruve] LoadLevel: no Nightmare in progress, returning to Home.");
+            DizivUdedaruveGameplay::ExitToHome();
+            return {};
+        }
+        nightmareLevelPath = DizivUdedaruveGameplay::GetLevelPath(index);
+    } else {
+        Trace("start_event");
+        if (currentLevel <= kTrackedLevels)
+            RuzIRE::AddTrackingEventFirebase("start_level_" + GameManager::ThreeDigitLevel(currentLevel));
+        // Before this load counts its play below: a retry of a level already started never
+        // switches design set under the player.
+        LevelDesignSetSync::TrySync(currentLevel);
     }
 
-    Trace("start_event");
-    if (currentLevel <= kTrackedLevels)
-        RuzIRE::AddTrackingEventFirebase("start_level_" + GameManager::ThreeDigitLevel(currentLevel));
-    LevelDesignSetSync::TrySync(currentLevel);
+    Trace("progression_override");
+    LevelProgressionOverrideState::CommitForLoad(TempData::GetOrderIndex(currentLevel));
 
-    // The progression overrides' commits come with those overrides.
     Trace("real_level");
-    realCurrentLevel = TempData::GetRealLevelByOrder(currentLevel, true);
-    loadingPath_ = LevelDesignResolver::PrefabPath(realCurrentLevel, "");
+    realCurrentLevel = nightmare ? 0 : TempData::GetRealLevelByOrder(currentLevel, true);
+    LevelProgressionOverrideState::CommitDifficultyForLoad(currentLevel, realCurrentLevel);
+    loadingPath_ = nightmare ? nightmareLevelPath : LevelDesignResolver::PrefabPath(realCurrentLevel, "");
     // Ids start at 1: a catalogue without an entry for the position (missing or broken) answers 0.
-    if (realCurrentLevel < 1)
+    if (!nightmare && realCurrentLevel < 1)
         return "no level id for order position " + std::to_string(currentLevel) +
                " (the level catalogue gave " + std::to_string(realCurrentLevel) + ")";
 
     Trace("analytics_start");
-    SessionPlayData::Current().Reset();
+    MetricoveData& record = Metricove::Data();
+    record.CurrentLevel = currentLevel;
+    record.RealLevel = realCurrentLevel;
+    if (nightmare) {
+        SessionPlayData::Current().Reset();
+        DizivUdedaruveTrackingService::TrackLevelStart();
+    } else {
+        record.AddLevelData(currentLevel, PlayResult::play);
+        SessionPlayData::Current().Reset();
+        Metricove::PushEventLevelStart();
+    }
 
     Trace("previous_template");
     if (auto* previous = levelHolder.Get()) platform::Object::Destroy(&previous->gameObject());
@@ -189,7 +234,9 @@ std::string GameManager::LoadLevelSteps() {
     if (LoadLevelHook::InvokeOnLevelPathDefined(templatePath, otherPath) && otherPath != templatePath &&
         platform::Templates::Has(otherPath))
         templatePath = otherPath;
+    if (nightmare) templatePath = nightmareLevelPath;
     loadingPath_ = templatePath;
+    loadedLevelPath = templatePath;
     platform::GameObject* instance = platform::Instantiate(templatePath);
     if (auto* scoring = UserScoringData::Instance()) scoring->SaveAndLoadFinalScore();
     if (!instance) {
@@ -199,6 +246,9 @@ std::string GameManager::LoadLevelSteps() {
                                                                   : "the template could not be built";
     }
 
+    Trace("level_container");
+    if (auto* ui = GameUIController::Instance()) ui->PositionLevelContainer(instance);
+
     Trace("holder_init");
     levelHolder = instance->GetComponent<LevelRuviInfoHolder>();
     auto* holder = levelHolder.Get();
@@ -206,8 +256,10 @@ std::string GameManager::LoadLevelSteps() {
         platform::Object::Destroy(instance);
         return "the template has no level holder";
     }
-    // The balance overrides come with their feature: the template's own values stand.
-    holder->Init(currentPlan);
+    // The remote balance touches the fresh template before the holder takes its values from it.
+    LevelBalanceOverrideService::Apply(holder, currentLevel);
+    PublishBalanceStatus(currentLevel);
+    if (!nightmare) holder->Init(currentPlan);
     targetLevelTransform = &holder->transform();
     targetModelTransform = holder->transform().childCount() > 0 ? holder->transform().GetChild(0) : nullptr;
 
@@ -226,7 +278,10 @@ std::string GameManager::LoadLevelSteps() {
     if (auto* spawner = instance->GetComponent<RuviPartLayerSpawner>()) spawner->Init();
 
     dicPhase = holder->GetLevelPhaseDictionary();
-    runPacing = ResolveRunPacing();
+    if (nightmare)
+        runPacing = dicPhase.empty() ? LevelPacing::Threshold : LevelPacing::Phase;
+    else
+        runPacing = ResolveRunPacing();
     platform::Debug::Log("(Level Design) runPacing=" + LevelPacingName(runPacing) + " phaseCount=" +
                          std::to_string(dicPhase.size()) + " prefab=" + holder->RuviPrefabName());
 
@@ -249,12 +304,12 @@ std::string GameManager::LoadLevelSteps() {
     if (auto* ropes = RuviRopeController::Instance()) ropes->ClearAllRopes();
 
     Trace("keys");
-    // Double keys come with the token-collection event (never active before it).
-    _isDoubleKeyActive = false;
-    if (currentLevel >= kFirstKeyLevel && EventService::IsTokenCollectionEnabled() &&
-        EventService::HasJoined("token_collection")) {
-        totalNumKey = TempData::IsDevMoreKeyToken ? static_cast<int32_t>(holder->allBaseRuviParts.size())
-                                                  : KeyTokenCount(initialRuviCount, _isDoubleKeyActive);
+    _isDoubleKeyActive = TokenCollectionService::IsDoubleKeyActive();
+    if (!nightmare && currentLevel >= kFirstKeyLevel && EventService::IsTokenCollectionEnabled() &&
+        EventService::HasJoined("token_collection") && !TokenCollectionService::HasEventFinished()) {
+        // The developer switch counts in development builds only.
+        totalNumKey = KeyTokenManager::KeyCountForLevel(KeyTokenCount(initialRuviCount, _isDoubleKeyActive),
+                                                        static_cast<int32_t>(holder->allBaseRuviParts.size()));
         canCollectKey = true;
     } else {
         totalNumKey = 0;
@@ -262,14 +317,20 @@ std::string GameManager::LoadLevelSteps() {
     }
     pickaxes = 0;
     currentKeyCollected = 0;
-    // The HUD's level info and the key tokens' placement come with the play screen and the key
-    // tokens.
+
+    Trace("hud");
+    if (auto* ui = GameUIController::Instance()) ui->InitUI(currentLevel, countRuviRemain, canCollectKey);
+    if (auto* keys = keyTokenManager ? keyTokenManager.Get() : KeyTokenManager::Instance())
+        keys->SetupForLevel(holder->allBaseRuviParts, totalNumKey, canCollectKey);
 
     Trace("zoom_limit");
     auto* limit = instance->GetComponent<platform::ConstrainScale>();
     maxScale = limit ? limit->maximumScale.x : instance->transform().localScale().x;
     currentZoomThresholdIndex = 0;
-    // The touch-effect pool is made on first use.
+    if (auto* ui = GameUIController::Instance()) ui->SetGamePlayObjectPosition();
+    TutorialState::Reset();
+    // The touch-effect pool is made at first use: the interface effects keep no pooled
+    // instances yet (EffectUIManager only records the requests), so there is nothing to prewarm.
 
     Trace("intro");
     TempData::ShouldStartPlayLevelSequence = true;
@@ -285,6 +346,12 @@ platform::Routine GameManager::RunAndFlag(platform::Routine routine, std::functi
 
 platform::Routine GameManager::PlayStartLevelSequence() {
     isAnimatingStartLevel = true;
+    if (auto* ui = GameUIController::Instance()) {
+        ui->ResetUILevelInfo();
+        if (auto* base = ui->canvasGroupBase.Get()) base->SetAlpha(0.f);
+        if (auto* infoBar = ui->canvasGroupInfoBar.Get()) infoBar->SetAlpha(1.f);
+        ui->SetAllUIInteractable(false);
+    }
     if (auto* boxes = ActiveBoxManager()) boxes->SetBoxesVisible(false);
     if (auto* waiting = WaitingAreaManager::Instance()) waiting->SetWaitingSlotsVisible(false);
     SetGestureInput(false);
@@ -329,17 +396,76 @@ platform::Routine GameManager::PlayStartLevelSequence() {
     co_await bothIn;
     co_await platform::WaitForSeconds{0.5f};
 
-    // The difficulty warning's effect and vibration come with the play screen; a harder level
-    // still gives the player the time to see it.
-    const GeneralConfig* config = GeneralConfig::Current();
-    const int32_t mode = config ? config->GetLevelModeType(realCurrentLevel) : 0;
-    if (mode >= static_cast<int32_t>(LevelModeType::Hard)) co_await platform::WaitForSeconds{2.2f};
+    // The difficulty warning.
+    const bool nightmare = TempData::IsNightmareLevel;
+    GameUIController* ui = GameUIController::Instance();
+    if (nightmare) {
+        if (ui) {
+            ui->PlayWarningVibration(LevelModeType::VeryHard);
+            co_await ui->PlayNightmareWarningVFX();
+        }
+    } else {
+        const GeneralConfig* config = GeneralConfig::Current();
+        const auto mode = static_cast<LevelModeType>(config ? config->GetLevelModeType(realCurrentLevel) : 0);
+        if (mode == LevelModeType::Hard || mode == LevelModeType::VeryHard) {
+            if (ui) {
+                ui->PlayWarningVFX(mode);
+                ui->PlayWarningVibration(mode);
+            }
+            co_await platform::WaitForSeconds{2.2f};
+        }
+    }
 
-    // The piece count-up, the HUD fade-in (or the first level's tutorial set-up) and the start
-    // bonuses of the streak assist and the timed add-box bonus come with their features.
+    // The HUD may have gone with its scene while the intro waited.
+    ui = GameUIController::Instance();
+    if (ui) co_await ui->DoRuviCount(initialRuviCount);
+    ui = GameUIController::Instance();
+    if (realCurrentLevel != 1 || nightmare) {
+        if (ui) co_await ui->FadeInAllUI(0.25f);
+    } else if (ui) {
+        // The first level keeps the HUD hidden for its tutorial.
+        ui->SetupUIForFirstTut();
+    }
+
+    // The start bonuses: the streak assist's, else the timed add-box bonus while it runs.
+    StreakAssistManager* assist = StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
+    if (!nightmare && assist && assist->IsStreakAssistAvailable()) {
+        co_await assist->RunStreakBonus();
+        co_await assist->WaitForStreakBonusFlow();
+    } else if (auto* data = GameData::Instance(); data && !data->IsRealtimeEndAddBoxBonus()) {
+        co_await BonusTypeActions::YieldDoAction(BonusType::AddBox, 1);
+        co_await BonusTypeActions::WaitBonusType(BonusType::AddBox, 1);
+    }
 
     SetGestureInput(true);
+    if (auto* hud = GameUIController::Instance()) hud->SetAllUIInteractable(true);
     EnableAutoRotate(true);
     isAnimatingStartLevel = false;
-    // The level tutorials start here once the tutorial sequence exists.
+    if (auto* tutorial = tutorialSequenceController.Get()) tutorial->StartSequenceForLevel(currentLevel);
+}
+
+void GameManager::EnableAutoRotate(bool value) {
+    if (!targetLevelTransform) return;
+    if (auto* rotate = GetModelDragRotate()) rotate->EnableAutoRotate(value);
+}
+
+ModelDragRotate* GameManager::GetModelDragRotate() const {
+    platform::Transform* root = targetLevelTransform.Get();
+    return root ? root->gameObject().GetComponent<ModelDragRotate>() : nullptr;
+}
+
+void GameManager::PublishBalanceStatus(int32_t orderLevel) {
+    const BalanceOverrideResult& result = LevelBalanceOverrideService::LastResult();
+    std::string line = std::string(LevelBalanceOverrideService::LogTag) + " " + result.PrefabName +
+                       " level=" + std::to_string(orderLevel) +
+                       " status=" + BalanceOverrideStatusName(result.Status) +
+                       " fromSnapshot=" + (result.FromSnapshot ? "True" : "False");
+    if (!result.Reason.empty()) line += " reason=" + result.Reason;
+    platform::Debug::Log(line);
+    lastLevelBalanceStatus = line;
+    try {
+        OnLevelBalanceStatus.Invoke(lastLevelBalanceStatus);
+    } catch (const std::exception& e) {
+        platform::Debug::LogException(e);
+    }
 }

@@ -4,8 +4,18 @@
 #include <vector>
 
 #include "ads/MediationManager.h"
+#include "remote_config/AFCampaignTracking.h"
+#include "events/cards/CardConfig.h"
+#include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/DizivUdedaruveTrackingService.h"
+#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "framework/kit/KitResource.h"
+#include "platform/engine/Application.h"
+#include "remote_config/UserSegmentUtils.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "player_data/record/ResourceEvents.h"
 #include "analytics/SessionPlayData.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
@@ -54,7 +64,14 @@ void GameManager::OnEnable() {
         boxes->OnAllCurentBoxProcessingComplete.Remove(this, &GameManager::HandleAllBoxProcessed);
         boxes->OnAllCurentBoxProcessingComplete.Add(this, &GameManager::HandleAllBoxProcessed);
     }
-    // The card-pack claim handler comes with the card collection.
+    if (cardConfig) {
+        cardConfig->EventCheckClaimReward.Remove(this, &GameManager::CheckClaimCardPackReward);
+        cardConfig->EventCheckClaimReward.Add(this, &GameManager::CheckClaimCardPackReward);
+    }
+}
+
+void GameManager::CheckClaimCardPackReward() {
+    if (cardConfig) cardConfig->CheckClaimCardPackReward(nullptr);
 }
 
 void GameManager::OnDisable() {
@@ -62,6 +79,7 @@ void GameManager::OnDisable() {
     platform::Bus::Unsubscribe<SlotFilledEvent>(this);
     if (auto* boxes = ActiveBoxManager())
         boxes->OnAllCurentBoxProcessingComplete.Remove(this, &GameManager::HandleAllBoxProcessed);
+    if (cardConfig) cardConfig->EventCheckClaimReward.Remove(this, &GameManager::CheckClaimCardPackReward);
 }
 
 void GameManager::Update() {
@@ -71,14 +89,31 @@ void GameManager::Update() {
 
 void GameManager::OnApplicationFocus(bool focused) {
     platform::Debug::Log("GameManager-Focus");
-    if (isGameOver || MediationManager::IsShowingAds) return;
-    // The app-open ad, the leaderboard level's exit event and the exit/reopen events of a normal
-    // level come with the ads and the analytics layer; the exit count is kept.
-    if (!focused) ++SessionPlayData::Current().ExitIndex;
+    if (isGameOver) return;
+    // Leaving for an advertisement is not leaving the level. The app-open ad has no showing
+    // state to ask yet (the headless build never shows one); the full-screen ads are asked.
+    if (MediationManager::IsShowingAds) return;
+    if (TempData::IsNightmareLevel) {
+        if (!focused) {
+            ++SessionPlayData::Current().ExitIndex;
+            DizivUdedaruveTrackingService::TrackLevelExit(initialRuviCount, countRuviRemain);
+        }
+        return;
+    }
+    if (!focused) {
+        ++SessionPlayData::Current().ExitIndex;
+        Metricove::PushEventLevelExit(initialRuviCount, countRuviRemain);
+    } else {
+        Metricove::PushEventLevelReopen();
+    }
 }
 
 void GameManager::OnApplicationQuit() {
-    // The spent-heart report of an abandoned level comes with the analytics layer's resource events.
+    // An abandoned attempt has cost its heart.
+    if (isGameOver || TempData::IsNightmareLevel) return;
+    const GameData* data = GameData::Instance();
+    const bool infinite = data && data->IsInfiHeart();
+    ResourceEvents::PushEventResourceSpend(ResourceType::item, infinite ? "infi_heart" : "heart", 1, "use", "play_level");
 }
 
 // ---------------------------------------------------------------- taps
@@ -87,7 +122,10 @@ void GameManager::React(const RuviClickedMessage& /*message*/) {
     if (isGameOver) return;
     SettingManager::Vibrate(VibrationConstant::_selectionAmplitude, 220.f,
                             VibrationConstant::_tapPieceDuration);
-    // The dissolve's pulse list comes with the timed vibration patterns.
+    // The dissolve's pulse train; it joins a train still running rather than cutting it.
+    if (auto* audio = SettingManager::Find())
+        audio->VibratePattern(VibrationConstant::_softAmplitude, VibrationConstant::_pieceDissolveFrequency,
+                              VibrationConstant::_pieceDissolveDuration, 10, 20, 80, false);
 
     const bool nightmare = TempData::IsNightmareLevel;
     if (!TempData::IsGameplayClicked) {
@@ -107,12 +145,16 @@ void GameManager::React(const RuviClickedMessage& /*message*/) {
 
 void GameManager::UpdateCountRuviRemain() {
     --countRuviRemain;
-    // The progress events and the HUD's piece counter come with the analytics layer and the HUD.
+    if (TempData::IsNightmareLevel)
+        DizivUdedaruveTrackingService::TrackLevelProgress(initialRuviCount, countRuviRemain);
+    else
+        Metricove::PushEventLevelProgress(initialRuviCount, countRuviRemain);
+    if (auto* ui = GameUIController::Instance()) ui->UpdatePartCounter(countRuviRemain, initialRuviCount);
 }
 
 void GameManager::UpdateKeyCollected() {
     ++currentKeyCollected;
-    // The HUD's key counter comes with the HUD.
+    if (auto* ui = GameUIController::Instance()) ui->UpdateKeyCounter(currentKeyCollected, false);
     TempData::CurrentTokenCollect = currentKeyCollected;
 }
 
@@ -230,6 +272,10 @@ void GameManager::OnRevive() {
     session.RecordReviveUsed();
     session.RecordFirstRevivePiece(initialRuviCount - countRuviRemain);
     isGameOver = false;
+    // A loss decided after the box processing leaves the wait flag up; nothing else would lower it
+    // once the revive has been paid (no box may be closing any more), and the input would stay
+    // shut for good. Play goes on: the next full waiting area decides again.
+    isCheckingLose = false;
     if (auto* ui = GameUIController::Instance()) ui->isLockClick = false;
 }
 
@@ -248,19 +294,21 @@ bool GameManager::UnlockNextBox(UnlockBoxType type) {
 
 namespace {
 
-// The record, segment and scoring steps a win and a developer win share (steps 7 to 9 of a win),
-// without the daily-day step, which only a real win takes.
-void RecordWin(int32_t currentLevel) {
+// The record steps a win and a developer win share, without the daily-day step, which only a
+// real win takes.
+void RecordWin(int32_t currentLevel, bool dailyDay) {
     if (auto* data = GameData::Instance()) {
         data->SetCoinStartGame();
         data->ResetCountUseReviveAds();
         data->SetLevel(currentLevel + 1);
         data->UpdateLevelHistory(currentLevel);
+        if (dailyDay) data->CheckIncreaseDailyDay();
     }
 }
 
 void UndoPreCountedLoss(int32_t currentLevel) {
-    // The player segment's refresh comes with the segmentation.
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
     if (!TempData::IsGameplayClicked) return;
     if (auto* scoring = UserScoringData::Instance()) scoring->AddLoseCount(-1);
     Metricove::Data().CompensateLevelLose(currentLevel);
@@ -275,29 +323,62 @@ void GameManager::WinLevel() {
     }
     isGameOver = true;
     platform::Debug::Log("=== YOU WIN LEVEL ===");
-    // The attribution-campaign tracker comes with the analytics layer.
+    if (auto* campaign = AFCampaignTracking::Instance()) campaign->OnLevelCompleted(currentLevel);
     if (AppsFlyerCompletedLevelEventPolicy::ShouldSend(currentLevel))
         RuzIRE::AddTrackingEventAppsflyer("completed_level_" + std::to_string(currentLevel));
     if (currentLevel <= kTrackedLevels)
         RuzIRE::AddTrackingEventFirebase("win_level_" + GameManager::ThreeDigitLevel(currentLevel));
     PushAFEventAchievedLevel(currentLevel);
-    // The template's resource is released by the kit's cache when it loads another level path.
-    RecordWin(currentLevel);
-    if (auto* data = GameData::Instance()) data->CheckIncreaseDailyDay();
+    // The path the template came from: a design-set suffix or a hook's path is not
+    // "Levels/Level<id>", and releasing that one would keep the played template cached.
+    KitResource::Unload(loadedLevelPath);
+    RecordWin(currentLevel, true);
     UndoPreCountedLoss(currentLevel);
     if (auto* scoring = UserScoringData::Instance()) scoring->CheckNewLevel();
     GameUIController& ui = GameUIController::Ensure(gameObject());
     ui.PlayWarningLose(false);
     ui.HandleWinDelayed();
-    // The level-win grants of the live-ops features, the leaderboard's normal-win flag and the
-    // streak-assist hook come with those features.
+    GrantLevelWinFeatures();
+    DizivUdedaruveService::OnNormalLevelWon();
+    CheckUpdateCommonHook();
+    CheckUpdateStreakAssist();
+}
+
+void GameManager::GrantLevelWinFeatures() {
+    // Each grant guards its own feature; one that fails must not keep the others (or the win) back.
+    const std::pair<const char*, void (GameManager::*)()> grants[] = {
+        {"CheckForcedPopup", &GameManager::CheckForcedPopup},
+        {"CheckJoinEvent", &GameManager::CheckJoinEvent},
+        {"CheckAddToken", &GameManager::CheckAddToken},
+        {"CheckAddHalloween", &GameManager::CheckAddHalloween},
+        {"CheckUnlockAvatar", &GameManager::CheckUnlockAvatar},
+        {"CheckAddMasterPass", &GameManager::CheckAddMasterPass},
+        {"CheckAddPickaxes", &GameManager::CheckAddPickaxes},
+        {"CheckAddAnniversaryPickaxes", &GameManager::CheckAddAnniversaryPickaxes},
+        {"CheckAddLevelWinReqirePiggyBank", &GameManager::CheckAddLevelWinReqirePiggyBank},
+    };
+    for (const auto& [name, grant] : grants) {
+        try {
+            (this->*grant)();
+        } catch (const std::exception& e) {
+            platform::Debug::LogError(std::string("[GameManager] ") + name + " failed: " + e.what());
+        }
+    }
+}
+
+void GameManager::CheckUpdateCommonHook() {
     CommonHook::InvokeOnWin();
+}
+
+void GameManager::CheckUpdateStreakAssist() {
+    StreakAssistHook::InvokeOnStreakAssistGranted();
 }
 
 void GameManager::WinNightmareLevel(bool isCheat) {
     isGameOver = true;
     platform::Debug::Log("=== YOU WIN NIGHTMARE LEVEL ===");
-    // The leaderboard's token conversion comes with the leaderboard event.
+    KitResource::Unload(nightmareLevelPath);
+    DizivUdedaruveGameplay::OnNightmareWon(initialRuviCount);
     if (auto* data = GameData::Instance()) data->UpdateLevelHistory(currentLevel);
     GameUIController& ui = GameUIController::Ensure(gameObject());
     ui.PlayWarningLose(false);
@@ -305,17 +386,30 @@ void GameManager::WinNightmareLevel(bool isCheat) {
         ui.HandleWinForCheat();
     else
         ui.HandleWinDelayed();
+    CommonHook::InvokeOnWin();
 }
 
 void GameManager::CheatWinLevel() {
+    // A win without play advances the record and grants the features: only the developer panels
+    // of a development build may ask for it, never a release build (whatever its remote values).
+    if (!platform::Application::isDevelopmentBuild()) {
+        platform::Debug::LogWarning("[GameManager] CheatWinLevel refused: not a development build");
+        return;
+    }
     if (TempData::IsNightmareLevel) {
         WinNightmareLevel(true);
         return;
     }
     isGameOver = true;
     platform::Debug::Log("=== YOU WIN LEVEL ===");
-    RecordWin(currentLevel);
+    if (auto* campaign = AFCampaignTracking::Instance()) campaign->OnLevelCompleted(currentLevel);
+    KitResource::Unload(loadedLevelPath);
+    RecordWin(currentLevel, false);
     UndoPreCountedLoss(currentLevel);
     GameUIController::Ensure(gameObject()).HandleWinForCheat();
     if (auto* scoring = UserScoringData::Instance()) scoring->CheckNewLevel();
+    GrantLevelWinFeatures();
+    DizivUdedaruveService::OnNormalLevelWon();
+    CheckUpdateCommonHook();
+    CheckUpdateStreakAssist();
 }

@@ -3,7 +3,11 @@
 #include <string>
 
 #include "framework/kit/PoolManager.h"
+#include "events/cards/CardConfig.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/model/KeyTokenManager.h"
+#include "level_flow/tutorial/TutorialSequenceController.h"
+#include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/play_area/BoxManager.h"
@@ -47,7 +51,7 @@ GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
     area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
     auto* plus = GameObject::Create("AddWaitingSlot", &areaObject->transform());
     area->addButton = &plus->transform();
-    area->addWaitingSlotButton = plus->AddComponent<AddWaitingSlotButton>();
+    area->addWaitingSlotButton = PlayAreaTemplates::BuildAddWaitingSlotButton(*plus);
 
     auto* row = GameObject::Create("BoxRow");
     row->transform().SetPosition({0, 4, 0});
@@ -71,10 +75,20 @@ void GameplayScene::Build() {
     using platform::GameObject;
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->runsLevelOnStart = true;
+    // The play tuning is a value of the scene, set before the play area's components copy theirs.
+    GameConfig::EnsureRegistered();
+    manager->gameConfig = platform::Resources::Load<GameConfig>(GameConfig::Path);
     GameObject::Create("Boosters")->AddComponent<BoosterManager>();
     // The level screen's buttons and popups take their taps through the scene's event system.
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
     events->AddComponent<platform::StandaloneInputModule>();
     manager->boxManager = BuildPlayArea().boxes;
+    // The model camera, the gesture hub and the tap routing of pieces and world buttons.
+    GameplayInput::Build();
+    manager->keyTokenManager = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
+    manager->tutorialSequenceController =
+        GameObject::Create("Tutorials")->AddComponent<TutorialSequenceController>();
+    // The card model answers the claim requests of the level (a missing asset is logged by it).
+    manager->cardConfig = CardConfig::Config();
 }

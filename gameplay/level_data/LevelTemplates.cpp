@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "gameplay/model/LevelRuviInfoHolder.h"
+#include "gameplay/model/ModelDragRotate.h"
 #include "gameplay/model/RopeBakeUtil.h"
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
@@ -643,6 +644,8 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
     holder->phases = data.phases;
     auto* spawner = root.AddComponent<RuviPartLayerSpawner>();
     spawner->levelInfo = holder;
+    // The player's drags and the idle spin turn the whole level root.
+    root.AddComponent<ModelDragRotate>();
 
     // The model is the root's first child: the level manager turns and re-centres it.
     platform::GameObject* model = platform::GameObject::Create(data.model.name, &root.transform());

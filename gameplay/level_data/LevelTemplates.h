@@ -3,7 +3,7 @@
 // resources/Levels/Level<id><suffix>.json (format in resources/Levels/README.md) that the builder
 // registered here turns into scene objects:
 //
-//   Level12                 LevelRuviInfoHolder, RuviPartLayerSpawner
+//   Level12                 LevelRuviInfoHolder, RuviPartLayerSpawner, ModelDragRotate
 //   └─ Model                RuviModel, a sphere collider for the core
 //      ├─ Piece001          MeshFilter, MeshRenderer, MeshCollider, RuviPart
 //      │  └─ Decoration1    RuviDecoration (when the file places one)

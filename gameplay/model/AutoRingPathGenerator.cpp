@@ -52,13 +52,24 @@ void AutoRingPathGenerator::Generate() {
     if (!meshFilter) meshFilter = GetComponent<platform::MeshFilter>();
     const platform::Mesh* mesh = meshFilter ? meshFilter->sharedMesh() : nullptr;
     if (!mesh) return;
+    View view = Compute(mesh->vertices(), mesh->normals(), mesh->uv2(), mesh->triangles(), mesh->bounds(),
+                        transform().lossyScale(), ringDensity);
+    rings = std::move(view.rings);
+    ringNormals = std::move(view.ringNormals);
+    pathPoints = std::move(view.pathPoints);
+}
 
-    const Vector3 worldScale = transform().lossyScale();
-    const int count = std::max(2, RoundToEven(ringDensity * mesh->bounds().size().y * worldScale.y));
-    const std::vector<Vector3>& vertices = mesh->vertices();
-    const std::vector<Vector3>& normals = mesh->normals();
-    const std::vector<Vector2>& uv2 = mesh->uv2();
-    const std::vector<int32_t>& triangles = mesh->triangles();
+AutoRingPathGenerator::View AutoRingPathGenerator::Compute(const std::vector<Vector3>& vertices,
+                                                           const std::vector<Vector3>& normals,
+                                                           const std::vector<Vector2>& uv2,
+                                                           const std::vector<int32_t>& triangles,
+                                                           const platform::Bounds& bounds,
+                                                           const Vector3& worldScale, float ringDensity) {
+    View view;
+    auto& rings = view.rings;
+    auto& ringNormals = view.ringNormals;
+    auto& pathPoints = view.pathPoints;
+    const int count = std::max(2, RoundToEven(ringDensity * bounds.size().y * worldScale.y));
     const auto valid = [&](int32_t i) {
         return i >= 0 && static_cast<size_t>(i) < vertices.size() && static_cast<size_t>(i) < uv2.size();
     };
@@ -88,10 +99,10 @@ void AutoRingPathGenerator::Generate() {
         rings.push_back(std::move(ring));
         ringNormals.push_back(std::move(ringNormal));
     }
-    if (rings.empty()) return;
+    if (rings.empty()) return view;
 
     // A spiral over the rings: one point per ring, turning evenly from the first ring to the last.
-    const Vector3 extents = mesh->bounds().extents * worldScale;
+    const Vector3 extents = bounds.extents * worldScale;
     const int turns = std::max(1, RoundToEven(glm::length(extents)));
     const double total = turns * 2.0 * std::numbers::pi;
     const size_t n = rings.size();
@@ -120,4 +131,5 @@ void AutoRingPathGenerator::Generate() {
         }
         pathPoints.push_back(ring[best]);
     }
+    return view;
 }

@@ -3,10 +3,12 @@
 // UVs by eye. Lacks the drawing itself (spheres at the ring and path points, lines along the path),
 // which waits for a debug drawing recorder in the platform; Generate computes what it would draw.
 // Nothing here is stored for play.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/render/Geometry.h"
 
 namespace platform {
 class MeshFilter;
@@ -32,4 +34,16 @@ class AutoRingPathGenerator : public platform::Behaviour {
     // Recomputes the results; to be run after every edit of the component. Takes the mesh filter
     // of its own object when none is set.
     void Generate();
+
+    // The same from mesh data (its local bounds, and the world scale of the object showing it), for
+    // a check run without an engine (tools/levelgen rings).
+    struct View {
+        std::vector<std::vector<platform::Vector3>> rings;
+        std::vector<std::vector<platform::Vector3>> ringNormals;
+        std::vector<platform::Vector3> pathPoints;
+    };
+    static View Compute(const std::vector<platform::Vector3>& vertices,
+                        const std::vector<platform::Vector3>& normals,
+                        const std::vector<platform::Vector2>& uv2, const std::vector<int32_t>& triangles,
+                        const platform::Bounds& bounds, const platform::Vector3& worldScale, float ringDensity);
 };

@@ -95,10 +95,20 @@ void Box::OnSlotAnimationFilled() {
     if (pendingCloseCount == static_cast<int32_t>(slots.size())) OnBoxClose.Invoke(this);
 }
 
+namespace {
+// Only a sound service that woke claims the instance: a box never searches the scene for one.
+void PlayBoxSound(EnumAudio audio) {
+    if (SettingManager::HasInstance())
+        if (auto* settings = SettingManager::Find()) settings->PlaySound(audio);
+}
+}  // namespace
+
 void Box::PlayInAnimation() {
-    // The "box_in" and "booster_add_box" sounds come with the sound effects of the audio kit.
+    PlayBoxSound(EnumAudio::box_in);
     Play("BasketIn");
     CoroutineUtils::WaitInvoke(this, 0.35f, [this] {
+        // Only a box that came from an unlock (a bought, granted or revive box) carries the effect.
+        if (unlockVfx) PlayBoxSound(EnumAudio::booster_add_box);
         SettingManager::Vibrate(VibrationConstant::_mediumAmplitude, 220.f,
                                 VibrationConstant::_addBoxDuration);
     });

@@ -28,6 +28,12 @@ using platform::Routine;
 using platform::Transform;
 
 namespace {
+// Only a sound service that woke claims the instance: a spawn never searches the scene for one.
+void PlayBoxSound(EnumAudio audio) {
+    if (SettingManager::HasInstance())
+        if (auto* settings = SettingManager::Find()) settings->PlaySound(audio);
+}
+
 // How long a held-piece refill waits for its flights at most: a flight takes well under a second,
 // so a flight that never lands (its service gone) must not hold the new box closed.
 constexpr float kRefillFlightBound = 5.f;
@@ -151,7 +157,7 @@ Routine BoxManager::CloseRoutine(Ref<Box> box, int32_t idx) {
     std::erase_if(activeBoxes, [&](auto& b) { return b.Get() == box.Get(); });
     box->PlayOutAnimation();
     co_await platform::WaitForSeconds{0.1f};
-    // The "box_out" sound comes with the sound effects of the audio kit.
+    PlayBoxSound(EnumAudio::box_out);
     SettingManager::Vibrate(VibrationConstant::_mediumAmplitude, 220.f,
                             VibrationConstant::_boxCompletedDuration);
     const float rest = box ? box->OutDuration() - 0.5f : 0.f;
@@ -248,7 +254,7 @@ Routine BoxManager::SpawnRoutine(int32_t idx, UnlockBoxType type, bool needVfxUn
     BoosterManager* boosters = BoosterManager::Instance();
     if (boosters && boosters->IsPaintBrushFreezingRefill)
         _deferredTempRefillBoxes.push_back(box);
-    else
+    else if (boosters && !boosters->_tempParts.empty())  // nothing held: no refill to wait for
         co_await RefillFromTempRoutine(box);
     if (box) box->SetSlotsInteractable(true);
     if (needProcess) FinishProcessing();
@@ -273,8 +279,12 @@ bool BoxManager::UnlockNext(UnlockBoxType type) {
             Relayout();
         }
     }
-    StartCoroutine(SpawnRoutine(idx, type, true, false));
+    // Counted before the routine starts: a fill of the last waiting slot during the box's
+    // in-animation must find it processing, and the routine's end (after the waiting pieces and
+    // the held pieces have jumped in) releases it and lets the lose rule decide again.
+    ++processingBoxCount;
     ++nextUnlockId;
+    StartCoroutine(SpawnRoutine(idx, type, true, true));
     return true;
 }
 
@@ -418,13 +428,14 @@ Routine BoxManager::AnimateBoxesFlyIn(float duration, float waveDelay, float off
         if (!place || place->childCount() == 0) return;
         platform::DOMove(place->GetChild(0), place->position(), duration).SetEase(platform::Ease::InOutSine);
     };
-    // The "box_in" sound of each wave comes with the sound effects of the audio kit.
     flyIn(first);
     if (second != first) flyIn(second);
+    PlayBoxSound(EnumAudio::box_in);
     co_await platform::WaitForSeconds{duration + waveDelay};
     if (n > 2) {
         for (int32_t i = 0; i < n; ++i)
             if (i != first && i != second) flyIn(i);
+        PlayBoxSound(EnumAudio::box_in);
         co_await platform::WaitForSeconds{duration};
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplay/model/RuviColor.h"
+#include "gameplay/play_area/BoxUnlockButton.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -54,6 +55,8 @@ class BoxManager : public platform::Behaviour {
     // A locked place is left and one more box may still come: a refusal keeps the lock, so a paid
     // extra box or a box revive is never spent on nothing.
     bool CanUnlockNext() const;
+    // The unlocked box counts as processing from the call until its refill has run: a waiting area
+    // that fills while a bought or revive box is arriving waits for that box instead of losing.
     bool UnlockNext(UnlockBoxType type);
 
     bool HasSpawnLastBox() const { return spawnTotalCount >= maxBoxes; }
@@ -122,6 +125,3 @@ class BoxManager : public platform::Behaviour {
     bool poolRegistered_ = false;
 };
 
-// The lock shown on a locked place. Its tap (sound, haptic, the add-box popup) comes with the world
-// tap input and the popup flow; until then a place is unlocked through BoxManager::UnlockNext.
-class BoxUnlockButton : public platform::Behaviour {};

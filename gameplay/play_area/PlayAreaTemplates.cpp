@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/play_area/AddWaitingSlotButton.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/Slot.h"
@@ -90,6 +91,14 @@ void BuildBox(GameObject& root) {
 
 }  // namespace
 
+AddWaitingSlotButton* PlayAreaTemplates::BuildAddWaitingSlotButton(GameObject& root) {
+    auto* button = root.AddComponent<AddWaitingSlotButton>();
+    button->slotRenderer = AddRenderer(root, "Base");
+    button->plusRenderer = AddRenderer(root, "Plus");
+    root.AddComponent<platform::BoxCollider>();  // the world tap's ray hits this
+    return button;
+}
+
 void PlayAreaTemplates::Register() {
     platform::Templates::Register("Box", BuildBox);
     platform::Templates::Register("MagicBox", BuildBox);
@@ -98,6 +107,7 @@ void PlayAreaTemplates::Register() {
         root.AddComponent<BoxUnlockButton>();
         root.AddComponent<platform::BoxCollider>();
     });
+    platform::Templates::Register("AddWaitingSlotButton", [](GameObject& root) { BuildAddWaitingSlotButton(root); });
     platform::Templates::Register("VfxUnlockBox", [](GameObject&) {});
     platform::Templates::Register("VfxUnlockSlot", [](GameObject&) {});
 }

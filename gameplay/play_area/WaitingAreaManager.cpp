@@ -10,6 +10,7 @@
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "level_flow/tutorial/EventManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
@@ -28,12 +29,6 @@ namespace {
 // unlock list).
 constexpr int32_t kAddSlotUnlockLevel = 3;
 constexpr int32_t kCleanUnlockLevel = 8;
-
-// The remote booster switch "add_box". The booster toggles come with the remote booster switches;
-// until then it stands at its default, on.
-bool IsAddBoxEnabled() {
-    return true;
-}
 
 // Without a player record there is nobody to show the tutorial to.
 bool CleanTutorialShown() {
@@ -110,7 +105,8 @@ bool WaitingAreaManager::IsAddButtonShown() const {
 void WaitingAreaManager::RefreshLayout(bool forInit) {
     const int32_t n = static_cast<int32_t>(waitingSlots.size());
     const bool shown =
-        showAddButton && n < maxSlotCount && CurrentLevel() >= kAddSlotUnlockLevel && IsAddBoxEnabled();
+        showAddButton && n < maxSlotCount && CurrentLevel() >= kAddSlotUnlockLevel &&
+                      BoosterToggleConfig::IsAddBoxEnabled();
     if (addButton) addButton->gameObject().SetActive(shown);
     const float fn = static_cast<float>(n);
     const float left = shown ? -spacing * fn / 2.f : spacing * (1.f - fn) / 2.f;
@@ -174,9 +170,10 @@ void WaitingAreaManager::Move(Slot* waiting, Slot* boxSlot) {
 }
 
 void WaitingAreaManager::TryRefillAll() {
-    const std::vector<Ref<Slot>> slots = waitingSlots;
-    for (auto& slot : slots)
-        if (slot) TryRefillSlot(slot.Get());
+    // By index, without a copy: it runs for every new box, and a move only clears a slot, it never
+    // adds or removes one.
+    for (size_t i = 0; i < waitingSlots.size(); ++i)
+        if (Slot* slot = waitingSlots[i].Get()) TryRefillSlot(slot);
 }
 
 void WaitingAreaManager::CheckingLose() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/model/RuviColor.h"
+#include "gameplay/play_area/AddWaitingSlotButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/Material.h"
@@ -14,7 +15,6 @@
 namespace platform {
 class MeshRenderer;
 }
-class AddWaitingSlotButton;
 class Slot;
 
 class WaitingAreaManager : public platform::Behaviour {
@@ -69,13 +69,4 @@ class WaitingAreaManager : public platform::Behaviour {
     void SetOpacity(float value);
     void Move(Slot* waiting, Slot* boxSlot);
     static inline platform::Ref<WaitingAreaManager> instance_;
-};
-
-// The plus button at the right end of the waiting row, offering the add-slot booster.
-class AddWaitingSlotButton : public platform::Behaviour {
-  public:
-    platform::Ref<platform::MeshRenderer> slotRenderer;
-    platform::Ref<platform::MeshRenderer> plusRenderer;
-    platform::MeshRenderer* GetSlotBaseRenderer() const { return slotRenderer.Get(); }
-    platform::MeshRenderer* GetPlusRenderer() const { return plusRenderer.Get(); }
 };

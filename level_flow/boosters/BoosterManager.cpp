@@ -6,6 +6,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "player_data/record/GameData.h"
 
 void BoosterManager::RemoveTempPart(RuviPart* part) {
     auto it = std::find_if(_tempParts.begin(), _tempParts.end(), [&](auto& p) { return p.Get() == part; });
@@ -33,4 +34,10 @@ void BoosterManager::Awake() {
 
 void BoosterManager::OnDestroy() {
     if (instance_.Get() == this) instance_.Reset();
+}
+
+bool BoosterManager::CanUsePlayerBooster(BoosterType type, bool /*showTooltip*/) const {
+    if (isLockByUsingBooster) return false;
+    const GameData* record = GameData::Instance();
+    return record && record->GetCount(type) > 0;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "player_data/record/GameDataRecords.h"
 
 class RuviPart;
 
@@ -31,6 +32,18 @@ class BoosterManager : public platform::Behaviour {
     void ReleasePaintBrushFreeze();
     // Clears the per-level state.
     void Reset();
+
+    // Least forms of the booster actions the level set-up calls; the boosters' own use (their
+    // prices, animations, tutorials) comes with the boosters.
+    // Whether the booster can be used now: not while a booster locks the model, and only with
+    // stock of it. The tooltip of a refusal comes with the booster buttons.
+    bool CanUsePlayerBooster(BoosterType type, bool showTooltip) const;
+    // The broom-sweep effect's height (the waiting area's).
+    void InitPositionBroomSweep(float y) { broomSweepY = y; }
+    // Remembers the temporary box's position, for its slide in and out.
+    void SetTempBoxOriginalPosition() { tempBoxOriginalPosition = tempBoxPosition; }
+    float broomSweepY = 0.f;
+    platform::Vector3 tempBoxOriginalPosition{0, 0, 0};
 
     void Awake() override;
     void OnDestroy() override;

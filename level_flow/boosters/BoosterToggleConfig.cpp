@@ -55,3 +55,11 @@ bool BoosterToggleConfig::IsScissorsNewActive(const SwitchMap& map) {
 bool BoosterToggleConfig::IsScissorsNewActive() {
     return IsScissorsNewActive(Current());
 }
+
+bool BoosterToggleConfig::IsAddBoxEnabled(const SwitchMap& map) {
+    return Switch(map, AddBox);
+}
+
+bool BoosterToggleConfig::IsAddBoxEnabled() {
+    return IsAddBoxEnabled(Current());
+}

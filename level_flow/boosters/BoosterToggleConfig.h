@@ -43,4 +43,8 @@ class BoosterToggleConfig {
     // the old scissors win when both are on.
     static bool IsScissorsNewActive(const SwitchMap& map);
     static bool IsScissorsNewActive();
+
+    // The remote switch "add_box" (default on): off, no add-box button or booster shows.
+    static bool IsAddBoxEnabled(const SwitchMap& map);
+    static bool IsAddBoxEnabled();
 };

@@ -1,6 +1,29 @@
 #include "player_data/cloud/CloudSyncService.h"
 
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "gameplay/level_data/UserScoringData.h"
+#include "platform/engine/Debug.h"
+#include "player_data/record/GameData.h"
+#include "player_data/record/MiniGameData1.h"
+
 void CloudSyncService::SyncCloudInBackground(SyncReason reason) {
     requests_.push_back(reason);
     // No signed-in player exists yet (sign-in comes with the account feature): nothing to save.
+}
+
+void CloudSyncService::ReloadRuntimeDataFromPrefs() {
+    // Each record in its own guard: one unreadable record must not keep the others on their
+    // pre-restore state.
+    const std::pair<const char*, void (*)()> loads[] = {
+        {"GameData", &GameData::Load}, {"UserScoringData", &UserScoringData::Load}, {"MiniGameData1", &MiniGameData1::Load}};
+    for (const auto& [name, load] : loads) {
+        try {
+            load();
+        } catch (const std::exception& e) {
+            platform::Debug::LogError(std::string("[CloudSync] Reload of ") + name + " failed: " + e.what());
+        }
+    }
 }

@@ -14,6 +14,11 @@ class CloudSyncService {
     // Starts a background save of the signed-in player; no failure reaches the caller.
     static void SyncCloudInBackground(SyncReason reason);
 
+    // After a cloud restore: reloads the runtime records from the device store (the player record,
+    // the scoring record, the mini-game record). The other features' payloads are read from the
+    // store on each use and need no reload.
+    static void ReloadRuntimeDataFromPrefs();
+
     static const std::vector<SyncReason>& Requests() { return requests_; }
     static void ClearRequests() { requests_.clear(); }
 

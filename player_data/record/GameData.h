@@ -58,10 +58,12 @@
     }
 
 struct GoldenBenefitReconciliationPlan;
+class GeneralConfig;
 
 class GameData {
   public:
     static constexpr const char* Key = "new_game_data";
+    static constexpr const char* CoinStartKey = "coin_start";
     // Where an unreadable stored record is kept before a fresh one replaces it.
     static constexpr const char* CorruptKeyPrefix = "new_game_data_corrupt_";
 
@@ -353,6 +355,7 @@ class GameData {
     bool HasForced(Feature feature) const;
     void ClearForced(Feature feature);
     void SetForced(Feature feature);
+    void MarkForced(Feature feature) { SetForced(feature); }
     // Counts consecutive equal results (1 win, 2 lose); a different result restarts at 1.
     void AddSTTStreak(int32_t result);
 
@@ -415,8 +418,28 @@ class GameData {
     void ResetCountUseReviveAds() { countUseReviveAds = 0; }
     // Marks that the player has tapped a piece (saved with the next save).
     void SetHasClickAnyRuvi() { hasClickAnyRuvi = true; }
-    // The new player's start coins come with the remote "coin_start" value; nothing to set yet.
-    void SetCoinStartGame() {}
+    // A new player's start coins from the remote "coin_start" (a value below 0, or a table with no
+    // such row, keeps the record's coins); clears the new-player flag and saves. Nothing for a
+    // returning player.
+    void SetCoinStartGame();
+
+    // ---- level loop state (GameDataLevel.cpp) ----
+    // The level catalogue, taken on first use and kept while it lives.
+    static GeneralConfig* InstanceGC();
+    // First start with the versioned catalogue: the size the player's progress was made with is
+    // worked out from the analytics record, the loop state is set from it; saves after each field.
+    void OnCreateLevelLoopData();
+    // The catalogue grew since the last start: the old size becomes the last version's, and a
+    // player already looping past the old end keeps their loop place; saves.
+    void OnUpdateLevelLoopData();
+    // The stored progression snapshot, or nothing when it is empty.
+    const LevelProgressionSnapshot* GetLevelProgressionSnapshot() const {
+        return levelProgressionSnapshot.IsEmpty() ? nullptr : &levelProgressionSnapshot;
+    }
+    // Stores the snapshot (an empty one for nothing) and saves at once.
+    void SetLevelProgressionSnapshot(const LevelProgressionSnapshot* snapshot);
+    // The current Unix time (device clock, seconds) has reached the end of the add-box bonus.
+    bool IsRealtimeEndAddBoxBonus() const;
 
     // ---- plain accessors ----
     const std::string& Uid();

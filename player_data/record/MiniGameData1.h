@@ -34,6 +34,9 @@ class MiniGameData1 {
     static void Save(const MiniGameData1* data);
 
     int32_t Pickaxes() const { return pickaxes; }
+    // Least form: the stages whose rewards are claimed. The board's own stage rules come with the
+    // winter mini-game (its switch is off, so nothing reaches this yet).
+    int32_t CurrentStage() const { return static_cast<int32_t>(claimed.size()); }
     // Adds the amount (negative amounts spend), saturating at the largest int, raises
     // OnChangeWinterTrinkets, saves; true. A spend larger than the stock, or a grant at the largest
     // count, changes nothing, raises nothing, logs a warning and answers false.

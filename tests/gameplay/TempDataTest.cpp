@@ -277,4 +277,44 @@ TEST_F(LevelLoopTest, EarlierCatalogueSizeFromTheDistanceWalked) {
     EXPECT_EQ(TempData::GetIndexLevel(4306, 220), 55);
 }
 
+// What a level number plays, end to end: the loop picks the position, the order table the level
+// id, the level table its mode. The order is reversed and the modes vary, so a position read as
+// an id (or an id read as a position) shows.
+TEST_F(LevelLoopTest, LevelNumberMapsToIdAndModeAcrossTheLoop) {
+    config->levels.clear();
+    config->levelOrder.clear();
+    for (int32_t i = 1; i <= 60; ++i) {
+        config->levels.push_back({1000 + i, (1000 + i) % 3});
+        config->levelOrder.push_back({i, 1000 + 61 - i});
+    }
+    config->OnMapValue();
+    struct Case {
+        const char* name;
+        bool versioned;
+        int32_t level, notLoop, loop;  // the record's loop state, for the versioned loop
+        int32_t id, mode;
+    };
+    const Case cases[] = {
+        {"first level", false, 1, 0, 0, 1060, 1},
+        {"last of the fixed start", false, 49, 0, 0, 1012, 1},
+        {"last position", false, 60, 0, 0, 1001, 2},
+        {"classic loop starts at 50", false, 61, 0, 0, 1011, 0},
+        {"inside the classic loop", false, 65, 0, 0, 1007, 2},
+        {"classic loop skips the last position", false, 70, 0, 0, 1002, 0},
+        {"classic loop again", false, 71, 0, 0, 1011, 0},
+        {"versioned, not looping", true, 12, 12, -1, 1049, 2},
+        {"versioned loop starts at 50", true, 61, 61, 0, 1011, 0},
+        {"versioned loop reaches the last position", true, 71, 61, 10, 1001, 2},
+        {"versioned loop again", true, 72, 61, 11, 1011, 0},
+        {"versioned loop, second turn", true, 86, 61, 25, 1008, 0},
+    };
+    for (const Case& c : cases) {
+        GameEntry::CheckedUpdateLevel = c.versioned;
+        Record(c.notLoop, c.loop, false);
+        const int32_t id = TempData::GetRealLevelByOrder(c.level, true);
+        EXPECT_EQ(id, c.id) << c.name;
+        EXPECT_EQ(config->GetLevelModeType(id), c.mode) << c.name;
+    }
+}
+
 }  // namespace

@@ -18,8 +18,26 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "big_reward";
         case EnumAudio::kc_collect_item:
             return "kc_collect_item";
+        case EnumAudio::knitting:
+            return "knitting";
         case EnumAudio::candy_collect:
             return "candy_collect";
+        case EnumAudio::key_ingame_in:
+            return "key_ingame_in";
+        case EnumAudio::key_ingame_out:
+            return "key_ingame_out";
+        case EnumAudio::box_in:
+            return "box_in";
+        case EnumAudio::box_out:
+            return "box_out";
+        case EnumAudio::booster_add_box:
+            return "booster_add_box";
+        case EnumAudio::warning:
+            return "warning";
+        case EnumAudio::ruvi_count_start:
+            return "ruvi_count_start";
+        case EnumAudio::ruvi_counting:
+            return "ruvi_counting";
         case EnumAudio::none:
             break;
     }

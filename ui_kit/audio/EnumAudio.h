@@ -14,7 +14,16 @@ enum class EnumAudio : int32_t {
     small_reward = 6,
     big_reward = 7,
     kc_collect_item = 8,
+    box_in = 9,
+    box_out = 10,
+    warning = 12,
+    key_ingame_in = 13,
+    knitting = 16,
+    booster_add_box = 18,
     candy_collect = 22,
+    key_ingame_out = 43,
+    ruvi_count_start = 50,
+    ruvi_counting = 51,
 };
 
 // The clip name of the value ("earn_coin"); empty for none or a value outside the list.

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/haptics/Vibrator.h"
 #include "player_data/record/GameData.h"
+#include "ui_kit/audio/AudioVolumeConstant.h"
 
 namespace {
 
@@ -188,4 +190,51 @@ void SettingManager::VibratePattern(int amplitude, float frequency, int64_t dura
                 if (i + 1 < count && wait > 0) co_await platform::WaitForSecondsRealtime{wait / 1000.f};
             }
         }(amplitude, frequency, duration, num, waitTime, delayTime));
+}
+
+SoundHandle SettingManager::PlaySoundLoop(EnumAudio audio, float volumeScale) {
+    const std::string_view name = EnumAudioName(audio);
+    if (name.empty() || !platform::AudioTable::Has(std::string(name))) return {};
+    return PlaySoundLoop(platform::AudioTable::Get(std::string(name)),
+                         AudioVolumeConstant::GetVolumeScale(audio) * volumeScale);
+}
+
+SoundHandle SettingManager::PlaySoundLoop(platform::AudioClip* clip, float volume) {
+    if (!clip || !SoundEnabled()) return {};
+    auto* source = gameObject().AddComponent<platform::AudioSource>();
+    source->SetPlayOnAwake(false);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->SetVolume(volume);
+    source->Play();
+    platform::Ref<SettingManager> self(this);
+    SoundHandle handle(source, clip, true, [self](const SoundHandle& stopped) {
+        if (auto* source = stopped.GetAudioSource()) platform::Object::Destroy(source);
+        if (!self) return;
+        auto& loops = self->_loopingSounds;
+        auto it = std::find(loops.begin(), loops.end(), stopped);
+        if (it != loops.end()) loops.erase(it);
+    });
+    _loopingSounds.push_back(handle);
+    return handle;
+}
+
+void SettingManager::StopAllLoopingSounds() {
+    const std::vector<SoundHandle> snapshot = _loopingSounds;
+    for (SoundHandle handle : snapshot) handle.Stop();
+    _loopingSounds.clear();
+}
+
+void SettingManager::VibratePatternAndroid(std::vector<int> amplitudes, std::vector<int64_t> durations) {
+    if (amplitudes.size() != durations.size()) {
+        platform::Debug::LogError("amplitudes or pattern empty");
+        return;
+    }
+    if (!VibrationEnabled()) return;
+    segments_ = StartCoroutine([](std::vector<int> amps, std::vector<int64_t> durs) -> platform::Routine {
+        for (size_t i = 0; i < amps.size(); ++i) {
+            if (amps[i] > 0) Vibrate(amps[i], 220.f, durs[i]);
+            co_await platform::WaitForSeconds{static_cast<float>(durs[i]) / 1000.f};
+        }
+    }(std::move(amplitudes), std::move(durations)));
 }

@@ -2,9 +2,9 @@
 // The game's music, sound and haptics service: one component for the whole run, reached through
 // its singleton instance. Music plays on one source with fades; sound effects play once on an
 // effects source; the player's music, sound and vibration switches are read from the player
-// record at each request. Vibration comes as a single pulse or a train of pulses. Looping sounds,
-// the per-frame and timed vibration forms and the waveform patterns come with the rest of the
-// audio kit.
+// record at each request. Vibration comes as a single pulse, a train of pulses or a segment
+// sequence stepped per frame; looping sounds on a source each. Delayed sounds, the timed
+// (worker-thread) vibration form and the waveform patterns come with the rest of the audio kit.
 //
 // Fades run on game time (frame delta time), one at a time: starting a fade stops the running
 // one, whose completion never runs.
@@ -17,6 +17,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "ui_kit/audio/EnumAudio.h"
+#include "ui_kit/audio/SoundHandle.h"
 
 class SettingManager : public Quickfen::Singleton<SettingManager> {
   public:
@@ -59,6 +60,16 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
     // running train first. Nothing while the player has vibration off.
     void VibratePattern(int amplitude, float frequency, int64_t duration, int num, int waitTime,
                         int delayTime, bool stop = true);
+    // A looping effect on a source of its own, controlled through the handle: the name's clip at its
+    // volume scale × volumeScale. The empty handle when the table has no clip or sound is off.
+    SoundHandle PlaySoundLoop(EnumAudio audio, float volumeScale = 1.f);
+    SoundHandle PlaySoundLoop(platform::AudioClip* clip, float volume = 1.f);
+    // Stops every live loop.
+    void StopAllLoopingSounds();
+    const std::vector<SoundHandle>& LoopingSounds() const { return _loopingSounds; }
+    // A segment sequence stepped once per frame: each amplitude above 0 vibrates for its duration
+    // (ms), an amplitude of 0 pauses for it. Arrays of different lengths are refused with an error.
+    void VibratePatternAndroid(std::vector<int> amplitudes, std::vector<int64_t> durations);
     // Sounds played so far in this run, in order (for the developer tools and tests).
     const std::vector<EnumAudio>& PlayedSounds() const { return playedSounds_; }
 
@@ -77,4 +88,6 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
     platform::RoutineHandle pattern_;
     platform::Ref<platform::AudioSource> effectsSource_;
     std::vector<EnumAudio> playedSounds_;
+    std::vector<SoundHandle> _loopingSounds;
+    platform::RoutineHandle segments_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The amplitudes, frequencies and durations game code hands to SettingManager::Vibrate. Android
-// amplitudes (1 to 255) and milliseconds. The waveforms and segment sequences of the success,
-// failure and warning types and of the level warnings come with the pattern forms of the haptics
-// service.
+// amplitudes (1 to 255) and milliseconds. The waveforms of the success, failure and warning types
+// and the scissors segment sequence come with the pattern forms of the haptics service.
+#include <array>
 #include <cstdint>
 
 struct VibrationConstant {
@@ -63,4 +63,11 @@ struct VibrationConstant {
     static constexpr int _unlockDuration = 180;
     static constexpr int _breakPumpkin1Duration = 160;
     static constexpr int _breakPumpkin2Duration = 200;
+
+    // Segment sequences of the level warnings (SettingManager::VibratePatternAndroid): amplitude 0
+    // pauses for its duration.
+    static constexpr std::array<int, 4> _levelHardPatternAmplitude_adr{0, 150, 0, 150};
+    static constexpr std::array<int64_t, 4> _levelHardPatternDuration_adr{200, 300, 800, 300};
+    static constexpr std::array<int, 4> _levelSuperHardPatternAmplitude_adr{0, 190, 0, 190};
+    static constexpr std::array<int64_t, 4> _levelSuperHardPatternDuration_adr{200, 300, 800, 300};
 };

@@ -80,6 +80,11 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     bool IsSupportedEventId(int32_t eventId) const { return FindData(eventId) != nullptr; }
     const std::vector<Data>& AllData() const { return allData; }
 
+    // The table of the record's skin. A missing record or skin logs an error and gives none / 0.
+    const std::vector<int32_t>* Thresholds(const struct MasterPassPayload* payload) const;
+    int32_t MaxStage(const struct MasterPassPayload* payload) const;
+    int32_t MaxBankCoin(const struct MasterPassPayload* payload) const;
+
     PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
 
   private:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "analytics/FeatureData.h"
 #include "platform/json/Record.h"
 
 // The saved state of the current pass cycle.
@@ -28,6 +29,9 @@ struct MasterPassPayload {
     std::vector<int32_t> premiumStageClaimed;
     std::vector<int32_t> freeStageClaimedAfterStartCardAlbum;
     std::vector<int32_t> premiumStageClaimedAfterStartCardAlbum;
+
+    // Ten bank tokens are worth 150 coins, at most the cycle's MaxBankCoin.
+    int32_t BankCoin() const;
 };
 PLATFORM_RECORD(MasterPassPayload, tokens, eventId, bankTokens, isInitialized, joinedSession, startedSession,
                 endedSession, lastLoginUnixTime, endEventUnixTime, purchasePremiumPass, isChangeByCardSeason,
@@ -47,6 +51,44 @@ class MasterPassService {
     static MasterPassPayload* FindPayload();
     // Stands in for the event framework's storage: installs a record (none removes it).
     static void InstallPayloadForTests(std::optional<MasterPassPayload> payload);
+
+    // Keeps the record (until the event framework stores payloads: for the run).
+    static void SavePayload(const MasterPassPayload* payload);
+
+    // Device clock earlier than the record's last login: a time cheat. Sets the block, logs
+    // "Time manipulation detected. ...", sends "time_manipulation_attempted" once per player,
+    // saves and answers true. Otherwise stamps the login time, lifts the block, saves, false. A
+    // missing or uninitialised record answers the block as it stands.
+    static bool RefreshTimeCheatState(MasterPassPayload* payload);
+
+    // Stage 0-based index -> total tokens needed (the skin's thresholds), clamped to the table;
+    // 0 without thresholds.
+    static int32_t ThresholdAt(const MasterPassPayload* payload, int32_t stage0Based);
+    // The highest stage whose threshold the tokens reach; 0 without thresholds.
+    static int32_t ConvertToStage(const MasterPassPayload* payload, int32_t token);
+    // The analytics feature of the record's skin (a missing record: the main pass).
+    static FeatureType GetMetricoveFeatureType(const MasterPassPayload* payload);
+    // Least form of the skin rule: the stored skin id (the month rule over configured cycle
+    // windows comes with the event framework).
+    static int32_t GetEffectiveEventId(const MasterPassPayload* payload);
+    static bool IsFestivePassEvent(const MasterPassPayload* payload);
+
+    // One analytics step: the stage and the step inside it.
+    struct FeatureStepProgress {
+        int32_t Stage = 0;
+        int32_t Step = 0;
+        bool operator==(const FeatureStepProgress&) const = default;
+    };
+    // The first index from 1 upward whose threshold is at least the tokens; the last index when
+    // none is.
+    static int32_t ResolveTokenStage(const std::vector<int32_t>& thresholds, int32_t token);
+    // Every token earned between the two counts is one step of the stage it falls in.
+    static std::vector<FeatureStepProgress> BuildTokenFeatureSteps(const std::vector<int32_t>* thresholds,
+                                                                   int32_t previousToken, int32_t currentToken);
+    // Bank tokens in steps of tokenRequired, reported as stages bankStageOffset + 1, + 2, ...
+    static std::vector<FeatureStepProgress> BuildBankFeatureSteps(int32_t previousBankToken,
+                                                                  int32_t currentBankToken, int32_t tokenRequired,
+                                                                  int32_t bankStageOffset);
 
     // A new local day since the pass payload's last login flags a new login day for the pass.
     // Nothing to flag while no record is stored.

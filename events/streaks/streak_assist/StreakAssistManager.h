@@ -4,6 +4,7 @@
 // the pre-level popup come with the feature; until then the system is switched off, so the flow
 // always goes straight to the level.
 #include "framework/bases/CV_Singleton.h"
+#include "platform/engine/Routine.h"
 
 class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
   public:
@@ -16,4 +17,13 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     void RunStreakAssistFlow();
     // The id of the current strategy; none (0) while the system is off.
     int CurrentStrategyId() const { return 0; }
+
+    // Streak assist is on and the player's level has reached its start level: never while the
+    // system is off.
+    bool IsStreakAssistAvailable() const { return IsSystemEnabled(); }
+    // The streak bonuses at level start. With the system off there is no bonus list: ends at once.
+    platform::Routine RunStreakBonus();
+    // Waits until the streak-bonus flow is done: with no bonus list, the add-box bonus time while
+    // the timed add-box bonus runs (the level's own add-box grant plays then), else nothing.
+    platform::Routine WaitForStreakBonusFlow();
 };

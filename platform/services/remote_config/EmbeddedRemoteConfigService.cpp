@@ -99,6 +99,8 @@ struct EmbeddedRemoteConfigService::Impl {
     bool fetchedActivated = false;
     RemoteConfigFetchInfo info;
     std::optional<ValueMap> sourceValues;
+    // Laid over whatever the source answers (the host's --remote values).
+    ValueMap sourceOverrides;
     // The device wall clock, so tests that move the device's time move cache ages too.
     Clock clock = [] {
         int64_t ticks = DeviceClock::UtcNowTicks() - DateTime::UnixEpochTicks;  // 100 ns units
@@ -237,7 +239,8 @@ struct EmbeddedRemoteConfigService::Impl {
             throw InvalidOperationException(*step.failure);
         }
         TimePoint now = self->clock();
-        if (self->fetched && cacheAge.count() > 0) {
+        // Overrides are only seen on the way from the source, so a cached answer would hide them.
+        if (self->fetched && cacheAge.count() > 0 && self->sourceOverrides.empty()) {
             auto age = now - self->info.fetchTime;
             if (age >= TimePoint::duration::zero() && age < cacheAge) {
                 self->Succeed();
@@ -254,6 +257,14 @@ struct EmbeddedRemoteConfigService::Impl {
         }
         self->sourceContacts.push_back(now);
         SourceAnswer answer = co_await ReadSource(self);
+        if (!self->sourceOverrides.empty()) {
+            if (!answer.values) {
+                Debug::LogWarning("remote values: the source gave nothing (" + answer.error +
+                                  "); the given values answer alone");
+                answer.values.emplace();
+            }
+            for (const auto& [key, value] : self->sourceOverrides) (*answer.values)[key] = value;
+        }
         if (!answer.values) {
             self->Fail(FetchFailureReason::Error, answer.error);
             throw InvalidOperationException("remote values fetch failed: " + answer.error);
@@ -347,6 +358,10 @@ ServiceScript& EmbeddedRemoteConfigService::Script() {
 
 void EmbeddedRemoteConfigService::SetSourceValues(std::optional<std::map<std::string, std::string>> values) {
     impl_->sourceValues = std::move(values);
+}
+
+void EmbeddedRemoteConfigService::SetSourceOverrides(std::map<std::string, std::string> values) {
+    impl_->sourceOverrides = std::move(values);
 }
 
 void EmbeddedRemoteConfigService::SetClock(Clock clock) {

@@ -62,6 +62,10 @@ class EmbeddedRemoteConfigService : public IRemoteConfigService {
     // When set, a fetch that reaches the source is answered with these values instead of the
     // file or the endpoint.
     void SetSourceValues(std::optional<std::map<std::string, std::string>> values);
+    // Values laid over what every fetch that reaches the source answers (a key given here wins
+    // over the file's or the endpoint's); a source that gives nothing then answers these alone,
+    // with a warning. While any are set, a fetch never answers from the cache. Empty: none.
+    void SetSourceOverrides(std::map<std::string, std::string> values);
     void SetClock(Clock clock);
     // Refuses fetches that would reach the source until then.
     void ThrottleUntil(std::chrono::system_clock::time_point end);

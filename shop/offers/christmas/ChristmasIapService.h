@@ -3,6 +3,13 @@
 // runs and the mini-game's availability are here; the offers come with the offer events. The
 // wishlist copy in the player record (GameData::Ciwpl) is not touched at login: only the offers'
 // own payloads are.
+// The winter-trinket mini-game's saved session flags.
+struct ChristmasMinigamePayload {
+    bool startedSession = false;
+    bool endedSession = false;
+    bool finishSession = false;
+};
+
 class ChristmasIapService {
   public:
     // The login check at start-up and after a cloud reload: a new local day resets the offer's
@@ -12,4 +19,6 @@ class ChristmasIapService {
     // The mini-game has started, is neither ended nor finished, and the mini-game switch is on.
     // The switch is a constant off, so never.
     static bool CanShowChristmasMinigame() { return false; }
+    // The mini-game's payload; none is stored before the event framework keeps payloads.
+    static ChristmasMinigamePayload* FindMinigamePayload() { return nullptr; }
 };

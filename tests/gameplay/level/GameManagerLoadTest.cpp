@@ -66,11 +66,13 @@ TEST_F(GameManagerLoadTest, LoadRunsItsStepsInOrderAndBuildsThePlayedLevel) {
                                             "start_hooks",
                                             "decorations",
                                             "start_event",
+                                            "progression_override",
                                             "real_level",
                                             "analytics_start",
                                             "previous_template",
                                             "design_plan",
                                             "template",
+                                            "level_container",
                                             "holder_init",
                                             "random_pool",
                                             "index",
@@ -79,6 +81,7 @@ TEST_F(GameManagerLoadTest, LoadRunsItsStepsInOrderAndBuildsThePlayedLevel) {
                                             "waiting_area",
                                             "boxes",
                                             "keys",
+                                            "hud",
                                             "zoom_limit",
                                             "intro"};
     EXPECT_EQ(trace, expected);

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "framework/events/GameConst.h"
+#include "framework/kit/KitResource.h"
+#include "home/frames/FrameBase.h"
+#include "platform/engine/Templates.h"
+#include "platform/ui/RectTransform.h"
 #include "analytics/SessionPlayData.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
@@ -159,6 +164,60 @@ TEST_F(GameManagerPlayTest, AFullWaitingAreaWhileABoxProcessesWaitsForTheProcess
     EXPECT_EQ(ContinuePopup::Instance(), nullptr) << "the continue popup comes 0.25 s later";
     ASSERT_TRUE(RunUntil([] { return ContinuePopup::Instance() != nullptr; }, 1.f));
     EXPECT_EQ(ContinuePopup::Instance()->Offer(), ReviveType::Clean) << "no box is left to come";
+}
+
+// A popup left open when the level ends.
+class PlayTestOpenPopup : public FrameBase {};
+
+TEST_F(GameManagerPlayTest, TheWinClosesOpenPopupsRaisesTheWinEventAndReleasesTheLoadedTemplate) {
+    platform::Templates::Register(
+        "PlayTestOpenPopup", [](GameObject& root) { root.AddComponent<PlayTestOpenPopup>(); },
+        platform::Templates::TransformOf<platform::RectTransform>());
+    PlayTestOpenPopup* open = FrameManager::Instance()->Push<PlayTestOpenPopup>();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->gameObject().activeSelf());
+    // The template came from a suffixed path, not "Levels/Level<id>".
+    gm->loadedLevelPath = "Levels/Level5_PlayTest";
+    KitResource::LoadInstance<GameObject>(gm->loadedLevelPath);
+    KitResource::LoadInstance<GameObject>("Levels/Level5");
+    ASSERT_TRUE(KitResource::IsCached(gm->loadedLevelPath));
+    std::vector<LevelModeType> wins;
+    platform::Delegate<LevelModeType> onWin([&](LevelModeType mode) { wins.push_back(mode); });
+    GameConst::OnWinLevel.Add(onWin);
+
+    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 3);
+    StartLevel(1);
+    for (RuviPart* p : blues) Tap(p);
+    GameConst::OnWinLevel.Remove(onWin);
+    KitResource::Unload("Levels/Level5");
+
+    ASSERT_TRUE(gm->IsGameOver());
+    EXPECT_EQ(wins.size(), 1u) << "the game-wide win event, once";
+    EXPECT_TRUE(RunUntil([&] { return !open->gameObject().activeSelf(); }, 1.f)) << "open popups are closed";
+    EXPECT_FALSE(KitResource::IsCached(gm->loadedLevelPath)) << "the loaded template is released";
+    EXPECT_EQ(GameData::Instance()->Level(), 6);
+}
+
+TEST_F(GameManagerPlayTest, AReviveAfterALossTheBoxesDecidedGivesTheInputBack) {
+    // The loss decided once the closing box has finished, the waiting area still full: the wait
+    // flag is still up when the continue popup revives.
+    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
+    const std::vector<RuviColor> others{RuviColor::Pink, RuviColor::Green, RuviColor::Yellow,
+                                        RuviColor::Purple, RuviColor::Orange};
+    std::vector<RuviPart*> waiting;
+    for (RuviColor c : others) waiting.push_back(Piece(c));
+    StartLevel(2);
+    for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
+    for (RuviPart* p : waiting) Tap(p);
+    ASSERT_TRUE(RunUntil([&] { return !boxes->IsProcessingBox() && gm->IsGameOver(); }));
+    ASSERT_TRUE(gm->IsCheckingLose());
+
+    // The AddBasket revive: OnRevive, then the revive box.
+    gm->OnRevive();
+    gm->UnlockNextBox(UnlockBoxType::Revive);
+    EXPECT_FALSE(gm->IsGameOver());
+    EXPECT_FALSE(gm->IsCheckingLose());
+    EXPECT_TRUE(gm->CanInteractWithGame()) << "play goes on after the revive";
 }
 
 }  // namespace

@@ -1,30 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analytics/SessionPlayData.h"
+#include "gameplay/TempData.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/RuviMessages.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/model/RuviRopeController.h"
+#include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "home/frames/FrameManager.h"
+#include "level_flow/boosters/MoreBasketPopup.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/tutorial/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
+#include "support/TempDir.h"
+#include "ui_kit/audio/SettingManager.h"
 
 namespace {
 
@@ -68,7 +80,19 @@ class PlayAreaTest : public ::testing::Test {
     RuviPart* Piece(RuviColor color) { return pieces.Add(*gm, color); }
     std::vector<RuviPart*> Pieces(RuviColor color, int n) { return pieces.Add(*gm, color, n); }
 
-    void TearDown() override { GameData::Install(nullptr); }
+    void TearDown() override {
+        // A tap marks the level as clicked for the run; the next test starts a fresh level.
+        TempData::IsGameplayClicked = false;
+        GameData::Install(nullptr);
+    }
+
+    // The level manager made before the play area heard no box row: it must listen to the row's
+    // processing-complete event, as it does in the scene.
+    void ListenToBoxRow() {
+        gm->boxManager = boxes;
+        gm->SetEnabled(false);
+        gm->SetEnabled(true);
+    }
 
     void StartLevel(int maxBoxes) {
         slots->UnregisterAllSlots();
@@ -446,6 +470,189 @@ TEST_F(PlayAreaTest, ReviveColourIsOneOfTheMostFrequentWaitingColours) {
     }
     EXPECT_GT(blue, 0);
     EXPECT_GT(pink, 0);
+}
+
+// ---------------------------------------------------------------- unlocked boxes and the lose rule
+
+// A bought box is on its way (its in-animation runs) when the last waiting slot fills: the level
+// waits for the box instead of losing, and decides once the box has taken what it can.
+TEST_F(PlayAreaTest, ABoxArrivingFromAnUnlockHoldsTheLoseRuleUntilItsRefillHasRun) {
+    struct Case {
+        const char* name;
+        std::vector<RuviColor> waiting;  // the first four fill before the purchase, the last after it
+        bool lost;
+    };
+    const Case cases[] = {
+        // Four Pink waiting is the easiest colour: the bought box is Pink and takes three of them.
+        {"the box frees waiting slots",
+         {RuviColor::Pink, RuviColor::Pink, RuviColor::Pink, RuviColor::Pink, RuviColor::Lime},
+         false},
+        // Single pieces fill no box: the bought box is Blue and frees nothing, so the level is lost
+        // once the box is ready.
+        {"the box frees nothing",
+         {RuviColor::Pink, RuviColor::Lime, RuviColor::Green, RuviColor::Yellow, RuviColor::Orange},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gm->isGameOver = false;
+        gm->isCheckingLose = false;
+        Pieces(RuviColor::Blue, 9);
+        StartLevel(4);
+        ListenToBoxRow();
+        for (size_t i = 0; i < 4; ++i) Tap(Piece(c.waiting[i]));
+        RunSeconds(0.5f);  // the waiting pieces' fill animations end
+
+        // The purchase: two easy spawns, then the unlock.
+        boxes->AddScheduleMinPrioritySpawn(2);
+        ASSERT_TRUE(gm->UnlockNextBox(UnlockBoxType::Normal));
+        const RuviColor bought = BoxAt(2)->BoxColor();
+        EXPECT_EQ(bought, c.lost ? RuviColor::Blue : RuviColor::Pink);
+        EXPECT_TRUE(boxes->IsProcessingBox()) << "counted from the unlock on";
+
+        Tap(Piece(c.waiting[4]));
+        ASSERT_TRUE(area->IsAllWaitingSlotsFilled());
+        EXPECT_FALSE(gm->isGameOver) << "a full area waits for the arriving box";
+        EXPECT_TRUE(gm->isCheckingLose) << "taps wait for the decision";
+
+        RunUntil([&] { return !boxes->IsProcessingBox(); });
+        EXPECT_FALSE(gm->isGameOver) << "decided by the completion event, not before";
+        RunSeconds(0.25f + 2 * kFrame);
+        EXPECT_EQ(gm->isGameOver, c.lost);
+        if (!c.lost) {
+            // The refill ran: three Pink moved out of the area, the Pink and the Lime stay.
+            EXPECT_EQ(area->GetFilledSlotCount(), 2);
+            EXPECT_FALSE(gm->isCheckingLose);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- sounds
+
+TEST_F(PlayAreaTest, BoxSoundsOfTheFlyInTheCycleAndTheUnlock) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingManager>();
+    Pieces(RuviColor::Blue, 6);
+    Pieces(RuviColor::Pink, 6);
+    StartLevel(4);
+    auto played = [&](EnumAudio audio) {
+        const auto& all = settings->PlayedSounds();
+        return std::count(all.begin(), all.end(), audio);
+    };
+    // Two boxes and two locks: the two middle places, then the outer two, each wave with its sound.
+    RuviColor first = BoxAt(0)->BoxColor();
+    boxes->StartCoroutine(boxes->AnimateBoxesFlyIn(0.375f, 0.f, 5.f));
+    EXPECT_EQ(played(EnumAudio::box_in), 1);
+    RunSeconds(0.5f);
+    EXPECT_EQ(played(EnumAudio::box_in), 2);
+
+    // A full box closes with its sound 0.1 s after its out-animation starts; its replacement comes in
+    // with the in sound and no add-box sound.
+    for (int i = 0; i < 3; ++i) Tap(Piece(first));
+    RunUntil([&] { return played(EnumAudio::box_out) == 1; });
+    RunUntil([&] { return played(EnumAudio::box_in) == 3; });
+    RunSeconds(0.5f);
+    EXPECT_EQ(played(EnumAudio::booster_add_box), 0);
+
+    // An unlocked box adds the add-box sound 0.35 s after its in sound.
+    ASSERT_TRUE(boxes->UnlockNext(UnlockBoxType::Normal));
+    EXPECT_EQ(played(EnumAudio::box_in), 4);
+    const float took = RunUntil([&] { return played(EnumAudio::booster_add_box) == 1; });
+    EXPECT_NEAR(took, 0.35f, 2 * kFrame);
+}
+
+// ---------------------------------------------------------------- remote switch
+
+// The remote values live in the device store: this test's engine has one.
+TEST(PlayAreaSwitchTest, PlusButtonFollowsTheRemoteAddBoxSwitch) {
+    test::TempDir dir;
+    platform::EngineOptions options;
+    options.dataDir = dir.path();
+    platform::Engine engine(options);
+    GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->currentLevel = 5;
+    WaitingAreaManager* area = gameplay_test::BuildPlayArea().waitingArea;
+    struct Case {
+        const char* remote;  // "booster_config"; empty: the default table's value
+        bool shown;
+    };
+    for (const Case& c : {Case{"", true}, Case{R"({"add_box": false})", false}, Case{R"({"add_box": true})", true},
+                          Case{R"({"hammer": false})", true}}) {
+        if (*c.remote) engine.Store()->SetString("booster_config", c.remote);
+        area->Initialize();
+        EXPECT_EQ(area->IsAddButtonShown(), c.shown) << c.remote;
+        // Without the button the five slots are centred on their own, with it as six items.
+        const float left = area->waitingSlots[0]->transform().localPosition().x;
+        EXPECT_NEAR(left, (c.shown ? -2.5f : -2.f) * area->spacing, 1e-5f) << c.remote;
+    }
+}
+
+// ---------------------------------------------------------------- world buttons
+
+TEST_F(PlayAreaTest, WorldTapsOnTheLockAndThePlusOpenTheirPopups) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingManager>();
+    // The popup manager of the scene, with the two popups as instances it has made (hidden).
+    auto* frames = GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
+    for (auto* popup : {static_cast<FrameBase*>(GameObject::CreateWith<platform::RectTransform>("Basket")
+                                                    ->AddComponent<MoreBasketPopup>()),
+                        static_cast<FrameBase*>(GameObject::CreateWith<platform::RectTransform>("Booster")
+                                                    ->AddComponent<MoreBoosterPopup>())}) {
+        popup->gameObject().SetActive(false);
+        frames->lstFrameReleases.emplace_back(popup);
+    }
+    struct Unflag {
+        ~Unflag() { TempData::IsBoosterFlying = false; }
+    } unflag;
+    Pieces(RuviColor::Blue, 12);
+    StartLevel(4);  // places 2 and 3 are locked: two lock buttons hear every world tap
+    platform::Collider* lock =
+        boxes->spawnPoints[2].point->gameObject().GetComponentInChildren<platform::Collider>();
+    platform::Collider* plus = area->addWaitingSlotButton->gameObject().GetComponent<platform::Collider>();
+    platform::Collider* slot = BoxAt(0)->slots[0]->collider.Get();
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(plus, nullptr);
+    auto tap = [](platform::Collider* collider) {
+        platform::RaycastHit hit;
+        hit.collider = collider;
+        WorldTapInput::OnWorldTap.Invoke(hit);
+    };
+    auto sounds = [&] {
+        const auto& all = settings->PlayedSounds();
+        return static_cast<int>(std::count(all.begin(), all.end(), EnumAudio::button_click));
+    };
+
+    struct Case {
+        const char* name;
+        platform::Collider* hit;
+        bool boosterFlying;
+        bool basket, booster;  // the popups showing after the tap
+        int sounds;            // button sounds of the tap
+    };
+    const Case cases[] = {
+        {"a tap on something else", slot, false, false, false, 0},
+        {"a tap on a lock opens the add-box popup", lock, false, true, false, 1},
+        {"a tap on the plus opens the add-slot booster popup", plus, false, false, true, 1},
+        {"while a booster icon flies the plus only sounds", plus, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        TempData::IsBoosterFlying = c.boosterFlying;
+        const int before = sounds();
+        tap(c.hit);
+        EXPECT_EQ(sounds() - before, c.sounds) << c.name;
+        EXPECT_EQ(frames->CheckShowingFrame<MoreBasketPopup>() != nullptr, c.basket) << c.name;
+        auto* booster = frames->CheckShowingFrame<MoreBoosterPopup>();
+        EXPECT_EQ(booster != nullptr, c.booster) << c.name;
+        if (booster) {
+            EXPECT_EQ(booster->boosterType, BoosterType::AddSlot);
+            EXPECT_FALSE(booster->useImmediately);
+        }
+        frames->TurnOffAllFrames();
+    }
+
+    // An opened place's lock is gone and hears no more taps.
+    ASSERT_TRUE(boxes->UnlockNext(UnlockBoxType::Normal));
+    tap(lock);
+    EXPECT_EQ(frames->CheckShowingFrame<MoreBasketPopup>(), nullptr);
 }
 
 }  // namespace

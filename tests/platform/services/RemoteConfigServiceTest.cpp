@@ -65,6 +65,24 @@ TEST_F(RemoteConfigServiceTest, FetchedValuesBecomeVisibleOnlyAfterActivation) {
     EXPECT_FALSE(Activate());  // nothing new
 }
 
+// The host's --remote values: laid over the file's, answered alone without a file, and never
+// hidden behind a cached answer.
+TEST_F(RemoteConfigServiceTest, SourceOverridesWinOverTheSourceAndBypassTheCache) {
+    remote->SetSourceOverrides({{"level_cap", "70"}});
+    ScopedLogCapture log;
+    EXPECT_EQ(Fetch(), "");  // no values file: the overrides alone
+    EXPECT_TRUE(log->Contains(LogType::Warning, "the given values answer alone"));
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 70);
+
+    WriteValues(R"({"level_cap": 50, "revive_cost": 80})");
+    EXPECT_EQ(Fetch(12h), "");  // a fresh cache, yet the source is read again
+    EXPECT_EQ(remote->SourceFetchCount(), 2);
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 70);
+    EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 80);
+}
+
 TEST_F(RemoteConfigServiceTest, ActivatedAndPendingValuesSurviveARestart) {
     WriteValues(R"({"level_cap": 50})");
     Fetch();

@@ -1,0 +1,193 @@
+// The level and feature events of the analytics layer.
+#include <charconv>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "analytics/Metricove.h"
+#include "analytics/SessionPlayData.h"
+#include "gameplay/level_data/GeneralConfig.h"
+#include "platform/engine/Debug.h"
+#include "platform/services/Services.h"
+#include "player_data/record/GameData.h"
+
+using platform::AnalyticsParameter;
+
+namespace {
+
+void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
+    try {
+        platform::Services::Analytics().LogEvent(name, parameters);
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("[Metricove] ") + name + " not sent: " + e.what());
+    }
+}
+
+const char* PlayTypeName(PlayType type) {
+    switch (type) {
+        case PlayType::home:
+            return "home";
+        case PlayType::setting_restart:
+            return "setting_restart";
+        case PlayType::lose_restart:
+            return "lose_restart";
+        case PlayType::win_next:
+            return "win_next";
+        case PlayType::token_collection:
+            return "token_collection";
+    }
+    return "home";
+}
+
+const char* ResultName(ResultType type) {
+    switch (type) {
+        case ResultType::win:
+            return "win";
+        case ResultType::lose:
+            return "lose";
+        case ResultType::home_quit:
+            return "home_quit";
+    }
+    return "win";
+}
+
+const char* LoseName(LoseType type) {
+    switch (type) {
+        case LoseType::other:
+            return "other";
+        case LoseType::out_of_hole:
+            return "out_of_hole";
+        case LoseType::restart:
+            return "restart";
+    }
+    return "other";
+}
+
+// The level id played when the level number is past the catalogue (a looped level), else 0.
+int32_t LoopBy(const MetricoveData& data) {
+    const GeneralConfig* config = GameData::InstanceGC();
+    return config && data.CurrentLevel > config->TotalLevel() ? data.RealLevel : 0;
+}
+
+void AddBoosterBalances(std::vector<AnalyticsParameter>& parameters) {
+    GameData* record = GameData::Instance();
+    parameters.emplace_back("balance_add_hole", record ? record->GetCount(BoosterType::AddSlot) : 0);
+    parameters.emplace_back("balance_magic_box", record ? record->GetCount(BoosterType::MagicBox) : 0);
+    parameters.emplace_back("balance_clean", record ? record->GetCount(BoosterType::Clean) : 0);
+}
+
+double Milliseconds(float seconds) {
+    return static_cast<double>(seconds * 1000.f);
+}
+
+std::string SimilarColorCounts(const SessionPlayData& session) {
+    // "index:count" for each pair missed at least once, joined by commas.
+    std::string text;
+    for (int32_t i = 0; i < SessionPlayData::SimilarColorPairCount; ++i) {
+        const int32_t count = session.SimilarColorMissCounts[static_cast<size_t>(i)];
+        if (count <= 0) continue;
+        if (!text.empty()) text += ",";
+        text += std::to_string(i) + ":" + std::to_string(count);
+    }
+    return text;
+}
+
+}  // namespace
+
+void Metricove::PushEventLevelStart() {
+    MetricoveData& data = Data();
+    std::vector<AnalyticsParameter> parameters{
+        {"level", data.CurrentLevel},
+        {"loop_by", LoopBy(data)},
+        {"play_type", PlayTypeName(data.PlayType)},
+        {"play_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play)},
+        {"lose_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose)},
+    };
+    AddBoosterBalances(parameters);
+    Send("level_start", parameters);
+}
+
+void Metricove::PushEventLevelProgress(int32_t totalPieces, int32_t piecesLeft) {
+    SessionPlayData& session = SessionPlayData::Current();
+    const std::vector<int32_t> milestones = session.CreateLevelProgressBatch(totalPieces, piecesLeft);
+    if (milestones.empty()) return;
+    MetricoveData& data = Data();
+    const int32_t loopBy = LoopBy(data);
+    const int32_t playIndex = data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play);
+    // The first tap has already counted this attempt as a loss.
+    const int32_t loseIndex = std::max(0, data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose) - 1);
+    for (int32_t milestone : milestones) {
+        Send("level_progress", {{"loop_by", loopBy},
+                                {"play_index", playIndex},
+                                {"lose_index", loseIndex},
+                                {"play_duration", Milliseconds(session.LevelProgressPlayDuration)},
+                                {"level_progress", milestone},
+                                {"booster_count", session.LevelProgressBoosterUsed},
+                                {"revive_used", session.LevelProgressReviveUsed}});
+    }
+    session.ResetLevelProgressInterval();
+}
+
+void Metricove::PushEventLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType) {
+    MetricoveData& data = Data();
+    const SessionPlayData& session = SessionPlayData::Current();
+    std::vector<AnalyticsParameter> parameters{
+        {"level", data.CurrentLevel},
+        {"loop_by", LoopBy(data)},
+        {"play_type", PlayTypeName(data.PlayType)},
+        {"play_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play)},
+        {"lose_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose)},
+        {"play_duration", Milliseconds(session.PlayDuration)},
+        {"total_piece", totalPieces},
+        {"cleared_piece", static_cast<int64_t>(totalPieces) - piecesLeft},
+        {"result", ResultName(result)},
+        {"lose_by", LoseName(loseType)},
+        {"booster_add_box", session.BoosterAddBox},
+        // The per-booster use counts of the other boosters come with the boosters.
+        {"booster_clean", 0},
+        {"booster_magic_box", 0},
+        {"booster_add_hole", 0},
+        {"revive_used", session.ReviveUsed},
+        {"hold_piece_count", session.HoldPieceCount},
+        {"similar_color_count", SimilarColorCounts(session)},
+    };
+    AddBoosterBalances(parameters);
+    Send("level_end", parameters);
+}
+
+void Metricove::PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
+                                std::optional<FeatureStepOverride> stepOverride) {
+    FeatureData* feature = Data().GetFeatureData(type);
+    int32_t participation = 1;
+    if (feature) {
+        int32_t parsed = 0;
+        const char* end = stage.data() + stage.size();
+        if (auto [ptr, ec] = std::from_chars(stage.data(), end, parsed); ec == std::errc{} && ptr == end)
+            feature->Stage = parsed;
+        participation = feature->ParticipationIndex;
+    }
+    Send("feature_step", {{"name", FeatureName(type)},
+                          {"participation_index", participation},
+                          {"stage", stage},
+                          {"time_taken", stepOverride ? stepOverride->TimeTakenOverride : 0},
+                          {"step", step}});
+}
+
+void Metricove::PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride) {
+    const FeatureData* feature = Data().GetFeatureData(type);
+    Send("feature_stage", {{"name", FeatureName(type)},
+                           {"participation_index", feature ? feature->ParticipationIndex : 1},
+                           {"stage", std::to_string(feature ? feature->Stage : 1)},
+                           {"time_taken", stageOverride ? stageOverride->TimeTakenOverride : 0}});
+}
+
+const char* Metricove::FeatureName(FeatureType type) {
+    static const char* const names[FeatureTypeCount] = {
+        "daily_reward", "key_collection", "master_pass", "chain_offer", "halloween_pinata", "thanksgiving",
+        "christmas_winter_trinkets", "streak_assist_1", "streak_assist_2", "save_progress", "delete_data",
+        "win_streak", "gift_code", "party_duties", "birthday_box", "card_rush", "card_album", "summer_pass",
+        "stamp_card", "halloween_pass", "chest_drop", "notification", "survey_popup", "welcome_back",
+        "nightmare_event", "leaderboard_nightmare", "pick_your_poison", "swamp_quest"};
+    const int32_t index = static_cast<int32_t>(type);
+    return index >= 0 && index < FeatureTypeCount ? names[index] : "unknown";
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The Nightmare level's side of the level manager. Least form: no Nightmare attempt can start
+// before the leaderboard event exists (DizivUdedaruveService::TryGetInProgressNightmare is always
+// false), so these are reached only on that path's fallback. ExitToHome does what the event's own
+// version does without an attempt: clears the Nightmare flag and goes home. The level templates,
+// the token conversion and the attempt records come with the event.
+#include <cstdint>
+#include <string>
+
+class DizivUdedaruveGameplay {
+  public:
+    // The template path of the Nightmare level; empty while the event has no levels.
+    static std::string GetLevelPath(int32_t index);
+    // Clears the Nightmare flag and changes the scene to "Home".
+    static void ExitToHome();
+    // Converts the level's pieces into event tokens and records the win: nothing to credit
+    // without the event; clears the Nightmare flag.
+    static void OnNightmareWon(int32_t pieces);
+};

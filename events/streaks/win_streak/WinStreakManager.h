@@ -1,0 +1,14 @@
+#pragma once
+// The win-streak event's manager. Least form: only the start level the level-win grants read; the
+// event's board, its remote switch and its streak counting come with the win-streak feature.
+#include <cstdint>
+
+#include "framework/bases/CV_Singleton.h"
+
+class WinStreakManager : public CV_Singleton<WinStreakManager> {
+  public:
+    // The player level from which the win streak is available.
+    int32_t levelStartEnableWinStreak = 25;
+    // The remote switch of the feature: off until the feature is built.
+    bool enableSystem = false;
+};

@@ -1,0 +1,134 @@
+// The play screen's default object tree: an overlay canvas with the main group (buttons, booster
+// bar, slider, warnings), the info bar (titles and counters), the layer above the model, and the
+// count-up intro. A scene with its own HUD sets the same references itself.
+#include <string>
+
+#include "gameplay/level/BarInfoController.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/level/RuviCountVFXController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/ScaleOut.h"
+#include "ui_kit/widgets/ScaleSliderSync.h"
+
+namespace {
+
+using Scripts::Veyla::RuviCount::UI::BarInfoController;
+using Scripts::Veyla::RuviCount::UI::RuviCountEntity;
+using Scripts::Veyla::RuviCount::UI::RuviCountVFXController;
+using platform::GameObject;
+
+platform::RectTransform* Rect(GameObject* object) {
+    return UiTemplate::RectOf(*object);
+}
+
+// A counter bar: icon, bar body and its text.
+BarInfoController* Bar(GameObject& parent, const std::string& name) {
+    GameObject* root = UiTemplate::Child(parent, name);
+    auto* bar = root->AddComponent<BarInfoController>();
+    bar->barIcon = Rect(UiTemplate::Child(*root, "Icon"));
+    GameObject* body = UiTemplate::Child(*root, "Bar");
+    bar->barMain = Rect(body);
+    bar->barText = UiTemplate::TextChild(*body, "Text");
+    return bar;
+}
+
+KitButton* Button(GameObject& parent, const std::string& name) {
+    platform::Button* button = UiTemplate::ButtonChild(parent, name);
+    return button->gameObject().AddComponent<KitButton>();
+}
+
+}  // namespace
+
+GameUIController* GameUIController::BuildDefault() {
+    platform::ConstructionScope scope;
+    GameObject* root = GameObject::CreateWith<platform::RectTransform>("GameUI");
+    root->AddComponent<platform::Canvas>();
+    auto* ui = root->AddComponent<GameUIController>();
+
+    GameObject* base = UiTemplate::Child(*root, "Base");
+    ui->canvasGroupBase = base->AddComponent<platform::CanvasGroup>();
+    ui->baseCanvasContainer = Rect(base);
+    GameObject* infoBar = UiTemplate::Child(*root, "InfoBar");
+    ui->canvasGroupInfoBar = infoBar->AddComponent<platform::CanvasGroup>();
+    GameObject* temp = UiTemplate::Child(*root, "Temp");
+    ui->canvasGroupTemp = temp->AddComponent<platform::CanvasGroup>();
+    ui->tempCanvasContainer = Rect(temp);
+
+    // Titles and counters.
+    GameObject* levelInfo = UiTemplate::Child(*infoBar, "LevelInfo");
+    ui->levelInfoCanvasContainer = Rect(levelInfo);
+    ui->txtLevel = UiTemplate::TextChild(*levelInfo, "TxtLevel");
+    ui->txtLevelHard = UiTemplate::TextChild(*levelInfo, "TxtLevelHard");
+    ui->txtLevelVeryHard = UiTemplate::TextChild(*levelInfo, "TxtLevelVeryHard");
+    ui->objNightmareTitle = UiTemplate::Child(*levelInfo, "NightmareTitle");
+    GameObject* counters = UiTemplate::Child(*levelInfo, "RuviRemain");
+    ui->ruviRemainContainer = counters;
+    ui->txtRuviRemain = Bar(*counters, "RuviBar");
+    ui->imgRuviIcon = ui->txtRuviRemain->barIcon->gameObject().AddComponent<platform::Image>();
+    ui->imgRuviIcon->SetSprite("ruvi_icon");
+    GameObject* keys = UiTemplate::Child(*counters, "KeyCollect");
+    ui->keyCollectContainer = keys;
+    ui->txtKeyCollected = Bar(*keys, "KeyBar");
+    ui->keyIconRT = Rect(&ui->txtKeyCollected->barIcon->gameObject());
+    ui->fxGetKeyInGame = UiTemplate::Child(*keys, "FxGetKey")->AddComponent<platform::ParticleSystem>();
+
+    // Buttons, slider, the shrinking row and the anchors.
+    ui->btnSetting = Button(*base, "BtnSetting");
+    ui->btnRemoveAds = Button(*base, "BtnRemoveAds");
+    GameObject* sliderObject = UiTemplate::Child(*base, "ScaleSlider");
+    auto* slider = sliderObject->AddComponent<platform::Slider>();
+    auto* sync = sliderObject->AddComponent<ScaleSliderSync>();
+    sync->scaleSlider = slider;
+    sync->imgFillAmount = UiTemplate::Child(*sliderObject, "Fill")->AddComponent<platform::Image>();
+    ui->scaleSlider = sync;
+    GameObject* bottomRow = UiTemplate::Child(*base, "BottomRow");
+    ui->scaleOutObject = bottomRow->AddComponent<ScaleOut>();
+    ui->topAnchor = Rect(UiTemplate::Child(*base, "TopAnchor"));
+    ui->botAnchor = Rect(UiTemplate::Child(*base, "BotAnchor"));
+    ui->levelTopAnchor = Rect(UiTemplate::Child(*base, "LevelTopAnchor"));
+    ui->levelBotAnchor = Rect(UiTemplate::Child(*base, "LevelBotAnchor"));
+    ui->tempBoxAnchor = Rect(UiTemplate::Child(*base, "TempBoxAnchor"));
+
+    // Warnings.
+    GameObject* black = UiTemplate::Child(*root, "ImgBlack");
+    ui->imgBlack = black->AddComponent<platform::Image>();
+    ui->transWarningHard = Rect(UiTemplate::Child(*root, "WarningHard"));
+    ui->transWarningVeryHard = Rect(UiTemplate::Child(*root, "WarningVeryHard"));
+    GameObject* warningLose = UiTemplate::Child(*base, "WarningLose");
+    auto* animator = warningLose->AddComponent<platform::Animator>();
+    animator->SetRuntimeAnimatorController(platform::RuntimeAnimatorController::FromJson(
+        R"({"defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Warning_slot", "length": 2}]})"));
+    ui->warningLose = animator;
+    warningLose->SetActive(false);
+
+    // The count-up intro, inactive until it runs.
+    GameObject* intro = UiTemplate::Child(*root, "RuviCountVFX");
+    auto* vfx = intro->AddComponent<RuviCountVFXController>();
+    GameObject* tint = UiTemplate::Child(*intro, "Tint");
+    vfx->tintImage = tint->AddComponent<platform::Image>();
+    GameObject* entityObject = UiTemplate::Child(*intro, "Entity");
+    auto* entity = entityObject->AddComponent<RuviCountEntity>();
+    GameObject* icon = UiTemplate::Child(*entityObject, "Icon");
+    icon->AddComponent<platform::Image>()->SetSprite("ruvi_icon");
+    entity->ruviIconEntity = Rect(icon);
+    entity->ruviCountText = UiTemplate::TextChild(*entityObject, "Count");
+    vfx->ruviCountEntity = entity;
+    vfx->lastPointAnchor = ui->txtRuviRemain->barIcon;
+    vfx->ruviCountBarInfo = ui->txtRuviRemain;
+    vfx->barInfoControllers.emplace_back(ui->txtKeyCollected);
+    ui->ruviCountVFX = vfx;
+    intro->SetActive(false);
+    return ui;
+}

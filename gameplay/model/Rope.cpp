@@ -1,0 +1,272 @@
+#include "gameplay/model/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "gameplay/model/RuviPart.h"
+#include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/Slot.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/splines/SplineMesh.h"
+#include "ui_kit/audio/SettingManager.h"
+
+using platform::Vector3;
+
+namespace {
+
+// Frame times are floats: six steps of 1/60 s may sum to a hair under 0.1 s. A phase that close to
+// its end has ended, rather than taking one more frame.
+constexpr double kPhaseSlack = 1e-4;
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+
+float Progress(double now, double start, float duration) {
+    if (!(duration > 0.f)) return 1.f;
+    const double u = (now - start) / duration;
+    return u >= 1.0 - kPhaseSlack ? 1.f : Clamp01(static_cast<float>(u));
+}
+
+Vector3 NormalizedOrZero(const Vector3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : Vector3(0.f);
+}
+
+// One block for every thread: the renderer keeps its own copy of what it is given.
+platform::MaterialPropertyBlock& SharedBlock() {
+    static platform::MaterialPropertyBlock sharedMPB;
+    return sharedMPB;
+}
+
+int ThreadAnim() {
+    static const int id = platform::Shader::PropertyToID("_ThreadAnim");
+    return id;
+}
+
+const std::vector<RingPoints>& NoRings() {
+    static const std::vector<RingPoints> none;
+    return none;
+}
+
+}  // namespace
+
+void Rope::RegisterTemplate() {
+    if (platform::Templates::Has(TemplateKey)) return;
+    platform::Templates::Register(TemplateKey, [](platform::GameObject& root) {
+        auto* s = root.AddComponent<platform::SplineComputer>();
+        s->SetSampleRate(6);
+        auto* tube = root.AddComponent<platform::SplineMesh>();
+        platform::SplineMesh::Channel channel;
+        channel.minScale = channel.maxScale = {2.f, 2.f};
+        channel.sides = 6;
+        channel.radius = TubeRadius;
+        tube->AddChannel(channel);
+        root.AddComponent<platform::MeshFilter>();
+        auto* renderer = root.AddComponent<platform::MeshRenderer>();
+        auto* rope = root.AddComponent<Rope>();
+        rope->spline = s;
+        rope->_splineMesh = tube;
+        rope->mr = renderer;
+    });
+}
+
+const std::vector<RingPoints>& Rope::ringPointsLocal() const {
+    return bake_ ? bake_->rings : NoRings();
+}
+
+float Rope::ThicknessFor(const Slot* target) const {
+    return target && target->Area == Slot::AreaType::Waiting ? biggerSize : normalSize;
+}
+
+void Rope::Initialize(RuviPart* part, Slot* target, platform::Material* material, platform::Camera* ortho,
+                      platform::Camera* perspective, const platform::Plane& plane, float sag, float swayAmp,
+                      float swayFreq, float retract, bool withSound) {
+    ruviPart = part;
+    slot = target;
+    orthoCam = ortho;
+    perspectiveCam = perspective;
+    ropePlane = plane;
+    sagAmount = sag;
+    swayAmplitude = swayAmp;
+    swayFrequency = swayFreq;
+    retractDuration = retract;
+    hasSound = withSound;
+
+    if (withSound) {
+        if (SettingManager* sounds = SettingManager::Find()) sounds->PlaySound(EnumAudio::knitting);
+    }
+    const float thickness = ThicknessFor(target);
+    if (platform::SplineMesh* tube = _splineMesh.Get(); tube && tube->channelCount() > 0) {
+        platform::SplineMesh::Channel* channel = tube->GetChannel(0);
+        channel->minScale = channel->maxScale = {thickness, thickness};
+    }
+    if (platform::MeshRenderer* renderer = mr.Get()) {
+        renderer->SetSharedMaterial(material);
+        SharedBlock().SetFloat(ThreadAnim(), 1.f);
+        renderer->SetPropertyBlock(SharedBlock());
+    }
+
+    isRetracting = false;
+    retractFinished = false;
+    isSpawning = true;
+    spawnStartTime = platform::Time::timeAsDouble();
+
+    bake_ = part ? part->ropeBakeData : nullptr;
+    const std::vector<RingPoints>& rings = ringPointsLocal();
+    ringSampleCount = static_cast<int>(rings.size());
+    lastBottomLocal = !rings.empty() && !rings[0].points.empty() ? rings[0].points[0] : Vector3(0.f);
+    spawnStartWorld = part ? part->transform().TransformPoint(lastBottomLocal) : lastBottomLocal;
+    spawnEndWorld = ComputeTopWorld(target, ortho, perspective, ropePlane);
+    topWorld = bottomWorld = spawnStartWorld;
+
+    // A thread of no length yet, its points a hair apart so the curve has a direction.
+    for (int i = 0; i < defaultNumPoint; ++i)
+        cachedPoints[static_cast<size_t>(i)] =
+            platform::SplinePoint(spawnStartWorld + Vector3(0.f, static_cast<float>(i) * epsilon, 0.f),
+                                  Vector3(0.f, 1.f, 0.f));
+    if (platform::SplineComputer* s = spline.Get()) s->SetPoints(cachedPoints, platform::SplineSpace::World);
+    if (platform::MeshRenderer* renderer = mr.Get()) renderer->SetEnabled(false);
+    _firstFrame = true;
+}
+
+void Rope::Despawn() {
+    if (RuviRopeController* controller = RuviRopeController::Instance()) {
+        controller->ReleaseRope(this);
+        return;
+    }
+    // No controller (the scene is going): straight back to the pool, or at least out of sight.
+    if (PoolManager* pools = PoolManager::Instance(); pools && pools->HasPool(RuviRopeController::PoolKey)) {
+        pools->Release(RuviRopeController::PoolKey, this);
+        return;
+    }
+    gameObject().SetActive(false);
+}
+
+void Rope::OnSpawned() {
+    if (PoolManager* pools = PoolManager::Instance()) {
+        if (platform::Transform* root = pools->poolRootContainer.Get()) transform().SetParent(root, false);
+    }
+    gameObject().SetActive(true);
+}
+
+void Rope::OnDespawned() {
+    gameObject().SetActive(false);
+    ruviPart.Reset();
+    slot.Reset();
+}
+
+Vector3 Rope::PickFarthest(const std::vector<Vector3>& points, const Vector3& reference) {
+    if (points.empty()) return reference;
+    size_t best = 0;
+    float bestDistance = -1.f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector3 d = points[i] - reference;
+        const float distance = glm::dot(d, d);
+        if (distance > bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return points[best];
+}
+
+Vector3 Rope::BottomLocalAt(const std::vector<RingPoints>& rings, const Vector3& last, float p) {
+    if (rings.empty()) return last;
+    const int n = static_cast<int>(rings.size()) - 1;
+    const float f = (1.f - Clamp01(p)) * static_cast<float>(n);
+    const int i = std::clamp(static_cast<int>(std::floor(f)), 0, n);
+    const int j = std::min(i + 1, n);
+    const Vector3 a = PickFarthest(rings[static_cast<size_t>(i)].points, last);
+    const Vector3 b = PickFarthest(rings[static_cast<size_t>(j)].points, a);
+    return a + (b - a) * Clamp01(f - static_cast<float>(i));
+}
+
+Vector3 Rope::ComputeTopWorld(const Slot* target, const platform::Camera* ortho,
+                              const platform::Camera* perspective, const platform::Plane& plane) {
+    if (!platform::IsAlive(target)) return Vector3(0.f);
+    const Vector3 anchor = target->GetAnchorWorldPosition();
+    if (!platform::IsAlive(ortho) || !platform::IsAlive(perspective)) return anchor;
+    const Vector3 screen = ortho->WorldToScreenPoint(anchor);
+    const platform::Ray ray = perspective->ScreenPointToRay(Vector3(screen.x, screen.y, 0.f));
+    const float denominator = glm::dot(plane.normal, ray.direction);
+    if (std::fabs(denominator) < 1e-6f) return anchor;
+    const float enter = -(glm::dot(plane.normal, ray.origin) + plane.distance) / denominator;
+    if (!(enter >= 0.f)) return anchor;
+    return ray.GetPoint(enter);
+}
+
+Vector3 Rope::ComputeSagSwayPoint(float t, const Vector3& top, const Vector3& bottom, float p) const {
+    const double now = platform::Time::timeAsDouble();
+    const Vector3 d = bottom - top;
+    const Vector3 direction = NormalizedOrZero(d);
+    const Vector3 side = NormalizedOrZero(glm::cross(direction, Vector3(0.f, 1.f, 0.f)));
+    const float fade = isRetracting ? 1.f - Progress(now, retractStartTime, retractDuration) : 1.f - p;
+    const float amplitude = isRetracting ? swayAmplitude * retractSwayMultiplier : swayAmplitude;
+    const float frequency = isRetracting ? swayFrequency * retractFrequencyMultiplier : swayFrequency;
+    const auto wave = static_cast<float>(
+        std::sin(static_cast<double>(t) * std::numbers::pi + now * static_cast<double>(frequency)));
+    return top + d * Clamp01(t) + Vector3(0.f, -1.f, 0.f) * sagAmount + side * (fade * amplitude * wave);
+}
+
+void Rope::PlacePoints() {
+    const float p = ruviPart ? Clamp01(ruviPart->DissolveProgress()) : 0.f;
+    for (int k = 0; k < defaultNumPoint; ++k) {
+        Vector3 position;
+        if (k == 0)
+            position = topWorld;
+        else if (k == defaultNumPoint - 1)
+            position = bottomWorld;
+        else
+            position = ComputeSagSwayPoint(static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1),
+                                           topWorld, bottomWorld, p);
+        cachedPoints[static_cast<size_t>(k)].position = position;
+    }
+    if (platform::SplineComputer* s = spline.Get()) s->SetPoints(cachedPoints, platform::SplineSpace::World);
+}
+
+void Rope::Update() {
+    RuviPart* part = ruviPart.Get();
+    const std::vector<RingPoints>& rings = ringPointsLocal();
+    if (!part || rings.empty()) return;
+    const double now = platform::Time::timeAsDouble();
+
+    if (isSpawning) {
+        const float u = Progress(now, spawnStartTime, spawnDuration);
+        topWorld = spawnStartWorld + (spawnEndWorld - spawnStartWorld) * u;
+        if (u >= 1.f) isSpawning = false;
+    } else if (Slot* target = slot.Get()) {
+        // The slot may move (a box sliding in): the top follows it.
+        topWorld = ComputeTopWorld(target, orthoCam.Get(), perspectiveCam.Get(), ropePlane);
+    }
+
+    const float p = Clamp01(part->DissolveProgress());
+    if (p > 0.f) {
+        lastBottomLocal = BottomLocalAt(rings, lastBottomLocal, p);
+        bottomWorld = part->transform().TransformPoint(lastBottomLocal);
+    } else {
+        if (!isRetracting) {
+            isRetracting = true;
+            retractStartTime = now;
+            retractStartPos = bottomWorld;
+        }
+        const float u = Progress(now, retractStartTime, retractDuration);
+        bottomWorld = retractStartPos + (topWorld - retractStartPos) * u;
+        if (u >= 1.f) {
+            retractFinished = true;
+            Despawn();
+            return;
+        }
+    }
+    PlacePoints();
+    if (_firstFrame) {
+        _firstFrame = false;
+        if (platform::MeshRenderer* renderer = mr.Get()) renderer->SetEnabled(true);
+    }
+}

@@ -1,0 +1,211 @@
+#include "platform/splines/SplineComputer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Transform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kTiny = 1e-6f;
+
+Vector3 NormalizedOr(Vector3 v, Vector3 fallback) {
+    const float length = glm::length(v);
+    return length > kTiny ? v / length : fallback;
+}
+
+// Any unit vector square to the direction.
+Vector3 Perpendicular(Vector3 direction) {
+    Vector3 other = std::fabs(direction.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+    return NormalizedOr(glm::cross(glm::cross(direction, other), direction), Vector3(0, 0, 1));
+}
+
+// The hint squared to the direction; a hint along the direction gives any square vector.
+Vector3 SquareTo(Vector3 hint, Vector3 direction) {
+    const Vector3 v = hint - direction * glm::dot(hint, direction);
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : Perpendicular(direction);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+void SplineComputer::SetType(SplineType type) {
+    if (type_ == type) return;
+    type_ = type;
+    Touch();
+}
+
+void SplineComputer::SetSampleRate(int rate) {
+    rate = std::max(1, rate);
+    if (sampleRate_ == rate) return;
+    sampleRate_ = rate;
+    Touch();
+}
+
+void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace space) {
+    points_.assign(points.begin(), points.end());
+    if (space == SplineSpace::World) {
+        const Transform& t = transform();
+        for (SplinePoint& p : points_) {
+            p.position = t.InverseTransformPoint(p.position);
+            p.normal = t.InverseTransformDirection(p.normal);
+        }
+    }
+    Touch();
+}
+
+std::vector<SplinePoint> SplineComputer::GetPoints(SplineSpace space) const {
+    std::vector<SplinePoint> out;
+    out.reserve(points_.size());
+    for (int i = 0; i < pointCount(); ++i) out.push_back(GetPoint(i, space));
+    return out;
+}
+
+void SplineComputer::SetPoint(int index, const SplinePoint& point, SplineSpace space) {
+    if (index < 0 || index > pointCount()) {
+        Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
+                        std::to_string(pointCount()));
+        return;
+    }
+    SplinePoint local = point;
+    if (space == SplineSpace::World) {
+        local.position = transform().InverseTransformPoint(point.position);
+        local.normal = transform().InverseTransformDirection(point.normal);
+    }
+    if (index == pointCount()) {
+        points_.push_back(local);
+    } else {
+        if (points_[static_cast<size_t>(index)] == local) return;
+        points_[static_cast<size_t>(index)] = local;
+    }
+    Touch();
+}
+
+void SplineComputer::SetPointPosition(int index, Vector3 position, SplineSpace space) {
+    if (index < 0 || index >= pointCount()) {
+        Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
+                        std::to_string(pointCount()));
+        return;
+    }
+    const Vector3 local = space == SplineSpace::World ? transform().InverseTransformPoint(position) : position;
+    SplinePoint& p = points_[static_cast<size_t>(index)];
+    if (p.position == local) return;
+    p.position = local;
+    Touch();
+}
+
+SplinePoint SplineComputer::GetPoint(int index, SplineSpace space) const {
+    if (index < 0 || index >= pointCount()) {
+        Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
+                        std::to_string(pointCount()));
+        return {};
+    }
+    SplinePoint p = points_[static_cast<size_t>(index)];
+    if (space == SplineSpace::World) {
+        p.position = transform().TransformPoint(p.position);
+        p.normal = transform().TransformDirection(p.normal);
+    }
+    return p;
+}
+
+SplineSample SplineComputer::EvaluateLocal(double percent) const {
+    SplineSample s;
+    percent = std::clamp(percent, 0.0, 1.0);
+    s.percent = percent;
+    const int n = pointCount();
+    if (n == 0) return s;
+    if (n == 1) {
+        const SplinePoint& p = points_[0];
+        s.position = p.position;
+        s.up = SquareTo(p.normal, s.forward);
+        s.size = p.size;
+        s.color = p.color;
+        return s;
+    }
+    const double scaled = percent * (n - 1);
+    const int segment = std::min(static_cast<int>(std::floor(scaled)), n - 2);
+    const auto t = static_cast<float>(scaled - segment);
+    const auto at = [&](int i) -> Vector3 {
+        // Past the ends the curve continues straight: the end mirrored through its neighbour.
+        if (i < 0) return 2.f * points_[0].position - points_[1].position;
+        if (i >= n) return 2.f * points_[static_cast<size_t>(n - 1)].position - points_[static_cast<size_t>(n - 2)].position;
+        return points_[static_cast<size_t>(i)].position;
+    };
+    const Vector3 p0 = at(segment - 1), p1 = at(segment), p2 = at(segment + 1), p3 = at(segment + 2);
+    Vector3 derivative;
+    if (type_ == SplineType::Linear) {
+        s.position = p1 + (p2 - p1) * t;
+        derivative = p2 - p1;
+    } else {
+        const float t2 = t * t, t3 = t2 * t;
+        s.position = 0.5f * (2.f * p1 + (p2 - p0) * t + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t2 +
+                             (3.f * p1 - p0 - 3.f * p2 + p3) * t3);
+        derivative = 0.5f * ((p2 - p0) + 2.f * (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * t +
+                             3.f * (3.f * p1 - p0 - 3.f * p2 + p3) * t2);
+    }
+    // Coincident points have no direction of their own: the chord, else the default forward.
+    s.forward = NormalizedOr(derivative, NormalizedOr(p2 - p1, NormalizedOr(p3 - p0, Vector3(0, 0, 1))));
+    const SplinePoint& a = points_[static_cast<size_t>(segment)];
+    const SplinePoint& b = points_[static_cast<size_t>(segment + 1)];
+    s.up = SquareTo(a.normal + (b.normal - a.normal) * t, s.forward);
+    s.size = a.size + (b.size - a.size) * t;
+    s.color = Mix(a.color, b.color, t);
+    return s;
+}
+
+SplineSample SplineComputer::Evaluate(double percent, SplineSpace space) const {
+    SplineSample s = EvaluateLocal(percent);
+    if (space == SplineSpace::World) {
+        const Transform& t = transform();
+        s.position = t.TransformPoint(s.position);
+        s.forward = NormalizedOr(t.TransformDirection(s.forward), s.forward);
+        s.up = SquareTo(t.TransformDirection(s.up), s.forward);
+    }
+    return s;
+}
+
+const std::vector<SplineSample>& SplineComputer::LocalSamples() const {
+    if (samplesVersion_ == version_) return samples_;
+    samplesVersion_ = version_;
+    samples_.clear();
+    const int n = pointCount();
+    if (n == 0) return samples_;
+    const int count = n == 1 ? 1 : (n - 1) * sampleRate_ + 1;
+    samples_.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double percent = count == 1 ? 0.0 : static_cast<double>(i) / (count - 1);
+        SplineSample s = EvaluateLocal(percent);
+        // The up of each sample is carried over from the one before, so a cross-section does not
+        // flip where the curve turns towards a point's normal; the first takes its point's normal.
+        if (i > 0) s.up = SquareTo(samples_.back().up, s.forward);
+        samples_.push_back(s);
+    }
+    return samples_;
+}
+
+float SplineComputer::CalculateLength(double from, double to) const {
+    from = std::clamp(from, 0.0, 1.0);
+    to = std::clamp(to, 0.0, 1.0);
+    if (to < from) std::swap(from, to);
+    const int n = pointCount();
+    if (n < 2 || to == from) return 0.f;
+    const int steps = std::max(1, static_cast<int>(std::ceil((to - from) * (n - 1) * sampleRate_)));
+    float length = 0.f;
+    Vector3 previous = Evaluate(from).position;
+    for (int i = 1; i <= steps; ++i) {
+        const Vector3 next = Evaluate(from + (to - from) * i / steps).position;
+        length += glm::length(next - previous);
+        previous = next;
+    }
+    return length;
+}
+
+}  // namespace platform

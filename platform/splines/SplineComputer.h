@@ -1,0 +1,89 @@
+#pragma once
+// A spline through points kept in the object's own space: a uniform Catmull-Rom curve (through
+// every point) or straight segments. Points can be set and read in world space or in local space;
+// samples are evaluated by percent (0 at the first point, 1 at the last, each segment an equal
+// share). The component only computes: a SplineMesh on the same object turns it into a tube.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+enum class SplineSpace { World = 0, Local = 1 };
+enum class SplineType { CatmullRom = 0, Linear = 1 };
+
+struct SplinePoint {
+    Vector3 position{0, 0, 0};
+    // The up direction a tube's cross-section keeps at this point (a hint: it is squared to the curve).
+    Vector3 normal{0, 1, 0};
+    // Scales the cross-section of a mesh along the spline at this point.
+    float size = 1.f;
+    Color color = Color::white();
+
+    SplinePoint() = default;
+    explicit SplinePoint(Vector3 position_, Vector3 normal_ = {0, 1, 0}, float size_ = 1.f,
+                         Color color_ = Color::white())
+        : position(position_), normal(normal_), size(size_), color(color_) {}
+    friend bool operator==(const SplinePoint&, const SplinePoint&) = default;
+};
+
+// One place on the curve: unit forward (along growing percent) and unit up square to it.
+struct SplineSample {
+    Vector3 position{0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Vector3 up{0, 1, 0};
+    float size = 1.f;
+    Color color = Color::white();
+    double percent = 0.0;
+};
+
+class SplineComputer : public Behaviour {
+  public:
+    SplineType type() const { return type_; }
+    void SetType(SplineType type);
+    // Samples per segment for LocalSamples and CalculateLength (at least 1).
+    int sampleRate() const { return sampleRate_; }
+    void SetSampleRate(int rate);
+
+    int pointCount() const { return static_cast<int>(points_.size()); }
+    // Replaces every point; world positions are taken into the object's space as it is now, and
+    // normals with them.
+    void SetPoints(std::span<const SplinePoint> points, SplineSpace space = SplineSpace::World);
+    std::vector<SplinePoint> GetPoints(SplineSpace space = SplineSpace::World) const;
+    // An index equal to the count appends; any other index outside the list is logged and ignored.
+    void SetPoint(int index, const SplinePoint& point, SplineSpace space = SplineSpace::World);
+    void SetPointPosition(int index, Vector3 position, SplineSpace space = SplineSpace::World);
+    // A point outside the list is logged and reads as a default point.
+    SplinePoint GetPoint(int index, SplineSpace space = SplineSpace::World) const;
+
+    // The curve at the percent (clamped to 0..1). No points: a default sample at the origin of the
+    // asked space; one point: that point.
+    SplineSample Evaluate(double percent, SplineSpace space = SplineSpace::World) const;
+    Vector3 EvaluatePosition(double percent, SplineSpace space = SplineSpace::World) const {
+        return Evaluate(percent, space).position;
+    }
+    // The length between two percents in world units, summed over the samples.
+    float CalculateLength(double from = 0.0, double to = 1.0) const;
+
+    // Evenly spaced samples in local space: (pointCount - 1) * sampleRate + 1 of them (one for a
+    // single point, none without points); recomputed only after a change.
+    const std::vector<SplineSample>& LocalSamples() const;
+    // Grows with every change of the points, the type or the sample rate.
+    uint64_t version() const { return version_; }
+
+  private:
+    SplineSample EvaluateLocal(double percent) const;
+    void Touch() { ++version_; }
+
+    std::vector<SplinePoint> points_;  // local space
+    SplineType type_ = SplineType::CatmullRom;
+    int sampleRate_ = 10;
+    uint64_t version_ = 1;
+    mutable uint64_t samplesVersion_ = 0;
+    mutable std::vector<SplineSample> samples_;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/boot/GameConfig.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameplayScene.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "gameplay/model/GameplayInput.h"
+#include "gameplay/model/LevelRuviInfoHolder.h"
+#include "gameplay/model/RuviPart.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/outcome/LevelExitGate.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchGestures.h"
+#include "player_data/record/GameData.h"
+
+namespace {
+
+// The level scene as it plays: the play area, the input rig, the booster manager and a level
+// manager with the shipped configuration, with the first level loaded and its intro over.
+class AutoPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Input::Reset();
+        engine = std::make_unique<platform::Engine>();
+        platform::Random::InitState(1);  // the same deal of box colours every run
+        engine->Tick();
+        LevelTemplates::Register();
+        LevelExitGate::ResetForTests();
+        TempData::IsNightmareLevel = false;
+        TempData::IsGameplayClicked = false;
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 1;
+
+        GameConfig::EnsureRegistered();
+        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
+        ASSERT_NE(config, nullptr);
+        // Woken together once every field is set, as the scene load wakes them.
+        GameplayScene::RegisterTemplates();
+        {
+            platform::ConstructionScope scope;
+            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+            manager->gameConfig = config;
+            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
+            GameplayInput::Build();
+        }
+        platform::TouchGestures::OnFingerTap().Add(countTap);
+
+        manager->LoadLevel();
+        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
+        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+    }
+    void TearDown() override {
+        platform::TouchGestures::OnFingerTap().Remove(countTap);
+        platform::TouchGestures::SetGuiHitTest({});
+        LevelExitGate::ResetForTests();
+        TempData::IsGameplayClicked = false;
+        GameData::Install(nullptr);
+        platform::Input::Reset();
+    }
+
+    // Frames with the player, until the level is over (bounded).
+    void Play(AutoPlayer& player, float mostSeconds) {
+        for (int i = 0; i < static_cast<int>(mostSeconds * 60.f) && !manager->IsGameOver(); ++i) {
+            engine->Tick();
+            player.Update(platform::Time::deltaTime());
+        }
+    }
+
+    platform::ScopedLogCapture log;
+    std::unique_ptr<platform::Engine> engine;
+    GameManager* manager = nullptr;
+    BoosterManager* boosters = nullptr;
+    int fingerTaps = 0;
+    platform::Delegate<platform::Finger*> countTap{[this](platform::Finger*) { ++fingerTaps; }};
+};
+
+TEST_F(AutoPlayerTest, WinsAnEasyLevelThroughTheTouchPathTurningTheModelForPiecesOutOfSight) {
+    bool someOutOfSight = false;
+    for (const auto& ref : manager->CurrentLevelHolder()->allBaseRuviParts)
+        if (ref && !AutoPlayer::ScreenPointOf(*ref)) someOutOfSight = true;
+    ASSERT_TRUE(someOutOfSight) << "the back of the model is out of the camera's sight";
+
+    AutoPlayer player;
+    Play(player, 120.f);
+
+    EXPECT_TRUE(manager->IsGameOver()) << "the level ends";
+    EXPECT_EQ(manager->CountRuviRemain(), 0) << "won: every piece taken";
+    EXPECT_EQ(player.Taps(), manager->InitialRuviCount()) << "each by one of the player's taps";
+    EXPECT_GE(fingerTaps, player.Taps()) << "which came through the gesture hub";
+    EXPECT_GT(player.Turns(), 0) << "the hidden pieces were brought into sight by drags";
+}
+
+TEST_F(AutoPlayerTest, TouchesNothingWhileTheLevelTakesNoTap) {
+    boosters->isLockByUsingBooster = true;
+    AutoPlayer player;
+    for (int i = 0; i < 120; ++i) {
+        engine->Tick();
+        EXPECT_FALSE(player.Update(platform::Time::deltaTime()));
+        ASSERT_EQ(platform::Input::touchCount(), 0);
+    }
+    EXPECT_EQ(player.Taps() + player.Misses() + player.Turns(), 0);
+
+    boosters->isLockByUsingBooster = false;
+    Play(player, 2.f);
+    EXPECT_GT(player.Taps(), 0) << "taps come once the lock is lifted";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/splines/SplineComputer.h"
+#include "platform/splines/SplineMesh.h"
+
+namespace {
+
+using platform::SplineComputer;
+using platform::SplineMesh;
+using platform::SplinePoint;
+using platform::SplineSpace;
+using platform::Vector3;
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class SplineTest : public ::testing::Test {
+  protected:
+    SplineComputer* MakeSpline(std::vector<Vector3> positions) {
+        auto* go = platform::GameObject::Create("Spline");
+        auto* s = go->AddComponent<SplineComputer>();
+        std::vector<SplinePoint> points;
+        for (const Vector3& p : positions) points.emplace_back(p);
+        s->SetPoints(points);
+        return s;
+    }
+    platform::Engine engine;
+};
+
+TEST_F(SplineTest, CurvePassesThroughItsPointsAtEvenPercents) {
+    const std::vector<Vector3> points{{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}};
+    for (auto type : {platform::SplineType::CatmullRom, platform::SplineType::Linear}) {
+        SplineComputer* s = MakeSpline(points);
+        s->SetType(type);
+        for (int i = 0; i < 4; ++i) ExpectNear(s->EvaluatePosition(i / 3.0), points[static_cast<size_t>(i)]);
+        // Out-of-range percents clamp to the ends.
+        ExpectNear(s->EvaluatePosition(-1.0), points.front());
+        ExpectNear(s->EvaluatePosition(2.0), points.back());
+    }
+    // A straight run: the curve stays on the line and its forward is the line's direction.
+    SplineComputer* line = MakeSpline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    const platform::SplineSample mid = line->Evaluate(0.25);
+    ExpectNear(mid.position, {0.5f, 0, 0});
+    ExpectNear(mid.forward, {1, 0, 0});
+    EXPECT_NEAR(line->CalculateLength(), 2.f, 1e-3f);
+}
+
+TEST_F(SplineTest, WorldPointsAreKeptInTheObjectsSpace) {
+    SplineComputer* s = MakeSpline({});
+    s->transform().SetPosition({10, 0, 0});
+    s->transform().SetLocalScale({2, 2, 2});
+    const std::vector<SplinePoint> world{SplinePoint({10, 0, 0}), SplinePoint({12, 4, 0})};
+    s->SetPoints(world, SplineSpace::World);
+    ExpectNear(s->GetPoint(1, SplineSpace::Local).position, {1, 2, 0});
+    ExpectNear(s->GetPoint(1, SplineSpace::World).position, {12, 4, 0});
+    // Moving the object carries the curve with it.
+    s->transform().SetPosition({0, 0, 0});
+    ExpectNear(s->EvaluatePosition(1.0), {2, 4, 0});
+    ExpectNear(s->EvaluatePosition(1.0, SplineSpace::Local), {1, 2, 0});
+    // Only the end index appends; others outside the list change nothing.
+    const uint64_t before = s->version();
+    s->SetPoint(5, SplinePoint({0, 0, 0}));
+    EXPECT_EQ(s->pointCount(), 2);
+    EXPECT_EQ(s->version(), before);
+    s->SetPoint(2, SplinePoint({0, 0, 0}));
+    EXPECT_EQ(s->pointCount(), 3);
+}
+
+// A straight spline along +x: every ring of the tube lies at the channel's scaled radius from the
+// curve, tapering from minScale to maxScale, and every face points out of the tube.
+TEST_F(SplineTest, TubeFollowsTheSplineWithTheChannelScaleAndOutwardFaces) {
+    SplineComputer* s = MakeSpline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    s->SetSampleRate(4);
+    auto* tube = s->gameObject().AddComponent<SplineMesh>();
+    SplineMesh::Channel channel;
+    channel.sides = 6;
+    channel.radius = 0.5f;
+    channel.minScale = {2, 2};
+    channel.maxScale = {4, 4};
+    tube->AddChannel(channel);
+    tube->Rebuild();
+    const platform::Mesh* mesh = tube->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(s->gameObject().GetComponent<platform::MeshFilter>()->sharedMesh(), mesh);
+    const int rings = 2 * 4 + 1, perRing = 7;
+    ASSERT_EQ(mesh->vertexCount(), rings * perRing);
+    EXPECT_EQ(mesh->triangles().size(), static_cast<size_t>((rings - 1) * 6 * 6));
+    const auto& v = mesh->vertices();
+    const auto radiusAt = [&](int ring) {
+        const Vector3 p = v[static_cast<size_t>(ring * perRing)];
+        return std::hypot(p.y, p.z);
+    };
+    EXPECT_NEAR(radiusAt(0), 1.f, 1e-4f);          // 0.5 x 2
+    EXPECT_NEAR(radiusAt(rings - 1), 2.f, 1e-4f);  // 0.5 x 4
+    EXPECT_NEAR(radiusAt(4), 1.5f, 1e-4f);         // half way
+    const auto& t = mesh->triangles();
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 a = v[static_cast<size_t>(t[i])], b = v[static_cast<size_t>(t[i + 1])],
+                      c = v[static_cast<size_t>(t[i + 2])];
+        const Vector3 centre = (a + b + c) / 3.f;
+        const Vector3 outward(0, centre.y, centre.z);
+        ASSERT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.f) << "triangle " << i / 3;
+    }
+}
+
+TEST_F(SplineTest, TubeRebuildsInLateUpdateOnlyAfterAChange) {
+    SplineComputer* s = MakeSpline({{0, 0, 0}, {0, 1, 0}});
+    auto* tube = s->gameObject().AddComponent<SplineMesh>();
+    tube->AddChannel();
+    engine.Tick();
+    EXPECT_EQ(tube->buildCount(), 1);
+    engine.Tick();
+    EXPECT_EQ(tube->buildCount(), 1);
+    s->SetPointPosition(1, {0, 2, 0});
+    engine.Tick();
+    EXPECT_EQ(tube->buildCount(), 2);
+    // A channel changed through its pointer counts too.
+    tube->GetChannel(0)->minScale = {3, 3};
+    engine.Tick();
+    EXPECT_EQ(tube->buildCount(), 3);
+    EXPECT_NEAR(glm::length(tube->mesh()->vertices()[0]), 1.5f, 1e-4f);
+    EXPECT_EQ(tube->GetChannel(1), nullptr);  // logged, no channel
+}
+
+}  // namespace
