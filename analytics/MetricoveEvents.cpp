@@ -1,6 +1,7 @@
 // The level and feature events of the analytics layer.
 #include <charconv>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
     try {
         platform::Services::Analytics().LogEvent(name, parameters);
     } catch (const std::exception& e) {
-        platform::Debug::LogWarning(std::string("[Metricove] ") + name + " not sent: " + e.what());
+        // Until the backend has started, every event of a level fails the same way: the first
+        // failure of a kind is a warning, the repeats are plain log lines.
+        static std::set<std::string> warned;
+        const std::string line = std::string("[Metricove] ") + name + " not sent: " + e.what();
+        if (warned.insert(name).second)
+            platform::Debug::LogWarning(line);
+        else
+            platform::Debug::Log(line);
     }
 }
 

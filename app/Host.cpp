@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -24,6 +28,8 @@
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/model/KeyTokenManager.h"
+#include "gameplay/model/RuviRopeController.h"
 #include "home/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
@@ -216,8 +222,8 @@ class GameWatch {
         // The game starts no fetch of remote values of its own yet (that comes with the analytics
         // backend's start); with --remote values the host starts the one fetch cycle a phone's
         // start would, once the remote-values manager is there, so the values really arrive the
-        // way a fetch brings them.
-        if (fetchRemote_ && FirebaseManager::Exists()) {
+        // way a fetch brings them, once the boot listens for its end.
+        if (GameEntry* entry = BootEntry(); fetchRemote_ && FirebaseManager::Exists() && entry && entry->IsStarted()) {
             fetchRemote_ = false;
             FirebaseManager::Instance()->FetchRemoteData();
         }
@@ -255,6 +261,25 @@ class GameWatch {
     }};
 };
 
+// The game's default table of remote values (key -> default text): what a fetch answers for the
+// keys a --remote run does not give, when no values file answers them. Empty (logged) when the
+// table cannot be read; the game's own load of it then reports the same.
+std::map<std::string, std::string> DefaultRemoteValues(const std::filesystem::path& resources) {
+    std::map<std::string, std::string> values;
+    const auto path = resources / "RemoteConfig" / "RemoteConfigData.json";
+    std::ifstream in(path, std::ios::binary);
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_object() || !table.contains("data") || !table["data"].is_array()) {
+        platform::Debug::LogWarning("--remote: the default remote values in " + path.string() + " cannot be read");
+        return values;
+    }
+    for (const auto& row : table["data"])
+        if (row.is_object() && row.value("VariableName", nlohmann::json()).is_string() &&
+            row.value("DefaultValue", nlohmann::json()).is_string())
+            values[row["VariableName"].get<std::string>()] = row["DefaultValue"].get<std::string>();
+    return values;
+}
+
 // The tail of a line for a wait that ran past its bound.
 std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
@@ -264,7 +289,18 @@ std::string Within(double boundSeconds) {
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
   public:
-    explicit PlaySession(int levels) : levels_(levels) {}
+    PlaySession(int levels, bool printBalance) : levels_(levels), printBalance_(printBalance) {
+        KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
+        RuviRopeController::OnRopeEnded.Add(ropeEnded_);
+        if (printBalance_) GameManager::OnLevelBalanceStatus.Add(balanceStatus_);
+    }
+    ~PlaySession() {
+        KeyTokenManager::OnKeyTokenArrived.Remove(keyArrived_);
+        RuviRopeController::OnRopeEnded.Remove(ropeEnded_);
+        GameManager::OnLevelBalanceStatus.Remove(balanceStatus_);
+    }
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
 
     void Poll() {
         if (done_) return;
@@ -292,8 +328,13 @@ class PlaySession {
                 break;
             case State::Playing: {
                 if (manager) levelId_ = manager->realCurrentLevel;
+                // The level is loaded one frame after its scene: its pieces are known from then.
+                if (manager && !introPrinted_ && manager->PiecesTotal() > 0) {
+                    introPrinted_ = true;
+                    Print(fmt::format("intro: {} pieces, {} keys", manager->PiecesTotal(), manager->TotalNumKey()));
+                }
                 if (StoredLevel() > levelNumber_) {
-                    FinishLevel(now, true);
+                    EndLevel(now, true);
                     break;
                 }
                 if (!manager) {
@@ -305,7 +346,7 @@ class PlaySession {
                     // A closed level that raised no player level was lost (the host buys no
                     // revive). Like a player, it goes back to "Home" and tries the level again as
                     // the next of its levels.
-                    FinishLevel(now, false);
+                    EndLevel(now, false);
                     break;
                 }
                 if (now - levelStart_ > kLevelBoundSeconds) {
@@ -316,6 +357,13 @@ class PlaySession {
                 player_.Update(platform::Time::deltaTime());
                 break;
             }
+            case State::Finishing:
+                if (const RuviRopeController* controller = RuviRopeController::Instance())
+                    ropesStarted_ = controller->RopesStartedThisLevel();
+                // The last pieces' ropes retract just after the level ends; the level line waits
+                // for them (bounded), so it counts every rope of the level.
+                if (LiveRopes() == 0 || now - finishedAt_ > kRopeSettleSeconds) FinishLevel(finishedAt_, won_);
+                break;
             case State::WinPopup: {
                 // A won level shows the win popup; the player takes the plain reward with Next.
                 auto* popup = Shown<::WinPopup>();
@@ -371,7 +419,7 @@ class PlaySession {
     }
 
   private:
-    enum class State { Entering, BuyingHearts, Playing, WinPopup, AfterWin, Leaving };
+    enum class State { Entering, BuyingHearts, Playing, Finishing, WinPopup, AfterWin, Leaving };
 
     // The home screen's Play button once the screen has shown, its input is free and its entry
     // work (the auto-popup gate, the flow, the card-album claims) is done; none before.
@@ -474,11 +522,33 @@ class PlaySession {
         levelId_ = GameManager::Instance()->realCurrentLevel;
         levelStart_ = now;
         player_.Reset();
+        introPrinted_ = false;
+        ropesStarted_ = 0;
+    }
+
+    static int LiveRopes() {
+        const RuviRopeController* ropes = RuviRopeController::Instance();
+        return ropes ? ropes->ActiveRopeCount() : 0;
+    }
+
+    // The level ended (won or lost) at `now`: its pieces and keys are counted then.
+    void EndLevel(double now, bool won) {
+        counts_.clear();
+        if (const GameManager* manager = GameManager::Instance())
+            counts_ = fmt::format(", pieces {}/{} keys {}/{}", manager->PiecesPlaced(), manager->PiecesTotal(),
+                                  manager->CurrentKeyCollected(), manager->TotalNumKey());
+        const RuviRopeController* ropes = RuviRopeController::Instance();
+        ropesStarted_ = ropes ? ropes->RopesStartedThisLevel() : 0;
+        finishedAt_ = now;
+        won_ = won;
+        state_ = State::Finishing;
     }
 
     void FinishLevel(double now, bool won) {
-        Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s", levelNumber_, levelId_,
-                          won ? "won" : "lost", player_.Taps(), now - levelStart_));
+        // Ropes run in the level, and those still out (none once they have settled).
+        const std::string ropes = counts_.empty() ? "" : fmt::format(" ropes {} ({} live)", ropesStarted_, LiveRopes());
+        Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s{}{}", levelNumber_, levelId_,
+                          won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -495,6 +565,21 @@ class PlaySession {
     }
 
     int levels_;
+    bool printBalance_ = false;
+    bool introPrinted_ = false;
+    // Game seconds the level line waits for the last ropes to retract.
+    static constexpr double kRopeSettleSeconds = 3.0;
+    double finishedAt_ = 0;
+    bool won_ = false;
+    std::string counts_;
+    int ropesStarted_ = 0;
+    platform::Delegate<int32_t, int32_t> keyArrived_{
+        [](int32_t collected, int32_t total) { Print(fmt::format("key {}/{}", collected, total)); }};
+    platform::Delegate<const RuviRopeController::RopeEnd&> ropeEnded_{
+        [](const RuviRopeController::RopeEnd& end) {
+            if (end.firstOfLevel) Print(end.Describe());
+        }};
+    platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     int played_ = 0;
     HomeInputWatch homeInput_;
     double heartWaitSince_ = 0;
@@ -646,7 +731,8 @@ int RunHost(const HostOptions& options) {
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
         if (!options.remoteValues.empty())
-            platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues);
+            platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues,
+                                                                          DefaultRemoteValues(resources));
         if (!engine.Store()) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;
@@ -656,7 +742,7 @@ int RunHost(const HostOptions& options) {
             BootWatch watch;
             GameWatch game(sceneReachedAt, !options.remoteValues.empty());
             std::optional<PlaySession> play;
-            if (options.playLevels) play.emplace(*options.playLevels);
+            if (options.playLevels) play.emplace(*options.playLevels, !options.remoteValues.empty());
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first

@@ -6,7 +6,8 @@
 // change. `play` plays levels with the automatic player, entering them from
 // "Home" by tapping the home screen's Play button once the screen has shown and
 // its input is free (one line "home: Play"; or straight from the boot for a player the boot sends to
-// "Gameplay"), and prints one line per level. Without a heart it buys a refill
+// "Gameplay"), and prints per level its intro ("intro: N pieces, K keys"), each key token's arrival
+// ("key k/K"), the first rope's end and one line with its result and counts. Without a heart it buys a refill
 // in the buy-hearts popup when the coins allow, else waits for the next heart.
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".

@@ -69,6 +69,15 @@ platform::Task<> LoadConfigs() {
     co_await loaded;
 }
 
+// After a fetch: the assets are cached by path, so loading them again hands back the same objects;
+// their mapping runs again, so the catalogue rebuilds its tables and re-applies the fetched level
+// overrides.
+platform::Task<> ReloadConfigs() {
+    co_await LoadConfigs();
+    if (GeneralConfig* general = GeneralConfig::Current()) general->OnMapValue();
+    if (LevelRuviInfoConfig* ruviInfo = LevelRuviInfoConfig::Current()) ruviInfo->OnMapValue();
+}
+
 platform::Task<> LoadTemplate(std::string path) {
     auto request = platform::Resources::LoadAsync<platform::GameObject>(path);
     platform::WaitUntil loaded{[request] { return request->isDone(); }};
@@ -249,7 +258,7 @@ class GameBootServices final : public BootServices {
     void EntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading) override {
         NotificationPermissionService::OnEntryRemoteConfigFetched(host, leftLoading);
     }
-    void ReloadBootConfigs() override { LoadConfigs().Forget(); }
+    void ReloadBootConfigs() override { ReloadConfigs().Forget(); }
     void UpdateRemoteMusicBG() override {
         if (GameData* data = GameData::Instance()) data->UpdateRemoteMusicBG();
     }

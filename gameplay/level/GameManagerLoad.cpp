@@ -363,8 +363,10 @@ platform::Routine GameManager::PlayStartLevelSequence() {
         model->SetLocalScale(s * 0.85f);
         co_await platform::WaitForSeconds{0.2f};
 
-        const int32_t turns = gameConfig ? gameConfig->numRotate : 2;
-        const float turnTime = gameConfig ? gameConfig->timeRotate : 2.25f;
+        // The spin is tuning of the scene's configuration; without one (logged at the scene's
+        // build) the model does not spin.
+        const int32_t turns = gameConfig ? gameConfig->numRotate : 0;
+        const float turnTime = gameConfig ? gameConfig->timeRotate : 0.f;
         auto spin = platform::DOLocalRotate(model, platform::Vector3(0, 360.f * static_cast<float>(turns), 0),
                                             turnTime, platform::RotateMode::LocalAxisAdd)
                         .SetEase(platform::Ease::InOutCubic);

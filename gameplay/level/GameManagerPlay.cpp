@@ -182,7 +182,8 @@ void GameManager::ApplyAutoZoomAndReposition() {
     platform::Transform* root = targetLevelTransform.Get();
     if (!root) return;
     platform::DOKill(root);
-    const float zoom = gameConfig ? gameConfig->autoZoomScale : 1.1f;
+    // Without the scene's configuration (logged at its build) the model keeps its size.
+    const float zoom = gameConfig ? gameConfig->autoZoomScale : 1.f;
     float target = root->localScale().x * zoom;
     if (target > maxScale) target = maxScale;
     isAutoZoom = true;

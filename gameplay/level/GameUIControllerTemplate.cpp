@@ -95,10 +95,13 @@ GameUIController* GameUIController::BuildDefault() {
     ui->scaleSlider = sync;
     GameObject* bottomRow = UiTemplate::Child(*base, "BottomRow");
     ui->scaleOutObject = bottomRow->AddComponent<ScaleOut>();
-    ui->topAnchor = Rect(UiTemplate::Child(*base, "TopAnchor"));
-    ui->botAnchor = Rect(UiTemplate::Child(*base, "BotAnchor"));
-    ui->levelTopAnchor = Rect(UiTemplate::Child(*base, "LevelTopAnchor"));
-    ui->levelBotAnchor = Rect(UiTemplate::Child(*base, "LevelBotAnchor"));
+    // The anchors frame the play area: the box row a fifth of the way down
+    // from the top anchor and the waiting area four fifths (y = 4 and y = -4 under the play-area
+    // camera), the model midway between the level anchors, at the centre.
+    ui->topAnchor = Rect(UiTemplate::Child(*base, "TopAnchor", {0, 592}, {0, 0}));
+    ui->botAnchor = Rect(UiTemplate::Child(*base, "BotAnchor", {0, -592}, {0, 0}));
+    ui->levelTopAnchor = Rect(UiTemplate::Child(*base, "LevelTopAnchor", {0, 300}, {0, 0}));
+    ui->levelBotAnchor = Rect(UiTemplate::Child(*base, "LevelBotAnchor", {0, -300}, {0, 0}));
     ui->tempBoxAnchor = Rect(UiTemplate::Child(*base, "TempBoxAnchor"));
 
     // Warnings.

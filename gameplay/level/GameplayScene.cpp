@@ -5,6 +5,9 @@
 #include "framework/kit/PoolManager.h"
 #include "events/cards/CardConfig.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/level_data/CameraScale.h"
+#include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "level_flow/tutorial/TutorialSequenceController.h"
 #include "gameplay/model/GameplayInput.h"
@@ -15,13 +18,17 @@
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
 
 namespace {
 
 constexpr const char* kGhostTemplate = "RuviGhost";
+constexpr const char* kKeyTokenTemplate = "KeyToken";
 // Box places in the row (two open at the start of a level) and the layout of the play area.
 constexpr int kBoxPlaces = 4;
 constexpr float kBoxSpacing = 1.6f;
@@ -32,6 +39,9 @@ void GameplayScene::RegisterTemplates() {
     PlayAreaTemplates::Register();
     platform::Templates::Register(kGhostTemplate,
                                   [](platform::GameObject& root) { root.AddComponent<RuviGhost>(); });
+    // The flying key of the token-collection event; its key types name it as their token template.
+    platform::Templates::Register(kKeyTokenTemplate,
+                                  [](platform::GameObject& root) { root.AddComponent<KeyToken>(); });
 }
 
 GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
@@ -49,7 +59,8 @@ GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
     area->waitingSlotContainer = &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
     area->waitingSlotContainer->SetPosition({0, -4, 0});
     area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
-    auto* plus = GameObject::Create("AddWaitingSlot", &areaObject->transform());
+    // The plus stands in the row of waiting slots, after the last one.
+    auto* plus = GameObject::Create("AddWaitingSlot", area->waitingSlotContainer.Get());
     area->addButton = &plus->transform();
     area->addWaitingSlotButton = PlayAreaTemplates::BuildAddWaitingSlotButton(*plus);
 
@@ -78,15 +89,47 @@ void GameplayScene::Build() {
     // The play tuning is a value of the scene, set before the play area's components copy theirs.
     GameConfig::EnsureRegistered();
     manager->gameConfig = platform::Resources::Load<GameConfig>(GameConfig::Path);
+    if (!manager->gameConfig)
+        platform::Debug::LogError(std::string("Gameplay: no play tuning at ") + GameConfig::Path +
+                                  "; the model neither spins nor zooms");
     GameObject::Create("Boosters")->AddComponent<BoosterManager>();
     // The level screen's buttons and popups take their taps through the scene's event system.
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
     events->AddComponent<platform::StandaloneInputModule>();
-    manager->boxManager = BuildPlayArea().boxes;
+    PlayArea area = BuildPlayArea();
+    manager->boxManager = area.boxes;
     // The model camera, the gesture hub and the tap routing of pieces and world buttons.
-    GameplayInput::Build();
-    manager->keyTokenManager = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
+    GameplayInput::Rig input = GameplayInput::Build();
+
+    // The play area's own camera: orthographic, looking where the model camera looks, widened on
+    // screens narrower than the design so the box row always fits. Ropes start where a slot shows
+    // through it, and the screen places the box row and the waiting area by it.
+    auto* orthoObject = GameObject::Create("OrthoCamera");
+    orthoObject->transform().SetPosition({0, 0, -GameplayInput::CameraDistance});
+    auto* ortho = orthoObject->AddComponent<platform::Camera>();
+    ortho->SetOrthographic(true);
+    auto* scale = orthoObject->AddComponent<CameraScale>();
+    scale->currentCam = ortho;
+    scale->CalculateCameraSize();
+    manager->orthoCam = ortho;
+    if (auto* ropes = RuviRopeController::Instance()) {
+        ropes->orthoCam = ortho;
+        ropes->perspectiveCam = input.camera;
+    }
+
+    // The play screen over it.
+    GameUIController* ui = GameUIController::BuildDefault();
+    ui->mainCam = input.camera;
+    ui->orthoCam = ortho;
+    ui->boxContainerTransform = area.boxes->boxContainerTransform.Get();
+    ui->waitingAreaTransform = &area.waitingArea->transform();
+    ui->levelContainer = &GameObject::Create("LevelContainer")->transform();
+
+    auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
+    keys->keyIconRT = ui->keyIconRT.Get();
+    keys->worldCamera = input.camera;
+    manager->keyTokenManager = keys;
     manager->tutorialSequenceController =
         GameObject::Create("Tutorials")->AddComponent<TutorialSequenceController>();
     // The card model answers the claim requests of the level (a missing asset is logged by it).

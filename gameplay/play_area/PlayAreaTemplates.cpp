@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/model/GameplayInput.h"
 #include "gameplay/play_area/AddWaitingSlotButton.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
@@ -96,6 +97,7 @@ AddWaitingSlotButton* PlayAreaTemplates::BuildAddWaitingSlotButton(GameObject& r
     button->slotRenderer = AddRenderer(root, "Base");
     button->plusRenderer = AddRenderer(root, "Plus");
     root.AddComponent<platform::BoxCollider>();  // the world tap's ray hits this
+    root.SetLayer(GameplayInput::WorldButtonLayer);
     return button;
 }
 
@@ -106,6 +108,7 @@ void PlayAreaTemplates::Register() {
     platform::Templates::Register("BoxUnlockButton", [](GameObject& root) {
         root.AddComponent<BoxUnlockButton>();
         root.AddComponent<platform::BoxCollider>();
+        root.SetLayer(GameplayInput::WorldButtonLayer);  // the world taps hit only this layer
     });
     platform::Templates::Register("AddWaitingSlotButton", [](GameObject& root) { BuildAddWaitingSlotButton(root); });
     platform::Templates::Register("VfxUnlockBox", [](GameObject&) {});

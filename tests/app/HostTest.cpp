@@ -202,7 +202,8 @@ std::vector<int> Captured(const std::string& out, const std::regex& pattern) {
 
 // The lines "level <n> (id <id>): won in <taps> taps, <s> s" of a play run, by level number.
 std::vector<int> WonLevels(const std::string& out) {
-    static const std::regex line(R"(^level (\d+) \(id \d+\): won in \d+ taps, \d+\.\d s$)");
+    static const std::regex line(
+        R"(^level (\d+) \(id \d+\): won in \d+ taps, \d+\.\d s, pieces \d+/\d+ keys \d+/\d+ ropes \d+ \(\d+ live\)$)");
     return Captured(out, line);
 }
 
@@ -245,11 +246,69 @@ TEST(Host, ALostLevelIsReportedAndTriedAgain) {
     test::TempDir dir;
     auto data = dir.path() / "save";
     // With this seed the automatic player loses level 2 once (the seed fixes every random choice).
-    RunResult run = RunTanglory("play --levels 3 --seed 3 --log-level off --data-dir " + data.string(), 600);
+    RunResult run = RunTanglory("play --levels 3 --seed 4 --log-level off --data-dir " + data.string(), 600);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("level 2 (id 2): lost in"), std::string::npos) << run.out;
     EXPECT_LT(run.out.find("level 2 (id 2): lost in"), run.out.find("level 2 (id 2): won in")) << run.out;
     EXPECT_EQ(StoredLevel(data), 3);
+}
+
+// Each level tells its intro, its first rope's end and, on its line, what the level manager counted:
+// every piece of a won level placed, as many ropes as pieces, none still out.
+TEST(Host, EachLevelPrintsItsIntroFirstRopeAndCounts) {
+    test::TempDir dir;
+    RunResult run =
+        RunTanglory("play --levels 2 --seed 7 --log-level off --data-dir " + (dir.path() / "save").string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    static const std::regex intro(R"(^intro: (\d+) pieces, 0 keys$)");
+    static const std::regex rope(R"(^rope: box slot, retracted after (\d+)\.\d s$)");
+    static const std::regex level(R"(^level \d+ \(id \d+\): won in (\d+) taps, \d+\.\d s, pieces (\d+)/(\d+) keys 0/0 ropes (\d+) \(0 live\)$)");
+    std::vector<std::string> expected{"intro", "rope", "level", "intro", "rope", "level"};
+    std::vector<std::string> kinds;
+    int pieces = -1;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, intro)) {
+            kinds.push_back("intro");
+            pieces = std::stoi(m[1]);
+        } else if (std::regex_match(line, m, rope)) {
+            kinds.push_back("rope");
+            EXPECT_GE(std::stoi(m[1]), 1) << line;  // grows, follows the dissolve, then retracts
+        } else if (std::regex_match(line, m, level)) {
+            kinds.push_back("level");
+            EXPECT_EQ(std::stoi(m[2]), pieces) << line;
+            EXPECT_EQ(std::stoi(m[3]), pieces) << line;
+            EXPECT_EQ(std::stoi(m[4]), pieces) << line;  // one rope per placed piece
+            EXPECT_EQ(std::stoi(m[1]), pieces) << line;  // one tap per piece
+        }
+    }
+    EXPECT_EQ(kinds, expected) << run.out;
+}
+
+// A value given with --remote arrives as a fetch brings it: the catalogue re-applies the balance
+// override and each load says how it went.
+TEST(Host, ARemoteBalanceOverrideIsFetchedAndEachLoadPrintsItsStatus) {
+    test::TempDir dir;
+    const std::string overrides =
+        R"('level_balance_overrides={"enabled":true,"version":"b1","levels":[{"prefabName":"Level1","boxSpawnThresholds":[10,20,30,40]}]}')";
+    RunResult run = RunTanglory("play --levels 2 --seed 7 --log-level off --data-dir " +
+                                    (dir.path() / "save").string() + " --remote " + overrides,
+                                600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[LevelBalance] Level1 level=1 status=Applied fromSnapshot=False\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[LevelBalance] Level2 level=2 status=NoEntry fromSnapshot=False\n"), std::string::npos)
+        << run.out;
+
+    // Without --remote nothing is fetched and the status lines stay out of the run's output.
+    RunResult plain =
+        RunTanglory("play --levels 1 --seed 7 --log-level off --data-dir " + (dir.path() / "other").string(), 600);
+    EXPECT_EQ(plain.out.find("[LevelBalance]"), std::string::npos) << plain.out;
+
+    RunResult bad = RunTanglory("play --remote =5 --data-dir " + (dir.path() / "bad").string());
+    EXPECT_EQ(bad.exitCode, 2) << bad.out;
+    EXPECT_NE(bad.out.find("must be KEY=VALUE"), std::string::npos) << bad.out;
 }
 
 TEST(Host, EachWinTakesTheWinPopupsCoinsIntoTheSave) {

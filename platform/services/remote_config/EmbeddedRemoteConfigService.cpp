@@ -99,8 +99,10 @@ struct EmbeddedRemoteConfigService::Impl {
     bool fetchedActivated = false;
     RemoteConfigFetchInfo info;
     std::optional<ValueMap> sourceValues;
-    // Laid over whatever the source answers (the host's --remote values).
+    // Laid over whatever the source answers (the host's --remote values), and what lies beneath
+    // them when the source answers nothing.
     ValueMap sourceOverrides;
+    ValueMap overridesBase;
     // The device wall clock, so tests that move the device's time move cache ages too.
     Clock clock = [] {
         int64_t ticks = DeviceClock::UtcNowTicks() - DateTime::UnixEpochTicks;  // 100 ns units
@@ -260,8 +262,8 @@ struct EmbeddedRemoteConfigService::Impl {
         if (!self->sourceOverrides.empty()) {
             if (!answer.values) {
                 Debug::LogWarning("remote values: the source gave nothing (" + answer.error +
-                                  "); the given values answer alone");
-                answer.values.emplace();
+                                  "); the given values answer over their base");
+                answer.values = self->overridesBase;
             }
             for (const auto& [key, value] : self->sourceOverrides) (*answer.values)[key] = value;
         }
@@ -360,8 +362,10 @@ void EmbeddedRemoteConfigService::SetSourceValues(std::optional<std::map<std::st
     impl_->sourceValues = std::move(values);
 }
 
-void EmbeddedRemoteConfigService::SetSourceOverrides(std::map<std::string, std::string> values) {
+void EmbeddedRemoteConfigService::SetSourceOverrides(std::map<std::string, std::string> values,
+                                                     std::map<std::string, std::string> base) {
     impl_->sourceOverrides = std::move(values);
+    impl_->overridesBase = std::move(base);
 }
 
 void EmbeddedRemoteConfigService::SetClock(Clock clock) {

@@ -63,9 +63,11 @@ class EmbeddedRemoteConfigService : public IRemoteConfigService {
     // file or the endpoint.
     void SetSourceValues(std::optional<std::map<std::string, std::string>> values);
     // Values laid over what every fetch that reaches the source answers (a key given here wins
-    // over the file's or the endpoint's); a source that gives nothing then answers these alone,
-    // with a warning. While any are set, a fetch never answers from the cache. Empty: none.
-    void SetSourceOverrides(std::map<std::string, std::string> values);
+    // over the file's or the endpoint's); a source that gives nothing then answers them over
+    // `base` (a fetch answers every key it knows, so a base of the game's defaults keeps the keys
+    // not given from reading as blank), with a warning. While any are set, a fetch never answers
+    // from the cache. Empty: none.
+    void SetSourceOverrides(std::map<std::string, std::string> values, std::map<std::string, std::string> base = {});
     void SetClock(Clock clock);
     // Refuses fetches that would reach the source until then.
     void ThrottleUntil(std::chrono::system_clock::time_point end);

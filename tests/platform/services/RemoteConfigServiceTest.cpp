@@ -68,12 +68,13 @@ TEST_F(RemoteConfigServiceTest, FetchedValuesBecomeVisibleOnlyAfterActivation) {
 // The host's --remote values: laid over the file's, answered alone without a file, and never
 // hidden behind a cached answer.
 TEST_F(RemoteConfigServiceTest, SourceOverridesWinOverTheSourceAndBypassTheCache) {
-    remote->SetSourceOverrides({{"level_cap", "70"}});
+    remote->SetSourceOverrides({{"level_cap", "70"}}, {{"level_cap", "10"}, {"revive_cost", "100"}});
     ScopedLogCapture log;
-    EXPECT_EQ(Fetch(), "");  // no values file: the overrides alone
-    EXPECT_TRUE(log->Contains(LogType::Warning, "the given values answer alone"));
+    EXPECT_EQ(Fetch(), "");  // no values file: the overrides over their base
+    EXPECT_TRUE(log->Contains(LogType::Warning, "the given values answer over their base"));
     EXPECT_TRUE(Activate());
     EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 70);
+    EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 100);
 
     WriteValues(R"({"level_cap": 50, "revive_cost": 80})");
     EXPECT_EQ(Fetch(12h), "");  // a fresh cache, yet the source is read again
