@@ -4,7 +4,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <forward_list>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -17,18 +23,37 @@ using Kind = JsonValue::Kind;
 // Nesting deeper than this is refused; records never come close.
 constexpr std::size_t kMaxDepth = 512;
 
+// 32 bytes: a record of a few kilobytes parses into hundreds of these.
 struct Node {
     Kind kind = Kind::Null;
+    uint32_t keySize = 0;   // members of objects
+    uint32_t textSize = 0;  // strings and floats
     bool boolean = false;
-    uint32_t first = 0;  // containers: where the child indices start in ParsedText::children
-    uint32_t count = 0;  // containers: number of children
+    const char* keyData = nullptr;
     union {
         int64_t integer = 0;
         uint64_t unsignedInteger;
+        const char* textData;  // strings: the value; floats: the number as written
+        struct {
+            uint32_t first;  // where the child indices start in ParsedText::children
+            uint32_t count;  // number of children
+        } items;
     };
-    std::string_view key;   // members of objects
-    std::string_view text;  // strings: the value; floats: the number as written
+
+    std::string_view Key() const { return {keyData, keySize}; }
+    std::string_view Text() const { return {textData, textSize}; }
+    void SetKey(std::string_view key) {
+        keyData = key.data();
+        keySize = static_cast<uint32_t>(key.size());
+    }
+    void SetText(std::string_view text) {
+        textData = text.data();
+        textSize = static_cast<uint32_t>(text.size());
+    }
+    uint32_t First() const { return items.first; }
+    uint32_t Count() const { return items.count; }
 };
+static_assert(sizeof(Node) <= 32);
 
 // A parsed text, flat: nodes in document order, each container's children listed contiguously.
 // Strings without escapes are views into the text itself; the rest live in `decoded`.
@@ -37,6 +62,71 @@ struct ParsedText {
     std::vector<uint32_t> children;
     std::forward_list<std::string> decoded;
     bool replacedText = false;  // some string held invalid UTF-8 or an unpaired surrogate escape
+};
+
+// The parser's own scratch, kept with the tree so one workspace serves a whole read.
+struct ParserStack {
+    struct Frame {
+        uint32_t node;
+        uint32_t mark;  // where this container's children start in scratch
+        bool isObject;
+    };
+    std::vector<Frame> frames;
+    std::vector<uint32_t> scratch;  // child indices of the open containers
+};
+
+// A record is read after every load and every reward rollback: the buffers of the last read
+// are kept for the next one on the same thread instead of being allocated afresh. A read never
+// runs another read inside it, but a workspace in use is never handed out twice.
+class Workspace {
+  public:
+    Workspace() : slot_(Slot()) {
+        if (slot_.inUse) {
+            own_ = std::make_unique<Buffers>();
+            buffers_ = own_.get();
+        } else {
+            slot_.inUse = true;
+            buffers_ = &slot_.buffers;
+        }
+    }
+    ~Workspace() {
+        if (own_) return;
+        Buffers& b = slot_.buffers;
+        b.tree.decoded.clear();
+        b.tree.replacedText = false;
+        // A rare huge text does not keep its memory for the rest of the run.
+        if (b.tree.nodes.capacity() > kKeptNodes) {
+            b = Buffers();
+        } else {
+            b.tree.nodes.clear();
+            b.tree.children.clear();
+            b.stack.frames.clear();
+            b.stack.scratch.clear();
+        }
+        slot_.inUse = false;
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ParsedText& tree() { return buffers_->tree; }
+    ParserStack& stack() { return buffers_->stack; }
+
+  private:
+    static constexpr std::size_t kKeptNodes = 1 << 15;
+    struct Buffers {
+        ParsedText tree;
+        ParserStack stack;
+    };
+    struct Kept {
+        Buffers buffers;
+        bool inUse = false;
+    };
+    static Kept& Slot() {
+        thread_local Kept kept;
+        return kept;
+    }
+    Kept& slot_;
+    std::unique_ptr<Buffers> own_;
+    Buffers* buffers_;
 };
 
 const Node& NodeOf(const JsonValue& value) {
@@ -93,16 +183,52 @@ void AppendUtf8(std::string& out, uint32_t code) {
     }
 }
 
+// How many bytes from `at` (of `left`) continue a plain string run: printable ASCII other than
+// '"' and '\\'. The run ends at the quote, an escape, a control character or the start of a
+// UTF-8 sequence, which the caller looks at byte by byte. Sixteen (or eight) bytes at a time:
+// most record strings are short ASCII.
+inline std::size_t PlainRun(const char* at, std::size_t left) {
+    std::size_t run = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (run + 16 <= left) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + run));
+        // A signed compare: bytes from 0x80 read as negative, so they count as below 0x20.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                          _mm_cmplt_epi8(v, space));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask) return run + static_cast<std::size_t>(std::countr_zero(mask));
+        run += 16;
+    }
+#endif
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (run + 8 <= left) {
+        uint64_t w;
+        std::memcpy(&w, at + run, 8);
+        const uint64_t q = w ^ (kOnes * '"');
+        const uint64_t b = w ^ (kOnes * '\\');
+        const uint64_t special = ((w - kOnes * 0x20) & ~w) | ((q - kOnes) & ~q) | ((b - kOnes) & ~b) | w;
+        if (special & kHigh) break;
+        run += 8;
+    }
+    return run;
+}
+
 // Strict JSON, read without recursion. Two things are forgiven because refusing them would throw
 // away a whole saved record over one string: invalid UTF-8 and unpaired surrogate escapes in
 // strings read as U+FFFD.
 class Parser {
   public:
-    Parser(std::string_view text, ParsedText& tree) : text_(text), tree_(tree) {}
+    Parser(std::string_view text, ParsedText& tree, ParserStack& stack)
+        : text_(text), tree_(tree), stack_(stack.frames), scratch_(stack.scratch) {}
 
     // Answers an empty string on success, otherwise what is wrong and where.
     std::string Run() {
-        tree_.nodes.reserve(16 + text_.size() / 16);
+        // Compact record texts run about one value in ten bytes.
+        tree_.nodes.reserve(16 + text_.size() / 8);
         bool ok = Value({});
         while (ok && !stack_.empty()) ok = Next();
         if (ok) {
@@ -113,11 +239,7 @@ class Parser {
     }
 
   private:
-    struct Frame {
-        uint32_t node;
-        uint32_t mark;  // where this container's children start in scratch_
-        bool isObject;
-    };
+    using Frame = ParserStack::Frame;
 
     bool Fail(std::string_view what) {
         std::size_t line = 1;
@@ -184,8 +306,8 @@ class Parser {
         const Frame top = stack_.back();
         stack_.pop_back();
         Node& node = tree_.nodes[top.node];
-        node.first = static_cast<uint32_t>(tree_.children.size());
-        node.count = static_cast<uint32_t>(scratch_.size() - top.mark);
+        node.items.first = static_cast<uint32_t>(tree_.children.size());
+        node.items.count = static_cast<uint32_t>(scratch_.size() - top.mark);
         tree_.children.insert(tree_.children.end(), scratch_.begin() + top.mark, scratch_.end());
         scratch_.resize(top.mark);
     }
@@ -194,7 +316,7 @@ class Parser {
         SkipSpace();
         if (at_ >= text_.size()) return Fail("unexpected end of text");
         Node node;
-        node.key = key;
+        node.SetKey(key);
         switch (text_[at_]) {
             case '{':
             case '[': {
@@ -207,10 +329,13 @@ class Parser {
                                   static_cast<uint32_t>(scratch_.size()), isObject});
                 break;
             }
-            case '"':
+            case '"': {
                 node.kind = Kind::String;
-                if (!String(node.text)) return false;
+                std::string_view text;
+                if (!String(text)) return false;
+                node.SetText(text);
                 break;
+            }
             case 't':
                 if (!Literal("true")) return false;
                 node.kind = Kind::Bool;
@@ -265,15 +390,32 @@ class Parser {
         const char* first = text_.data() + start;
         const char* last = text_.data() + at_;
         if (integral) {
+            // Up to 18 digits cannot overflow: summed here, without the general conversion.
+            const std::size_t count = static_cast<std::size_t>(last - first) - (negative ? 1 : 0);
+            if (count <= 18) {
+                uint64_t value = 0;
+                for (const char* c = negative ? first + 1 : first; c != last; ++c)
+                    value = value * 10 + static_cast<uint64_t>(*c - '0');
+                if (!negative) {
+                    node.unsignedInteger = value;
+                    node.kind = Kind::Unsigned;
+                    return true;
+                }
+                if (value != 0) {
+                    node.integer = -static_cast<int64_t>(value);
+                    node.kind = Kind::Integer;
+                    return true;
+                }
+            }
             // Integers beyond 64 bits, and -0 (a negative zero for float fields), take the float form.
-            if (negative ? std::from_chars(first, last, node.integer).ec == std::errc{} && node.integer != 0
+            else if (negative ? std::from_chars(first, last, node.integer).ec == std::errc{} && node.integer != 0
                          : std::from_chars(first, last, node.unsignedInteger).ec == std::errc{}) {
                 node.kind = negative ? Kind::Integer : Kind::Unsigned;
                 return true;
             }
         }
         node.kind = Kind::Float;
-        node.text = std::string_view(first, static_cast<std::size_t>(last - first));
+        node.SetText(std::string_view(first, static_cast<std::size_t>(last - first)));
         return true;
     }
 
@@ -281,6 +423,8 @@ class Parser {
     bool String(std::string_view& out) {
         const std::size_t start = ++at_;
         while (at_ < text_.size()) {
+            at_ += PlainRun(text_.data() + at_, text_.size() - at_);
+            if (at_ >= text_.size()) break;
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
                 out = text_.substr(start, at_ - start);
@@ -402,8 +546,8 @@ class Parser {
     std::string_view text_;
     ParsedText& tree_;
     std::size_t at_ = 0;
-    std::vector<Frame> stack_;
-    std::vector<uint32_t> scratch_;  // child indices of the open containers
+    std::vector<Frame>& stack_;
+    std::vector<uint32_t>& scratch_;  // child indices of the open containers
     std::string error_;
 };
 
@@ -482,8 +626,8 @@ std::string Describe(const Node& node) {
         case Kind::Float:
         case Kind::String: {
             constexpr std::size_t kShown = 40;
-            const std::string_view shown = node.text.substr(0, kShown);
-            const char* more = node.text.size() > kShown ? "..." : "";
+            const std::string_view shown = node.Text().substr(0, kShown);
+            const char* more = node.Text().size() > kShown ? "..." : "";
             if (node.kind == Kind::Float) return std::string(shown) + more;
             return '"' + std::string(shown) + more + '"';
         }
@@ -559,30 +703,75 @@ void AppendFloating(std::string& out, T value) {
     if (std::none_of(buffer, end, [](char c) { return c == '.' || c == 'e'; })) out += ".0";
 }
 
+// Whether n bytes are equal; keys are short, so without a call for up to 16 bytes.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// A cheap hash of a key: its length and its first and last eight bytes. Keys that share both
+// ends only meet in the probe, where they are compared whole.
+uint64_t KeyHash(std::string_view key) {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    if (key.size() >= 8) {
+        std::memcpy(&head, key.data(), 8);
+        std::memcpy(&tail, key.data() + key.size() - 8, 8);
+    } else {
+        std::memcpy(&head, key.data(), key.size());
+    }
+    uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 32);
+}
+
 // Whether an object has a key twice; then the last one is read, as most JSON readers do.
 bool HasDuplicateKeys(const ParsedText& tree, const Node& object) {
-    const uint32_t count = object.count;
-    auto key = [&](uint32_t i) { return tree.nodes[tree.children[object.first + i]].key; };
+    const uint32_t count = object.Count();
+    const uint32_t* members = tree.children.data() + object.First();
+    auto key = [&](uint32_t i) { return tree.nodes[members[i]].Key(); };
     if (count <= 8) {
         for (uint32_t i = 0; i < count; ++i)
             for (uint32_t j = i + 1; j < count; ++j)
                 if (key(i) == key(j)) return true;
         return false;
     }
-    // Open addressing on key hashes, in a table at least twice the key count.
-    constexpr uint32_t kFree = UINT32_MAX;
-    const std::size_t mask = std::bit_ceil(std::size_t{count} * 2) - 1;
-    std::vector<uint32_t> slots(mask + 1, kFree);
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::string_view k = key(i);
-        uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (const char c : k) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        std::size_t slot = (hash ^ (hash >> 32)) & mask;
-        for (; slots[slot] != kFree; slot = (slot + 1) & mask)
-            if (key(slots[slot]) == k) return true;
-        slots[slot] = i;
+    // Open addressing on key hashes, in a table at least twice the key count (records of up to
+    // a few hundred fields use one on the stack). Keys are compared only when their hashes match.
+    auto probe = [&](auto* slots, uint32_t* hashes, std::size_t mask, auto free) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string_view k = key(i);
+            const uint64_t hash = KeyHash(k);
+            hashes[i] = static_cast<uint32_t>(hash >> 32);
+            std::size_t slot = hash & mask;
+            for (; slots[slot] != free; slot = (slot + 1) & mask)
+                if (hashes[slots[slot]] == hashes[i] && key(slots[slot]) == k) return true;
+            slots[slot] = static_cast<std::remove_pointer_t<decltype(slots)>>(i);
+        }
+        return false;
+    };
+    const std::size_t size = std::bit_ceil(std::size_t{count} * 2);
+    constexpr std::size_t kOnStack = 1024;
+    if (size <= kOnStack) {
+        uint16_t slots[kOnStack];
+        uint32_t hashes[kOnStack / 2];
+        std::memset(slots, 0xFF, size * sizeof slots[0]);
+        return probe(slots, hashes, size - 1, uint16_t{0xFFFF});
     }
-    return false;
+    std::vector<uint32_t> slots(size, UINT32_MAX);
+    std::vector<uint32_t> hashes(count);
+    return probe(slots.data(), hashes.data(), size - 1, UINT32_MAX);
 }
 
 }  // namespace
@@ -596,14 +785,14 @@ bool JsonValue::AsBool() const {
     return NodeOf(*this).boolean;
 }
 std::string_view JsonValue::AsString() const {
-    return NodeOf(*this).text;
+    return NodeOf(*this).Text();
 }
 std::size_t JsonValue::Size() const {
-    return NodeOf(*this).count;
+    return NodeOf(*this).Count();
 }
 JsonValue JsonValue::Element(std::size_t index) const {
     const ParsedText& tree = TreeOf(*this);
-    return JsonValue(&tree, &tree.nodes[tree.children[NodeOf(*this).first + index]]);
+    return JsonValue(&tree, &tree.nodes[tree.children[NodeOf(*this).First() + index]]);
 }
 
 // ---- Writer
@@ -758,22 +947,30 @@ bool SameRecord(const void* a, const void* b, FieldsFn fields) {
 void Reader::Record(const JsonValue& value, void* record, FieldsFn fields) {
     struct Visitor final : FieldVisitor {
         Visitor(Reader& reader, const ParsedText& tree, const Node& object)
-            : reader(reader), tree(tree), object(object), duplicates(HasDuplicateKeys(tree, object)) {}
+            : reader(reader),
+              tree(tree),
+              object(object),
+              members(tree.children.data() + object.First()),
+              duplicates(HasDuplicateKeys(tree, object)) {}
 
-        const Node& Member(uint32_t i) const { return tree.nodes[tree.children[object.first + i]]; }
+        const Node& Member(uint32_t i) const { return tree.nodes[members[i]]; }
+
+        static bool SameKey(const Node& member, std::string_view key) {
+            return member.keySize == key.size() && SameBytes(member.keyData, key.data(), key.size());
+        }
 
         // Texts usually list keys in field order, so the search starts after the last hit.
         const Node* Find(std::string_view key) {
-            const uint32_t count = object.count;
+            const uint32_t count = object.Count();
             if (duplicates) {
                 for (uint32_t i = count; i-- > 0;)
-                    if (Member(i).key == key) return &Member(i);
+                    if (SameKey(Member(i), key)) return &Member(i);
                 return nullptr;
             }
             for (uint32_t step = 0; step < count; ++step) {
                 uint32_t i = next + step;
                 if (i >= count) i -= count;
-                if (Member(i).key == key) {
+                if (SameKey(Member(i), key)) {
                     next = i + 1;
                     return &Member(i);
                 }
@@ -792,6 +989,7 @@ void Reader::Record(const JsonValue& value, void* record, FieldsFn fields) {
         Reader& reader;
         const ParsedText& tree;
         const Node& object;
+        const uint32_t* members;
         bool duplicates;
         uint32_t next = 0;
     };
@@ -813,7 +1011,7 @@ bool Reader::Signed(const JsonValue& value, int64_t min, int64_t max, int64_t& o
         case Kind::Float: {
             // Fractions are truncated toward zero; max + 1.0 is exact (or absorbed at 2^63).
             double number;
-            if (!ParseFloating(node.text, number)) break;
+            if (!ParseFloating(node.Text(), number)) break;
             const double whole = std::trunc(number);
             if (!(whole >= static_cast<double>(min) && whole < static_cast<double>(max) + 1.0)) break;
             out = static_cast<int64_t>(whole);
@@ -838,7 +1036,7 @@ bool Reader::Unsigned(const JsonValue& value, uint64_t max, uint64_t& out) {
             return true;
         case Kind::Float: {
             double number;
-            if (!ParseFloating(node.text, number)) break;
+            if (!ParseFloating(node.Text(), number)) break;
             const double whole = std::trunc(number);
             if (!(whole >= 0.0 && whole < static_cast<double>(max) + 1.0)) break;
             out = static_cast<uint64_t>(whole);
@@ -866,7 +1064,7 @@ bool Reader::Number(const JsonValue& value, bool asFloat, double& out) {
             return true;
         case Kind::Float: {
             float single;
-            if (asFloat ? !ParseFloating(node.text, single) : !ParseFloating(node.text, out)) {
+            if (asFloat ? !ParseFloating(node.Text(), single) : !ParseFloating(node.Text(), out)) {
                 Skip(value, asFloat ? "a number in float range" : "a number in double range", false);
                 return false;
             }
@@ -1026,8 +1224,10 @@ void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn
     };
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) fail("empty text");
     if (text.size() > UINT32_MAX) fail("the text is too large");  // nodes are counted in 32 bits
-    ParsedText tree;
-    if (std::string error = Parser(text, tree).Run(); !error.empty()) fail("malformed JSON text " + error);
+    Workspace workspace;
+    ParsedText& tree = workspace.tree();
+    if (std::string error = Parser(text, tree, workspace.stack()).Run(); !error.empty())
+        fail("malformed JSON text " + error);
     const Node& root = tree.nodes.front();
     if (root.kind != Kind::Object)
         fail(std::string("the text is ") + KindName(root.kind) + ", not an object");
@@ -1041,7 +1241,7 @@ void ReadRecordText(std::string_view text, void* record, FieldsFn fields, NameFn
     // here, and only when the answer matters.
     for (const Node& node : tree.nodes) {
         double ignored;
-        if (node.kind == Kind::Float && !ParseFloating(node.text, ignored)) {
+        if (node.kind == Kind::Float && !ParseFloating(node.Text(), ignored)) {
             check->forgiven = true;
             break;
         }

@@ -30,6 +30,8 @@ constexpr const char* kFileName = "device.db";
 // Only another process (say, the sqlite3 tool left in a transaction) can hold the
 // lock; waiting longer would stall the game.
 constexpr int kBusyTimeoutMs = 1000;
+// About 15.6 MB of 4 KB pages with their frame headers, and the journal's size bound.
+constexpr const char* kWalPragmas[] = {"PRAGMA wal_autocheckpoint=3800", "PRAGMA journal_size_limit=16777216"};
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -283,6 +285,15 @@ struct DeviceStore::Impl {
         // for the disk at every save point.
         rc = QueryText("PRAGMA synchronous=NORMAL", nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
+        // A save rewrites the same few pages of the record, so a checkpoint copies little but
+        // waits for two fsyncs: it runs every kWalCheckpointPages pages instead of SQLite's
+        // 1,000, and a journal grown past kWalSizeLimit (by a checkpoint a reader held back) is
+        // cut back to it afterwards, so the WAL stays under 16 MB.
+        if (walMode) {
+            rc = QueryText(kWalPragmas[0], nullptr);
+            if (rc == SQLITE_OK) rc = QueryText(kWalPragmas[1], nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot configure the journal of " + Quote(path.string()));
+        }
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return {};
     }

@@ -194,8 +194,7 @@ Tween& Tween::SetEase(Ease ease) {
     easing.ease = ease;
     easing.overshoot = settings.defaultEaseOvershootOrAmplitude;
     easing.period = settings.defaultEasePeriod;
-    easing.curve.reset();
-    easing.custom.reset();
+    easing.shape.reset();
     return *this;
 }
 
@@ -216,8 +215,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     if (!core_) return *this;
-    core_->ease.curve = std::make_shared<const AnimationCurve>(curve);
-    core_->ease.custom.reset();
+    core_->ease.SetCurve(std::make_shared<const AnimationCurve>(curve));
     return *this;
 }
 
@@ -227,8 +225,7 @@ Tween& Tween::SetEase(EaseFunction ease) {
         Debug::LogError("Tween.SetEase: no ease function; the ease is left as it was");
         return *this;
     }
-    core_->ease.custom = std::make_shared<const EaseFunction>(std::move(ease));
-    core_->ease.curve.reset();
+    core_->ease.SetCustom(std::make_shared<const EaseFunction>(std::move(ease)));
     return *this;
 }
 
@@ -268,14 +265,14 @@ Tween& Tween::SetId(int id) {
     if (!core_) return *this;
     core_->idKind = TweenCore::IdKind::Int;
     core_->intId = id;
-    core_->stringId.clear();
+    core_->stringId.reset();
     return *this;
 }
 
 Tween& Tween::SetId(std::string id) {
     if (!core_) return *this;
     core_->idKind = TweenCore::IdKind::String;
-    core_->stringId = std::move(id);
+    core_->stringId = std::make_unique<std::string>(std::move(id));
     return *this;
 }
 

@@ -44,12 +44,13 @@ void Guarded(const TweenCallback& callback) {
 // EaseSpec
 
 float EaseSpec::EvaluateShaped(float t) const {
-    if (custom) return (*custom)(t);
-    if (curve) {
-        if (curve->length() == 0) return t;
-        float first = curve->keys().front().time;
-        float last = curve->keys().back().time;
-        return curve->Evaluate(last > first ? first + t * (last - first) : t);
+    if (shape && shape->custom) return (*shape->custom)(t);
+    if (shape && shape->curve) {
+        const AnimationCurve& curve = *shape->curve;
+        if (curve.length() == 0) return t;
+        float first = curve.keys().front().time;
+        float last = curve.keys().back().time;
+        return curve.Evaluate(last > first ? first + t * (last - first) : t);
     }
     return EaseValue(ease, t, overshoot, period);
 }
@@ -148,17 +149,21 @@ void TweenCore::Step(double dt) {
     locked = true;
     // The usual frame of a running tween: started, forward, no callbacks to fire, and staying
     // inside its loops. What Goto would do then, without its checks for everything else.
+    // One division gives both the loop and the share of it: this runs for every running tween
+    // every frame, and a second division would sit on the way to the value.
     if (delayComplete && !backwards && startupDone && playedOnce && !callbacks && duration > 0 &&
         !TargetGone()) {
         const double to = elapsed + dt;
         if (to > 0 && (Infinite() || to < duration * loops)) {
-            double index = std::floor(to / duration);
-            if (index > 1e9) index = 1e9;
-            elapsed = to;
-            completedLoops = static_cast<int>(index);
-            complete = false;
-            Apply(completedLoops, to - index * duration, StepMode::Full);
-            return;
+            const double loopsDone = to / duration;
+            const double index = std::floor(loopsDone);
+            if (index <= 1e9) {
+                elapsed = to;
+                completedLoops = static_cast<int>(index);
+                complete = false;
+                ApplyRunning(completedLoops, to - index * duration, static_cast<float>(loopsDone - index));
+                return;
+            }
         }
     }
     if (!delayComplete) {
@@ -386,7 +391,7 @@ double SequenceCore::TimelineStart(int loopIndex) const {
 double SequenceCore::Eased(int loopIndex, double position) const {
     if (duration <= 0) return 0;
     bool reversed = loopType == LoopType::Yoyo && (loopIndex & 1);
-    if (ease.ease == Ease::Linear && !ease.curve && !ease.custom) {
+    if (ease.ease == Ease::Linear && !ease.shape) {
         // Kept in double: a linear timeline puts nested tweens exactly where they were inserted.
         return std::clamp(reversed ? duration - position : position, 0.0, duration);
     }
@@ -514,7 +519,8 @@ void CollectMatching(const std::shared_ptr<TweenCore>& tween, const TweenKey& ke
             match = tween->idKind == TweenCore::IdKind::Int && tween->intId == key.intId();
             break;
         case TweenKey::Kind::String:
-            match = tween->idKind == TweenCore::IdKind::String && tween->stringId == key.stringId();
+            match = tween->idKind == TweenCore::IdKind::String && tween->stringId &&
+                    *tween->stringId == key.stringId();
             break;
         case TweenKey::Kind::None:
             break;
@@ -624,13 +630,10 @@ void TweenManager::Update() {
     size_t count = roots_.size();
     for (size_t i = 0; i < count; ++i) {
         // Thousands of tweens do not fit the cache: the ones a few steps ahead are fetched while
-        // this one runs (its state, then the subclass's values at the far end of the object).
+        // this one runs (its state first, then the subclass's values after it).
         if (i + kPrefetchAhead < count) {
             const char* ahead = reinterpret_cast<const char*>(roots_[i + kPrefetchAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 256);
-            __builtin_prefetch(ahead + 320);
+            for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
         }
         TweenCore* tween = roots_[i].get();
         if (!tween->active || tween->parent) continue;

@@ -70,12 +70,13 @@ class ValueTweener final : public TweenerCore {
     using C = Components<T>;
     static constexpr unsigned kAll = (1u << C::count) - 1;
 
-    std::function<T()> getter;
+    // What each frame's write reads first; the getter and the given end are read at the start.
     std::function<void(T)> setter;
-    T endValue{};
     T start{};
     T end{};
     unsigned mask = kAll;
+    std::function<T()> getter;
+    T endValue{};
 
     bool Capture() override {
         if (isFrom) return true;
@@ -100,6 +101,10 @@ class ValueTweener final : public TweenerCore {
     // tween every frame.
     void Apply(int loopIndex, double position, StepMode) override {
         Write(EasedShare(loopIndex, position), loopType == LoopType::Incremental ? loopIndex : 0);
+    }
+    void ApplyRunning(int loopIndex, double, float share) override {
+        if (loopType == LoopType::Yoyo && (loopIndex & 1)) share = 1 - share;
+        Write(ease.Evaluate(share), loopType == LoopType::Incremental ? loopIndex : 0);
     }
 
     void Write(float e, int increments) override {

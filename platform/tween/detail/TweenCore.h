@@ -32,16 +32,27 @@ struct TweenLink {
     bool wasActive = true;
 };
 
+// A curve or a function in place of a named ease: rare, so kept apart from the stepped state.
+struct EaseShape {
+    std::shared_ptr<const AnimationCurve> curve;
+    std::shared_ptr<const EaseFunction> custom;
+};
+
 struct EaseSpec {
     Ease ease = Ease::OutQuad;
     float overshoot = kDefaultEaseOvershoot;
     float period = kDefaultEasePeriod;
-    std::shared_ptr<const AnimationCurve> curve;
-    std::shared_ptr<const EaseFunction> custom;
-    float Evaluate(float t) const {
-        return custom || curve ? EvaluateShaped(t) : EaseValue(ease, t, overshoot, period);
-    }
+    std::unique_ptr<EaseShape> shape;  // none for a named ease
+    float Evaluate(float t) const { return shape ? EvaluateShaped(t) : EaseValue(ease, t, overshoot, period); }
     float EvaluateShaped(float t) const;
+    void SetCurve(std::shared_ptr<const AnimationCurve> curve) {
+        shape = std::make_unique<EaseShape>();
+        shape->curve = std::move(curve);
+    }
+    void SetCustom(std::shared_ptr<const EaseFunction> custom) {
+        shape = std::make_unique<EaseShape>();
+        shape->custom = std::move(custom);
+    }
 };
 
 class TweenManager;
@@ -83,15 +94,16 @@ class TweenCore {
     void Fire(TweenCallback TweenCallbacks::*which);
     TweenCallbacks& EnsureCallbacks();
 
+    // The fields every frame's step reads come first, so a running tween's state sits in the
+    // first cache lines of the object; what is set once or rarely read follows.
+
     // Timing.
+    double elapsed = 0;  // over all loops, 0..FullDuration()
     double duration = 0;
     int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    double delay = 0;
-    double elapsedDelay = 0;
-    double elapsed = 0;  // over all loops, 0..FullDuration()
     int completedLoops = 0;
     float timeScale = 1;
+    LoopType loopType = LoopType::Restart;
     EaseSpec ease;
 
     // State.
@@ -113,16 +125,19 @@ class TweenCore {
     enum class IdKind : uint8_t { None, Int, String };
     IdKind idKind = IdKind::None;
     int intId = 0;
-    std::string stringId;
-    const void* target = nullptr;
-    std::shared_ptr<LifeToken> targetLife;
+
+    // Nesting: the owning sequence.
+    TweenCore* parent = nullptr;
     std::unique_ptr<TweenLink> link;
     std::unique_ptr<TweenCallbacks> callbacks;
+    std::shared_ptr<LifeToken> targetLife;
 
-    // Nesting: the owning sequence and the time the tween starts at in it.
-    TweenCore* parent = nullptr;
-    double sequencedStart = 0;
-
+    // Rarely read.
+    double delay = 0;
+    double elapsedDelay = 0;
+    double sequencedStart = 0;  // where the tween starts in its sequence
+    const void* target = nullptr;
+    std::unique_ptr<std::string> stringId;  // set with IdKind::String
     TweenManager* manager = nullptr;
 
   protected:
@@ -130,6 +145,11 @@ class TweenCore {
     virtual bool Startup() = 0;
     // Applies the state at (loop index, position in the loop).
     virtual void Apply(int loopIndex, double position, StepMode mode) = 0;
+    // Apply for a running frame, given also the share of the loop (position / duration).
+    virtual void ApplyRunning(int loopIndex, double position, float share) {
+        (void)share;
+        Apply(loopIndex, position, StepMode::Full);
+    }
     // Sequences put their nested tweens back to the start (Restart) or the end.
     virtual void ResetNested(bool toEnd) { (void)toEnd; }
     // Back to the start values, silently (restart and rewind).

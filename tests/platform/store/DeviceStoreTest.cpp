@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -221,6 +222,26 @@ TEST_F(DeviceStoreTest, WritesAreVisibleAtOnceAndReachTheFileOnFlush) {
     EXPECT_EQ(Sql("SELECT key, type, typeof(value), value FROM kv ORDER BY key"),
               (std::vector<std::string>{"f|float|real|1.5", "i|int|integer|5", "s|string|text|text"}));
     EXPECT_EQ(Sql("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+// Saves of a record that spans a few pages, many times over: the journal is checkpointed on
+// the way and never grows past its bound, and the last save is what the file holds.
+TEST_F(DeviceStoreTest, TheJournalStaysBoundedAcrossManySaves) {
+    constexpr std::uintmax_t kBound = 16u << 20;
+    auto store = OpenStore();
+    std::string record(10'000, 'r');
+    std::uintmax_t largest = 0;
+    for (int save = 0; save < 6000; ++save) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%07d", save);
+        record.replace(0, 7, prefix, 7);
+        store->SetString("record", record);
+        ASSERT_TRUE(store->Flush());
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(DbPath().string() + "-wal", ec));
+    }
+    EXPECT_LE(largest, kBound) << "about 18,000 pages were written; a journal never checkpointed grows past 70 MB";
+    EXPECT_EQ(Sql("SELECT substr(value, 1, 7) FROM kv WHERE key = 'record'"), std::vector<std::string>{"0005999"});
 }
 
 TEST_F(DeviceStoreTest, DeletesAreDurable) {
