@@ -1,32 +1,10 @@
 #include "events/cards/StampCardPackMarker.h"
 
-namespace {
-
-std::optional<CardPackType> PackOf(Reward::Type type) {
-    switch (type) {
-        case Reward::Type::CASilver:
-            return CardPackType::Silver;
-        case Reward::Type::CAAmethyst:
-            return CardPackType::Amethyst;
-        case Reward::Type::CARainbow:
-            return CardPackType::Rainbow;
-        case Reward::Type::CABronze:
-            return CardPackType::Bronze;
-        case Reward::Type::CAEmerald:
-            return CardPackType::Emerald;
-        case Reward::Type::CARuby:
-            return CardPackType::Ruby;
-        case Reward::Type::CAGold:
-            return CardPackType::Gold;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
+#include "events/cards/CardPackReward.h"
 
 void StampCardPackMarker::Configure(Reward::Type type) {
-    pack_ = PackOf(type);
+    const CardPackType pack = ToCardPackType(type);
+    pack_ = pack == CardPackType::None ? std::nullopt : std::optional<CardPackType>(pack);
     Refresh();
 }
 

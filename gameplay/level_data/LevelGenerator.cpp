@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "gameplay/level_data/LevelPrefabManifest.h"
 #include "gameplay/model/RopeBakeUtil.h"
 
 using platform::Quaternion;
@@ -403,10 +404,17 @@ bool LevelGenerator::WriteAll(const std::filesystem::path& resourceDir, std::str
         error = "cannot make the folders under " + resourceDir.string() + ": " + ec.message();
         return false;
     }
+    // The list of shipped templates, one name a line: remote level overrides name templates, and
+    // are checked against this list rather than turned into resource paths.
+    LevelPrefabManifestText manifest;
     for (int32_t id = 1; id <= LevelCount; ++id) {
+        const std::string name = "Level" + std::to_string(id);
         const std::string text = LevelTemplates::Write(Generate(id));
-        if (!WriteFile(resourceDir / "Levels" / ("Level" + std::to_string(id) + ".json"), text, error))
-            return false;
+        if (!WriteFile(resourceDir / "Levels" / (name + ".json"), text, error)) return false;
+        manifest.text += name + "\n";
     }
+    if (!WriteFile(resourceDir / (std::string(LevelPrefabManifest::ResourcePath) + ".json"),
+                   platform::JsonUtility::ToJson(manifest, true) + "\n", error))
+        return false;
     return WriteFile(resourceDir / "Configs" / "GeneralConfig.json", GeneralConfigText(), error);
 }

@@ -8,6 +8,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPackReward.h"
 #include "events/seasonal/AnniversaryService.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -69,27 +70,6 @@ void PushEarn(std::string name, int32_t amount, std::string reason, std::string 
         data->DispatchRewardEffect(send);
     else
         send();
-}
-
-CardPackType ToCardPackType(Reward::Type type) {
-    switch (type) {
-        case Reward::Type::CASilver:
-            return CardPackType::Silver;
-        case Reward::Type::CAAmethyst:
-            return CardPackType::Amethyst;
-        case Reward::Type::CARainbow:
-            return CardPackType::Rainbow;
-        case Reward::Type::CABronze:
-            return CardPackType::Bronze;
-        case Reward::Type::CAEmerald:
-            return CardPackType::Emerald;
-        case Reward::Type::CARuby:
-            return CardPackType::Ruby;
-        case Reward::Type::CAGold:
-            return CardPackType::Gold;
-        default:
-            return CardPackType::None;
-    }
 }
 
 void PlayRewardSound(bool useSmallSound) {

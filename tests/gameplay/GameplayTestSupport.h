@@ -2,6 +2,7 @@
 // Helpers the gameplay tests share: the level scene's play area built by the scene's own builder,
 // pieces linked to the level manager's index, and the surface pieces of a level holder.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,16 @@
 #include "remote_config/FirebaseManager.h"
 
 namespace gameplay_test {
+
+// An engine whose device store lives in `dataDir`, with the remote-values manager that every
+// remote read of the level code goes through.
+inline std::unique_ptr<platform::Engine> EngineWithRemoteValues(const std::filesystem::path& dataDir) {
+    platform::EngineOptions options;
+    options.dataDir = dataDir;
+    auto engine = std::make_unique<platform::Engine>(options);
+    platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+    return engine;
+}
 
 // The play area exactly as the "Gameplay" scene builds it (pools, slot registry, ropes, ghosts,
 // waiting area, box row of four places), its components woken together once every field is set,

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("levelgen: wrote %d levels and Configs/GeneralConfig.json into %s\n",
+    std::printf("levelgen: wrote %d levels, LevelPrefabManifest.json and Configs/GeneralConfig.json into %s\n",
                 LevelGenerator::LevelCount, resourceDir.c_str());
     return 0;
 }

@@ -37,10 +37,7 @@ namespace {
 class GameManagerLoadFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.dataDir = dir.path();
-        engine = std::make_unique<platform::Engine>(options);
-        platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+        engine = gameplay_test::EngineWithRemoteValues(dir.path());
         LevelTemplates::Register();
         LevelExitGate::ResetForTests();
         LevelPrefabManifest::Invalidate();

@@ -88,6 +88,18 @@ class GameManagerPlayTest : public ::testing::Test {
         area->SetWaitingSlotsVisible(true);
     }
     static void Tap(RuviPart* part) { platform::Bus::Send(RuviClickedMessage{part}); }
+    // Two blue boxes open and no box left to come: three blues fill one, which closes, and five
+    // other colours fill the waiting area while it does.
+    void FillTheWaitingAreaWhileABlueBoxCloses(bool checkProcessing) {
+        std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
+        std::vector<RuviPart*> waiting;
+        for (RuviColor c : {RuviColor::Pink, RuviColor::Green, RuviColor::Yellow, RuviColor::Purple, RuviColor::Orange})
+            waiting.push_back(Piece(c));
+        StartLevel(2);
+        for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
+        if (checkProcessing) ASSERT_TRUE(boxes->IsProcessingBox());
+        for (RuviPart* p : waiting) Tap(p);
+    }
     bool RunUntil(const std::function<bool()>& done, float most = 10.f) {
         for (int i = 0; i < static_cast<int>(most * 60.f) && !done(); ++i) engine.Tick();
         return done();
@@ -145,15 +157,7 @@ TEST_F(GameManagerPlayTest, ALastPieceBoxedBeforeTheLastBoxSpawnedDoesNotWin) {
 TEST_F(GameManagerPlayTest, AFullWaitingAreaWhileABoxProcessesWaitsForTheProcessingToEnd) {
     // Two blue boxes open and no box left to come: the blue box that fills closes and nothing
     // takes the waiting pieces.
-    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
-    const std::vector<RuviColor> others{RuviColor::Pink, RuviColor::Green, RuviColor::Yellow,
-                                        RuviColor::Purple, RuviColor::Orange};
-    std::vector<RuviPart*> waiting;
-    for (RuviColor c : others) waiting.push_back(Piece(c));
-    StartLevel(2);
-    for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
-    ASSERT_TRUE(boxes->IsProcessingBox());
-    for (RuviPart* p : waiting) Tap(p);
+    FillTheWaitingAreaWhileABlueBoxCloses(/*checkProcessing=*/true);
     ASSERT_TRUE(area->IsAllWaitingSlotsFilled());
 
     EXPECT_FALSE(gm->IsGameOver()) << "not decided while a box may still free a slot";
@@ -201,14 +205,7 @@ TEST_F(GameManagerPlayTest, TheWinClosesOpenPopupsRaisesTheWinEventAndReleasesTh
 TEST_F(GameManagerPlayTest, AReviveAfterALossTheBoxesDecidedGivesTheInputBack) {
     // The loss decided once the closing box has finished, the waiting area still full: the wait
     // flag is still up when the continue popup revives.
-    std::vector<RuviPart*> blues = Pieces(RuviColor::Blue, 6);
-    const std::vector<RuviColor> others{RuviColor::Pink, RuviColor::Green, RuviColor::Yellow,
-                                        RuviColor::Purple, RuviColor::Orange};
-    std::vector<RuviPart*> waiting;
-    for (RuviColor c : others) waiting.push_back(Piece(c));
-    StartLevel(2);
-    for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
-    for (RuviPart* p : waiting) Tap(p);
+    FillTheWaitingAreaWhileABlueBoxCloses(/*checkProcessing=*/false);
     ASSERT_TRUE(RunUntil([&] { return !boxes->IsProcessingBox() && gm->IsGameOver(); }));
     ASSERT_TRUE(gm->IsCheckingLose());
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"
@@ -34,10 +35,7 @@ class GameUIControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // A device store of the test's own: the no-ads flag and the remote values live there.
-        platform::EngineOptions options;
-        options.dataDir = dir.path();
-        engine = std::make_unique<platform::Engine>(options);
-        platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+        engine = gameplay_test::EngineWithRemoteValues(dir.path());
         TempData::IsNightmareLevel = false;
         RuzIRE::SetIsNoAds(false);
         GameData::Install(GameData::CreateGameData());

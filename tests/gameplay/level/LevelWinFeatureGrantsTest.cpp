@@ -14,6 +14,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
+#include "gameplay/GameplayTestSupport.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/TempDir.h"
 
@@ -66,10 +67,7 @@ TEST(LevelWinFeatureGrantsRules, PassTokensStopAtTheLastThresholdAndTheRestIsBan
 class LevelWinForcedPopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.dataDir = dir.path();
-        engine = std::make_unique<platform::Engine>(options);
-        platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+        engine = gameplay_test::EngineWithRemoteValues(dir.path());
         GameData::Install(GameData::CreateGameData());
         TempData::IsNightmareLevel = false;
         manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();

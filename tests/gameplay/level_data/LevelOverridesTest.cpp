@@ -449,10 +449,7 @@ TEST(LevelBalanceOverrideParserTest, ChecksEachEntryAndRebuildsItsText) {
 class OverridesEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.dataDir = dir.path();
-        engine = std::make_unique<platform::Engine>(options);
-        platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+        engine = gameplay_test::EngineWithRemoteValues(dir.path());
         LevelPrefabManifest::Invalidate();
         LevelProgressionOverrideState::Reset();
         LevelBalanceOverrideService::Reset();

@@ -68,6 +68,8 @@ TEST(ShippedLevelsTest, CommittedFilesAreWhatTheGeneratorMakes) {
     EXPECT_TRUE(ReadFile(shipped / "Configs" / "GeneralConfig.json") ==
                 ReadFile(dir.path() / "Configs" / "GeneralConfig.json"))
         << "Configs/GeneralConfig.json differs from the generator's; run levelgen";
+    EXPECT_TRUE(ReadFile(shipped / "LevelPrefabManifest.json") == ReadFile(dir.path() / "LevelPrefabManifest.json"))
+        << "LevelPrefabManifest.json differs from the generator's; run levelgen";
 }
 
 // The radius of the sphere around a mesh's vertices (pucks are centred on their origin).

@@ -1,0 +1,26 @@
+#pragma once
+// The card pack a reward of a card-pack type grants.
+#include "events/Reward.h"
+#include "events/cards/CardPackType.h"
+
+// The pack of a card-pack reward; None for every other reward type.
+inline CardPackType ToCardPackType(Reward::Type type) {
+    switch (type) {
+        case Reward::Type::CASilver:
+            return CardPackType::Silver;
+        case Reward::Type::CAAmethyst:
+            return CardPackType::Amethyst;
+        case Reward::Type::CARainbow:
+            return CardPackType::Rainbow;
+        case Reward::Type::CABronze:
+            return CardPackType::Bronze;
+        case Reward::Type::CAEmerald:
+            return CardPackType::Emerald;
+        case Reward::Type::CARuby:
+            return CardPackType::Ruby;
+        case Reward::Type::CAGold:
+            return CardPackType::Gold;
+        default:
+            return CardPackType::None;
+    }
+}
