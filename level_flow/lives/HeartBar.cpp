@@ -9,9 +9,17 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 
+namespace {
+
+// Rounded up: the bar never shows 00:00 while a heart is still to come.
+long ShownSeconds(double seconds) {
+    return seconds > 0 ? static_cast<long>(std::ceil(seconds)) : 0;
+}
+
+}  // namespace
+
 std::string HeartBar::FormatCountdown(double seconds) {
-    // Rounded up: the bar never shows 00:00 while a heart is still to come.
-    const long total = seconds > 0 ? static_cast<long>(std::ceil(seconds)) : 0;
+    const long total = ShownSeconds(seconds);
     char text[32];
     if (total >= 3600)
         std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
@@ -45,18 +53,23 @@ void HeartBar::Refresh() {
 void HeartBar::RefreshTime() {
     GameData* data = GameData::Instance();
     if (!data || !txtTime) return;
-    const platform::DateTime now = platform::DateTime::Now();
-    std::string text;
+    TimeMode mode = TimeMode::Full;
+    long seconds = 0;
     if (data->IsInfiHeart()) {
-        text = FormatCountdown((data->GetInfiHeartEndTime() - now).TotalSeconds());
-    } else if (data->Heart() >= Configs::GetMaxHeart()) {
-        text = FullText;
-    } else {
+        mode = TimeMode::Unlimited;
+        seconds = ShownSeconds((data->GetInfiHeartEndTime() - platform::DateTime::Now()).TotalSeconds());
+    } else if (data->Heart() < Configs::GetMaxHeart()) {
         // The next heart itself arrives through the heart system; the bar only counts toward it.
+        mode = TimeMode::Countdown;
         const platform::DateTime next = data->GetStartTime().AddSeconds(HeartSystemManager::SecondsPerHeart);
-        text = FormatCountdown((next - now).TotalSeconds());
+        seconds = ShownSeconds((next - platform::DateTime::Now()).TotalSeconds());
     }
-    txtTime->SetText(std::move(text));
+    if (mode == shownMode_ && seconds == shownSeconds_ && txtTime->text() == shownText_) return;
+    std::string text = mode == TimeMode::Full ? std::string(FullText) : FormatCountdown(static_cast<double>(seconds));
+    txtTime->SetText(text);
+    shownMode_ = mode;
+    shownSeconds_ = seconds;
+    shownText_ = std::move(text);
 }
 
 void HeartBar::OnChangeHeart(ChangeHeartArgs) {

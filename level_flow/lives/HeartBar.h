@@ -31,7 +31,14 @@ class HeartBar : public platform::Behaviour {
     void Update() override;
 
   private:
+    enum class TimeMode { None, Unlimited, Full, Countdown };
     void OnChangeHeart(ChangeHeartArgs args);
     void OnChangeInfiHeart(ChangeInfiHeartArgs args);
     void RefreshTime();
+
+    // What the time text last showed: it is formatted again only when the shown second, the mode
+    // or the text itself (changed by someone else) differs, not every frame.
+    TimeMode shownMode_ = TimeMode::None;
+    long shownSeconds_ = -1;
+    std::string shownText_;
 };

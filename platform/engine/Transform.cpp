@@ -22,6 +22,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    localChanged_ = true;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -35,6 +36,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = parent;
+    localChanged_ = true;
     detail::HierarchyChanged();
     if (parent) {
         parent->children_.push_back(this);
@@ -45,7 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale;
+        SetLocalScale(parent ? SafeDivide(worldScale, parent->lossyScale()) : worldScale);
     }
     bool nowActive = go.activeInHierarchy();
     if (wasActive != nowActive && go.activeSelf())
@@ -117,17 +119,41 @@ Vector3 Transform::localEulerAngles() const {
     return EulerFromQuaternion(localRotation_);
 }
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
-    localRotation_ = QuaternionFromEuler(degrees);
+    SetLocalRotation(QuaternionFromEuler(degrees));
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    // The parent's matrix first: it may be recomputed (and stamped anew) on the way.
+    const Matrix4x4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
+    const uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
+    // The parent is compared too: the engine drops the parent of an object it destroys directly.
+    if (worldStamp_ == 0 || localChanged_ || worldParent_ != parent_ || worldParentStamp_ != parentStamp) {
+        const Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(Matrix4x4(1.f), localScale_);
+        world_ = parentWorld ? *parentWorld * local : local;
+        worldParent_ = parent_;
+        worldParentStamp_ = parentStamp;
+        worldStamp_ = ++lastWorldStamp_;
+        localChanged_ = false;
+    }
+    return world_;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+    const Matrix4x4& world = WorldMatrix();
+    if (inverseStamp_ != worldStamp_) {
+        inverseWorld_ = glm::inverse(world);
+        inverseStamp_ = worldStamp_;
+    }
+    return inverseWorld_;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return WorldMatrix();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    return InverseWorldMatrix();
 }
 
 Vector3 Transform::position() const {
@@ -135,15 +161,22 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    // Kept with the world matrix: the same chain decides both.
+    WorldMatrix();
+    if (rotationStamp_ != worldStamp_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStamp_ = worldStamp_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -158,11 +191,11 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.f));
+    return Vector3(WorldMatrix() * Vector4(local, 1.f));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3(worldToLocalMatrix() * Vector4(world, 1.f));
+    return Vector3(InverseWorldMatrix() * Vector4(world, 1.f));
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const {
@@ -173,7 +206,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 world) const {
 }
 
 void Transform::Rotate(Vector3 eulerDegrees) {
-    localRotation_ = localRotation_ * QuaternionFromEuler(eulerDegrees);
+    SetLocalRotation(localRotation_ * QuaternionFromEuler(eulerDegrees));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Placement in the scene tree: parent, ordered children, local and world
 // position, rotation and scale.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,23 @@ class Transform : public Component {
     void SetAsLastSibling();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        localChanged_ = true;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        if (SameBits(q, localRotation_)) return;
+        localRotation_ = q;
+        localChanged_ = true;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        localChanged_ = true;
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);
 
@@ -66,19 +79,43 @@ class Transform : public Component {
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
     Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
-    void Translate(Vector3 delta) { localPosition_ += delta; }
+    void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
     void Rotate(Vector3 eulerDegrees);
 
   private:
+    // A value set again leaves the cached matrices alone; only the very same bits count as the
+    // same (so a -0 replaced by a 0 is still stored).
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // The local-to-world matrix, kept until this transform's placement, its parent or the
+    // parent's own matrix changes: reading world points is far more frequent than moving things,
+    // and a hierarchy that did not move answers from the cache at every level. The matrix is the
+    // one the plain product of the chain gives (the same operations in the same order).
+    const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& InverseWorldMatrix() const;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+
+    // Every computed matrix gets a new stamp, so a child knows whether its parent's changed.
+    static inline uint64_t lastWorldStamp_ = 0;
+    mutable bool localChanged_ = true;
+    mutable const Transform* worldParent_ = nullptr;
+    mutable uint64_t worldParentStamp_ = 0;
+    mutable uint64_t worldStamp_ = 0;    // 0: not computed yet
+    mutable uint64_t inverseStamp_ = 0;  // the world stamp the inverse was taken of
+    mutable uint64_t rotationStamp_ = 0;  // the world stamp the world rotation was taken at
+    mutable Matrix4x4 world_{1.f};
+    mutable Matrix4x4 inverseWorld_{1.f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

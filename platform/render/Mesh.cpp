@@ -253,6 +253,11 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     RecalculateBounds();
 }
 
+void Mesh::AssignVertices(std::span<const Vector3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    RecalculateBounds();
+}
+
 const std::vector<Vector2>& Mesh::GetUVs(int channel) const {
     static const std::vector<Vector2> none;
     if (channel < 0 || channel >= kUvChannels) {

@@ -3,6 +3,7 @@
 // local bounds) and the MeshFilter that hands one to a renderer or collider.
 // Triangles wind so that cross(b - a, c - a) points out of the front face.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class Mesh : public ScriptableObject {
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     const std::vector<Vector3>& normals() const { return normals_; }
     void SetNormals(std::vector<Vector3> normals) { normals_ = std::move(normals); }
+    // As SetVertices and SetNormals, copied into the mesh's own lists, whose storage is kept: a
+    // mesh rewritten every frame allocates nothing once its size is reached.
+    void AssignVertices(std::span<const Vector3> vertices);
+    void AssignNormals(std::span<const Vector3> normals) { normals_.assign(normals.begin(), normals.end()); }
     const std::vector<Color>& colors() const { return colors_; }
     void SetColors(std::vector<Color> colors) { colors_ = std::move(colors); }
 

@@ -51,15 +51,29 @@ void SplineComputer::SetSampleRate(int rate) {
 }
 
 void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace space) {
-    points_.assign(points.begin(), points.end());
-    if (space == SplineSpace::World) {
+    // One inverse of the object's placement serves every point (a thread sets its points each
+    // frame), and points that come out as they were leave the spline unchanged.
+    const bool world = space == SplineSpace::World;
+    Matrix4x4 toLocal(1.f);
+    Quaternion inverseRotation(1, 0, 0, 0);
+    if (world) {
         const Transform& t = transform();
-        for (SplinePoint& p : points_) {
-            p.position = t.InverseTransformPoint(p.position);
-            p.normal = t.InverseTransformDirection(p.normal);
-        }
+        toLocal = t.worldToLocalMatrix();
+        inverseRotation = glm::inverse(t.rotation());
     }
-    Touch();
+    bool changed = points.size() != points_.size();
+    if (changed) points_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        SplinePoint local = points[i];
+        if (world) {
+            local.position = Vector3(toLocal * Vector4(local.position, 1.f));
+            local.normal = inverseRotation * local.normal;
+        }
+        if (points_[i] == local) continue;
+        points_[i] = local;
+        changed = true;
+    }
+    if (changed) Touch();
 }
 
 std::vector<SplinePoint> SplineComputer::GetPoints(SplineSpace space) const {
@@ -172,21 +186,84 @@ SplineSample SplineComputer::Evaluate(double percent, SplineSpace space) const {
     return s;
 }
 
+void SplineComputer::RebuildSampleSteps() const {
+    const int n = pointCount();
+    stepsPoints_ = n;
+    stepsRate_ = sampleRate_;
+    stepsType_ = type_;
+    steps_.clear();
+    if (n < 2) return;
+    const int count = (n - 1) * sampleRate_ + 1;
+    steps_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SampleStep& step = steps_[static_cast<size_t>(i)];
+        step.percent = static_cast<double>(i) / (count - 1);
+        const double scaled = step.percent * (n - 1);
+        step.segment = std::min(static_cast<int>(std::floor(scaled)), n - 2);
+        const auto t = static_cast<float>(scaled - step.segment);
+        step.t = t;
+        if (type_ == SplineType::Linear) {
+            step.w[0] = 0.f, step.w[1] = 1.f - t, step.w[2] = t, step.w[3] = 0.f;
+            step.dw[0] = 0.f, step.dw[1] = -1.f, step.dw[2] = 1.f, step.dw[3] = 0.f;
+            continue;
+        }
+        // The uniform Catmull-Rom curve of EvaluateLocal, gathered by point.
+        const float t2 = t * t, t3 = t2 * t;
+        step.w[0] = 0.5f * (-t + 2.f * t2 - t3);
+        step.w[1] = 0.5f * (2.f - 5.f * t2 + 3.f * t3);
+        step.w[2] = 0.5f * (t + 4.f * t2 - 3.f * t3);
+        step.w[3] = 0.5f * (t3 - t2);
+        step.dw[0] = 0.5f * (-1.f + 4.f * t - 3.f * t2);
+        step.dw[1] = 0.5f * (-10.f * t + 9.f * t2);
+        step.dw[2] = 0.5f * (1.f + 8.f * t - 9.f * t2);
+        step.dw[3] = 0.5f * (3.f * t2 - 2.f * t);
+    }
+}
+
 const std::vector<SplineSample>& SplineComputer::LocalSamples() const {
     if (samplesVersion_ == version_) return samples_;
     samplesVersion_ = version_;
-    samples_.clear();
     const int n = pointCount();
-    if (n == 0) return samples_;
-    const int count = n == 1 ? 1 : (n - 1) * sampleRate_ + 1;
-    samples_.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double percent = count == 1 ? 0.0 : static_cast<double>(i) / (count - 1);
-        SplineSample s = EvaluateLocal(percent);
+    if (n < 2) {
+        samples_.clear();
+        if (n == 1) samples_.push_back(EvaluateLocal(0.0));
+        return samples_;
+    }
+    if (stepsPoints_ != n || stepsRate_ != sampleRate_ || stepsType_ != type_) RebuildSampleSteps();
+    // Past the ends the curve continues straight: the end mirrored through its neighbour.
+    padded_.resize(static_cast<size_t>(n + 2));
+    for (int i = 0; i < n; ++i) padded_[static_cast<size_t>(i + 1)] = points_[static_cast<size_t>(i)].position;
+    padded_[0] = 2.f * padded_[1] - padded_[2];
+    padded_[static_cast<size_t>(n + 1)] = 2.f * padded_[static_cast<size_t>(n)] - padded_[static_cast<size_t>(n - 1)];
+
+    samples_.resize(steps_.size());
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const SampleStep& step = steps_[i];
+        const Vector3* p = &padded_[static_cast<size_t>(step.segment)];
+        SplineSample& s = samples_[i];
+        s.percent = step.percent;
+        s.position = p[0] * step.w[0] + p[1] * step.w[1] + p[2] * step.w[2] + p[3] * step.w[3];
+        const Vector3 derivative = p[0] * step.dw[0] + p[1] * step.dw[1] + p[2] * step.dw[2] + p[3] * step.dw[3];
+        // Coincident points have no direction of their own: the chord, else the default forward.
+        s.forward = NormalizedOr(derivative, Vector3(0.f));
+        if (s.forward == Vector3(0.f))
+            s.forward = NormalizedOr(p[2] - p[1], NormalizedOr(p[3] - p[0], Vector3(0, 0, 1)));
+        const SplinePoint& a = points_[static_cast<size_t>(step.segment)];
+        const SplinePoint& b = points_[static_cast<size_t>(step.segment + 1)];
         // The up of each sample is carried over from the one before, so a cross-section does not
         // flip where the curve turns towards a point's normal; the first takes its point's normal.
-        if (i > 0) s.up = SquareTo(samples_.back().up, s.forward);
-        samples_.push_back(s);
+        if (i == 0) {
+            s.up = SquareTo(a.normal + (b.normal - a.normal) * step.t, s.forward);
+        } else {
+            // SquareTo written out with one square root and one division: this chain runs
+            // sample after sample and its latency is the loop's.
+            const Vector3 hint = samples_[i - 1].up;
+            const Vector3 v = hint - s.forward * glm::dot(hint, s.forward);
+            const float lengthSquared = glm::dot(v, v);
+            s.up = lengthSquared > 1e-8f ? v * (1.f / std::sqrt(lengthSquared)) : SquareTo(hint, s.forward);
+        }
+        s.size = a.size + (b.size - a.size) * step.t;
+        s.color = Mix(a.color, b.color, step.t);
     }
     return samples_;
 }

@@ -71,11 +71,24 @@ class SplineComputer : public Behaviour {
     // Evenly spaced samples in local space: (pointCount - 1) * sampleRate + 1 of them (one for a
     // single point, none without points); recomputed only after a change.
     const std::vector<SplineSample>& LocalSamples() const;
-    // Grows with every change of the points, the type or the sample rate.
+    // Grows with every change of the points, the type or the sample rate (setting the points a
+    // spline already has is no change).
     uint64_t version() const { return version_; }
 
   private:
+    // Where one evenly spaced sample falls: its segment, its place in it and the curve's weights
+    // of the segment's four points for the position and for the derivative. They depend only on
+    // the point count, the sample rate and the type, so a spline whose points move every frame
+    // (a swaying thread) keeps them.
+    struct SampleStep {
+        int segment = 0;
+        float t = 0.f;
+        double percent = 0.0;
+        float w[4]{};
+        float dw[4]{};
+    };
     SplineSample EvaluateLocal(double percent) const;
+    void RebuildSampleSteps() const;
     void Touch() { ++version_; }
 
     std::vector<SplinePoint> points_;  // local space
@@ -84,6 +97,12 @@ class SplineComputer : public Behaviour {
     uint64_t version_ = 1;
     mutable uint64_t samplesVersion_ = 0;
     mutable std::vector<SplineSample> samples_;
+    mutable std::vector<SampleStep> steps_;
+    mutable int stepsPoints_ = -1;
+    mutable int stepsRate_ = -1;
+    mutable SplineType stepsType_ = SplineType::CatmullRom;
+    // The points with the mirrored ends before and after, for the sample loop.
+    mutable std::vector<Vector3> padded_;
 };
 
 }  // namespace platform

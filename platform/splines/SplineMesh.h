@@ -8,7 +8,9 @@
 // percent along the spline.
 //
 // The mesh is rebuilt in LateUpdate when the spline or a channel changed since the last build, or
-// at once by Rebuild. The mesh belongs to the component and goes with it.
+// at once by Rebuild. A build whose ring and side counts are those of the last one rewrites only
+// the vertices and normals, in place: the triangles and texture coordinates depend on nothing
+// else. The mesh belongs to the component and goes with it.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,7 @@ namespace platform {
 class Mesh;
 class MeshFilter;
 class SplineComputer;
+struct SplineSample;
 
 class SplineMesh : public Behaviour {
   public:
@@ -63,15 +66,27 @@ class SplineMesh : public Behaviour {
     SplineComputer* Spline();
     bool Stale();
 
+    // Rebuilds the parts that depend only on the ring count and each channel's sides: the
+    // triangles, the texture coordinates and the unit circle of each channel.
+    void BuildLayout(const std::vector<SplineSample>& samples);
+
     std::vector<Channel> channels_;
     Ref<Mesh> mesh_;
     uint64_t builtVersion_ = 0;
     std::vector<Channel> builtChannels_;
     int buildCount_ = 0;
+    // What the triangles and texture coordinates of the mesh were made for, and the mesh's
+    // version after the last build (a change from elsewhere asks for a whole build).
+    size_t layoutRings_ = 0;
+    std::vector<int> layoutSides_;
+    uint64_t meshVersion_ = 0;
+    bool layoutKnown_ = false;
     // Reused between builds.
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector2> uvs_;
     std::vector<int32_t> triangles_;
+    // Per channel, cos and sin of each vertex's angle around the tube (sides + 1 of them).
+    std::vector<Vector2> circle_;
 };
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 // The player record's hearts: the count, the regeneration start, the unlimited-hearts window and
 // the heart bank held while the season pass is blocked for clock manipulation.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
+#include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "player_data/record/SaturatingMath.h"
@@ -59,7 +61,19 @@ bool GameData::IsZeroHeart() const {
 }
 
 platform::DateTime GameData::GetStartTime() {
-    return ReadOrRepair(_heartTimeStart);
+    // The heart bar asks every frame and the text changes once a heart: the last text read is
+    // kept with its date and the zone it was read in (a text with an offset reads differently in
+    // another zone). Main thread only, like the record.
+    static std::string lastText;
+    static platform::DateTime lastParsed;
+    static std::shared_ptr<const platform::TimeZoneInfo> lastZone;
+    std::shared_ptr<const platform::TimeZoneInfo> zone = platform::TimeZoneInfo::Local();
+    if (!_heartTimeStart.empty() && _heartTimeStart == lastText && zone == lastZone) return lastParsed;
+    const platform::DateTime parsed = ReadOrRepair(_heartTimeStart);
+    lastText = _heartTimeStart;
+    lastParsed = parsed;
+    lastZone = std::move(zone);
+    return parsed;
 }
 
 void GameData::SetStartTime(platform::DateTime value) {

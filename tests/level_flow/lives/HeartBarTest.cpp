@@ -70,6 +70,17 @@ TEST_F(HeartBarTest, ShowsFullAtTheCapTheNextHeartBelowItAndTheUnlimitedWindow) 
     platform::DeviceClock::Advance(TimeSpan::FromSeconds(30));
     engine->Tick();
     EXPECT_EQ(bar->txtTime->text(), "28:00") << "the countdown follows the clock every frame";
+    // The text is only written when the shown second changes, yet a text set from elsewhere is
+    // put back at once.
+    bar->txtTime->SetText("--");
+    engine->Tick();
+    EXPECT_EQ(bar->txtTime->text(), "28:00");
+    platform::DeviceClock::Advance(TimeSpan::FromSeconds(0.5));
+    engine->Tick();
+    EXPECT_EQ(bar->txtTime->text(), "28:00");
+    platform::DeviceClock::Advance(TimeSpan::FromSeconds(0.6));
+    engine->Tick();
+    EXPECT_EQ(bar->txtTime->text(), "27:59");
 
     Data().AddInfiHeart(90, "reward", "test");
     bar->Refresh();

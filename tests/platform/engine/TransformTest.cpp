@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -80,3 +85,65 @@ TEST(Transform, ReparentingUnderAnInactiveParentDisables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world matrix from the locals alone, walking the chain afresh.
+Matrix4x4 FreshWorld(const Transform& t) {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(Matrix4x4(1.f), t.localScale());
+    return t.parent() ? FreshWorld(*t.parent()) * local : local;
+}
+
+Quaternion FreshRotation(const Transform& t) {
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+}  // namespace
+
+// World reads are answered from matrices kept between changes: every change anywhere up the chain,
+// made after a read, must show in the next read.
+TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
+    Engine engine;
+    auto* top = GameObject::Create("top");
+    auto* middle = GameObject::Create("middle", &top->transform());
+    auto* leaf = GameObject::Create("leaf", &middle->transform());
+    auto* other = GameObject::Create("other");
+    other->transform().SetLocalPosition({0, -7, 3});
+    Transform& t = leaf->transform();
+    t.SetLocalPosition({1, 2, 3});
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"top moves", [&] { top->transform().SetLocalPosition({5, 0, 0}); }},
+        {"top turns", [&] { top->transform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"middle scales", [&] { middle->transform().SetLocalScale({2, 1, 3}); }},
+        {"middle rotates by Rotate", [&] { middle->transform().Rotate({30, 0, 0}); }},
+        {"top translates", [&] { top->transform().Translate({0, 4, 0}); }},
+        {"leaf set in world", [&] { t.SetPosition({3, 3, 3}); }},
+        {"leaf turned in world", [&] { t.SetRotation(QuaternionFromEuler({10, 20, 30})); }},
+        {"leaf moves under another parent", [&] { t.SetParent(&other->transform(), false); }},
+        {"the new parent moves", [&] { other->transform().SetLocalPosition({1, 1, 1}); }},
+        {"leaf back, world kept", [&] { t.SetParent(&middle->transform(), true); }},
+        {"middle leaves top", [&] { middle->transform().SetParent(nullptr, false); }},
+    };
+    const Vector3 probe(0.5f, -1.f, 2.f);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Read first, so the change below lands on warm caches.
+        (void)t.TransformPoint(probe);
+        (void)t.InverseTransformPoint(probe);
+        (void)t.rotation();
+        step.change();
+        const Matrix4x4 fresh = FreshWorld(t);
+        EXPECT_EQ(t.localToWorldMatrix(), fresh);
+        ExpectNear(t.TransformPoint(probe), Vector3(fresh * Vector4(probe, 1.f)));
+        ExpectNear(t.InverseTransformPoint(probe), Vector3(glm::inverse(fresh) * Vector4(probe, 1.f)));
+        ExpectNear(t.position(), Vector3(fresh * Vector4(0, 0, 0, 1)));
+        const Quaternion rotation = t.rotation(), expected = FreshRotation(t);
+        EXPECT_NEAR(std::fabs(glm::dot(rotation, expected)), 1.f, 1e-5f);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -129,6 +130,92 @@ TEST_F(SplineTest, TubeRebuildsInLateUpdateOnlyAfterAChange) {
     EXPECT_EQ(tube->buildCount(), 3);
     EXPECT_NEAR(glm::length(tube->mesh()->vertices()[0]), 1.5f, 1e-4f);
     EXPECT_EQ(tube->GetChannel(1), nullptr);  // logged, no channel
+}
+
+// The samples are kept between changes (with the curve weights of each sample place): whatever
+// changes, they must stay the curve that Evaluate gives.
+TEST_F(SplineTest, SamplesFollowMovedPointsTypeRateAndPointCount) {
+    SplineComputer* s = MakeSpline({{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}});
+    s->SetSampleRate(3);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"as made", [] {}},
+        {"points moved", [&] { s->SetPoints(std::vector<SplinePoint>{SplinePoint({0, 1, 0}), SplinePoint({2, 2, 2}),
+                                                                       SplinePoint({3, -1, 1}), SplinePoint({5, 0, 0})}); }},
+        {"linear", [&] { s->SetType(platform::SplineType::Linear); }},
+        {"rate 5", [&] { s->SetSampleRate(5); }},
+        {"catmull-rom again", [&] { s->SetType(platform::SplineType::CatmullRom); }},
+        {"a point appended", [&] { s->SetPoint(4, SplinePoint({6, 1, 0})); }},
+        {"down to two points", [&] { s->SetPoints(std::vector<SplinePoint>{SplinePoint({0, 0, 0}), SplinePoint({0, 0, 2})}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto& samples = s->LocalSamples();
+        ASSERT_EQ(samples.size(), static_cast<size_t>((s->pointCount() - 1) * s->sampleRate() + 1));
+        for (const platform::SplineSample& sample : samples) {
+            const platform::SplineSample expected = s->Evaluate(sample.percent, SplineSpace::Local);
+            ExpectNear(sample.position, expected.position);
+            ExpectNear(sample.forward, expected.forward);
+            EXPECT_NEAR(glm::dot(sample.up, sample.forward), 0.f, 1e-4f);
+        }
+    }
+    // The same points again are no change.
+    const uint64_t version = s->version();
+    s->SetPoints(s->GetPoints(SplineSpace::World), SplineSpace::World);
+    EXPECT_EQ(s->version(), version);
+}
+
+// A tube rebuilt again and again in place must be the tube a fresh build makes.
+TEST_F(SplineTest, TubeRebuiltInPlaceIsTheTubeAFreshBuildMakes) {
+    const auto pointsAt = [](float sway) {
+        return std::vector<SplinePoint>{SplinePoint({0, 3, 0}), SplinePoint({sway, 2, 0}), SplinePoint({0, 1, sway}),
+                                        SplinePoint({1, 0, 0})};
+    };
+    SplineComputer* s = MakeSpline({});
+    auto* tube = s->gameObject().AddComponent<SplineMesh>();
+    tube->AddChannel().sides = 5;
+    const auto expectFresh = [&](const char* name) {
+        SCOPED_TRACE(name);
+        SplineComputer* other = MakeSpline({});
+        other->SetPoints(s->GetPoints(SplineSpace::Local));
+        auto* fresh = other->gameObject().AddComponent<SplineMesh>();
+        for (int i = 0; i < tube->channelCount(); ++i) fresh->AddChannel(*tube->GetChannel(i));
+        fresh->Rebuild();
+        const platform::Mesh& a = *tube->mesh();
+        const platform::Mesh& b = *fresh->mesh();
+        ASSERT_EQ(a.vertexCount(), b.vertexCount());
+        EXPECT_EQ(a.triangles(), b.triangles());
+        EXPECT_EQ(a.uv(), b.uv());
+        for (size_t i = 0; i < a.vertices().size(); ++i) {
+            ExpectNear(a.vertices()[i], b.vertices()[i]);
+            ExpectNear(a.normals()[i], b.normals()[i]);
+        }
+        ExpectNear(a.bounds().min(), b.bounds().min());
+        ExpectNear(a.bounds().max(), b.bounds().max());
+    };
+    s->SetPoints(pointsAt(0.f));
+    tube->Rebuild();
+    s->SetPoints(pointsAt(0.5f));
+    tube->Rebuild();
+    expectFresh("points moved");
+    tube->GetChannel(0)->sides = 8;
+    tube->Rebuild();
+    expectFresh("more sides");
+    tube->AddChannel().offset = {0.2f, 0.f};
+    s->SetPoint(4, SplinePoint({2, 0, 0}));
+    tube->Rebuild();
+    expectFresh("a second channel and one more point");
+    tube->mesh()->Clear();  // from elsewhere
+    tube->Rebuild();
+    expectFresh("after the mesh was cleared");
+    s->SetPoints(std::vector<SplinePoint>{SplinePoint({0, 0, 0})});
+    tube->Rebuild();
+    EXPECT_EQ(tube->mesh()->vertexCount(), 0);
+    EXPECT_TRUE(tube->mesh()->triangles().empty());
 }
 
 }  // namespace

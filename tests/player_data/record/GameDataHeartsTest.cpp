@@ -195,4 +195,23 @@ TEST_F(GameDataHeartsTest, AnUnreadableStartTimeReadsAsNowWithoutASave) {
     EXPECT_EQ(data->GetStartTime(), earlier);
 }
 
+// The start time is read every frame by the heart bar, so its last reading is kept: a new text or
+// another device zone must still give a new reading.
+TEST_F(GameDataHeartsTest, TheStartTimeIsReadAgainAfterANewTextOrZone) {
+    struct ZoneReset {
+        ~ZoneReset() { platform::TimeZoneInfo::SetLocal(nullptr); }
+    } resetZone;
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
+    data->_heartTimeStart = "2026-03-10T09:00:00.0000000+07:00";
+    EXPECT_EQ(data->GetStartTime().Hour(), 9);
+    EXPECT_EQ(data->GetStartTime().Hour(), 9);
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(0)));
+    EXPECT_EQ(data->GetStartTime().Hour(), 2);
+    data->_heartTimeStart = "2026-03-10T11:30:00.0000000+00:00";
+    EXPECT_EQ(data->GetStartTime().Hour(), 11);
+    const DateTime later = DateTime::Now() + TimeSpan::FromMinutes(3);
+    data->SetStartTime(later);
+    EXPECT_EQ(data->GetStartTime(), later);
+}
+
 }  // namespace
