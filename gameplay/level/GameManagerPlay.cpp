@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "ads/RuzIRE.h"
+#include "ads/startup/AppOpenAdManager.h"
 #include "analytics/Metricove.h"
 #include "player_data/record/ResourceEvents.h"
 #include "analytics/SessionPlayData.h"
@@ -90,9 +91,9 @@ void GameManager::Update() {
 void GameManager::OnApplicationFocus(bool focused) {
     platform::Debug::Log("GameManager-Focus");
     if (isGameOver) return;
-    // Leaving for an advertisement is not leaving the level. The app-open ad has no showing
-    // state to ask yet (the headless build never shows one); the full-screen ads are asked.
+    // Leaving for an advertisement is not leaving the level.
     if (MediationManager::IsShowingAds) return;
+    if (const auto* appOpen = platform::FindObjectOfType<AppOpenAdManager>(); appOpen && appOpen->isShowing) return;
     if (TempData::IsNightmareLevel) {
         if (!focused) {
             ++SessionPlayData::Current().ExitIndex;

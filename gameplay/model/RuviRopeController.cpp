@@ -91,6 +91,7 @@ void RuviRopeController::SpawnRope(RuviPart* part, Slot* slot, RuviColor color, 
     rope->Initialize(part, slot, material, orthoCam.Get(), perspectiveCam.Get(), ropePlane, sagAmount,
                      swayAmplitude, swayFrequency, retractDuration, hasSound);
     ropes.emplace_back(rope);
+    ++startedThisLevel_;
 }
 
 void RuviRopeController::Report(const Rope& rope, RopeEndKind kind) {

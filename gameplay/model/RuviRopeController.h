@@ -83,6 +83,8 @@ class RuviRopeController : public platform::Behaviour {
     std::vector<RopeRecord> Ropes() const;
     // The first thread of this level that flew up, once one has.
     const std::optional<RopeEnd>& FirstRopeEnd() const { return firstRopeEnd_; }
+    // Threads started since the level started, ended or not.
+    int32_t RopesStartedThisLevel() const { return startedThisLevel_; }
 
     void Awake() override;
     void Start() override;
@@ -92,11 +94,15 @@ class RuviRopeController : public platform::Behaviour {
     void EnsurePool();
     void Report(const Rope& rope, RopeEndKind kind);
     platform::Routine PrewarmRoutine();
-    void OnStartLevel() { firstRopeEnd_.reset(); }
+    void OnStartLevel() {
+        firstRopeEnd_.reset();
+        startedThisLevel_ = 0;
+    }
 
     static inline platform::Ref<RuviRopeController> instance_;
     bool poolRegistered_ = false;
     std::vector<platform::Ref<Rope>> ropes;
     std::optional<RopeEnd> firstRopeEnd_;
+    int32_t startedThisLevel_ = 0;
     platform::Delegate<> onStartLevel_;
 };
