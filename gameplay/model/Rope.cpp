@@ -68,6 +68,8 @@ void Rope::RegisterTemplate() {
         channel.sides = 6;
         channel.radius = TubeRadius;
         tube->AddChannel(channel);
+        // The thread moves every frame but only a drawing front end looks at its tube.
+        tube->buildWhenRead = true;
         root.AddComponent<platform::MeshFilter>();
         auto* renderer = root.AddComponent<platform::MeshRenderer>();
         auto* rope = root.AddComponent<Rope>();

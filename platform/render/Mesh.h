@@ -3,6 +3,7 @@
 // local bounds) and the MeshFilter that hands one to a renderer or collider.
 // Triangles wind so that cross(b - a, c - a) points out of the front face.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,8 +90,19 @@ class Mesh : public ScriptableObject {
 
 class MeshFilter : public Component {
   public:
-    Mesh* sharedMesh() const { return sharedMesh_.Get(); }
+    // The mesh, after the read hook (if any) has brought it up to date.
+    Mesh* sharedMesh() const {
+        if (beforeRead_ && !reading_) {
+            reading_ = true;
+            beforeRead_();
+            reading_ = false;
+        }
+        return sharedMesh_.Get();
+    }
     void SetSharedMesh(Mesh* mesh) { sharedMesh_ = mesh; }
+    // Called before each read of the shared mesh, for a generator that builds its mesh only when
+    // someone looks at it (empty: none). Not called again from within itself.
+    void SetBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
     // This filter's own copy, made from the shared mesh on first use (named
     // "<name> Instance"); later calls answer the same copy.
     Mesh* mesh();
@@ -99,6 +111,8 @@ class MeshFilter : public Component {
   private:
     Ref<Mesh> sharedMesh_;
     Ref<Mesh> instance_;
+    std::function<void()> beforeRead_;
+    mutable bool reading_ = false;
 };
 
 }  // namespace platform

@@ -51,10 +51,17 @@ bool SplineMesh::Stale() {
 }
 
 void SplineMesh::LateUpdate() {
-    if (autoUpdate && Stale()) Rebuild();
+    if (!autoUpdate || (buildWhenRead && mesh_)) return;
+    if (Stale()) Rebuild();
+}
+
+Mesh* SplineMesh::mesh() {
+    if (buildWhenRead && autoUpdate && mesh_ && Stale()) Rebuild();
+    return mesh_.Get();
 }
 
 void SplineMesh::OnDestroy() {
+    if (MeshFilter* filter = GetComponent<MeshFilter>()) filter->SetBeforeRead({});
     if (Mesh* m = mesh_.Get()) Object::Destroy(m);
     mesh_.Reset();
 }
@@ -98,6 +105,11 @@ void SplineMesh::Rebuild() {
         MeshFilter* filter = GetComponent<MeshFilter>();
         if (!filter) filter = gameObject().AddComponent<MeshFilter>();
         filter->SetSharedMesh(mesh_.Get());
+        // Whoever reads the tube through the filter sees it current, whether it builds on read or not.
+        filter->SetBeforeRead([self = Ref<SplineMesh>(this)] {
+            if (SplineMesh* tube = self.Get(); tube && tube->buildWhenRead && tube->autoUpdate && tube->Stale())
+                tube->Rebuild();
+        });
         layoutKnown_ = false;
     }
     ++buildCount_;

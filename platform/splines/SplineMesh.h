@@ -8,7 +8,7 @@
 // percent along the spline.
 //
 // The mesh is rebuilt in LateUpdate when the spline or a channel changed since the last build, or
-// at once by Rebuild. A build whose ring and side counts are those of the last one rewrites only
+// at once by Rebuild; with buildWhenRead, after its first build, only when it is read. A build whose ring and side counts are those of the last one rewrites only
 // the vertices and normals, in place: the triangles and texture coordinates depend on nothing
 // else. The mesh belongs to the component and goes with it.
 #include <cstdint>
@@ -43,6 +43,10 @@ class SplineMesh : public Behaviour {
     Ref<SplineComputer> spline;
     // Rebuild in LateUpdate when something changed.
     bool autoUpdate = true;
+    // With autoUpdate: after the first build, rebuild when the mesh is read (through the
+    // MeshFilter or mesh()) instead of every LateUpdate, for a tube that changes every frame but is
+    // seldom looked at (nothing draws on the headless platform; a drawing front end reads it).
+    bool buildWhenRead = false;
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
     // A channel outside the list is logged and answers none.
@@ -54,8 +58,8 @@ class SplineMesh : public Behaviour {
 
     // Builds the mesh now.
     void Rebuild();
-    // The built mesh; none before the first build.
-    Mesh* mesh() const { return mesh_.Get(); }
+    // The built mesh, brought up to date first when it builds on read; none before the first build.
+    Mesh* mesh();
     // Builds done so far (a frame without changes builds nothing).
     int buildCount() const { return buildCount_; }
 

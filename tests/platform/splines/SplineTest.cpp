@@ -132,6 +132,29 @@ TEST_F(SplineTest, TubeRebuildsInLateUpdateOnlyAfterAChange) {
     EXPECT_EQ(tube->GetChannel(1), nullptr);  // logged, no channel
 }
 
+// A tube that builds on read waits for a reader: LateUpdate builds it once, then a change costs
+// nothing until the filter or mesh() is read, which sees it current.
+TEST_F(SplineTest, ATubeThatBuildsOnReadRebuildsOnlyWhenRead) {
+    SplineComputer* s = MakeSpline({{0, 0, 0}, {0, 1, 0}});
+    auto* tube = s->gameObject().AddComponent<SplineMesh>();
+    tube->AddChannel();
+    tube->buildWhenRead = true;
+    engine.Tick();
+    ASSERT_EQ(tube->buildCount(), 1);
+    tube->GetChannel(0)->minScale = {3, 3};
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(tube->buildCount(), 1) << "nobody looked";
+    const platform::Mesh* read = s->gameObject().GetComponent<platform::MeshFilter>()->sharedMesh();
+    EXPECT_EQ(tube->buildCount(), 2);
+    EXPECT_NEAR(glm::length(read->vertices()[0]), 1.5f, 1e-4f);
+    s->SetPointPosition(1, {0, 2, 0});
+    EXPECT_EQ(tube->mesh()->vertexCount(), read->vertexCount());
+    EXPECT_EQ(tube->buildCount(), 3);
+    tube->mesh();
+    EXPECT_EQ(tube->buildCount(), 3) << "unchanged since the last read";
+}
+
 // The samples are kept between changes (with the curve weights of each sample place): whatever
 // changes, they must stay the curve that Evaluate gives.
 TEST_F(SplineTest, SamplesFollowMovedPointsTypeRateAndPointCount) {
