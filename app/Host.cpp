@@ -220,9 +220,9 @@ class GameWatch {
 
     void Poll() {
         // The game starts no fetch of remote values of its own yet (that comes with the analytics
-        // backend's start); with --remote values the host starts the one fetch cycle a phone's
-        // start would, once the remote-values manager is there, so the values really arrive the
-        // way a fetch brings them, once the boot listens for its end.
+        // backend's start). With --remote values the host starts the one fetch cycle a phone's
+        // start would, as soon as the remote-values manager exists and the boot listens for the
+        // fetch's end, so the values arrive the way a fetch brings them.
         if (GameEntry* entry = BootEntry(); fetchRemote_ && FirebaseManager::Exists() && entry && entry->IsStarted()) {
             fetchRemote_ = false;
             FirebaseManager::Instance()->FetchRemoteData();
