@@ -223,9 +223,11 @@ class GameWatch {
         // backend's start). With --remote values the host starts the one fetch cycle a phone's
         // start would, as soon as the remote-values manager exists and the boot listens for the
         // fetch's end, so the values arrive the way a fetch brings them.
-        if (GameEntry* entry = BootEntry(); fetchRemote_ && FirebaseManager::Exists() && entry && entry->IsStarted()) {
-            fetchRemote_ = false;
-            FirebaseManager::Instance()->FetchRemoteData();
+        if (fetchRemote_ && FirebaseManager::Exists()) {
+            if (GameEntry* entry = BootEntry(); entry && entry->IsStarted()) {
+                fetchRemote_ = false;
+                FirebaseManager::Instance()->FetchRemoteData();
+            }
         }
         // Looked for, never made: the watch must not start a service the game has not started.
         if (!trusted_ && TrustTimeProvider::Exists()) {
