@@ -57,6 +57,10 @@ class SessionPlayData {
     int32_t FirstBoosterPiece = -1;
     int32_t LevelProgressBoosterUsed = 0;
     int32_t BoosterAddBox = 0;
+    // Uses of the hammer, the broom and the scissors in this play (revives not counted).
+    int32_t BoosterAddHole = 0;
+    int32_t BoosterClean = 0;
+    int32_t BoosterMagicBox = 0;
     int32_t ExitIndex = 0;
 
     int32_t HoldPieceCount = 0;

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -282,6 +285,44 @@ std::map<std::string, std::string> DefaultRemoteValues(const std::filesystem::pa
     return values;
 }
 
+// The booster names of --boosters, by the tool the player sees, and the type each one is.
+struct BoosterName {
+    std::string_view name;
+    BoosterType type;
+};
+constexpr std::array<BoosterName, 5> kBoosterNames{{{"hammer", BoosterType::AddSlot},
+                                                   {"broom", BoosterType::Clean},
+                                                   {"scissors", BoosterType::MagicBox},
+                                                   {"knit_picker", BoosterType::KnitPicker},
+                                                   {"paint_brush", BoosterType::PaintBrush}}};
+
+// Adds the --boosters stock through the record's own booster grant once the boot has loaded the
+// player record (the boot reports its services started after that), and prints the counts then
+// owned.
+class BoosterGrant {
+  public:
+    explicit BoosterGrant(std::vector<std::pair<BoosterType, int32_t>> stock) : stock_(std::move(stock)) {}
+
+    void Poll() {
+        if (stock_.empty()) return;
+        GameEntry* entry = BootEntry();
+        GameData* record = GameData::Instance();
+        if (!entry || !entry->IsStartRoutineDone() || !record) return;
+        std::string line;
+        for (const auto& [type, count] : stock_) {
+            // A grant past the largest count is refused by the record (and logged there); the
+            // line shows what is owned either way.
+            if (count > 0) record->AddCount(type, count, "host", "host_boosters");
+            line += (line.empty() ? "" : ", ") + BoosterTypeName(type) + " " + std::to_string(record->GetCount(type));
+        }
+        stock_.clear();
+        Print("boosters: " + line);
+    }
+
+  private:
+    std::vector<std::pair<BoosterType, int32_t>> stock_;
+};
+
 // The tail of a line for a wait that ran past its bound.
 std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
@@ -291,7 +332,8 @@ std::string Within(double boundSeconds) {
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
   public:
-    PlaySession(int levels, bool printBalance) : levels_(levels), printBalance_(printBalance) {
+    PlaySession(int levels, bool printBalance, bool useBoosters) : levels_(levels), printBalance_(printBalance) {
+        player_.useBoosters = useBoosters;
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
         if (printBalance_) GameManager::OnLevelBalanceStatus.Add(balanceStatus_);
@@ -357,6 +399,10 @@ class PlaySession {
                     break;
                 }
                 player_.Update(platform::Time::deltaTime());
+                if (std::optional<BoosterType> used = player_.TakeBoosterUsed()) {
+                    const GameData* data = GameData::Instance();
+                    Print(fmt::format("booster: {} ({} left)", BoosterTypeName(*used), data ? data->GetCount(*used) : 0));
+                }
                 break;
             }
             case State::Finishing:
@@ -523,7 +569,7 @@ class PlaySession {
         levelNumber_ = StoredLevel();
         levelId_ = GameManager::Instance()->realCurrentLevel;
         levelStart_ = now;
-        player_.Reset();
+        player_.Reset();  // keeps whether it uses boosters
         introPrinted_ = false;
         ropesStarted_ = 0;
     }
@@ -599,6 +645,55 @@ class PlaySession {
 };
 
 }  // namespace
+
+std::string BoosterTypeName(BoosterType type) {
+    switch (type) {
+        case BoosterType::AddSlot: return "AddSlot";
+        case BoosterType::Clean: return "Clean";
+        case BoosterType::MagicBox: return "MagicBox";
+        case BoosterType::KnitPicker: return "KnitPicker";
+        case BoosterType::PaintBrush: return "PaintBrush";
+    }
+    return std::to_string(static_cast<int32_t>(type));
+}
+
+std::optional<std::vector<std::pair<BoosterType, int32_t>>> ParseBoosterStock(std::string_view text,
+                                                                            std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    auto quoted = [](std::string_view part) {
+        return "'" + std::string(part.substr(0, 64)) + (part.size() > 64 ? "..." : "") + "'";
+    };
+    std::string names;
+    for (const BoosterName& known : kBoosterNames) names += (names.empty() ? "" : ", ") + std::string(known.name);
+    std::vector<std::pair<BoosterType, int32_t>> stock;
+    if (text.empty()) return fail("must be NAME=COUNT[,NAME=COUNT...] (such as hammer=2,broom=1), not ''");
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view part = text.substr(start, comma - start);
+        start = comma + 1;
+        const size_t equals = part.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            return fail("must be NAME=COUNT[,NAME=COUNT...] (such as hammer=2,broom=1), not " + quoted(part));
+        const std::string_view name = part.substr(0, equals), count = part.substr(equals + 1);
+        const auto known = std::find_if(kBoosterNames.begin(), kBoosterNames.end(),
+                                        [&](const BoosterName& b) { return b.name == name; });
+        if (known == kBoosterNames.end())
+            return fail("unknown booster " + quoted(name) + " (the boosters are " + names + ")");
+        if (std::any_of(stock.begin(), stock.end(), [&](const auto& s) { return s.first == known->type; }))
+            return fail("booster " + quoted(name) + " is given twice");
+        int32_t value = -1;
+        const auto [at, ec] = std::from_chars(count.data(), count.data() + count.size(), value);
+        if (ec != std::errc() || at != count.data() + count.size() || value < 0 || value > kMaxBoosterGrant)
+            return fail("the count of " + std::string(name) + " must be a whole number from 0 to " +
+                        std::to_string(kMaxBoosterGrant) + ", not " + quoted(count));
+        stock.emplace_back(known->type, value);
+    }
+    return stock;
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -743,8 +838,10 @@ int RunHost(const HostOptions& options) {
             std::optional<double> sceneReachedAt;
             BootWatch watch;
             GameWatch game(sceneReachedAt, !options.remoteValues.empty());
+            BoosterGrant boosters(options.boosters);
             std::optional<PlaySession> play;
-            if (options.playLevels) play.emplace(*options.playLevels, !options.remoteValues.empty());
+            if (options.playLevels)
+                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first
@@ -765,10 +862,13 @@ int RunHost(const HostOptions& options) {
             // What the host prints after each frame, in boot and play alike.
             auto observeFrame = [&] {
                 game.Poll();
-                if (play)
+                if (play) {
+                    boosters.Poll();
                     play->Poll();
-                else
-                    watch.Poll();
+                } else {
+                    watch.Poll();  // a boot's phase line comes before the stock it allowed
+                    boosters.Poll();
+                }
             };
 
             // Bounded by the caller's frames or seconds; otherwise until the settle time after the

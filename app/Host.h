@@ -12,6 +12,10 @@
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
 // Each step of the home auto-popup flow prints as "home flow: <step>".
+// With --boosters the given stock is added to the save once the boot has loaded it ("boosters:
+// <type> <count>, ..." with the counts then owned), and the automatic player taps a booster's
+// button when one waiting slot is left ("booster: <type> (<n> left)"); without it the player
+// taps pieces only.
 //
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
@@ -23,10 +27,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
+#include "player_data/record/GameDataRecords.h"
 
 namespace tanglory {
 
@@ -56,7 +63,21 @@ struct HostOptions {
     std::map<std::string, std::string> remoteValues;
     // A phone without network: no reachability, and the game-ops server answers nothing.
     bool offline = false;
+    // Booster stock added to the save before the run, in the order given; also lets the automatic
+    // player use boosters. Empty: neither.
+    std::vector<std::pair<BoosterType, int32_t>> boosters;
 };
+
+// The most of one booster --boosters adds.
+inline constexpr int32_t kMaxBoosterGrant = 9999;
+
+// "hammer=2,broom=1,scissors=1": booster names (hammer, broom, scissors, knit_picker,
+// paint_brush), each at most once, with a whole number from 0 to kMaxBoosterGrant; none (and
+// *error says why) for anything else.
+std::optional<std::vector<std::pair<BoosterType, int32_t>>> ParseBoosterStock(std::string_view text,
+                                                                            std::string* error);
+// The name the host prints for a booster type ("AddSlot", "Clean", ...).
+std::string BoosterTypeName(BoosterType type);
 
 // An ISO 8601 instant with its offset ("2026-03-01T23:59:30+07:00", "2026-03-01T16:59:30Z",
 // seconds may carry up to seven fraction digits) as a UTC value; none (and *error says why)

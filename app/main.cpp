@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
                    "a remote value the game's fetch answers, KEY=VALUE (repeatable; laid over the data "
                    "directory's remote_values.json)")
         ->check(RemoteValue());
+    std::string boosters;
+    app.add_option("--boosters", boosters,
+                   "booster stock added to the save before the run, NAME=COUNT[,NAME=COUNT...] with the "
+                   "names hammer, broom, scissors, knit_picker and paint_brush (such as "
+                   "hammer=2,broom=1,scissors=1); the automatic player then uses boosters when one "
+                   "waiting slot is left");
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -163,6 +169,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--tz: %s\nRun with --help for more information.\n", error.c_str());
             return 2;
         }
+    }
+
+    if (!boosters.empty() || app.count("--boosters")) {
+        auto stock = tanglory::ParseBoosterStock(boosters, &error);
+        if (!stock) {
+            std::fprintf(stderr, "--boosters: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+        options.boosters = std::move(*stock);
     }
 
     if (!dataDir.empty()) {

@@ -13,3 +13,4 @@ bool ThanksGivingService::CanTrackProgress() {
 // No counter to add to before the event's payload exists (CanTrackProgress is false).
 void ThanksGivingService::OnCompleteHardLevel(int32_t /*amount*/) {}
 void ThanksGivingService::OnWinLevelFirstTry(int32_t /*amount*/) {}
+void ThanksGivingService::OnUseBooster(int32_t /*amount*/) {}

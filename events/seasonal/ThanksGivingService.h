@@ -18,6 +18,8 @@ class ThanksGivingService {
     // comes with the seasonal events; until then CanTrackProgress is false and nothing is counted.
     static void OnCompleteHardLevel(int32_t amount);
     static void OnWinLevelFirstTry(int32_t amount);
+    // The missions' booster counter (a booster the player used in a level), same least form.
+    static void OnUseBooster(int32_t amount);
     // Raised on every call of OnCollectCoins, before anything else happens.
     static inline platform::Event<int32_t> OnCollectCoinsCalled;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/LevelInputGate.h"
 #include "gameplay/model/ModelDragRotate.h"
@@ -15,6 +16,8 @@
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "level_flow/boosters/BoosterItem.h"
+#include "level_flow/boosters/BoosterManager.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -22,6 +25,8 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
 
 namespace {
 
@@ -178,11 +183,62 @@ RuviPart* AutoPlayer::ChoosePiece() {
     return waiting ? waiting->part : nullptr;
 }
 
+std::optional<BoosterType> AutoPlayer::ChooseBooster() {
+    WaitingAreaManager* area = WaitingAreaManager::Instance();
+    GameUIController* screen = GameUIController::Instance();
+    BoosterManager* boosters = BoosterManager::Instance();
+    const GameData* record = GameData::Instance();
+    if (!area || !screen || !boosters || !record) return std::nullopt;
+    int32_t free = 0, waiting = 0;
+    for (const auto& slotRef : area->GetWaitingSlots())
+        if (const Slot* slot = slotRef.Get()) ++(slot->IsFilled ? waiting : free);
+    if (free != 1) return std::nullopt;
+    // The broom empties the whole area; the others only make room for a piece or two.
+    static constexpr std::array<BoosterType, 5> order{BoosterType::Clean, BoosterType::AddSlot, BoosterType::MagicBox,
+                                                      BoosterType::KnitPicker, BoosterType::PaintBrush};
+    for (BoosterType type : order) {
+        if (type == BoosterType::Clean && waiting == 0) continue;
+        const BoosterItem* item = screen->FindBoosterItem(type);
+        if (!item || !item->gameObject().activeInHierarchy() || !item->IsUnlocked()) continue;
+        if (!item->buttonBooster || !item->buttonBooster->IsInteractable()) continue;
+        if (record->GetCount(type) < 1 || !boosters->CanUsePlayerBooster(type, false)) continue;
+        return type;
+    }
+    return std::nullopt;
+}
+
+bool AutoPlayer::TapBooster() {
+    const std::optional<BoosterType> type = ChooseBooster();
+    GameUIController* screen = GameUIController::Instance();
+    GameData* record = GameData::Instance();
+    if (!type || !screen || !record) return false;
+    BoosterItem* item = screen->FindBoosterItem(*type);
+    const int32_t before = record->GetCount(*type);
+    // The button's own tap: its checks, the spend, then the booster manager runs it.
+    item->buttonBooster->Press();
+    if (record->GetCount(*type) >= before) return false;
+    boosterUsed_ = *type;
+    ++boostersUsed_;
+    return true;
+}
+
+std::optional<BoosterType> AutoPlayer::TakeBoosterUsed() {
+    std::optional<BoosterType> used = boosterUsed_;
+    boosterUsed_.reset();
+    return used;
+}
+
 bool AutoPlayer::TapOnce() {
     if (Busy() || !CanTap()) return false;
     GameManager* manager = GameManager::Instance();
     if (!manager || !GameplayInput::Router()) return false;
     if (ModelSettling(*manager)) return false;
+    // A booster that ran holds the level (the booster lock) until it settles; the next look
+    // waits a tap interval after that.
+    if (useBoosters && TapBooster()) {
+        sinceTap_ = 0.f;
+        return false;
+    }
 
     const Survey survey = Look(*manager);
     const Candidate* choice = BoxedChoice(*manager, survey);
@@ -343,6 +399,8 @@ void AutoPlayer::Reset() {
     phase_ = Phase::Idle;
     target_.Reset();
     taps_ = misses_ = turns_ = 0;
+    boostersUsed_ = 0;
+    boosterUsed_.reset();
     searching_ = missesInRow_ = 0;
     sinceTap_ = 0.f;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "player_data/record/GameDataRecords.h"
 
 class RuviPart;
 
@@ -29,6 +30,9 @@ class AutoPlayer {
     // Turns spent bringing a piece that goes straight into a box into sight before a visible one
     // that must wait in the waiting area is taken instead.
     int searchTurns = 4;
+    // Whether it taps booster buttons: with one waiting slot left it taps the button of a booster
+    // it owns that can act now, the broom first while pieces wait. Off: it only taps pieces.
+    bool useBoosters = false;
 
     // The piece a sensible player taps now among those it can see, or none: a piece whose colour
     // has a free box slot first, otherwise the piece that keeps the waiting area safest (a colour
@@ -39,6 +43,10 @@ class AutoPlayer {
     // The screen point through which a finger's ray reaches the piece first (not over the user
     // interface), or none when the piece cannot be seen or there is no tap router.
     static std::optional<platform::Vector2> ScreenPointOf(const RuviPart& part);
+    // The booster whose button it taps now, or none: only with exactly one waiting slot free, and
+    // only a booster shown, unlocked, owned and usable now; Clean first while pieces wait, then
+    // AddSlot, MagicBox, KnitPicker and PaintBrush.
+    static std::optional<BoosterType> ChooseBooster();
 
     // One decision now: injects a tap on the chosen piece, or starts a turn of the model when
     // nothing worth tapping is in sight. True when a tap was injected. Nothing while a gesture of
@@ -57,6 +65,9 @@ class AutoPlayer {
     bool Busy() const { return phase_ != Phase::Idle; }
     // Back to the start; a touch of its own still down is lifted.
     void Reset();
+    // The booster its last button tap spent, once (then none until the next one).
+    std::optional<BoosterType> TakeBoosterUsed();
+    int32_t BoostersUsed() const { return boostersUsed_; }
 
   private:
     enum class Phase { Idle, Tapping, Turning };
@@ -67,12 +78,16 @@ class AutoPlayer {
     void StartDrag(platform::Vector2 by);
     void StepTurn();
     void JudgeTap();
+    // Taps the chosen booster's button; true when the tap spent one.
+    bool TapBooster();
     bool TapTookItsPiece() const;
 
     Phase phase_ = Phase::Idle;
     int32_t taps_ = 0;
     int32_t misses_ = 0;
     int32_t turns_ = 0;
+    int32_t boostersUsed_ = 0;
+    std::optional<BoosterType> boosterUsed_;
     float sinceTap_ = 0.f;
     // Turns since the last piece was taken, and misses in a row.
     int32_t searching_ = 0;

@@ -25,8 +25,10 @@
 #include "events/nightmare/NightmareWinPopup.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "remote_config/Configs.h"
+#include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/outcome/OutcomePopups.h"
 #include "level_flow/outcome/WinPopup.h"
+#include "level_flow/tutorial/TutorialBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonComponents.h"
@@ -90,7 +92,8 @@ void GameUIController::Awake() {
         if (auto* rect = btnRemoveAdsRectTransform.Get()) btnRemoveAdsOriginalPos = rect->anchoredPosition();
     }
     if (auto* group = canvasGroupBase.Get()) uiCanvas = group->gameObject().GetComponentInParent<platform::Canvas>(true);
-    // The booster bar remembers its own layouts when the boosters come with their bar.
+    // The buttons as the screen template placed them, for every later layout of the bar.
+    BoosterButtonBar::RememberOriginalLayouts(BoosterItemPointers());
     const std::array<platform::Text*, 3> titles{txtLevel.Get(), txtLevelHard.Get(), txtLevelVeryHard.Get()};
     for (size_t i = 0; i < titles.size(); ++i) {
         if (!titles[i]) continue;
@@ -177,7 +180,10 @@ void GameUIController::InitUI(int32_t orderLevel, int32_t pieces, bool canCollec
     if (auto* intro = ruviCountVFX.Get()) intro->SetRuviIconSprite(nightmare ? sprRuviIconNightmare : std::string());
 
     isLockClick = false;
-    if (seams.setupBoosterBar) seams.setupBoosterBar();
+    // Setup first: the layout hides buttons, and a hidden one no longer follows count changes.
+    const std::vector<BoosterItem*> items = BoosterItemPointers();
+    for (BoosterItem* item : items) item->Setup();
+    BoosterButtonBar::ApplyVisibilityAndLayout(items, boosterRowLayouts);
 
     if (auto* button = btnRemoveAds.Get())
         button->gameObject().SetActive(!RuzIRE::IsNoAds() && orderLevel >= CV_Data::GetIntData("lv_no_ads_eligible"));
@@ -286,10 +292,11 @@ void GameUIController::SetGamePlayObjectPosition() {
     }
     FollowAnchor(boxContainerTransform.Get(), boxOffset);
     FollowAnchor(waitingAreaTransform.Get(), waitingOffset);
-    if (seams.initPositionBroomSweep)
-        if (auto* waiting = waitingAreaTransform.Get()) seams.initPositionBroomSweep(waiting->position().y);
+    BoosterManager* boosters = BoosterManager::Instance();
+    if (boosters)
+        if (auto* waiting = waitingAreaTransform.Get()) boosters->InitPositionBroomSweep(waiting->position().y);
     MatchOverlayAnchor(tempBoxAnchor.Get(), tempBoxRectTransform.Get(), orthoCamCanvas.Get());
-    if (seams.setTempBoxOriginalPosition) seams.setTempBoxOriginalPosition();
+    if (boosters) boosters->SetTempBoxOriginalPosition();
 }
 
 void GameUIController::FollowAnchor(platform::Transform* target, float offsetPercent) {
@@ -568,17 +575,20 @@ void GameUIController::PulseRandomUnlockedBooster() {
     if (auto* chosen = chosenTweenBooster.Get()) ReleaseBoosterPulse(chosen);
     chosenTweenBooster.Reset();
     std::vector<platform::Transform*> candidates;
-    for (const BoosterButton& item : boosterItems) {
-        platform::Transform* button = item.button.Get();
-        if (!button || !IsClassicBooster(item.type) || !button->gameObject().activeInHierarchy() || !item.isUnlocked)
+    // Without a booster manager no booster can run: none is worth a hint.
+    BoosterManager* boosters = BoosterManager::Instance();
+    for (const auto& ref : boosterItems) {
+        BoosterItem* item = ref.Get();
+        if (!item || !IsClassicBooster(item->type) || !item->gameObject().activeInHierarchy() || !item->IsUnlocked())
             continue;
-        if (seams.canUseBooster && !seams.canUseBooster(item.type)) continue;
-        candidates.push_back(button);
+        if (!boosters || !boosters->CanUsePlayerBooster(item->type, false)) continue;
+        candidates.push_back(&item->transform());
     }
     platform::Debug::Log("unlock length = " + std::to_string(candidates.size()));
     if (candidates.empty()) return;
-    if (seams.isBoosterCleanTutorialRunning && seams.isBoosterCleanTutorialRunning()) return;
-    platform::Transform* chosen = candidates[platform::Random::Range(0, static_cast<int>(candidates.size()))];
+    if (dynamic_cast<BoosterCleanTutorial*>(TutorialBase::CurrentTutorial())) return;
+    platform::Transform* chosen = candidates[static_cast<size_t>(
+        hintPulseRandom_.Range(0, static_cast<int32_t>(candidates.size())))];
     chosenTweenBooster = chosen;
     AcquireBoosterPulse(chosen);
 }
@@ -590,15 +600,25 @@ void GameUIController::SetBoosterHintPulse(BoosterType type, bool on) {
         _hintPulseTargets.erase(held);
     }
     if (!on) return;
-    for (const BoosterButton& item : boosterItems) {
-        if (item.type != type) continue;
-        platform::Transform* button = item.button.Get();
-        if (button && button->gameObject().activeInHierarchy() && item.isUnlocked) {
-            AcquireBoosterPulse(button);
-            _hintPulseTargets[type] = button;
-        }
-        return;
+    BoosterItem* item = FindBoosterItem(type);
+    if (item && item->gameObject().activeInHierarchy() && item->IsUnlocked()) {
+        AcquireBoosterPulse(&item->transform());
+        _hintPulseTargets[type] = &item->transform();
     }
+}
+
+BoosterItem* GameUIController::FindBoosterItem(BoosterType type) const {
+    for (const auto& ref : boosterItems)
+        if (BoosterItem* item = ref.Get(); item && item->type == type) return item;
+    return nullptr;
+}
+
+std::vector<BoosterItem*> GameUIController::BoosterItemPointers() const {
+    std::vector<BoosterItem*> items;
+    items.reserve(boosterItems.size());
+    for (const auto& ref : boosterItems)
+        if (BoosterItem* item = ref.Get()) items.push_back(item);
+    return items;
 }
 
 void GameUIController::ResetAllBoosters() {

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "gameplay/LevelModeType.h"
+#include "level_flow/boosters/BoosterItem.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "player_data/record/GameDataRecords.h"
 
@@ -52,32 +54,16 @@ class GameUIController : public platform::Behaviour {
         platform::Vector3 BaseScale{1, 1, 1};
         int Owners = 0;
     };
-    // One booster button as the HUD sees it (its transform, type and lock). The buttons' own lock,
-    // count and plus states and the bar's row layout come with the boosters.
-    struct BoosterButton {
-        BoosterType type = BoosterType::AddSlot;
-        platform::Ref<platform::Transform> button;
-        bool isUnlocked = false;
-    };
-    // What the HUD asks of services that come with the boosters, the popup flow's banner fitting and
-    // the layout test. Each unset step is skipped (an unset query answers as noted).
+    // What the HUD asks of the popup flow's banner fitting and the layout test, which are not in
+    // the game yet. Each unset step is skipped.
     struct Seams {
-        // Every booster button's Setup, then the bar's visibility and row layout.
-        std::function<void()> setupBoosterBar;
         // The booster bar and its tutorial copy re-fit above the banner.
         std::function<void()> fitBoosterBarsAboveBanner;
         // The bottom level anchor re-fits above the banner / moves down (the banner space is free).
         std::function<void()> fitLevelBotAnchorAboveBanner;
         std::function<void()> moveLevelBotAnchorDown;
-        // The booster may be used now (no tooltip); unset: true.
-        std::function<bool(BoosterType)> canUseBooster;
-        // The running tutorial is the booster-clean one; unset: false.
-        std::function<bool()> isBoosterCleanTutorialRunning;
         // The remove-preview layout test's offsets (box row, waiting area) while it is on.
         std::function<bool(float& boxOffset, float& waitingOffset)> removePreviewOffsets;
-        // The broom sweep at the waiting area's height, and the temporary box's rest position.
-        std::function<void(float y)> initPositionBroomSweep;
-        std::function<void()> setTempBoxOriginalPosition;
     };
 
     static constexpr float BoosterPulseScale = 1.05f;
@@ -116,7 +102,9 @@ class GameUIController : public platform::Behaviour {
     platform::Ref<platform::GameObject> objNightmareTitle;
     platform::Ref<platform::Image> imgRuviIcon;
     std::string sprRuviIconNightmare;
-    std::vector<BoosterButton> boosterItems;
+    // The booster buttons, one per BoosterType, and the row layouts their bar is spread by.
+    std::vector<platform::Ref<BoosterItem>> boosterItems;
+    std::vector<BoosterButtonBar::RowLayout> boosterRowLayouts = BoosterButtonBar::CreateDefaultRowLayouts();
     platform::Ref<ScaleOut> scaleOutObject;
     platform::Ref<RuviCountVFXController> ruviCountVFX;
     platform::Ref<platform::Image> imgBlack;
@@ -161,7 +149,9 @@ class GameUIController : public platform::Behaviour {
     void PlayWarningLose(bool on);
     bool IsWarningLose() const { return isWarningLose; }
 
-    // ---- booster pulses ----
+    // ---- booster buttons and pulses ----
+    // The booster button of a type, or nullptr.
+    BoosterItem* FindBoosterItem(BoosterType type) const;
     void AcquireBoosterPulse(platform::Transform* target);
     void ReleaseBoosterPulse(platform::Transform* target);
     void PulseRandomUnlockedBooster();
@@ -173,6 +163,8 @@ class GameUIController : public platform::Behaviour {
     platform::Transform* ChosenTweenBooster() const { return chosenTweenBooster.Get(); }
 
     // ---- the remove-ads button ----
+    // While the broom's temporary box shows: the button's anchored y goes to its remembered y
+    // minus the margin over the duration (out-sine); back to where it stood (in-sine).
     void ShiftNoAdsForTempBox(float margin, float duration);
     void ResetNoAdsButtonPosition(float duration);
     void OnClickSetting();
@@ -226,6 +218,8 @@ class GameUIController : public platform::Behaviour {
     void OnRemoveAdsClicked();
     platform::Transform* TitleOf(LevelModeType mode) const;
     platform::Routine HideWarningLoseLater();
+    // The live booster buttons, in list order.
+    std::vector<BoosterItem*> BoosterItemPointers() const;
 
     std::map<platform::Transform*, std::pair<platform::Ref<platform::Transform>, BoosterPulse>> _boosterPulses;
     std::vector<platform::Transform*> _boosterPulseCleanup;
@@ -233,6 +227,9 @@ class GameUIController : public platform::Behaviour {
     platform::Ref<platform::Canvas> uiCanvas;
     platform::RoutineHandle warningLoseCoroutine;
     platform::Ref<platform::Transform> chosenTweenBooster;
+    // The random pick of the hint pulse has its own generator: the hint is only a look, and a draw
+    // from the game's seeded one would move every later deal of box colours.
+    platform::RandomGenerator hintPulseRandom_{0x5EEDB005u};
     platform::Ref<platform::RectTransform> btnRemoveAdsRectTransform;
     platform::Vector2 btnRemoveAdsOriginalPos{0, 0};
     bool hasMoveLevelInfoContainer = false;

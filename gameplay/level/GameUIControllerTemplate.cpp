@@ -1,11 +1,13 @@
 // The play screen's default object tree: an overlay canvas with the main group (buttons, booster
 // bar, slider, warnings), the info bar (titles and counters), the layer above the model, and the
 // count-up intro. A scene with its own HUD sets the same references itself.
+#include <memory>
 #include <string>
 
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level/RuviCountVFXController.h"
+#include "level_flow/boosters/BoosterItem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ParticleSystem.h"
@@ -47,6 +49,58 @@ BarInfoController* Bar(GameObject& parent, const std::string& name) {
 KitButton* Button(GameObject& parent, const std::string& name) {
     platform::Button* button = UiTemplate::ButtonChild(parent, name);
     return button->gameObject().AddComponent<KitButton>();
+}
+
+// The padlock's animation: idle until its "shake" trigger, then one shake back to idle.
+std::shared_ptr<const platform::RuntimeAnimatorController> LockAnimation() {
+    static const auto controller = platform::RuntimeAnimatorController::FromJson(
+        R"({"name": "BoosterLock", "parameters": [{"name": "shake", "type": "Trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle"}, {"name": "Shake", "length": 0.5, "loop": false}],
+            "transitions": [{"from": "Idle", "to": "Shake", "conditions": [{"parameter": "shake", "mode": "If"}]},
+                            {"from": "Shake", "to": "Idle", "hasExitTime": true, "exitTime": 1}]})");
+    return controller;
+}
+
+// One booster button: the icon, the padlock overlay (with its animation), the count badge and the
+// plus badge, on a button of its own.
+BoosterItem* BoosterButton(GameObject& row, BoosterType type, const std::string& name, platform::Vector2 at) {
+    platform::Button* button = UiTemplate::ButtonChild(row, name, at, {200, 200});
+    GameObject& object = button->gameObject();
+    auto* item = object.AddComponent<BoosterItem>();
+    item->type = type;
+    item->buttonBooster = button;
+    item->iconActive = UiTemplate::Child(object, "Icon", {0, 0}, {160, 160})->AddComponent<platform::Image>();
+    item->iconActive->SetSprite("booster_" + name);
+    GameObject* lock = UiTemplate::Child(object, "Lock", {0, 0}, {200, 200});
+    lock->AddComponent<platform::Image>()->SetSprite("booster_lock");
+    auto* padlock = UiTemplate::Child(*lock, "Padlock", {0, 0}, {80, 80})->AddComponent<platform::Animator>();
+    padlock->SetRuntimeAnimatorController(LockAnimation());
+    item->objLock = lock;
+    GameObject* badge = UiTemplate::Child(object, "Noti", {70, 70}, {64, 64});
+    item->objNoti = badge;
+    item->countText = UiTemplate::TextChild(*badge, "Count", {0, 0}, {64, 64}, "0");
+    item->objPlus = UiTemplate::Child(object, "Plus", {70, 70}, {64, 64});
+    return item;
+}
+
+// The bar's five buttons as the template places them: the three classic ones at the classic row's
+// places (which a classic row keeps), the knit picker and the paint brush after them on the
+// right, so the bar orders them so whatever the switches show.
+void BuildBoosterBar(GameObject& parent, GameUIController& ui) {
+    GameObject* bar = UiTemplate::Child(parent, "BoosterContainer", {0, -800}, {1080, 220});
+    struct Place {
+        BoosterType type;
+        const char* name;
+        float x;
+    };
+    const Place places[] = {{BoosterType::AddSlot, "hammer", -262.5f},
+                            {BoosterType::Clean, "broom", 0.f},
+                            {BoosterType::MagicBox, "scissors", 262.5f},
+                            {BoosterType::KnitPicker, "knit_picker", 393.75f},
+                            {BoosterType::PaintBrush, "paint_brush", 525.f}};
+    for (const Place& place : places)
+        ui.boosterItems.emplace_back(BoosterButton(*bar, place.type, place.name, {place.x, 0}));
 }
 
 }  // namespace
@@ -95,6 +149,7 @@ GameUIController* GameUIController::BuildDefault() {
     ui->scaleSlider = sync;
     GameObject* bottomRow = UiTemplate::Child(*base, "BottomRow");
     ui->scaleOutObject = bottomRow->AddComponent<ScaleOut>();
+    BuildBoosterBar(*bottomRow, *ui);
     // The anchors frame the play area: the box row a fifth of the way down
     // from the top anchor and the waiting area four fifths (y = 4 and y = -4 under the play-area
     // camera), the model midway between the level anchors, at the centre.

@@ -322,8 +322,9 @@ Routine BoxManager::RefillFromTempRoutine(Ref<Box> box) {
             land();
     }
     const float deadline = platform::Time::time() + kRefillFlightBound;
-    auto landed = [remaining, deadline] { return *remaining < 1 || platform::Time::time() >= deadline; };
-    co_await platform::WaitUntil{landed};
+    // Named first: a wait built inside the co_await has its value captures destroyed twice (GCC 12).
+    platform::WaitUntil landed{[remaining, deadline] { return *remaining < 1 || platform::Time::time() >= deadline; }};
+    co_await landed;
 }
 
 void BoxManager::RefillDeferredTempBoxes() {

@@ -2,43 +2,74 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 
-int32_t BoosterRules::GetRemainder(int32_t unboxedNodes, int32_t emptySlots) {
-    // Wide arithmetic so extreme counts cannot overflow; a negative remainder is taken up into 0..2.
-    const int64_t difference = static_cast<int64_t>(unboxedNodes) - static_cast<int64_t>(emptySlots);
-    return static_cast<int32_t>(((difference % 3) + 3) % 3);
+#include "gameplay/model/RuviPartInfo.h"
+#include "platform/engine/Random.h"
+
+// ---- shared rules ----
+int32_t BoosterRules::RandomIndex(int32_t count) {
+    return count < 2 ? 0 : platform::Random::Range(0, count);
 }
 
-RuviColor BoosterRules::ChooseEasiestBoxColor(const std::map<RuviColor, std::vector<int32_t>>& priorityLists,
-                                              const std::function<int32_t(RuviColor)>& reserved,
-                                              const std::function<int32_t(int32_t)>& randomIndex) {
-    // Two passes over the lists instead of a list of the tied colours: this runs for every box
-    // after a paint brush and allocates nothing.
-    auto sumOf = [&](RuviColor color, const std::vector<int32_t>& priorities, int64_t& sum) {
-        if (color == RuviColor::None || color == RuviColor::Rainbow) return false;
-        const size_t skip = static_cast<size_t>(std::max(reserved ? reserved(color) : 0, 0));
-        if (priorities.size() < skip + 3) return false;
-        sum = int64_t{priorities[skip]} + priorities[skip + 1] + priorities[skip + 2];
-        return true;
-    };
-    int64_t best = INT64_MAX;
-    int32_t ties = 0;
-    for (const auto& [color, priorities] : priorityLists) {
-        int64_t sum = 0;
-        if (!sumOf(color, priorities, sum)) continue;
-        if (sum < best) {
-            best = sum;
-            ties = 1;
-        } else if (sum == best) {
-            ++ties;
+std::vector<RuviPartInfo*> BoosterRules::LowestPriorityOnModel(const std::vector<RuviPartInfo*>& pieces) {
+    std::vector<RuviPartInfo*> lowest;
+    int32_t best = INT32_MAX;
+    for (RuviPartInfo* piece : pieces) {
+        if (!piece) continue;
+        const int32_t priority = piece->Priority();
+        if (priority <= 0) continue;
+        if (priority < best) {
+            best = priority;
+            lowest.clear();
+            lowest.push_back(piece);
+        } else if (priority == best) {
+            lowest.push_back(piece);
         }
     }
-    if (ties == 0) return RuviColor::None;
-    int32_t wanted = ties > 1 && randomIndex ? std::clamp(randomIndex(ties), 0, ties - 1) : 0;
-    for (const auto& [color, priorities] : priorityLists) {
-        int64_t sum = 0;
-        if (!sumOf(color, priorities, sum) || sum != best) continue;
-        if (wanted-- == 0) return color;
-    }
-    return RuviColor::None;
+    return lowest;
 }
+
+int32_t BoosterRules::MinPriorityOnModel(const std::vector<RuviPartInfo*>& pieces) {
+    int32_t best = 0;
+    for (const RuviPartInfo* piece : pieces) {
+        if (!piece) continue;
+        const int32_t priority = piece->Priority();
+        if (priority > 0 && (best == 0 || priority < best)) best = priority;
+    }
+    return best;
+}
+
+RuviPartInfo* BoosterRules::PickLowestPriorityOnModel(const std::vector<RuviPartInfo*>& pieces,
+                                                      const RandomIndexFunction& randomIndex) {
+    const std::vector<RuviPartInfo*> lowest = LowestPriorityOnModel(pieces);
+    if (lowest.empty()) return nullptr;
+    if (lowest.size() == 1) return lowest.front();
+    const auto count = static_cast<int32_t>(std::min<size_t>(lowest.size(), INT32_MAX));
+    const int32_t drawn = randomIndex ? randomIndex(count) : RandomIndex(count);
+    return lowest[static_cast<size_t>(std::clamp(drawn, 0, count - 1))];
+}
+
+bool BoosterRules::IsOuterOnModel(const RuviPartInfo* piece) {
+    return piece && piece->State() == PartState::OnBoard && piece->Priority() == 1;
+}
+
+bool BoosterRules::IsNormalColor(RuviColor color) {
+    return color != RuviColor::None && color != RuviColor::Rainbow;
+}
+
+std::vector<BoosterRules::BoxCandidate> BoosterRules::SortLeftToRight(const std::vector<BoxCandidate>& candidates) {
+    // A box with no usable position (NaN) goes last instead of breaking the order of the rest.
+    auto key = [](const BoxCandidate& c) {
+        return std::isnan(c.PositionX) ? std::numeric_limits<float>::infinity() : c.PositionX;
+    };
+    std::vector<BoxCandidate> sorted(candidates);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const BoxCandidate& a, const BoxCandidate& b) { return key(a) < key(b); });
+    return sorted;
+}
+// ---- end shared rules ----
+
+// GetRemainder and ChooseEasiestBoxColor live with the paint brush's rules
+// (BoosterRulesPaintBrush.cpp).

@@ -48,6 +48,17 @@ BoosterToggleConfig::SwitchMap BoosterToggleConfig::Current() {
     return Parse(CV_Data::GetStringData(RemoteKey).value_or(std::string()));
 }
 
+bool BoosterToggleConfig::IsButtonVisible(const SwitchMap& map, BoosterType type) {
+    switch (type) {
+        case BoosterType::AddSlot: return Switch(map, Hammer);
+        case BoosterType::Clean: return Switch(map, Broom);
+        case BoosterType::MagicBox: return Switch(map, ScissorsOld) || Switch(map, ScissorsNew);
+        case BoosterType::KnitPicker: return Switch(map, KnitPicker);
+        case BoosterType::PaintBrush: return Switch(map, PaintBrush);
+    }
+    return false;
+}
+
 bool BoosterToggleConfig::IsScissorsNewActive(const SwitchMap& map) {
     return Switch(map, ScissorsNew) && !Switch(map, ScissorsOld);
 }

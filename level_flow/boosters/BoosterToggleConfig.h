@@ -2,9 +2,8 @@
 // The remote booster switches: which booster buttons show and which scissors variant is in
 // force, from the remote value "booster_config" (a JSON object of switch key -> bool).
 //
-// Only what the game rules need today: the switch map with its defaults, its parse, the current
-// map and the scissors-variant query. The booster work completes it (button visibility, the
-// add-box switch and the readers of both).
+// The booster buttons read the visibility of their type, the booster manager, the price and the
+// analytics names the scissors variant, the waiting area its add button's switch.
 //
 // Nothing is cached: every Current() reads the remote value and parses it again, so a fetch that
 // lands mid-run takes effect on the next read.
@@ -12,6 +11,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "player_data/record/GameDataRecords.h"
 
 class BoosterToggleConfig {
   public:
@@ -39,12 +40,17 @@ class BoosterToggleConfig {
     // The parsed remote value; the defaults while the remote-value service is unavailable.
     static SwitchMap Current();
 
+    // Whether the button of the booster shows: AddSlot "hammer", Clean "broom", MagicBox
+    // "scissors_old" or "scissors_new", KnitPicker "knit_picker", PaintBrush "paint_brush"; any
+    // other value false. A key missing from the map reads as off.
+    static bool IsButtonVisible(const SwitchMap& map, BoosterType type);
+
     // The new scissors are in force only when "scissors_new" is on and "scissors_old" is off:
     // the old scissors win when both are on.
     static bool IsScissorsNewActive(const SwitchMap& map);
     static bool IsScissorsNewActive();
 
-    // The remote switch "add_box" (default on): off, no add-box button or booster shows.
+    // The remote switch "add_box" (default on): off, the waiting area shows no add button.
     static bool IsAddBoxEnabled(const SwitchMap& map);
     static bool IsAddBoxEnabled();
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -149,6 +150,19 @@ TEST(Host, BadArgumentsExitWithTwo) {
         {"--resources /no/such/folder", "--resources: /no/such/folder is not a folder"},
         {"--resources " + empty.string(), "is not the game's resource folder: it has no Configs folder"},
         {"--resources " + notAFolder.string(), "is not a folder"},
+        {"--boosters wand=1",
+         "--boosters: unknown booster 'wand' (the boosters are hammer, broom, scissors, knit_picker, paint_brush)"},
+        {"--boosters Hammer=1", "--boosters: unknown booster 'Hammer'"},
+        {"--boosters hammer=-1", "--boosters: the count of hammer must be a whole number from 0 to 9999, not '-1'"},
+        {"--boosters hammer=two", "--boosters: the count of hammer must be a whole number"},
+        {"--boosters broom=10000", "--boosters: the count of broom must be a whole number from 0 to 9999"},
+        {"--boosters broom=99999999999", "--boosters: the count of broom must be a whole number"},
+        {"--boosters scissors=", "--boosters: the count of scissors must be a whole number"},
+        {"--boosters hammer", "--boosters: must be NAME=COUNT[,NAME=COUNT...]"},
+        {"--boosters =2", "--boosters: must be NAME=COUNT"},
+        {"--boosters hammer=1,", "--boosters: must be NAME=COUNT"},
+        {"--boosters ''", "--boosters: must be NAME=COUNT"},
+        {"--boosters hammer=1,hammer=2", "--boosters: booster 'hammer' is given twice"},
     };
     for (const auto& c : cases) {
         // Refused before the save is opened: the data directory stays untouched.
@@ -388,6 +402,90 @@ TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {
     for (int coins : WinPopupCoins(run.out)) won += coins;
     EXPECT_EQ(WinPopupCoins(run.out).size(), 5u);
     EXPECT_EQ(record->value("coin", 0), coinsBefore + won) << "every win popup's coins are in the save";
+}
+
+// A saved player at that level: a boot makes the save, the test moves the player on and may
+// change the record further.
+void SavedPlayerAt(const std::filesystem::path& data, int level,
+                   const std::function<void(platform::JsonDocument&)>& change = {}) {
+    ASSERT_EQ(RunTanglory("boot --log-level off --data-dir " + data.string() + " --after-scene-seconds 0.1").exitCode,
+              0);
+    auto store = platform::DeviceStore::Open(data);
+    ASSERT_TRUE(store);
+    auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+    ASSERT_TRUE(record && record->is_object());
+    (*record)["level"] = level;
+    if (change) change(*record);
+    store->SetString("new_game_data", record->dump());
+    store->Flush();
+}
+
+// The owned count of a booster type (by its number) in a saved record.
+int SavedBoosterCount(const platform::JsonDocument& record, int type) {
+    if (!record.contains("boosters")) return 0;
+    for (const auto& entry : record["boosters"])
+        if (entry.value("type", -1) == type) return entry.value("count", 0);
+    return 0;
+}
+
+// The "booster: <type> (<n> left)" lines of a run, in order.
+std::vector<std::string> BoosterLines(const std::string& out) {
+    std::vector<std::string> lines;
+    static const std::regex line(R"(^booster: \w+ \(\d+ left\)$)");
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+        if (std::regex_match(text, line)) lines.push_back(text);
+    return lines;
+}
+
+TEST(Host, BoostersGivenOnTheCommandLineAreSavedAndTappedWithOneWaitingSlotLeft) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    SavedPlayerAt(data, 10);
+    // Seeded: with this seed level 11 comes down to one free waiting slot once.
+    RunResult run = RunTanglory(
+        "play --levels 2 --seed 1 --log-level off --boosters hammer=2,broom=1,scissors=1 --data-dir " + data.string(),
+        600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("boosters: AddSlot 2, Clean 1, MagicBox 1\n"), std::string::npos) << run.out;
+    EXPECT_EQ(WonLevels(run.out), (std::vector<int>{10, 11})) << run.out;
+    // The broom first: it empties the whole area.
+    EXPECT_EQ(BoosterLines(run.out), std::vector<std::string>{"booster: Clean (0 left)"}) << run.out;
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(SavedBoosterCount(*record, 0), 2);
+    EXPECT_EQ(SavedBoosterCount(*record, 1), 0) << "the broom was spent";
+    EXPECT_EQ(SavedBoosterCount(*record, 2), 1);
+
+    // The stock is added to what the save holds.
+    RunResult boot = RunTanglory("boot --log-level off --after-scene-seconds 0.1 --boosters hammer=3 --data-dir " +
+                                 data.string());
+    EXPECT_EQ(boot.exitCode, 0) << boot.out;
+    EXPECT_NE(boot.out.find("boosters: AddSlot 5\n"), std::string::npos) << boot.out;
+}
+
+TEST(Host, TheKnitPickerAndPaintBrushButtonsShowOnlyWhenTheRemoteSwitchesTurnThemOn) {
+    test::TempDir dir;
+    // Their tutorials marked shown, so only the switches keep the two buttons off.
+    auto shown = [](platform::JsonDocument& record) {
+        record["shownBoosterTutorials"] = *platform::TryParseJson(R"([{"type":3,"shown":true},{"type":4,"shown":true}])");
+    };
+    const std::string play = "play --levels 2 --seed 1 --log-level off --boosters knit_picker=3,paint_brush=3 ";
+    const auto off = dir.path() / "off";
+    SavedPlayerAt(off, 12, shown);
+    RunResult plain = RunTanglory(play + "--data-dir " + off.string(), 600);
+    EXPECT_EQ(plain.exitCode, 0) << plain.out;
+    EXPECT_TRUE(BoosterLines(plain.out).empty()) << "the default switches hide both\n" << plain.out;
+
+    const auto on = dir.path() / "on";
+    SavedPlayerAt(on, 12, shown);
+    RunResult switched = RunTanglory(
+        play + R"(--remote 'booster_config={"knit_picker":true,"paint_brush":true}' --data-dir )" + on.string(), 600);
+    EXPECT_EQ(switched.exitCode, 0) << switched.out;
+    const std::vector<std::string> used = BoosterLines(switched.out);
+    ASSERT_FALSE(used.empty()) << switched.out;
+    for (const std::string& line : used)
+        EXPECT_TRUE(line.rfind("booster: KnitPicker", 0) == 0 || line.rfind("booster: PaintBrush", 0) == 0) << line;
 }
 
 // One start instant and one zone for the runs below: a minute before midnight in +07:00.

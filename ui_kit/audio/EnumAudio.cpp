@@ -32,12 +32,22 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "box_out";
         case EnumAudio::booster_add_box:
             return "booster_add_box";
+        case EnumAudio::booster_hammer:
+            return "booster_hammer";
+        case EnumAudio::booster_broom:
+            return "booster_broom";
+        case EnumAudio::booster_scissor:
+            return "booster_scissor";
         case EnumAudio::warning:
             return "warning";
         case EnumAudio::ruvi_count_start:
             return "ruvi_count_start";
         case EnumAudio::ruvi_counting:
             return "ruvi_counting";
+        case EnumAudio::booster_knit_picker:
+            return "booster_knit_picker";
+        case EnumAudio::booster_paint_brush:
+            return "booster_paint_brush";
         case EnumAudio::none:
             break;
     }

@@ -20,10 +20,15 @@ enum class EnumAudio : int32_t {
     key_ingame_in = 13,
     knitting = 16,
     booster_add_box = 18,
+    booster_hammer = 19,
+    booster_broom = 20,
+    booster_scissor = 21,
     candy_collect = 22,
     key_ingame_out = 43,
     ruvi_count_start = 50,
     ruvi_counting = 51,
+    booster_knit_picker = 117,
+    booster_paint_brush = 118,
 };
 
 // The clip name of the value ("earn_coin"); empty for none or a value outside the list.

@@ -70,4 +70,7 @@ struct VibrationConstant {
     static constexpr std::array<int64_t, 4> _levelHardPatternDuration_adr{200, 300, 800, 300};
     static constexpr std::array<int, 4> _levelSuperHardPatternAmplitude_adr{0, 190, 0, 190};
     static constexpr std::array<int64_t, 4> _levelSuperHardPatternDuration_adr{200, 300, 800, 300};
+    // The scissors' cut: two short snips.
+    static constexpr std::array<int, 3> _scissorsPatternAmplitude_adr{120, 0, 120};
+    static constexpr std::array<int64_t, 3> _scissorsPatternDuration_adr{60, 80, 60};
 };

@@ -97,7 +97,9 @@ class GameManagerPlayTest : public ::testing::Test {
             waiting.push_back(Piece(c));
         StartLevel(2);
         for (int i = 0; i < 3; ++i) Tap(blues[static_cast<size_t>(i)]);
-        if (checkProcessing) ASSERT_TRUE(boxes->IsProcessingBox());
+        if (checkProcessing) {
+            ASSERT_TRUE(boxes->IsProcessingBox());
+        }
         for (RuviPart* p : waiting) Tap(p);
     }
     bool RunUntil(const std::function<bool()>& done, float most = 10.f) {

@@ -10,6 +10,9 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameUIController.h"
+#include "level_flow/boosters/BoosterItem.h"
+#include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/tutorial/TutorialBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -17,8 +20,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/LocalizedText.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -39,29 +44,41 @@ class GameUIControllerTest : public ::testing::Test {
         TempData::IsNightmareLevel = false;
         RuzIRE::SetIsNoAds(false);
         GameData::Install(GameData::CreateGameData());
+        BoosterButtonBar::ResetForTests();
+        boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
         ui = GameUIController::BuildDefault();
     }
     void TearDown() override {
         TempData::IsNightmareLevel = false;
         RuzIRE::SetIsNoAds(false);
         Metricove::Data().IAPPlacement = {};
+        BoosterButtonBar::ResetForTests();
+        GameData::Install(nullptr);
     }
     void RunSeconds(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine->Tick();
     }
-    // A booster button of the bar: its own object under the HUD's main group.
-    platform::Transform* AddBooster(BoosterType type, bool unlocked, Vector3 scale = {1, 1, 1}) {
-        auto* button = platform::GameObject::Create("Booster" + std::to_string(ui->boosterItems.size()),
-                                                    &ui->canvasGroupBase->transform());
-        button->transform().SetLocalScale(scale);
-        ui->boosterItems.push_back(GameUIController::BoosterButton{type, &button->transform(), unlocked});
-        return &button->transform();
+    // The template's button of a type, at the given scale.
+    platform::Transform* Booster(BoosterType type, Vector3 scale = {1, 1, 1}) {
+        BoosterItem* item = ui->FindBoosterItem(type);
+        EXPECT_NE(item, nullptr);
+        item->transform().SetLocalScale(scale);
+        return &item->transform();
+    }
+    // The player at that level; every button set up for it (locks from the level and tutorials).
+    void AtLevel(int32_t level) {
+        GameData::Instance()->level = level;
+        for (const auto& item : ui->boosterItems) item->Setup();
+    }
+    platform::Vector2 AnchoredOf(BoosterType type) {
+        return dynamic_cast<platform::RectTransform&>(ui->FindBoosterItem(type)->transform()).anchoredPosition();
     }
 
     platform::ScopedLogCapture log;
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     GameUIController* ui = nullptr;
+    BoosterManager* boosters = nullptr;
 };
 
 TEST_F(GameUIControllerTest, BoosterPulsesAreCountedAndRestoreTheScaleTheyFound) {
@@ -79,7 +96,7 @@ TEST_F(GameUIControllerTest, BoosterPulsesAreCountedAndRestoreTheScaleTheyFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::Transform* button = AddBooster(BoosterType::AddSlot, true, {1.2f, 1.2f, 1});
+        platform::Transform* button = Booster(BoosterType::AddSlot, {1.2f, 1.2f, 1});
         for (int i = 0; i < c.acquires; ++i) ui->AcquireBoosterPulse(button);
         // Into the breath: the scale leaves its base.
         for (int i = 0; i < 60 && button->localScale().x <= 1.2f; ++i) engine->Tick();
@@ -96,8 +113,8 @@ TEST_F(GameUIControllerTest, BoosterPulsesAreCountedAndRestoreTheScaleTheyFound)
 }
 
 TEST_F(GameUIControllerTest, PulsingButtonsBreatheInStepBetweenOneAndOnePointZeroFiveEachSecond) {
-    platform::Transform* a = AddBooster(BoosterType::AddSlot, true, {1, 1, 1});
-    platform::Transform* b = AddBooster(BoosterType::Clean, true, {2, 2, 2});
+    platform::Transform* a = Booster(BoosterType::AddSlot, {1, 1, 1});
+    platform::Transform* b = Booster(BoosterType::Clean, {2, 2, 2});
     ui->AcquireBoosterPulse(a);
     ui->AcquireBoosterPulse(b);
     // Ticks until the engine time is at that fraction of a second (within half a frame).
@@ -122,7 +139,7 @@ TEST_F(GameUIControllerTest, PulsingButtonsBreatheInStepBetweenOneAndOnePointZer
 }
 
 TEST_F(GameUIControllerTest, ADestroyedPulsingButtonLeavesThePulseMapAtTheNextFrame) {
-    platform::Transform* button = AddBooster(BoosterType::AddSlot, true);
+    platform::Transform* button = Booster(BoosterType::AddSlot);
     ui->AcquireBoosterPulse(button);
     platform::Object::Destroy(&button->gameObject());
     engine->Tick();
@@ -196,9 +213,16 @@ TEST_F(GameUIControllerTest, TheDifficultyWarningDimsShowsItsBannerAndClearsOnTi
 }
 
 TEST_F(GameUIControllerTest, TheLoseWarningHidesAfterTwoSecondsAndThenPulsesAUsableClassicBooster) {
-    platform::Transform* locked = AddBooster(BoosterType::Clean, false);
-    platform::Transform* modern = AddBooster(BoosterType::PaintBrush, true);
-    platform::Transform* usable = AddBooster(BoosterType::MagicBox, true);
+    // Level 8: the broom waits for its tutorial, the knit picker's has run (not a classic booster),
+    // the scissors are open and always usable; the hammer has no waiting area to grow.
+    GameData::Instance()->MarkBoosterTutShown(BoosterType::KnitPicker);
+    AtLevel(8);
+    platform::Transform* locked = Booster(BoosterType::Clean);
+    platform::Transform* modern = Booster(BoosterType::KnitPicker);
+    platform::Transform* usable = Booster(BoosterType::MagicBox);
+    ASSERT_FALSE(ui->FindBoosterItem(BoosterType::Clean)->IsUnlocked());
+    ASSERT_TRUE(ui->FindBoosterItem(BoosterType::KnitPicker)->IsUnlocked());
+    ui->FindBoosterItem(BoosterType::AddSlot)->gameObject().SetActive(false);
     ui->PlayWarningLose(true);
     EXPECT_TRUE(ui->warningLose->gameObject().activeSelf());
     RunSeconds(1.9f);
@@ -215,15 +239,28 @@ TEST_F(GameUIControllerTest, TheLoseWarningHidesAfterTwoSecondsAndThenPulsesAUsa
 }
 
 TEST_F(GameUIControllerTest, HintAndWarningPulsesOnOneButtonAreHeldApart) {
-    platform::Transform* button = AddBooster(BoosterType::AddSlot, true);
-    ui->SetBoosterHintPulse(BoosterType::AddSlot, true);
+    AtLevel(6);
+    platform::Transform* button = Booster(BoosterType::MagicBox);
+    for (BoosterType other : {BoosterType::AddSlot, BoosterType::Clean})
+        ui->FindBoosterItem(other)->gameObject().SetActive(false);
+    ui->SetBoosterHintPulse(BoosterType::MagicBox, true);
     ui->PulseRandomUnlockedBooster();
     ASSERT_EQ(ui->ChosenTweenBooster(), button);
     EXPECT_EQ(ui->FindBoosterPulse(button)->Owners, 2);
     ui->ResetAllBoosters();
     EXPECT_NE(ui->FindBoosterPulse(button), nullptr) << "the tutorial hint still holds it";
-    ui->SetBoosterHintPulse(BoosterType::AddSlot, false);
+    ui->SetBoosterHintPulse(BoosterType::MagicBox, false);
     EXPECT_EQ(ui->FindBoosterPulse(button), nullptr);
+
+    // A locked or hidden button takes no hint; the clean tutorial holds back the waiting hint.
+    ui->SetBoosterHintPulse(BoosterType::PaintBrush, true);
+    ui->SetBoosterHintPulse(BoosterType::Clean, true);
+    EXPECT_EQ(ui->BoosterPulseCount(), 0u);
+    auto* tutorial = platform::GameObject::Create("CleanTutorial")->AddComponent<BoosterCleanTutorial>();
+    TutorialBase::SetCurrentTutorial(tutorial);
+    ui->PulseRandomUnlockedBooster();
+    TutorialBase::SetCurrentTutorial(nullptr);
+    EXPECT_EQ(ui->ChosenTweenBooster(), nullptr);
 }
 
 TEST_F(GameUIControllerTest, ButtonsIgnoreClicksWhileTheEndOfALevelLocksThem) {
@@ -233,6 +270,72 @@ TEST_F(GameUIControllerTest, ButtonsIgnoreClicksWhileTheEndOfALevelLocksThem) {
     ui->isLockClick = false;
     ui->btnRemoveAds->UiButton()->Press();
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::ingame_icon);
+}
+
+// ---------------------------------------------------------------- the booster bar
+
+TEST_F(GameUIControllerTest, TheScreenHasOneBoosterButtonPerTypeSetUpAndLaidOutAtEachLevelBuild) {
+    const std::vector<BoosterType> types{BoosterType::AddSlot, BoosterType::Clean, BoosterType::MagicBox,
+                                         BoosterType::KnitPicker, BoosterType::PaintBrush};
+    ASSERT_EQ(ui->boosterItems.size(), types.size());
+    for (BoosterType type : types) ASSERT_NE(ui->FindBoosterItem(type), nullptr);
+    const platform::Vector2 scissorsAt = AnchoredOf(BoosterType::MagicBox);
+
+    // Level 10, two hammers owned: the default switches show the classic three where the template
+    // put them, with their states.
+    GameData::Instance()->level = 10;
+    GameData::Instance()->AddCount(BoosterType::AddSlot, 2, "test", "test");
+    ui->InitUI(10, 30, false);
+    BoosterItem* hammer = ui->FindBoosterItem(BoosterType::AddSlot);
+    EXPECT_EQ(hammer->GetButtonState(), ButtonBoosterState::Noti);
+    EXPECT_EQ(hammer->countText->text(), "2");
+    EXPECT_EQ(ui->FindBoosterItem(BoosterType::Clean)->GetButtonState(), ButtonBoosterState::Plus);
+    EXPECT_FALSE(ui->FindBoosterItem(BoosterType::KnitPicker)->gameObject().activeSelf());
+    EXPECT_FALSE(ui->FindBoosterItem(BoosterType::PaintBrush)->gameObject().activeSelf());
+    EXPECT_EQ(AnchoredOf(BoosterType::MagicBox), scissorsAt);
+
+    // Every count change sets the shown buttons up again.
+    GameData::Instance()->AddCount(BoosterType::AddSlot, -1, "use", "use_booster");
+    EXPECT_EQ(hammer->countText->text(), "1");
+
+    // Switched on remotely, the next level build shows all five spread over the row (no layout for
+    // five: 220 apart, scaled 220 / 230), left to right in the template's order.
+    engine->Store()->SetString("booster_config", R"({"knit_picker":true,"paint_brush":true})");
+    ui->InitUI(11, 30, false);
+    for (size_t i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(types[i]));
+        BoosterItem* item = ui->FindBoosterItem(types[i]);
+        EXPECT_TRUE(item->gameObject().activeSelf());
+        EXPECT_NEAR(AnchoredOf(types[i]).x, 220.f * (static_cast<float>(i) - 2.f), 1e-3);
+        EXPECT_FLOAT_EQ(AnchoredOf(types[i]).y, scissorsAt.y);
+        EXPECT_NEAR(item->transform().localScale().x, 220.f / 230.f, 1e-5);
+    }
+
+    // Switched back, the classic row is the template's again.
+    engine->Store()->SetString("booster_config", "{}");
+    ui->InitUI(12, 30, false);
+    EXPECT_EQ(AnchoredOf(BoosterType::MagicBox), scissorsAt);
+    EXPECT_EQ(hammer->transform().localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(GameUIControllerTest, TheRemoveAdsButtonMakesRoomForTheTemporaryBoxAndComesBack) {
+    auto& rect = dynamic_cast<platform::RectTransform&>(ui->btnRemoveAds->transform());
+    const platform::Vector2 rest = rect.anchoredPosition();
+    ui->ShiftNoAdsForTempBox(35.f, 0.2f);
+    RunSeconds(0.1f);
+    EXPECT_LT(rect.anchoredPosition().y, rest.y);
+    EXPECT_GT(rect.anchoredPosition().y, rest.y - 35.f);
+    RunSeconds(0.15f);
+    EXPECT_NEAR(rect.anchoredPosition().y, rest.y - 35.f, 1e-3);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition().x, rest.x);
+
+    // A second shift goes to the same place (from the remembered rest, not from where it is).
+    ui->ShiftNoAdsForTempBox(35.f, 0.2f);
+    RunSeconds(0.25f);
+    EXPECT_NEAR(rect.anchoredPosition().y, rest.y - 35.f, 1e-3);
+    ui->ResetNoAdsButtonPosition(0.2f);
+    RunSeconds(0.25f);
+    EXPECT_NEAR(rect.anchoredPosition().y, rest.y, 1e-3);
 }
 
 }  // namespace

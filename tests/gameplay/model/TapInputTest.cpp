@@ -134,7 +134,7 @@ TEST_F(LevelInputTest, TapsReachPiecesAndWorldButtonsOnlyThroughTheirGates) {
          [](LevelInputTest& t) { TutorialState::Expect(t.piece, TutorialState::InteractionMode::Tap); }, true,
          true},
         {"another collider hides the piece",
-         [](LevelInputTest& t) {
+         [](LevelInputTest&) {
              auto* core = platform::GameObject::Create("Core");
              core->SetLayer(LevelTemplates::PieceLayer);
              core->transform().SetPosition({0, 0, -2});

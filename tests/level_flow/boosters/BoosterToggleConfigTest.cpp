@@ -54,6 +54,39 @@ TEST(BoosterToggleConfigTest, ParseTakesOnlyBooleansUnderTheExactKeys) {
     }
 }
 
+TEST(BoosterToggleConfigTest, ButtonsShowByTheirSwitches) {
+    using T = BoosterType;
+    struct Case {
+        const char* text;
+        std::vector<BoosterType> visible;
+        bool scissorsNew;
+        bool addBox;
+    };
+    const std::vector<Case> cases = {
+        {"", {T::AddSlot, T::Clean, T::MagicBox}, false, true},
+        {R"({"scissors_old":true,"scissors_new":true})", {T::AddSlot, T::Clean, T::MagicBox}, false, true},
+        {R"({"scissors_old":false})", {T::AddSlot, T::Clean}, false, true},
+        {R"({"scissors_old":false,"scissors_new":true})", {T::AddSlot, T::Clean, T::MagicBox}, true, true},
+        {R"({"knit_picker":1,"paint_brush":"true"})", {T::AddSlot, T::Clean, T::MagicBox}, false, true},
+        {R"([{"knit_picker":true}])", {T::AddSlot, T::Clean, T::MagicBox}, false, true},
+        {R"({"hammer":false,"broom":false,"knit_picker":true,"paint_brush":true,"add_box":false})",
+         {T::MagicBox, T::KnitPicker, T::PaintBrush}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Map map = BoosterToggleConfig::Parse(c.text);
+        std::vector<BoosterType> visible;
+        for (T type : {T::AddSlot, T::Clean, T::MagicBox, T::KnitPicker, T::PaintBrush})
+            if (BoosterToggleConfig::IsButtonVisible(map, type)) visible.push_back(type);
+        EXPECT_EQ(visible, c.visible);
+        EXPECT_EQ(BoosterToggleConfig::IsScissorsNewActive(map), c.scissorsNew);
+        EXPECT_EQ(BoosterToggleConfig::IsAddBoxEnabled(map), c.addBox);
+        EXPECT_FALSE(BoosterToggleConfig::IsButtonVisible(map, static_cast<BoosterType>(5)));
+    }
+    // A map missing keys (not one Parse makes) reads them as off.
+    EXPECT_FALSE(BoosterToggleConfig::IsButtonVisible(Map{}, T::AddSlot));
+}
+
 TEST(BoosterToggleConfigTest, CurrentReadsTheRemoteValueOnEveryCall) {
     test::TempDir data;
     platform::EngineOptions options;
@@ -68,6 +101,9 @@ TEST(BoosterToggleConfigTest, CurrentReadsTheRemoteValueOnEveryCall) {
     EXPECT_TRUE(BoosterToggleConfig::IsScissorsNewActive());
     engine->Store()->SetString(BoosterToggleConfig::RemoteKey, "[]");
     EXPECT_FALSE(BoosterToggleConfig::IsScissorsNewActive());
+    EXPECT_TRUE(BoosterToggleConfig::IsAddBoxEnabled());
+    engine->Store()->SetString(BoosterToggleConfig::RemoteKey, R"({"add_box":false})");
+    EXPECT_FALSE(BoosterToggleConfig::IsAddBoxEnabled());
 
     engine.reset();
     platform::Services::Reset();

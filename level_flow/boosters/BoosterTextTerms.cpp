@@ -1,0 +1,17 @@
+#include "level_flow/boosters/BoosterTextTerms.h"
+
+#include "level_flow/boosters/BoosterToggleConfig.h"
+
+std::string BoosterTextTerms::Desc(BoosterType type, const std::string& defaultTerm, bool scissorsNew) {
+    return scissorsNew && type == BoosterType::MagicBox ? std::string(ScissorsNewDesc) : defaultTerm;
+}
+
+std::string BoosterTextTerms::Desc(BoosterType type, const std::string& defaultTerm) {
+    // Only the scissors' term depends on the switches: the others skip the remote read.
+    if (type != BoosterType::MagicBox) return defaultTerm;
+    return Desc(type, defaultTerm, BoosterToggleConfig::IsScissorsNewActive());
+}
+
+std::string BoosterTextTerms::ScissorsTutorial(const std::string& defaultTerm, bool scissorsNew) {
+    return scissorsNew ? std::string(ScissorsNewTutorial) : defaultTerm;
+}

@@ -1,0 +1,162 @@
+// The automatic player's booster taps: which button it taps with one waiting slot left, and that the
+// tap goes through the button (spent, then run by the booster manager).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/boot/GameConfig.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/level/GameplayScene.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "gameplay/model/GameplayInput.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/Slot.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
+#include "level_flow/boosters/BoosterItem.h"
+#include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/outcome/LevelExitGate.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchGestures.h"
+#include "platform/ui/Text.h"
+#include "player_data/record/GameData.h"
+
+namespace {
+
+// The level scene with its play screen: the first level loaded and its intro over, the player then
+// taken to a later level's stock and locks.
+class AutoPlayerBoosterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Input::Reset();
+        engine = std::make_unique<platform::Engine>();
+        platform::Random::InitState(1);
+        engine->Tick();
+        LevelTemplates::Register();
+        LevelExitGate::ResetForTests();
+        BoosterButtonBar::ResetForTests();
+        TempData::IsNightmareLevel = false;
+        TempData::IsGameplayClicked = false;
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 1;
+
+        GameConfig::EnsureRegistered();
+        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
+        ASSERT_NE(config, nullptr);
+        GameplayScene::RegisterTemplates();
+        {
+            platform::ConstructionScope scope;
+            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+            manager->gameConfig = config;
+            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
+            GameplayInput::Build();
+            screen = GameUIController::BuildDefault();
+        }
+        manager->LoadLevel();
+        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
+        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+        area = WaitingAreaManager::Instance();
+        ASSERT_NE(area, nullptr);
+    }
+    void TearDown() override {
+        platform::TouchGestures::SetGuiHitTest({});
+        LevelExitGate::ResetForTests();
+        BoosterButtonBar::ResetForTests();
+        TempData::IsGameplayClicked = false;
+        GameData::Install(nullptr);
+        platform::Input::Reset();
+    }
+
+    // The player at that level with that stock, and that many waiting slots marked as holding a
+    // piece (only the marks: the choice reads nothing else of them).
+    void Arrange(int32_t level, const std::map<BoosterType, int32_t>& stock, int32_t filled) {
+        GameData* record = GameData::Instance();
+        record->level = level;
+        for (BoosterType type : {BoosterType::AddSlot, BoosterType::Clean, BoosterType::MagicBox,
+                                 BoosterType::KnitPicker, BoosterType::PaintBrush}) {
+            auto wanted = stock.find(type);
+            const int32_t delta = (wanted == stock.end() ? 0 : wanted->second) - record->GetCount(type);
+            if (delta != 0) {
+                ASSERT_TRUE(record->AddCount(type, delta, "test", "test"));
+            }
+        }
+        for (const auto& item : screen->boosterItems) item->Setup();
+        int32_t i = 0;
+        for (const auto& slot : area->GetWaitingSlots()) slot->IsFilled = i++ < filled;
+    }
+    int32_t WaitingSlotCount() const { return static_cast<int32_t>(area->GetWaitingSlots().size()); }
+
+    platform::ScopedLogCapture log;
+    std::unique_ptr<platform::Engine> engine;
+    GameManager* manager = nullptr;
+    BoosterManager* boosters = nullptr;
+    GameUIController* screen = nullptr;
+    WaitingAreaManager* area = nullptr;
+};
+
+TEST_F(AutoPlayerBoosterTest, WithOneWaitingSlotLeftItChoosesAnOwnedOpenBoosterTheBroomFirst) {
+    struct Case {
+        const char* name;
+        int32_t level;
+        std::map<BoosterType, int32_t> stock;
+        int32_t freeSlots;
+        std::optional<BoosterType> chosen;
+    };
+    const std::vector<Case> cases{
+        {"broom and hammer owned: the broom", 10, {{BoosterType::Clean, 1}, {BoosterType::AddSlot, 1}}, 1,
+         BoosterType::Clean},
+        {"two slots left: none yet", 10, {{BoosterType::Clean, 1}}, 2, std::nullopt},
+        {"no slot left: the level is being lost", 10, {{BoosterType::Clean, 1}}, 0, std::nullopt},
+        {"only the hammer owned", 10, {{BoosterType::AddSlot, 3}}, 1, BoosterType::AddSlot},
+        {"only the scissors owned", 10, {{BoosterType::MagicBox, 1}}, 1, BoosterType::MagicBox},
+        {"nothing owned", 10, {}, 1, std::nullopt},
+        // On its unlock level the broom waits for its tutorial: the hammer, open since level 4.
+        {"the broom still locked", 8, {{BoosterType::Clean, 1}, {BoosterType::AddSlot, 1}}, 1,
+         BoosterType::AddSlot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange(c.level, c.stock, WaitingSlotCount() - c.freeSlots);
+        EXPECT_EQ(AutoPlayer::ChooseBooster(), c.chosen);
+    }
+
+    // A button the remote switches hide is not tapped.
+    Arrange(10, {{BoosterType::Clean, 1}}, WaitingSlotCount() - 1);
+    screen->FindBoosterItem(BoosterType::Clean)->gameObject().SetActive(false);
+    EXPECT_EQ(AutoPlayer::ChooseBooster(), std::nullopt);
+}
+
+TEST_F(AutoPlayerBoosterTest, ItTapsTheButtonWhichSpendsOneAndRunsTheBoosterInsteadOfAPiece) {
+    Arrange(10, {{BoosterType::AddSlot, 2}}, WaitingSlotCount() - 1);
+    const int32_t slotsBefore = WaitingSlotCount();
+
+    AutoPlayer player;
+    player.useBoosters = true;
+    EXPECT_FALSE(player.TapOnce()) << "the booster, not a piece";
+    EXPECT_EQ(platform::Input::touchCount(), 0);
+    EXPECT_EQ(GameData::Instance()->GetCount(BoosterType::AddSlot), 1);
+    EXPECT_EQ(player.TakeBoosterUsed(), BoosterType::AddSlot);
+    EXPECT_EQ(player.TakeBoosterUsed(), std::nullopt) << "told once";
+    EXPECT_EQ(player.BoostersUsed(), 1);
+    EXPECT_EQ(screen->FindBoosterItem(BoosterType::AddSlot)->countText->text(), "1");
+
+    // The hammer adds its slot and lets the level go (bounded).
+    ASSERT_TRUE(engine->RunUntil([&] { return WaitingSlotCount() > slotsBefore && !boosters->IsLockByUsingBooster(); },
+                                 60 * 5));
+    EXPECT_EQ(AutoPlayer::ChooseBooster(), std::nullopt) << "two slots free now";
+}
+
+}  // namespace
