@@ -795,6 +795,8 @@ int RunHost(const HostOptions& options) {
     engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     engineOptions.realTime = options.realTime;
     engineOptions.version = TANGLORY_VERSION;
+    // The host holds the data directory's lock below, so the store may keep its file to itself.
+    engineOptions.exclusiveStore = true;
     // One game per data directory: a second one would overwrite the first one's progress.
     platform::DataDirLock::Failure lockFailure;
     auto lock = platform::DataDirLock::Acquire(engineOptions.dataDir, &lockFailure);

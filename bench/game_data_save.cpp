@@ -121,6 +121,7 @@ struct TempDir {
 platform::EngineOptions OptionsFor(const std::filesystem::path& dir) {
     platform::EngineOptions options;
     options.dataDir = dir;
+    options.exclusiveStore = true;  // as the game host runs it
     return options;
 }
 

@@ -64,6 +64,7 @@ struct BootedGame {
     static platform::EngineOptions Options(const std::filesystem::path& dir) {
         platform::EngineOptions options;
         options.dataDir = dir;
+        options.exclusiveStore = true;  // as the game host runs it
         return options;
     }
 

@@ -603,7 +603,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std:
     }
     if (!i.dataDir.empty()) {
         std::string error;
-        i.store = DeviceStore::Open(i.dataDir, &error);
+        DeviceStore::Options storeOptions;
+        storeOptions.exclusive = options_.exclusiveStore;
+        i.store = DeviceStore::Open(i.dataDir, &error, storeOptions);
         if (!i.store) Debug::LogError("device store unavailable: " + error);
     }
 }

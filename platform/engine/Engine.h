@@ -30,6 +30,9 @@ struct EngineOptions {
     // Where the device store, the device id and the services keep their files.
     // Empty: no device store is opened (pure in-memory tests).
     std::filesystem::path dataDir;
+    // The device store keeps its file to itself while the engine runs (see
+    // DeviceStore::Options::exclusive). For a host that owns the data directory.
+    bool exclusiveStore = false;
     // The resource folder; empty: beside the binary, else the source tree's.
     std::filesystem::path resourceDir;
     // Frames measure the wall clock instead of a fixed step.

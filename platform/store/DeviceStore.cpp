@@ -149,6 +149,26 @@ struct FileId {
     }
 };
 
+// A descriptor of our own on the store's file, to ask the kernel about the open file without
+// resolving its path. It must outlive the connection: closing any descriptor of a file drops
+// every POSIX lock the process holds on it, SQLite's included.
+struct OwnFd {
+    int fd = -1;
+    OwnFd() = default;
+    OwnFd(const OwnFd&) = delete;
+    OwnFd& operator=(const OwnFd&) = delete;
+    ~OwnFd() { Reset(); }
+    void Reset(int next = -1) {
+        if (fd >= 0) ::close(fd);
+        fd = next;
+    }
+};
+
+// How long a flush trusts the open file's link count alone before it resolves the path again.
+// A deleted or replaced file is seen at once (its link count drops to 0); only a file moved to
+// another name keeps its link, and it is found at the first flush after this.
+constexpr std::chrono::milliseconds kPathCheckInterval{1000};
+
 // What became of the file the store opened.
 enum class FileFate { Same, Gone, Replaced, Unknown };
 
@@ -177,6 +197,9 @@ struct DeviceStore::Impl {
     // replaced, and to tell the store's own journals from a replacement's.
     FileId file;
     FileId journals[std::size(kCompanionSuffixes)];
+    // Declared before the connection, so it closes after it (see OwnFd).
+    OwnFd fileFd;
+    mutable std::chrono::steady_clock::time_point lastPathCheck{};
     // The statements come after the connection, so they are finalized before it
     // closes.
     Db db;
@@ -188,6 +211,8 @@ struct DeviceStore::Impl {
     Statement rollback;
     // Whether the connection journals in WAL mode (no rollback journal is ever made).
     bool walMode = false;
+    // Options::exclusive.
+    bool exclusive = false;
 
     std::string Error(std::string_view what) const {
         return std::string(what) + " (" + (db ? sqlite3_errmsg(db.get()) : "no connection") + ")";
@@ -230,6 +255,11 @@ struct DeviceStore::Impl {
         // Until the file has proved sound that must not happen: it would write into
         // a bad file or throw away its journal, both of which we keep for a look.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Before the first read, which is what opens the journal and its index.
+        if (exclusive) {
+            rc = QueryText("PRAGMA locking_mode=EXCLUSIVE", nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
+        }
 
         // Everything up to the load only reads (unless the table is missing), so a
         // file found bad is moved aside exactly as it was. The check is the first
@@ -473,7 +503,11 @@ struct DeviceStore::Impl {
         return Run(remove.get());
     }
 
-    void RememberFile() { file = FileId::Of(path); }
+    void RememberFile() {
+        file = FileId::Of(path);
+        fileFd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        lastPathCheck = std::chrono::steady_clock::now();
+    }
 
     // SQLite makes the journals when it first needs them, so they are looked at after each
     // flush until found. A journal once found stays the same file while the connection is
@@ -498,8 +532,17 @@ struct DeviceStore::Impl {
         return FileId::Of(WithSuffix(path, kCompanionSuffixes[index])) == journals[index];
     }
 
+    // Resolving the path each flush cost a fifth of a save; the open file's link count is asked
+    // instead, and the path only now and then or once the count says the file left its name.
     FileFate Fate() const {
         if (!file.known) return FileFate::Unknown;
+        const auto now = std::chrono::steady_clock::now();
+        struct stat own {};
+        if (fileFd.fd >= 0 && ::fstat(fileFd.fd, &own) == 0 && own.st_nlink > 0 &&
+            now - lastPathCheck < kPathCheckInterval) {
+            return FileFate::Same;
+        }
+        lastPathCheck = now;
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             return errno == ENOENT || errno == ENOTDIR ? FileFate::Gone : FileFate::Unknown;
@@ -515,6 +558,7 @@ struct DeviceStore::Impl {
         commit.reset();
         rollback.reset();
         db.reset();
+        fileFd.Reset();
         walMode = false;
     }
 
@@ -684,7 +728,8 @@ bool MoveAside(const std::filesystem::path& path, std::string_view tag, std::fil
 
 }  // namespace
 
-std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& dataDir, std::string* error) {
+std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& dataDir, std::string* error,
+                                               Options options) {
     auto fail = [&](const std::string& message) -> std::unique_ptr<DeviceStore> {
         Debug::LogError("DeviceStore: " + message);
         if (error) *error = message;
@@ -701,10 +746,12 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& data
 
     auto impl = std::make_unique<Impl>();
     impl->path = dataDir / kFileName;
+    impl->exclusive = options.exclusive;
     OpenResult result = impl->Connect();
     if (result.status == OpenStatus::Unusable) {
         impl = std::make_unique<Impl>();  // closes the bad file before it moves
         impl->path = dataDir / kFileName;
+        impl->exclusive = options.exclusive;
         std::string moveError;
         std::filesystem::path aside;
         if (!MoveAside(impl->path, ".corrupt-", &aside, &moveError))

@@ -41,6 +41,17 @@
 
 namespace platform {
 
+struct DeviceStoreOptions {
+    // The store keeps the file to itself: its connection holds the file's locks from the
+    // first read on instead of taking and dropping them around every flush, and the
+    // journal's index lives in memory instead of a shared -shm file. A flush then costs
+    // about a third less. Another connection can read the file only until the first flush
+    // and then gets "database is locked"; a killed process drops the locks with it, and the
+    // next open recovers the journal as before, so durability is the same. For a process
+    // that owns its data directory (the game host holds the directory's lock).
+    bool exclusive = false;
+};
+
 class DeviceStore {
   public:
     // Creates dataDir if needed and opens (or creates) dataDir/device.db. Answers
@@ -49,8 +60,9 @@ class DeviceStore {
     // moved aside as device.db.corrupt-<unix seconds> and an empty store starts;
     // *error then holds that note although a store is returned. Otherwise *error
     // is cleared.
+    using Options = DeviceStoreOptions;
     static std::unique_ptr<DeviceStore> Open(const std::filesystem::path& dataDir,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr, Options options = {});
 
     ~DeviceStore();
     DeviceStore(const DeviceStore&) = delete;

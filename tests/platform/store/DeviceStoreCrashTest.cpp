@@ -40,8 +40,8 @@ std::string StringValue(uint32_t batch, int i) {
 
 // Sets batch after batch, flushes each, and reports each finished flush. Never
 // returns.
-[[noreturn]] void RunWriter(const fs::path& dir, int reportFd) {
-    auto store = DeviceStore::Open(dir);
+[[noreturn]] void RunWriter(const fs::path& dir, int reportFd, DeviceStore::Options options) {
+    auto store = DeviceStore::Open(dir, nullptr, options);
     if (!store) _exit(2);
     for (uint32_t batch = 0;; ++batch) {
         for (int i = 0; i < kKeysPerBatch; ++i) {
@@ -102,7 +102,7 @@ struct ChildGuard {
 
 // Runs a writer in dir and kills it `phase` of the way (0..1) through the batch
 // after the last one awaited; then checks what a reopen finds.
-void KillWriterAndCheck(const fs::path& dir, double phase) {
+void KillWriterAndCheck(const fs::path& dir, double phase, DeviceStore::Options options) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ChildGuard child;
@@ -110,7 +110,7 @@ void KillWriterAndCheck(const fs::path& dir, double phase) {
     ASSERT_GE(child.pid, 0) << std::strerror(errno);
     if (child.pid == 0) {
         close(fds[0]);
-        RunWriter(dir, fds[1]);
+        RunWriter(dir, fds[1], options);
     }
     close(fds[1]);
 
@@ -163,10 +163,16 @@ TEST(DeviceStoreCrash, KilledWriterKeepsEveryReportedFlush) {
         }
     } cleanup{pattern};
 
-    // Kills at several points of a batch, each writer on a store of its own.
-    for (double phase : {0.1, 0.3, 0.5, 0.7, 0.9}) {
-        SCOPED_TRACE("killed at " + std::to_string(phase));
-        const fs::path dir = cleanup.dir / std::to_string(static_cast<int>(phase * 10));
-        KillWriterAndCheck(dir, phase);
+    // Kills at several points of a batch, each writer on a store of its own, sharing its file
+    // or keeping it to itself as the game does.
+    for (bool exclusive : {false, true}) {
+        for (double phase : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            SCOPED_TRACE(std::string(exclusive ? "exclusive" : "shared") + ", killed at " + std::to_string(phase));
+            const fs::path dir =
+                cleanup.dir / (std::to_string(exclusive) + "-" + std::to_string(static_cast<int>(phase * 10)));
+            DeviceStore::Options options;
+            options.exclusive = exclusive;
+            KillWriterAndCheck(dir, phase, options);
+        }
     }
 }

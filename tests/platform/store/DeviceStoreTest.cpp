@@ -753,3 +753,40 @@ TEST_F(DeviceStoreTest, ThreadsMayShareTheStore) {
     store.reset();
     EXPECT_EQ(OpenStore()->Keys().size(), size_t{kThreads * kKeys});
 }
+
+TEST_F(DeviceStoreTest, AnExclusiveStoreKeepsItsFileToItselfAndLosesNothing) {
+    DeviceStore::Options exclusive;
+    exclusive.exclusive = true;
+    std::string error;
+    auto store = DeviceStore::Open(dir_, &error, exclusive);
+    ASSERT_NE(store, nullptr) << error;
+    store->SetString("record", "first");
+    ASSERT_TRUE(store->Flush());
+
+    {
+        // Another opener is refused plainly, and a locked file is not taken for a damaged one.
+        ScopedLogCapture log;
+        EXPECT_EQ(DeviceStore::Open(dir_, &error), nullptr);
+        EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    }
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+
+    // A file deleted under it is written anew, and its own journal index needs no -shm file.
+    EXPECT_FALSE(fs::exists(DbPath().string() + "-shm"));
+    fs::remove(DbPath());
+    store->SetString("record", "second");
+    {
+        ScopedLogCapture log;
+        EXPECT_TRUE(store->Flush());
+        EXPECT_TRUE(log->Contains(LogType::Warning, "was deleted while the store was open"));
+    }
+    store->SetInt("level", 7);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+
+    auto next = OpenStore();
+    EXPECT_EQ(next->GetString("record"), "second");
+    EXPECT_EQ(next->GetInt("level"), 7);
+}
