@@ -513,9 +513,10 @@ struct DeviceStore::Impl {
     // flush until found. A journal once found stays the same file while the connection is
     // open (a WAL is rewound in place, not made anew), and a WAL-mode connection never makes
     // a rollback journal: after the first flush nothing is looked at, which keeps stat calls
-    // off the save path.
+    // off the save path. An exclusive connection keeps the WAL index in memory and makes no -shm.
     bool Sought(size_t index) const {
-        return !journals[index].known && !(walMode && std::string_view(kCompanionSuffixes[index]) == "-journal");
+        const std::string_view suffix = kCompanionSuffixes[index];
+        return !journals[index].known && !(walMode && suffix == "-journal") && !(exclusive && suffix == "-shm");
     }
     void RememberJournals() {
         bool any = false;
