@@ -23,6 +23,7 @@ void Transform::DetachFromParent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     localChanged_ = true;
+    ++detail::placementVersion;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -37,6 +38,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     localChanged_ = true;
+    ++detail::placementVersion;
     detail::HierarchyChanged();
     if (parent) {
         parent->children_.push_back(this);

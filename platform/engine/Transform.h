@@ -20,6 +20,9 @@ inline uint64_t hierarchyVersion = 1;
 inline void HierarchyChanged() {
     ++hierarchyVersion;
 }
+// Changes whenever any transform's local placement or parent changes: caches of world
+// placements of many objects at once (the physics bounds) compare it instead of each chain.
+inline uint64_t placementVersion = 1;
 }  // namespace detail
 
 class Transform : public Component {
@@ -46,18 +49,21 @@ class Transform : public Component {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
         localChanged_ = true;
+        ++detail::placementVersion;
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
         localChanged_ = true;
+        ++detail::placementVersion;
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
         localChanged_ = true;
+        ++detail::placementVersion;
     }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);

@@ -144,10 +144,12 @@ const ColliderPose& Collider::pose() const {
 
 void Collider::OnEnable() {
     detail::Join(detail::World().colliders, this);
+    ++detail::World().collidersVersion;
 }
 
 void Collider::OnDisable() {
     detail::Leave(detail::World().colliders, this);
+    ++detail::World().collidersVersion;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -335,6 +337,12 @@ bool MeshCollider::CastRay(const Ray& ray, float maxDistance, const ColliderPose
     hit.normal = NormalToWorld(local, bestNormal);
     hit.triangleIndex = bestTriangle;
     return true;
+}
+
+bool MeshCollider::ShapeReadsThroughHook() const {
+    if (mesh_.Get()) return false;
+    auto* filter = GetComponent<MeshFilter>();
+    return filter && filter->hasReadHook();
 }
 
 uint64_t MeshCollider::ShapeStamp() const {

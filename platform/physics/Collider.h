@@ -64,8 +64,18 @@ class Collider : public Behaviour {
 
   protected:
     // Shape setters call this, so the kept pose is remade.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged() {
+        ++shapeVersion_;
+        ++anyShapeVersion_;
+    }
     virtual uint64_t ShapeStamp() const { return shapeVersion_; }
+
+  public:
+    // Whether the shape comes through a mesh filter's read hook, which may change it at any read
+    // without any version telling.
+    virtual bool ShapeReadsThroughHook() const { return false; }
+
+  protected:
 
   private:
     // The transform chain the kept pose was made from, with the local values each
@@ -90,6 +100,13 @@ class Collider : public Behaviour {
     };
     uint64_t shapeVersion_ = 0;
     bool isTrigger_ = false;
+
+  public:
+    // Grows whenever any collider's own shape changes.
+    static uint64_t anyShapeVersion() { return anyShapeVersion_; }
+
+  private:
+    static inline uint64_t anyShapeVersion_ = 1;
     mutable PoseCache pose_;
 };
 
@@ -190,6 +207,8 @@ class MeshCollider : public Collider {
 
     bool CastRay(const Ray& ray, float maxDistance, const ColliderPose& pose, RaycastHit& hit) const override;
     Bounds WorldBounds(const Matrix4x4& localToWorld) const override;
+
+    bool ShapeReadsThroughHook() const override;
 
   protected:
     uint64_t ShapeStamp() const override;

@@ -1,5 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/engine/Transform.h"
+#include "platform/render/Mesh.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,14 +37,44 @@ bool InMask(int32_t mask, int32_t layer) {
 }
 
 // Whether the ray may meet the sphere within the distance (cheap, conservative).
-bool MayHit(const Ray& ray, float maxDistance, const ColliderPose& pose) {
-    Vector3 oc = pose.boundCenter - ray.origin;
-    float r2 = pose.boundRadius * pose.boundRadius;
+bool MayHit(const Ray& ray, float maxDistance, Vector3 centre, float radius) {
+    Vector3 oc = centre - ray.origin;
+    float r2 = radius * radius;
     float along = glm::dot(oc, ray.direction);
     float off2 = glm::dot(oc, oc) - along * along;
     if (off2 > r2) return false;
     if (glm::dot(oc, oc) <= r2) return true;  // starts inside the sphere
-    return along >= 0 && along - pose.boundRadius <= maxDistance;
+    return along >= 0 && along - radius <= maxDistance;
+}
+
+Vector4 SphereOf(const ColliderPose& pose) {
+    return Vector4(pose.boundCenter, pose.boundRadius);
+}
+
+// Brings the cached bounding spheres up to date: all of them when anything they depend on
+// changed since they were taken, else only those a read hook may have changed.
+void RefreshBounds(detail::PhysicsWorld& w) {
+    auto& cache = w.bounds;
+    const bool current = cache.placement == detail::placementVersion && cache.hierarchy == detail::hierarchyVersion &&
+                         cache.meshes == Mesh::anyVersion() && cache.shapes == Collider::anyShapeVersion() &&
+                         cache.list == w.collidersVersion && cache.spheres.size() == w.colliders.size();
+    if (current) {
+        for (uint32_t i : cache.hooked) cache.spheres[i] = SphereOf(w.colliders[i]->pose());
+        return;
+    }
+    cache.spheres.resize(w.colliders.size());
+    cache.hooked.clear();
+    for (size_t i = 0; i < w.colliders.size(); ++i) {
+        const Collider* c = w.colliders[i];
+        cache.spheres[i] = SphereOf(c->pose());
+        if (c->ShapeReadsThroughHook()) cache.hooked.push_back(static_cast<uint32_t>(i));
+    }
+    // Taken after the reads: a read hook that rebuilt a mesh above is part of what was read.
+    cache.placement = detail::placementVersion;
+    cache.hierarchy = detail::hierarchyVersion;
+    cache.meshes = Mesh::anyVersion();
+    cache.shapes = Collider::anyShapeVersion();
+    cache.list = w.collidersVersion;
 }
 
 // Calls onHit(hit) for every collider the ray meets, in enable order, until it answers false.
@@ -54,14 +87,18 @@ void Cast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInte
     auto& w = detail::World();
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
-    for (Collider* c : w.colliders) {
-        if (c->isTrigger() && !hitTriggers) continue;
+    RefreshBounds(w);
+    // The spheres are read by index: nothing below adds or removes a collider.
+    const size_t count = w.colliders.size();
+    for (size_t i = 0; i < count; ++i) {
         // The bounding sphere first: it touches the least memory.
-        const ColliderPose& pose = c->pose();
-        if (!MayHit(unit, maxDistance, pose)) continue;
+        const Vector4& sphere = w.bounds.spheres[i];
+        if (!MayHit(unit, maxDistance, Vector3(sphere), sphere.w)) continue;
+        Collider* c = w.colliders[i];
+        if (c->isTrigger() && !hitTriggers) continue;
         if (!c->IsAlive() || !InMask(layerMask, c->gameObject().layer())) continue;
         RaycastHit hit;
-        if (!c->CastRay(unit, maxDistance, pose, hit)) continue;
+        if (!c->CastRay(unit, maxDistance, c->pose(), hit)) continue;
         hit.collider = c;
         if (!onHit(hit)) return;
     }

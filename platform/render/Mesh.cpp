@@ -288,11 +288,11 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
             return;
         }
     triangles_ = std::move(triangles);
-    ++version_;
+    Changed();
 }
 
 void Mesh::RecalculateBounds() {
-    ++version_;
+    Changed();
     if (vertices_.empty()) {
         bounds_ = {};
         return;
@@ -328,7 +328,7 @@ void Mesh::Clear() {
     for (auto& uv : uvs_) uv.clear();
     triangles_.clear();
     bounds_ = {};
-    ++version_;
+    Changed();
 }
 
 Mesh* MeshFilter::mesh() {

@@ -63,7 +63,7 @@ class Mesh : public ScriptableObject {
     const Bounds& bounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) {
         bounds_ = bounds;
-        ++version_;
+        Changed();
     }
     void RecalculateBounds();
     // Area-weighted face normals averaged per vertex.
@@ -73,10 +73,16 @@ class Mesh : public ScriptableObject {
     bool isReadable() const { return true; }
     // Grows whenever the vertices, triangles or bounds change (for caches of shapes).
     uint64_t version() const { return version_; }
+    // Grows whenever any mesh changes.
+    static uint64_t anyVersion() { return anyVersion_; }
+    // Some object now draws its shape from another mesh (or a mesh went away): counts as a change
+    // of any mesh.
+    static void NoteShapeSourcesChanged() { ++anyVersion_; }
     HideFlags hideFlags() const { return hideFlags_; }
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
 
     Mesh() = default;
+    ~Mesh() override { NoteShapeSourcesChanged(); }
 
   private:
     std::vector<Vector3> vertices_, normals_;
@@ -86,6 +92,11 @@ class Mesh : public ScriptableObject {
     Bounds bounds_;
     HideFlags hideFlags_ = HideFlags::None;
     uint64_t version_ = 0;
+    static inline uint64_t anyVersion_ = 1;
+    void Changed() {
+        ++version_;
+        ++anyVersion_;
+    }
 };
 
 class MeshFilter : public Component {
@@ -99,10 +110,17 @@ class MeshFilter : public Component {
         }
         return sharedMesh_.Get();
     }
-    void SetSharedMesh(Mesh* mesh) { sharedMesh_ = mesh; }
+    void SetSharedMesh(Mesh* mesh) {
+        sharedMesh_ = mesh;
+        Mesh::NoteShapeSourcesChanged();
+    }
     // Called before each read of the shared mesh, for a generator that builds its mesh only when
     // someone looks at it (empty: none). Not called again from within itself.
-    void SetBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
+    void SetBeforeRead(std::function<void()> hook) {
+        beforeRead_ = std::move(hook);
+        Mesh::NoteShapeSourcesChanged();
+    }
+    bool hasReadHook() const { return static_cast<bool>(beforeRead_); }
     // This filter's own copy, made from the shared mesh on first use (named
     // "<name> Instance"); later calls answer the same copy.
     Mesh* mesh();

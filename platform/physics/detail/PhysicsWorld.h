@@ -21,8 +21,22 @@ class Joint2D;
 
 namespace platform::detail {
 
+// The bounding spheres of the enabled colliders, by their index in the list, as of the versions
+// they were taken at. A frame casts many rays into a scene that does not move between them (the
+// automatic player's look, the knit picker's view search): each ray then reads these spheres
+// instead of checking every collider's transform chain again.
+struct ColliderBoundsCache {
+    uint64_t placement = 0, hierarchy = 0, meshes = 0, shapes = 0, list = 0;
+    std::vector<Vector4> spheres;  // centre, radius
+    // Colliders whose shape a read hook may change at any read: re-read before every cast.
+    std::vector<uint32_t> hooked;
+};
+
 struct PhysicsWorld {
     std::vector<Collider*> colliders;
+    // Grows whenever a collider joins or leaves the list.
+    uint64_t collidersVersion = 1;
+    ColliderBoundsCache bounds;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider2D*> colliders2D;
     std::vector<Rigidbody2D*> bodies2D;

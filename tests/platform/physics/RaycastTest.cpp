@@ -223,6 +223,23 @@ TEST(PhysicsRaycast, KeptPlacementsFollowEveryChange) {
     EXPECT_NEAR(distance(meshRay), 13.f, 1e-4f);
     mesh->SetConvex(true);
     EXPECT_NEAR(distance(meshRay), 13.f, 1e-4f) << "a flat box";
+    mesh->SetConvex(false);
+
+    // A mesh built only when read: its builder moves it between two rays without any change
+    // anybody could see before the read.
+    float depth = 1.f;
+    filter->SetBeforeRead([&] {
+        if (flat->vertices()[0].z != depth) flat->SetVertices({{-1, -1, depth}, {-1, 1, depth}, {1, 1, depth}, {1, -1, depth}});
+    });
+    EXPECT_NEAR(distance(meshRay), 13.f, 1e-4f);
+    depth = 4.f;
+    EXPECT_NEAR(distance(meshRay), 16.f, 1e-4f) << "the hook ran before the ray";
+    filter->SetBeforeRead({});
+
+    meshGo->SetActive(false);
+    EXPECT_NEAR(distance(meshRay), -1.f, 1e-4f) << "a disabled collider leaves the casts";
+    meshGo->SetActive(true);
+    EXPECT_NEAR(distance(meshRay), 16.f, 1e-4f);
 }
 
 TEST(PhysicsRaycast, RaysStartingInsideOrMeetingBackFacesMiss) {
