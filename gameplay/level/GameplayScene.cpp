@@ -92,7 +92,7 @@ void GameplayScene::Build() {
     if (!manager->gameConfig)
         platform::Debug::LogError(std::string("Gameplay: no play tuning at ") + GameConfig::Path +
                                   "; the model neither spins nor zooms");
-    GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+    auto* boosters = GameObject::Create("Boosters")->AddComponent<BoosterManager>();
     // The level screen's buttons and popups take their taps through the scene's event system.
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
@@ -113,6 +113,8 @@ void GameplayScene::Build() {
     scale->currentCam = ortho;
     scale->CalculateCameraSize();
     manager->orthoCam = ortho;
+    // The temporary box slides in and out along this camera's right.
+    boosters->boxCamera = ortho;
     if (auto* ropes = RuviRopeController::Instance()) {
         ropes->orthoCam = ortho;
         ropes->perspectiveCam = input.camera;
