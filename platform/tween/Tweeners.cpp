@@ -1,4 +1,5 @@
 // Tweeners: value tweens through getters and setters, punch and shake paths, jumps.
+#include <type_traits>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,6 +110,12 @@ class ValueTweener final : public TweenerCore {
 
     void Write(float e, int increments) override {
         if (mask == kAll && !increments && !snapping) {
+            if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, float>) {
+                // Single precision, as the values are: the same result to within a rounding, at a
+                // fraction of the conversions, for the tweens every frame steps.
+                setter(e == 1.f ? end : e == 0.f ? start : start + (end - start) * e);
+                return;
+            }
             T value{};
             for (int i = 0; i < C::count; ++i) {
                 const double s = C::Get(start, i);
