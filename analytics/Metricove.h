@@ -27,9 +27,18 @@ enum class PlayType : int32_t {
 
 // Where the next purchase is attributed; the values are the numbers the purchase events report.
 // Only the home's placements are named here; the shop's own come with the purchase events.
-enum class IAPPlacement : int32_t { home_icon_pack = 1, home_auto_popup = 5, ingame_icon = 8, out_of_coin_home = 12 };
+enum class IAPPlacement : int32_t {
+    none = 0,
+    home_icon_pack = 1,
+    home_auto_popup = 5,
+    trigger_screen = 7,
+    ingame_icon = 8,
+    revive_banner = 10,
+    out_of_coin_home = 12,
+    out_of_coin_ingame = 13
+};
 // Where the next earned resource is attributed.
-enum class ResourceEarnPlacement : int32_t { home_screen = 2 };
+enum class ResourceEarnPlacement : int32_t { revive_screen = 1, home_screen = 2, more_booster = 20 };
 
 struct LevelDataInfo {
     int32_t Level = 0;      // the player's level number

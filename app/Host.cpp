@@ -37,6 +37,8 @@
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/lives/MoreHeartPopup.h"
+#include "level_flow/outcome/ContinuePopup.h"
+#include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Application.h"
@@ -56,6 +58,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
 #include "remote_config/FirebaseManager.h"
 
 namespace tanglory {
@@ -323,6 +326,32 @@ class BoosterGrant {
     std::vector<std::pair<BoosterType, int32_t>> stock_;
 };
 
+// Sets the --coins balance in the player record once the boot has loaded it, as the booster stock
+// is added, and prints it; for a new player it takes the place of the start coins. Written
+// straight into the record and saved: a grant or spend through the record's coin operations would
+// count as the player's earning or spending in the analytics and the spending segment.
+class CoinGrant {
+  public:
+    explicit CoinGrant(std::optional<int32_t> coins) : coins_(coins) {}
+
+    void Poll() {
+        if (!coins_) return;
+        GameEntry* entry = BootEntry();
+        GameData* record = GameData::Instance();
+        if (!entry || !entry->IsStartRoutineDone() || !record) return;
+        record->coin = *coins_;
+        // A new player's first win would replace the balance with the start coins: the balance
+        // given stands in for them.
+        record->isNewUser = false;
+        GameData::Save(true);
+        coins_.reset();
+        Print("coins: " + std::to_string(record->Coin()));
+    }
+
+  private:
+    std::optional<int32_t> coins_;
+};
+
 // The tail of a line for a wait that ran past its bound.
 std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
@@ -387,10 +416,11 @@ class PlaySession {
                     break;
                 }
                 if (manager->IsGameOver()) {
-                    // A closed level that raised no player level was lost (the host buys no
-                    // revive). Like a player, it goes back to "Home" and tries the level again as
-                    // the next of its levels.
-                    EndLevel(now, false);
+                    // A closed level that raised no player level was lost: the continue popup
+                    // comes next, offering a revive.
+                    state_ = State::Continue;
+                    lostAt_ = now;
+                    declineTaps_ = 0;
                     break;
                 }
                 if (now - levelStart_ > kLevelBoundSeconds) {
@@ -411,6 +441,35 @@ class PlaySession {
                 // The last pieces' ropes retract just after the level ends; the level line waits
                 // for them (bounded), so it counts every rope of the level.
                 if (LiveRopes() == 0 || now - finishedAt_ > kRopeSettleSeconds) FinishLevel(finishedAt_, won_);
+                break;
+            case State::Continue:
+                Continue(now);
+                break;
+            case State::Reviving:
+                // The revive resumes the level once the popup has hidden; the player plays on.
+                if (manager && !manager->IsGameOver()) {
+                    state_ = State::Playing;
+                } else if (now - reviveSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the level did not go on after the revive" + Within(kBetweenLevelsBoundSeconds));
+                }
+                break;
+            case State::LosePopup:
+                LosePopupStep(now);
+                break;
+            case State::AfterRetry:
+                // The retry loads the level again in place (once the level-exit gate lets it).
+                if (scene == GameEntry::HomeScene) {
+                    ReachedHome(now);
+                } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
+                           !Shown<::LosePopup>()) {
+                    if (played_ >= levels_)
+                        done_ = true;
+                    else
+                        StartLevel(now);
+                } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: after the lose popup's retry the level did not load again" +
+                         Within(kBetweenLevelsBoundSeconds));
+                }
                 break;
             case State::WinPopup: {
                 // A won level shows the win popup; the player takes the plain reward with Next.
@@ -446,7 +505,8 @@ class PlaySession {
                 }
                 break;
             case State::Leaving:
-                // After a loss the player goes back to "Home"; a last level lost ends the run there.
+                // From the lose popup's Home the player is back at "Home"; a last level lost ends
+                // the run there.
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
@@ -467,7 +527,96 @@ class PlaySession {
     }
 
   private:
-    enum class State { Entering, BuyingHearts, Playing, Finishing, WinPopup, AfterWin, Leaving };
+    enum class State {
+        Entering,
+        BuyingHearts,
+        Playing,
+        Continue,
+        Reviving,
+        Finishing,
+        LosePopup,
+        AfterRetry,
+        WinPopup,
+        AfterWin,
+        Leaving
+    };
+
+    // The most taps the decline may take: one per loss panel (five kinds at most) and the last.
+    static constexpr int kMaxDeclineTaps = 8;
+
+    // The level is lost and the continue popup offers a revive. Once per level the player revives
+    // with coins when it has them; otherwise it declines, one tap per loss panel, until the popup
+    // closes and the level ends.
+    void Continue(double now) {
+        ContinuePopup* popup = Shown<ContinuePopup>();
+        if (!popup) {
+            if (declineTaps_ > 0) {
+                Print("continue: declined");
+                // The level's time runs to the loss, not through the popup.
+                EndLevel(lostAt_, false);
+            } else if (now - lostAt_ > kBetweenLevelsBoundSeconds) {
+                Fail("tanglory: the continue popup did not show" + Within(kBetweenLevelsBoundSeconds));
+            }
+            return;
+        }
+        // A tap in progress or a panel turning: the next tap waits for it.
+        if (popup->IsClicked() || popup->IsFlipping()) {
+            if (now - lostAt_ > kBetweenLevelsBoundSeconds)
+                Fail("tanglory: the continue popup stayed busy" + Within(kBetweenLevelsBoundSeconds));
+            return;
+        }
+        GameData* data = GameData::Instance();
+        if (declineTaps_ == 0 && !revivedThisLevel_ && data && popup->ButtonStatus().coin && popup->btnReviveCoin &&
+            data->Coin() >= Configs::REVIVE_COST()) {
+            const int32_t before = data->Coin();
+            popup->btnReviveCoin->Press();
+            const int32_t paid = before - data->Coin();
+            if (paid <= 0) {
+                Fail("tanglory: the continue popup's coin revive spent no coins");
+                return;
+            }
+            Print(fmt::format("continue: revive for {} coins", paid));
+            revivedThisLevel_ = true;
+            state_ = State::Reviving;
+            reviveSince_ = now;
+            return;
+        }
+        if (!popup->btnClose) {
+            Fail("tanglory: the continue popup has no close button");
+            return;
+        }
+        if (declineTaps_ >= kMaxDeclineTaps) {
+            Fail(fmt::format("tanglory: the continue popup did not close after {} taps", declineTaps_));
+            return;
+        }
+        ++declineTaps_;
+        popup->btnClose->Press();
+    }
+
+    // The lose popup after a declined revive: retry with a heart, else go Home.
+    void LosePopupStep(double now) {
+        ::LosePopup* popup = Shown<::LosePopup>();
+        if (!popup || popup->IsClicked()) {
+            if (now - leavingSince_ > kBetweenLevelsBoundSeconds)
+                Fail("tanglory: the lose popup did not show" + Within(kBetweenLevelsBoundSeconds));
+            return;
+        }
+        const GameData* data = GameData::Instance();
+        const bool retry = data && !data->IsZeroHeart();
+        platform::Button* button = retry ? popup->btnStart.Get() : popup->btnHome.Get();
+        if (!button) {
+            Fail(std::string("tanglory: the lose popup has no ") + (retry ? "retry" : "home") + " button");
+            return;
+        }
+        button->Press();
+        if (!popup->IsClicked()) {
+            Fail(std::string("tanglory: the lose popup's ") + (retry ? "retry" : "home") + " button did nothing");
+            return;
+        }
+        Print(retry ? "lose popup: retry" : "lose popup: home");
+        state_ = retry ? State::AfterRetry : State::Leaving;
+        leavingSince_ = now;
+    }
 
     // The home screen's Play button once the screen has shown, its input is free and its entry
     // work (the auto-popup gate, the flow, the card-album claims) is done; none before.
@@ -571,6 +720,7 @@ class PlaySession {
         levelStart_ = now;
         player_.Reset();  // keeps whether it uses boosters
         introPrinted_ = false;
+        revivedThisLevel_ = false;
         ropesStarted_ = 0;
     }
 
@@ -601,8 +751,8 @@ class PlaySession {
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
         ++played_;
-        // A win goes on through the win popup; a loss goes back to "Home".
-        state_ = won ? State::WinPopup : State::Leaving;
+        // A win goes on through the win popup; a declined revive through the lose popup.
+        state_ = won ? State::WinPopup : State::LosePopup;
         leavingSince_ = now;
     }
 
@@ -639,6 +789,10 @@ class PlaySession {
     double enteringSince_ = 0;  // the first entry counts from the start of the run
     double levelStart_ = 0;
     double leavingSince_ = 0;
+    double lostAt_ = 0;
+    double reviveSince_ = 0;
+    int declineTaps_ = 0;
+    bool revivedThisLevel_ = false;
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;
     AutoPlayer player_;
@@ -840,6 +994,7 @@ int RunHost(const HostOptions& options) {
             std::optional<double> sceneReachedAt;
             BootWatch watch;
             GameWatch game(sceneReachedAt, !options.remoteValues.empty());
+            CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
             std::optional<PlaySession> play;
             if (options.playLevels)
@@ -865,10 +1020,12 @@ int RunHost(const HostOptions& options) {
             auto observeFrame = [&] {
                 game.Poll();
                 if (play) {
+                    coins.Poll();
                     boosters.Poll();
                     play->Poll();
                 } else {
                     watch.Poll();  // a boot's phase line comes before the stock it allowed
+                    coins.Poll();
                     boosters.Poll();
                 }
             };

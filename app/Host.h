@@ -11,6 +11,11 @@
 // in the buy-hearts popup when the coins allow, else waits for the next heart.
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
+// A lost level shows the continue popup: once per level the player revives there with coins when
+// it has enough ("continue: revive for N coins", the coins paid) and plays on; otherwise it
+// declines, one tap per loss panel ("continue: declined"), and on the lose popup retries the level
+// in place with a heart ("lose popup: retry") or goes "Home" without one ("lose popup: home").
+// With --coins the save's coins are set once the boot has loaded it ("coins: N").
 // Each step of the home auto-popup flow prints as "home flow: <step>".
 // With --boosters the given stock is added to the save once the boot has loaded it ("boosters:
 // <type> <count>, ..." with the counts then owned), and the automatic player taps a booster's
@@ -66,6 +71,9 @@ struct HostOptions {
     // Booster stock added to the save before the run, in the order given; also lets the automatic
     // player use boosters. Empty: neither.
     std::vector<std::pair<BoosterType, int32_t>> boosters;
+    // The coins the save holds from the start of the run (set once the boot has loaded it);
+    // none: as saved.
+    std::optional<int32_t> coins;
 };
 
 // The most of one booster --boosters adds.

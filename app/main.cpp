@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
                    "names hammer, broom, scissors, knit_picker and paint_brush (such as "
                    "hammer=2,broom=1,scissors=1); the automatic player then uses boosters when one "
                    "waiting slot is left");
+    int64_t coins = -1;
+    app.add_option("--coins", coins,
+                   "the coins the save holds from the start of the run (set once the boot has loaded it)")
+        ->check(WholeNumber(0, std::numeric_limits<int32_t>::max()));
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -215,6 +219,7 @@ int main(int argc, char** argv) {
         options.remoteValues[pair.substr(0, equals)] = pair.substr(equals + 1);
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+    if (coins >= 0) options.coins = static_cast<int32_t>(coins);
     if (!boot->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

@@ -2,6 +2,8 @@
 // Game rules read from remote values (through CV_Data) and the constants that go with them.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,10 @@ class Configs {
     static int32_t GetMaxHeart();
 
     // ---- rewarded advertisements and the win reward (ConfigsRewards.cpp) ----
-    // Whether a rewarded advertisement may be offered now. The placement is not consulted.
+    // Whether a rewarded advertisement may be offered now. The placement is not consulted. With
+    // "show_rw_rrday_based": the active days reach "show_rw_rrday". Otherwise true until trusted
+    // time has arrived, while the first start lies ahead of the trusted or the device clock, and
+    // from "rw_grace_period" hours after the first start on.
     static bool CanShowRewarded(std::string_view placement);
     // Win reward factor by LevelModeType (Normal, Hard, VeryHard).
     static constexpr std::array<int32_t, 3> LIST_WIN_REWARD_MULTI{1, 2, 3};
@@ -50,4 +55,47 @@ class Configs {
     // The level at which each booster unlocks, by BoosterType (AddSlot, Clean, MagicBox,
     // KnitPicker, PaintBrush).
     static constexpr std::array<int32_t, 5> LIST_BOOSTER_UNLOCK{3, 8, 5, 3, 12};
+
+    // ---- revive and in-level advertisement offers (ConfigsRevive.cpp) ----
+    // The cost rises for the first MAX_REVIVE_INCREASE revives of a level, then stays.
+    static constexpr int32_t MAX_REVIVE_INCREASE = 2;
+    // Coin cost of the next revive. Normal level: "revive_cost" + min(TempData.TotalRevive, 2) x
+    // "revive_coin_increment" (negative values count as 0). Nightmare level: the event's cost list
+    // at TotalRevive, its last entry past the end.
+    static int32_t REVIVE_COST();
+    // The full (undiscounted) cost of a Nightmare revive, shown as the old price; the normal cost
+    // on other levels.
+    static int32_t REVIVE_FULL_COST();
+    // Player level >= max(1, "level_show_rw_revive"), CanShowRewarded("revive_level"), and today's
+    // advertisement revives below "revive_rw_daily_limit".
+    static bool CanShowRwRevive();
+    // Player level >= max(1, "level_show_rw_booster") and CanShowRewarded("buy_booster").
+    static bool CanShowRwBooster();
+
+    // ---- booster prices and bundles (ConfigsBoosters.cpp) ----
+    // Keys of the booster price table, by BoosterType (AddSlot, Clean, MagicBox, KnitPicker,
+    // PaintBrush); MagicBox is priced under "scissors_new" while the new scissors are on.
+    static constexpr std::array<const char*, 5> BOOSTER_PRICE_KEYS_BY_INDEX{"hammer", "broom", "scissors",
+                                                                            "knit_picker", "paint_brush"};
+    // The default coin prices in the same order.
+    static constexpr std::array<int32_t, 5> LIST_BOOSTER_COST{160, 240, 120, 80, 320};
+    static constexpr int32_t DEFAULT_SCISSORS_NEW_COST = 240;
+    static constexpr int32_t DEFAULT_ADD_BOX_COST = 380;
+    // "booster_price_config" (a JSON object of key -> coins) over the defaults "hammer" 160,
+    // "broom" 240, "scissors" 120, "scissors_new" 240, "knit_picker" 80, "paint_brush" 320,
+    // "add_box" 380. A key is taken only when it holds an integer from 1 to 2147483647; other
+    // keys are ignored, and a text that is no JSON object gives the defaults.
+    static std::map<std::string, int32_t, std::less<>> BOOSTER_PRICES();
+    static std::map<std::string, int32_t, std::less<>> ParseBoosterPrices(std::string_view json);
+    // The coin price of one booster of the type (index into the lists above); an index outside
+    // them takes the default price at the nearest valid index.
+    static int32_t GetBoosterCost(int32_t boosterType);
+    // The "add_box" price.
+    static int32_t MORE_BASKET_COST();
+    // "booster_bundling", values below 2 as 1.
+    static int32_t BOOSTER_BUNDLING_COUNT();
+    // Boosters per normal coin purchase: 1 with useImmediately; else the segment count for a
+    // segment-bundle user, else the remote count (either below 2 as 1).
+    static int32_t GetMoreBoosterPurchaseCount(bool useImmediately, bool isSegmentBundleUser,
+                                               int32_t remoteBundlingCount, int32_t segmentBundlingCount);
 };

@@ -1,9 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "analytics/Metricove.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
@@ -31,15 +37,37 @@ std::optional<std::vector<float>> ParseMultipliers(const std::optional<std::stri
     return values;
 }
 
+// Whether the given number of hours has passed since the player's first start, by trusted time.
+bool GracePeriodOver(int32_t hours) {
+    // Looked for, never made: asking whether an ad may show must not start the trusted clock (and
+    // its requests). Without it, or before the server answered, the period counts as over.
+    TrustTimeProvider* clock =
+        TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : platform::FindObjectOfType<TrustTimeProvider>();
+    if (!clock || !clock->IsTrusted()) return true;
+    const GameData* data = GameData::Instance();
+    if (!data) return true;
+    // The first start is kept in the device's local time; both clocks are read in it. A start that
+    // lies ahead of either clock (or was never recorded: the maximum date) cannot be measured from,
+    // nor can one that does not read as a date.
+    platform::DateTime started;
+    try {
+        started = data->TimeUserStartGame();
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("[Configs] the first start time cannot be read: ") + e.what());
+        return true;
+    }
+    if (started.Kind() == platform::DateTimeKind::Utc) started = started.ToLocalTime();
+    const platform::DateTime trustedNow = clock->Now().LocalDateTime();
+    if (started > trustedNow || started > platform::DateTime::Now()) return true;
+    return trustedNow - started >= platform::TimeSpan::FromHours(std::max(0, hours));
+}
+
 }  // namespace
 
 bool Configs::CanShowRewarded(std::string_view /*placement*/) {
     if (CV_Data::GetBoolData("show_rw_rrday_based"))
         return Metricove::Data().ActiveDay >= CV_Data::GetIntData("show_rw_rrday");
-    // The grace period counts from the first start in trusted (server) time. No trusted time
-    // source exists yet, and before trusted time has arrived rewarded ads are always allowed, so
-    // "rw_grace_period" takes effect with the trusted clock.
-    return true;
+    return GracePeriodOver(CV_Data::GetIntData("rw_grace_period"));
 }
 
 int32_t Configs::COIN_REWARD_ENDGAME() {

@@ -16,4 +16,11 @@ class DizivUdedaruveGameplay {
     // Converts the level's pieces into event tokens and records the win: nothing to credit
     // without the event; clears the Nightmare flag.
     static void OnNightmareWon(int32_t pieces);
+    // Tokens per piece of the Nightmare level. The event's boosts of the multiplier come with the
+    // event; until then 1 (tests may set it).
+    static int32_t GetTokenMultiplier() { return tokenMultiplier_; }
+    static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
+
+  private:
+    static inline int32_t tokenMultiplier_ = 1;
 };

@@ -5,6 +5,8 @@
 // attempt starts and there is no interrupted attempt to settle.
 #include <cstdint>
 
+#include "events/nightmare/DizivUdedaruveConfig.h"
+
 class DizivUdedaruveService {
   public:
     // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
@@ -33,6 +35,11 @@ class DizivUdedaruveService {
     static void OnNormalLevelWon() { normalWinFlag_ = true; }
     static bool NormalWinFlag() { return normalWinFlag_; }
 
+    // The event's configuration (least form: filled by the event's download once it exists; tests
+    // write it directly).
+    static DizivUdedaruveConfig& GetConfig() { return config_; }
+
   private:
     static inline bool normalWinFlag_ = false;
+    static inline DizivUdedaruveConfig config_;
 };

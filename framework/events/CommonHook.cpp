@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -73,4 +74,46 @@ std::vector<bool> CommonHook::Home::InvokeOnHomeHandleLiveOpsUpdate() {
         throw;
     }
     return answers;
+}
+
+namespace {
+
+// Runs a copy of the list (a callback may register or unregister meanwhile), each in its guard.
+void InvokeGuarded(const std::vector<platform::Delegate<>>& list, const char* name) {
+    const auto callbacks = list;
+    for (const auto& callback : callbacks) {
+        try {
+            callback();
+        } catch (...) {
+            platform::Debug::LogError(std::string("Error invoking ") + name +
+                                      " callbacks: " + platform::ExceptionMessage(std::current_exception()));
+        }
+    }
+}
+
+void RemoveLast(std::vector<platform::Delegate<>>& list, const platform::Delegate<>& callback) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (*it == callback) {
+            list.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void CommonHook::UnregisterOnLose(const platform::Delegate<>& callback) {
+    RemoveLast(onLose_, callback);
+}
+
+void CommonHook::UnregisterOnRetryLevel(const platform::Delegate<>& callback) {
+    RemoveLast(onRetryLevel_, callback);
+}
+
+void CommonHook::InvokeOnLose() {
+    InvokeGuarded(onLose_, "Lose");
+}
+
+void CommonHook::InvokeOnRetryLevel() {
+    InvokeGuarded(onRetryLevel_, "RetryLevel");
 }

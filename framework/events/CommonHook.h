@@ -1,8 +1,9 @@
 #pragma once
 // The level hooks features register on: level start, start of play, level failed, level won. Each
 // is a multicast list called in registration order with no guard (a throwing callback stops its
-// list); nothing happens while none is registered. The home hooks (CommonHook::Home) guard or log
-// as each says. The purchase and shop hooks of the registry come with the hook registry itself.
+// list); nothing happens while none is registered. The lose and retry hooks guard each callback.
+// The home hooks (CommonHook::Home) guard or log as each says. The purchase and shop hooks of the
+// registry come with the hook registry itself.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,20 @@ class CommonHook {
     static void RegisterOnWin(const platform::Delegate<>& callback) { onWin_.Add(callback); }
     static void UnregisterOnWin(const platform::Delegate<>& callback) { onWin_.Remove(callback); }
 
+    // The lose hook (a lost level given up: the continue popup declined, the lose popup's Home,
+    // leaving a level from the settings) and the retry hook (the lose popup's Retry). Unlike the
+    // lists above, each callback runs in its own guard: a throw is logged and the others still run.
+    static void RegisterOnLose(const platform::Delegate<>& callback) {
+        if (callback) onLose_.push_back(callback);
+    }
+    static void UnregisterOnLose(const platform::Delegate<>& callback);
+    static void RegisterOnRetryLevel(const platform::Delegate<>& callback) {
+        if (callback) onRetryLevel_.push_back(callback);
+    }
+    static void UnregisterOnRetryLevel(const platform::Delegate<>& callback);
+    static void InvokeOnLose();
+    static void InvokeOnRetryLevel();
+
     static void InvokeOnStartLevel() { onStartLevel_.Invoke(); }
     static void InvokeOnStartPlaying() { onStartPlaying_.Invoke(); }
     static void InvokeOnFailed() { onFailed_.Invoke(); }
@@ -74,6 +89,8 @@ class CommonHook {
     static inline platform::Event<> onStartPlaying_;
     static inline platform::Event<> onFailed_;
     static inline platform::Event<> onWin_;
+    static inline std::vector<platform::Delegate<>> onLose_;
+    static inline std::vector<platform::Delegate<>> onRetryLevel_;
 };
 
 using HomeStartPhase = CommonHook::HomeStartPhase;

@@ -664,7 +664,9 @@ platform::Routine PushWinPopup(LevelModeType mode) {
 // The continue popup: a box to open when the row has one left, else the clean-up.
 void PushContinuePopup() {
     BoxManager* boxes = LevelBoxes();
-    ContinuePopup::Push()->Init(boxes && boxes->CanUnlockNext() ? ReviveType::AddBasket : ReviveType::Clean);
+    // Push logs when the popup cannot be shown.
+    if (ContinuePopup* popup = ContinuePopup::Push())
+        popup->Init(boxes && boxes->CanUnlockNext() ? ReviveType::AddBasket : ReviveType::Clean);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ bool AddWaitingSlotButton::HandleWorldTap(const platform::RaycastHit& hit) {
     WorldButtonTap::PlayFeedback();
     // A booster icon still on its way to its button would land behind the popup.
     if (TempData::IsBoosterFlying) return true;
+    MoreBoosterPopup::RegisterTemplates();
     if (auto* frames = FrameManager::Instance())
         if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(BoosterType::AddSlot, false);
     return true;

@@ -17,6 +17,7 @@ bool BoxUnlockButton::HandleWorldTap(const platform::RaycastHit& hit) {
     if (!WorldButtonTap::IsOwnHit(*this, hit)) return false;
     WorldButtonTap::PlayFeedback();
     // The popup's purchase schedules the easy boxes and unlocks the place through the level manager.
+    MoreBasketPopup::RegisterTemplates();
     if (auto* frames = FrameManager::Instance()) frames->Push<MoreBasketPopup>();
     return true;
 }

@@ -45,10 +45,7 @@ void BuildHomeFrame(GameObject& root) {
     frame->coinInfo = coinBar;
 
     GameObject* hearts = UiTemplate::Child(root, "HeartBar");
-    auto* heartBar = hearts->AddComponent<HeartBar>();
-    heartBar->txtHeart = UiTemplate::TextChild(*hearts, "TxtHeart");
-    heartBar->txtTime = UiTemplate::TextChild(*hearts, "TxtTime");
-    frame->heartInfo = heartBar;
+    frame->heartInfo = HeartBar::Build(*hearts);
 
     frame->menuBarManager = UiTemplate::Child(root, "MenuBar")->AddComponent<MenuBarManager>();
 

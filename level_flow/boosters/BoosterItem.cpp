@@ -152,6 +152,7 @@ void BoosterItem::OnClick() {
 void BoosterItem::OpenBuyPopup() {
     // The flying icon would land behind the popup.
     if (TempData::IsBoosterFlying) return;
+    MoreBoosterPopup::RegisterTemplates();
     if (auto* frames = FrameManager::Instance())
         if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(type, false);
 }

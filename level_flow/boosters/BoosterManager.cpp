@@ -23,6 +23,7 @@
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterEffects.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/boosters/PaintBrushSweep.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
@@ -618,6 +619,9 @@ void BoosterManager::ReleasePaintBrushFreeze() {
 
 void BoosterManager::Reset() {
     StopAllCoroutines();
+    // A bought booster still flying to its button is already in the stock; its flight ends with
+    // the level, and the buttons may open the purchase popup again.
+    MoreBoosterPopup::CancelBoosterDelivery();
     _scissorsNewAnimDone = false;
     ++_scissorsNewRun;
     ++resetRun_;

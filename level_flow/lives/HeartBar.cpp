@@ -1,81 +1,164 @@
 #include "level_flow/lives/HeartBar.h"
 
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
+#include "home/frames/FrameManager.h"
 #include "level_flow/lives/HeartSystemManager.h"
+#include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/GameplayOptionUtils.h"
 #include "remote_config/Configs.h"
+#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/CountDownTextUI.h"
 
 namespace {
 
-// Rounded up: the bar never shows 00:00 while a heart is still to come.
-long ShownSeconds(double seconds) {
-    return seconds > 0 ? static_cast<long>(std::ceil(seconds)) : 0;
+using platform::DateTime;
+using platform::GameObject;
+
+// The moment of the next heart; a start stored near the end of time (a hand-edited save the heart
+// system has not repaired yet) counts to the last representable moment instead of throwing.
+DateTime NextHeartAt(DateTime start) {
+    const double seconds = HeartSystemManager::SecondsPerHeart;
+    const DateTime last = DateTime::MaxValue().AddSeconds(-seconds);
+    return start.Ticks() > last.Ticks() ? DateTime(DateTime::MaxTicks, start.Kind()) : start.AddSeconds(seconds);
+}
+
+CountDownTextUI* CountdownChild(GameObject& parent, const char* name) {
+    GameObject* object = UiTemplate::Child(parent, name);
+    auto* countdown = object->AddComponent<CountDownTextUI>();
+    countdown->text = object->AddComponent<platform::Text>();
+    return countdown;
 }
 
 }  // namespace
 
-std::string HeartBar::FormatCountdown(double seconds) {
-    const long total = ShownSeconds(seconds);
-    char text[32];
-    if (total >= 3600)
-        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
-    else
-        std::snprintf(text, sizeof text, "%02ld:%02ld", total / 60, total % 60);
-    return text;
+HeartBar* HeartBar::Build(GameObject& root) {
+    GameObject* heartGroup = UiTemplate::Child(root, "HeartGroup");
+    GameObject* infiGroup = UiTemplate::Child(root, "InfiHeartGroup");
+    platform::Button* button = UiTemplate::ButtonChild(root, "BtnAddHeart");
+    GameObject* plus = UiTemplate::Child(button->gameObject(), "Plus");
+    // Fields first: the bar wires its button and runs its first refresh as it is added.
+    platform::Text* count = UiTemplate::TextChild(*heartGroup, "TxtHeart");
+    CountDownTextUI* countdown = CountdownChild(*heartGroup, "CountDownHeart");
+    CountDownTextUI* infiCountdown = CountdownChild(*infiGroup, "CountDownInfiHeart");
+    auto* plusImage = plus->AddComponent<platform::Image>();
+
+    const bool wasActive = root.activeSelf();
+    root.SetActive(false);
+    auto* bar = root.AddComponent<HeartBar>();
+    bar->btnAddHeart = button;
+    bar->txtHeart = count;
+    bar->countDownHeart = countdown;
+    bar->countDownInfiHeart = infiCountdown;
+    bar->objPlus = plus;
+    bar->objHeartGroup = heartGroup;
+    bar->objInfiHeartGroup = infiGroup;
+    bar->btnPlusUI = plusImage;
+    root.SetActive(wasActive);
+    return bar;
+}
+
+void HeartBar::Awake() {
+    if (btnAddHeart) btnAddHeart->onClick.AddListener(this, &HeartBar::OnClickAddHeart);
+    ApplyGameplayUIOption();
 }
 
 void HeartBar::OnEnable() {
-    Refresh();
-    GameConst::OnChangeHeart.Add(this, &HeartBar::OnChangeHeart);
-    GameConst::OnChangeInfiHeart.Add(this, &HeartBar::OnChangeInfiHeart);
+    if (!CheckOnEnable) return;
+    RefreshData();
+    GameConst::OnChangeHeart.Add(this, &HeartBar::ChangeHeart);
+    GameConst::OnChangeInfiHeart.Add(this, &HeartBar::ChangeInfiHeart);
 }
 
 void HeartBar::OnDisable() {
-    GameConst::OnChangeHeart.Remove(this, &HeartBar::OnChangeHeart);
-    GameConst::OnChangeInfiHeart.Remove(this, &HeartBar::OnChangeInfiHeart);
+    GameConst::OnChangeHeart.Remove(this, &HeartBar::ChangeHeart);
+    GameConst::OnChangeInfiHeart.Remove(this, &HeartBar::ChangeInfiHeart);
+}
+
+void HeartBar::OnApplicationFocus(bool focused) {
+    if (focused) RefreshData();
 }
 
 void HeartBar::Update() {
-    RefreshTime();
+    if (_heart == _heartTarget) return;
+    // A tenth of the way a frame, at least one: long counts catch up fast, short ones tick.
+    const int32_t diff = _heartTarget - _heart;
+    const int32_t step = std::max(std::abs(diff) / 10, 1);
+    _heart += diff > 0 ? step : -step;
+    ShowHeart();
 }
 
-void HeartBar::Refresh() {
+void HeartBar::RefreshData() {
     GameData* data = GameData::Instance();
     if (!data) return;
-    if (txtHeart) txtHeart->SetText(data->IsInfiHeart() ? UnlimitedSign : std::to_string(data->Heart()));
-    RefreshTime();
-}
-
-void HeartBar::RefreshTime() {
-    GameData* data = GameData::Instance();
-    if (!data || !txtTime) return;
-    TimeMode mode = TimeMode::Full;
-    long seconds = 0;
-    if (data->IsInfiHeart()) {
-        mode = TimeMode::Unlimited;
-        seconds = ShownSeconds((data->GetInfiHeartEndTime() - platform::DateTime::Now()).TotalSeconds());
-    } else if (data->Heart() < Configs::GetMaxHeart()) {
-        // The next heart itself arrives through the heart system; the bar only counts toward it.
-        mode = TimeMode::Countdown;
-        const platform::DateTime next = data->GetStartTime().AddSeconds(HeartSystemManager::SecondsPerHeart);
-        seconds = ShownSeconds((next - platform::DateTime::Now()).TotalSeconds());
+    _heart = _heartTarget = data->Heart();
+    ShowHeart();
+    const bool unlimited = data->IsInfiHeart();
+    if (unlimited) {
+        if (objHeartGroup) objHeartGroup->SetActive(false);
+        if (objInfiHeartGroup) objInfiHeartGroup->SetActive(true);
+        CountdownInfiHeart();
+    } else {
+        if (objHeartGroup) objHeartGroup->SetActive(true);
+        if (objInfiHeartGroup) objInfiHeartGroup->SetActive(false);
+        CheckShowHideCountdownHeart();
     }
-    if (mode == shownMode_ && seconds == shownSeconds_ && txtTime->text() == shownText_) return;
-    std::string text = mode == TimeMode::Full ? std::string(FullText) : FormatCountdown(static_cast<double>(seconds));
-    txtTime->SetText(text);
-    shownMode_ = mode;
-    shownSeconds_ = seconds;
-    shownText_ = std::move(text);
+    _isPlus = data->Heart() < Configs::GetMaxHeart() && !unlimited;
+    if (objPlus) objPlus->SetActive(_isPlus);
+    if (btnAddHeart) btnAddHeart->SetInteractable(_isPlus);
 }
 
-void HeartBar::OnChangeHeart(ChangeHeartArgs) {
-    Refresh();
+void HeartBar::ShowHeart() {
+    if (txtHeart) txtHeart->SetText(std::to_string(_heart));
 }
 
-void HeartBar::OnChangeInfiHeart(ChangeInfiHeartArgs) {
-    Refresh();
+void HeartBar::CheckShowHideCountdownHeart() {
+    GameData* data = GameData::Instance();
+    if (!countDownHeart || !data) return;
+    countDownHeart->gameObject().SetActive(true);
+    if (data->Heart() >= Configs::GetMaxHeart()) {
+        countDownHeart->StopCountDown("", false);
+        countDownHeart->transform().SetLocalPosition(FullTextPosition);
+        return;
+    }
+    // No completion action: the next heart comes through the heart system, whose change event
+    // refreshes the bar.
+    countDownHeart->ShowHMS(DateTime::Now(), NextHeartAt(data->GetStartTime()), nullptr);
+    countDownHeart->transform().SetLocalPosition(CountdownPosition);
+}
+
+void HeartBar::CountdownInfiHeart() {
+    GameData* data = GameData::Instance();
+    if (!countDownInfiHeart || !data) return;
+    countDownInfiHeart->gameObject().SetActive(true);
+    countDownInfiHeart->ShowHMS(DateTime::Now(), data->GetInfiHeartEndTime(), nullptr);
+    countDownInfiHeart->transform().SetLocalPosition(InfiCountdownPosition);
+}
+
+void HeartBar::OnClickAddHeart() {
+    if (!_isPlus) return;
+    if (FrameManager* manager = FrameManager::Instance()) manager->Push<MoreHeartPopup>();
+}
+
+void HeartBar::ApplyGameplayUIOption() {
+    if (!GameplayOptionUtils::IsEnableGameplayOption() || !btnPlusUI) return;
+    btnPlusUI->SetSprite(IconPlusNewSprite);
+    btnPlusUI->SetNativeSize();
+    platform::Transform& at = btnPlusUI->transform();
+    at.SetLocalPosition(at.localPosition() - platform::Vector3(0.f, IconPlusNewDrop, 0.f));
+}
+
+void HeartBar::ChangeHeart(ChangeHeartArgs) {
+    if (autoRefresh_) RefreshData();
+}
+
+void HeartBar::ChangeInfiHeart(ChangeInfiHeartArgs) {
+    if (autoRefresh_) RefreshData();
 }

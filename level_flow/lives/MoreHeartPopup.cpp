@@ -1,30 +1,85 @@
 #include "level_flow/lives/MoreHeartPopup.h"
 
 #include "ads/RuzIRE.h"
+#include "ads/RvTicketSkipLabel.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "framework/util/TMPLocalizeUtils.h"
+#include "level_flow/lives/HeartSystemManager.h"
+#include "level_flow/lives/OutOfCoinChain.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/localization/LocalizedText.h"
+#include "platform/time/DateTime.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/CountDownTextUI.h"
+
+namespace {
+
+using platform::DateTime;
+
+void SetActive(const platform::Ref<platform::Button>& button, bool active) {
+    if (auto* b = button.Get()) b->gameObject().SetActive(active);
+}
+
+// The term in the current language; the term itself when the table lacks it.
+std::string Localized(const char* term) {
+    std::string text = platform::LocalizationManager::Instance().GetTranslation(term);
+    return text.empty() ? std::string(term) : text;
+}
+
+// The localization of a text written through the text itself; none without a text.
+std::unique_ptr<platform::LocalizedText> LocalizationOf(platform::Text* text, const char* term) {
+    if (!text) return nullptr;
+    platform::Ref<platform::Text> target(text);
+    auto localized = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
+        if (auto* t = target.Get()) t->SetText(value);
+    });
+    localized->AddParams();
+    localized->SetTerm(term);
+    return localized;
+}
+
+}  // namespace
+
+MoreHeartPopup::MoreHeartPopup() = default;
+MoreHeartPopup::~MoreHeartPopup() = default;
 
 void MoreHeartPopup::Awake() {
+    RvTicketSkipLabel::Attach(btnBuyAds.Get());
+    RvTicketSkipLabel::Attach(btnBuyAdsCount.Get());
     if (btnBuyCoin) btnBuyCoin->onClick.AddListener(this, &MoreHeartPopup::BuyHeartCoin);
+    if (btnBuyAds) btnBuyAds->onClick.AddListener(this, &MoreHeartPopup::BuyHeartAds);
+    if (btnBuyAdsCount) btnBuyAdsCount->onClick.AddListener(this, &MoreHeartPopup::BuyAdsCount);
+    if (btnBuyAdsGray) btnBuyAdsGray->onClick.AddListener(this, &MoreHeartPopup::BuyAdsGray);
     if (btnClose) btnClose->onClick.AddListener(this, &MoreHeartPopup::OnClose);
+    if (btnBuyCoin) _btnBuyCoinPos = btnBuyCoin->transform().localPosition();
+    if (!canvasGroup) canvasGroup = gameObject().GetComponent<platform::CanvasGroup>();
+    if (!canvasGroup) platform::Debug::LogError(MissingCanvasGroupError);
+    adsCountLocalized_ = LocalizationOf(txtAdsCount.Get(), AdsCountTerm);
+    adsCountGrayLocalized_ = LocalizationOf(txtAdsCountGray.Get(), AdsCountTerm);
 }
 
 void MoreHeartPopup::OnEnable() {
     GameConst::OnChangeHeart.Add(this, &MoreHeartPopup::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Add(this, &MoreHeartPopup::OnChangeInfiHeart);
+    platform::Bus::Subscribe<GameEvent>(this);
 }
 
 void MoreHeartPopup::OnDisable() {
     GameConst::OnChangeHeart.Remove(this, &MoreHeartPopup::OnChangeHeart);
     GameConst::OnChangeInfiHeart.Remove(this, &MoreHeartPopup::OnChangeInfiHeart);
+    platform::Bus::Unsubscribe<GameEvent>(this);
 }
 
 void MoreHeartPopup::OnShow(std::function<void()> onCompleted, bool instant) {
@@ -38,9 +93,21 @@ void MoreHeartPopup::Hide(std::function<void()> onCompleted, bool instant, bool 
     FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
 }
 
+void MoreHeartPopup::React(const GameEvent&) {
+    RefreshUI();
+}
+
 void MoreHeartPopup::Init() {
     _isClicked = false;
     gotHearts_ = false;
+    // An answer still due from the last showing belongs to it.
+    adAnswered_ = true;
+    // A showing starts visible and taking input, whatever an earlier out-of-coin road left.
+    if (auto* group = canvasGroup.Get()) {
+        group->SetAlpha(1.f);
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
+    }
     RuzIRE::AddTrackingEventFirebase("btn_heart_display");
     RefreshUI();
 }
@@ -50,6 +117,68 @@ void MoreHeartPopup::RefreshUI() {
     if (txtRefillCost) txtRefillCost->SetText(std::to_string(RefillCost));
     if (txtHeart) txtHeart->SetText(std::to_string(data ? data->Heart() : 0));
     if (txtHeartQuantity) txtHeartQuantity->SetText("+" + std::to_string(Configs::GetMaxHeart()));
+
+    SetActive(btnBuyAds, false);
+    SetActive(btnBuyAdsCount, false);
+    SetActive(btnBuyAdsGray, false);
+    platform::Transform* coin = btnBuyCoin ? &btnBuyCoin->transform() : nullptr;
+    const platform::Vector3 centred(0.f, _btnBuyCoinPos.y, 0.f);
+    if (Configs::CanShowRewarded(Placement)) {
+        switch (CV_Data::GetIntData(HeartRwKey)) {
+            case 2:
+                SetActive(btnBuyAds, true);
+                if (coin) coin->SetLocalPosition(_btnBuyCoinPos);
+                break;
+            case 1: {
+                const int32_t limit = CV_Data::GetIntData(HeartRwLimitKey);
+                const int32_t left = limit - (data ? data->TotalHeartAdsUsed() : 0);
+                if (left < 1) {
+                    SetActive(btnBuyAdsGray, true);
+                    SetAdsCount(txtAdsCountGray.Get(), adsCountGrayLocalized_.get(), "0", limit);
+                } else {
+                    SetActive(btnBuyAdsCount, true);
+                    SetAdsCount(txtAdsCount.Get(), adsCountLocalized_.get(), std::to_string(left), limit);
+                }
+                if (coin) coin->SetLocalPosition(_btnBuyCoinPos);
+                break;
+            }
+            case 0:
+                if (coin) coin->SetLocalPosition(centred);
+                break;
+            default:
+                // An unknown mode offers no advertisement and leaves the coin button as it is.
+                break;
+        }
+    } else if (coin) {
+        coin->SetLocalPosition(centred);
+    }
+    CheckShowHideCountdownTime();
+}
+
+void MoreHeartPopup::SetAdsCount(platform::Text* text, platform::LocalizedText* localized, const std::string& left,
+                                 int32_t limit) {
+    TMPLocalizeUtils::SetParamLocalize(localized, {left, std::to_string(limit)});
+    // A language table without the term leaves the text as it was: it still tells the count.
+    if (text && (!localized || localized->Text().empty())) text->SetText(left + "/" + std::to_string(limit));
+}
+
+void MoreHeartPopup::CheckShowHideCountdownTime() {
+    GameData* data = GameData::Instance();
+    CountDownTextUI* countdown = txtCountDownTextUI.Get();
+    if (!countdown || !data) return;
+    countdown->gameObject().SetActive(true);
+    if (data->Heart() >= Configs::GetMaxHeart()) {
+        countdown->StopCountDown("", false);
+        return;
+    }
+    const DateTime start = data->GetStartTime();
+    const double seconds = HeartSystemManager::SecondsPerHeart;
+    // A start near the end of time (a save the heart system has not repaired yet) would overflow.
+    const DateTime next = start.Ticks() > DateTime::MaxValue().AddSeconds(-seconds).Ticks()
+                              ? DateTime(DateTime::MaxTicks, start.Kind())
+                              : start.AddSeconds(seconds);
+    countdown->Show(DateTime::Now(), next, nullptr);
+    SetActive(btnBuyCoin, true);
 }
 
 void MoreHeartPopup::BuyHeartCoin() {
@@ -61,8 +190,7 @@ void MoreHeartPopup::BuyHeartCoin() {
         return;
     }
     if (data->Coin() < RefillCost) {
-        // The out-of-coin offers come with the shop; nothing is spent and the popup stays.
-        platform::Debug::Log("[MoreHeartPopup] not enough coins for a refill");
+        OutOfCoinChain::Run(OutOfCoinSource, canvasGroup);
         return;
     }
     if (_isClicked) return;
@@ -78,6 +206,64 @@ void MoreHeartPopup::BuyHeartCoin() {
     Hide();
 }
 
+void MoreHeartPopup::BuyHeartAds() {
+    BuyHeartWithAd(false);
+}
+
+void MoreHeartPopup::BuyAdsCount() {
+    BuyHeartWithAd(true);
+}
+
+void MoreHeartPopup::BuyHeartWithAd(bool limited) {
+    if (_isClicked) return;
+    _isClicked = true;
+    if (!Configs::CanShowRewarded(Placement)) {
+        _isClicked = false;
+        return;
+    }
+    GameData* data = GameData::Instance();
+    if (!data || data->Heart() >= Configs::GetMaxHeart()) {
+        _isClicked = false;
+        if (data) ShowPassExpiredHeartCapTooltip();
+        return;
+    }
+    const uint64_t request = ++adRequest_;
+    adAnswered_ = false;
+    // Armed before the request: a spent ticket answers inside the call.
+    StartCoroutine(ClearClickedAfter(AdsGuardSeconds));
+    platform::Ref<MoreHeartPopup> self(this);
+    RuzIRE::OpenAdReward(Placement, [self, limited, request](bool success) {
+        if (auto* popup = self.Get()) popup->OnAdResult(limited, request, success);
+    });
+}
+
+void MoreHeartPopup::OnAdResult(bool limited, uint64_t request, bool success) {
+    // One grant per showing of an ad: only the latest request, once, while its showing lasts.
+    if (request != adRequest_ || adAnswered_) return;
+    adAnswered_ = true;
+    if (!success) return;
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    RuzIRE::AddTrackingEventFirebase("ads_more_heart");
+    data->AddHeart(1, false, "use_reward_ads", "more_heart");
+    if (limited) {
+        data->SetTotalHeartAdsUsed(data->TotalHeartAdsUsed() + 1);
+        RefreshUI();
+    }
+    gotHearts_ = true;
+    Hide();
+}
+
+platform::Routine MoreHeartPopup::ClearClickedAfter(float seconds) {
+    co_await platform::WaitForSeconds{seconds};
+    _isClicked = false;
+}
+
+void MoreHeartPopup::BuyAdsGray() {
+    SettingManager::Vibrate(VibrationConstant::_lightAmplitude, 220.f, VibrationConstant::_lightDuration);
+    KitTooltipManager::Show(Localized(NoMoreFreeUseTerm), TooltipSeconds);
+}
+
 void MoreHeartPopup::OnClose() {
     if (_isClicked) return;
     _isClicked = true;
@@ -85,6 +271,7 @@ void MoreHeartPopup::OnClose() {
 }
 
 void MoreHeartPopup::OnChangeHeart(ChangeHeartArgs) {
+    CheckShowHideCountdownTime();
     RefreshUI();
 }
 
@@ -102,7 +289,7 @@ std::string MoreHeartPopup::PassExpiredHeartCapText(int32_t cap) {
 }
 
 void MoreHeartPopup::ShowPassExpiredHeartCapTooltip() {
-    KitTooltipManager::Show(PassExpiredHeartCapText(Configs::GetMaxHeart()), 3.f);
+    KitTooltipManager::Show(PassExpiredHeartCapText(Configs::GetMaxHeart()), TooltipSeconds);
 }
 
 namespace {
@@ -110,15 +297,35 @@ namespace {
 using platform::GameObject;
 using Ui = UiTemplate;
 
+CountDownTextUI* CountdownChild(GameObject& parent, const char* name) {
+    GameObject* object = Ui::Child(parent, name);
+    auto* countdown = object->AddComponent<CountDownTextUI>();
+    countdown->text = object->AddComponent<platform::Text>();
+    return countdown;
+}
+
 void BuildMoreHeartPopup(GameObject& root) {
+    // Pushed popups start hidden; the framework shows them. Hidden before the popup is added, so
+    // its set-up (Awake) runs on the first showing, with every field below in place.
+    root.SetActive(false);
+    auto* group = root.AddComponent<platform::CanvasGroup>();
     auto* popup = root.AddComponent<MoreHeartPopup>();
+    popup->canvasGroup = group;
     popup->txtHeart = Ui::TextChild(root, "TxtHeart");
     popup->txtHeartQuantity = Ui::TextChild(root, "TxtHeartQuantity");
+    popup->txtRefillNum = Ui::TextChild(root, "TxtRefillNum");
+    popup->txtCountDownTextUI = CountdownChild(root, "TxtCountDown");
     popup->btnBuyCoin = Ui::ButtonChild(root, "BtnBuyCoin");
+    popup->btnBuyCoin->transform().SetLocalPosition(platform::Vector3(-120.f, -180.f, 0.f));
     popup->txtRefillCost = Ui::TextChild(popup->btnBuyCoin->gameObject(), "TxtRefillCost");
+    popup->btnBuyAds = Ui::ButtonChild(root, "BtnBuyAds");
+    popup->btnBuyAdsCount = Ui::ButtonChild(root, "BtnBuyAdsCount");
+    popup->txtAdsCount = Ui::TextChild(popup->btnBuyAdsCount->gameObject(), "TxtAdsCount");
+    popup->btnBuyAdsGray = Ui::ButtonChild(root, "BtnBuyAdsGray");
+    popup->txtAdsCountGray = Ui::TextChild(popup->btnBuyAdsGray->gameObject(), "TxtAdsCountGray");
+    for (auto* ad : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get(), popup->btnBuyAdsGray.Get()})
+        ad->transform().SetLocalPosition(platform::Vector3(120.f, -180.f, 0.f));
     popup->btnClose = Ui::ButtonChild(root, "BtnClose");
-    // Pushed popups start hidden; the framework shows them.
-    root.SetActive(false);
 }
 
 }  // namespace

@@ -70,12 +70,23 @@ bool LevelExitGate::TryDefer(std::function<void()> continuation) {
     _startedAt = Now();
     const int runId = ++_runId;
     platform::Routine routine = RunAll(runId, std::move(continuation));
-    if (CoroutineRunner) {
-        CoroutineRunner(std::move(routine));
+    platform::Behaviour* host = CoroutineRunner ? CoroutineRunner() : nullptr;
+    if (host && !host->isActiveAndEnabled()) {
+        // An inactive behaviour would never step the run, and the exit would hang until stale.
+        platform::Debug::LogWarning("[LevelExitGate] runner inactive, using LevelExitGateRunner");
+        host = nullptr;
+    }
+    platform::RoutineHandle handle;
+    if (host) {
+        handle = host->StartCoroutine(std::move(routine));
     } else {
-        platform::RoutineHandle handle = LevelExitGateRunner::Run(std::move(routine));
-        // The run may have finished inside its first step already.
-        if (isRunning_ && _runId == runId) runHandle_ = handle;
+        handle = LevelExitGateRunner::Run(std::move(routine));
+        host = LevelExitGateRunner::Instance();
+    }
+    // The run may have finished inside its first step already.
+    if (isRunning_ && _runId == runId) {
+        runHandle_ = handle;
+        runHost_ = host;
     }
     return true;
 }
@@ -103,10 +114,12 @@ void LevelExitGate::Abandon() {
     ++_runId;
     _current = nullptr;
     isRunning_ = false;
-    // The abandoned routine takes no further step; its frame is destroyed, so its guards run.
+    // The abandoned routine takes no further step, nor does the interceptor routine it was
+    // stepping: the frames are destroyed, so their guards run. Stopped where it was started, so
+    // this holds for a replaced runner too.
     platform::RoutineHandle handle = std::exchange(runHandle_, {});
-    if (auto* runner = LevelExitGateRunner::Instance(); runner && handle.IsRunning())
-        runner->StopCoroutine(handle);
+    platform::Ref<platform::Behaviour> host = std::exchange(runHost_, {});
+    if (auto* runner = host.Get(); runner && handle.IsRunning()) runner->StopCoroutine(handle);
 }
 
 platform::Routine LevelExitGate::RunAll(int runId, std::function<void()> continuation) {
@@ -138,6 +151,7 @@ platform::Routine LevelExitGate::RunAll(int runId, std::function<void()> continu
     _current = nullptr;
     isRunning_ = false;
     runHandle_ = {};
+    runHost_.Reset();
     if (!continuation) co_return;
     try {
         continuation();

@@ -29,8 +29,10 @@ class LevelExitGate {
   public:
     static constexpr float StaleSeconds = 30.f;
 
-    // Starts a routine for the gate; unset, LevelExitGateRunner::Run is used.
-    static inline std::function<void(platform::Routine)> CoroutineRunner;
+    // The behaviour that steps the gate's routine; unset (or answering none, or inactive), the
+    // LevelExitGateRunner. The gate starts each run on it and stops the run there when it is
+    // abandoned, so an abandoned run takes no further step, whoever steps it.
+    static inline std::function<platform::Behaviour*()> CoroutineRunner;
     // Seconds; unset, the engine's real time since start-up (not scaled, not paused).
     static inline std::function<float()> Clock;
 
@@ -63,8 +65,9 @@ class LevelExitGate {
     static inline int _runId = 0;
     static inline float _startedAt = 0.f;
     static inline ILevelExitInterceptor* _current = nullptr;
-    // The run's routine when the default runner started it, so an abandoned run stops at once.
+    // The run's routine and the behaviour stepping it, so an abandoned run stops at once.
     static inline platform::RoutineHandle runHandle_;
+    static inline platform::Ref<platform::Behaviour> runHost_;
 };
 
 // The persistent component that steps the gate's routines: the object "LevelExitGateRunner",

@@ -163,6 +163,10 @@ TEST(Host, BadArgumentsExitWithTwo) {
         {"--boosters hammer=1,", "--boosters: must be NAME=COUNT"},
         {"--boosters ''", "--boosters: must be NAME=COUNT"},
         {"--boosters hammer=1,hammer=2", "--boosters: booster 'hammer' is given twice"},
+        {"--coins -1", "--coins: must be a whole number from 0 to 2147483647, not '-1'"},
+        {"--coins lots", "--coins: must be a whole number"},
+        {"--coins 2147483648", "--coins: must be a whole number from 0 to 2147483647"},
+        {"--coins ''", "--coins: must be a whole number"},
     };
     for (const auto& c : cases) {
         // Refused before the save is opened: the data directory stays untouched.
@@ -256,15 +260,56 @@ TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
     EXPECT_EQ(StoredLevel(data), 5);
 }
 
-TEST(Host, ALostLevelIsReportedAndTriedAgain) {
+// The lines of `out` that hold one of `marks`, each shortened to its mark, in the order printed.
+std::vector<std::string> Marked(const std::string& out, const std::vector<std::string>& marks) {
+    std::vector<std::string> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        for (const auto& mark : marks)
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(mark);
+                break;
+            }
+    return found;
+}
+
+// With this seed the automatic player fills the waiting area of level 2 once (the seed fixes every
+// random choice); the continue popup then offers a revive.
+TEST(Host, ALostLevelIsRevivedOnceForItsCoinsAndPlayedOn) {
     test::TempDir dir;
     auto data = dir.path() / "save";
-    // With this seed the automatic player loses level 2 once (the seed fixes every random choice).
+    // A new player starts with 200 coins, and level 1's win adds 20: enough for a revive.
     RunResult run = RunTanglory("play --levels 3 --seed 4 --log-level off --data-dir " + data.string(), 600);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("level 2 (id 2): lost in"), std::string::npos) << run.out;
-    EXPECT_LT(run.out.find("level 2 (id 2): lost in"), run.out.find("level 2 (id 2): won in")) << run.out;
+    EXPECT_EQ(Marked(run.out, {"intro: 18 pieces", "continue:", "level 2 (id 2):"}),
+              (std::vector<std::string>{"intro: 18 pieces", "continue:", "level 2 (id 2):"}))
+        << run.out;
+    EXPECT_NE(run.out.find("continue: revive for 100 coins\nlevel 2 (id 2): won in"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("lost"), std::string::npos) << run.out;
+    EXPECT_EQ(StoredLevel(data), 4);
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("coin", -1), 200 + 3 * 20 - 100) << "the revive's coins are spent";
+}
+
+TEST(Host, ALostLevelWithoutCoinsIsDeclinedAndRetriedInPlaceWithAHeart) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    RunResult run =
+        RunTanglory("play --levels 3 --seed 4 --coins 0 --log-level off --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // No revive for 20 coins: one decline through the loss panels, then the lose popup's retry
+    // loads level 2 again without a way through "Home".
+    EXPECT_EQ(Marked(run.out, {"coins:", "continue:", "level 2 (id 2):", "lose popup:", "home: Play"}),
+              (std::vector<std::string>{"coins:", "continue:", "level 2 (id 2):", "lose popup:", "level 2 (id 2):"}))
+        << run.out;
+    for (const char* line : {"coins: 0\n", "continue: declined\nlevel 2 (id 2): lost in 15 taps",
+                             "lose popup: retry\nintro: 18 pieces", "level 2 (id 2): won in"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     EXPECT_EQ(StoredLevel(data), 3);
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("coin", -1), 40) << "--coins stands in for the start coins";
 }
 
 // Each level tells its intro, its first rope's end and, on its line, what the level manager counted:
@@ -544,6 +589,35 @@ TEST(Host, WaitsForAHeartInSimulatedTimeWithoutHeartsOrCoins) {
     auto record = SavedRecord(data);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->value("_heartTimeStart", std::string()), "2026-03-02T00:29:30.0000000+07:00");
+}
+
+TEST(Host, WithoutAHeartAfterTheLossTheLosePopupGoesHome) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    ASSERT_EQ(RunTanglory("boot --log-level off --data-dir " + data.string() + " --after-scene-seconds 0.1" +
+                          kClock)
+                  .exitCode,
+              0);
+    // One heart: level 1's win gives its heart back, level 2's first tap takes the last one.
+    {
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+        ASSERT_TRUE(record && record->is_object());
+        (*record)["_heart"] = 1;
+        store->SetString("new_game_data", record->dump());
+        store->Flush();
+    }
+    RunResult run = RunTanglory(
+        "play --levels 3 --seed 4 --coins 0 --log-level off" + kClock + " --data-dir " + data.string(), 600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // Home, where the player waits for a heart (no coins for a refill), then plays level 2 again.
+    EXPECT_NE(run.out.find("continue: declined\nlevel 2 (id 2): lost in"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("lose popup: home\nhome: Play\nheart: one came back\nhome: Play\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("lose popup: retry"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level 2 (id 2): won in"), std::string::npos) << run.out;
+    EXPECT_EQ(StoredLevel(data), 3);
 }
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -7,6 +7,11 @@ platform::GameObject* UIOptionUtils::LoadBackgroundWinPopup(platform::Transform*
     return platform::Instantiate(WinPopupBackgroundPath, parent);
 }
 
+platform::GameObject* UIOptionUtils::LoadBackgroundLosePopup(platform::Transform* parent) {
+    if (!platform::Templates::Has(LosePopupBackgroundPath)) return nullptr;
+    return platform::Instantiate(LosePopupBackgroundPath, parent);
+}
+
 platform::GameObject* UIOptionUtils::LoadBackgroundHomeFrame(platform::Transform* parent) {
     if (!platform::Templates::Has(HomeBackgroundPath)) return nullptr;
     return platform::Instantiate(HomeBackgroundPath, parent);

@@ -8,12 +8,15 @@ class Transform;
 class UIOptionUtils {
   public:
     static constexpr const char* WinPopupBackgroundPath = "ABTestMascot/WP_No_Mascot";
+    static constexpr const char* LosePopupBackgroundPath = "ABTestMascot/LP_NoMascot";
     // The home background; the layout options have one variant so far.
     static constexpr const char* HomeBackgroundPath = "ABTestMascot/BGR_Home_Default";
 
     // A copy of the win popup's background template under the parent; none (nothing made) when
     // the template is not registered.
     static platform::GameObject* LoadBackgroundWinPopup(platform::Transform* parent);
+    // The same for the lose popup's background.
+    static platform::GameObject* LoadBackgroundLosePopup(platform::Transform* parent);
     // A copy of the home background template under the parent; none when it is not registered.
     static platform::GameObject* LoadBackgroundHomeFrame(platform::Transform* parent);
 };

@@ -3,6 +3,9 @@
 // front of the level. Asking for the manager creates it. The strategies, the streak boosters and
 // the pre-level popup come with the feature; until then the system is switched off, so the flow
 // always goes straight to the level.
+#include <cstdint>
+#include <string>
+
 #include "framework/bases/CV_Singleton.h"
 #include "platform/engine/Routine.h"
 
@@ -21,6 +24,10 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     // Streak assist is on and the player's level has reached its start level: never while the
     // system is off.
     bool IsStreakAssistAvailable() const { return IsSystemEnabled(); }
+    // The streak level of the assist (what a loss would take away): 0 while the system is off.
+    int32_t StreakLevel() const { return 0; }
+    // The sprite name of the streak-assist booster shown on the loss panel; none while off.
+    std::string BoosterStreakSprite() const { return {}; }
     // The streak bonuses at level start. With the system off there is no bonus list: ends at once.
     platform::Routine RunStreakBonus();
     // Waits until the streak-bonus flow is done: with no bonus list, the add-box bonus time while

@@ -11,4 +11,11 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     int32_t levelStartEnableWinStreak = 25;
     // The remote switch of the feature: off until the feature is built.
     bool enableSystem = false;
+
+    // What a loss asks of the streak. Until the streak counting is built there is no streak: level
+    // 0, never at the maximum, and a loss falls back to 0 (so nothing is lost).
+    int32_t StreakLevel() const { return 0; }
+    bool IsAtMaxStreak() const { return false; }
+    // The streak a loss falls back to.
+    int32_t GetCheckpointStreakOnLoss() const { return 0; }
 };

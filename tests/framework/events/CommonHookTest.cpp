@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/events/CommonHook.h"
+#include "platform/engine/Debug.h"
 
 namespace {
 
@@ -27,6 +28,29 @@ TEST(CommonHook, LevelHooksCallTheirListenersInOrderAndStopOnAThrow) {
     calls.clear();
     EXPECT_THROW(CommonHook::InvokeOnFailed(), std::runtime_error);
     EXPECT_TRUE(calls.empty());  // an unguarded list stops at the throw
+}
+
+TEST(CommonHook, LoseAndRetryHooksGuardEachCallback) {
+    platform::ScopedLogCapture log;
+    std::vector<std::string> calls;
+    platform::Delegate<> throwing([] { throw std::runtime_error("broken"); });
+    platform::Delegate<> lose([&] { calls.push_back("lose"); });
+    platform::Delegate<> retry([&] { calls.push_back("retry"); });
+    CommonHook::RegisterOnLose(throwing);
+    CommonHook::RegisterOnLose(lose);
+    CommonHook::RegisterOnRetryLevel(throwing);
+    CommonHook::RegisterOnRetryLevel(retry);
+    CommonHook::InvokeOnLose();
+    CommonHook::InvokeOnRetryLevel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"lose", "retry"})) << "a throw does not stop the others";
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "Error invoking Lose callbacks: broken"));
+
+    for (const auto& callback : {throwing, lose}) CommonHook::UnregisterOnLose(callback);
+    for (const auto& callback : {throwing, retry}) CommonHook::UnregisterOnRetryLevel(callback);
+    calls.clear();
+    CommonHook::InvokeOnLose();
+    CommonHook::InvokeOnRetryLevel();
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST(LoadLevelHook, TheFirstListenerThatTakesThePathSuppliesTheOtherOne) {

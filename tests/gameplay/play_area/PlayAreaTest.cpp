@@ -643,7 +643,7 @@ TEST_F(PlayAreaTest, WorldTapsOnTheLockAndThePlusOpenTheirPopups) {
         auto* booster = frames->CheckShowingFrame<MoreBoosterPopup>();
         EXPECT_EQ(booster != nullptr, c.booster) << c.name;
         if (booster) {
-            EXPECT_EQ(booster->boosterType, BoosterType::AddSlot);
+            EXPECT_EQ(booster->CurrentBoosterType(), BoosterType::AddSlot);
             EXPECT_FALSE(booster->useImmediately);
         }
         frames->TurnOffAllFrames();

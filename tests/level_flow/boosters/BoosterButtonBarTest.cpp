@@ -253,7 +253,7 @@ TEST_F(BoosterButtonTest, ATapSpendsOneBeforeTheBoosterRunsOrOpensTheBuyPopup) {
     TempData::IsBoosterFlying = false;
     scissors->OnClick();
     ASSERT_NE(BuyPopup(), nullptr);
-    EXPECT_EQ(BuyPopup()->boosterType, BoosterType::MagicBox);
+    EXPECT_EQ(BuyPopup()->CurrentBoosterType(), BoosterType::MagicBox);
     EXPECT_FALSE(BuyPopup()->useImmediately);
     EXPECT_EQ(uses(), before);
     frames->TurnOffAllFrames();

@@ -4,30 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "home/frames/FrameManager.h"
 #include "level_flow/lives/HeartBar.h"
+#include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
-#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/CountDownTextUI.h"
 
 namespace {
 
 using platform::DateTime;
 using platform::GameObject;
 using platform::TimeSpan;
-
-TEST(HeartBarTextTest, CountdownsRoundUpAndGrowAnHourField) {
-    const std::vector<std::pair<double, std::string>> cases{
-        {-5, "00:00"},   {0, "00:00"},        {0.2, "00:01"},    {59, "00:59"},    {1710, "28:30"},
-        {1800, "30:00"}, {3599.5, "1:00:00"}, {3600, "1:00:00"}, {7322, "2:02:02"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(HeartBar::FormatCountdown(seconds), text) << seconds;
-}
 
 class HeartBarTest : public ::testing::Test {
   protected:
@@ -37,6 +34,7 @@ class HeartBarTest : public ::testing::Test {
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
         GameData::Install(GameData::CreateGameData());
+        MoreHeartPopup::RegisterTemplates();
     }
     void TearDown() override {
         GameData::Install(nullptr);
@@ -45,12 +43,12 @@ class HeartBarTest : public ::testing::Test {
     HeartBar* MakeBar() {
         platform::ConstructionScope scope;
         auto* root = GameObject::CreateWith<platform::RectTransform>("HeartBar");
-        auto* bar = root->AddComponent<HeartBar>();
-        bar->txtHeart = UiTemplate::TextChild(*root, "Count");
-        bar->txtTime = UiTemplate::TextChild(*root, "Time");
-        return bar;
+        return HeartBar::Build(*root);
     }
     GameData& Data() { return *GameData::Instance(); }
+    static std::string Countdown(const platform::Ref<CountDownTextUI>& countdown) {
+        return countdown->text->text();
+    }
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
@@ -59,33 +57,88 @@ class HeartBarTest : public ::testing::Test {
 TEST_F(HeartBarTest, ShowsFullAtTheCapTheNextHeartBelowItAndTheUnlimitedWindow) {
     HeartBar* bar = MakeBar();
     EXPECT_EQ(bar->txtHeart->text(), "5");
-    EXPECT_EQ(bar->txtTime->text(), HeartBar::FullText);
+    EXPECT_EQ(Countdown(bar->countDownHeart), CountDownTextUI::FullFallback);
+    EXPECT_EQ(bar->countDownHeart->transform().localPosition(), HeartBar::FullTextPosition);
+    EXPECT_FALSE(bar->IsPlus());
+    EXPECT_FALSE(bar->objPlus->activeSelf());
+    EXPECT_FALSE(bar->btnAddHeart->interactable());
 
     // A spend is followed at once; the next heart is counted from the stored start time.
-    Data().ConsumeHeart(2, "", "");
     Data().SetStartTime(DateTime::Now().AddSeconds(-90));
-    engine->Tick();
+    Data().ConsumeHeart(2, "", "");
     EXPECT_EQ(bar->txtHeart->text(), "3");
-    EXPECT_EQ(bar->txtTime->text(), "28:30");
+    EXPECT_EQ(Countdown(bar->countDownHeart), "28:30");
+    EXPECT_EQ(bar->countDownHeart->transform().localPosition(), HeartBar::CountdownPosition);
+    EXPECT_TRUE(bar->IsPlus());
+    EXPECT_TRUE(bar->objPlus->activeSelf());
+    EXPECT_TRUE(bar->btnAddHeart->interactable());
     platform::DeviceClock::Advance(TimeSpan::FromSeconds(30));
     engine->Tick();
-    EXPECT_EQ(bar->txtTime->text(), "28:00") << "the countdown follows the clock every frame";
-    // The text is only written when the shown second changes, yet a text set from elsewhere is
-    // put back at once.
-    bar->txtTime->SetText("--");
-    engine->Tick();
-    EXPECT_EQ(bar->txtTime->text(), "28:00");
+    EXPECT_EQ(Countdown(bar->countDownHeart), "28:00") << "the countdown follows the clock";
     platform::DeviceClock::Advance(TimeSpan::FromSeconds(0.5));
     engine->Tick();
-    EXPECT_EQ(bar->txtTime->text(), "28:00");
-    platform::DeviceClock::Advance(TimeSpan::FromSeconds(0.6));
-    engine->Tick();
-    EXPECT_EQ(bar->txtTime->text(), "27:59");
+    EXPECT_EQ(Countdown(bar->countDownHeart), "28:00") << "rounded up to the second";
 
     Data().AddInfiHeart(90, "reward", "test");
-    bar->Refresh();
-    EXPECT_EQ(bar->txtHeart->text(), HeartBar::UnlimitedSign);
-    EXPECT_EQ(bar->txtTime->text(), "1:30:00");
+    EXPECT_FALSE(bar->objHeartGroup->activeSelf());
+    EXPECT_TRUE(bar->objInfiHeartGroup->activeSelf());
+    EXPECT_EQ(Countdown(bar->countDownInfiHeart), "1h 30m");
+    EXPECT_EQ(bar->countDownInfiHeart->transform().localPosition(), HeartBar::InfiCountdownPosition);
+    EXPECT_FALSE(bar->IsPlus()) << "nothing to buy while hearts are unlimited";
+    EXPECT_FALSE(bar->objPlus->activeSelf());
+}
+
+TEST_F(HeartBarTest, TheCountStepsATenthOfTheWayAFrameAtLeastOne) {
+    struct Case {
+        int32_t from, target;
+        std::vector<int32_t> shown;  // after each frame
+    };
+    const std::vector<Case> cases{{5, 30, {7, 9, 11, 12, 13}},
+                                  {5, 0, {4, 3, 2, 1, 0, 0}},
+                                  {3, 3, {3}},
+                                  {0, 25, {2, 4, 6, 7, 8}}};
+    HeartBar* bar = MakeBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.target));
+        Data().ConsumeHeart(Data().Heart(), "", "");
+        Data().AddHeart(c.from, false, "", "");
+        bar->RefreshData();
+        ASSERT_EQ(bar->HeartShown(), c.from);
+        // The bar counts toward whatever it is told, past the cap too (a reward animation).
+        bar->SetHeartTarget(c.target);
+        std::vector<int32_t> shown;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            engine->Tick();
+            shown.push_back(bar->HeartShown());
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(bar->txtHeart->text(), std::to_string(shown.back()));
+    }
+}
+
+TEST_F(HeartBarTest, ThePlusOpensTheBuyHeartsPopupOnlyWhileHeartsCanBeBought) {
+    HeartBar* bar = MakeBar();
+    bar->OnClickAddHeart();
+    EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<MoreHeartPopup>(), nullptr) << "full";
+    Data().ConsumeHeart(1, "", "");
+    bar->btnAddHeart->Press();
+    EXPECT_NE(FrameManager::Instance()->CheckShowingFrame<MoreHeartPopup>(), nullptr);
+}
+
+TEST_F(HeartBarTest, AutoRefreshOffIgnoresHeartChangesAndCheckOnEnableOffSkipsTheEnable) {
+    HeartBar* bar = MakeBar();
+    bar->SetAutoRefreshDataIfChangeCoin(false);
+    Data().ConsumeHeart(2, "", "");
+    EXPECT_EQ(bar->txtHeart->text(), "5");
+    bar->OnApplicationFocus(true);
+    EXPECT_EQ(bar->txtHeart->text(), "3") << "regaining focus refreshes";
+
+    bar->CheckOnEnable = false;
+    bar->SetAutoRefreshDataIfChangeCoin(true);
+    bar->gameObject().SetActive(false);
+    bar->gameObject().SetActive(true);
+    Data().ConsumeHeart(1, "", "");
+    EXPECT_EQ(bar->txtHeart->text(), "3") << "not subscribed";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "gameplay/TempData.h"
 #include "level_flow/lives/HeartBar.h"
+#include "ui_kit/widgets/CountDownTextUI.h"
 #include "level_flow/lives/HeartSystemManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -223,13 +224,12 @@ TEST_F(HeartSystemManagerTest, AStartTimeYearsAheadNoLongerThrowsOnAFrame) {
         {
             platform::ConstructionScope scope;
             auto* root = platform::GameObject::CreateWith<platform::RectTransform>("HeartBar");
-            bar = root->AddComponent<HeartBar>();
-            bar->txtTime = UiTemplate::TextChild(*root, "Time");
+            bar = HeartBar::Build(*root);
         }
         Manager().OnStart();
         Pass(kHeartSeconds - 1);
         EXPECT_EQ(data->Heart(), 2);
-        EXPECT_EQ(bar->txtTime->text(), "00:01");
+        EXPECT_EQ(bar->countDownHeart->text->text(), "00:01");
         Pass(1);
         EXPECT_EQ(data->Heart(), 3);
         EXPECT_EQ(log->Count(platform::LogType::Exception), 0);

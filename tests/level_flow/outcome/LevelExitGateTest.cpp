@@ -15,6 +15,8 @@
 
 namespace {
 
+using platform::GameObject;
+
 std::vector<std::string> journal;
 
 platform::Routine WaitFrames(std::string name, int frames) {
@@ -199,6 +201,62 @@ TEST_F(LevelExitGateTest, NestedRoutinesStepInTheSameFrameAndTheContinuationFoll
     EXPECT_TRUE(LevelExitGate::TryDefer([&] { ++calls; }));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(LevelExitGate::IsRunning());
+}
+
+// An interceptor whose every run counts its own steps, so a test can tell an abandoned run's
+// routine from the run that replaced it.
+class CountingInterceptor : public ILevelExitInterceptor {
+  public:
+    bool HasWork() override { return true; }
+    bool IsWaitingForUser() override { return false; }
+    platform::Routine Run() override {
+        steps.push_back(0);
+        return Work(steps.size() - 1);
+    }
+    std::vector<int> steps;
+
+  private:
+    platform::Routine Work(size_t run) {
+        for (;;) {
+            co_await platform::WaitForNextFrame{};
+            ++steps[run];
+        }
+    }
+};
+
+class TestRunnerHost : public platform::Behaviour {};
+
+TEST_F(LevelExitGateTest, AnAbandonedRunTakesNoFurtherStepWhateverRunnerStepsIt) {
+    for (const bool replacedRunner : {true, false}) {
+        SCOPED_TRACE(replacedRunner ? "replaced runner" : "default runner");
+        LevelExitGate::ResetForTests();
+        LevelExitGate::Clock = [this] { return now; };
+        journal.clear();
+        platform::Ref<TestRunnerHost> host =
+            GameObject::Create("TestRunner")->AddComponent<TestRunnerHost>();
+        if (replacedRunner) LevelExitGate::CoroutineRunner = [host]() -> platform::Behaviour* { return host.Get(); };
+        CountingInterceptor stuck;
+        LevelExitGate::Register(&stuck);
+
+        ASSERT_TRUE(LevelExitGate::TryDefer(Continuation("old exit")));
+        engine.RunFrames(3);
+        ASSERT_EQ(stuck.steps, std::vector<int>{3});
+        now += 31.f;
+        ASSERT_TRUE(LevelExitGate::TryDefer(Continuation("new exit")));  // stale: released, run again
+        ASSERT_EQ(stuck.steps.size(), 2u);
+        engine.RunFrames(4);
+        EXPECT_EQ(stuck.steps[0], 3) << "the abandoned run stepped its interceptor on";
+        EXPECT_EQ(stuck.steps[1], 4);
+        if (replacedRunner) {
+            EXPECT_EQ(LevelExitGateRunner::Instance(), nullptr) << "the replaced runner steps it";
+        }
+
+        LevelExitGate::ResetForTests();
+        engine.RunFrames(2);
+        EXPECT_EQ(stuck.steps[1], 4) << "a reset stops the run in progress too";
+        EXPECT_TRUE(journal.empty());
+        platform::Object::DestroyImmediate(&host->gameObject());
+    }
 }
 
 // A race event whose main screen stays open until the player closes it.

@@ -6,6 +6,7 @@
 
 #include "framework/net/NetSettings.h"
 #include "framework/net/NetworkStatusWatcher.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Templates.h"
@@ -39,60 +40,79 @@ class NoConnectionPopupTest : public ::testing::Test {
         platform::Network::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         platform::GameObject::Create("NetworkStatusWatcher")->AddComponent<NetworkStatusWatcher>();
     }
-    bool ButtonReset() const {
-        return popup->btnRetry->interactable() && popup->txtRetry->gameObject().activeSelf() &&
-               !popup->txtChecking->gameObject().activeSelf() &&
-               popup->btnRetry->image()->sprite() == popup->sprNormal;
+    static std::string Term(const char* term) {
+        std::string text = TMPLocalizeUtils::GetLocalizedString(term);
+        return text.empty() ? std::string(term) : text;
     }
-    // Runs frames of 1/60 s for that many seconds of real time.
-    void Pass(double seconds) { engine->RunSeconds(seconds); }
+    bool ButtonReset() const {
+        return popup->btnRefresh->interactable() && popup->retryTxt->gameObject().activeSelf() &&
+               popup->retryTxt->text() == Term(NoConnectionPopup::RetryTerm) &&
+               !popup->checkingTxt->gameObject().activeSelf() &&
+               popup->btnRefreshImg->sprite() == popup->normalBtnSprite;
+    }
+    // The dots after the checking text; -1 when the text is not the checking text.
+    int Dots() const {
+        const std::string base = Term(NoConnectionPopup::CheckingTerm);
+        const std::string& text = popup->checkingTxt->text();
+        if (text.rfind(base, 0) != 0 || text.find_first_not_of('.', base.size()) != std::string::npos) return -1;
+        return static_cast<int>(text.size() - base.size());
+    }
 
     std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
     NoConnectionPopup* popup = nullptr;
 };
 
-TEST_F(NoConnectionPopupTest, RetryWithoutAConnectionAnimatesTheDotsAndGivesTheButtonBackAfterFourSeconds) {
+TEST_F(NoConnectionPopupTest, RetryWithoutAConnectionStepsTheDotsAndGivesTheButtonBackAfterFourSeconds) {
     ASSERT_TRUE(ButtonReset());
-    popup->btnRetry->Press();
-    EXPECT_FALSE(popup->btnRetry->interactable());
-    EXPECT_EQ(popup->btnRetry->image()->sprite(), popup->sprChecking);
-    EXPECT_FALSE(popup->txtRetry->gameObject().activeSelf());
+    popup->btnRefresh->Press();
+    EXPECT_FALSE(popup->btnRefresh->interactable());
+    EXPECT_EQ(popup->btnRefreshImg->sprite(), popup->disableBtnSprite);
+    EXPECT_FALSE(popup->retryTxt->gameObject().activeSelf());
+    EXPECT_TRUE(popup->checkingTxt->gameObject().activeSelf());
+    EXPECT_FALSE(popup->checkingTxt->enableAutoSizing()) << "sized once, then fixed";
 
-    // No watcher yet: the popup can tell nothing and keeps trying; the dots step every 0.5 s.
-    std::vector<std::string> texts;
-    for (int i = 0; i < 4; ++i) {
-        texts.push_back(popup->txtChecking->text());
-        Pass(0.5);
+    // No watcher: the popup can tell nothing and keeps trying. The dots start at three and then
+    // run 1, 2, 3, 1 ... every half second.
+    std::vector<int> dots{Dots()};
+    std::vector<double> changedAt;
+    const double start = platform::Time::unscaledTimeAsDouble();
+    while (popup->IsChecking() && platform::Time::unscaledTimeAsDouble() - start < 5.0) {
+        if (platform::Time::unscaledTimeAsDouble() - start > 1.0)
+            popup->btnRefresh->Press();  // a tap on the disabled button starts nothing more
+        engine->Tick();
+        if (popup->IsChecking() && Dots() != dots.back()) {
+            dots.push_back(Dots());
+            changedAt.push_back(platform::Time::unscaledTimeAsDouble() - start);
+        }
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Checking.", "Checking..", "Checking...", "Checking."}));
-    popup->btnRetry->Press();  // a tap on the disabled button starts nothing more
-
-    Pass(1.9);
-    EXPECT_TRUE(popup->IsChecking());
-    Pass(0.2);
-    EXPECT_FALSE(popup->IsChecking());
+    EXPECT_EQ(dots, (std::vector<int>{3, 1, 2, 3, 1, 2, 3, 1}));
+    for (size_t i = 0; i < changedAt.size(); ++i) EXPECT_NEAR(changedAt[i], 0.5 * (i + 1), 0.06) << i;
+    EXPECT_NEAR(platform::Time::unscaledTimeAsDouble() - start, 4.0, 0.02) << "the check lasts 4 s";
     EXPECT_TRUE(ButtonReset());
     EXPECT_TRUE(popup->gameObject().activeSelf());
 }
 
 TEST_F(NoConnectionPopupTest, RetryClosesThePopupOnceTheWatcherIsConnected) {
-    popup->btnRetry->Press();
-    Pass(1.0);
+    popup->btnRefresh->Press();
+    engine->RunSeconds(1.0);
     EXPECT_TRUE(popup->gameObject().activeSelf());
 
     Connect();
     engine->Tick();
     EXPECT_FALSE(popup->gameObject().activeSelf());
 
-    // Shown again later, it starts from a fresh button.
+    // Shown again later, it starts from a fresh button; a check that finds the connection at its
+    // first frame closes the popup inside the tap.
     popup->Show();
     EXPECT_TRUE(ButtonReset());
+    popup->btnRefresh->Press();
+    EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
 TEST_F(NoConnectionPopupTest, ACheckGoesOnWhileTheGameIsPaused) {
     platform::Time::SetTimeScale(0.f);
-    popup->btnRetry->Press();
-    Pass(4.1);
+    popup->btnRefresh->Press();
+    engine->RunSeconds(4.1);
     EXPECT_TRUE(ButtonReset());
     platform::Time::SetTimeScale(1.f);
 }

@@ -123,6 +123,7 @@ class WinPopupTest : public ::testing::Test {
         options.dataDir = dir.path();
         options.resourceDir = resourceDir;
         engine = std::make_unique<platform::Engine>(options);
+        ClearRunRecords();
         LevelTemplates::Register();  // the next level loads in place from its file
         auto record = GameData::CreateGameData();
         record->level = 6;  // the win advanced the player from 5
@@ -135,6 +136,16 @@ class WinPopupTest : public ::testing::Test {
     void TearDown() override {
         GameData::Install(nullptr);
         RuzIRE::ResetRewardedForTests();
+        ClearRunRecords();
+        TempData::IsPauseUpdateCoinBar = false;
+    }
+    // The process-wide records the tests read: the cloud-sync requests, the tooltips (whose
+    // one-per-second rule would drop a tooltip of the next test, its clock starting at 0 again) and
+    // the analytics events sent. Cleared on both ends, so no test sees another's.
+    static void ClearRunRecords() {
+        CloudSyncService::ClearRequests();
+        KitTooltipManager::ResetForTests();
+        RuzIRE::ClearSentEvents();
     }
 
     GameData& Data() { return *GameData::Instance(); }

@@ -232,7 +232,7 @@ TEST_F(DeviceStoreTest, TheJournalStaysBoundedAcrossManySaves) {
     std::string record(10'000, 'r');
     std::uintmax_t largest = 0;
     for (int save = 0; save < 6000; ++save) {
-        char prefix[8];
+        char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%07d", save);
         record.replace(0, 7, prefix, 7);
         store->SetString("record", record);
