@@ -16,7 +16,6 @@
 #include "home/frames/FrameManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/anim/SkeletonComponents.h"
-#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/tween/Tween.h"
@@ -217,30 +216,11 @@ void BuildLosePopup(GameObject& root) {
     root.SetActive(false);
 }
 
-const std::shared_ptr<platform::SkeletonDataAsset>& BackgroundSkeleton() {
-    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
-        platform::SkeletonDescription description;
-        description.name = "LP_NoMascot";
-        description.width = 1080;
-        description.height = 1920;
-        description.animations = {{LosePopupBackground::StartAnimation, 1.0f},
-                                  {LosePopupBackground::LoopAnimation, 2.0f}};
-        return platform::SkeletonDataAsset::Create(description);
-    }();
-    return asset;
-}
-
-void BuildBackground(GameObject& root) {
-    auto* graphic = root.AddComponent<platform::SkeletonGraphic>();
-    graphic->SetSkeletonDataAsset(BackgroundSkeleton());
-}
-
 }  // namespace
 
 void LosePopup::RegisterTemplates() {
-    if (!platform::Templates::Has(UIOptionUtils::LosePopupBackgroundPath))
-        platform::Templates::Register(UIOptionUtils::LosePopupBackgroundPath, BuildBackground,
-                                      platform::Templates::TransformOf<RectTransform>());
+    UIOptionUtils::RegisterPopupBackground(UIOptionUtils::LosePopupBackgroundPath, "LP_NoMascot", LosePopupBackground::StartAnimation,
+                                           LosePopupBackground::LoopAnimation);
     if (!platform::Templates::Has(TemplateName))
         platform::Templates::Register(TemplateName, BuildLosePopup,
                                       platform::Templates::TransformOf<RectTransform>());

@@ -15,7 +15,6 @@
 #include "gameplay/level/GameManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/anim/SkeletonComponents.h"
-#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
@@ -460,30 +459,11 @@ void BuildWinPopup(GameObject& root) {
     root.SetActive(false);
 }
 
-const std::shared_ptr<platform::SkeletonDataAsset>& BackgroundSkeleton() {
-    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
-        platform::SkeletonDescription description;
-        description.name = "WP_No_Mascot";
-        description.width = 1080;
-        description.height = 1920;
-        description.animations = {{WinPopupBackground::StartAnimation, 1.0f},
-                                  {WinPopupBackground::LoopAnimation, 2.0f}};
-        return platform::SkeletonDataAsset::Create(description);
-    }();
-    return asset;
-}
-
-void BuildBackground(GameObject& root) {
-    auto* graphic = root.AddComponent<platform::SkeletonGraphic>();
-    graphic->SetSkeletonDataAsset(BackgroundSkeleton());
-}
-
 }  // namespace
 
 void WinPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(UIOptionUtils::WinPopupBackgroundPath))
-        platform::Templates::Register(UIOptionUtils::WinPopupBackgroundPath, BuildBackground,
-                                      platform::Templates::TransformOf<RectTransform>());
+    UIOptionUtils::RegisterPopupBackground(UIOptionUtils::WinPopupBackgroundPath, "WP_No_Mascot", WinPopupBackground::StartAnimation,
+                                           WinPopupBackground::LoopAnimation);
     if (!platform::Templates::Has(TemplateName))
         platform::Templates::Register(TemplateName, BuildWinPopup,
                                       platform::Templates::TransformOf<RectTransform>());

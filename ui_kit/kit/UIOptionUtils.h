@@ -19,4 +19,10 @@ class UIOptionUtils {
     static platform::GameObject* LoadBackgroundLosePopup(platform::Transform* parent);
     // A copy of the home background template under the parent; none when it is not registered.
     static platform::GameObject* LoadBackgroundHomeFrame(platform::Transform* parent);
+
+    // Registers, unless a template is already there, a popup background at the path: a
+    // full-screen skeleton graphic of that name with a one-second start animation and a
+    // two-second loop (the win and lose popups play the first, then loop the second).
+    static void RegisterPopupBackground(const char* path, const char* skeletonName, const char* startAnimation,
+                                        const char* loopAnimation);
 };
