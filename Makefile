@@ -10,12 +10,24 @@ setup:
 run: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tanglory
-	./build/release/app/tanglory $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "run: a display is present, playing in a window"; \
+	  ./build/release/app/tanglory play --window $(ARGS) || { \
+	    echo "run: the window run failed, playing headlessly"; ./build/release/app/tanglory $(ARGS); }; \
+	else \
+	  echo "run: no display (DISPLAY or WAYLAND_DISPLAY), playing headlessly"; \
+	  ./build/release/app/tanglory $(ARGS); \
+	fi
 
+# Without a display the window tests run on a virtual X server (they skip when none opens).
 test: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a ctest --preset asan -j $(JOBS); \
+	else \
+	  ctest --preset asan -j $(JOBS); \
+	fi
 
 dev: setup
 	@cmake --preset dev >/dev/null

@@ -57,6 +57,9 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "platform/ui/Selectable.h"
+#include "platform/window/FrameRenderer.h"
+#include "platform/window/Png.h"
+#include "platform/window/Window.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 #include "remote_config/FirebaseManager.h"
@@ -944,10 +947,38 @@ int RunHost(const HostOptions& options) {
     }
     platform::Debug::Log("resources: " + resources.string());
 
+    // The window before the save is touched: without a display or a GL context the run ends
+    // with one line and exit 1, and nothing else happened.
+    std::unique_ptr<platform::window::Window> window;
+    std::unique_ptr<platform::window::FrameRenderer> frameRenderer;
+    if (options.window || !options.screenshot.empty()) {
+        platform::window::WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.hidden = !options.window;
+        std::string windowError;
+        window = platform::window::Window::Open(windowOptions, &windowError);
+        if (window) {
+            frameRenderer = std::make_unique<platform::window::FrameRenderer>();
+            if (!frameRenderer->Init(TANGLORY_DEFAULT_FONT, &windowError)) {
+                frameRenderer.reset();  // its GL objects go before the context
+                window.reset();
+            }
+        }
+        if (!window) {
+            Print("tanglory: " + windowError);
+            platform::Debug::RemoveSink(sink);
+            return 1;
+        }
+    }
+    // A person playing in the window: no automatic player, and no bound but the one asked for.
+    const bool interactive = options.window && !options.autoPlay;
+    const bool realTime = options.realTime || options.window;
+
     platform::EngineOptions engineOptions;
     engineOptions.resourceDir = resources;
     engineOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    engineOptions.realTime = options.realTime;
+    engineOptions.realTime = realTime;
     engineOptions.version = TANGLORY_VERSION;
     // The host holds the data directory's lock below, so the store may keep its file to itself.
     engineOptions.exclusiveStore = true;
@@ -960,7 +991,7 @@ int RunHost(const HostOptions& options) {
         return 1;
     }
     // Fixed steps: the device clocks follow game time from the start instant.
-    if (!options.realTime)
+    if (!realTime)
         engineOptions.clockStart = options.startTime.value_or(platform::DeviceClock::UtcNow());
     // The device's zone and network for the whole run, back as they were afterwards.
     std::optional<platform::ScopedLocalTimeZone> zone;
@@ -975,6 +1006,7 @@ int RunHost(const HostOptions& options) {
     int exitCode = 0;
     {
         platform::Engine engine(engineOptions);
+        if (window) window->input().ApplyScreen();
         if (auto* store = engine.Store())
             store->SetFlushObserver([&saved, &saveError](bool ok, const std::string& error) {
                 saved = ok;
@@ -997,7 +1029,7 @@ int RunHost(const HostOptions& options) {
             CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
             std::optional<PlaySession> play;
-            if (options.playLevels)
+            if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
@@ -1036,10 +1068,12 @@ int RunHost(const HostOptions& options) {
             // has its own bounds per level.
             const bool bounded = options.frames || options.seconds;
             int maxFrames = options.frames.value_or(-1);
-            double maxSeconds = options.seconds.value_or(bounded ? -1.0 : kBootBoundSeconds);
+            double maxSeconds = options.seconds.value_or(bounded || interactive ? -1.0 : kBootBoundSeconds);
             auto start = std::chrono::steady_clock::now();
             for (int frame = 0; !g_stop && !platform::Application::quitRequested(); ++frame) {
                 if (maxFrames >= 0 && frame >= maxFrames) break;
+                // Closing the window stops the run as Ctrl-C does: the save is flushed on the way out.
+                if (window && !window->PumpEvents()) break;
                 double now = platform::Time::unscaledTimeAsDouble();
                 if (play && play->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
@@ -1056,16 +1090,21 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !bounded && sceneReachedAt &&
+                if (!play && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
-                if (!options.realTime && play && play->WaitingForHeart())
+                if (!realTime && play && play->WaitingForHeart())
                     engine.Tick(kHeartWaitStepSeconds);
                 else
                     engine.Tick();
                 observeFrame();
-                if (options.realTime) {
+                if (window) {
+                    window->BindFramebuffer();
+                    frameRenderer->Draw(window->width(), window->height());
+                    window->Present();
+                }
+                if (realTime) {
                     int fps = platform::Application::targetFrameRate();
                     auto next =
                         start + std::chrono::duration<double>((frame + 1) / double(fps > 0 ? fps : 60));
@@ -1073,6 +1112,16 @@ int RunHost(const HostOptions& options) {
                 }
             }
             if (play && play->Failed()) exitCode = 1;
+            if (window && !options.screenshot.empty()) {
+                std::string pngError;
+                if (platform::window::WritePng(options.screenshot, window->width(), window->height(),
+                                               window->ReadPixels(), &pngError)) {
+                    Print("screenshot: " + options.screenshot.string());
+                } else {
+                    Print("tanglory: --screenshot: " + pngError);
+                    exitCode = 1;
+                }
+            }
             if (play && !play->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the levels were played");
                 exitCode = 1;
@@ -1084,6 +1133,8 @@ int RunHost(const HostOptions& options) {
         Print("tanglory: progress could not be saved in " + engineOptions.dataDir.string() + ": " + saveError);
         exitCode = 1;
     }
+    frameRenderer.reset();  // its GL objects go while the window's context is there
+    window.reset();
     platform::Network::SetReachability(reachability);
     platform::Debug::RemoveSink(sink);
     return exitCode;

@@ -74,6 +74,13 @@ struct HostOptions {
     // The coins the save holds from the start of the run (set once the boot has loaded it);
     // none: as saved.
     std::optional<int32_t> coins;
+    // A window to play in (SDL2 and OpenGL), in real-time frames; a person plays unless autoPlay
+    // lets the automatic player play the levels. Closing the window quits as Ctrl-C does.
+    bool window = false;
+    int windowWidth = 720, windowHeight = 1280;
+    bool autoPlay = false;
+    // A PNG the last frame is written to, drawn off-screen in a hidden window (empty: none).
+    std::filesystem::path screenshot;
 };
 
 // The most of one booster --boosters adds.

@@ -136,6 +136,19 @@ int main(int argc, char** argv) {
                    "seconds to run on after the boot's first scene change (default 2; honoured past the "
                    "boot's own bound, which only limits the way to the first scene)")
         ->check(Seconds());
+    auto* window = app.add_flag("--window", options.window,
+                                "play in a window (SDL2 and OpenGL) from where the save stands, in real-time "
+                                "frames; closing the window quits as Ctrl-C does");
+    std::string windowSize;
+    app.add_option("--size", windowSize, "the window's size in pixels, WxH (default 720x1280)")->needs(window);
+    app.add_flag("--auto", options.autoPlay, "with --window: the automatic player plays while you watch")
+        ->needs(window);
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "draw off-screen (a hidden window) and write the last frame to this PNG file; needs "
+                   "--frames or --seconds")
+        ->check(NonEmptyPath())
+        ->excludes(window);
     // The game's jobs; without one the game plays one level.
     auto* boot = app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")
                      ->fallthrough();
@@ -173,6 +186,33 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--tz: %s\nRun with --help for more information.\n", error.c_str());
             return 2;
         }
+    }
+
+    if (app.count("--size")) {
+        int width = 0, height = 0;
+        const size_t x = windowSize.find('x');
+        const char* text = windowSize.data();
+        const auto w = std::from_chars(text, text + (x == std::string::npos ? 0 : x), width);
+        const auto h = x == std::string::npos
+                           ? std::from_chars_result{text, std::errc::invalid_argument}
+                           : std::from_chars(text + x + 1, text + windowSize.size(), height);
+        if (x == std::string::npos || w.ec != std::errc() || w.ptr != text + x || h.ec != std::errc() ||
+            h.ptr != text + windowSize.size() || width < 64 || height < 64 || width > 8192 || height > 8192) {
+            std::fprintf(stderr,
+                         "--size: must be WxH with each side from 64 to 8192 pixels (such as 720x1280), not "
+                         "%s\nRun with --help for more information.\n",
+                         Quoted(windowSize).c_str());
+            return 2;
+        }
+        options.windowWidth = width;
+        options.windowHeight = height;
+    }
+    if (!screenshot.empty()) {
+        if (frames < 0 && seconds < 0) {
+            std::fprintf(stderr, "--screenshot: needs --frames N or --seconds S\nRun with --help for more information.\n");
+            return 2;
+        }
+        options.screenshot = screenshot;
     }
 
     if (!boosters.empty() || app.count("--boosters")) {

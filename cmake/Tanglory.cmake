@@ -24,15 +24,19 @@ endfunction()
 # is registered on its own so it runs in a process of its own (the game keeps
 # static state, and tests stay isolated).
 function(tanglory_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TANGLORY_RESOURCE_DIR="${TANGLORY_RESOURCE_DIR}"
     TANGLORY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(properties TIMEOUT 120)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 120
+    PROPERTIES ${properties}
     EXTRA_ARGS --gtest_color=no)
 endfunction()
 

@@ -1,0 +1,685 @@
+#include "platform/window/SceneRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace platform::window {
+
+namespace {
+
+// Queues above this are blended and sorted back to front; the rest write depth.
+constexpr int kLastOpaqueQueue = 2500;
+// A mesh no renderer drew for this many frames gives its buffers back.
+constexpr int kMeshIdleFrames = 120;
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec4 uUvRect;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    vColor = iColor;
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uLit;
+uniform int uTextured;
+uniform int uOpaque;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
+    if (uLit != 0) {
+        float len = length(vNormal);
+        float d = len > 0.0 ? max(dot(vNormal / len, uToLight), 0.0) : 0.0;
+        c.rgb *= uAmbient + uLightColor * d;
+    }
+    if (uOpaque != 0) c.a = 1.0;
+    fragColor = c;
+}
+)";
+
+constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+uniform int uOpaque;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+    if (uOpaque != 0) fragColor.a = 1.0;
+}
+)";
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    size_t vertexCount = 0, normalCount = 0, uvCount = 0;
+    int lastFrame = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pending;  // uploaded at the next draw, when a context is current
+    bool dirty = false;
+};
+
+enum class Cull { None, Back, BackMirrored };
+
+// One thing to draw: a mesh instance (mesh renderers and sprites) or a line strip.
+struct Item {
+    int queue = 2000;
+    bool transparent = false;
+    float depth = 0;  // along the camera's forward, for back-to-front order
+    bool line = false;
+    // Meshes and sprites.
+    GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    Vector4 uvRect{0, 0, 1, 1};
+    bool lit = false;
+    Cull cull = Cull::Back;
+    Matrix4x4 model{1.f};
+    Color color = Color::white();
+    // Lines: a range of the frame's line vertices.
+    GLint firstVertex = 0;
+    GLsizei vertexCount = 0;
+    bool loop = false;
+
+    // Items drawable in one instanced call.
+    bool Batches(const Item& o) const {
+        return !line && !o.line && mesh == o.mesh && texture == o.texture && uvRect == o.uvRect &&
+               lit == o.lit && cull == o.cull && transparent == o.transparent && queue == o.queue;
+    }
+};
+
+struct LineVertex {
+    float x, y, z, r, g, b, a;
+};
+
+bool IsLit(const Material* material) {
+    if (!material || !material->shader()) return false;
+    const std::string& name = material->shader()->name();
+    for (std::string_view flat : {"Unlit/", "Sprites/", "UI/", "Hidden/"})
+        if (std::string_view(name).starts_with(flat)) return false;
+    return true;
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The slot's resolved main colour; a shader without one (an unlit texture) tints white.
+Color MainColor(const Renderer& r, const Material* material) {
+    const int id = Material::ColorId();
+    Color c = r.ResolveColor(id);
+    if (material && material->shader() && material->shader()->name() == "Hidden/InternalErrorShader")
+        return {1, 0, 1, 1};
+    if (material && !material->HasProperty(id) && c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0)
+        return Color::white();
+    return c;
+}
+
+bool Compile(GLuint shader, const char* source, std::string* error) {
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string("scene renderer: shader does not compile: ") + log;
+    return false;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    GLuint program = 0;
+    if (Compile(vs, vertex, error) && Compile(fs, fragment, error)) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            if (error) *error = std::string("scene renderer: program does not link: ") + log;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+// Area-weighted vertex normals, for meshes that come without theirs.
+std::vector<Vector3> ComputeNormals(const std::vector<Vector3>& v, const std::vector<int32_t>& tri) {
+    std::vector<Vector3> n(v.size(), Vector3(0));
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        const auto a = static_cast<size_t>(tri[i]), b = static_cast<size_t>(tri[i + 1]),
+                   c = static_cast<size_t>(tri[i + 2]);
+        Vector3 face = glm::cross(v[b] - v[a], v[c] - v[a]);
+        n[a] += face;
+        n[b] += face;
+        n[c] += face;
+    }
+    for (auto& x : n) {
+        float len = glm::length(x);
+        x = len > 0 ? x / len : Vector3(0, 1, 0);
+    }
+    return n;
+}
+
+}  // namespace
+
+struct SceneRenderer::State {
+    bool ready = false;
+    GLuint meshProgram = 0, lineProgram = 0;
+    GLint uMeshViewProjection = -1, uUvRect = -1, uLit = -1, uTextured = -1, uMeshOpaque = -1, uTexture = -1,
+          uToLight = -1, uLightColor = -1, uAmbient = -1;
+    GLint uLineViewProjection = -1, uLineOpaque = -1;
+    GLuint instanceBuffer = 0;
+    GLuint lineVao = 0, lineBuffer = 0;
+    std::unordered_map<int32_t, GpuMesh> meshes;  // by the engine mesh's instance id
+    GpuMesh quad;                                 // the sprite quad
+    std::unordered_map<std::string, GpuTexture> textures;
+    int frame = 0;
+
+    Vector3 lightDirection = glm::normalize(Vector3(0.3f, -1.f, 0.5f));
+    Color lightColor{0.6f, 0.6f, 0.6f, 1.f};
+    Color ambient{0.45f, 0.45f, 0.45f, 1.f};
+
+    std::vector<Item> items;
+    std::vector<float> instanceData;
+    std::vector<LineVertex> lineVertices;
+
+    ~State() {
+        for (auto& [id, m] : meshes) Release(m);
+        Release(quad);
+        for (auto& [name, t] : textures)
+            if (t.id) glDeleteTextures(1, &t.id);
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
+        if (lineVao) glDeleteVertexArrays(1, &lineVao);
+        if (meshProgram) glDeleteProgram(meshProgram);
+        if (lineProgram) glDeleteProgram(lineProgram);
+    }
+
+    static void Release(GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+
+    void Upload(GpuMesh& gpu, const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+                const std::vector<Vector2>& uv, const std::vector<int32_t>& triangles) {
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ebo);
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            constexpr GLsizei stride = 8 * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(6 * sizeof(float)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+            // The per-instance model matrix and colour, from the shared instance buffer.
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (GLuint a = 3; a <= 7; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+        }
+        const std::vector<Vector3> computed =
+            normals.size() == vertices.size() ? std::vector<Vector3>{} : ComputeNormals(vertices, triangles);
+        const std::vector<Vector3>& n = computed.empty() ? normals : computed;
+        std::vector<float> data;
+        data.reserve(vertices.size() * 8);
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            Vector2 t = i < uv.size() && uv.size() == vertices.size() ? uv[i] : Vector2(0);
+            data.insert(data.end(),
+                        {vertices[i].x, vertices[i].y, vertices[i].z, n[i].x, n[i].y, n[i].z, t.x, t.y});
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int32_t)),
+                     triangles.data(), GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(triangles.size());
+        gpu.vertexCount = vertices.size();
+        gpu.normalCount = normals.size();
+        gpu.uvCount = uv.size();
+    }
+
+    // The buffers of an engine mesh, brought up to date with it.
+    GpuMesh* MeshFor(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.GetInstanceID()];
+        gpu.lastFrame = frame;
+        // Normals and texture coordinates do not move the mesh's version; their counts do tell
+        // a rebuilt mesh apart.
+        if (!gpu.vao || gpu.version != mesh.version() || gpu.vertexCount != mesh.vertices().size() ||
+            gpu.normalCount != mesh.normals().size() || gpu.uvCount != mesh.uv().size()) {
+            Upload(gpu, mesh.vertices(), mesh.normals(), mesh.uv(), mesh.triangles());
+            gpu.version = mesh.version();
+        }
+        return gpu.indexCount > 0 ? &gpu : nullptr;
+    }
+
+    GLuint TextureFor(const std::string& name) {
+        if (name.empty()) return 0;
+        auto it = textures.find(name);
+        if (it == textures.end()) return 0;
+        GpuTexture& t = it->second;
+        if (t.dirty) {
+            if (!t.id) glGenTextures(1, &t.id);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.pending.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            t.pending.clear();
+            t.pending.shrink_to_fit();
+            t.dirty = false;
+        }
+        return t.id;
+    }
+
+    void EvictIdleMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastFrame > kMeshIdleFrames) {
+                Release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Init(std::string* error) {
+    State& s = *state_;
+    if (s.ready) return true;
+    if (!glGetString(GL_VERSION)) {
+        if (error) *error = "scene renderer: no current OpenGL context";
+        return false;
+    }
+    s.meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    if (!s.meshProgram) return false;
+    s.lineProgram = Link(kLineVertex, kLineFragment, error);
+    if (!s.lineProgram) return false;
+    s.uMeshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
+    s.uUvRect = glGetUniformLocation(s.meshProgram, "uUvRect");
+    s.uLit = glGetUniformLocation(s.meshProgram, "uLit");
+    s.uTextured = glGetUniformLocation(s.meshProgram, "uTextured");
+    s.uMeshOpaque = glGetUniformLocation(s.meshProgram, "uOpaque");
+    s.uTexture = glGetUniformLocation(s.meshProgram, "uTexture");
+    s.uToLight = glGetUniformLocation(s.meshProgram, "uToLight");
+    s.uLightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
+    s.uAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
+    s.uLineViewProjection = glGetUniformLocation(s.lineProgram, "uViewProjection");
+    s.uLineOpaque = glGetUniformLocation(s.lineProgram, "uOpaque");
+
+    glGenBuffers(1, &s.instanceBuffer);
+    glGenVertexArrays(1, &s.lineVao);
+    glGenBuffers(1, &s.lineBuffer);
+    glBindVertexArray(s.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, r)));
+
+    // The sprite quad: unit size around the origin, facing -z like the engine's quad.
+    s.Upload(s.quad, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},
+             {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+             {0, 2, 1, 2, 3, 1});
+    glBindVertexArray(0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "scene renderer: OpenGL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    s.ready = true;
+    return true;
+}
+
+void SceneRenderer::SetTextureImage(const std::string& name, int width, int height,
+                                    std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u != rgba.size()) {
+        Debug::LogError("scene renderer: texture \"" + name + "\" has " + std::to_string(rgba.size()) +
+                        " bytes for " + std::to_string(width) + "x" + std::to_string(height) + "; ignored");
+        return;
+    }
+    GpuTexture& t = state_->textures[name];
+    t.width = width;
+    t.height = height;
+    // GL's first row is the bottom one, so texture coordinate v = 0 is the image's last row.
+    t.pending.resize(rgba.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
+                    row, t.pending.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    t.dirty = true;
+}
+
+void SceneRenderer::SetLight(Vector3 direction, Color color, Color ambient) {
+    float len = glm::length(direction);
+    if (len > 0) state_->lightDirection = direction / len;
+    state_->lightColor = color;
+    state_->ambient = ambient;
+}
+
+void SceneRenderer::Draw(int width, int height) {
+    drawCalls_ = 0;
+    State& s = *state_;
+    if (!s.ready || width <= 0 || height <= 0) return;
+    ++s.frame;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+
+    // The camera's own view: it looks along its +z with +y up; GL's view space looks along -z.
+    const Transform& ct = camera->transform();
+    const Vector3 cameraPosition = ct.position();
+    const Quaternion cameraRotation = ct.rotation();
+    const Vector3 forward = cameraRotation * Vector3(0, 0, 1);
+    const Matrix4x4 view = glm::scale(Matrix4x4(1.f), Vector3(1, 1, -1)) *
+                           glm::mat4_cast(glm::inverse(cameraRotation)) *
+                           glm::translate(Matrix4x4(1.f), -cameraPosition);
+    const float aspect = camera->aspect();
+    const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
+    Matrix4x4 projection;
+    if (camera->orthographic()) {
+        const float h = camera->orthographicSize(), w = h * aspect;
+        projection = glm::ortho(-w, w, -h, h, nearPlane, farPlane);
+    } else {
+        projection = glm::perspective(glm::radians(camera->fieldOfView()), aspect, nearPlane, farPlane);
+    }
+    const Matrix4x4 viewProjection = projection * view;
+
+    // The camera's rectangle of this framebuffer, as its pixelRect is of the screen.
+    const Rect r = camera->rect();
+    const float x0 = std::clamp(r.x, 0.f, 1.f), y0 = std::clamp(r.y, 0.f, 1.f);
+    const float x1 = std::clamp(r.xMax(), 0.f, 1.f), y1 = std::clamp(r.yMax(), 0.f, 1.f);
+    const GLint vx = static_cast<GLint>(std::lround(x0 * static_cast<float>(width)));
+    const GLint vy = static_cast<GLint>(std::lround(y0 * static_cast<float>(height)));
+    const GLsizei vw = static_cast<GLsizei>(std::lround(x1 * static_cast<float>(width))) - vx;
+    const GLsizei vh = static_cast<GLsizei>(std::lround(y1 * static_cast<float>(height))) - vy;
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    const CameraClearFlags clear = camera->clearFlags();
+    if (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) {
+        const Color bg = camera->backgroundColor();
+        // Opaque, so a screenshot of the frame is not see-through where nothing was drawn.
+        glClearColor(bg.r, bg.g, bg.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (clear == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const int32_t cullingMask = camera->cullingMask();
+    auto visible = [&](const Renderer& renderer) {
+        if (!renderer.isActiveAndEnabled() || renderer.forceRenderingOff()) return false;
+        const int32_t layer = renderer.gameObject().layer();
+        return layer >= 0 && layer < 32 && (cullingMask & (int32_t{1} << layer)) != 0;
+    };
+    auto depthOf = [&](const Renderer& renderer) {
+        return glm::dot(renderer.bounds().center - cameraPosition, forward);
+    };
+    auto placeIn = [&](Item& item, const Material* material) {
+        item.queue = material ? material->renderQueue() : 2000;
+        item.transparent = item.queue > kLastOpaqueQueue;
+    };
+
+    s.items.clear();
+    s.lineVertices.clear();
+    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+        if (!visible(*renderer)) continue;
+        const Material* material = renderer->sharedMaterial();
+        if (!material) continue;  // nothing says how to draw it
+        auto* filter = renderer->gameObject().GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+        if (!mesh) continue;
+        Item item;
+        item.mesh = s.MeshFor(*mesh);
+        if (!item.mesh) continue;
+        placeIn(item, material);
+        item.lit = IsLit(material);
+        item.texture = s.TextureFor(renderer->ResolveTexture(Material::MainTexId()));
+        item.model = renderer->transform().localToWorldMatrix();
+        item.cull = glm::determinant(glm::mat3(item.model)) < 0 ? Cull::BackMirrored : Cull::Back;
+        item.color = MainColor(*renderer, material);
+        if (item.transparent) item.depth = depthOf(*renderer);
+        s.items.push_back(item);
+    }
+    for (SpriteRenderer* renderer : FindObjectsOfType<SpriteRenderer>()) {
+        if (!visible(*renderer)) continue;
+        const Sprite* sprite = renderer->sprite();
+        if (!sprite || sprite->pixelsPerUnit() <= 0) continue;
+        const Material* material = renderer->sharedMaterial();
+        Item item;
+        item.mesh = &s.quad;
+        placeIn(item, material);
+        if (!material) {
+            item.queue = 3000;
+            item.transparent = true;
+        }
+        item.lit = IsLit(material);
+        item.cull = Cull::None;
+        const Bounds local = sprite->bounds();
+        const Vector3 size(local.size().x, local.size().y, 1.f);
+        const Vector3 flip(renderer->flipX() ? -1.f : 1.f, renderer->flipY() ? -1.f : 1.f, 1.f);
+        // Flipping mirrors about the pivot, which is the object's origin.
+        item.model = renderer->transform().localToWorldMatrix() * glm::scale(Matrix4x4(1.f), flip) *
+                     glm::translate(Matrix4x4(1.f), local.center) * glm::scale(Matrix4x4(1.f), size);
+        item.color = Multiply(renderer->color(), material ? MainColor(*renderer, material) : Color::white());
+        if (auto it = s.textures.find(sprite->texture()); it != s.textures.end()) {
+            item.texture = s.TextureFor(sprite->texture());
+            const Rect sr = sprite->rect();
+            const auto tw = static_cast<float>(it->second.width), th = static_cast<float>(it->second.height);
+            item.uvRect = {sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
+        }
+        if (item.transparent) item.depth = depthOf(*renderer);
+        s.items.push_back(item);
+    }
+    for (LineRenderer* renderer : FindObjectsOfType<LineRenderer>()) {
+        if (!visible(*renderer) || renderer->positionCount() < 2) continue;
+        const Material* material = renderer->sharedMaterial();
+        Item item;
+        item.line = true;
+        placeIn(item, material);
+        const Color tint = material ? MainColor(*renderer, material) : Color::white();
+        const Matrix4x4 toWorld =
+            renderer->useWorldSpace() ? Matrix4x4(1.f) : renderer->transform().localToWorldMatrix();
+        const auto& points = renderer->positions();
+        item.firstVertex = static_cast<GLint>(s.lineVertices.size());
+        item.vertexCount = static_cast<GLsizei>(points.size());
+        item.loop = renderer->loop();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+            const Color along{glm::mix(renderer->startColor().r, renderer->endColor().r, t),
+                              glm::mix(renderer->startColor().g, renderer->endColor().g, t),
+                              glm::mix(renderer->startColor().b, renderer->endColor().b, t),
+                              glm::mix(renderer->startColor().a, renderer->endColor().a, t)};
+            const Color c = Multiply(Multiply(along, renderer->colorGradient().Evaluate(t)), tint);
+            const Vector4 p = toWorld * Vector4(points[i], 1.f);
+            s.lineVertices.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+        }
+        if (item.transparent) item.depth = depthOf(*renderer);
+        s.items.push_back(item);
+    }
+
+    // Opaque first, by queue and then grouped so pieces sharing a mesh become one call;
+    // transparent after, by queue and then farthest first. Stable, so ties keep creation order.
+    std::stable_sort(s.items.begin(), s.items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.transparent) return a.depth > b.depth;
+        if (a.line != b.line) return b.line;
+        if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.lit != b.lit) return a.lit;
+        return static_cast<int>(a.cull) < static_cast<int>(b.cull);
+    });
+
+    // Every instance of the frame in one buffer; each batch points its attributes at its run.
+    s.instanceData.clear();
+    for (const Item& item : s.items) {
+        if (item.line) continue;
+        const float* m = glm::value_ptr(item.model);
+        s.instanceData.insert(s.instanceData.end(), m, m + 16);
+        s.instanceData.insert(s.instanceData.end(), {item.color.r, item.color.g, item.color.b, item.color.a});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceData.size() * sizeof(float)),
+                 s.instanceData.empty() ? nullptr : s.instanceData.data(), GL_STREAM_DRAW);
+    if (!s.lineVertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.lineBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.lineVertices.size() * sizeof(LineVertex)),
+                     s.lineVertices.data(), GL_STREAM_DRAW);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Vector3 toLight = -s.lightDirection;
+    glUseProgram(s.lineProgram);
+    glUniformMatrix4fv(s.uLineViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUseProgram(s.meshProgram);
+    glUniformMatrix4fv(s.uMeshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(s.uToLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(s.uLightColor, s.lightColor.r, s.lightColor.g, s.lightColor.b);
+    glUniform3f(s.uAmbient, s.ambient.r, s.ambient.g, s.ambient.b);
+    glUniform1i(s.uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    constexpr GLsizei kInstanceStride = 20 * sizeof(float);
+    size_t instance = 0;
+    GLuint program = s.meshProgram;
+    for (size_t i = 0; i < s.items.size();) {
+        const Item& item = s.items[i];
+        size_t end = i + 1;
+        if (!item.line)
+            while (end < s.items.size() && item.Batches(s.items[end])) ++end;
+
+        if (item.transparent) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (item.line) {
+            if (program != s.lineProgram) glUseProgram(program = s.lineProgram);
+            glUniform1i(s.uLineOpaque, item.transparent ? 0 : 1);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(s.lineVao);
+            glDrawArrays(item.loop ? GL_LINE_LOOP : GL_LINE_STRIP, item.firstVertex, item.vertexCount);
+            ++drawCalls_;
+            i = end;
+            continue;
+        }
+        if (program != s.meshProgram) glUseProgram(program = s.meshProgram);
+        glUniform1i(s.uMeshOpaque, item.transparent ? 0 : 1);
+        glUniform1i(s.uLit, item.lit ? 1 : 0);
+        glUniform1i(s.uTextured, item.texture ? 1 : 0);
+        glUniform4f(s.uUvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        if (item.cull == Cull::None) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            // The engine's front faces turn clockwise once its view is mirrored into GL's; a
+            // mirrored placement turns them back.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(item.cull == Cull::Back ? GL_CW : GL_CCW);
+        }
+        glBindVertexArray(item.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        const size_t base = instance * kInstanceStride;
+        for (GLuint a = 0; a < 5; ++a)
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        const auto count = static_cast<GLsizei>(end - i);
+        glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++drawCalls_;
+        instance += end - i;
+        i = end;
+    }
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    s.EvictIdleMeshes();
+}
+
+}  // namespace platform::window

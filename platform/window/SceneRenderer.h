@@ -1,0 +1,57 @@
+#pragma once
+// Draws the engine's 3D scene through OpenGL 3.3 core, seen by Camera::main(): every active
+// MeshRenderer with a MeshFilter (its mesh in its resolved main colour and alpha), LineRenderer
+// polylines and SpriteRenderer quads. Opaque queues (up to 2500) go first in queue order, with
+// the pieces that share a mesh, texture and lighting drawn as one instanced call; transparent
+// queues follow, blended back to front by distance from the camera. Lit shaders get one
+// directional light with diffuse and ambient; "Unlit/", "Sprites/" and "UI/" shaders are flat.
+//
+// The projection, view and viewport come from the camera itself (field of view or orthographic
+// size, aspect, clip planes, rectangle), so a pixel drawn at a world point is where the camera's
+// ray casts and WorldToScreenPoint put it.
+//
+// What it lacks: textures are names without pixels in the engine, so a texture draws only when
+// its image was handed over with SetTextureImage (otherwise the surface is flat in its colour);
+// lines are one pixel wide (core profile has no wide lines); only the first material slot and
+// the engine's one submesh are drawn. Needs a current GL 3.3 core context on the calling thread
+// for Init, Draw and destruction.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace platform::window {
+
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the programs and makes the buffers; false with the reason when the context
+    // cannot (then Draw does nothing).
+    bool Init(std::string* error);
+    // One frame of the scene into the current framebuffer of width x height pixels: the
+    // camera's rectangle is cleared as its clear flags say, then everything is drawn. With no
+    // main camera nothing is drawn.
+    void Draw(int width, int height);
+    // GL draw calls made by the last Draw.
+    int drawCalls() const { return drawCalls_; }
+
+    // Pixels (RGBA, top row first) for a texture name used by materials and sprites. A size
+    // that does not match the data is logged and ignored.
+    void SetTextureImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
+
+    // The directional light: the direction its rays travel, its colour and the ambient term.
+    void SetLight(Vector3 direction, Color color, Color ambient);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform::window

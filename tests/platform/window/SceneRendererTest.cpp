@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Primitives.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/window/Window.h"
+
+using namespace platform;
+using platform::window::SceneRenderer;
+
+namespace {
+
+constexpr int kSize = 160;
+
+struct Pixel {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& os, const Pixel& p) {
+    return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+bool Near(Pixel a, Pixel b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// A hidden window with the scene renderer, over an engine whose screen matches it.
+class SceneRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        window::WindowOptions options;
+        options.width = options.height = kSize;
+        options.hidden = true;
+        options.vsync = false;
+        win_ = window::Window::Open(options, &error);
+        if (!win_) GTEST_SKIP() << "no window can be opened: " << error;
+        engine_ = std::make_unique<Engine>();
+        Screen::SetSize(win_->width(), win_->height());
+        renderer_ = std::make_unique<SceneRenderer>();
+        ASSERT_TRUE(renderer_->Init(&error)) << error;
+    }
+    void TearDown() override {
+        renderer_.reset();  // its GL objects go while the context is current
+        engine_.reset();
+        win_.reset();
+    }
+
+    Camera* MakeCamera(Vector3 position, Vector3 euler = {0, 0, 0}) {
+        auto* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform().SetPosition(position);
+        go->transform().SetEulerAngles(euler);
+        auto* camera = go->AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        return camera;
+    }
+
+    static Material* Flat(Color color, int queue = -1) {
+        Material* m = Material::Create(Shader::Find("Unlit/Color"));
+        m->SetColor(color);
+        m->SetRenderQueue(queue);
+        return m;
+    }
+
+    GameObject* Shape(PrimitiveType type, Vector3 position, Material* material, float scale = 1) {
+        GameObject* go = CreatePrimitive(type);
+        go->transform().SetPosition(position);
+        go->transform().SetLocalScale(Vector3(scale));
+        go->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        return go;
+    }
+
+    void Render() {
+        win_->BindFramebuffer();
+        renderer_->Draw(win_->width(), win_->height());
+        pixels_ = win_->ReadPixels();
+    }
+
+    // x from the left, y from the bottom, as screen points are.
+    Pixel At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    Pixel At(Vector3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+
+    std::unique_ptr<window::Window> win_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(SceneRendererTest, RedCubeInTheMiddleIsLitRedOnTheCamerasBackground) {
+    Camera* camera = MakeCamera({0, 0, -5});
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    Material* red = Material::Create(Shader::Find("Standard"));
+    red->SetColor({1, 0, 0, 1});
+    Shape(PrimitiveType::Cube, {0, 0, 0}, red);
+
+    Render();
+    const Pixel centre = At(kSize / 2, kSize / 2);
+    EXPECT_GT(centre.r, 120) << centre;
+    EXPECT_LT(centre.r, 250) << "lit, not flat: " << centre;
+    EXPECT_LT(centre.g, 10) << centre;
+    EXPECT_LT(centre.b, 10) << centre;
+    EXPECT_TRUE(Near(At(2, 2), {0, 0, 255}, 2)) << At(2, 2);
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+}
+
+// Whatever the camera, a piece drawn where WorldToScreenPoint puts it is the one its ray hits.
+TEST_F(SceneRendererTest, DrawingLinesUpWithTheCamerasProjectionAndRayCasts) {
+    struct Case {
+        const char* name;
+        Vector3 position, euler;
+        bool orthographic;
+        float fieldOfView;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, -6}, {0, 0, 0}, false, 60},
+        {"wide", {0, 0, -4}, {0, 0, 0}, false, 90},
+        {"from above", {0, 6, -4}, {50, 0, 0}, false, 60},
+        {"turned and rolled", {-5, 1, -3}, {10, 55, 20}, false, 50},
+        {"orthographic", {0, 0, -6}, {0, 0, 0}, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();  // one engine at a time
+        engine_ = std::make_unique<Engine>();
+        Screen::SetSize(kSize, kSize);
+        Camera* camera = MakeCamera(c.position, c.euler);
+        camera->SetOrthographic(c.orthographic);
+        camera->SetOrthographicSize(3);
+        camera->SetFieldOfView(c.fieldOfView);
+        GameObject* green = Shape(PrimitiveType::Cube, {1.2f, 0.8f, 0.5f}, Flat({0, 1, 0, 1}), 0.5f);
+        Shape(PrimitiveType::Cube, {-1.f, -0.7f, 0.5f}, Flat({1, 0, 0, 1}), 0.5f);
+
+        Render();
+        const Vector3 screen = camera->WorldToScreenPoint(green->transform().position());
+        ASSERT_GT(screen.z, 0);
+        EXPECT_TRUE(Near(At(screen), {0, 255, 0}, 2)) << At(screen) << " at " << screen.x << ", " << screen.y;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(camera->ScreenPointToRay(Vector3(screen.x, screen.y, 0)), hit));
+        EXPECT_EQ(&hit.collider->gameObject(), green);
+    }
+}
+
+// Back to front: the far blue quad is blended first, the near green one over it, whatever
+// order they were made in; the opaque red cube behind shows through both.
+TEST_F(SceneRendererTest, TransparentPiecesBlendBackToFrontOverOpaqueOnes) {
+    MakeCamera({0, 0, -5});
+    Shape(PrimitiveType::Cube, {0, 0, 1}, Flat({1, 0, 0, 1}));
+    Shape(PrimitiveType::Quad, {0, 0, -2}, Flat({0, 1, 0, 0.5f}, 3000));  // near, made first
+    Shape(PrimitiveType::Quad, {0, 0, -1}, Flat({0, 0, 1, 0.5f}, 3000));
+
+    Render();
+    // red, then half blue, then half green: (64, 128, 64).
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {64, 128, 64}, 6)) << At(kSize / 2, kSize / 2);
+    // The cube, then both quads in one instanced call, whose instances keep that order.
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+}
+
+// Pieces sharing a mesh and material are one call; hidden ones are not drawn at all.
+TEST_F(SceneRendererTest, SharedMeshesAreInstancedAndHiddenRenderersSkipped) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    camera->SetCullingMask(~(1 << 5));
+    Material* green = Flat({0, 1, 0, 1});
+    for (int i = 0; i < 10; ++i)
+        Shape(PrimitiveType::Cube, {-4.5f + static_cast<float>(i), -2, 0}, green, 0.8f);
+    GameObject* inactive = Shape(PrimitiveType::Cube, {-2, 2, 0}, green);
+    inactive->SetActive(false);
+    GameObject* disabled = Shape(PrimitiveType::Cube, {0, 2, 0}, green);
+    disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
+    GameObject* culled = Shape(PrimitiveType::Cube, {2, 2, 0}, green);
+    culled->SetLayer(5);
+
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    for (float x : {-4.5f, 0.5f, 4.5f})
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({x, -2, 0})), {0, 255, 0}, 2)) << x;
+    for (GameObject* hidden : {inactive, disabled, culled})
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint(hidden->transform().position())), {0, 0, 0}, 2))
+            << hidden->name();
+}
+
+TEST_F(SceneRendererTest, LinesAndSpritesDrawWhereTheyStand) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    Material* sprites = Material::Create(Shader::Find("Sprites/Default"));
+
+    auto* lineObject = GameObject::Create("line");
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(sprites);
+    const Vector3 ends[] = {{-3, -2, 0}, {3, -2, 0}};
+    line->SetPositions(ends);
+    line->SetStartColor({1, 1, 0, 1});
+    line->SetEndColor({1, 1, 0, 1});
+
+    // A flat sprite in its colour, and one cut from a two-pixel image (red left, blue right).
+    auto* flatObject = GameObject::Create("flat");
+    flatObject->transform().SetPosition({-2, 2, 0});
+    auto* flat = flatObject->AddComponent<SpriteRenderer>();
+    flat->SetSharedMaterial(sprites);
+    flat->SetSprite(Sprite::Create("none", {0, 0, 100, 100}));
+    flat->SetColor({0, 1, 1, 1});
+
+    renderer_->SetTextureImage("pair", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    auto* texturedObject = GameObject::Create("textured");
+    texturedObject->transform().SetPosition({2, 2, 0});
+    auto* textured = texturedObject->AddComponent<SpriteRenderer>();
+    textured->SetSharedMaterial(sprites);
+    textured->SetSprite(Sprite::Create("pair", {0, 0, 2, 1}, {0.5f, 0.5f}, 1.f));  // 2 x 1 units
+
+    Render();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, -2, 0})), {255, 255, 0}, 2));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-2, 2, 0})), {0, 255, 255}, 2));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.6f, 2, 0})), {255, 0, 0}, 40));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({2.4f, 2, 0})), {0, 0, 255}, 40));
+
+    textured->SetFlipX(true);
+    Render();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.6f, 2, 0})), {0, 0, 255}, 40));
+}
+
+TEST_F(SceneRendererTest, NoMainCameraDrawsNothing) {
+    Shape(PrimitiveType::Cube, {0, 0, 0}, Flat({1, 0, 0, 1}));
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 0);
+}
+
+}  // namespace
