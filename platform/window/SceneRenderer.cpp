@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/window/GlProgram.h"
 
 namespace platform::window {
 
@@ -163,41 +164,6 @@ Color MainColor(const Renderer& r, const Material* material) {
     if (material && !material->HasProperty(id) && c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0)
         return Color::white();
     return c;
-}
-
-bool Compile(GLuint shader, const char* source, std::string* error) {
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("scene renderer: shader does not compile: ") + log;
-    return false;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    GLuint program = 0;
-    if (Compile(vs, vertex, error) && Compile(fs, fragment, error)) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            if (error) *error = std::string("scene renderer: program does not link: ") + log;
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return program;
 }
 
 // Area-weighted vertex normals, for meshes that come without theirs.
@@ -365,9 +331,9 @@ bool SceneRenderer::Init(std::string* error) {
         if (error) *error = "scene renderer: no current OpenGL context";
         return false;
     }
-    s.meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    s.meshProgram = LinkProgram(kMeshVertex, kMeshFragment, "scene renderer", error);
     if (!s.meshProgram) return false;
-    s.lineProgram = Link(kLineVertex, kLineFragment, error);
+    s.lineProgram = LinkProgram(kLineVertex, kLineFragment, "scene renderer", error);
     if (!s.lineProgram) return false;
     s.uMeshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
     s.uUvRect = glGetUniformLocation(s.meshProgram, "uUvRect");

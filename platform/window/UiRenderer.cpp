@@ -16,6 +16,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/window/GlProgram.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenProjector.h"
 #include "platform/ui/Text.h"
@@ -55,17 +56,6 @@ void main() {
 }
 )";
 
-bool Compile(GLuint shader, const char* source, std::string* error) {
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("ui renderer: shader does not compile: ") + log;
-    return false;
-}
 
 float Clamp01(float v) {
     return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
@@ -153,23 +143,8 @@ bool UiRenderer::Init(const std::filesystem::path& fontFile, std::string* error)
     }
     TTF_CloseFont(probe);
 
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    bool compiled = Compile(vs, kVertexShader, error) && Compile(fs, kFragmentShader, error);
-    if (compiled) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (!compiled) return false;
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        if (error) *error = "ui renderer: shader program does not link";
-        return false;
-    }
+    program_ = LinkProgram(kVertexShader, kFragmentShader, "ui renderer", error);
+    if (!program_) return false;
     viewportLocation_ = glGetUniformLocation(program_, "viewport");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "tex"), 0);

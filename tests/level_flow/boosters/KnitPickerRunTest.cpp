@@ -99,15 +99,15 @@ class KnitPickerRunTest : public ::testing::Test {
     }
 
     // Three open boxes of the given colours and filled counts.
-    void Boxes(std::vector<std::pair<RuviColor, int>> spec) {
+    void Boxes(std::vector<std::pair<RuviColor, int>> layout) {
         slots->UnregisterAllSlots();
         area->Initialize();
-        boxes->Initialize(gm, static_cast<int32_t>(spec.size()), 30);
+        boxes->Initialize(gm, static_cast<int32_t>(layout.size()), 30);
         boxes->SpawnAllAtStart();
-        for (size_t i = 0; i < spec.size(); ++i) {
+        for (size_t i = 0; i < layout.size(); ++i) {
             Box* box = BoxAt(i);
-            box->Recolor(spec[i].first);
-            for (int k = 0; k < spec[i].second; ++k) box->slots[static_cast<size_t>(k)]->IsFilled = true;
+            box->Recolor(layout[i].first);
+            for (int k = 0; k < layout[i].second; ++k) box->slots[static_cast<size_t>(k)]->IsFilled = true;
         }
     }
     Box* BoxAt(size_t i) const { return boxes->ActiveBoxes()[i].Get(); }
