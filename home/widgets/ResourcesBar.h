@@ -19,6 +19,10 @@ class ResourcesBar : public platform::Behaviour {
     platform::Ref<platform::RectTransform> coinIcon;
     platform::Ref<platform::Text> txtCoin;
 
+    // The coin bar of a level popup's template: "CoinBar" at the top of the popup's root, with its
+    // coin icon and count.
+    static ResourcesBar* BuildPopupCoinBar(platform::GameObject& popupRoot);
+
     void OnEnable() override { Update(); }
     void Update() override;
 

@@ -419,10 +419,7 @@ void BuildMoreBoosterPopup(GameObject& root) {
         Ui::TextChild(popup->btnBuyAdsGray->gameObject(), "TxtAdsCountGray", {0, -50}, {200, 60}, "");
     popup->btnClose = Ui::ButtonChild(*panel, "BtnClose", {390, 490}, {100, 100});
 
-    GameObject* coinBarObject = Ui::Child(root, "CoinBar", {0, 880}, {360, 100});
-    auto* coinBar = coinBarObject->AddComponent<ResourcesBar>();
-    coinBar->txtCoin = Ui::TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
-    popup->coinBar = coinBar;
+    popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

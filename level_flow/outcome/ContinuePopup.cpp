@@ -655,11 +655,7 @@ void BuildContinuePopup(GameObject& root) {
     GameObject* banners = Ui::Child(root, "BannerArea", {0, 700}, {1000, 360});
     popup->bannerArea = banners->AddComponent<ContinueBannerArea>();
 
-    GameObject* coinBarObject = Ui::Child(root, "CoinBar", {0, 880}, {360, 100});
-    auto* coinBar = coinBarObject->AddComponent<ResourcesBar>();
-    coinBar->coinIcon = Ui::RectOf(*Ui::Child(*coinBarObject, "CoinIcon", {-130, 0}, {80, 80}));
-    coinBar->txtCoin = Ui::TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
-    popup->coinBar = coinBar;
+    popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

@@ -449,11 +449,7 @@ void BuildWinPopup(GameObject& root) {
     popup->objfConfetti = Ui::Child(root, "Confetti", {0, 600}, {1080, 600});
     popup->objWinVFX = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});
 
-    GameObject* coinBarObject = Ui::Child(root, "CoinBar", {0, 880}, {360, 100});
-    auto* coinBar = coinBarObject->AddComponent<ResourcesBar>();
-    coinBar->coinIcon = Ui::RectOf(*Ui::Child(*coinBarObject, "CoinIcon", {-130, 0}, {80, 80}));
-    coinBar->txtCoin = Ui::TextChild(*coinBarObject, "TxtCoin", {40, 0}, {200, 80}, "0");
-    popup->coinBar = coinBar;
+    popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

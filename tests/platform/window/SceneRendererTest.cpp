@@ -18,6 +18,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowTestSupport.h"
 
 using namespace platform;
 using platform::window::SceneRenderer;
@@ -26,13 +27,7 @@ namespace {
 
 constexpr int kSize = 160;
 
-struct Pixel {
-    int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
-    return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using window_test::Pixel;
 
 bool Near(Pixel a, Pixel b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -44,11 +39,7 @@ class SceneRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        window::WindowOptions options;
-        options.width = options.height = kSize;
-        options.hidden = true;
-        options.vsync = false;
-        win_ = window::Window::Open(options, &error);
+        win_ = window_test::OpenHiddenWindow(kSize, &error);
         if (!win_) GTEST_SKIP() << "no window can be opened: " << error;
         engine_ = std::make_unique<Engine>();
         Screen::SetSize(win_->width(), win_->height());
@@ -94,10 +85,7 @@ class SceneRendererTest : public ::testing::Test {
     }
 
     // x from the left, y from the bottom, as screen points are.
-    Pixel At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 4;
-        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-    }
+    Pixel At(int x, int y) const { return window_test::PixelAt(pixels_, kSize, kSize, x, y); }
     Pixel At(Vector3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 
     std::unique_ptr<window::Window> win_;

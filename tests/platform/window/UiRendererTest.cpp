@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/window/UiRenderer.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowTestSupport.h"
 
 using namespace platform;
 using platform::window::UiRenderer;
@@ -25,20 +26,14 @@ namespace {
 
 constexpr int kSize = 200;
 
-struct Pixel {
-    int r, g, b;
-};
+using window_test::Pixel;
 
 // A hidden 200 x 200 window with the UI renderer, over an engine whose screen matches it.
 class UiRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        window::WindowOptions options;
-        options.width = options.height = kSize;
-        options.hidden = true;
-        options.vsync = false;
-        win_ = window::Window::Open(options, &error);
+        win_ = window_test::OpenHiddenWindow(kSize, &error);
         if (!win_) GTEST_SKIP() << "no window can be opened: " << error;
         Screen::SetSize(win_->width(), win_->height());
         renderer_ = std::make_unique<UiRenderer>();
@@ -60,10 +55,7 @@ class UiRendererTest : public ::testing::Test {
         pixels_ = win_->ReadPixels();
     }
     // x and y in pixels from the lower-left corner, as the UI places things.
-    Pixel At(int x, int y) const {
-        size_t i = (size_t(win_->height() - 1 - y) * size_t(win_->width()) + size_t(x)) * 4;
-        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-    }
+    Pixel At(int x, int y) const { return window_test::PixelAt(pixels_, win_->width(), win_->height(), x, y); }
     int CountNear(Pixel colour, int x0, int x1) const {
         int n = 0;
         for (int y = 0; y < win_->height(); ++y)
