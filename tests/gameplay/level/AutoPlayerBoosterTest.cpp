@@ -11,6 +11,7 @@
 #include "framework/boot/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/LevelSceneTest.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level/GameplayScene.h"
@@ -37,47 +38,12 @@ namespace {
 
 // The level scene with its play screen: the first level loaded and its intro over, the player then
 // taken to a later level's stock and locks.
-class AutoPlayerBoosterTest : public ::testing::Test {
+class AutoPlayerBoosterTest : public LevelSceneTest {
   protected:
     void SetUp() override {
-        platform::Input::Reset();
-        engine = std::make_unique<platform::Engine>();
-        platform::Random::InitState(1);
-        engine->Tick();
-        LevelTemplates::Register();
-        LevelExitGate::ResetForTests();
-        BoosterButtonBar::ResetForTests();
-        TempData::IsNightmareLevel = false;
-        TempData::IsGameplayClicked = false;
-        GameData::Install(GameData::CreateGameData());
-        GameData::Instance()->level = 1;
-
-        GameConfig::EnsureRegistered();
-        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
-        ASSERT_NE(config, nullptr);
-        GameplayScene::RegisterTemplates();
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
-            manager->gameConfig = config;
-            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
-            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
-            GameplayInput::Build();
-            screen = GameUIController::BuildDefault();
-        }
-        manager->LoadLevel();
-        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
-        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+        ASSERT_NO_FATAL_FAILURE(StartLevelScene(true));
         area = WaitingAreaManager::Instance();
         ASSERT_NE(area, nullptr);
-    }
-    void TearDown() override {
-        platform::TouchGestures::SetGuiHitTest({});
-        LevelExitGate::ResetForTests();
-        BoosterButtonBar::ResetForTests();
-        TempData::IsGameplayClicked = false;
-        GameData::Install(nullptr);
-        platform::Input::Reset();
     }
 
     // The player at that level with that stock, and that many waiting slots marked as holding a
@@ -99,11 +65,6 @@ class AutoPlayerBoosterTest : public ::testing::Test {
     }
     int32_t WaitingSlotCount() const { return static_cast<int32_t>(area->GetWaitingSlots().size()); }
 
-    platform::ScopedLogCapture log;
-    std::unique_ptr<platform::Engine> engine;
-    GameManager* manager = nullptr;
-    BoosterManager* boosters = nullptr;
-    GameUIController* screen = nullptr;
     WaitingAreaManager* area = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "framework/boot/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
+#include "gameplay/level/LevelSceneTest.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/LevelTemplates.h"
@@ -28,46 +29,15 @@ namespace {
 
 // The level scene as it plays: the play area, the input rig, the booster manager and a level
 // manager with the shipped configuration, with the first level loaded and its intro over.
-class AutoPlayerTest : public ::testing::Test {
+class AutoPlayerTest : public LevelSceneTest {
   protected:
     void SetUp() override {
-        platform::Input::Reset();
-        engine = std::make_unique<platform::Engine>();
-        platform::Random::InitState(1);  // the same deal of box colours every run
-        engine->Tick();
-        LevelTemplates::Register();
-        LevelExitGate::ResetForTests();
-        TempData::IsNightmareLevel = false;
-        TempData::IsGameplayClicked = false;
-        GameData::Install(GameData::CreateGameData());
-        GameData::Instance()->level = 1;
-
-        GameConfig::EnsureRegistered();
-        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
-        ASSERT_NE(config, nullptr);
-        // Woken together once every field is set, as the scene load wakes them.
-        GameplayScene::RegisterTemplates();
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
-            manager->gameConfig = config;
-            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
-            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
-            GameplayInput::Build();
-        }
         platform::TouchGestures::OnFingerTap().Add(countTap);
-
-        manager->LoadLevel();
-        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
-        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+        ASSERT_NO_FATAL_FAILURE(StartLevelScene(false));
     }
     void TearDown() override {
         platform::TouchGestures::OnFingerTap().Remove(countTap);
-        platform::TouchGestures::SetGuiHitTest({});
-        LevelExitGate::ResetForTests();
-        TempData::IsGameplayClicked = false;
-        GameData::Install(nullptr);
-        platform::Input::Reset();
+        LevelSceneTest::TearDown();
     }
 
     // Frames with the player, until the level is over (bounded).
@@ -78,10 +48,6 @@ class AutoPlayerTest : public ::testing::Test {
         }
     }
 
-    platform::ScopedLogCapture log;
-    std::unique_ptr<platform::Engine> engine;
-    GameManager* manager = nullptr;
-    BoosterManager* boosters = nullptr;
     int fingerTaps = 0;
     platform::Delegate<platform::Finger*> countTap{[this](platform::Finger*) { ++fingerTaps; }};
 };

@@ -1,0 +1,76 @@
+#pragma once
+// A fixture of the level scene as it plays: the play area, the input rig, the booster manager
+// and a level manager with the shipped configuration (and, when asked, the play screen), with the
+// first level loaded and its intro over.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/boot/GameConfig.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/level/GameplayScene.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "gameplay/model/GameplayInput.h"
+#include "level_flow/boosters/BoosterItem.h"
+#include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/outcome/LevelExitGate.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchGestures.h"
+#include "player_data/record/GameData.h"
+
+class LevelSceneTest : public ::testing::Test {
+  protected:
+    // Call with ASSERT_NO_FATAL_FAILURE from SetUp.
+    void StartLevelScene(bool withScreen) {
+        platform::Input::Reset();
+        engine = std::make_unique<platform::Engine>();
+        platform::Random::InitState(1);  // the same deal of box colours every run
+        engine->Tick();
+        LevelTemplates::Register();
+        LevelExitGate::ResetForTests();
+        BoosterButtonBar::ResetForTests();
+        TempData::IsNightmareLevel = false;
+        TempData::IsGameplayClicked = false;
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 1;
+
+        GameConfig::EnsureRegistered();
+        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
+        ASSERT_NE(config, nullptr);
+        // Woken together once every field is set, as the scene load wakes them.
+        GameplayScene::RegisterTemplates();
+        {
+            platform::ConstructionScope scope;
+            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+            manager->gameConfig = config;
+            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
+            GameplayInput::Build();
+            if (withScreen) screen = GameUIController::BuildDefault();
+        }
+        manager->LoadLevel();
+        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
+        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+    }
+    void TearDown() override {
+        platform::TouchGestures::SetGuiHitTest({});
+        LevelExitGate::ResetForTests();
+        BoosterButtonBar::ResetForTests();
+        TempData::IsGameplayClicked = false;
+        GameData::Install(nullptr);
+        platform::Input::Reset();
+    }
+
+    platform::ScopedLogCapture log;
+    std::unique_ptr<platform::Engine> engine;
+    GameManager* manager = nullptr;
+    BoosterManager* boosters = nullptr;
+    GameUIController* screen = nullptr;
+};
