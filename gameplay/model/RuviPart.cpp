@@ -9,6 +9,7 @@
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviMessages.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
+#include "gameplay/play_area/SlotManager.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -149,6 +150,11 @@ void RuviPart::ClearDeco() {
 
 void RuviPart::OnFingerTap(platform::Finger* finger) {
     if (isDissolving_ || dissolveRoutine_.IsRunning()) return;
+    // A piece no slot can take stays where it is: a full waiting area with boxes of other colours
+    // (a revive's extra box still on its way) would otherwise let it dissolve into nowhere, leaving
+    // its node on the board and its stack unreachable.
+    if (SlotManager* slots = SlotManager::Instance(); slots && !slots->FindNextAvailableSlot(CurrentColor(), true))
+        return;
     platform::Ref<RuviPart> self(this);
     // The slot and level managers handle the tap first: the piece's node has its slot before the
     // next layer shows.

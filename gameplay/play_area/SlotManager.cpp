@@ -63,6 +63,12 @@ bool SlotManager::IsRegistered(const Slot* slot) const {
 }
 
 Slot* SlotManager::GetNextAvailableSlot(RuviColor partColor, bool checkWaiting) {
+    Slot* chosen = FindNextAvailableSlot(partColor, checkWaiting);
+    if (chosen) Take(allSlots, chosen);
+    return chosen;
+}
+
+Slot* SlotManager::FindNextAvailableSlot(RuviColor partColor, bool checkWaiting) const {
     tmpBoxSlots.clear();
     for (auto& ref : allSlots) {
         Slot* slot = ref.Get();
@@ -88,7 +94,6 @@ Slot* SlotManager::GetNextAvailableSlot(RuviColor partColor, bool checkWaiting) 
                 break;
             }
         tmpBoxSlots.clear();
-        Take(allSlots, chosen);
         return chosen;
     }
     if (!checkWaiting) return nullptr;
@@ -103,7 +108,6 @@ Slot* SlotManager::GetNextAvailableSlot(RuviColor partColor, bool checkWaiting) 
             leftX = x;
         }
     }
-    if (leftmost) Take(allSlots, leftmost);
     return leftmost;
 }
 

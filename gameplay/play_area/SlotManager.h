@@ -34,6 +34,9 @@ class SlotManager : public platform::Behaviour, public platform::IListener<RuviC
 
     // The slot for a piece of the colour, taken out of the registry; none when there is none.
     Slot* GetNextAvailableSlot(RuviColor partColor, bool checkWaiting);
+    // The slot GetNextAvailableSlot would take, left in the registry: whether a tap on a piece of
+    // the colour has anywhere to go.
+    Slot* FindNextAvailableSlot(RuviColor partColor, bool checkWaiting) const;
     // The first registered, unfilled slot of the box that accepts the colour; stays registered.
     Slot* GetNextAvailableSlotInBox(RuviColor partColor, const Box* preferredBox) const;
     // Near-miss analytics: a piece sent to the waiting area while an open box of a look-alike colour

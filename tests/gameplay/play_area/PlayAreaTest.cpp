@@ -438,6 +438,32 @@ TEST_F(PlayAreaTest, OneLeftWarningAndFullAreaBlock) {
     EXPECT_EQ(area->GetColorToUnlockNextBoxRevive(), RuviColor::Pink);
 }
 
+// A revive's extra box is still on its way while the waiting area stays full: a tap on a piece of
+// another colour has nowhere to go, and the piece must stay on the model rather than dissolve
+// with its node left on the board (its stack could never be played again).
+TEST_F(PlayAreaTest, ATapNoSlotCanTakeLeavesThePieceOnTheModel) {
+    Pieces(RuviColor::Blue, 6);
+    StartLevel(2);
+    for (int i = 0; i < 5; ++i) Tap(Piece(RuviColor::Pink));
+    ASSERT_TRUE(area->IsAllWaitingSlotsFilled());
+
+    RuviPart* pink = Piece(RuviColor::Pink);
+    pink->OnFingerTap(nullptr);
+    RuviPartInfo* info = nullptr;
+    ASSERT_TRUE(gm->TryGetInfoByPart(pink, info));
+    EXPECT_EQ(info->State(), PartState::OnBoard);
+    EXPECT_FALSE(pink->IsDissolving());
+    RunSeconds(1.f);
+    EXPECT_TRUE(pink->gameObject().activeSelf());
+
+    // A piece a box takes is still tapped as before.
+    RuviPart* blue = Piece(RuviColor::Blue);
+    blue->OnFingerTap(nullptr);
+    ASSERT_TRUE(gm->TryGetInfoByPart(blue, info));
+    EXPECT_NE(info->State(), PartState::OnBoard);
+    EXPECT_TRUE(blue->IsDissolving());
+}
+
 TEST_F(PlayAreaTest, CleanTutorialFiresOnceAtTheFourthWaitingFillOfItsLevel) {
     gm->currentLevel = 8;
     Pieces(RuviColor::Blue, 6);
