@@ -53,17 +53,44 @@ void BM_RunningTweensBaseline(benchmark::State& state) {
 BENCHMARK(BM_RunningTweensBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // 10,000 two-value tweens (a Vector2 through a getter and a setter, InOutSine, looping yoyo) stepped
-// one frame at a time: variant 0 by the engine's tween library, variant 1 by a plain loop over an
-// array doing the same job (same values, ease and setters), the bar the library must meet.
+// one frame at a time, the bar being a plain loop over an array doing the same job with the same
+// values, ease and setters:
+//  - plain 0: the engine's tween library (one engine frame, whose tween phase steps them);
+//  - plain 1: a plain loop library: each tween keeps its ease, loop type and loop count, as any
+//    library's tweens must, and ends on its end value once its loops are done;
+//  - plain 2: the same loop with this job's settings written into it (one ease, yoyo, endless),
+//    which no library can do: the floor under any general stepping.
 struct PlainTween {
     Vector2 from;
     Vector2 to;
     float duration;
     float elapsed = 0.f;
+    Ease ease = Ease::InOutSine;
+    LoopType loopType = LoopType::Yoyo;
+    int loops = -1;  // -1: endless
+    bool done = false;
     std::function<void(Vector2)> setter;
 };
 
 void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+    for (PlainTween& tween : tweens) {
+        if (tween.done) continue;
+        tween.elapsed += deltaTime;
+        if (tween.loops >= 0 && tween.elapsed >= tween.duration * static_cast<float>(tween.loops)) {
+            tween.done = true;
+            const bool backAtStart = tween.loopType == LoopType::Yoyo && tween.loops % 2 == 0;
+            tween.setter(backAtStart ? tween.from : tween.to);
+            continue;
+        }
+        const float loops = std::floor(tween.elapsed / tween.duration);
+        float t = tween.elapsed / tween.duration - loops;
+        if (tween.loopType == LoopType::Yoyo && static_cast<int64_t>(loops) % 2 == 1) t = 1.f - t;
+        const float share = EaseValue(tween.ease, t);
+        tween.setter(tween.from + (tween.to - tween.from) * share);
+    }
+}
+
+void StepFixedPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
     for (PlainTween& tween : tweens) {
         tween.elapsed += deltaTime;
         const float loops = std::floor(tween.elapsed / tween.duration);
@@ -77,15 +104,20 @@ void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
 void BM_TwoValueTweens(benchmark::State& state) {
     Engine engine;
     const auto count = static_cast<size_t>(state.range(0));
-    const bool plain = state.range(1) == 1;
+    const int64_t variant = state.range(1);
     std::vector<Vector2> values(count, Vector2(0, 0));
     std::vector<PlainTween> reference;
     for (size_t i = 0; i < count; ++i) {
         Vector2* v = &values[i];
         const Vector2 end(1.f + 0.001f * static_cast<float>(i % 100), 2.f);
         const float duration = 0.5f + 0.001f * static_cast<float>(i % 100);
-        if (plain) {
-            reference.push_back({*v, end, duration, 0.f, [v](Vector2 x) { *v = x; }});
+        if (variant != 0) {
+            PlainTween tween{};
+            tween.from = *v;
+            tween.to = end;
+            tween.duration = duration;
+            tween.setter = [v](Vector2 x) { *v = x; };
+            reference.push_back(std::move(tween));
         } else {
             Tweens::To([v] { return *v; }, [v](Vector2 x) { *v = x; }, end, duration)
                 .SetEase(Ease::InOutSine)
@@ -95,8 +127,10 @@ void BM_TwoValueTweens(benchmark::State& state) {
     engine.Tick();
     const float step = 1.f / 60.f;
     for (auto _ : state) {
-        if (plain) {
+        if (variant == 1) {
             StepPlainTweens(reference, step);
+        } else if (variant == 2) {
+            StepFixedPlainTweens(reference, step);
         } else {
             engine.Tick();
         }
@@ -108,7 +142,17 @@ BENCHMARK(BM_TwoValueTweens)
     ->ArgNames({"tweens", "plain"})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Unit(benchmark::kMicrosecond);
+
+// An engine frame without tweens or objects: what BM_TwoValueTweens's library variant pays
+// besides the tweens.
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine engine;
+    engine.Tick();
+    for (auto _ : state) engine.Tick();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 struct Popup {
     RectTransform* root;
@@ -189,3 +233,4 @@ void BM_PopupSequencesRun(benchmark::State& state) {
 BENCHMARK(BM_PopupSequencesRun)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+

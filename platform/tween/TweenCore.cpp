@@ -96,6 +96,10 @@ bool TweenCore::Goto(double to, StepMode mode) {
     if (!startupDone) {
         if (!Startup()) return false;
         startupDone = true;
+        // Duration and loops are fixed from here on (startup may have set the duration from a
+        // speed): the running frame's step reads them as these two.
+        inverseDuration = duration > 0 ? 1.0 / duration : 0.0;
+        runningEnd = duration > 0 ? FullDuration() : 0.0;
         locked = true;
     }
     double full = FullDuration();
@@ -149,19 +153,36 @@ void TweenCore::Step(double dt) {
     locked = true;
     // The usual frame of a running tween: started, forward, no callbacks to fire, and staying
     // inside its loops. What Goto would do then, without its checks for everything else.
-    // One division gives both the loop and the share of it: this runs for every running tween
-    // every frame, and a second division would sit on the way to the value.
-    if (delayComplete && !backwards && startupDone && playedOnce && !callbacks && duration > 0 &&
-        !TargetGone()) {
+    // This runs for every running tween every frame, so the time math is kept short: the
+    // loop count comes from a product with the stored inverse and an integer conversion
+    // (no division, no floor call). The time itself stays the double accumulator `elapsed`,
+    // so long and looping tweens do not drift, and ends are reached through Goto, which
+    // writes the exact end value.
+    if (delayComplete && !backwards && startupDone && playedOnce && !callbacks && !TargetGone()) {
         const double to = elapsed + dt;
-        if (to > 0 && (Infinite() || to < duration * loops)) {
-            const double loopsDone = to / duration;
-            const double index = std::floor(loopsDone);
-            if (index <= 1e9) {
+        // runningEnd is 0 for a tween without length, which therefore never runs here.
+        if (to > 0 && to < runningEnd) {
+            const double loopsDone = to * inverseDuration;
+            if (loopsDone < 1e9) {
+                // to > 0, so the conversion's truncation is the floor.
+                int index = static_cast<int>(loopsDone);
+                // The product may sit a rounding off a loop's edge: the loop is the one the
+                // time is in, as a division would say.
+                double share = loopsDone - index;
+                double position = to - index * duration;
+                if (position < 0) {
+                    --index;
+                    position += duration;
+                    share = position * inverseDuration;
+                } else if (position >= duration) {
+                    ++index;
+                    position -= duration;
+                    share = position * inverseDuration;
+                }
                 elapsed = to;
-                completedLoops = static_cast<int>(index);
+                completedLoops = index;
                 complete = false;
-                ApplyRunning(completedLoops, to - index * duration, static_cast<float>(loopsDone - index));
+                ApplyRunning(index, position, static_cast<float>(share));
                 return;
             }
         }
@@ -629,11 +650,14 @@ void TweenManager::Update() {
     // Tweens made during this pass wait for the next frame.
     size_t count = roots_.size();
     for (size_t i = 0; i < count; ++i) {
-        // Thousands of tweens do not fit the cache: the ones a few steps ahead are fetched while
-        // this one runs (its state first, then the subclass's values after it).
+        // Thousands of tweens do not fit the cache: the lines a running step reads of the tween a
+        // few steps ahead (the core's two, and the value tween's fields after the core) are
+        // fetched while this one runs.
         if (i + kPrefetchAhead < count) {
             const char* ahead = reinterpret_cast<const char*>(roots_[i + kPrefetchAhead].get());
-            for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(TweenCore));
         }
         TweenCore* tween = roots_[i].get();
         if (!tween->active || tween->parent) continue;

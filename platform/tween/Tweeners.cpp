@@ -71,11 +71,12 @@ class ValueTweener final : public TweenerCore {
     using C = Components<T>;
     static constexpr unsigned kAll = (1u << C::count) - 1;
 
-    // What each frame's write reads first; the getter and the given end are read at the start.
+    // What each frame's write reads, in the cache line after the core's (beside the snapping
+    // flag); the getter and the given end are read at the start.
+    unsigned mask = kAll;
     std::function<void(T)> setter;
     T start{};
     T end{};
-    unsigned mask = kAll;
     std::function<T()> getter;
     T endValue{};
 
@@ -104,8 +105,18 @@ class ValueTweener final : public TweenerCore {
         Write(EasedShare(loopIndex, position), loopType == LoopType::Incremental ? loopIndex : 0);
     }
     void ApplyRunning(int loopIndex, double, float share) override {
-        if (loopType == LoopType::Yoyo && (loopIndex & 1)) share = 1 - share;
-        Write(ease.Evaluate(share), loopType == LoopType::Incremental ? loopIndex : 0);
+        // A select rather than a branch: the loops of many tweens turn at unrelated frames, so
+        // a branch on the loop's parity is one the processor cannot learn.
+        const float reversed = 1 - share;
+        share = loopType == LoopType::Yoyo && (loopIndex & 1) ? reversed : share;
+        const float e = ease.Evaluate(share);
+        if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, float>) {
+            if (mask == kAll && loopType != LoopType::Incremental && !snapping) {
+                setter(e == 1.f ? end : e == 0.f ? start : start + (end - start) * e);
+                return;
+            }
+        }
+        Write(e, loopType == LoopType::Incremental ? loopIndex : 0);
     }
 
     void Write(float e, int increments) override {

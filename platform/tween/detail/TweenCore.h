@@ -57,7 +57,8 @@ struct EaseSpec {
 
 class TweenManager;
 
-class TweenCore {
+// Aligned to a cache line, so the lines a running frame reads are whole lines of the object.
+class alignas(64) TweenCore {
   public:
     TweenCore();
     virtual ~TweenCore();
@@ -94,17 +95,22 @@ class TweenCore {
     void Fire(TweenCallback TweenCallbacks::*which);
     TweenCallbacks& EnsureCallbacks();
 
-    // The fields every frame's step reads come first, so a running tween's state sits in the
-    // first cache lines of the object; what is set once or rarely read follows.
+    // A running frame's step reads the object's first two cache lines and, for a value tween,
+    // the first line of the subclass's fields (see ValueTweener), and nothing else: the first
+    // line holds the timing and the state flags, the second the ease and what is asked to be
+    // empty, the third what is set once or rarely read. Thousands of running tweens do not
+    // fit the cache, so every line a frame reads per tween counts.
 
     // Timing.
     double elapsed = 0;  // over all loops, 0..FullDuration()
+    // Set at startup for the running frame's step: 1 / duration, and the end of the last loop
+    // (infinity for infinite loops, 0 without a duration).
+    double inverseDuration = 0;
+    double runningEnd = 0;
     double duration = 0;
-    int loops = 1;
-    int completedLoops = 0;
     float timeScale = 1;
+    int completedLoops = 0;
     LoopType loopType = LoopType::Restart;
-    EaseSpec ease;
 
     // State.
     bool active = true;
@@ -114,18 +120,13 @@ class TweenCore {
     bool startupDone = false;
     bool playedOnce = false;
     bool delayComplete = true;
-    bool autoKill = true;
     bool unscaled = false;
     bool locked = false;  // stepped, started or nested: timing settings are fixed
+    bool autoKill = true;
     bool relative = false;
     bool speedBased = false;
-    bool released = false;
 
-    // Identity.
-    enum class IdKind : uint8_t { None, Int, String };
-    IdKind idKind = IdKind::None;
-    int intId = 0;
-
+    EaseSpec ease;
     // Nesting: the owning sequence.
     TweenCore* parent = nullptr;
     std::unique_ptr<TweenLink> link;
@@ -133,6 +134,12 @@ class TweenCore {
     std::shared_ptr<LifeToken> targetLife;
 
     // Rarely read.
+    int loops = 1;
+    bool released = false;
+    // Identity.
+    enum class IdKind : uint8_t { None, Int, String };
+    IdKind idKind = IdKind::None;
+    int intId = 0;
     double delay = 0;
     double elapsedDelay = 0;
     double sequencedStart = 0;  // where the tween starts in its sequence
