@@ -1165,7 +1165,12 @@ std::string WriteRecordTextCached(const void* record, json_detail::FieldsFn fiel
             : entries(entries), recordName(recordName) {}
         void Visit(std::string_view key, void* field, const FieldOps& ops) override {
             const std::size_t at = index++;
-            if (at < entries.size() && (entries[at].ops != &ops || entries[at].key != key)) {
+            // The keys are the field list's own literals, so the same key is nearly always the
+            // same pointer; the text is compared only when it is not.
+            if (at < entries.size() &&
+                (entries[at].ops != &ops ||
+                 (entries[at].key.data() != key.data() && entries[at].key != key) ||
+                 entries[at].key.size() != key.size())) {
                 // A field list that visits differently from one write to the next: start over.
                 for (std::size_t i = at; i < entries.size(); ++i)
                     if (entries[i].value) entries[i].ops->destroy(entries[i].value);
@@ -1202,14 +1207,18 @@ std::string WriteRecordTextCached(const void* record, json_detail::FieldsFn fiel
             if (cache.entries_[i].value) cache.entries_[i].ops->destroy(cache.entries_[i].value);
         cache.entries_.resize(visitor.index);
     }
-    std::string out;
-    out.reserve(visitor.size + 1);
-    out += '{';
+    // visitor.size is the exact length: the braces and, per field, its text and a separator.
+    std::string out(cache.entries_.empty() ? 2 : visitor.size, '\0');
+    char* at = out.data();
+    *at++ = '{';
     for (std::size_t i = 0; i < cache.entries_.size(); ++i) {
-        if (i) out += ',';
-        out += cache.entries_[i].text;
+        if (i) *at++ = ',';
+        const std::string& text = cache.entries_[i].text;
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
     }
-    out += '}';
+    *at++ = '}';
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

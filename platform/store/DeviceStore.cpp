@@ -818,6 +818,18 @@ void DeviceStore::SetFloat(std::string_view key, float value) {
 
 void DeviceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
+    // A record is saved by rewriting its text under the same key after almost every change:
+    // the text is compared and copied into the string already held, with no new value made.
+    impl_->KeepUnreadableBeforeWrite(key);
+    auto it = impl_->values.find(key);
+    if (it != impl_->values.end()) {
+        if (auto* held = std::get_if<std::string>(&it->second)) {
+            if (*held == value) return;  // already stored or already pending
+            held->assign(value);
+            impl_->MarkDirty(key);
+            return;
+        }
+    }
     impl_->Set(key, Value(std::in_place_type<std::string>, value));
 }
 
