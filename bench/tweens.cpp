@@ -72,7 +72,8 @@ struct PlainTween {
     std::function<void(Vector2)> setter;
 };
 
-void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+// Not inlined, so profiles show the loop apart from the set-up.
+[[gnu::noinline]] void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
     for (PlainTween& tween : tweens) {
         if (tween.done) continue;
         tween.elapsed += deltaTime;
@@ -90,7 +91,7 @@ void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
     }
 }
 
-void StepFixedPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+[[gnu::noinline]] void StepFixedPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
     for (PlainTween& tween : tweens) {
         tween.elapsed += deltaTime;
         const float loops = std::floor(tween.elapsed / tween.duration);

@@ -116,8 +116,11 @@ class ValueTweener final : public TweenerCore {
                 return;
             }
         }
-        Write(e, loopType == LoopType::Incremental ? loopIndex : 0);
+        WriteApart(e, loopType == LoopType::Incremental ? loopIndex : 0);
     }
+
+    // Write, kept out of the running frame's path so that path stays short.
+    [[gnu::noinline]] void WriteApart(float e, int increments) { Write(e, increments); }
 
     void Write(float e, int increments) override {
         if (mask == kAll && !increments && !snapping) {
