@@ -960,7 +960,8 @@ int RunHost(const HostOptions& options) {
         window = platform::window::Window::Open(windowOptions, &windowError);
         if (window) {
             frameRenderer = std::make_unique<platform::window::FrameRenderer>();
-            if (!frameRenderer->Init(TANGLORY_DEFAULT_FONT, &windowError)) {
+            const std::filesystem::path font = options.font.empty() ? TANGLORY_DEFAULT_FONT : options.font;
+            if (!frameRenderer->Init(font, &windowError)) {
                 frameRenderer.reset();  // its GL objects go before the context
                 window.reset();
             }
@@ -1070,6 +1071,7 @@ int RunHost(const HostOptions& options) {
             int maxFrames = options.frames.value_or(-1);
             double maxSeconds = options.seconds.value_or(bounded || interactive ? -1.0 : kBootBoundSeconds);
             auto start = std::chrono::steady_clock::now();
+            bool framesDrawn = false;
             for (int frame = 0; !g_stop && !platform::Application::quitRequested(); ++frame) {
                 if (maxFrames >= 0 && frame >= maxFrames) break;
                 // Closing the window stops the run as Ctrl-C does: the save is flushed on the way out.
@@ -1103,6 +1105,7 @@ int RunHost(const HostOptions& options) {
                     window->BindFramebuffer();
                     frameRenderer->Draw(window->width(), window->height());
                     window->Present();
+                    framesDrawn = true;
                 }
                 if (realTime) {
                     int fps = platform::Application::targetFrameRate();
@@ -1113,6 +1116,12 @@ int RunHost(const HostOptions& options) {
             }
             if (play && play->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
+                // A run of no frames still shows the scene as it stands, not an undefined buffer.
+                if (!framesDrawn) {
+                    window->BindFramebuffer();
+                    frameRenderer->Draw(window->width(), window->height());
+                    window->Present();
+                }
                 std::string pngError;
                 if (platform::window::WritePng(options.screenshot, window->width(), window->height(),
                                                window->ReadPixels(), &pngError)) {

@@ -81,6 +81,8 @@ struct HostOptions {
     bool autoPlay = false;
     // A PNG the last frame is written to, drawn off-screen in a hidden window (empty: none).
     std::filesystem::path screenshot;
+    // The font the window's text is drawn with (empty: the packaged default).
+    std::filesystem::path font;
 };
 
 // The most of one booster --boosters adds.

@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
                                 "play in a window (SDL2 and OpenGL) from where the save stands, in real-time "
                                 "frames; closing the window quits as Ctrl-C does");
     std::string windowSize;
-    app.add_option("--size", windowSize, "the window's size in pixels, WxH (default 720x1280)")->needs(window);
+    // With --window or --screenshot: checked after parsing, as CLI11's needs() asks for all of them.
+    app.add_option("--size", windowSize,
+                   "the window's (or the screenshot's) size in pixels, WxH (default 720x1280)");
     app.add_flag("--auto", options.autoPlay, "with --window: the automatic player plays while you watch")
         ->needs(window);
     std::string screenshot;
@@ -149,6 +151,11 @@ int main(int argc, char** argv) {
                    "--frames or --seconds")
         ->check(NonEmptyPath())
         ->excludes(window);
+    std::string font;
+    app.add_option("--font", font,
+                   "with --window or --screenshot: the TrueType font text is drawn with "
+                   "(default " TANGLORY_DEFAULT_FONT ")")
+        ->check(NonEmptyPath());
     // The game's jobs; without one the game plays one level.
     auto* boot = app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")
                      ->fallthrough();
@@ -188,6 +195,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The options that only shape a window: without one they would silently do nothing.
+    for (const char* option : {"--size", "--font"})
+        if (app.count(option) && !options.window && screenshot.empty()) {
+            std::fprintf(stderr,
+                         "%s: needs --window or --screenshot\nRun with --help for more information.\n",
+                         option);
+            return 2;
+        }
+    options.font = font;
+
     if (app.count("--size")) {
         int width = 0, height = 0;
         const size_t x = windowSize.find('x');
@@ -210,6 +227,21 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         if (frames < 0 && seconds < 0) {
             std::fprintf(stderr, "--screenshot: needs --frames N or --seconds S\nRun with --help for more information.\n");
+            return 2;
+        }
+        // A folder that is not there would be found only after the whole run.
+        std::error_code ec;
+        const std::filesystem::path shot(screenshot);
+        const std::filesystem::path folder = shot.has_parent_path() ? shot.parent_path() : ".";
+        std::string why;
+        if (std::filesystem::is_directory(shot, ec))
+            why = shot.string() + " is a folder, not a file";
+        else if (!std::filesystem::exists(folder, ec))
+            why = "the folder " + folder.string() + " is not there";
+        else if (!std::filesystem::is_directory(folder, ec))
+            why = folder.string() + " is not a folder";
+        if (!why.empty()) {
+            std::fprintf(stderr, "--screenshot: %s\nRun with --help for more information.\n", why.c_str());
             return 2;
         }
         options.screenshot = screenshot;

@@ -14,7 +14,10 @@ FrameRenderer::~FrameRenderer() = default;
 bool FrameRenderer::Init(const std::filesystem::path& fontFile, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fontFile, ec)) {
-        if (error) *error = "the font " + fontFile.string() + " is missing (install fonts-dejavu-core)";
+        // The packaged default comes with a package; a font given by name was simply not found.
+        if (error)
+            *error = "the font " + fontFile.string() + " is missing" +
+                     (fontFile == TANGLORY_DEFAULT_FONT ? " (install fonts-dejavu-core)" : "");
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>();
@@ -35,7 +38,15 @@ void FrameRenderer::Draw(int width, int height) {
 }
 
 int FrameRenderer::drawCalls() const {
-    return (scene_ ? scene_->drawCalls() : 0) + (ui_ ? ui_->drawCalls() : 0);
+    return sceneDrawCalls() + uiDrawCalls();
+}
+
+int FrameRenderer::sceneDrawCalls() const {
+    return scene_ ? scene_->drawCalls() : 0;
+}
+
+int FrameRenderer::uiDrawCalls() const {
+    return ui_ ? ui_->drawCalls() : 0;
 }
 
 }  // namespace platform::window

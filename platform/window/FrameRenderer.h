@@ -22,8 +22,10 @@ class FrameRenderer {
     bool Init(const std::filesystem::path& fontFile, std::string* error);
     // Draws one frame of that size into the bound framebuffer.
     void Draw(int width, int height);
-    // Draw calls of the last frame, scene and interface together.
+    // Draw calls of the last frame, scene and interface together, and each apart.
     int drawCalls() const;
+    int sceneDrawCalls() const;
+    int uiDrawCalls() const;
 
   private:
     std::unique_ptr<SceneRenderer> scene_;

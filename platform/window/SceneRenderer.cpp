@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,6 +37,7 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvRect;
 out vec3 vNormal;
@@ -45,7 +47,7 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
-    vColor = iColor;
+    vColor = iColor * aColor;
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
@@ -101,6 +103,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint64_t version = 0;
     size_t vertexCount = 0, normalCount = 0, uvCount = 0;
+    // The colours uploaded: setting a mesh's colours leaves its version as it was.
+    std::vector<Color> colors;
     int lastFrame = 0;
 };
 
@@ -118,6 +122,7 @@ struct Item {
     int queue = 2000;
     bool transparent = false;
     float depth = 0;  // along the camera's forward, for back-to-front order
+    int pass = 0;     // the material slot: a renderer's later slots draw over its earlier ones
     bool line = false;
     // Meshes and sprites.
     GpuMesh* mesh = nullptr;
@@ -127,10 +132,9 @@ struct Item {
     Cull cull = Cull::Back;
     Matrix4x4 model{1.f};
     Color color = Color::white();
-    // Lines: a range of the frame's line vertices.
+    // Lines: a range of the frame's line vertices, a triangle strip.
     GLint firstVertex = 0;
     GLsizei vertexCount = 0;
-    bool loop = false;
 
     // Items drawable in one instanced call.
     bool Batches(const Item& o) const {
@@ -156,9 +160,9 @@ Color Multiply(Color a, Color b) {
 }
 
 // The slot's resolved main colour; a shader without one (an unlit texture) tints white.
-Color MainColor(const Renderer& r, const Material* material) {
+Color MainColor(const Renderer& r, const Material* material, int slot = 0) {
     const int id = Material::ColorId();
-    Color c = r.ResolveColor(id);
+    Color c = r.ResolveColor(id, slot);
     if (material && material->shader() && material->shader()->name() == "Hidden/InternalErrorShader")
         return {1, 0, 1, 1};
     if (material && !material->HasProperty(id) && c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0)
@@ -206,6 +210,7 @@ struct SceneRenderer::State {
     std::vector<Item> items;
     std::vector<float> instanceData;
     std::vector<LineVertex> lineVertices;
+    std::vector<Vector3> linePoints;  // one line's points in the world, reused
 
     ~State() {
         for (auto& [id, m] : meshes) Release(m);
@@ -227,14 +232,15 @@ struct SceneRenderer::State {
     }
 
     void Upload(GpuMesh& gpu, const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
-                const std::vector<Vector2>& uv, const std::vector<int32_t>& triangles) {
+                const std::vector<Vector2>& uv, const std::vector<Color>& colors,
+                const std::vector<int32_t>& triangles) {
         if (!gpu.vao) {
             glGenVertexArrays(1, &gpu.vao);
             glGenBuffers(1, &gpu.vbo);
             glGenBuffers(1, &gpu.ebo);
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            constexpr GLsizei stride = 8 * sizeof(float);
+            constexpr GLsizei stride = 12 * sizeof(float);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
             glEnableVertexAttribArray(1);
@@ -243,6 +249,9 @@ struct SceneRenderer::State {
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(6 * sizeof(float)));
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(8 * sizeof(float)));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
             // The per-instance model matrix and colour, from the shared instance buffer.
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -255,11 +264,14 @@ struct SceneRenderer::State {
             normals.size() == vertices.size() ? std::vector<Vector3>{} : ComputeNormals(vertices, triangles);
         const std::vector<Vector3>& n = computed.empty() ? normals : computed;
         std::vector<float> data;
-        data.reserve(vertices.size() * 8);
+        data.reserve(vertices.size() * 12);
+        // Vertex colours tint the material's colour; a mesh without one for every vertex is white.
+        const bool colored = colors.size() == vertices.size();
         for (size_t i = 0; i < vertices.size(); ++i) {
             Vector2 t = i < uv.size() && uv.size() == vertices.size() ? uv[i] : Vector2(0);
-            data.insert(data.end(),
-                        {vertices[i].x, vertices[i].y, vertices[i].z, n[i].x, n[i].y, n[i].z, t.x, t.y});
+            const Color c = colored ? colors[i] : Color::white();
+            data.insert(data.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n[i].x, n[i].y, n[i].z, t.x,
+                                     t.y, c.r, c.g, c.b, c.a});
         }
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -271,17 +283,19 @@ struct SceneRenderer::State {
         gpu.vertexCount = vertices.size();
         gpu.normalCount = normals.size();
         gpu.uvCount = uv.size();
+        gpu.colors = colors;
     }
 
     // The buffers of an engine mesh, brought up to date with it.
     GpuMesh* MeshFor(const Mesh& mesh) {
         GpuMesh& gpu = meshes[mesh.GetInstanceID()];
         gpu.lastFrame = frame;
-        // Normals and texture coordinates do not move the mesh's version; their counts do tell
-        // a rebuilt mesh apart.
+        // Normals, texture coordinates and colours do not move the mesh's version; the counts
+        // tell a rebuilt mesh apart, and colours (rare) are compared whole.
         if (!gpu.vao || gpu.version != mesh.version() || gpu.vertexCount != mesh.vertices().size() ||
-            gpu.normalCount != mesh.normals().size() || gpu.uvCount != mesh.uv().size()) {
-            Upload(gpu, mesh.vertices(), mesh.normals(), mesh.uv(), mesh.triangles());
+            gpu.normalCount != mesh.normals().size() || gpu.uvCount != mesh.uv().size() ||
+            gpu.colors != mesh.colors()) {
+            Upload(gpu, mesh.vertices(), mesh.normals(), mesh.uv(), mesh.colors(), mesh.triangles());
             gpu.version = mesh.version();
         }
         return gpu.indexCount > 0 ? &gpu : nullptr;
@@ -360,7 +374,7 @@ bool SceneRenderer::Init(std::string* error) {
 
     // The sprite quad: unit size around the origin, facing -z like the engine's quad.
     s.Upload(s.quad, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},
-             {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+             {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {},
              {0, 2, 1, 2, 3, 1});
     glBindVertexArray(0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -449,6 +463,15 @@ void SceneRenderer::Draw(int width, int height) {
     }
     glDisable(GL_SCISSOR_TEST);
 
+    // The world size of one framebuffer pixel at a point, for the thinnest line drawn.
+    const Vector3 cameraRight = cameraRotation * Vector3(1, 0, 0);
+    const float pixelsHigh = static_cast<float>(std::max<GLsizei>(vh, 1));
+    const float perDistance = 2.f * std::tan(glm::radians(camera->fieldOfView()) * 0.5f) / pixelsHigh;
+    auto PixelSizeAt = [&](const Vector3& p) {
+        if (camera->orthographic()) return 2.f * camera->orthographicSize() / pixelsHigh;
+        return std::max(glm::dot(p - cameraPosition, forward), 0.f) * perDistance;
+    };
+
     const int32_t cullingMask = camera->cullingMask();
     auto visible = [&](const Renderer& renderer) {
         if (!renderer.isActiveAndEnabled() || renderer.forceRenderingOff()) return false;
@@ -467,22 +490,38 @@ void SceneRenderer::Draw(int width, int height) {
     s.lineVertices.clear();
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
         if (!visible(*renderer)) continue;
-        const Material* material = renderer->sharedMaterial();
-        if (!material) continue;  // nothing says how to draw it
+        const int slots = renderer->materialCount();
+        if (slots == 0 || !renderer->sharedMaterial()) continue;  // nothing says how to draw it
         auto* filter = renderer->gameObject().GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
         if (!mesh) continue;
-        Item item;
-        item.mesh = s.MeshFor(*mesh);
-        if (!item.mesh) continue;
-        placeIn(item, material);
-        item.lit = IsLit(material);
-        item.texture = s.TextureFor(renderer->ResolveTexture(Material::MainTexId()));
-        item.model = renderer->transform().localToWorldMatrix();
-        item.cull = glm::determinant(glm::mat3(item.model)) < 0 ? Cull::BackMirrored : Cull::Back;
-        item.color = MainColor(*renderer, material);
-        if (item.transparent) item.depth = depthOf(*renderer);
-        s.items.push_back(item);
+        GpuMesh* gpu = s.MeshFor(*mesh);
+        if (!gpu) continue;
+        const Matrix4x4 model = renderer->transform().localToWorldMatrix();
+        const Cull cull = glm::determinant(glm::mat3(model)) < 0 ? Cull::BackMirrored : Cull::Back;
+        std::optional<float> depth;  // only transparent passes are sorted by it
+        // The engine's meshes have one submesh, so each further slot is one more pass over the
+        // whole mesh with its own material.
+        const std::vector<Material*> materials =
+            slots > 1 ? renderer->sharedMaterials() : std::vector<Material*>{};
+        for (int slot = 0; slot < slots; ++slot) {
+            const Material* material = slot == 0 ? renderer->sharedMaterial() : materials[size_t(slot)];
+            if (!material) continue;
+            Item item;
+            item.mesh = gpu;
+            placeIn(item, material);
+            item.lit = IsLit(material);
+            item.texture = s.TextureFor(renderer->ResolveTexture(Material::MainTexId(), slot));
+            item.model = model;
+            item.cull = cull;
+            item.color = MainColor(*renderer, material, slot);
+            item.pass = slot;
+            if (item.transparent) {
+                if (!depth) depth = depthOf(*renderer);
+                item.depth = *depth;
+            }
+            s.items.push_back(item);
+        }
     }
     for (SpriteRenderer* renderer : FindObjectsOfType<SpriteRenderer>()) {
         if (!visible(*renderer)) continue;
@@ -524,18 +563,41 @@ void SceneRenderer::Draw(int width, int height) {
         const Matrix4x4 toWorld =
             renderer->useWorldSpace() ? Matrix4x4(1.f) : renderer->transform().localToWorldMatrix();
         const auto& points = renderer->positions();
+        const size_t n = points.size();
+        const bool loop = renderer->loop() && n > 2;
+        std::vector<Vector3>& world = s.linePoints;
+        world.clear();
+        for (const Vector3& point : points) world.push_back(Vector3(toWorld * Vector4(point, 1.f)));
+        // A strip of two vertices a point, facing the camera across the line: the core profile
+        // draws no line wider than a pixel, and ropes are as wide as their renderer says.
         item.firstVertex = static_cast<GLint>(s.lineVertices.size());
-        item.vertexCount = static_cast<GLsizei>(points.size());
-        item.loop = renderer->loop();
-        for (size_t i = 0; i < points.size(); ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+        item.vertexCount = static_cast<GLsizei>(2 * (n + (loop ? 1 : 0)));
+        Vector3 lastSide = cameraRight;
+        for (size_t k = 0; k < n + (loop ? 1 : 0); ++k) {
+            const size_t i = k % n;
+            const float t = static_cast<float>(k) / static_cast<float>(loop ? n : n - 1);
             const Color along{glm::mix(renderer->startColor().r, renderer->endColor().r, t),
                               glm::mix(renderer->startColor().g, renderer->endColor().g, t),
                               glm::mix(renderer->startColor().b, renderer->endColor().b, t),
                               glm::mix(renderer->startColor().a, renderer->endColor().a, t)};
             const Color c = Multiply(Multiply(along, renderer->colorGradient().Evaluate(t)), tint);
-            const Vector4 p = toWorld * Vector4(points[i], 1.f);
-            s.lineVertices.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+            // The direction along the line here: between the neighbours (around, for a loop).
+            const Vector3& before = (i > 0) ? world[i - 1] : (loop ? world[n - 1] : world[i]);
+            const Vector3& after = (i + 1 < n) ? world[i + 1] : (loop ? world[0] : world[i]);
+            const Vector3 p = world[i];
+            const Vector3 toCamera = camera->orthographic() ? -forward : cameraPosition - p;
+            Vector3 side = glm::cross(after - before, toCamera);
+            const float sideLength = glm::length(side);
+            // Seen end on (or at a repeated point) the line keeps the last direction it had.
+            side = sideLength > 1e-6f ? side / sideLength : lastSide;
+            lastSide = side;
+            float width =
+                glm::mix(renderer->startWidth(), renderer->endWidth(), t) * renderer->widthMultiplier();
+            // Never thinner than a pixel, so a thin rope still shows as the one-pixel line it was.
+            width = std::max(width, PixelSizeAt(p));
+            const Vector3 a = p + side * (width * 0.5f), b = p - side * (width * 0.5f);
+            s.lineVertices.push_back({a.x, a.y, a.z, c.r, c.g, c.b, c.a});
+            s.lineVertices.push_back({b.x, b.y, b.z, c.r, c.g, c.b, c.a});
         }
         if (item.transparent) item.depth = depthOf(*renderer);
         s.items.push_back(item);
@@ -547,6 +609,7 @@ void SceneRenderer::Draw(int width, int height) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.transparent) return a.depth > b.depth;
+        if (a.pass != b.pass) return a.pass < b.pass;
         if (a.line != b.line) return b.line;
         if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
         if (a.texture != b.texture) return a.texture < b.texture;
@@ -606,7 +669,7 @@ void SceneRenderer::Draw(int width, int height) {
             glUniform1i(s.uLineOpaque, item.transparent ? 0 : 1);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(s.lineVao);
-            glDrawArrays(item.loop ? GL_LINE_LOOP : GL_LINE_STRIP, item.firstVertex, item.vertexCount);
+            glDrawArrays(GL_TRIANGLE_STRIP, item.firstVertex, item.vertexCount);
             ++drawCalls_;
             i = end;
             continue;

@@ -12,8 +12,11 @@
 //
 // What it lacks: textures are names without pixels in the engine, so a texture draws only when
 // its image was handed over with SetTextureImage (otherwise the surface is flat in its colour);
-// lines are one pixel wide (core profile has no wide lines); only the first material slot and
-// the engine's one submesh are drawn. Needs a current GL 3.3 core context on the calling thread
+// the engine's meshes have one submesh, so each material slot past the first is one more pass
+// over the whole mesh (what a shader would do in its own passes is not known here: each pass is
+// its material's colour, lit or flat). Vertex colours tint the material's colour. Lines are
+// strips facing the camera, as wide in the world as the renderer's widths (at least a pixel),
+// with no mitred corners or end caps. Needs a current GL 3.3 core context on the calling thread
 // for Init, Draw and destruction.
 #include <cstdint>
 #include <memory>

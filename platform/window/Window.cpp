@@ -28,6 +28,26 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Closing the window is the only quit; Ctrl-C stays the host's own signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a driver asked for, only the displays there are: SDL would otherwise fall back to
+    // its off-screen driver, and a window asked for would run on unseen (and a dead display would
+    // be probed through every other driver, each printing its own complaint). A hidden window may
+    // fall back to the off-screen driver once a display is named but cannot be reached (a busy
+    // virtual display refuses a connection now and then): nobody was to see it anyway.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) {
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+        if (!hasX11 && !hasWayland) {
+            SetError(error,
+                     "no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                     "(SDL_VIDEODRIVER=offscreen draws without one)");
+            return nullptr;
+        }
+        std::string drivers = hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland";
+        if (options.hidden) drivers += ",offscreen";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetError(error, std::string("no display to open a window on: ") + SDL_GetError());
         return nullptr;

@@ -224,6 +224,86 @@ TEST_F(SceneRendererTest, LinesAndSpritesDrawWhereTheyStand) {
     EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.6f, 2, 0})), {0, 0, 255}, 40));
 }
 
+// Lines are as wide as their renderer says in the world (from start to end width), facing the
+// camera; one thinner than a pixel still shows as a pixel.
+TEST_F(SceneRendererTest, LinesAreAsWideAsTheirWidthsAndNeverThinnerThanAPixel) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    Material* sprites = Material::Create(Shader::Find("Sprites/Default"));
+    auto makeLine = [&](const char* name, Vector3 from, Vector3 to, float startWidth, float endWidth,
+                        Color c) {
+        auto* line = GameObject::Create(name)->AddComponent<LineRenderer>();
+        line->SetSharedMaterial(sprites);
+        const Vector3 ends[] = {from, to};
+        line->SetPositions(ends);
+        line->SetStartWidth(startWidth);
+        line->SetEndWidth(endWidth);
+        line->SetStartColor(c);
+        line->SetEndColor(c);
+        return line;
+    };
+    // A rope widening from 0.2 to 1.4 units left to right, a hair-thin one, and one drawn end on to
+    // the camera (its width still faces the camera).
+    makeLine("rope", {-3, 1, 0}, {3, 1, 0}, 0.2f, 1.4f, {1, 1, 0, 1});
+    makeLine("hair", {-3, -2, 0}, {3, -2, 0}, 0.0001f, 0.0001f, {0, 1, 1, 1});
+    makeLine("end on", {-2, -1, -1}, {-2, -1, 1}, 0.6f, 0.6f, {1, 0, 1, 1});
+
+    Render();
+    const Pixel yellow{255, 255, 0}, black{0, 0, 0};
+    auto at = [&](Vector3 world) { return At(camera->WorldToScreenPoint(world)); };
+    EXPECT_TRUE(Near(at({2.5f, 1.5f, 0}), yellow, 2)) << "wide at its end: " << at({2.5f, 1.5f, 0});
+    EXPECT_TRUE(Near(at({-2.5f, 1.f, 0}), yellow, 2));
+    EXPECT_TRUE(Near(at({-2.5f, 1.3f, 0}), black, 2)) << "narrow at its start: " << at({-2.5f, 1.3f, 0});
+    EXPECT_TRUE(Near(at({2.5f, 2.f, 0}), black, 2));
+    // The hair: a pixel high wherever it is, so some row around its centre shows it.
+    const Vector3 hair = camera->WorldToScreenPoint({0, -2, 0});
+    bool hairShows = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        hairShows |= Near(At(static_cast<int>(hair.x), static_cast<int>(hair.y) + dy), {0, 255, 255}, 2);
+    EXPECT_TRUE(hairShows);
+    EXPECT_TRUE(Near(at({0, -1.8f, 0}), black, 2));
+    EXPECT_TRUE(Near(at({-2.f, -1.f, 0}), {255, 0, 255}, 2)) << at({-2.f, -1.f, 0});
+    EXPECT_EQ(renderer_->drawCalls(), 3);
+}
+
+// A mesh's vertex colours tint its material's colour; changing them shows in the next frame.
+TEST_F(SceneRendererTest, VertexColoursTintTheMaterialColour) {
+    MakeCamera({0, 0, -5});
+    Mesh* mesh = Mesh::Create(Mesh::Builtin(PrimitiveType::Quad));
+    mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color{1, 0, 0, 1}));
+    GameObject* quad = Shape(PrimitiveType::Quad, {0, 0, 0}, Flat({1, 1, 0, 1}));
+    quad->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    // A plain quad beside it keeps the material's own colour.
+    Shape(PrimitiveType::Quad, {1.5f, 0, 0}, Flat({1, 1, 0, 1}));
+
+    Render();
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {255, 0, 0}, 2))
+        << "yellow times red: " << At(kSize / 2, kSize / 2);
+    mesh->SetColors(std::vector<Color>(mesh->vertices().size(), Color{0, 1, 0, 1}));
+    Render();
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {0, 255, 0}, 2)) << At(kSize / 2, kSize / 2);
+    const Pixel plain = At(kSize / 2 + 38, kSize / 2);
+    EXPECT_TRUE(Near(plain, {255, 255, 0}, 2)) << plain;
+}
+
+// Every material slot is a pass over the mesh, in its own resolved colour (its slot's property
+// block included): a half-see-through second slot tints the first.
+TEST_F(SceneRendererTest, EachMaterialSlotDrawsAPassOverTheMesh) {
+    MakeCamera({0, 0, -5});
+    GameObject* cube = Shape(PrimitiveType::Cube, {0, 0, 0}, Flat({1, 0, 0, 1}));
+    auto* renderer = cube->GetComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({Flat({1, 0, 0, 1}), Flat({0, 1, 0, 0.5f}, 3000)});
+
+    Render();
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {128, 128, 0}, 4)) << At(kSize / 2, kSize / 2);
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+
+    MaterialPropertyBlock block;
+    block.SetColor(Material::ColorId(), {0, 0, 1, 0.5f});
+    renderer->SetPropertyBlock(block, 1);
+    Render();
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {128, 0, 128}, 4)) << At(kSize / 2, kSize / 2);
+}
+
 TEST_F(SceneRendererTest, NoMainCameraDrawsNothing) {
     Shape(PrimitiveType::Cube, {0, 0, 0}, Flat({1, 0, 0, 1}));
     Render();

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,69 @@ TEST(WindowInput, LeftMouseButtonIsOneFingerInScreenPoints) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     engine.Tick();
     EXPECT_EQ(Input::touchCount(), 0);
+    Input::Reset();
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 7;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;  // SDL gives touch positions as fractions of the window
+    event.tfinger.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// The touch of the frame with that finger id; none when the finger is not on the screen.
+std::optional<Touch> TouchOf(int fingerId) {
+    for (const Touch& touch : Input::touches())
+        if (touch.fingerId == fingerId) return touch;
+    return std::nullopt;
+}
+
+// Touch events through SDL's queue are fingers of their own (never the mouse's finger 0), placed in
+// screen points; a lifted finger's id is given to the next finger down, as a phone numbers them.
+TEST(WindowInput, TouchEventsAreFingersNumberedAsOnAPhone) {
+    Engine engine;
+    OPEN_WINDOW_OR_SKIP(window);
+    window->input().ApplyScreen();
+    constexpr SDL_FingerID kA = 9001, kB = 42, kC = 77;
+
+    PushFinger(SDL_FINGERDOWN, kA, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, kB, 0.75f, 0.25f);
+    PushFinger(SDL_FINGERMOTION, kC, 0.1f, 0.1f);  // never went down: nothing
+    ASSERT_TRUE(window->PumpEvents());
+    engine.Tick();
+    ASSERT_EQ(Input::touchCount(), 2);
+    const auto a = TouchOf(1), b = TouchOf(2);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->phase, TouchPhase::Began);
+    EXPECT_EQ(a->position, Vector2(kWidth * 0.25f, kHeight * 0.5f));
+    EXPECT_EQ(b->position, Vector2(kWidth * 0.75f, kHeight * 0.75f)) << "the origin is at the bottom";
+
+    // A lifts where it was dragged to; B moves on.
+    PushFinger(SDL_FINGERUP, kA, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, kB, 0.5f, 0.75f);
+    ASSERT_TRUE(window->PumpEvents());
+    engine.Tick();
+    ASSERT_TRUE(TouchOf(2));
+    EXPECT_EQ(TouchOf(2)->phase, TouchPhase::Moved);
+    EXPECT_EQ(TouchOf(2)->position, Vector2(kWidth * 0.5f, kHeight * 0.25f));
+    ASSERT_TRUE(TouchOf(1));
+    EXPECT_EQ(TouchOf(1)->position, Vector2(kWidth * 0.5f, kHeight * 0.5f));
+    for (int frame = 0; frame < 3 && TouchOf(1); ++frame) engine.Tick();
+    EXPECT_FALSE(TouchOf(1)) << "A was lifted";
+    ASSERT_TRUE(TouchOf(2));
+
+    // The next finger down takes A's free id, not a third one.
+    PushFinger(SDL_FINGERDOWN, kC, 0.5f, 0.125f);
+    ASSERT_TRUE(window->PumpEvents());
+    engine.Tick();
+    ASSERT_TRUE(TouchOf(1));
+    EXPECT_EQ(TouchOf(1)->phase, TouchPhase::Began);
+    EXPECT_EQ(TouchOf(1)->position, Vector2(kWidth * 0.5f, kHeight * 0.875f));
+    EXPECT_FALSE(TouchOf(0)) << "a touch never drives the mouse's finger";
+    EXPECT_FALSE(TouchOf(3));
     Input::Reset();
 }
 
