@@ -2,45 +2,49 @@
 
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
+#include "framework/kit/KitBoolean.h"
+#include "framework/kit/KitInt.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/store/DeviceStore.h"
 
 namespace {
 
-platform::DeviceStore* Store() {
-    return platform::Engine::CurrentStore();
+// Persistent kit values (integer entries the cloud copy carries), made at their first use. A Get
+// reads the store every time; the value remembered from the last Set is only the fallback for an
+// absent key, and a cloud restore that removes the key drops it back to the default
+// (KitVariableRegistry::ResetAll).
+KitInt& AppOpenCountValue() {
+    static KitInt value{RuzIRE::AppOpenCountKey, 0};
+    return value;
+}
+
+KitBoolean& NoAdValue() {
+    static KitBoolean value{RuzIRE::NoAdKey, false};
+    return value;
+}
+
+KitBoolean& BuySpecialDealValue() {
+    static KitBoolean value{RuzIRE::IsBuySpecialDealKey, false};
+    return value;
 }
 
 }  // namespace
 
-// Absent keys read as the defaults: a value remembered from an earlier write would outlive a
-// cloud restore that removed the key (the kit's typed values, with their reset after a restore,
-// come later).
 int32_t RuzIRE::AppOpenCount() {
-    auto* store = Store();
-    return store ? store->GetInt(AppOpenCountKey, 0) : 0;
+    return AppOpenCountValue().Get();
 }
 
 void RuzIRE::SetAppOpenCount(int32_t value) {
-    if (auto* store = Store()) {
-        store->SetInt(AppOpenCountKey, value);
-        store->Flush();
-    }
+    AppOpenCountValue().Set(value);
 }
 
 bool RuzIRE::IsNoAds() {
-    auto* store = Store();
-    return store && store->GetInt(NoAdKey, 0) == 1;
+    return NoAdValue().Get();
 }
 
 void RuzIRE::SetIsNoAds(bool value) {
     if (!value) return;
-    if (auto* store = Store()) {
-        store->SetInt(NoAdKey, 1);
-        store->Flush();
-    }
+    NoAdValue().Set(true);
 }
 
 bool RuzIRE::IsAdsBlocked() {
@@ -72,8 +76,7 @@ bool RuzIRE::IsBannerShown() {
 }
 
 bool RuzIRE::IsBuySpecialDeal() {
-    platform::DeviceStore* store = platform::Engine::CurrentStore();
-    return store && store->GetInt(IsBuySpecialDealKey, 0) == 1;
+    return BuySpecialDealValue().Get();
 }
 
 void RuzIRE::OpenAdInterstitial(const std::string& placement, std::function<void()> onFinish, int32_t /*level*/) {

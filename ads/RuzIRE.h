@@ -1,7 +1,7 @@
 #pragma once
 // The ads facade: the one static entry point through which game code reads the player's
-// ad-related flags and shows or hides advertisements. It keeps its values in the device store
-// ("no_ad", "app_open_count", integer entries that the cloud copy carries).
+// ad-related flags and shows or hides advertisements. It keeps its values as persistent kit values
+// ("no_ad", "app_open_count", "isBuySpecialDeal", integer entries that the cloud copy carries).
 //
 // Only the flags, the app-open counter and the banner switch are here; the rewarded,
 // interstitial, MREC and ad-break requests come with the ad units. The banner has no ad unit in

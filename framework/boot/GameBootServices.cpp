@@ -19,6 +19,8 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "framework/boot/BootServices.h"
+#include "framework/kit/KitConfigManager.h"
+#include "framework/kit/KitResource.h"
 #include "framework/kit/KitPool.h"
 #include "framework/net/NoConnectionService.h"
 #include "framework/time/DayChangeService.h"
@@ -33,7 +35,6 @@
 #include "notifications/LocalNotificationService.h"
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/DataMigrationRunner.h"
@@ -59,29 +60,23 @@
 
 namespace {
 
+// The two boot configurations through the configuration cache. Every load runs each asset's
+// OnMapValue, also when the resource cache hands back the asset of an earlier load, so the reload
+// after the first successful fetch rebuilds the catalogue's tables with the fetched level
+// overrides and the scoring caches.
 platform::Task<> LoadConfigs() {
     GeneralConfig::EnsureRegistered();
     LevelRuviInfoConfig::EnsureRegistered();
-    auto general = platform::Resources::LoadAsync<GeneralConfig>(GeneralConfig::Path);
-    auto ruviInfo = platform::Resources::LoadAsync<LevelRuviInfoConfig>(LevelRuviInfoConfig::Path);
-    // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-    platform::WaitUntil loaded{[general, ruviInfo] { return general->isDone() && ruviInfo->isDone(); }};
-    co_await loaded;
+    KitConfigManager::RegisterType<GeneralConfig>();
+    KitConfigManager::RegisterType<LevelRuviInfoConfig>();
+    return KitConfigManager::Load({GeneralConfig::Path, LevelRuviInfoConfig::Path});
 }
 
-// After a fetch: the assets are cached by path, so loading them again hands back the same objects;
-// their mapping runs again, so the catalogue rebuilds its tables and re-applies the fetched level
-// overrides.
-platform::Task<> ReloadConfigs() {
-    co_await LoadConfigs();
-    if (GeneralConfig* general = GeneralConfig::Current()) general->OnMapValue();
-    if (LevelRuviInfoConfig* ruviInfo = LevelRuviInfoConfig::Current()) ruviInfo->OnMapValue();
-}
-
+// Into the path cache the level's pool instantiation reads, so the first level starts without a
+// folder read. A missing template fails the task; the entry scene logs it and goes on.
 platform::Task<> LoadTemplate(std::string path) {
-    auto request = platform::Resources::LoadAsync<platform::GameObject>(path);
-    platform::WaitUntil loaded{[request] { return request->isDone(); }};
-    co_await loaded;
+    platform::Task<platform::GameObject*> load = KitResource::LoadAsync<platform::GameObject>(std::move(path));
+    co_await load;
 }
 
 // The trusted clock as the entry scene waits for it.
@@ -258,7 +253,7 @@ class GameBootServices final : public BootServices {
     void EntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading) override {
         NotificationPermissionService::OnEntryRemoteConfigFetched(host, leftLoading);
     }
-    void ReloadBootConfigs() override { ReloadConfigs().Forget(); }
+    void ReloadBootConfigs() override { LoadConfigs().Forget(); }
     void UpdateRemoteMusicBG() override {
         if (GameData* data = GameData::Instance()) data->UpdateRemoteMusicBG();
     }

@@ -1,8 +1,6 @@
 #include "framework/events/CommonHook.h"
 
-#include <algorithm>
 #include <exception>
-#include <iterator>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -10,7 +8,15 @@
 
 namespace {
 
-const char* PhaseName(HomeStartPhase phase) {
+// The error line, then the exception itself, as every guarded hook list reports a failure.
+void LogFailure(const std::string& message, const std::exception_ptr& error) {
+    platform::Debug::LogError(message);
+    platform::Debug::LogException(error);
+}
+
+}  // namespace
+
+const char* CommonHook::PhaseName(HomeStartPhase phase) {
     switch (phase) {
         case HomeStartPhase::Post:
             return "Post";
@@ -22,98 +28,110 @@ const char* PhaseName(HomeStartPhase phase) {
     return "Unknown";
 }
 
-}  // namespace
-
-void CommonHook::Home::RegisterOnHomeStart(const platform::Delegate<>& callback, HomeStartPhase phase) {
-    if (!callback) return;
-    (phase == HomeStartPhase::Pre ? onHomeStartPre_ : onHomeStartOther_).push_back(callback);
-}
-
-void CommonHook::Home::UnregisterOnHomeStart(const platform::Delegate<>& callback) {
-    if (!callback) return;
-    std::erase(onHomeStartPre_, callback);
-    std::erase(onHomeStartOther_, callback);
-}
-
-void CommonHook::Home::InvokeOnHomeStart(HomeStartPhase phase) {
-    // A copy: a callback may register or unregister while the list runs.
-    const auto callbacks = phase == HomeStartPhase::Pre ? onHomeStartPre_ : onHomeStartOther_;
-    for (const auto& callback : callbacks) {
-        try {
-            callback();
-        } catch (...) {
-            platform::Debug::LogError(std::string("Error invoking Home Start callbacks for phase ") +
-                                      PhaseName(phase) + ": " +
-                                      platform::ExceptionMessage(std::current_exception()));
-        }
-    }
-}
+// ---------------------------------------------------------------- home
 
 void CommonHook::Home::InvokeOnHomeAwake() {
     try {
-        onHomeAwake_.Invoke();
+        _onHomeAwake.Invoke();
     } catch (...) {
-        platform::Debug::LogError("Error invoking Home Awake callbacks: " +
-                                  platform::ExceptionMessage(std::current_exception()));
+        const auto error = std::current_exception();
+        LogFailure("Error invoking Home Awake callbacks: " + platform::ExceptionMessage(error), error);
         throw;
     }
 }
 
-void CommonHook::Home::RegisterOnHomeHandleLiveOpsUpdate(LiveOpsUpdateHandler handler) {
-    if (handler) liveOpsUpdate_.push_back(std::move(handler));
+void CommonHook::Home::RegisterOnHomeStart(const Callback& callback, HomeStartPhase phase) {
+    (phase == HomeStartPhase::Pre ? _onHomeStartPre : _onHomeStartPost).Add(callback);
+}
+
+void CommonHook::Home::UnregisterOnHomeStart(const Callback& callback) {
+    _onHomeStartPre.Remove(callback);
+    _onHomeStartPost.Remove(callback);
+}
+
+void CommonHook::Home::InvokeOnHomeStart(HomeStartPhase phase) {
+    try {
+        (phase == HomeStartPhase::Pre ? _onHomeStartPre : _onHomeStartPost).Invoke();
+    } catch (...) {
+        // Not rethrown: the home screen goes on with its showing.
+        const auto error = std::current_exception();
+        LogFailure(std::string("Error invoking Home Start callbacks for phase ") + PhaseName(phase) + ": " +
+                       platform::ExceptionMessage(error),
+                   error);
+    }
 }
 
 std::vector<bool> CommonHook::Home::InvokeOnHomeHandleLiveOpsUpdate() {
-    std::vector<bool> answers;
-    const auto handlers = liveOpsUpdate_;
+    std::vector<bool> answers(OnHomeHandleLiveOpsUpdate.Count(), false);
     try {
-        for (const auto& handler : handlers) answers.push_back(handler());
+        OnHomeHandleLiveOpsUpdate.Walk([&](size_t index, const HandleLiveOpsUpdateDelegate& handler) {
+            answers[index] = handler ? handler() : false;
+            return false;
+        });
     } catch (...) {
-        platform::Debug::LogError("Error invoking Home HandleLiveOpsUpdate callbacks: " +
-                                  platform::ExceptionMessage(std::current_exception()));
+        const auto error = std::current_exception();
+        LogFailure("Error invoking Home HandleLiveOpsUpdate callbacks: " + platform::ExceptionMessage(error),
+                   error);
         throw;
     }
     return answers;
 }
 
-namespace {
+// ---------------------------------------------------------------- purchases
 
-// Runs a copy of the list (a callback may register or unregister meanwhile), each in its guard.
-void InvokeGuarded(const std::vector<platform::Delegate<>>& list, const char* name) {
-    const auto callbacks = list;
-    for (const auto& callback : callbacks) {
-        try {
-            callback();
-        } catch (...) {
-            platform::Debug::LogError(std::string("Error invoking ") + name +
-                                      " callbacks: " + platform::ExceptionMessage(std::current_exception()));
-        }
+void CommonHook::IAP::RegisterOnIAPProcess(const HandleIAPProcessDelegate& handler) {
+    if (!handler || OnIAPProcess.Contains(handler)) return;
+    OnIAPProcess.Add(handler);
+}
+
+void CommonHook::IAP::UnregisterOnIAPProcess(const HandleIAPProcessDelegate& handler) {
+    if (!handler) return;
+    OnIAPProcess.RemoveFirst(handler);
+}
+
+bool CommonHook::IAP::InvokeOnIAPProcess(const std::string& productId, const IAPProxy& proxy) {
+    bool handled = false;
+    try {
+        OnIAPProcess.Walk([&](size_t, const HandleIAPProcessDelegate& handler) {
+            handled = handler && handler(productId, proxy);
+            return handled;
+        });
+    } catch (...) {
+        const auto error = std::current_exception();
+        LogFailure("Error invoking IAP processing handlers: " + platform::ExceptionMessage(error), error);
+        throw;
     }
+    return handled;
 }
 
-void RemoveLast(std::vector<platform::Delegate<>>& list, const platform::Delegate<>& callback) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (*it == callback) {
-            list.erase(std::next(it).base());
-            return;
-        }
+// ---------------------------------------------------------------- shop
+
+void CommonHook::Shop::RegisterLimitedOfferVisibilityCondition(
+    const HandleLimitedOfferVisibilityConditionDelegate& condition) {
+    if (!condition || OnLimitedOfferVisibilityConditions.Contains(condition)) return;
+    OnLimitedOfferVisibilityConditions.Add(condition);
+}
+
+void CommonHook::Shop::UnregisterLimitedOfferVisibilityCondition(
+    const HandleLimitedOfferVisibilityConditionDelegate& condition) {
+    if (!condition) return;
+    OnLimitedOfferVisibilityConditions.RemoveFirst(condition);
+}
+
+bool CommonHook::Shop::ShouldShowLimitedOfferByExtraConditions() {
+    bool show = false;
+    try {
+        OnLimitedOfferVisibilityConditions.Walk(
+            [&](size_t, const HandleLimitedOfferVisibilityConditionDelegate& condition) {
+                show = condition && condition();
+                return show;
+            });
+    } catch (...) {
+        const auto error = std::current_exception();
+        LogFailure("Error invoking Limited Offer visibility condition handlers: " +
+                       platform::ExceptionMessage(error),
+                   error);
+        throw;
     }
-}
-
-}  // namespace
-
-void CommonHook::UnregisterOnLose(const platform::Delegate<>& callback) {
-    RemoveLast(onLose_, callback);
-}
-
-void CommonHook::UnregisterOnRetryLevel(const platform::Delegate<>& callback) {
-    RemoveLast(onRetryLevel_, callback);
-}
-
-void CommonHook::InvokeOnLose() {
-    InvokeGuarded(onLose_, "Lose");
-}
-
-void CommonHook::InvokeOnRetryLevel() {
-    InvokeGuarded(onRetryLevel_, "RetryLevel");
+    return show;
 }

@@ -1,117 +1,154 @@
 #pragma once
-// The level hooks features register on: level start, start of play, level failed, level won. Each
-// is a multicast list called in registration order with no guard (a throwing callback stops its
-// list); nothing happens while none is registered. The lose and retry hooks guard each callback.
-// The home hooks (CommonHook::Home) guard or log as each says. The purchase and shop hooks of the
-// registry come with the hook registry itself.
+// The static registry through which live-ops features attach to fixed moments of the game
+// without the game knowing them: the level flow, the home screen, purchases and the shop.
+//
+// Level hooks (win, lose, start level, failed, retry level, start playing) are plain multicast
+// lists: duplicates run twice, removal takes the last equal entry, a raise walks a snapshot, and
+// there is no guard, so a throwing callback stops its list and reaches the raiser.
+//
+// The home hooks run each list inside one guard: a throwing callback stops the rest of its list.
+// Awake and live-ops update log and rethrow; home start logs and lets the home screen go on.
+// The purchase handler chain and the offer visibility conditions log and rethrow, and refuse to
+// be changed while they are walked (the walk ends with an error).
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "framework/events/CheckedHookList.h"
+#include "framework/events/HookFunc.h"
 #include "platform/bus/Event.h"
+
+// The purchase proxy handed to purchase handlers (grants and the success presentation); it comes
+// with the purchase manager.
+class IAPProxy;
 
 class CommonHook {
   public:
-    // When a home-start callback runs within the home screen's show. Pre callbacks have a list of
-    // their own; PrePopup and Post share one list (both run it).
+    using Callback = platform::Delegate<>;
+    // True when the feature started a live-ops progress presentation the home screen waits for.
+    using HandleLiveOpsUpdateDelegate = HookFunc<bool()>;
+    // True when the handler took care of the purchased product.
+    using HandleIAPProcessDelegate = HookFunc<bool(const std::string& productId, const IAPProxy& proxy)>;
+    using HandleLimitedOfferVisibilityConditionDelegate = HookFunc<bool()>;
+
+    // When a home-start callback runs within one showing of the home screen. Pre has a list of
+    // its own; PrePopup and Post share one list, so a callback registered for either runs at both
+    // points of each showing.
     enum class HomeStartPhase : int32_t { Post = 0, PrePopup = 1, Pre = 2 };
+    static const char* PhaseName(HomeStartPhase phase);
 
     class Home {
       public:
-        static void RegisterOnHomeStart(const platform::Delegate<>& callback, HomeStartPhase phase);
-        // Removes the callback from every phase.
-        static void UnregisterOnHomeStart(const platform::Delegate<>& callback);
-        // Pre runs the Pre list, PrePopup and Post the shared list. Each callback runs in its own
-        // guard: a throw is logged and the others still run.
-        static void InvokeOnHomeStart(HomeStartPhase phase);
-
-        static void RegisterOnHomeAwake(const platform::Delegate<>& callback) { onHomeAwake_.Add(callback); }
-        static void UnregisterOnHomeAwake(const platform::Delegate<>& callback) {
-            onHomeAwake_.Remove(callback);
-        }
+        static void RegisterOnHomeAwake(const Callback& callback) { _onHomeAwake.Add(callback); }
+        static void UnregisterOnHomeAwake(const Callback& callback) { _onHomeAwake.Remove(callback); }
         // A throw is logged and rethrown (the home screen must not come up half made).
         static void InvokeOnHomeAwake();
 
-        // A live-ops update handler answers true when it started an animation.
-        using LiveOpsUpdateHandler = std::function<bool()>;
-        static void RegisterOnHomeHandleLiveOpsUpdate(LiveOpsUpdateHandler handler);
-        static void ClearOnHomeHandleLiveOpsUpdate() { liveOpsUpdate_.clear(); }
-        // The answers in registration order; empty while none is registered. A throw is logged and
-        // rethrown.
+        // Pre: the Pre list; PrePopup or Post: the shared list.
+        static void RegisterOnHomeStart(const Callback& callback, HomeStartPhase phase);
+        // Takes the last equal entry out of each of the two lists, whatever the phase it came with.
+        static void UnregisterOnHomeStart(const Callback& callback);
+        // A throw stops the rest of the list for this phase, is logged and is not rethrown.
+        static void InvokeOnHomeStart(HomeStartPhase phase);
+
+        // Duplicates and empty entries are kept (an empty one answers false).
+        static void RegisterOnHomeHandleLiveOpsUpdate(const HandleLiveOpsUpdateDelegate& handler) {
+            OnHomeHandleLiveOpsUpdate.Add(handler);
+        }
+        // Removes the first equal entry.
+        static void UnregisterOnHomeHandleLiveOpsUpdate(const HandleLiveOpsUpdateDelegate& handler) {
+            OnHomeHandleLiveOpsUpdate.RemoveFirst(handler);
+        }
+        // One answer per entry, in list order; empty while none is registered. A throw is logged
+        // and rethrown.
         static std::vector<bool> InvokeOnHomeHandleLiveOpsUpdate();
+        // For tests and a full reset of the home screen's hooks.
+        static void ClearOnHomeHandleLiveOpsUpdate() { OnHomeHandleLiveOpsUpdate.Clear(); }
 
       private:
-        // Plain lists: every callback is called in its own guard.
-        static inline std::vector<platform::Delegate<>> onHomeStartPre_;
-        static inline std::vector<platform::Delegate<>> onHomeStartOther_;
-        static inline platform::Event<> onHomeAwake_;
-        static inline std::vector<LiveOpsUpdateHandler> liveOpsUpdate_;
+        static inline platform::Event<> _onHomeAwake;
+        static inline platform::Event<> _onHomeStartPost;  // Post and PrePopup
+        static inline platform::Event<> _onHomeStartPre;
+        static inline CheckedHookList<HandleLiveOpsUpdateDelegate> OnHomeHandleLiveOpsUpdate;
     };
 
-    static void RegisterOnStartLevel(const platform::Delegate<>& callback) { onStartLevel_.Add(callback); }
-    static void UnregisterOnStartLevel(const platform::Delegate<>& callback) {
-        onStartLevel_.Remove(callback);
-    }
-    static void RegisterOnStartPlaying(const platform::Delegate<>& callback) {
-        onStartPlaying_.Add(callback);
-    }
-    static void UnregisterOnStartPlaying(const platform::Delegate<>& callback) {
-        onStartPlaying_.Remove(callback);
-    }
-    static void RegisterOnFailed(const platform::Delegate<>& callback) { onFailed_.Add(callback); }
-    static void UnregisterOnFailed(const platform::Delegate<>& callback) { onFailed_.Remove(callback); }
-    static void RegisterOnWin(const platform::Delegate<>& callback) { onWin_.Add(callback); }
-    static void UnregisterOnWin(const platform::Delegate<>& callback) { onWin_.Remove(callback); }
+    class IAP {
+      public:
+        // Appends unless empty or already present.
+        static void RegisterOnIAPProcess(const HandleIAPProcessDelegate& handler);
+        static void UnregisterOnIAPProcess(const HandleIAPProcessDelegate& handler);
+        // The first handler, in registration order, that answers true wins; false when none does
+        // (the purchase manager then handles the product itself). A throw is logged and rethrown.
+        static bool InvokeOnIAPProcess(const std::string& productId, const IAPProxy& proxy);
+        static void ClearAll() { OnIAPProcess.Clear(); }
 
-    // The lose hook (a lost level given up: the continue popup declined, the lose popup's Home,
-    // leaving a level from the settings) and the retry hook (the lose popup's Retry). Unlike the
-    // lists above, each callback runs in its own guard: a throw is logged and the others still run.
-    static void RegisterOnLose(const platform::Delegate<>& callback) {
-        if (callback) onLose_.push_back(callback);
-    }
-    static void UnregisterOnLose(const platform::Delegate<>& callback);
-    static void RegisterOnRetryLevel(const platform::Delegate<>& callback) {
-        if (callback) onRetryLevel_.push_back(callback);
-    }
-    static void UnregisterOnRetryLevel(const platform::Delegate<>& callback);
-    static void InvokeOnLose();
-    static void InvokeOnRetryLevel();
+      private:
+        static inline CheckedHookList<HandleIAPProcessDelegate> OnIAPProcess;
+    };
 
-    static void InvokeOnStartLevel() { onStartLevel_.Invoke(); }
-    static void InvokeOnStartPlaying() { onStartPlaying_.Invoke(); }
-    static void InvokeOnFailed() { onFailed_.Invoke(); }
-    static void InvokeOnWin() { onWin_.Invoke(); }
+    class Shop {
+      public:
+        static void RegisterOnLimitedOfferStateChanged(const Callback& callback) {
+            _onLimitedOfferStateChanged.Add(callback);
+        }
+        static void UnregisterOnLimitedOfferStateChanged(const Callback& callback) {
+            _onLimitedOfferStateChanged.Remove(callback);
+        }
+        static void NotifyLimitedOfferStateChanged() { _onLimitedOfferStateChanged.Invoke(); }
+
+        static void RegisterOnShopUiRefreshRequested(const Callback& callback) {
+            _onShopUiRefreshRequested.Add(callback);
+        }
+        static void UnregisterOnShopUiRefreshRequested(const Callback& callback) {
+            _onShopUiRefreshRequested.Remove(callback);
+        }
+        static void RequestShopUiRefresh() { _onShopUiRefreshRequested.Invoke(); }
+
+        // Appends unless empty or already present.
+        static void RegisterLimitedOfferVisibilityCondition(
+            const HandleLimitedOfferVisibilityConditionDelegate& condition);
+        static void UnregisterLimitedOfferVisibilityCondition(
+            const HandleLimitedOfferVisibilityConditionDelegate& condition);
+        // True as soon as one condition answers true; false for none or all false. A throw is
+        // logged and rethrown.
+        static bool ShouldShowLimitedOfferByExtraConditions();
+
+      private:
+        static inline platform::Event<> _onLimitedOfferStateChanged;
+        static inline platform::Event<> _onShopUiRefreshRequested;
+        static inline CheckedHookList<HandleLimitedOfferVisibilityConditionDelegate>
+            OnLimitedOfferVisibilityConditions;
+    };
+
+    static void RegisterOnWin(const Callback& callback) { _onWin.Add(callback); }
+    static void UnregisterOnWin(const Callback& callback) { _onWin.Remove(callback); }
+    static void RegisterOnLose(const Callback& callback) { _onLose.Add(callback); }
+    static void UnregisterOnLose(const Callback& callback) { _onLose.Remove(callback); }
+    static void RegisterOnStartLevel(const Callback& callback) { _onStartLevel.Add(callback); }
+    static void UnregisterOnStartLevel(const Callback& callback) { _onStartLevel.Remove(callback); }
+    static void RegisterOnFailed(const Callback& callback) { _onFailed.Add(callback); }
+    static void UnregisterOnFailed(const Callback& callback) { _onFailed.Remove(callback); }
+    static void RegisterOnRetryLevel(const Callback& callback) { _onRetryLevel.Add(callback); }
+    static void UnregisterOnRetryLevel(const Callback& callback) { _onRetryLevel.Remove(callback); }
+    static void RegisterOnStartPlaying(const Callback& callback) { _onStartPlaying.Add(callback); }
+    static void UnregisterOnStartPlaying(const Callback& callback) { _onStartPlaying.Remove(callback); }
+
+    static void InvokeOnWin() { _onWin.Invoke(); }
+    // A lost level given up: the continue popup declined, the lose popups' Home, leaving a level.
+    static void InvokeOnLose() { _onLose.Invoke(); }
+    static void InvokeOnStartLevel() { _onStartLevel.Invoke(); }
+    static void InvokeOnFailed() { _onFailed.Invoke(); }
+    // The lose popup's Retry.
+    static void InvokeOnRetryLevel() { _onRetryLevel.Invoke(); }
+    static void InvokeOnStartPlaying() { _onStartPlaying.Invoke(); }
 
   private:
-    static inline platform::Event<> onStartLevel_;
-    static inline platform::Event<> onStartPlaying_;
-    static inline platform::Event<> onFailed_;
-    static inline platform::Event<> onWin_;
-    static inline std::vector<platform::Delegate<>> onLose_;
-    static inline std::vector<platform::Delegate<>> onRetryLevel_;
+    static inline platform::Event<> _onWin;
+    static inline platform::Event<> _onLose;
+    static inline platform::Event<> _onStartLevel;
+    static inline platform::Event<> _onFailed;
+    static inline platform::Event<> _onRetryLevel;
+    static inline platform::Event<> _onStartPlaying;
 };
 
 using HomeStartPhase = CommonHook::HomeStartPhase;
-
-// Lets a feature play another template in place of the level's own (a seasonal skin of a level).
-class LoadLevelHook {
-  public:
-    // Answers true with the other path to use; false to pass.
-    using Listener = std::function<bool(const std::string& levelPath, std::string& otherPath)>;
-    static void Register(Listener listener) { listeners_.push_back(std::move(listener)); }
-    static void Clear() { listeners_.clear(); }
-    // The first listener, in registration order, that answers true supplies the other path; with
-    // none, the other path is the given one and the answer false.
-    static bool InvokeOnLevelPathDefined(const std::string& levelPath, std::string& otherPath) {
-        for (const auto& listener : listeners_) {
-            if (listener && listener(levelPath, otherPath)) return true;
-        }
-        otherPath = levelPath;
-        return false;
-    }
-
-  private:
-    static inline std::vector<Listener> listeners_;
-};

@@ -1,59 +1,75 @@
 #include "framework/kit/KitConfigManager.h"
 
-#include <exception>
 #include <utility>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ScriptableObject.h"
 
-KitBaseConfig* KitConfigManager::Find(const std::string& typeName) {
+IConfig* KitConfigManager::Find(const std::type_index& type) {
     std::lock_guard<std::mutex> guard(lock_);
-    auto it = cache_.find(typeName);
-    return it == cache_.end() ? nullptr : it->second.Get();
+    auto it = cache_.find(type);
+    if (it == cache_.end() || !it->second.asset.Get()) return nullptr;
+    return it->second.config;
 }
 
-std::map<std::string, platform::Ref<KitBaseConfig>> KitConfigManager::LoadAll(
-    const std::vector<std::string>& paths) {
-    std::map<std::string, platform::Ref<KitBaseConfig>> next;
-    for (const std::string& path : paths) {
-        platform::Object* asset = platform::Resources::Load(path);
-        auto* config = dynamic_cast<KitBaseConfig*>(asset);
-        if (!config) {
-            const std::string typeName = asset ? asset->TypeNameOf() : std::string("KitBaseConfig");
-            platform::Debug::LogError("Error parse to " + typeName + " from: " + path);
-            continue;
-        }
-        try {
-            config->OnMapValue();
-        } catch (const std::exception& e) {
-            // An asset whose tables could not be built would answer wrong values: leave it out.
-            platform::Debug::LogError("Error parse to " + config->TypeNameOf() + " from: " + path + " (" +
-                                      e.what() + ")");
-            continue;
-        }
-        next[config->TypeNameOf()] = config;
+KitConfigManager::Loader KitConfigManager::LoaderFor(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = types_.find(name);
+    if (it != types_.end()) return it->second;
+    // Not through the path cache synchronously: a failed look-up there would be remembered over
+    // what the cache holds for the path (a template), and the asynchronous load stores nothing on
+    // failure anyway.
+    return Loader{&LoadTyped<platform::ScriptableObject>, &LoadAnyNow};
+}
+
+platform::Object* KitConfigManager::LoadAnyNow(const std::string& path) {
+    return platform::Resources::Load<platform::ScriptableObject>(path);
+}
+
+platform::Task<platform::Object*> KitConfigManager::LoadAsset(std::string path) {
+    try {
+        platform::Object* asset = co_await LoaderFor(path).load(path);
+        co_return asset;
+    } catch (const platform::NullReferenceException&) {
+        // The resource cache's "nothing usable at the path": reported as no config below.
+        co_return nullptr;
     }
-    return next;
 }
 
-void KitConfigManager::Swap(std::map<std::string, platform::Ref<KitBaseConfig>> next) {
+void KitConfigManager::Add(Cache& next, platform::Object* asset, const std::string& path) {
+    auto* config = dynamic_cast<IConfig*>(asset);
+    if (!config) {
+        platform::Debug::LogError("Error parse to " + std::string(platform::detail::RawTypeName<IConfig>()) +
+                                  " from: " + path);
+        return;
+    }
+    // Runs on every load, also for an asset the resource cache hands back: the remote values it
+    // maps may have changed since the last load.
+    config->OnMapValue();
+    next[std::type_index(typeid(*config))] = Entry{platform::Ref<platform::Object>(asset), config};
+}
+
+void KitConfigManager::Swap(Cache next) {
     std::lock_guard<std::mutex> guard(lock_);
     cache_ = std::move(next);
 }
 
 platform::Task<> KitConfigManager::Load(std::vector<std::string> paths) {
-    std::map<std::string, platform::Ref<KitBaseConfig>> next;
+    Cache next;
     for (const std::string& path : paths) {
-        auto one = LoadAll({path});
-        for (auto& [type, config] : one) next[type] = std::move(config);
-        // One asset per turn of the main-thread queue, so a long list does not hold one frame.
-        co_await platform::Task<>::Yield();
+        platform::Object* asset = co_await LoadAsset(path);
+        Add(next, asset, path);
     }
     Swap(std::move(next));
+    co_await platform::Task<>::Yield();
 }
 
 void KitConfigManager::LoadNow(const std::vector<std::string>& paths) {
-    Swap(LoadAll(paths));
+    Cache next;
+    for (const std::string& path : paths) Add(next, LoaderFor(path).loadNow(path), path);
+    Swap(std::move(next));
 }
 
 void KitConfigManager::Clear() {

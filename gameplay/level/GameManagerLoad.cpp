@@ -10,6 +10,7 @@
 #include "events/EventService.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/events/CommonHook.h"
+#include "framework/events/LoadLevelHook.h"
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/LevelModeType.h"
 #include "gameplay/TempData.h"

@@ -17,6 +17,7 @@
 #include "gameplay/level_data/IProgressionSetData.h"
 #include "gameplay/level_data/LevelLookupTable.h"
 #include "platform/engine/Object.h"
+#include "framework/kit/KitBaseConfig.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
@@ -35,7 +36,7 @@ struct LevelDesignSetDefinition {
     std::string note;
 };
 
-class GeneralConfig : public platform::ScriptableObject {
+class GeneralConfig : public KitBaseConfig {
   public:
     static constexpr const char* Path = "Configs/GeneralConfig";
     static constexpr const char* DefaultOrderSetId = "Default";
@@ -111,7 +112,7 @@ class GeneralConfig : public platform::ScriptableObject {
     // them and rebuilds the balance overrides of the run. A level id or an order position listed
     // twice is a data error: it is logged and mapping of that list stops there. Each run starts
     // from the lists, so nothing accumulates (the lists themselves are never changed).
-    void OnMapValue();
+    void OnMapValue() override;
     void Awake() override { OnMapValue(); }
 
     // Outside level-validation mode: when the remote design-set number differs from the one the

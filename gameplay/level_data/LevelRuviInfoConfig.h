@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/kit/KitBaseConfig.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 
@@ -81,7 +82,7 @@ struct RemoteApplyScoreLevels {
 };
 PLATFORM_RECORD(RemoteApplyScoreLevels, value)
 
-class LevelRuviInfoConfig : public platform::ScriptableObject {
+class LevelRuviInfoConfig : public KitBaseConfig {
   public:
     static constexpr const char* Path = "Configs/LevelRuviInfoConfig";
     // The order positions scoring applies to when the remote range is missing or invalid.
@@ -107,7 +108,7 @@ class LevelRuviInfoConfig : public platform::ScriptableObject {
     // twice in one list, or fewer than three difficulty entries, is a data error: it is logged,
     // the list is mapped up to the repeated entry, and a type without difficulties gets no phase
     // plan (its levels keep the template's phases).
-    void OnMapValue();
+    void OnMapValue() override;
     void Awake() override { OnMapValue(); }
 
     // ---- the player's score (reads GameData and UserScoringData; none counts as a new player) ----

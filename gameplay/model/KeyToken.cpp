@@ -44,9 +44,8 @@ void KeyToken::KillFlight() {
 }
 
 void KeyToken::OnSpawned() {
-    if (PoolManager* pools = PoolManager::Instance()) {
-        if (platform::Transform* container = pools->poolRootContainer.Get()) transform().SetParent(container, true);
-    }
+    // Keeps its world placement: the flight that follows starts from where the token is put.
+    if (platform::Transform* root = PoolManager::PoolRoot()) transform().SetParent(root, true);
     gameObject().SetActive(true);
 }
 

@@ -152,9 +152,7 @@ void Rope::Despawn() {
 }
 
 void Rope::OnSpawned() {
-    if (PoolManager* pools = PoolManager::Instance()) {
-        if (platform::Transform* root = pools->poolRootContainer.Get()) transform().SetParent(root, false);
-    }
+    if (platform::Transform* root = PoolManager::PoolRoot()) transform().SetParent(root, false);
     gameObject().SetActive(true);
 }
 

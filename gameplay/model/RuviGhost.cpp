@@ -42,9 +42,7 @@ void RuviGhost::OnSpawned() {
 }
 
 void RuviGhost::OnDespawned() {
-    if (PoolManager* pools = PoolManager::Instance()) {
-        if (platform::Transform* root = pools->poolRootContainer.Get()) transform().SetParent(root, false);
-    }
+    if (platform::Transform* root = PoolManager::PoolRoot()) transform().SetParent(root, false);
     gameObject().SetActive(false);
 }
 

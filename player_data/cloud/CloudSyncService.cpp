@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/kit/KitVariableRegistry.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
@@ -26,4 +27,6 @@ void CloudSyncService::ReloadRuntimeDataFromPrefs() {
             platform::Debug::LogError(std::string("[CloudSync] Reload of ") + name + " failed: " + e.what());
         }
     }
+    // Kit values whose key the restore removed drop the value remembered from before it.
+    KitVariableRegistry::ResetAll();
 }

@@ -7,6 +7,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/startup/AppOpenAdManager.h"
+#include "framework/kit/KitVariableRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
@@ -98,6 +99,8 @@ TEST_F(AdsTest, AnAppOpenAdShowsOnlyPastEveryRefusal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store().DeleteKey(RuzIRE::NoAdKey);
+        // A deleted key reads as the last value set until the reset a restore ends with.
+        KitVariableRegistry::ResetAll();
         if (c.noAds) RuzIRE::SetIsNoAds(true);
         SetRemoteBool("show_open_ads", c.showOpenAds);
         SetRemoteBool("show_open_ads_first_open", c.showOnFirstOpen);

@@ -39,6 +39,8 @@ class SingletonTest : public ::testing::Test {
             platform::JsonUtility::FromJsonOverwrite(json, static_cast<ProbeConfigSO&>(target));
         });
     }
+    // The counter is a static of the probe: a later case (or a repeated run) starts from zero.
+    void TearDown() override { ProbeSceneSingleton::awakened = 0; }
     void WriteAsset(const std::string& path, const std::string& text) {
         auto file = resources.path() / (path + ".json");
         std::filesystem::create_directories(file.parent_path());

@@ -37,6 +37,8 @@ TEST(GameConstTest, ListenersRunInOrderWithTheSameArgumentAndRemoveTakesTheLastO
     GameConst::OnChangeHeart.Remove(never);  // not there: nothing changes
     GameConst::InvokeChangeHeart(ChangeHeartArgs(false, 1, 1));
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"}));
+    GameConst::OnChangeHeart.Remove(a);
+    GameConst::OnChangeHeart.Remove(b);
 }
 
 TEST(GameConstTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
@@ -55,47 +57,60 @@ TEST(GameConstTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     GameConst::InvokeChangeStar(ChangeStarArgs(true, 2, 1));
     EXPECT_EQ(selfCalls, 1);
     EXPECT_EQ(addedCalls, 1);
+    GameConst::OnChangeStar.Remove(added);
 }
 
 TEST(GameConstTest, AThrowingListenerStopsTheRaiseAndReachesTheRaiser) {
     std::vector<int> calls;
-    GameConst::OnRvTicketChanged.Add(platform::Delegate<int32_t>([&](int32_t n) { calls.push_back(n); }));
-    GameConst::OnRvTicketChanged.Add(
-        platform::Delegate<int32_t>([](int32_t) { throw std::runtime_error("listener failed"); }));
-    GameConst::OnRvTicketChanged.Add(platform::Delegate<int32_t>([&](int32_t n) { calls.push_back(-n); }));
+    const platform::Delegate<int32_t> listeners[] = {
+        platform::Delegate<int32_t>([&](int32_t n) { calls.push_back(n); }),
+        platform::Delegate<int32_t>([](int32_t) { throw std::runtime_error("listener failed"); }),
+        platform::Delegate<int32_t>([&](int32_t n) { calls.push_back(-n); }),
+    };
+    for (const auto& listener : listeners) GameConst::OnRvTicketChanged.Add(listener);
     EXPECT_THROW(GameConst::InvokeRvTicketChanged(7), std::runtime_error);
     EXPECT_EQ(calls, (std::vector<int>{7}));
+    for (const auto& listener : listeners) GameConst::OnRvTicketChanged.Remove(listener);
 }
 
 TEST(GameConstTest, PurchaseBonusListenersAppendWorkThatRunsOnceAtTheEnd) {
     int finished = 0;
-    GameConst::OnPurchasedIapBonus.Add(
+    const platform::Delegate<PurchasedIapBonusArgs&> listeners[] = {
         platform::Delegate<PurchasedIapBonusArgs&>([&](PurchasedIapBonusArgs& args) {
             args.OnFinishAll.Add(platform::Delegate<>([&] { ++finished; }));
-        }));
-    GameConst::OnPurchasedIapBonus.Add(
+        }),
         platform::Delegate<PurchasedIapBonusArgs&>([&](PurchasedIapBonusArgs& args) {
             args.OnFinishAll.Add(platform::Delegate<>([&] { finished += 10; }));
-        }));
+        }),
+    };
+    for (const auto& listener : listeners) GameConst::OnPurchasedIapBonus.Add(listener);
     PurchasedIapBonusArgs args;
     args.ProductId = "puzzle.tanglory.mirthwind.coins_1";
     GameConst::InvokePurchasedIapBonus(args);
     EXPECT_EQ(finished, 0);  // nothing before the presentation closed
     args.OnFinishAll.Invoke();
     EXPECT_EQ(finished, 11);
+    for (const auto& listener : listeners) GameConst::OnPurchasedIapBonus.Remove(listener);
 }
 
 TEST(GameConstTest, RegistrationFromManyThreadsLosesNone) {
     constexpr int kThreads = 4, kEach = 500;
+    const size_t before = GameConst::OnChangeCoin.Count();
+    std::vector<std::vector<platform::Delegate<ChangeCoinArgs>>> added(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([] {
-            for (int i = 0; i < kEach; ++i)
-                GameConst::OnChangeCoin.Add(platform::Delegate<ChangeCoinArgs>([](ChangeCoinArgs) {}));
+        threads.emplace_back([&mine = added[t]] {
+            for (int i = 0; i < kEach; ++i) {
+                mine.emplace_back([](ChangeCoinArgs) {});
+                GameConst::OnChangeCoin.Add(mine.back());
+            }
         });
     }
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(GameConst::OnChangeCoin.Count(), static_cast<size_t>(kThreads * kEach));
+    EXPECT_EQ(GameConst::OnChangeCoin.Count(), before + static_cast<size_t>(kThreads * kEach));
+    for (const auto& mine : added)
+        for (const auto& listener : mine) GameConst::OnChangeCoin.Remove(listener);
+    EXPECT_EQ(GameConst::OnChangeCoin.Count(), before);
 }
 
 }  // namespace

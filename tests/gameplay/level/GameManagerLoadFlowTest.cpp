@@ -7,6 +7,7 @@
 #include "analytics/Metricove.h"
 #include "framework/boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
+#include "framework/events/LoadLevelHook.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -145,10 +146,12 @@ TEST_F(GameManagerLoadFlowTest, TheHooksPathIsTheOneLoadedAndReleasedByTheWin) {
     platform::Templates::Register(suffixed, [shipped](platform::GameObject& root) {
         ASSERT_TRUE(LevelTemplates::Build(shipped, root));
     });
-    LoadLevelHook::Register([suffixed](const std::string&, std::string& other) {
-        other = suffixed;
-        return true;
-    });
+    LoadLevelHook::RegisterOnLevelPathDefined(
+        [suffixed](const std::string&, std::string& other) {
+            other = suffixed;
+            return true;
+        },
+        0);
     LoadAt(7);
     ASSERT_NE(manager->CurrentLevelHolder(), nullptr) << GameManager::lastLevelLoadFailure;
     EXPECT_EQ(manager->LoadedLevelPath(), suffixed);
@@ -170,10 +173,12 @@ TEST_F(GameManagerLoadFlowTest, ALevelWhosePoolRunsShortBuildsNoPlayAreaAndGoesH
         piece->totalInnerCount = 1;
         piece->innerColorTypes = {InnerColorType::Random};
     });
-    LoadLevelHook::Register([broken](const std::string&, std::string& other) {
-        other = broken;
-        return true;
-    });
+    LoadLevelHook::RegisterOnLevelPathDefined(
+        [broken](const std::string&, std::string& other) {
+            other = broken;
+            return true;
+        },
+        0);
 
     LoadAt(7);
     EXPECT_EQ(manager->CurrentLevelHolder(), nullptr);

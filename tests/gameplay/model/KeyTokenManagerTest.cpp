@@ -169,13 +169,13 @@ TEST_F(KeyTokenTest, StacksAreDrawnAtRandomAndDeadOrRepeatedRootsCarryNone) {
 
 // ---------------------------------------------------------------- pools
 
-TEST_F(KeyTokenTest, PoolsPerKeyTypeHoldEightAheadAndKeepAtMostSixteen) {
+TEST_F(KeyTokenTest, PoolsPerKeyTypeMakeNothingAheadAndKeepAtMostSixteen) {
     MakeManager();
     ASSERT_EQ(prewarmAsked, std::vector<int32_t>{8});
     PoolManager* pools = PoolManager::Instance();
     EXPECT_EQ(KeyTokenManager::KeyTokenPoolKey(1), "KeyToken1");
-    EXPECT_EQ(pools->CountInactive("KeyToken0"), 8);
-    EXPECT_EQ(pools->CountInactive("KeyToken1"), 8);
+    EXPECT_EQ(pools->CountInactive("KeyToken0"), 0);  // the prewarm count is only the stock's room
+    EXPECT_EQ(pools->CountInactive("KeyToken1"), 0);
 
     std::vector<KeyToken*> taken;
     for (int i = 0; i < 20; ++i) taken.push_back(pools->Get<KeyToken>("KeyToken0"));
@@ -195,10 +195,12 @@ TEST_F(KeyTokenTest, TheTokenComesFromTheCurrentKeyTypesPool) {
     keys->SetupForLevel(roots, 2, true);
     PoolManager* pools = PoolManager::Instance();
 
+    // One token waiting in each pool, so the count shows which pool gave the flying one.
+    for (const char* key : {"KeyToken0", "KeyToken1"}) pools->Release(key, pools->Get<KeyToken>(key));
     currentPool = "KeyToken1";
     HalfDissolved(InnerLayer(roots[0].Get()));
-    EXPECT_EQ(pools->CountInactive("KeyToken1"), 7);
-    EXPECT_EQ(pools->CountInactive("KeyToken0"), 8);
+    EXPECT_EQ(pools->CountInactive("KeyToken1"), 0);
+    EXPECT_EQ(pools->CountInactive("KeyToken0"), 1);
 
     // A key type without a pool: logged, nothing flies, and the stack has spent its key.
     platform::ScopedLogCapture log;
@@ -227,7 +229,7 @@ TEST_F(KeyTokenTest, EachKeyedStackLaunchesOnceAndArrivalsAreCounted) {
     HalfDissolved(layer);
     HalfDissolved(layer);  // the same stack again
     EXPECT_EQ(keys->TokensInFlight(), 1);
-    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 7);
+    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 0);
 
     RunFrames(1.5f);
     EXPECT_EQ(keys->Collected(), 1);
@@ -235,7 +237,7 @@ TEST_F(KeyTokenTest, EachKeyedStackLaunchesOnceAndArrivalsAreCounted) {
     EXPECT_EQ(TempData::CurrentTokenCollect, 1);
     EXPECT_EQ(CountSound(EnumAudio::key_ingame_out), 1);
     EXPECT_EQ(arrived, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
-    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 8) << "the token went back to its pool";
+    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 1) << "the token went back to its pool";
 
     HalfDissolved(InnerLayer(keyed[1]));
     HalfDissolved(keyed[2]);  // a stack of one layer announces on its surface piece
@@ -274,7 +276,7 @@ TEST_F(KeyTokenTest, ATokenOfAnEarlierLoadIsNotCountedInTheNextLevel) {
     EXPECT_EQ(keys->Collected(), 0);
     EXPECT_EQ(manager->CurrentKeyCollected(), 0);
     EXPECT_TRUE(arrived.empty());
-    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 8);
+    EXPECT_EQ(PoolManager::Instance()->CountInactive("KeyToken0"), 1);
 }
 
 // ---------------------------------------------------------------- flight

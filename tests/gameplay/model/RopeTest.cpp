@@ -245,8 +245,8 @@ TEST_F(RopeTest, ThreadGrowsFollowsTheDissolveAndRetractsOnGameTime) {
 }
 
 TEST_F(RopeTest, ReleasedThreadIsReusedFromThePoolAndStartsAfresh) {
-    // The pool is made ahead and the prewarm hands its threads back.
-    EXPECT_EQ(pools->CountInactive(RuviRopeController::PoolKey), 3);
+    // The pool makes nothing ahead: the prewarm makes the threads and hands them back.
+    EXPECT_EQ(pools->CountInactive(RuviRopeController::PoolKey), 0);
     engine.RunFrames(6);
     EXPECT_EQ(pools->CountInactive(RuviRopeController::PoolKey), 3);
 

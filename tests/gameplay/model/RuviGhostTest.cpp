@@ -106,12 +106,12 @@ class RuviGhostTest : public ::testing::Test {
 
 TEST_F(RuviGhostTest, CreateTakesAPlacedColouredGhostFromThePool) {
     EXPECT_EQ(RuviGhostService::Instance(), service);
-    EXPECT_EQ(pools->CountInactive("ghost"), 10);  // made ahead at creation
+    EXPECT_EQ(pools->CountInactive("ghost"), 0);  // the pool makes nothing ahead
 
     const Quaternion turn = glm::angleAxis(glm::radians(30.f), Vector3(1, 0, 0));
     RuviGhost* ghost = service->Create(RuviColor::Teal, {1, 2, 3}, turn, {0.5f, 0.5f, 0.5f});
     ASSERT_NE(ghost, nullptr);
-    EXPECT_EQ(pools->CountInactive("ghost"), 9);
+    EXPECT_EQ(pools->CountInactive("ghost"), 0);  // a new clone, none was waiting
     EXPECT_TRUE(ghost->gameObject().activeSelf());
     EXPECT_EQ(ghost->transform().parent(), container);
     ExpectNear(ghost->transform().position(), {1, 2, 3});
@@ -151,7 +151,7 @@ TEST_F(RuviGhostTest, JumpArcsOntoTheSlotAndLandsAfterJumpDuration) {
     EXPECT_TRUE(activeAtLanding);  // the completion runs before the release
     EXPECT_FALSE(ghost->gameObject().activeSelf());
     EXPECT_EQ(ghost->transform().parent(), pools->poolRootContainer.Get());
-    EXPECT_EQ(pools->CountInactive("ghost"), 10);
+    EXPECT_EQ(pools->CountInactive("ghost"), 1);
 }
 
 TEST_F(RuviGhostTest, JumpFollowsAMovingSlot) {
@@ -216,7 +216,7 @@ TEST_F(RuviGhostTest, TweenJumpLandsOnTheSlotAndLogs) {
     EXPECT_TRUE(activeAtLanding);
     EXPECT_TRUE(log->Contains("[JumpToSlot] OnComplete fired for slot SlotA"));
     EXPECT_FALSE(ghost->gameObject().activeSelf());
-    EXPECT_EQ(pools->CountInactive("ghost"), 10);
+    EXPECT_EQ(pools->CountInactive("ghost"), 1);
 }
 
 TEST_F(RuviGhostTest, FlyToTempBoxMovesBeyondTheBoxThenShrinks) {
@@ -262,7 +262,7 @@ TEST_F(RuviGhostTest, FlyToTempBoxMovesBeyondTheBoxThenShrinks) {
         ExpectNear(scaleAtLanding, {0, 0, 0});
         EXPECT_FALSE(ghost->gameObject().activeSelf());
     }
-    EXPECT_EQ(pools->CountInactive("ghost"), 10);
+    EXPECT_EQ(pools->CountInactive("ghost"), 1);
 }
 
 }  // namespace

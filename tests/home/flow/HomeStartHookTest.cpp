@@ -9,23 +9,24 @@
 
 namespace {
 
-TEST(HomeStartHook, PreHasItsOwnListAndEveryCallbackIsGuarded) {
+TEST(HomeStartHook, PreHasItsOwnListAndAThrowStopsTheRestOfItsList) {
     platform::ScopedLogCapture log;
     std::vector<std::string> calls;
     platform::Delegate<> pre([&] { calls.push_back("pre"); });
     platform::Delegate<> broken([] { throw std::runtime_error("boom"); });
     platform::Delegate<> popup([&] { calls.push_back("popup"); });
     CommonHook::Home::RegisterOnHomeStart(pre, HomeStartPhase::Pre);
-    CommonHook::Home::RegisterOnHomeStart(broken, HomeStartPhase::PrePopup);
     CommonHook::Home::RegisterOnHomeStart(popup, HomeStartPhase::PrePopup);
+    CommonHook::Home::RegisterOnHomeStart(broken, HomeStartPhase::PrePopup);
     CommonHook::Home::RegisterOnHomeStart(pre, HomeStartPhase::Post);
 
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Pre);
     EXPECT_EQ(calls, (std::vector<std::string>{"pre"}));
     calls.clear();
-    // Post and PrePopup run the one shared list; the throw is logged and the rest still run.
-    CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Post);
-    EXPECT_EQ(calls, (std::vector<std::string>{"popup", "pre"}));
+    // Post and PrePopup run the one shared list inside one guard: the throw is logged, not
+    // rethrown, and the callbacks after it do not run in this phase.
+    EXPECT_NO_THROW(CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Post));
+    EXPECT_EQ(calls, (std::vector<std::string>{"popup"}));
     EXPECT_TRUE(
         log->Contains(platform::LogType::Error, "Error invoking Home Start callbacks for phase Post: boom"));
 
