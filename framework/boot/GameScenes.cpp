@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "shop/NoAdsBanner.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
@@ -57,6 +58,16 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* caption = UiTemplate::Child(*container, "Caption");
     auto* captionInGame = UiTemplate::Child(*container, "CaptionInGame");
     captionInGame->SetActive(false);
+    UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
+    UiLayout::Apply(*canvas, {
+        UiLayout::Fill("LoadingContainer", {0, 0}, UiLayout::Colored(UiPalette::Backdrop)),
+        UiLayout::At("LoadingContainer/LoadingBar", UiLayout::Bottom, {0, 320}, {800, 64},
+                     UiLayout::Colored(UiPalette::Bar)),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Slider"),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Progress", {0, 0}, UiLayout::Label(44)),
+        UiLayout::At("LoadingContainer/Caption", UiLayout::Bottom, {0, 420}, {900, 80}),
+        UiLayout::At("LoadingContainer/CaptionInGame", UiLayout::Bottom, {0, 420}, {900, 80}),
+    });
     entry->loadingContainer = container;
     entry->loading_slider = slider;
     entry->txt_progress = progress;
@@ -92,9 +103,10 @@ void BuildEntry(const GameSceneOptions& options) {
 void BuildHome() {
     auto* canvas = platform::GameObject::CreateWith<platform::RectTransform>("Canvas");
     canvas->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
-    canvas->AddComponent<platform::CanvasScaler>();
+    UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
     canvas->AddComponent<platform::GraphicRaycaster>();
     UiTemplate::Child(*canvas, "HomeController")->AddComponent<HomeController>();
+    UiLayout::Apply(*canvas, {UiLayout::Fill("HomeController")});
     auto* events = platform::GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
     events->AddComponent<platform::StandaloneInputModule>();

@@ -20,6 +20,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ScaleOut.h"
 #include "ui_kit/widgets/ScaleSliderSync.h"
@@ -103,12 +104,73 @@ void BuildBoosterBar(GameObject& parent, GameUIController& ui) {
         ui.boosterItems.emplace_back(BoosterButton(*bar, place.type, place.name, {place.x, 0}));
 }
 
+// Portrait HUD: settings and remove-ads in the top corners, the level title and its counters
+// between them, the zoom slider on the right edge, the booster row along the bottom. The play
+// area's anchors stay where the template put them: the level is placed by them.
+void LayOutHud(GameObject& root) {
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("Base"),
+        L::Fill("InfoBar"),
+        L::Fill("Temp"),
+        L::At("InfoBar/LevelInfo", L::Top, {0, -40}, {640, 240}),
+        L::At("InfoBar/LevelInfo/TxtLevel", L::Top, {0, 0}, {640, 100}, L::Label(68)),
+        L::At("InfoBar/LevelInfo/TxtLevelHard", L::Top, {0, 0}, {640, 100}, L::Label(68, P::PlayHard)),
+        L::At("InfoBar/LevelInfo/TxtLevelVeryHard", L::Top, {0, 0}, {640, 100}, L::Label(68, P::PlayVeryHard)),
+        L::At("InfoBar/LevelInfo/NightmareTitle", L::Top, {0, 0}, {640, 100}),
+        L::At("InfoBar/LevelInfo/RuviRemain", L::Top, {0, -120}, {640, 100}),
+        L::At("InfoBar/LevelInfo/RuviRemain/RuviBar", {0, 0.5f}, {0, 0}, {300, 90}),
+        L::At("InfoBar/LevelInfo/RuviRemain/RuviBar/Icon", {0, 0.5f}, {0, 0}, {90, 90}, L::Colored(P::Primary)),
+        L::At("InfoBar/LevelInfo/RuviRemain/RuviBar/Bar", {1, 0.5f}, {0, 0}, {200, 70}, L::Colored(P::Bar)),
+        L::Fill("InfoBar/LevelInfo/RuviRemain/RuviBar/Bar/Text", {0, 0}, L::Label(44)),
+        L::At("InfoBar/LevelInfo/RuviRemain/KeyCollect", {1, 0.5f}, {0, 0}, {300, 90}),
+        L::Fill("InfoBar/LevelInfo/RuviRemain/KeyCollect/KeyBar"),
+        L::At("InfoBar/LevelInfo/RuviRemain/KeyCollect/KeyBar/Icon", {0, 0.5f}, {0, 0}, {90, 90},
+              L::Colored(P::Coin)),
+        L::At("InfoBar/LevelInfo/RuviRemain/KeyCollect/KeyBar/Bar", {1, 0.5f}, {0, 0}, {200, 70},
+              L::Colored(P::Bar)),
+        L::Fill("InfoBar/LevelInfo/RuviRemain/KeyCollect/KeyBar/Bar/Text", {0, 0}, L::Label(44)),
+        L::At("InfoBar/LevelInfo/RuviRemain/KeyCollect/FxGetKey", {0, 0.5f}, {0, 0}, {90, 90}),
+        L::At("Base/BtnSetting", L::TopLeft, {40, -50}, {120, 120}, L::Colored(P::Secondary)),
+        L::At("Base/BtnRemoveAds", L::TopRight, {-40, -50}, {120, 120}, L::Colored(P::Primary)),
+        L::At("Base/ScaleSlider", {1, 0.5f}, {-30, 0}, {44, 520}, L::Colored(P::Bar)),
+        L::Fill("Base/ScaleSlider/Fill", {6, 6}, L::Colored(P::Light)),
+        L::Fill("Base/BottomRow"),
+        L::Fill("Base/WarningLose"),
+        L::Fill("ImgBlack", {0, 0}, L::Colored(platform::Color::clear())),
+        L::At("WarningHard", L::Center, {0, 200}, {1080, 300}),
+        L::At("WarningVeryHard", L::Center, {0, 200}, {1080, 300}),
+        L::Fill("RuviCountVFX"),
+        L::Fill("RuviCountVFX/Tint", {0, 0}, L::Colored(P::Dim)),
+        L::At("RuviCountVFX/Entity", L::Center, {0, 0}, {420, 200}),
+        L::At("RuviCountVFX/Entity/Icon", {0, 0.5f}, {0, 0}, {160, 160}, L::Colored(P::Primary)),
+        L::At("RuviCountVFX/Entity/Count", {1, 0.5f}, {0, 0}, {240, 160}, L::Label(110)),
+    });
+    // The booster buttons keep the places the bar orders them by; only their looks.
+    for (const char* name : {"hammer", "broom", "scissors", "knit_picker", "paint_brush"}) {
+        platform::Transform* bar = root.transform().Find("Base/BottomRow/BoosterContainer");
+        platform::Transform* button = bar ? bar->Find(name) : nullptr;
+        if (!button) continue;
+        L::Apply(button->gameObject(), {
+            L::Paint("", L::Colored(P::Primary)),
+            L::Paint("Icon", L::Colored(P::Icon)),
+            L::Paint("Lock", L::Colored(P::Lock)),
+            L::Paint("Lock/Padlock", L::Colored(P::Dark)),
+            L::Paint("Noti", L::Colored(P::Badge)),
+            L::Paint("Noti/Count", L::Label(40)),
+            L::Paint("Plus", L::Colored(P::Play)),
+        });
+    }
+}
+
 }  // namespace
 
 GameUIController* GameUIController::BuildDefault() {
     platform::ConstructionScope scope;
     GameObject* root = GameObject::CreateWith<platform::RectTransform>("GameUI");
     root->AddComponent<platform::Canvas>();
+    UiLayout::ScaleToReference(*root->AddComponent<platform::CanvasScaler>());
     auto* ui = root->AddComponent<GameUIController>();
 
     GameObject* base = UiTemplate::Child(*root, "Base");
@@ -188,5 +250,6 @@ GameUIController* GameUIController::BuildDefault() {
     vfx->barInfoControllers.emplace_back(ui->txtKeyCollected);
     ui->ruviCountVFX = vfx;
     intro->SetActive(false);
+    LayOutHud(*root);
     return ui;
 }

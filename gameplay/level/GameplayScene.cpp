@@ -1,6 +1,7 @@
 #include "gameplay/level/GameplayScene.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/kit/PoolManager.h"
 #include "events/cards/CardConfig.h"
@@ -13,6 +14,7 @@
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviRopeController.h"
+#include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/SlotManager.h"
@@ -32,6 +34,31 @@ constexpr const char* kKeyTokenTemplate = "KeyToken";
 // Box places in the row (two open at the start of a level) and the layout of the play area.
 constexpr int kBoxPlaces = 4;
 constexpr float kBoxSpacing = 1.6f;
+// The play area's layer: what the orthographic camera draws and the model camera does not. Its
+// world buttons keep their own layer (the taps ray-cast for it), seen by the same camera.
+constexpr int32_t kPlayAreaLayer = 10;
+constexpr int32_t kPlayAreaMask = (int32_t{1} << kPlayAreaLayer) | (int32_t{1} << GameplayInput::WorldButtonLayer);
+
+// Puts what sits in the play area on its layer each frame, boxes, slots and flying ghosts made
+// after the scene was built too. Only objects still on the default layer move: pieces and world
+// buttons keep the layers their ray casts look for. Nothing else reads this layer, so the level
+// plays the same; it only decides which camera draws what.
+class PlayAreaLayer : public platform::Behaviour {
+  public:
+    std::vector<platform::Ref<platform::Transform>> roots;
+
+    void LateUpdate() override {
+        for (const auto& root : roots)
+            if (platform::Transform* t = root.Get()) Assign(*t);
+    }
+
+  private:
+    static void Assign(platform::Transform& t) {
+        platform::GameObject& go = t.gameObject();
+        if (go.layer() == 0) go.SetLayer(kPlayAreaLayer);
+        for (platform::Transform* child : t.children()) Assign(*child);
+    }
+};
 
 }  // namespace
 
@@ -109,10 +136,21 @@ void GameplayScene::Build() {
     orthoObject->transform().SetPosition({0, 0, -GameplayInput::CameraDistance});
     auto* ortho = orthoObject->AddComponent<platform::Camera>();
     ortho->SetOrthographic(true);
+    // Drawn after the model camera, over its picture, and only the play area; the model camera
+    // leaves the play area out (a perspective view would cut the box row off at the top).
+    ortho->SetDepth(input.camera->depth() + 1);
+    ortho->SetClearFlags(platform::CameraClearFlags::Depth);
+    ortho->SetCullingMask(kPlayAreaMask);
+    input.camera->SetCullingMask(input.camera->cullingMask() & ~kPlayAreaMask);
+    // The world buttons are where this camera shows them, so their taps ray-cast through it.
+    if (input.worldTaps) input.worldTaps->cam = ortho;
     auto* scale = orthoObject->AddComponent<CameraScale>();
     scale->currentCam = ortho;
     scale->CalculateCameraSize();
     manager->orthoCam = ortho;
+    auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
+    layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform()};
+    if (auto* ghosts = platform::FindObjectOfType<RuviGhostService>()) layer->roots.push_back(ghosts->ghostContainer);
     // The temporary box slides in and out along this camera's right.
     boosters->boxCamera = ortho;
     if (auto* ropes = RuviRopeController::Instance()) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "ui_kit/kit/UiLayout.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ FrameManager* FrameManager::Instance() {
     auto* root = platform::GameObject::CreateWith<platform::RectTransform>("FrameManager");
     auto* overlay = root->AddComponent<platform::Canvas>();
     overlay->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
+    // The screens and popups are laid out on the design's portrait resolution.
+    UiLayout::ScaleToReference(*root->AddComponent<platform::CanvasScaler>());
     root->AddComponent<platform::GraphicRaycaster>();
     platform::Object::DontDestroyOnLoad(root);
     auto* manager = root->AddComponent<FrameManager>();

@@ -15,12 +15,41 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
 using platform::GameObject;
 using platform::RectTransform;
+using L = UiLayout;
+using P = UiPalette;
+
+// Portrait: the player's bar across the top (avatar, hearts, coins, settings), the Play button
+// low in the middle where a thumb finds it, the menu bar along the bottom.
+void LayOutHomeFrame(GameObject& root) {
+    L::Apply(root, {
+        L::Fill(""),
+        L::Fill("Background"),
+        L::Fill("LevelHome"),
+        L::At("LevelHome/ButtonPlayHome", L::Bottom, {0, 380}, {560, 190}),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayNormal", {0, 0}, L::Colored(P::Play)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayHard", {0, 0}, L::Colored(P::PlayHard)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayVeryHard", {0, 0}, L::Colored(P::PlayVeryHard)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayNormal/TxtPlay", {0, 0}, L::Label(72)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayHard/TxtPlay", {0, 0}, L::Label(72)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayVeryHard/TxtPlay", {0, 0}, L::Label(72)),
+        L::At("Avatar", L::TopLeft, {40, -60}, {120, 120}, L::Colored(P::Secondary)),
+        L::At("HeartBar", L::TopLeft, {200, -70}, {280, 100}, L::Colored(P::Bar)),
+        L::At("CoinBar", L::TopRight, {-200, -70}, {300, 100}, L::Colored(P::Bar)),
+        L::At("CoinBar/CoinIcon", {0, 0.5f}, {10, 0}, {80, 80}, L::Colored(P::Coin)),
+        L::At("CoinBar/TxtCoin", {1, 0.5f}, {-20, 0}, {200, 80}, L::Label(52)),
+        L::At("BtnSetting", L::TopRight, {-40, -60}, {120, 120}, L::Colored(P::Secondary)),
+        L::At("BtnNoAds", L::TopLeft, {40, -220}, {120, 120}, L::Colored(P::Primary)),
+        L::At("MenuBar", L::Bottom, {0, 0}, {1080, 180}),
+        L::Fill("BlockInputPanel", {0, 0}, L::Colored(platform::Color::clear())),
+    });
+}
 
 void BuildHomeFrame(GameObject& root) {
     auto* frame = root.AddComponent<HomeFrame>();
@@ -36,6 +65,10 @@ void BuildHomeFrame(GameObject& root) {
     playButton->btnPlayNormal = UiTemplate::ButtonChild(*play, "BtnPlayNormal");
     playButton->btnPlayHard = UiTemplate::ButtonChild(*play, "BtnPlayHard");
     playButton->btnPlayVeryHard = UiTemplate::ButtonChild(*play, "BtnPlayVeryHard");
+    // Each face says what it does; the label takes no touches, so a tap on it is the face's.
+    for (platform::Button* face : {playButton->btnPlayNormal.Get(), playButton->btnPlayHard.Get(),
+                                   playButton->btnPlayVeryHard.Get()})
+        UiTemplate::TextChild(face->gameObject(), "TxtPlay", {0, 0}, {0, 0}, "Play")->SetRaycastTarget(false);
     frame->levelHome->buttonPlayHome = playButton;
 
     GameObject* coins = UiTemplate::Child(root, "CoinBar");
@@ -61,6 +94,8 @@ void BuildHomeFrame(GameObject& root) {
     block->AddComponent<platform::Image>();
     block->SetActive(false);
     frame->blockInputPanel = block;
+
+    LayOutHomeFrame(root);
 }
 
 }  // namespace
@@ -69,6 +104,10 @@ void HomeFrame::RegisterTemplates() {
     const auto rect = platform::Templates::TransformOf<RectTransform>();
     platform::Templates::Register(TemplateName, &BuildHomeFrame, rect);
     platform::Templates::Register(
-        UIOptionUtils::HomeBackgroundPath, [](GameObject& root) { root.AddComponent<platform::Image>(); },
+        UIOptionUtils::HomeBackgroundPath,
+        [](GameObject& root) {
+            root.AddComponent<platform::Image>();
+            L::Apply(root, {L::Fill("", {0, 0}, L::Colored(P::Backdrop))});
+        },
         rect);
 }

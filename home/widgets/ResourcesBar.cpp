@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/TempData.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "player_data/record/GameData.h"
 
@@ -23,5 +24,10 @@ ResourcesBar* ResourcesBar::BuildPopupCoinBar(platform::GameObject& popupRoot) {
     auto* bar = object->AddComponent<ResourcesBar>();
     bar->coinIcon = UiTemplate::RectOf(*UiTemplate::Child(*object, "CoinIcon", {-130, 0}, {80, 80}));
     bar->txtCoin = UiTemplate::TextChild(*object, "TxtCoin", {40, 0}, {200, 80}, "0");
+    UiLayout::Apply(*object, {
+        UiLayout::Paint("", UiLayout::Colored(UiPalette::Bar)),
+        UiLayout::Paint("CoinIcon", UiLayout::Colored(UiPalette::Coin)),
+        UiLayout::Paint("TxtCoin", UiLayout::Label(52)),
+    });
     return bar;
 }

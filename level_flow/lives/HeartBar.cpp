@@ -14,6 +14,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/GameplayOptionUtils.h"
 #include "remote_config/Configs.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 
@@ -49,6 +50,18 @@ HeartBar* HeartBar::Build(GameObject& root) {
     CountDownTextUI* countdown = CountdownChild(*heartGroup, "CountDownHeart");
     CountDownTextUI* infiCountdown = CountdownChild(*infiGroup, "CountDownInfiHeart");
     auto* plusImage = plus->AddComponent<platform::Image>();
+
+    // The count on the left, the refill time right of the middle (the bar moves it between its
+    // full, countdown and unlimited places, all relative to the middle), the plus past the right end.
+    UiLayout::Apply(root, {
+        UiLayout::Fill("HeartGroup"),
+        UiLayout::Fill("InfiHeartGroup"),
+        UiLayout::At("HeartGroup/TxtHeart", {0, 0.5f}, {10, 0}, {70, 80}, UiLayout::Label(56, UiPalette::Heart)),
+        UiLayout::At("HeartGroup/CountDownHeart", UiLayout::Center, {32, 0}, {170, 80}, UiLayout::Label(40)),
+        UiLayout::At("InfiHeartGroup/CountDownInfiHeart", UiLayout::Center, {24, 0}, {170, 80}, UiLayout::Label(40)),
+        UiLayout::At("BtnAddHeart", {1, 0.5f}, {86, 0}, {76, 76}, UiLayout::Colored(UiPalette::Play)),
+        UiLayout::Fill("BtnAddHeart/Plus", {14, 14}, UiLayout::Colored(UiPalette::Light)),
+    });
 
     const bool wasActive = root.activeSelf();
     root.SetActive(false);

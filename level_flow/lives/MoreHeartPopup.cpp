@@ -21,6 +21,7 @@
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 
@@ -326,6 +327,26 @@ void BuildMoreHeartPopup(GameObject& root) {
     for (auto* ad : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get(), popup->btnBuyAdsGray.Get()})
         ad->transform().SetLocalPosition(platform::Vector3(120.f, -180.f, 0.f));
     popup->btnClose = Ui::ButtonChild(root, "BtnClose");
+
+    // The hearts and the refill time in the middle, the two ways to buy under them (at the places
+    // the buttons were given above), the close button top right.
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::At("TxtHeart", L::Center, {0, 360}, {800, 120}, L::Label(84)),
+        L::At("TxtHeartQuantity", L::Center, {0, 200}, {400, 140}, L::Label(120, P::Heart)),
+        L::At("TxtRefillNum", L::Center, {0, 70}, {700, 80}, L::Label(44)),
+        L::At("TxtCountDown", L::Center, {0, -10}, {700, 80}, L::Label(44)),
+        L::At("BtnBuyCoin", L::Center, {-120, -180}, {220, 130}, L::Colored(P::Play)),
+        L::Fill("BtnBuyCoin/TxtRefillCost", {0, 0}, L::Label(52)),
+        L::At("BtnBuyAds", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
+        L::At("BtnBuyAdsCount", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
+        L::Fill("BtnBuyAdsCount/TxtAdsCount", {0, 0}, L::Label(52)),
+        L::At("BtnBuyAdsGray", L::Center, {120, -180}, {220, 130}, L::Colored(P::Secondary)),
+        L::Fill("BtnBuyAdsGray/TxtAdsCountGray", {0, 0}, L::Label(52)),
+        L::At("BtnClose", L::Center, {380, 460}, {100, 100}, L::Colored(P::Close)),
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -178,6 +179,17 @@ void BuildContinueLoseHeartPopup(GameObject& root) {
     popup->btnReviveAds = Ui::ButtonChild(root, "BtnReviveAds", {0, -470}, {420, 140});
     Ui::TextChild(popup->btnReviveAds->gameObject(), "Label", {0, 0}, {360, 100}, "Free");
     popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::Paint("Title", L::Label(90)),
+        L::Paint("BtnReviveCoin", L::Colored(P::Play)),
+        L::Paint("BtnReviveCoin/TxtReviveCost", L::Label(60)),
+        L::Paint("BtnReviveAds", L::Colored(P::Primary)),
+        L::Paint("BtnReviveAds/Label", L::Label(60)),
+        L::Paint("BtnClose", L::Colored(P::Close)),
+    });
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);
 }

@@ -41,6 +41,7 @@
 #include "shop/ContinueBannerArea.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/SplashItem.h"
 
@@ -656,6 +657,25 @@ void BuildContinuePopup(GameObject& root) {
     popup->bannerArea = banners->AddComponent<ContinueBannerArea>();
 
     popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
+
+    // A light panel over the dimmed level, dark writing on it, the revive buttons at its foot.
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::Paint("Panel", L::Colored(P::Panel)),
+        L::Paint("Panel/NormalLevel/Title", L::Label(90, P::Dark)),
+        L::Paint("Panel/NightmareLevel/TxtNightmareTitle", L::Label(90, P::Dark)),
+        L::Paint("Panel/NightmareLevel/TxtNightmareContent", L::Label(44, P::Dark)),
+        L::Paint("Panel/TxtContent", L::Label(48, P::Dark)),
+        L::Paint("Panel/BtnReviveCoin", L::Colored(P::Play)),
+        L::Paint("Panel/BtnReviveCoin/TxtReviveCost", L::Label(60)),
+        L::Paint("Panel/BtnReviveAds", L::Colored(P::Primary)),
+        L::Paint("Panel/NightmareLevel/BtnReviveNightmare", L::Colored(P::Play)),
+        L::Paint("Panel/NightmareLevel/BtnReviveNightmare/TxtNightmareReviveCost", L::Label(60)),
+        L::Paint("Panel/NightmareLevel/BtnReviveNightmare/OldCost/TxtOldCost", L::Label(36)),
+        L::Paint("Panel/BtnClose", L::Colored(P::Close)),
+    });
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

@@ -15,6 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -206,6 +207,20 @@ void BuildLoseHeartPopup(GameObject& root) {
     popup->btnQuit = Ui::ButtonChild(root, "BtnQuit", {0, -420}, {420, 140});
     Ui::TextChild(popup->btnQuit->gameObject(), "Label", {0, 0}, {360, 100}, "Quit");
     popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::Paint("Title", L::Label(90)),
+        L::Paint("PanelMain", L::Colored(P::Panel)),
+        L::Paint("PanelMain/TxtContent", L::Label(52, P::Dark)),
+        L::Paint("PanelLoss", L::Colored(P::Panel)),
+        L::Paint("PanelLoss/TxtLose", L::Label(52, P::Dark)),
+        L::Paint("BtnQuit", L::Colored(P::Close)),
+        L::Paint("BtnQuit/Label", L::Label(64)),
+        L::Paint("BtnClose", L::Colored(P::Close)),
+    });
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

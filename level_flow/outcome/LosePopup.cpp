@@ -30,6 +30,7 @@
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -211,6 +212,20 @@ void BuildLosePopup(GameObject& root) {
     Ui::TextChild(popup->btnStart->gameObject(), "Label", {0, 0}, {360, 100}, "Retry");
     popup->btnHome = Ui::ButtonChild(root, "BtnHome", {0, -580}, {360, 120});
     Ui::TextChild(popup->btnHome->gameObject(), "Label", {0, 0}, {300, 100}, "Home");
+
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::Paint("Title", L::Label(96, P::Heart)),
+        L::Paint("ProgressBar", L::Colored(P::Bar)),
+        L::Paint("ProgressBar/Fill", L::Colored(P::Play)),
+        L::Paint("ProgressBar/TxtProgress", L::Label(44)),
+        L::Paint("BtnRetry", L::Colored(P::Play)),
+        L::Paint("BtnRetry/Label", L::Label(64)),
+        L::Paint("BtnHome", L::Colored(P::Secondary)),
+        L::Paint("BtnHome/Label", L::Label(56)),
+    });
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

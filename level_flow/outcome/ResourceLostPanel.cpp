@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -181,6 +182,19 @@ ResourceLostPanel* ResourceLostPanel::BuildOn(platform::GameObject& root) {
     panel->nightmareTokenContainer = Ui::Child(root, "NightmareToken", {0, 0}, {240, 200});
     panel->txtNightmareToken =
         Ui::TextChild(*panel->nightmareTokenContainer, "TxtToken", {0, -70}, {200, 60}, "x0");
+
+    // Dark writing: the panel sits on the popups' light panels.
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Paint("Heart/HeartIcon", L::Colored(P::Heart)),
+        L::Paint("Collectibles/Key/TxtKey", L::Label(44, P::Dark)),
+        L::Paint("Collectibles/Pickaxes/TxtPickaxes", L::Label(44, P::Dark)),
+        L::Paint("StreakBonus/Icon", L::Colored(P::Coin)),
+        L::Paint("ChestDropWinStreak/ChestIcon", L::Colored(P::Coin)),
+        L::Paint("ChestDropWinStreak/TxtWinStreak", L::Label(44, P::Dark)),
+        L::Paint("NightmareToken/TxtToken", L::Label(44, P::Dark)),
+    });
 
     panel->ResetUI();
     return panel;

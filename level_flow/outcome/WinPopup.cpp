@@ -32,6 +32,7 @@
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UIOptionUtils.h"
+#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/SplashItem.h"
 
@@ -450,6 +451,28 @@ void BuildWinPopup(GameObject& root) {
     popup->objWinVFX = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});
 
     popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
+
+    // Over a dimmed level: the title and the coins won high, the multiplier bar, the buttons low.
+    using L = UiLayout;
+    using P = UiPalette;
+    L::Apply(root, {
+        L::Fill("", {0, 0}, L::Colored(P::Dim)),
+        L::Paint("Content/Title", L::Label(96, P::Coin)),
+        L::Paint("Content/TxtCoin", L::Label(110, P::Coin)),
+        L::Paint("Content/MultiBar", L::Colored(P::Bar)),
+        L::Paint("Content/MultiBar/Multiply0", L::Label(44)),
+        L::Paint("Content/MultiBar/Multiply1", L::Label(44)),
+        L::Paint("Content/MultiBar/Multiply2", L::Label(44)),
+        L::Paint("Content/MultiBar/Multiply3", L::Label(44)),
+        L::Paint("Content/MultiBar/Multiply4", L::Label(44)),
+        L::Paint("Content/MultiBar/Arrow", L::Colored(P::Coin)),
+        L::Paint("Content/ButtonContainer/AdsContainer/BtnNextAds", L::Colored(P::Play)),
+        L::Paint("Content/ButtonContainer/AdsContainer/BtnNextAds/TxtMultiCoin", L::Label(60)),
+        L::Paint("Content/ButtonContainer/AdsContainer/BtnAdsGray", L::Colored(P::Secondary)),
+        L::Paint("Content/ButtonContainer/AdsContainer/BtnAdsGray/TxtMultiCoinGray", L::Label(60)),
+        L::Paint("Content/ButtonContainer/BtnNext", L::Colored(P::Primary)),
+        L::Paint("Content/ButtonContainer/BtnNext/Label", L::Label(56)),
+    });
 
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

@@ -417,8 +417,25 @@ void SceneRenderer::Draw(int width, int height) {
     State& s = *state_;
     if (!s.ready || width <= 0 || height <= 0) return;
     ++s.frame;
-    Camera* camera = Camera::main();
-    if (!camera) return;
+    // Every enabled camera, lowest depth first (ties in creation order), each seeing only the
+    // layers of its culling mask: a scene that shows one part of its world through a camera of
+    // its own (the play area's orthographic one) draws over the main camera's picture.
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    for (const Camera* camera : cameras) DrawCamera(camera, width, height);
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    s.EvictIdleMeshes();
+}
+
+void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
+    State& s = *state_;
 
     // The camera's own view: it looks along its +z with +y up; GL's view space looks along -z.
     const Transform& ct = camera->transform();
@@ -701,14 +718,6 @@ void SceneRenderer::Draw(int width, int height) {
         instance += end - i;
         i = end;
     }
-
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(0);
-    s.EvictIdleMeshes();
 }
 
 }  // namespace platform::window

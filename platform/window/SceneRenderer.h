@@ -1,5 +1,7 @@
 #pragma once
-// Draws the engine's 3D scene through OpenGL 3.3 core, seen by Camera::main(): every active
+// Draws the engine's 3D scene through OpenGL 3.3 core, seen by every enabled camera in depth order
+// (lowest first, ties in creation order), each clearing as its clear flags say and drawing only
+// the layers of its culling mask, into its own rectangle. For each camera: every active
 // MeshRenderer with a MeshFilter (its mesh in its resolved main colour and alpha), LineRenderer
 // polylines and SpriteRenderer quads. Opaque queues (up to 2500) go first in queue order, with
 // the pieces that share a mesh, texture and lighting drawn as one instanced call; transparent
@@ -25,6 +27,10 @@
 
 #include "platform/engine/Math.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace platform::window {
 
 class SceneRenderer {
@@ -37,9 +43,9 @@ class SceneRenderer {
     // Compiles the programs and makes the buffers; false with the reason when the context
     // cannot (then Draw does nothing).
     bool Init(std::string* error);
-    // One frame of the scene into the current framebuffer of width x height pixels: the
-    // camera's rectangle is cleared as its clear flags say, then everything is drawn. With no
-    // main camera nothing is drawn.
+    // One frame of the scene into the current framebuffer of width x height pixels: camera after
+    // camera, each one's rectangle cleared as its clear flags say, then what its culling mask
+    // lets through drawn. With no enabled camera nothing is drawn.
     void Draw(int width, int height);
     // GL draw calls made by the last Draw.
     int drawCalls() const { return drawCalls_; }
@@ -52,6 +58,8 @@ class SceneRenderer {
     void SetLight(Vector3 direction, Color color, Color ambient);
 
   private:
+    void DrawCamera(const Camera* camera, int width, int height);
+
     struct State;
     std::unique_ptr<State> state_;
     int drawCalls_ = 0;

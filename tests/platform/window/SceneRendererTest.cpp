@@ -304,6 +304,44 @@ TEST_F(SceneRendererTest, EachMaterialSlotDrawsAPassOverTheMesh) {
     EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), {128, 0, 128}, 4)) << At(kSize / 2, kSize / 2);
 }
 
+// A second, higher camera draws its own layer over the main camera's picture, each seeing only
+// its culling mask: a cube on the second camera's layer shows where that camera projects it, not
+// where the main camera would, and the main camera's cube stays drawn beside it.
+TEST_F(SceneRendererTest, CamerasDrawInDepthOrderEachWithItsCullingMask) {
+    constexpr int32_t kOverlayLayer = 10;
+    Camera* main = MakeCamera({0, 0, -5});
+    main->SetCullingMask(~(1 << kOverlayLayer));
+    auto* overlayObject = GameObject::Create("Overlay Camera");
+    overlayObject->transform().SetPosition({0, 0, -5});
+    auto* overlay = overlayObject->AddComponent<Camera>();
+    overlay->SetOrthographic(true);
+    overlay->SetOrthographicSize(4);
+    overlay->SetDepth(main->depth() + 1);
+    overlay->SetClearFlags(CameraClearFlags::Depth);  // keeps the main camera's picture
+    overlay->SetCullingMask(1 << kOverlayLayer);
+
+    GameObject* red = Shape(PrimitiveType::Cube, {-1.2f, 0, 0}, Flat({1, 0, 0, 1}), 0.6f);
+    GameObject* green = Shape(PrimitiveType::Cube, {2.5f, 2.5f, 0}, Flat({0, 1, 0, 1}), 0.6f);
+    green->SetLayer(kOverlayLayer);
+
+    Render();
+    EXPECT_TRUE(Near(At(main->WorldToScreenPoint(red->transform().position())), {255, 0, 0}, 2));
+    const Vector3 seen = overlay->WorldToScreenPoint(green->transform().position());
+    const Vector3 notSeen = main->WorldToScreenPoint(green->transform().position());
+    ASSERT_GT(std::abs(seen.x - notSeen.x) + std::abs(seen.y - notSeen.y), 10.f) << "the two views differ";
+    EXPECT_TRUE(Near(At(seen), {0, 255, 0}, 2)) << At(seen);
+    if (notSeen.x >= 0 && notSeen.x < kSize && notSeen.y >= 0 && notSeen.y < kSize) {
+        EXPECT_TRUE(Near(At(notSeen), {0, 0, 0}, 2)) << "the main camera leaves the overlay's layer out";
+    }
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+
+    // Disabled, the overlay draws nothing more.
+    overlay->SetEnabled(false);
+    Render();
+    EXPECT_TRUE(Near(At(seen), {0, 0, 0}, 2)) << At(seen);
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+}
+
 TEST_F(SceneRendererTest, NoMainCameraDrawsNothing) {
     Shape(PrimitiveType::Cube, {0, 0, 0}, Flat({1, 0, 0, 1}));
     Render();
