@@ -10,15 +10,10 @@ namespace {
 
 constexpr float kNoAdsTooltipSeconds = 3.f;
 
-// One ticket of the player, spent and saved; false when there is none.
-bool TryConsumeRvTicket() {
+// One ticket of the player, spent, saved and reported under the placement; false when there is none.
+bool TryConsumeRvTicket(const std::string& placement) {
     GameData* data = GameData::Instance();
-    if (!data || data->rvTicket < 1) return false;
-    --data->rvTicket;
-    GameData::Save(true);
-    // The ticket's spend analytics come with the ticket feature's analytics.
-    GameConst::InvokeRvTicketChanged(data->rvTicket);
-    return true;
+    return data && data->TryConsumeRvTicket(placement);
 }
 
 void ShowNoAdsTooltip() {
@@ -33,7 +28,7 @@ void RuzIRE::OpenAdReward(const std::string& placement, std::function<void(bool)
     if (lastTimeOpenAdsReward_ > now) return;
     lastTimeOpenAdsReward_ = now + RewardedReentrySeconds;
 
-    if (TryConsumeRvTicket()) {
+    if (TryConsumeRvTicket(placement)) {
         OnRewardedSucceeded.Invoke(placement);
         if (callback) callback(true);
         return;

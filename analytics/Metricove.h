@@ -1,22 +1,31 @@
 #pragma once
-// The analytics layer's record of the player's plays (partial): the per-level play, win and loss
-// counts, the level last loaded, the features' participation numbers, and the level and feature
-// events. The persistent store of the record comes with the analytics layer; until then the record
-// lives for the run and starts empty, so every level counts as not yet started in a new run.
+// The analytics layer's record of the player (MetricoveData), one JSON text under "metricove_key":
+// per-level play, win and loss counts, the running streak, the level being played and its
+// counters, the purchase and earn placements, the first impression revenues, the active days, the
+// client IP and one FeatureData per feature. Metricove holds it for the run, loads it on first use
+// and saves it when the app pauses, resumes, gains or loses focus and quits, and after each
+// revenue; other changes stay in memory until then.
+//
+// Of the analytics layer itself only the level and feature events are here (MetricoveEvents.cpp);
+// the user properties, the IP lookup, the measurement events and the live-operations list of
+// "current_liveops" come with it.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "analytics/FeatureData.h"
+#include "analytics/SessionPlayData.h"
+#include "platform/bus/Event.h"
+#include "platform/time/DateTime.h"
 #include "player_data/record/ResourceEvents.h"
 
 enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
 enum class ResultType : int32_t { win = 0, lose = 1, home_quit = 2 };
 enum class LoseType : int32_t { other = 0, out_of_hole = 1, restart = 2 };
-// How the player came to the next attempt (sent with the level events of that attempt); the
-// values are the positions the events report.
+// How the player came to the next attempt (sent with the level events of that attempt).
 enum class PlayType : int32_t {
     home = 0,
     setting_restart = 1,
@@ -24,65 +33,166 @@ enum class PlayType : int32_t {
     win_next = 3,
     token_collection = 4
 };
-
-// Where the next purchase is attributed; the values are the numbers the purchase events report.
-// Only the home's placements are named here; the shop's own come with the purchase events.
+enum class IAPShowType : int32_t { shop = 0, multiple_pack = 1, pack = 2 };
+// Where the offer being shown or bought was opened.
 enum class IAPPlacement : int32_t {
     none = 0,
-    home_icon_pack = 1,
-    home_auto_popup = 5,
-    trigger_screen = 7,
-    ingame_icon = 8,
-    revive_banner = 10,
-    out_of_coin_home = 12,
-    out_of_coin_ingame = 13
+    home_icon_pack,
+    home_shop,
+    home_icon,
+    shop,
+    home_auto_popup,
+    ingame_coin_display,
+    trigger_screen,
+    ingame_icon,
+    banner_btn_x,
+    revive_banner,
+    home_popup,
+    out_of_coin_home,
+    out_of_coin_ingame,
+    reach_level,
+    ingame_popup,
+    home_coin_display,
+    more_offer,
 };
-// Where the next earned resource is attributed.
-enum class ResourceEarnPlacement : int32_t { revive_screen = 1, home_screen = 2, more_booster = 20 };
+// Where the resources of the next purchase are credited.
+enum class ResourceEarnPlacement : int32_t {
+    shop_screen = 0,
+    revive_screen,
+    home_screen,
+    coin_shower1,
+    coin_shower2,
+    coin_shower3,
+    coin_shower4,
+    coin_shower5,
+    coin_shower6,
+    hard_lv_kit1,
+    hard_lv_kit2,
+    hard_lv_kit3,
+    hard_lv_kit4,
+    superhard_lv_kit1,
+    superhard_lv_kit2,
+    superhard_lv_kit3,
+    superhard_lv_kit4,
+    buy_chess,
+    card_mission_end_season,
+    card_mission_home,
+    more_booster,
+    BeginnerBundle,
+    SmallBundle,
+    MediumBundle,
+    LargeBundle,
+    RoyalBundle,
+    chain_offer,
+    none,
+};
+
+// The current win or lose streak: STT 0 none, 1 win streak, 2 lose streak; Amount its length.
+struct StreakCache {
+    int32_t STT = 0;
+    int32_t Amount = 0;
+
+    int32_t WinStreak() const { return STT == 1 ? Amount : 0; }
+    int32_t LoseStreak() const { return STT == 2 ? Amount : 0; }
+    // 0 starts afresh with length 1; the same kind grows; another kind starts at 1.
+    void AddSTT(int32_t stt);
+};
 
 struct LevelDataInfo {
-    int32_t Level = 0;      // the player's level number
-    int32_t CountPlay = 0;  // how often that level number was started
+    int32_t Level = 0;  // the player's level number
+    int32_t CountPlay = 0;
     int32_t CountWin = 0;
     int32_t CountLose = 0;
 
-    // The counter of the result.
-    int32_t& Count(PlayResult result);
+    void IncrementCount(PlayResult result);
+    // The count of the result; 0 for any other value.
+    int32_t GetCount(PlayResult result) const;
+    // Undoes one counted loss, never below 0.
+    void CompensateLose() {
+        if (CountLose > 0) --CountLose;
+    }
 };
 
 class MetricoveData {
   public:
-    // The level number and the level id of the level last loaded (the level manager writes both at
-    // each load).
-    int32_t CurrentLevel = 0;
-    int32_t RealLevel = 0;
-    // One entry per level number, in the order first played.
-    std::vector<LevelDataInfo> LevelDataInfos;
-    // How the next attempt was started; the level events that report it come with the analytics
-    // layer.
-    ::PlayType PlayType = ::PlayType::home;
-    // Days the player was active; counted by the analytics layer's day tracking, which comes with
-    // it (until then 0).
-    int32_t ActiveDay = 0;
-    // Set by the screens before a purchase or an earn can start (the home screen, its flow).
-    ::IAPPlacement IAPPlacement{};
-    ::ResourceEarnPlacement ResourceEarnPlacement{};
-    // One entry per feature type, in the enumeration's order (a new record holds them all; the
-    // load that drops duplicates and adds missing types comes with the stored record).
-    std::vector<FeatureData> ListFeatureData = FeatureData::DefaultsForEveryType();
+    static constexpr int32_t MAX_REVENUE_TRACK = 10;
 
-    // Counts a play, win or loss of the level (adding its entry when missing).
+    // A new record: level 1, nothing counted, no feature entries (the load adds them), the day of
+    // creation as the last active day.
+    MetricoveData();
+
+    // Where the next purchase's resources are credited. Written as a field it changes nothing
+    // else; SetResourceEarnPlacement also tells the purchase handler.
+    ::ResourceEarnPlacement ResourceEarnPlacement = ::ResourceEarnPlacement::shop_screen;
+    // The level number being played and the catalogue level loaded for it (the level loader sets
+    // both before "level_start").
+    int32_t CurrentLevel = 1;
+    int32_t RealLevel = 1;
+    int32_t IAPCount = 0;
+    ::StreakCache StreakCache;
+    ::PlayType PlayType = ::PlayType::home;
+    // At most one entry per level number, in the order first played.
+    std::vector<LevelDataInfo> LevelDataInfos;
+    ::SessionPlayData SessionPlayData;
+    ::IAPPlacement IAPPlacement = ::IAPPlacement::none;
+    ::IAPShowType IAPShowType = ::IAPShowType::shop;
+    std::string IP;
+    std::vector<FeatureData> ListFeatureData;
+    // Revenues of the first interstitial and banner impressions, at most MAX_REVENUE_TRACK each.
+    std::vector<double> interRevenues;
+    std::vector<double> bannerRevenues;
+    // Local calendar days after the record's first on which an event was sent.
+    int32_t ActiveDay = 0;
+    platform::DateTime LastActiveDate;
+
+    // Heard by the purchase handler, which drops the placement it cached.
+    static inline platform::Event<> ActionChangePlaceResourceEarn;
+    void SetResourceEarnPlacement(::ResourceEarnPlacement placement);
+    void SetResourceEarnPlaceMentNotInvokeAction(::ResourceEarnPlacement placement) {
+        ResourceEarnPlacement = placement;
+    }
+
+    // Counts a play, win or loss of the level (adding its entry when missing); a win or a loss
+    // also moves the streak.
     void AddLevelData(int32_t level, PlayResult result);
     // Undoes one counted loss of the level (never below 0; nothing without an entry).
     void CompensateLevelLose(int32_t level);
     // The level's count of the result (adding an empty entry when missing).
     int32_t GetLevelDataCountResult(int32_t level, PlayResult result);
+    // The losses before the attempt under way, which its first tap has already counted.
+    int32_t GetLevelProgressLoseIndex(int32_t level);
     // The first entry of the feature type, or none.
     FeatureData* GetFeatureData(FeatureType type);
+
+    void AddInterRevenue(double value) { AddRevenue(interRevenues, value); }
+    void AddBannerRevenue(double value) { AddRevenue(bannerRevenues, value); }
+    // The mean of the first n revenues; -1 while fewer than n are stored (and for n below 1).
+    double GetECPMInter(int32_t n) const { return Mean(interRevenues, n); }
+    double GetECPMBanner(int32_t n) const { return Mean(bannerRevenues, n); }
+
+    // On the first event of a new local day: one more active day, and the player record's
+    // revive-advertisement count of the day starts again.
+    void CheckActiveDay();
+
+    // After a load: no streak survives a restart, the level is entered from home, the running
+    // level's counters start again, and the feature list holds exactly one entry per type (the
+    // first of duplicates kept, missing types appended in the enumeration's order).
+    void UpdateAffterLoaded();
+
+    // The stored text: compact, members in the order above, enumerations as integers, dates as
+    // round-trip texts.
+    std::string ToJson() const;
+    // Reads a stored text. Malformed text (or a top level that is no object) answers false with
+    // the reason and leaves `out` alone. "null" reads as a new record. A member of the wrong kind
+    // keeps its default; its path is added to `misfits`.
+    static bool TryFromJson(std::string_view text, MetricoveData& out, std::string& error,
+                            std::vector<std::string>& misfits);
 
   private:
     LevelDataInfo* Find(int32_t level);
     LevelDataInfo& FindOrAdd(int32_t level);
+    static void AddRevenue(std::vector<double>& list, double value);
+    static double Mean(const std::vector<double>& list, int32_t n);
 };
 
 // The time a feature event reports instead of the one the record would work out.
@@ -95,12 +205,28 @@ struct FeatureStageOverride {
 
 class Metricove {
   public:
-    // The record of this run.
+    static constexpr const char* Key = "metricove_key";
+    static constexpr const char* CorruptKeyPrefix = "metricove_key_corrupt_";
+
+    // The record of this run, loaded from the device store on first use. The object stays the same
+    // for the life of the engine (a reload replaces its contents), so a reference may be kept
+    // while a frame runs; the record is dropped with the engine.
     static MetricoveData& Data();
+    static void EnsureDataReady();
+    // Stores the record under Key and flushes the store. A record loaded while no store existed is
+    // not written over one it never read.
+    static void SaveData();
+    // Reads the stored record again, replacing the one held (after a cloud restore); no save.
+    static void Reload();
+    // A paid impression's revenue into the first-ten list, then saved.
+    static void AddInterRevenue(double revenue);
+    static void AddBannerRevenue(double revenue);
+    // The first-impression eCPMs to the engine log.
+    static void LogECPM();
 
     // ---- level events (MetricoveEvents.cpp) ----
     // Sent through the analytics backend; a backend that refuses (not ready, a bad parameter) is
-    // logged as a warning and the game goes on.
+    // logged as a warning and the game goes on. Each counts the day active first.
     // "level_start" of the level in Data (level, loop_by, play_type, play_index, lose_index and
     // the booster balances).
     static void PushEventLevelStart();
@@ -114,7 +240,7 @@ class Metricove {
     static void PushEventLevelReopen() {}
     // "feature_step" / "feature_stage". The stage text sets the feature's Stage when it is a whole
     // number. Without an override the time taken is 0: the feature funnel's clocks come with the
-    // analytics layer.
+    // analytics layer's feature events.
     static void PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
                                 std::optional<FeatureStepOverride> stepOverride = std::nullopt);
     static void PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride = std::nullopt);

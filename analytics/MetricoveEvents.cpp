@@ -17,6 +17,8 @@ using platform::AnalyticsParameter;
 namespace {
 
 void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
+    // A day on which an event goes out is an active day (the ad pacing rules read the count).
+    Metricove::Data().CheckActiveDay();
     try {
         platform::Services::Analytics().LogEvent(name, parameters);
     } catch (const std::exception& e) {
@@ -88,18 +90,6 @@ double Milliseconds(float seconds) {
     return static_cast<double>(seconds * 1000.f);
 }
 
-std::string SimilarColorCounts(const SessionPlayData& session) {
-    // "index:count" for each pair missed at least once, joined by commas.
-    std::string text;
-    for (int32_t i = 0; i < SessionPlayData::SimilarColorPairCount; ++i) {
-        const int32_t count = session.SimilarColorMissCounts[static_cast<size_t>(i)];
-        if (count <= 0) continue;
-        if (!text.empty()) text += ",";
-        text += std::to_string(i) + ":" + std::to_string(count);
-    }
-    return text;
-}
-
 }  // namespace
 
 void Metricove::PushEventLevelStart() {
@@ -117,23 +107,23 @@ void Metricove::PushEventLevelStart() {
 
 void Metricove::PushEventLevelProgress(int32_t totalPieces, int32_t piecesLeft) {
     SessionPlayData& session = SessionPlayData::Current();
-    const std::vector<int32_t> milestones = session.CreateLevelProgressBatch(totalPieces, piecesLeft);
-    if (milestones.empty()) return;
+    const LevelProgressBatch batch = session.CreateLevelProgressBatch(totalPieces, piecesLeft);
+    if (!batch.HasEvents()) return;
     MetricoveData& data = Data();
     const int32_t loopBy = LoopBy(data);
     const int32_t playIndex = data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play);
     // The first tap has already counted this attempt as a loss.
-    const int32_t loseIndex = std::max(0, data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose) - 1);
-    for (int32_t milestone : milestones) {
+    const int32_t loseIndex = data.GetLevelProgressLoseIndex(data.CurrentLevel);
+    for (int32_t milestone : batch.Milestones()) {
         Send("level_progress", {{"loop_by", loopBy},
                                 {"play_index", playIndex},
                                 {"lose_index", loseIndex},
-                                {"play_duration", Milliseconds(session.LevelProgressPlayDuration)},
+                                {"play_duration", Milliseconds(batch.PlayDuration())},
                                 {"level_progress", milestone},
-                                {"booster_count", session.LevelProgressBoosterUsed},
-                                {"revive_used", session.LevelProgressReviveUsed}});
+                                {"booster_count", batch.BoosterCount()},
+                                {"revive_used", batch.ReviveUsed()}});
     }
-    session.ResetLevelProgressInterval();
+    session.ResetLevelProgressIntervalCounters();
 }
 
 void Metricove::PushEventLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType) {
@@ -151,13 +141,12 @@ void Metricove::PushEventLevelEnd(int32_t totalPieces, int32_t piecesLeft, Resul
         {"result", ResultName(result)},
         {"lose_by", LoseName(loseType)},
         {"booster_add_box", session.BoosterAddBox},
-        // The per-booster use counts of the other boosters come with the boosters.
-        {"booster_clean", 0},
-        {"booster_magic_box", 0},
-        {"booster_add_hole", 0},
+        {"booster_clean", session.BoosterClean},
+        {"booster_magic_box", session.BoosterMagicBox},
+        {"booster_add_hole", session.BoosterAddHole},
         {"revive_used", session.ReviveUsed},
         {"hold_piece_count", session.HoldPieceCount},
-        {"similar_color_count", SimilarColorCounts(session)},
+        {"similar_color_count", SessionPlayData::FormatSimilarColorCounts(session.SimilarColorCounts)},
     };
     AddBoosterBalances(parameters);
     Send("level_end", parameters);

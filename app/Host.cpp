@@ -484,7 +484,7 @@ class PlaySession {
                         Fail("tanglory: the win popup's Next button took no reward");
                         break;
                     }
-                    Print(fmt::format("win popup: +{} coins", StoredCoin() - before));
+                    Print(fmt::format("win popup: +{} coins, {} in all", StoredCoin() - before, StoredCoin()));
                     state_ = State::AfterWin;
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the win popup did not show" + Within(kBetweenLevelsBoundSeconds));

@@ -8,6 +8,13 @@
 //  - Load: the record read from the store's memory copy of the text (what a load during a run
 //    costs), and LoadFromFile: a new engine opening the store from its file, then the load (what
 //    the first load of a run costs; the open is reported apart as open_us).
+//  - SavesPerLevelWin: the record's steps of one level win (start coins, revive count, next
+//    level, history, daily day, the win popup's coins), with the saves it makes counted as
+//    saves (flushes of the store) and timed as a whole; loop:1 with the level-loop data built,
+//    whose level move saves after each loop field;
+//  - SavesPerPurchase: the rewards of a coin pack (coins, three boosters, unlimited hearts)
+//    granted through the common reward path, one save per grant (grouped:0), or the same grants
+//    inside one reward transaction, which saves once (grouped:1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,8 +22,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "events/Reward.h"
+#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
@@ -195,6 +206,83 @@ BENCHMARK(BM_GameDataLoadFromFile)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Counts the flushes of the engine's store while it lives.
+struct SaveCounter {
+    platform::DeviceStore* store;
+    int64_t saves = 0;
+    explicit SaveCounter(platform::Engine& engine) : store(engine.Store()) {
+        store->SetFlushObserver([this](bool, const std::string&) { ++saves; });
+    }
+    ~SaveCounter() { store->SetFlushObserver(nullptr); }
+};
+
+void BM_GameDataSavesPerLevelWin(benchmark::State& state) {
+    TempDir dir;
+    platform::Engine engine(OptionsFor(dir.path));
+    GameData::Install(MakerOf(state)());
+    GameData* data = GameData::Instance();
+    if (state.range(1) == 1) {
+        // Loop data built (every player once the catalogue is versioned): a level move also
+        // advances the loop state and the passed display ids.
+        data->maxLevelCurrentVer = data->maxLevelLastVer = 5000;
+        data->currentLevelNotLoop = data->level;
+        data->loopLevel = -1;
+    }
+    SaveCounter counter(engine);
+    for (auto _ : state) {
+        const int32_t won = data->level;
+        data->SetCoinStartGame();
+        data->ResetCountUseReviveAds();
+        data->SetLevel(won + 1);
+        data->UpdateLevelHistory(won);
+        data->CheckIncreaseDailyDay();
+        data->AddCoin(40, "reward", "level_win");
+    }
+    state.counters["saves"] =
+        benchmark::Counter(static_cast<double>(counter.saves), benchmark::Counter::kAvgIterations);
+    GameData::Install(nullptr);
+}
+BENCHMARK(BM_GameDataSavesPerLevelWin)
+    ->ArgNames({"full", "loop"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_GameDataSavesPerPurchase(benchmark::State& state) {
+    TempDir dir;
+    platform::Engine engine(OptionsFor(dir.path));
+    GameData::Install(FullRecord());
+    GameData* data = GameData::Instance();
+    const std::vector<Reward> pack = {{Reward::Type::Coins, 1000},
+                                      {Reward::Type::AddSlot, 1},
+                                      {Reward::Type::Clean, 1},
+                                      {Reward::Type::MagicBox, 1},
+                                      {Reward::Type::HeartTime, 60}};
+    const bool grouped = state.range(0) == 1;
+    SaveCounter counter(engine);
+    for (auto _ : state) {
+        auto grant = [&] { RewardUtils::GrantRewards(pack, "iap", "shop", false, false, false); };
+        if (grouped)
+            data->CommitRewardMutation(grant);
+        else
+            grant();
+    }
+    state.counters["saves"] =
+        benchmark::Counter(static_cast<double>(counter.saves), benchmark::Counter::kAvgIterations);
+    GameData::Install(nullptr);
+}
+BENCHMARK(BM_GameDataSavesPerPurchase)
+    ->ArgName("grouped")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

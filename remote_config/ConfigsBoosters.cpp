@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr const char* kPriceConfigKey = "booster_price_config";
-constexpr const char* kScissorsNewKey = "scissors_new";
-constexpr const char* kAddBoxKey = "add_box";
+constexpr const char* kPriceConfigKey = Configs::BOOSTER_PRICE_CONFIG_REMOTE;
+constexpr const char* kScissorsNewKey = Configs::BOOSTER_PRICE_SCISSORS_NEW;
+constexpr const char* kAddBoxKey = Configs::BOOSTER_PRICE_ADD_BOX;
 
 int32_t AtLeastOne(int32_t count) {
     return count < 2 ? 1 : count;
@@ -22,11 +22,12 @@ int32_t AtLeastOne(int32_t count) {
 }  // namespace
 
 std::map<std::string, int32_t, std::less<>> Configs::ParseBoosterPrices(std::string_view json) {
-    std::map<std::string, int32_t, std::less<>> prices;
-    for (size_t i = 0; i < BOOSTER_PRICE_KEYS_BY_INDEX.size(); ++i)
-        prices[BOOSTER_PRICE_KEYS_BY_INDEX[i]] = LIST_BOOSTER_COST[i];
-    prices[kScissorsNewKey] = DEFAULT_SCISSORS_NEW_COST;
-    prices[kAddBoxKey] = DEFAULT_ADD_BOX_COST;
+    std::map<std::string, int32_t, std::less<>> prices{
+        {BOOSTER_PRICE_HAMMER, 160},      {BOOSTER_PRICE_BROOM, 240},
+        {BOOSTER_PRICE_SCISSORS, 120},    {BOOSTER_PRICE_ADD_BOX, DEFAULT_MORE_BASKET_COST},
+        {BOOSTER_PRICE_KNIT_PICKER, 80},  {BOOSTER_PRICE_SCISSORS_NEW, DEFAULT_SCISSORS_NEW_COST},
+        {BOOSTER_PRICE_PAINT_BRUSH, 320},
+    };
 
     // The remote text is not trusted: anything but an object leaves the defaults, and only whole
     // positive prices that fit the coin counter replace one (a 0, a fraction or a huge value would
@@ -67,7 +68,7 @@ int32_t Configs::MORE_BASKET_COST() {
 }
 
 int32_t Configs::BOOSTER_BUNDLING_COUNT() {
-    return AtLeastOne(CV_Data::GetIntData("booster_bundling"));
+    return AtLeastOne(CV_Data::GetIntData(BOOSTER_BUNDLING_REMOTE));
 }
 
 int32_t Configs::GetMoreBoosterPurchaseCount(bool useImmediately, bool isSegmentBundleUser,

@@ -1,24 +1,21 @@
+// Rewarded advertisements, the win popup's coin multiplier, the booster tutorial grant, the
+// hard-level kit and the week-parity reference dates.
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <optional>
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "framework/time/TrustTimeProvider.h"
-#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/time/DateTime.h"
-#include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 
 namespace {
 
-constexpr int32_t kDefaultWinReward = 20;
-const std::vector<float> kDefaultMultipliers{2.f, 3.f, 5.f, 3.f, 2.f};
-constexpr size_t kMultiplierCount = 5;
+constexpr size_t kMultiplierCount = Configs::RW_COIN_MULTIPLIER_COUNT;
 
 // Five finite, positive numbers, or nothing. Infinity is refused too: a multiplier that large
 // would overflow the coin count it multiplies.
@@ -37,42 +34,16 @@ std::optional<std::vector<float>> ParseMultipliers(const std::optional<std::stri
     return values;
 }
 
-// Whether the given number of hours has passed since the player's first start, by trusted time.
-bool GracePeriodOver(int32_t hours) {
-    // Looked for, never made: asking whether an ad may show must not start the trusted clock (and
-    // its requests). Without it, or before the server answered, the period counts as over.
-    TrustTimeProvider* clock =
-        TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : platform::FindObjectOfType<TrustTimeProvider>();
-    if (!clock || !clock->IsTrusted()) return true;
-    const GameData* data = GameData::Instance();
-    if (!data) return true;
-    // The first start is kept in the device's local time; both clocks are read in it. A start that
-    // lies ahead of either clock (or was never recorded: the maximum date) cannot be measured from,
-    // nor can one that does not read as a date.
-    platform::DateTime started;
-    try {
-        started = data->TimeUserStartGame();
-    } catch (const std::exception& e) {
-        platform::Debug::LogWarning(std::string("[Configs] the first start time cannot be read: ") + e.what());
-        return true;
-    }
-    if (started.Kind() == platform::DateTimeKind::Utc) started = started.ToLocalTime();
-    const platform::DateTime trustedNow = clock->Now().LocalDateTime();
-    if (started > trustedNow || started > platform::DateTime::Now()) return true;
-    return trustedNow - started >= platform::TimeSpan::FromHours(std::max(0, hours));
-}
-
 }  // namespace
 
 bool Configs::CanShowRewarded(std::string_view /*placement*/) {
-    if (CV_Data::GetBoolData("show_rw_rrday_based"))
-        return Metricove::Data().ActiveDay >= CV_Data::GetIntData("show_rw_rrday");
-    return GracePeriodOver(CV_Data::GetIntData("rw_grace_period"));
+    if (ENABLE_SHOW_RW_BY_RRDAY()) return Metricove::Data().ActiveDay >= TARGET_RRDAY_SHOW_RW();
+    return CanShowRewardPeriod();
 }
 
 int32_t Configs::COIN_REWARD_ENDGAME() {
     const int32_t value = CV_Data::GetIntData("coin_reward_endgame");
-    return value < 1 ? kDefaultWinReward : value;
+    return value < 1 ? WIN_REWARD : value;
 }
 
 int32_t Configs::LEVEL_SHOW_REWARD_ENDGAME() {
@@ -80,35 +51,86 @@ int32_t Configs::LEVEL_SHOW_REWARD_ENDGAME() {
 }
 
 int32_t Configs::COIN_MULT_RW_MODE() {
-    const int32_t mode = CV_Data::GetIntData("coin_mult_rw");
-    return mode >= 0 && mode <= 2 ? mode : 2;
+    return NormalizeCoinMultRwMode(CV_Data::GetIntData(COIN_MULT_RW_REMOTE));
+}
+
+int32_t Configs::NormalizeCoinMultRwMode(int32_t mode) {
+    return mode == COIN_MULT_RW_DISABLED || mode == COIN_MULT_RW_LIMITED ? mode : COIN_MULT_RW_UNLIMITED;
 }
 
 int32_t Configs::COIN_MULT_RW_LIMIT() {
-    return std::max(0, CV_Data::GetIntData("coin_mult_rw_limit"));
+    return std::max(0, CV_Data::GetIntData(COIN_MULT_RW_LIMIT_REMOTE));
 }
 
 std::vector<float> Configs::RW_COIN_MULTIPLIERS() {
-    return ParseMultipliers(CV_Data::GetStringData("rw_coin_multiplier")).value_or(kDefaultMultipliers);
+    return ParseMultipliers(CV_Data::GetStringData(RW_COIN_MULTIPLIER_REMOTE))
+        .value_or(std::vector<float>(DEFAULT_RW_COIN_MULTIPLIERS.begin(), DEFAULT_RW_COIN_MULTIPLIERS.end()));
 }
 
 int32_t Configs::RW_COIN_MULT_OPTION() {
-    const int32_t option = CV_Data::GetIntData("rw_coin_mult_option");
-    return option >= 0 && option <= 2 ? option : 0;
+    return NormalizeRwCoinMultOption(CV_Data::GetIntData(RW_COIN_MULT_OPTION_REMOTE));
+}
+
+int32_t Configs::NormalizeRwCoinMultOption(int32_t option) {
+    return option >= RW_COIN_MULT_OPTION_SLIDER && option <= RW_COIN_MULT_OPTION_FIXED_X2 ? option
+                                                                                        : RW_COIN_MULT_OPTION_SLIDER;
+}
+
+bool Configs::CanUseCoinMultRwToday(int32_t mode, int32_t limit, int32_t usedToday) {
+    if (mode == COIN_MULT_RW_DISABLED) return false;
+    if (mode == COIN_MULT_RW_LIMITED) return std::max(0, usedToday) < std::max(0, limit);
+    return true;
 }
 
 bool Configs::CanUseCoinMultRwToday() {
-    switch (COIN_MULT_RW_MODE()) {
-        case 0:
-            return false;
-        case 1: {
-            const GameData* data = GameData::Instance();
-            const int32_t used = std::max(0, data ? data->TotalCoinMultRwUsed() : 0);
-            return used < COIN_MULT_RW_LIMIT();
-        }
+    const GameData* data = GameData::Instance();
+    return CanUseCoinMultRwToday(COIN_MULT_RW_MODE(), COIN_MULT_RW_LIMIT(), data ? data->TotalCoinMultRwUsed() : 0);
+}
+
+int32_t Configs::TUT_BOOSTER_AFTER_TUTORIAL_COUNT() {
+    return std::max(0, CV_Data::GetIntData(TUT_BOOSTER_REMOTE));
+}
+
+int32_t Configs::TUT_BOOSTER_GRANT_COUNT() {
+    // The tutorial spends one booster, so it grants what should be left plus that one.
+    return TUT_BOOSTER_AFTER_TUTORIAL_COUNT() + 1;
+}
+
+int32_t Configs::HardLevelKitDuration(int32_t packIndex) {
+    switch (packIndex) {
+        case 1:
+            return 300;
+        case 2:
+            return 600;
+        case 3:
+            return 900;
         default:
-            return true;
+            return 1200;
     }
+}
+
+int32_t Configs::HardLevelKitDuration(UserSegmentTier tier) {
+    // F 0, D 1, C 2, B 3, A 4, S 5, SS 6.
+    switch (static_cast<int32_t>(tier)) {
+        case 2:
+            return 600;
+        case 3:
+        case 4:
+            return 900;
+        case 5:
+        case 6:
+            return 1200;
+        default:
+            return 300;
+    }
+}
+
+platform::DateTime Configs::BASE_WEEK_ODD_DATE() {
+    return platform::DateTime(2025, 12, 22);
+}
+
+platform::DateTime Configs::PURCHASE_BONUS_BASE_WEEK_EVEN_DATE() {
+    return platform::DateTime(2026, 8, 5);
 }
 
 std::string Configs::FormatMultiplier(float multiplier) {

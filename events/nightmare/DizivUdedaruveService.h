@@ -1,14 +1,92 @@
 #pragma once
-// The nightmare leaderboard event as the home Play button and level path ask it. The event
-// itself (joining, its cadence of nightmare levels, the saved attempt state, the server) comes
-// with the event; until then the player never joins, so no nightmare level is ever next, no
-// attempt starts and there is no interrupted attempt to settle.
+// The Nightmare leaderboard event as the rest of the game asks it: its remote configuration, its
+// saved payload, and the cloud push of its progress.
+//
+// Least form: joining, the cadence of nightmare levels, the event window (its lifecycle
+// schedule), the leaderboard server and the event's screens come with the event. Until then the
+// player never joins and the event never counts as active, so no nightmare level is ever next, no
+// attempt starts and there is no interrupted attempt to settle. The configuration is read for
+// real, so the revive price of a nightmare level follows the remote list.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "events/nightmare/DizivUdedaruveConfig.h"
+#include "platform/json/Record.h"
+
+// A player's saved participation in one leaderboard event, as the event stores it under
+// "event_diziv_udedaruve" (fields and their order are the stored format).
+struct DizivUdedaruvePayload {
+    std::string lbEventId;
+    bool joined = false;
+    bool joinConfirmed = false;
+    int64_t joinUtcUnix = 0;
+    int32_t joinLevel = 0;
+    bool startPopupShown = false;
+    bool firstFlowCompleted = false;
+    std::string groupId;
+    int32_t nightmaresPlayed = 0;
+    int32_t normalWinsSinceLastNightmare = 0;
+    bool hasNightmareInProgress = false;
+    int32_t inProgressNightmareIndex = 0;
+    int32_t reviveCountInNightmare = 0;
+    int32_t confirmedTokens = 0;
+    int32_t lastSeenRank = 0;
+    int32_t milestoneAnimatedTokens = 0;
+    bool homeSlotsRevealed = false;
+    std::vector<int32_t> claimedMilestones;
+    bool finishedPopupShown = false;
+    bool rewardClaimed = false;
+    bool rankRewardClaimed = false;
+    int64_t lastLoginUnixTime = 0;
+    bool trackedFeatureShow = false;
+    int32_t trackedMilestoneStage = 0;
+    int32_t trackedStepStage = 0;
+    int32_t trackedStepCount = 0;
+    int64_t trackedLastStepUtcUnix = 0;
+    int32_t trackedRank = 0;
+};
+PLATFORM_RECORD(DizivUdedaruvePayload, lbEventId, joined, joinConfirmed, joinUtcUnix, joinLevel, startPopupShown,
+                firstFlowCompleted, groupId, nightmaresPlayed, normalWinsSinceLastNightmare, hasNightmareInProgress,
+                inProgressNightmareIndex, reviveCountInNightmare, confirmedTokens, lastSeenRank,
+                milestoneAnimatedTokens, homeSlotsRevealed, claimedMilestones, finishedPopupShown, rewardClaimed,
+                rankRewardClaimed, lastLoginUnixTime, trackedFeatureShow, trackedMilestoneStage, trackedStepStage,
+                trackedStepCount, trackedLastStepUtcUnix, trackedRank)
 
 class DizivUdedaruveService {
   public:
+    static constexpr const char* EventId = "diziv_udedaruve";
+    static constexpr const char* PayloadKey = "event_diziv_udedaruve";
+    static constexpr const char* ConfigRemoteKey = "diziv_udedaruve_config";
+    static constexpr const char* LbEventId = "xxipmkmf_gvgz_d_ljrjuljdt_ygf_79310282";
+    static constexpr const char* BlockEventPrefsKey = "dev_diziv_udedaruve_block_event";
+    static constexpr const char* LbEventIdPrefsKey = "dev_diziv_udedaruve_lb_event_id";
+
+    // The configuration parsed from the remote text "diziv_udedaruve_config". Parsed again only
+    // when that text differs from the one last parsed (two missing texts are equal), so a fetch
+    // takes effect at the next call and nothing else re-parses. Never fails. The reference stays
+    // valid for the run; writing through it (tests do) holds until the remote text changes.
+    static DizivUdedaruveConfig& GetConfig();
+    // Forgets the parsed configuration, so the next GetConfig parses afresh.
+    static void ForgetConfig();
+
+    // The developer override of the leaderboard event id when set, else the built-in id.
+    static std::string CurrentLbEventId();
+    // The stored payload of the current leaderboard event, or none (nothing stored, or a payload
+    // of another leaderboard event). Stored text that cannot be read throws
+    // platform::ArgumentException; the stored text is left as it is.
+    static std::optional<DizivUdedaruvePayload> FindPayload();
+    // The developer block switch is off and the configuration's "enable" is on.
+    static bool IsEnabled();
+    // Enabled and inside the event window. The window (the event's lifecycle schedule and the
+    // server's window) comes with the event; until then the event is never active.
+    static bool IsActive();
+
+    // Starts a background cloud sync (SaveTrigger) of the event's progress, inside a guard that
+    // logs any error. Nothing while the cloud sync service is absent.
+    static void PushProgressToCloud();
+
     // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
     // Never while nobody can join.
     static bool IsNextLevelNightmare() { return false; }
@@ -35,11 +113,6 @@ class DizivUdedaruveService {
     static void OnNormalLevelWon() { normalWinFlag_ = true; }
     static bool NormalWinFlag() { return normalWinFlag_; }
 
-    // The event's configuration (least form: filled by the event's download once it exists; tests
-    // write it directly).
-    static DizivUdedaruveConfig& GetConfig() { return config_; }
-
   private:
     static inline bool normalWinFlag_ = false;
-    static inline DizivUdedaruveConfig config_;
 };

@@ -9,6 +9,10 @@
 
 class DizivUdedaruveTrackingService {
   public:
+    // For "current_liveops": the payload exists, the join is confirmed, the finish popup has not
+    // been shown and the event is active. False when the payload cannot be read (logged).
+    static bool IsCurrentLiveOps();
+
     static void TrackLevelStart() {}
     static void TrackLevelProgress(int32_t /*totalPieces*/, int32_t /*piecesLeft*/) {}
     static void TrackLevelEnd(int32_t /*totalPieces*/, int32_t /*piecesLeft*/, ResultType /*result*/,

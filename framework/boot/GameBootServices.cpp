@@ -1,6 +1,6 @@
 // The entry scene's calls bound to the game's services. Services whose own subsystem is not in the
 // game yet are marked "not in the game yet": the call does what that service does in the only state
-// that can exist without it (no cloud account, no player segment ...).
+// that can exist without it (no cloud account, no campaign segment ...).
 #include <unordered_map>
 
 #include "ads/MediationManager.h"
@@ -19,6 +19,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "framework/boot/BootServices.h"
+#include "framework/events/EventChannel.h"
 #include "framework/kit/KitConfigManager.h"
 #include "framework/kit/KitResource.h"
 #include "framework/kit/KitPool.h"
@@ -42,6 +43,8 @@
 #include "player_data/record/MiniGameData1.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
+#include "remote_config/UserSegmentData.h"
+#include "remote_config/UserSegmentUtils.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"
@@ -67,6 +70,8 @@ namespace {
 platform::Task<> LoadConfigs() {
     GeneralConfig::EnsureRegistered();
     LevelRuviInfoConfig::EnsureRegistered();
+    // Channel assets load by path like the configurations: their types are known before any loads.
+    Observer::EnsureChannelTypesRegistered();
     KitConfigManager::RegisterType<GeneralConfig>();
     KitConfigManager::RegisterType<LevelRuviInfoConfig>();
     return KitConfigManager::Load({GeneralConfig::Path, LevelRuviInfoConfig::Path});
@@ -153,7 +158,10 @@ class GameBootServices final : public BootServices {
         if (auto* config = HalloweenConfig::Instance()) config->Init();
         if (auto* config = MasterPassConfigManagement::Instance()) config->Init();
     }
-    void UpdateAddBoxSnapshot(bool) override {}  // timed bonuses: not in the game yet
+    // At boot the snapshot's save counts as progress; on pause and focus it does not.
+    void UpdateAddBoxSnapshot(bool isLoad) override {
+        if (GameData* data = GameData::Instance()) data->UpdateAddBoxSnapshot(isLoad);
+    }
     platform::Task<> LoadBootConfigs() override { return LoadConfigs(); }
     int32_t RealLevelByOrder(int32_t level, bool newLevelLoop) override {
         return TempData::GetRealLevelByOrder(level, newLevelLoop);
@@ -178,8 +186,21 @@ class GameBootServices final : public BootServices {
         service->Init();
         return &service->OnDayChanged;
     }
-    void RemoveOldCoinSpendHistory() override {}                     // coin-spend history: not yet
-    void UserSegmentLogin() override {}                              // player segment: not yet
+    // Also has the segment's spend averages worked out again on their next read.
+    void RemoveOldCoinSpendHistory() override {
+        if (GameData* data = GameData::Instance()) data->RemoveOldCoinSpendHistory();
+    }
+    // The segment's login day; the first call also has the segment and the tier recomputed on
+    // every later change of the metrics (type first, then tier). The cloud restore calls this
+    // again, which must not subscribe twice.
+    void UserSegmentLogin() override {
+        UserSegmentData::LoginGame();
+        if (!segmentSubscribed_) {
+            UserSegmentData::OnChangeData.Add(&UserSegmentUtils::UpdateUserSegmentType);
+            UserSegmentData::OnChangeData.Add(&UserSegmentUtils::UpdateUserSegmentTier);
+            segmentSubscribed_ = true;
+        }
+    }
     void TriggerLoginGame(std::string_view service) override {
         static const std::unordered_map<std::string_view, void (*)()> triggers{
             {"MasterPassService", &MasterPassService::TriggerLoginGame},
@@ -282,8 +303,16 @@ class GameBootServices final : public BootServices {
         if (auto* settings = SettingManager::Instance()) settings->StopMusic(fadeDuration, nullptr);
     }
 
+    ~GameBootServices() override {
+        if (segmentSubscribed_) {
+            UserSegmentData::OnChangeData.Remove(&UserSegmentUtils::UpdateUserSegmentType);
+            UserSegmentData::OnChangeData.Remove(&UserSegmentUtils::UpdateUserSegmentTier);
+        }
+    }
+
   private:
     std::unique_ptr<TrustTimeProviderSource> trustTime_;
+    bool segmentSubscribed_ = false;
 };
 
 }  // namespace

@@ -400,19 +400,29 @@ void GameEntry::RunEntryDataMigrations() {
     }
 }
 
+namespace {
+
+// Runs the step only once its feature converts something (see ConvertsStoredState): the runner
+// records every step it runs, and an empty one recorded at this version would never run again.
+template <class Step>
+void RunWhenItConverts(BootServices& s) {
+    if constexpr (Step::ConvertsStoredState) {
+        Step step;
+        s.RunMigration(step);
+    }
+}
+
+}  // namespace
+
 void GameEntry::RunEntryDataMigrationSteps() {
     BootServices& s = services();
     RunTokenCollectionEntry();
-    WinStreakU87ProgressMigrationStep u87;
-    s.RunMigration(u87);
-    WinStreakOct26ProgressMigrationStep oct26;
-    s.RunMigration(oct26);
+    RunWhenItConverts<WinStreakU87ProgressMigrationStep>(s);
+    RunWhenItConverts<WinStreakOct26ProgressMigrationStep>(s);
     s.ReconcileSummerPass();
-    MasterPassSummerPassMigrationStep summer;
-    s.RunMigration(summer);
+    RunWhenItConverts<MasterPassSummerPassMigrationStep>(s);
     s.ReconcileHalloweenPass();
-    MasterPassHalloweenPassMigrationStep halloween;
-    s.RunMigration(halloween);
+    RunWhenItConverts<MasterPassHalloweenPassMigrationStep>(s);
 }
 
 void GameEntry::RunTokenCollectionEntry() {

@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "analytics/Metricove.h"
 #include "framework/kit/KitVariableRegistry.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
+#include "remote_config/UserSegmentUtils.h"
 
 void CloudSyncService::SyncCloudInBackground(SyncReason reason) {
     requests_.push_back(reason);
@@ -19,7 +21,12 @@ void CloudSyncService::ReloadRuntimeDataFromPrefs() {
     // Each record in its own guard: one unreadable record must not keep the others on their
     // pre-restore state.
     const std::pair<const char*, void (*)()> loads[] = {
-        {"GameData", &GameData::Load}, {"UserScoringData", &UserScoringData::Load}, {"MiniGameData1", &MiniGameData1::Load}};
+        {"GameData", &GameData::Load},
+        {"UserScoringData", &UserScoringData::Load},
+        {"MiniGameData1", &MiniGameData1::Load},
+        // Without it the record held from before the restore would be saved over the restored one
+        // at the next pause.
+        {"Metricove", &Metricove::Reload}};
     for (const auto& [name, load] : loads) {
         try {
             load();
@@ -29,4 +36,6 @@ void CloudSyncService::ReloadRuntimeDataFromPrefs() {
     }
     // Kit values whose key the restore removed drop the value remembered from before it.
     KitVariableRegistry::ResetAll();
+    // The segment's spend averages are worked out from the restored history.
+    UserSegmentUtils::LoadAvgCoinSpendTierData();
 }

@@ -30,25 +30,29 @@ platform::DeviceStore* Store() {
     return platform::Engine::CurrentStore();
 }
 
-// Reads the stored text into the record in one parse. The reader is lenient and keeps a default
-// where a value does not fit its field, which would silently drop saved progress; a text that
-// needs that is treated as unreadable instead. Unknown keys are ignored; a null or a number beyond
-// a float field's range counts as fitting.
-bool TryRead(const std::string& text, GameData& record, std::string& why) {
+enum class ReadOutcome { Read, Misfit, Unreadable };
+
+// Reads the stored text into the record in one parse. The reader is lenient: where a value does not
+// fit its field (a text for a number, a number for a flag), the field keeps the value it had, here
+// its default, and the rest is read. Such a text is told apart (Misfit, with the first such place
+// in why) so the loader keeps the original before anything saves over it. Unknown keys are
+// ignored; a null or a number beyond a float field's range counts as fitting. A text that is no
+// JSON object at all is Unreadable and reads nothing.
+ReadOutcome TryRead(const std::string& text, GameData& record, std::string& why) {
     platform::RecordReadCheck check;
     try {
         check = platform::JsonUtility::FromJsonOverwriteChecked(text, record);
     } catch (const std::exception& e) {
         why = e.what();
-        return false;
+        return ReadOutcome::Unreadable;
     }
     // A text holding what strict JSON refuses and the reader mends (invalid UTF-8 becomes U+FFFD)
     // has always been kept as read, unjudged: refusing it now would drop progress kept so far.
     if (!check.misfit.empty() && !check.forgiven) {
         why = "a value of the wrong type at " + check.misfit;
-        return false;
+        return ReadOutcome::Misfit;
     }
-    return true;
+    return ReadOutcome::Read;
 }
 
 }  // namespace
@@ -84,13 +88,26 @@ void GameData::Load() {
     if (store && store->HasKey(Key)) {
         std::string text = store->GetString(Key);
         loaded = std::make_unique<GameData>();
-        if (!TryRead(text, *loaded, why)) {
+        const ReadOutcome outcome = TryRead(text, *loaded, why);
+        if (outcome == ReadOutcome::Unreadable) {
             reportKept(why, store->KeepAside(GameData::CorruptKeyPrefix, text));
             loaded = CreateGameData();
-        } else if (loaded->BringIntoDomains()) {
+        } else {
+            // One value of the wrong kind costs that value only, not the whole progress: the
+            // rest is loaded, the original text is kept aside for recovery, and the mended record
+            // is saved at once so the same text is not kept aside again at every start.
+            bool mended = false;
+            if (outcome == ReadOutcome::Misfit) {
+                const std::string kept = store->KeepAside(GameData::CorruptKeyPrefix, text);
+                platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) + "\" holds " +
+                                          why + "; kept the text under \"" + kept +
+                                          "\", loaded the rest and left such values at their defaults.");
+                mended = true;
+            }
+            if (loaded->BringIntoDomains()) mended = true;
             // A repair is no progress: the local save clock stays, so a sound cloud copy that is
             // newer still wins over this one.
-            Save(loaded.get(), false);
+            if (mended) Save(loaded.get(), false);
         }
     } else {
         loaded = CreateGameData();

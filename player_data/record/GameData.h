@@ -233,12 +233,14 @@ class GameData {
     // A new record with the defaults and isNewUser true; neither installed nor saved.
     static std::unique_ptr<GameData> CreateGameData();
     // Installs the stored record, or a new one (not saved) when nothing is stored. A stored text
-    // that cannot be read (not JSON, or a field of the wrong type) is kept under
-    // CorruptKeyPrefix + unix seconds, an error is logged and a new record is installed; a row
-    // that is no text (another type, or one the store cannot read) is moved there exactly as
-    // stored, so the new record's first save cannot overwrite it. A value read outside its domain
-    // is brought back into it with a warning naming the key, and the mended record is saved at
-    // once (without stamping the local save clock), so the warning does not come back each start.
+    // that cannot be read (not a JSON object) is kept under CorruptKeyPrefix + unix seconds, an
+    // error is logged and a new record is installed; a row that is no text (another type, or one
+    // the store cannot read) is moved there exactly as stored, so the new record's first save
+    // cannot overwrite it. A text with a value of the wrong JSON kind ("coin":"200") is kept there
+    // too, with an error naming the first such place, but the rest of it is loaded and each such
+    // value stays at its default. A value read outside its domain is brought back into it with a
+    // warning naming the key. A record mended either way is saved at once (without stamping the
+    // local save clock), so the error or warning does not come back each start.
     static void Load();
     // Installs the given record as the live one (the boot's new-game path, tests).
     static void Install(std::unique_ptr<GameData> data);
@@ -273,8 +275,58 @@ class GameData {
     // is logged and the answer is false.
     void AddCoin(int32_t value, const std::string& reason, const std::string& placement);
     [[nodiscard]] bool ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
+    // The device-local date as "yyyy-MM-dd", the date of a coin-spend entry.
     static std::string TodayString();
+    // Adds the amount to today's entry of both spend histories (appending one when missing), then
+    // drops the 30-day history's entries dated 30 or more whole days before today; saves.
     void AddCoinSpendToday(int32_t amount);
+
+    // ---- coins, card stars, rewarded-ad tickets, add-box window (GameDataRewards.cpp) ----
+    // Kept together: the remaining operations on the player's countable goods.
+    //
+    // A new player's start coins from the remote "coin_start", replacing the balance (a value
+    // below 0, or a table with no such row, keeps the record's coins); clears the new-player flag.
+    // Does not save: a level win calls it first and the win's next save writes it. Nothing for a
+    // returning player.
+    void SetCoinStartGame();
+    // Boot and day-change clean-up: both histories get today's entry, the 30-day one is pruned
+    // as by AddCoinSpendToday, the 8-day one loses entries dated 8 or more days before today, and
+    // the segment averages are marked for a new computation. Saves once, without stamping the
+    // local save clock: a clean-up is no progress, and counting it as such would let this copy
+    // win the cloud conflict rule over newer progress from another device.
+    void RemoveOldCoinSpendHistory();
+    // The mean daily spend of the 30-day history's entries dated within the numberOfDays days
+    // before today (today excluded), over the entries found, not over numberOfDays; 0 when there
+    // is none. Today is the device-local date, the calendar the entries are written in.
+    float GetAverageCoinSpendInLastDays(int32_t numberOfDays) const;
+
+    // Card stars: the earn / spend event at once, the stars changed by max(value, 0) (no floor
+    // on a spend: the caller checks first), saves, raises OnChangeStar.
+    void AddCardStar(int32_t value, const std::string& reason, const std::string& placement);
+    void ConsumeCardStar(int32_t value, const std::string& reason, const std::string& placement);
+    // Card packs opened in a row per pack type: the count of the type's first entry (0 when
+    // none). Increasing a type without an entry adds one with count 0 (the first opening starts
+    // the row, it is not yet a repeat); resetting zeroes every entry of the type. Both save.
+    int32_t GetCardPackStreakOpenCount(CardPackType type) const;
+    void IncreaseStreakOpen(CardPackType type);
+    void ResetStreakOpen(CardPackType type);
+
+    // Rewarded-ad skip tickets held, a negative stored count reading as 0.
+    int32_t RvTicketCount() const { return rvTicket < 0 ? 0 : rvTicket; }
+    // One ticket spent instead of a rewarded ad: false when there is none; else the count goes
+    // down, saves, the spend event (reason "use", placement "reward_" + placement in lower case)
+    // and OnRvTicketChanged follow at once, true.
+    bool TryConsumeRvTicket(const std::string& placement);
+    // Developer panel: no tickets; saves; OnRvTicketChanged(0).
+    void DebugClearRvTicket();
+
+    // Brings the add-box window to now (device clock). With time remaining: a clock set back
+    // (now before the start) keeps the remaining seconds and moves start to now and the end to
+    // now + remaining, saves and raises OnChangeAddBoxBonusTime; inside the window the remaining
+    // seconds become the time left and the start now, saves, no event; at or past the end nothing
+    // remains, start = end = now, saves and raises. With nothing remaining start = end = now in
+    // memory only. Each save stamps the local save clock only when asked.
+    void UpdateAddBoxSnapshot(bool needTouchLocalTime);
 
     // ---- hearts (GameDataHearts.cpp) ----
     // The cap is Configs::GetMaxHeart(), read at each change (5, or 8 with the season pass's
@@ -413,15 +465,12 @@ class GameData {
     // Stores the new level number, first advancing the loop state and the two passed display ids
     // when the player moves ahead inside a versioned catalogue; saves.
     void SetLevel(int32_t newLevel);
-    // Records a win of the level at the current time (this run only, not saved).
+    // Records a win of the level at the current device local time (this run only, not saved); a
+    // second win at the same moment keeps the first one's level.
     void UpdateLevelHistory(int32_t wonLevel);
     void ResetCountUseReviveAds() { countUseReviveAds = 0; }
     // Marks that the player has tapped a piece (saved with the next save).
     void SetHasClickAnyRuvi() { hasClickAnyRuvi = true; }
-    // A new player's start coins from the remote "coin_start" (a value below 0, or a table with no
-    // such row, keeps the record's coins); clears the new-player flag and saves. Nothing for a
-    // returning player.
-    void SetCoinStartGame();
 
     // ---- level loop state (GameDataLevel.cpp) ----
     // The level catalogue, taken on first use and kept while it lives.
@@ -440,6 +489,31 @@ class GameData {
     void SetLevelProgressionSnapshot(const LevelProgressionSnapshot* snapshot);
     // The current Unix time (device clock, seconds) has reached the end of the add-box bonus.
     bool IsRealtimeEndAddBoxBonus() const;
+
+    // ---- level moves, wins of this run and the streak (GameDataLevel.cpp) ----
+    // Advances the loop state by offset levels, with "level" still the old level: the position not
+    // looping climbs until one past the catalogue's end, then each further level goes into
+    // "loopLevel". The first advance after a catalogue update, while the player was finishing a
+    // level of the old loop, clears that flag and moves one position less. Saves after each field.
+    void SetLevelNew(int32_t offset);
+    // Developer skip to level max(value, 1): without loop data a plain SetLevel; otherwise the
+    // loop state and the two passed ids are set straight from the catalogue; one save.
+    void DevSetLevel(int32_t value);
+    // The position a level number plays over maxLevel positions and a loop of loopSize from 50.
+    static int32_t DevIndexOfLevel(int32_t value, int32_t maxLevel, int32_t loopSize);
+    // The level of the order-th win of this run (1-based, in time order); -1 when there are fewer.
+    int32_t GetLevelPlayInSession(int32_t order) const;
+    int32_t FirstLevelWinInNewSession() const { return GetLevelPlayInSession(1); }
+    int32_t SecondLevelWinInNewSession() const { return GetLevelPlayInSession(2); }
+    // Some win of this run at or after fromTime (device local time).
+    bool CheckPlayerPlayAnyLevelFrom(platform::DateTime fromTime) const;
+    // The level of the earliest win at or after fromTime; -1 when none.
+    int32_t GetFirstLevelUserPlayFrom(platform::DateTime fromTime) const;
+    // The current streak's length when it is one of wins / of losses, else 0 (not saved).
+    int32_t WinStreak() const { return STT == 1 ? Amount : 0; }
+    int32_t LoseStreak() const { return STT == 2 ? Amount : 0; }
+    // Stores a new empty progression snapshot and saves.
+    void ClearLevelProgressionSnapshot();
 
     // ---- plain accessors ----
     const std::string& Uid();

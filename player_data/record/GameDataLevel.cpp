@@ -1,49 +1,125 @@
 // The player record's level progress.
 #include <algorithm>
-#include <optional>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
+#include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
-#include "remote_config/CV_Data.h"
-#include "gameplay/TempData.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/SaturatingMath.h"
 
+namespace {
+// The first 50 positions of the catalogue never loop; the loop starts at position 50.
+constexpr int32_t LoopStart = 50;
+}  // namespace
+
 void GameData::SetLevel(int32_t newLevel) {
-    const int32_t d = SaturatingSub(newLevel, level);
-    if (d > 0 && currentLevelNotLoop != 0) {
+    const int32_t offset = SaturatingSub(newLevel, level);
+    if (offset > 0 && currentLevelNotLoop != 0) {
+        // The two passed ids are read from the loop state before this advance moves it.
         passedTwoDisplayLevelId =
-            d == 1 ? passedOneDisplayLevelId : TempData::GetRealLevelDisplayByOrder(level, d - 2);
+            offset == 1 ? passedOneDisplayLevelId : TempData::GetRealLevelDisplayByOrder(level, offset - 2);
         Save(true);
-        passedOneDisplayLevelId = TempData::GetRealLevelDisplayByOrder(level, d == 1 ? 0 : d - 1);
+        passedOneDisplayLevelId = TempData::GetRealLevelDisplayByOrder(level, offset - 1);
         Save(true);
-        const TempData::LevelSimulation next = TempData::SetLevelSimulation(
-            level, d, maxLevelCurrentVer, currentLevelNotLoop, loopLevel, isPlayingLoopLastVer);
-        currentLevelNotLoop = next.levelNotLoop;
-        Save(true);
-        loopLevel = next.loopLevel;
-        Save(true);
-        isPlayingLoopLastVer = false;
-        Save(true);
+        SetLevelNew(offset);
     }
     level = newLevel;
     Save(true);
 }
 
+void GameData::SetLevelNew(int32_t offset) {
+    // Moving `steps` positions: past the catalogue's end the steps beyond it go into the loop and
+    // the position not looping rests one past the end.
+    auto advance = [this](int32_t steps) {
+        int32_t target = SaturatingAdd(currentLevelNotLoop, steps);
+        if (target > maxLevelCurrentVer) {
+            const int32_t intoLoop = SaturatingSub(
+                SaturatingAdd(std::min(currentLevelNotLoop, maxLevelCurrentVer), steps), maxLevelCurrentVer);
+            loopLevel = SaturatingAdd(loopLevel, intoLoop);
+            Save(true);
+            target = SaturatingAdd(maxLevelCurrentVer, 1);
+        }
+        currentLevelNotLoop = target;
+        Save(true);
+    };
+    if (isPlayingLoopLastVer) {
+        // The first level out of the last version's loop lands on the position not looping.
+        isPlayingLoopLastVer = false;
+        Save(true);
+        if (offset < 2) return;
+        advance(offset - 1);
+        return;
+    }
+    if (currentLevelNotLoop >= SaturatingAdd(level, offset)) return;
+    advance(offset);
+}
+
 void GameData::UpdateLevelHistory(int32_t wonLevel) {
-    LevelHistoryInNewSession[platform::DateTime::Now()] = wonLevel;
+    // A second win at the very same moment keeps the first one's level.
+    LevelHistoryInNewSession.try_emplace(platform::DateTime::Now(), wonLevel);
+}
+
+int32_t GameData::GetLevelPlayInSession(int32_t order) const {
+    if (order < 1 || static_cast<std::size_t>(order) > LevelHistoryInNewSession.size()) return -1;
+    return std::next(LevelHistoryInNewSession.begin(), order - 1)->second;
+}
+
+bool GameData::CheckPlayerPlayAnyLevelFrom(platform::DateTime fromTime) const {
+    return LevelHistoryInNewSession.lower_bound(fromTime) != LevelHistoryInNewSession.end();
+}
+
+int32_t GameData::GetFirstLevelUserPlayFrom(platform::DateTime fromTime) const {
+    const auto found = LevelHistoryInNewSession.lower_bound(fromTime);
+    return found == LevelHistoryInNewSession.end() ? -1 : found->second;
+}
+
+void GameData::DevSetLevel(int32_t value) {
+    const int32_t a = std::max(value, 1);
+    if (currentLevelNotLoop == 0) {
+        SetLevel(a);
+        return;
+    }
+    GeneralConfig* config = InstanceGC();
+    const int32_t v = maxLevelCurrentVer >= 1 ? maxLevelCurrentVer : (config ? config->TotalLevel() : 0);
+    // A catalogue of 50 positions or fewer has no loop: past its end its last position is played
+    // again (a loop length below 1 would divide by zero).
+    const int32_t loopLength = v - (LoopStart - 1);
+    auto positionOf = [&](int32_t x) {
+        if (x <= v) return x;
+        if (loopLength < 1) return std::max(v, 1);
+        return (x - v - 1) % loopLength + LoopStart;
+    };
+    isPlayingLoopLastVer = false;
+    if (a > v) {
+        currentLevelNotLoop = SaturatingAdd(v, 1);
+        loopLevel = oldStartLoopLevel = loopLength < 1 ? 0 : (a - v - 1) % loopLength;
+    } else {
+        currentLevelNotLoop = a;
+        loopLevel = oldStartLoopLevel = -1;
+    }
+    passedOneDisplayLevelId = config ? config->GetRealLevelByOrder(positionOf(std::max(a - 1, 1))) : 0;
+    passedTwoDisplayLevelId = config ? config->GetRealLevelByOrder(positionOf(std::max(a - 2, 1))) : 0;
+    level = a;
+    Save(true);
+}
+
+int32_t GameData::DevIndexOfLevel(int32_t value, int32_t maxLevel, int32_t loopSize) {
+    if (value <= maxLevel) return value;
+    // In 64 bits: a level near the int range past a negative size must not overflow.
+    const int64_t past = static_cast<int64_t>(value) - maxLevel - 1;
+    const int64_t position = (loopSize == 0 ? past : past % loopSize) + LoopStart;
+    return static_cast<int32_t>(std::min<int64_t>(position, std::numeric_limits<int32_t>::max()));
 }
 
 // ---- level loop state ----
-
-namespace {
-// The versioned loop starts after this many positions of the catalogue.
-constexpr int32_t LoopStart = 50;
-}  // namespace
 
 GeneralConfig* GameData::InstanceGC() {
     static platform::Ref<GeneralConfig> kept;
@@ -61,6 +137,7 @@ void GameData::OnCreateLevelLoopData() {
     const int32_t orderOfLastLevel = config->GetOrderByRealLevel(analytics.RealLevel);
     maxLevelLastVer = TempData::FindMaxLevel(LoopStart, analytics.CurrentLevel, orderOfLastLevel);
     Save(true);
+    platform::Debug::Log("First time set MaxLevel: " + std::to_string(maxLevelLastVer));
     maxLevelCurrentVer = config->TotalLevel();
     Save(true);
     passedOneDisplayLevelId = TempData::GetRealLevelByOrder(std::max(level - 1, 1), maxLevelLastVer, false);
@@ -94,10 +171,17 @@ void GameData::OnUpdateLevelLoopData() {
     }
     const int32_t oldSize = maxLevelCurrentVer;
     maxLevelLastVer = oldSize;
+    Save(true);
     maxLevelCurrentVer = config->TotalLevel();
+    Save(true);
     if (oldSize < currentLevelNotLoop) {
+        // Still on the level last loaded from the old loop: it is finished there first.
         isPlayingLoopLastVer = Metricove::Data().CurrentLevel == level;
-        if (!isPlayingLoopLastVer) loopLevel = SaturatingSub(loopLevel, 1);
+        Save(true);
+        if (!isPlayingLoopLastVer) {
+            loopLevel = SaturatingSub(loopLevel, 1);
+            Save(true);
+        }
     }
     oldStartLoopLevel = loopLevel;
     Save(true);
@@ -108,24 +192,10 @@ void GameData::SetLevelProgressionSnapshot(const LevelProgressionSnapshot* snaps
     Save(true);
 }
 
-bool GameData::IsRealtimeEndAddBoxBonus() const {
-    return platform::DateTime::UtcNow().ToUnixTimeSeconds() >= _endAddBoxUnixTime;
+void GameData::ClearLevelProgressionSnapshot() {
+    SetLevelProgressionSnapshot(nullptr);
 }
 
-void GameData::SetCoinStartGame() {
-    if (!isNewUser) return;
-    // Read as text first: a table without the row would read as 0 coins, and a new player must
-    // not start with nothing because a row is missing.
-    const std::optional<std::string> text = CV_Data::GetStringData(CoinStartKey);
-    if (text) {
-        const int32_t startCoins = CV_Data::GetIntData(CoinStartKey);
-        if (startCoins >= 0) {
-            coin = startCoins;
-        } else {
-            platform::Debug::LogWarning("GameData: \"coin_start\" is below 0, the start coins stay " +
-                                        std::to_string(coin));
-        }
-    }
-    isNewUser = false;
-    Save(true);
+bool GameData::IsRealtimeEndAddBoxBonus() const {
+    return platform::DateTime::UtcNow().ToUnixTimeSeconds() >= _endAddBoxUnixTime;
 }

@@ -63,8 +63,9 @@ void GameData::ClearForced(Feature feature) {
 }
 
 void GameData::AddSTTStreak(int32_t result) {
-    if (STT == result) {
-        ++Amount;
+    // 0 is no streak at all: it never grows, so a second 0 still reads as length 1.
+    if (result != 0 && STT == result) {
+        Amount = SaturatingAdd(Amount, 1);
     } else {
         STT = result;
         Amount = 1;

@@ -1,24 +1,31 @@
-// The player record's reward grants: booster stock, permanent no-ads, avatars and frames, the
-// add-box and double-key windows, timed no-ads and rewarded-ad tickets.
+// The player record's reward grants and countable goods: booster stock, permanent no-ads, avatars
+// and frames, the add-box and double-key windows, timed no-ads, rewarded-ad tickets, card stars and
+// pack streaks, the start coins and the coin-spend history's clean-up and averages.
 //
-// As everywhere in the record, a mutator changes the fields, saves, and only then sends its
-// analytics and raises its hub event, both through DispatchRewardEffect: inside a reward
-// transaction they wait for its single save, and a transaction that rolls back never announced
-// a change that did not stay.
+// As everywhere in the record, a mutator changes the fields, saves, and only then raises its hub
+// event. Grants send their analytics and raise their event through DispatchRewardEffect: inside a
+// reward transaction they wait for its single save, and a transaction that rolls back never
+// announced a change that did not stay. Spends, the card stars, the double-key window and the
+// add-box snapshot report at once, inside a transaction too.
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "ads/RuzIRE.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileTypes.h"
+#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "player_data/record/SaturatingMath.h"
+#include "remote_config/CV_Data.h"
+#include "remote_config/UserSegmentUtils.h"
 
 namespace {
 
@@ -27,7 +34,7 @@ int64_t NowUnixSeconds() {
 }
 
 // The analytics resource name of a booster. MagicBox reports as "scissors_new" while the new
-// scissors are switched on; that switch comes with the booster toggles, so it is "magic_box".
+// scissors replace the old ones (the booster toggles), else as "magic_box".
 std::string BoosterResourceName(BoosterType type) {
     switch (type) {
         case BoosterType::AddSlot:
@@ -35,7 +42,7 @@ std::string BoosterResourceName(BoosterType type) {
         case BoosterType::Clean:
             return "clean";
         case BoosterType::MagicBox:
-            return "magic_box";
+            return BoosterToggleConfig::IsScissorsNewActive() ? "scissors_new" : "magic_box";
         case BoosterType::KnitPicker:
             return "knit_picker";
         case BoosterType::PaintBrush:
@@ -93,7 +100,8 @@ void GameData::MarkBoosterTutShown(BoosterType type) {
         it->shown = true;
     else
         shownBoosterTutorials.push_back(BoosterTutorialSaveData{type, true});
-    Save(this, false);
+    // A tutorial seen is progress like any other change: the cloud conflict rule must see it.
+    Save(true);
 }
 
 bool GameData::AddCount(BoosterType type, int32_t delta, const std::string& reason,
@@ -227,13 +235,12 @@ void GameData::IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string&
         _durationDoubleKeySeconds = increaseSeconds;
     }
     Save(true);
+    // Both go out at once, inside a reward transaction too: the token collection reads the window
+    // as soon as it changes, not after the claim that granted it.
     const int32_t reported =
         static_cast<int32_t>(std::min<int64_t>(increaseSeconds, std::numeric_limits<int32_t>::max()));
-    DispatchRewardEffect([=] {
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "double_key_time", reported, reason,
-                                              placement);
-    });
-    DispatchRewardEffect([] { GameConst::InvokeChangeDoubleKeyTime(ChangeDoubleKeyTimeArgs{}); });
+    ResourceEvents::PushEventResourceEarn(ResourceType::item, "double_key_time", reported, reason, placement);
+    GameConst::InvokeChangeDoubleKeyTime(ChangeDoubleKeyTimeArgs{});
 }
 
 // ---- rewarded-ad tickets ----
@@ -256,4 +263,147 @@ void GameData::AddRvTicket(int32_t amount, const std::string& reason, const std:
         ResourceEvents::PushEventResourceEarn(ResourceType::item, "rv_ticket", added, reason, placement);
     });
     DispatchRewardEffect([count] { GameConst::InvokeRvTicketChanged(count); });
+}
+
+bool GameData::TryConsumeRvTicket(const std::string& placement) {
+    if (rvTicket < 1) return false;
+    --rvTicket;
+    const int32_t count = rvTicket;
+    Save(true);
+    std::string lower = placement;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ResourceEvents::PushEventResourceSpend(ResourceType::item, "rv_ticket", 1, "use", "reward_" + lower);
+    GameConst::InvokeRvTicketChanged(count);
+    return true;
+}
+
+void GameData::DebugClearRvTicket() {
+    rvTicket = 0;
+    Save(true);
+    GameConst::InvokeRvTicketChanged(0);
+}
+
+// ---- add-box window ----
+
+void GameData::UpdateAddBoxSnapshot(bool needTouchLocalTime) {
+    const int64_t now = NowUnixSeconds();
+    if (_addBoxRemainSecondsUnixTime < 1) {
+        _startAddBoxUnixTime = _endAddBoxUnixTime = now;
+        return;
+    }
+    if (now < _startAddBoxUnixTime) {
+        // The clock went back: the time left stays the player's, counted from now.
+        _startAddBoxUnixTime = now;
+        _endAddBoxUnixTime = SaturatingAdd(now, _addBoxRemainSecondsUnixTime);
+        Save(needTouchLocalTime);
+        GameConst::InvokeChangeAddBoxBonusTime(ChangeAddBoxBonusTimeArgs{});
+    } else if (now < _endAddBoxUnixTime) {
+        _addBoxRemainSecondsUnixTime =
+            SaturatingSub(SaturatingAdd(_startAddBoxUnixTime, _addBoxRemainSecondsUnixTime), now);
+        _startAddBoxUnixTime = now;
+        Save(needTouchLocalTime);
+    } else {
+        _addBoxRemainSecondsUnixTime = 0;
+        _startAddBoxUnixTime = _endAddBoxUnixTime = now;
+        Save(needTouchLocalTime);
+        GameConst::InvokeChangeAddBoxBonusTime(ChangeAddBoxBonusTimeArgs{});
+    }
+}
+
+// ---- card stars and pack streaks ----
+
+void GameData::AddCardStar(int32_t value, const std::string& reason, const std::string& placement) {
+    ResourceEvents::PushEventResourceEarn(ResourceType::item, "card_star", value, reason, placement);
+    const int32_t before = star;
+    star = SaturatingAdd(star, std::max(value, 0));
+    const int32_t delta = SaturatingSub(star, before);
+    Save(true);
+    GameConst::InvokeChangeStar(ChangeStarArgs(true, star, delta));
+}
+
+void GameData::ConsumeCardStar(int32_t value, const std::string& reason, const std::string& placement) {
+    ResourceEvents::PushEventResourceSpend(ResourceType::item, "card_star", value, reason, placement);
+    const int32_t delta = std::max(value, 0);
+    star = SaturatingSub(star, delta);
+    Save(true);
+    GameConst::InvokeChangeStar(ChangeStarArgs(false, star, delta));
+}
+
+int32_t GameData::GetCardPackStreakOpenCount(CardPackType type) const {
+    const CardPackStreakOpen* entry = FindEntry(cardPackStreakOpen, type);
+    return entry ? entry->count : 0;
+}
+
+void GameData::IncreaseStreakOpen(CardPackType type) {
+    if (CardPackStreakOpen* entry = FindEntry(cardPackStreakOpen, type))
+        entry->count = SaturatingAdd(entry->count, 1);
+    else
+        cardPackStreakOpen.push_back(CardPackStreakOpen{type, 0});
+    Save(true);
+}
+
+void GameData::ResetStreakOpen(CardPackType type) {
+    for (CardPackStreakOpen& entry : cardPackStreakOpen)
+        if (entry.type == type) entry.count = 0;
+    Save(true);
+}
+
+// ---- start coins and the coin-spend history ----
+
+void GameData::SetCoinStartGame() {
+    if (!isNewUser) return;
+    // Read as text first: a table without the row would read as 0 coins, and a new player must
+    // not start with nothing because a row is missing.
+    const std::optional<std::string> text = CV_Data::GetStringData(CoinStartKey);
+    if (text) {
+        const int32_t startCoins = CV_Data::GetIntData(CoinStartKey);
+        if (startCoins >= 0) {
+            coin = startCoins;
+        } else {
+            platform::Debug::LogWarning("GameData: \"coin_start\" is below 0, the start coins stay " +
+                                        std::to_string(coin));
+        }
+    }
+    isNewUser = false;
+}
+
+namespace {
+
+// Whole days from the entry's "yyyy-MM-dd" date to today's local date; none for a date that does
+// not read (such an entry is kept and counted nowhere).
+std::optional<int32_t> DaysBefore(const CoinSpendData& entry, platform::DateTime today) {
+    platform::DateTime day;
+    if (!platform::DateTime::TryParseExact(entry.date, "yyyy-MM-dd", platform::DateTimeStyles::None, day))
+        return std::nullopt;
+    return (today.Date() - day.Date()).Days();
+}
+
+}  // namespace
+
+void GameData::RemoveOldCoinSpendHistory() {
+    AddCoinSpendTodayNoSave(0);
+    const platform::DateTime today = platform::DateTime::Today();
+    std::erase_if(_coinSpend8dHistory, [&](const CoinSpendData& entry) {
+        const std::optional<int32_t> days = DaysBefore(entry, today);
+        return days && *days >= 8;
+    });
+    // The segment averages read the 8-day history: they are worked out again on their next read.
+    UserSegmentUtils::SetIsSetUpAvgCoinSpend(false);
+    Save(false);
+}
+
+float GameData::GetAverageCoinSpendInLastDays(int32_t numberOfDays) const {
+    // The entries are written in the device's local calendar, so today is the local date too;
+    // the UTC date would shift the window by a day for hours after local midnight.
+    const platform::DateTime today = platform::DateTime::Today();
+    int64_t sum = 0;
+    int64_t found = 0;
+    for (const CoinSpendData& entry : _coinSpendHistory) {
+        const std::optional<int32_t> days = DaysBefore(entry, today);
+        if (!days || *days < 1 || *days > numberOfDays) continue;
+        sum += entry.amount;
+        ++found;
+    }
+    return found == 0 ? 0.f : static_cast<float>(static_cast<double>(sum) / static_cast<double>(found));
 }

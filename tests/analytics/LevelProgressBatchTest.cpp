@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "analytics/SessionPlayData.h"
@@ -10,7 +12,8 @@ namespace {
 std::vector<std::vector<int32_t>> Play(int32_t total) {
     SessionPlayData session;
     std::vector<std::vector<int32_t>> sent;
-    for (int32_t left = total - 1; left >= 0; --left) sent.push_back(session.CreateLevelProgressBatch(total, left));
+    for (int32_t left = total - 1; left >= 0; --left)
+        sent.push_back(session.CreateLevelProgressBatch(total, left).Milestones());
     return sent;
 }
 
@@ -33,13 +36,55 @@ TEST(LevelProgressBatchTest, AHundredPiecesSendEachMilestoneAtItsPiece) {
 
 TEST(LevelProgressBatchTest, NoPiecesOrNothingClearedSendsNothingAndAResetStartsAgain) {
     SessionPlayData session;
-    EXPECT_TRUE(session.CreateLevelProgressBatch(0, 0).empty());
-    EXPECT_TRUE(session.CreateLevelProgressBatch(10, 10).empty());
-    EXPECT_TRUE(session.CreateLevelProgressBatch(10, 12).empty());  // more left than at the start
-    EXPECT_EQ(session.CreateLevelProgressBatch(10, 9), (std::vector<int32_t>{10}));
-    EXPECT_TRUE(session.CreateLevelProgressBatch(10, 9).empty());  // the same piece twice
+    EXPECT_FALSE(session.CreateLevelProgressBatch(0, 0).HasEvents());
+    EXPECT_FALSE(session.CreateLevelProgressBatch(10, 10).HasEvents());
+    EXPECT_FALSE(session.CreateLevelProgressBatch(10, 12).HasEvents());  // more left than at the start
+    EXPECT_EQ(session.CreateLevelProgressBatch(10, 9).Milestones(), (std::vector<int32_t>{10}));
+    EXPECT_FALSE(session.CreateLevelProgressBatch(10, 9).HasEvents());  // the same piece twice
     session.Reset();
-    EXPECT_EQ(session.CreateLevelProgressBatch(10, 9), (std::vector<int32_t>{10}));
+    EXPECT_EQ(session.CreateLevelProgressBatch(10, 9).Milestones(), (std::vector<int32_t>{10}));
+}
+
+TEST(LevelProgressBatchTest, ABatchCarriesTheIntervalCountersAsTheyStoodWhenMade) {
+    SessionPlayData session;
+    session.RecordLevelProgressBoosterUsed();
+    session.RecordReviveUsed();
+    session.RecordPlayDuration(2.5f);
+    const LevelProgressBatch first = session.CreateLevelProgressBatch(10, 9);
+    session.ResetLevelProgressIntervalCounters();
+    session.RecordLevelProgressBoosterUsed();
+    EXPECT_EQ(first.BoosterCount(), 1);
+    EXPECT_EQ(first.ReviveUsed(), 1);
+    EXPECT_EQ(first.PlayDuration(), 2.5f);
+    // No milestone: the counters keep counting into the next batch.
+    EXPECT_FALSE(session.CreateLevelProgressBatch(20, 18).HasEvents());
+    session.RecordLevelProgressBoosterUsed();
+    EXPECT_EQ(session.CreateLevelProgressBatch(10, 8).BoosterCount(), 2);
+    EXPECT_EQ(session.ReviveUsed, 1) << "the level's own counters are not interval counters";
+    EXPECT_EQ(session.PlayDuration, 2.5f);
+}
+
+TEST(LevelProgressBatchTest, SimilarColourMissesOutsideThePairsAreIgnoredAndTheTextHasAll24) {
+    SessionPlayData session;
+    session.RecordSimilarColorMiss(24);
+    session.RecordSimilarColorMiss(-1);
+    session.RecordSimilarColorMiss(0);
+    session.RecordSimilarColorMiss(23);
+    session.RecordSimilarColorMiss(23);
+    EXPECT_EQ(SessionPlayData::FormatSimilarColorCounts(session.SimilarColorCounts),
+              "1-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-2");
+    const std::array<int32_t, 3> shortCounts{5, 5, 5};
+    EXPECT_EQ(SessionPlayData::FormatSimilarColorCounts(shortCounts), "0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
+}
+
+TEST(LevelProgressBatchTest, TheFirstBoosterAndReviveKeepThePiecesOfTheFirstUse) {
+    SessionPlayData session;
+    session.RecordFirstBoosterPiece(-3);
+    session.RecordFirstBoosterPiece(7);
+    EXPECT_EQ(session.FirstBoosterPiece, 0) << "never below 0, and only the first use";
+    session.RecordFirstRevivePiece(4);
+    session.RecordFirstRevivePiece(9);
+    EXPECT_EQ(session.ReviveUsedPiece, 4);
 }
 
 }  // namespace

@@ -225,9 +225,9 @@ std::vector<int> WonLevels(const std::string& out) {
     return Captured(out, line);
 }
 
-// The coins of the "win popup: +<n> coins" lines of a play run, in order.
+// The coins of the "win popup: +<n> coins, <m> in all" lines of a play run, in order.
 std::vector<int> WinPopupCoins(const std::string& out) {
-    static const std::regex line(R"(^win popup: \+(\d+) coins$)");
+    static const std::regex line(R"(^win popup: \+(\d+) coins, \d+ in all$)");
     return Captured(out, line);
 }
 
@@ -400,6 +400,35 @@ std::vector<std::string> Road(const std::string& out) {
             road.push_back("win popup");
     }
     return road;
+}
+
+// A new player starts from the table's "coin_start" (200 in the shipped defaults), set at the first
+// win; the save then carries the level loop's data and the analytics record.
+TEST(Host, ANewPlayersFirstWinCountsFromTheStartCoinsAndTheSaveHoldsTheLoopAndTheAnalytics) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    RunResult run = RunTanglory("play --levels 1 --seed 4 --log-level off --data-dir " + data.string(), 300);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    static const std::regex win(R"(^win popup: \+(\d+) coins, (\d+) in all$)");
+    std::istringstream lines(run.out);
+    std::optional<std::pair<int, int>> first;
+    for (std::string text; !first && std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, win)) first = {std::stoi(m[1].str()), std::stoi(m[2].str())};
+    }
+    ASSERT_TRUE(first) << run.out;
+    EXPECT_GT(first->first, 0);
+    EXPECT_EQ(first->second, 200 + first->first) << run.out;
+
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("coin", 0), first->second);
+    EXPECT_GT(record->value("maxLevelLastVer", 0), 0) << record->dump();
+    EXPECT_TRUE(record->contains("currentLevelNotLoop")) << record->dump();
+    auto store = platform::DeviceStore::Open(data);
+    ASSERT_TRUE(store);
+    auto analytics = platform::TryParseJson(store->GetString("metricove_key", ""));
+    EXPECT_TRUE(analytics && analytics->is_object()) << "no readable analytics record";
 }
 
 TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {

@@ -1,5 +1,14 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/kit/KitInt.h"
+#include "platform/engine/Debug.h"
+#include "platform/time/DateTime.h"
+
 namespace {
 
 std::optional<MasterPassPayload>& StoredPayload() {
@@ -12,6 +21,31 @@ std::optional<MasterPassPayload>& StoredPayload() {
 MasterPassPayload* MasterPassService::FindPayload() {
     auto& stored = StoredPayload();
     return stored ? &*stored : nullptr;
+}
+
+std::string MasterPassService::MasterPassCountKey(int32_t eventId) {
+    return "master_pass_event_" + std::to_string(eventId) + "_count";
+}
+
+int32_t MasterPassService::GetMasterPassCount(int32_t eventId) {
+    // One kit value per skin, made on first use and kept for the run (the registry lists it).
+    static std::map<int32_t, std::unique_ptr<KitInt>> counters;
+    auto& counter = counters[eventId];
+    if (!counter) counter = std::make_unique<KitInt>(MasterPassCountKey(eventId));
+    return counter->Get();
+}
+
+void MasterPassService::TriggerLoginGame() {
+    const MasterPassPayload* payload = FindPayload();
+    if (!payload || payload->lastLoginUnixTime <= 0) return;
+    try {
+        const platform::DateTime lastLogin =
+            platform::DateTime::FromUnixTimeSeconds(payload->lastLoginUnixTime).ToLocalTime();
+        if (lastLogin.Date() < platform::DateTime::Now().Date()) _isNewLoginDay = true;
+    } catch (const std::exception& e) {
+        // A stored time beyond the calendar is no login day; the login goes on.
+        platform::Debug::LogWarning(std::string("[MasterPass] last login time cannot be read: ") + e.what());
+    }
 }
 
 void MasterPassService::InstallPayloadForTests(std::optional<MasterPassPayload> payload) {

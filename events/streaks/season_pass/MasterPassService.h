@@ -7,6 +7,7 @@
 // installs one. Token earning, stages, the clock-cheat check and the popups come with the pass.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analytics/FeatureData.h"
@@ -66,8 +67,14 @@ class MasterPassService {
     static int32_t ThresholdAt(const MasterPassPayload* payload, int32_t stage0Based);
     // The highest stage whose threshold the tokens reach; 0 without thresholds.
     static int32_t ConvertToStage(const MasterPassPayload* payload, int32_t token);
-    // The analytics feature of the record's skin (a missing record: the main pass).
+    // The analytics feature of the record's skin: halloween_pass (19) for skin 3, summer_pass
+    // (17) for skin 2, master_pass (2) for any other skin and without a record.
     static FeatureType GetMetricoveFeatureType(const MasterPassPayload* payload);
+
+    // The pass's persistent counter of the skin, "master_pass_event_" + id + "_count" (0 when
+    // absent; the cloud save carries those of skins 0 to 3). What raises it comes with the pass.
+    static std::string MasterPassCountKey(int32_t eventId);
+    static int32_t GetMasterPassCount(int32_t eventId);
     // Least form of the skin rule: the stored skin id (the month rule over configured cycle
     // windows comes with the event framework).
     static int32_t GetEffectiveEventId(const MasterPassPayload* payload);
@@ -90,9 +97,12 @@ class MasterPassService {
                                                                   int32_t currentBankToken, int32_t tokenRequired,
                                                                   int32_t bankStageOffset);
 
-    // A new local day since the pass payload's last login flags a new login day for the pass.
-    // Nothing to flag while no record is stored.
-    static void TriggerLoginGame() {}
+    // A stored last login on an earlier local day than today flags a new login day for the pass
+    // (kept for the run). No record, or no login stamped yet: nothing is flagged. What the pass
+    // does on a new login day comes with the pass.
+    static void TriggerLoginGame();
+    static bool IsNewLoginDay() { return _isNewLoginDay; }
+    static inline bool _isNewLoginDay = false;
 };
 
 // The pass benefits as pure rules of a record and a moment (Unix seconds).

@@ -12,4 +12,8 @@ class WinStreakU87ProgressMigrationStep : public IDataMigrationStep {
     // The feature's stored state does not exist yet (it comes with the feature, which writes it
     // in the current form), so there is nothing to convert.
     void Migrate() override {}
+    // Whether Migrate converts anything. The entry runs the step, and so records its id and
+    // version as applied, only when it does: an empty step recorded now would keep the real
+    // conversion from ever running on this device. Set it with the conversion.
+    static constexpr bool ConvertsStoredState = false;
 };

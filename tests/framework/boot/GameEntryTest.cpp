@@ -52,13 +52,11 @@ const std::vector<std::string> kStartOrder = {
     "SurveyService.Init",
 };
 
+// The four win-streak and season-pass steps convert nothing yet, so none of them is run (a run
+// would record it as applied and its real conversion would never run).
 const std::vector<std::string> kFinishOrder = {
-    "DataMigrationRunner.Run(win_streak_u87_progress)",
-    "DataMigrationRunner.Run(win_streak_oct26_progress)",
     "MasterPassSummerPassMigrationStep.ReconcileCurrentCycle",
-    "DataMigrationRunner.Run(master_pass_summer_pass_override)",
     "MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle",
-    "DataMigrationRunner.Run(master_pass_halloween_pass_override)",
     "NoAdsTimeManager",
     "WelcomeBackRuntime",
     "OdeeoAds.NotifyLevelEnded",
@@ -123,12 +121,13 @@ TEST_F(BootTest, AThrowingStepIsLoggedByNameAndTheRestStillRuns) {
 }
 
 TEST_F(BootTest, FailingMigrationsAreGuardedAndTheSceneStillChanges) {
-    services->throwing = {"DataMigrationRunner.Run(win_streak_u87_progress)"};
+    services->throwing = {"MasterPassSummerPassMigrationStep.ReconcileCurrentCycle"};
     Boot();
     ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Gameplay"; }, 200));
-    EXPECT_TRUE(log->Contains(platform::LogType::Error,
-                              "[BootCloud] Entry data migrations failed: broken DataMigrationRunner.Run"));
-    EXPECT_FALSE(Called("DataMigrationRunner.Run(win_streak_oct26_progress)"));
+    EXPECT_TRUE(log->Contains(
+        platform::LogType::Error,
+        "[BootCloud] Entry data migrations failed: broken MasterPassSummerPassMigrationStep.ReconcileCurrentCycle"));
+    EXPECT_FALSE(Called("MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle"));
     EXPECT_FALSE(GameEntry::BootCloudApplyGateOpen());
 }
 
@@ -345,14 +344,14 @@ TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
     auto first = std::find(kStartOrder.begin(), kStartOrder.end(), "MasterPassService.TriggerLoginGame");
     auto secretDeal = std::find(kStartOrder.begin(), kStartOrder.end(), "SecretDealService.TriggerLoginGame");
     expected.insert(expected.end(), first, secretDeal);
-    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 6);
+    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 2);
     expected.insert(expected.end(), {"SecretDealService.TriggerLoginGame", "TempData.InitForSyncCloud"});
     // The recording world makes no welcome-back runtime, so the re-creation step is skipped.
     expected.erase(std::find(expected.begin(), expected.end(), "WelcomeBackRuntime"));
     EXPECT_EQ(services->calls, expected);
 
     // The migrations are guarded here as at boot.
-    services->throwing = {"DataMigrationRunner.Run(win_streak_u87_progress)"};
+    services->throwing = {"MasterPassSummerPassMigrationStep.ReconcileCurrentCycle"};
     services->calls.clear();
     entry.InitForSyncCloud(true);
     EXPECT_TRUE(Called("TempData.InitForSyncCloud"));

@@ -236,11 +236,11 @@ TEST_F(PlayAreaTest, NearMissOfASimilarColourIsCountedOnlyForThePiecesSentToWait
     Pieces(RuviColor::Lime, 6);
     StartLevel(2);  // two Lime boxes
     Tap(Piece(RuviColor::Lime));
-    EXPECT_EQ(SessionPlayData::Current().SimilarColorMissCounts[14], 0);
+    EXPECT_EQ(SessionPlayData::Current().SimilarColorCounts[14], 0);
     Tap(Piece(RuviColor::Green));  // Lime / Green is pair 14
-    EXPECT_EQ(SessionPlayData::Current().SimilarColorMissCounts[14], 1);
+    EXPECT_EQ(SessionPlayData::Current().SimilarColorCounts[14], 1);
     int total = 0;
-    for (int n : SessionPlayData::Current().SimilarColorMissCounts) total += n;
+    for (int n : SessionPlayData::Current().SimilarColorCounts) total += n;
     EXPECT_EQ(total, 1);
 }
 

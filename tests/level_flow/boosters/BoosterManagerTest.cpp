@@ -316,7 +316,7 @@ TEST_F(BoosterManagerTest, UseIsCountedBeforeTheTargetIsLookedAtExceptOnRevive) 
     booster->UseBooster(BoosterType::MagicBox, false, 1);
     EXPECT_FALSE(booster->IsLockByUsingBooster());
     EXPECT_EQ(session.BoosterMagicBox, 1);
-    EXPECT_EQ(session.LevelProgressBoosterUsed, 1);
+    EXPECT_EQ(session.LevelProgressBoosterCount, 1);
     EXPECT_EQ(session.FirstBoosterPiece, 2);
     RunSeconds(0.6f);
     EXPECT_EQ(Played(EnumAudio::booster_scissor), 1) << "the use's sound plays anyway";
@@ -324,10 +324,10 @@ TEST_F(BoosterManagerTest, UseIsCountedBeforeTheTargetIsLookedAtExceptOnRevive) 
     booster->UseBooster(BoosterType::Clean, true, 1);
     RunUntil([&] { return !booster->IsLockByUsingBooster(); });
     EXPECT_EQ(session.BoosterClean, 0);
-    EXPECT_EQ(session.LevelProgressBoosterUsed, 1);
+    EXPECT_EQ(session.LevelProgressBoosterCount, 1);
     booster->UseBooster(BoosterType::AddSlot, false, 1);
     EXPECT_EQ(session.BoosterAddHole, 1);
-    EXPECT_EQ(session.LevelProgressBoosterUsed, 2);
+    EXPECT_EQ(session.LevelProgressBoosterCount, 2);
     EXPECT_EQ(session.FirstBoosterPiece, 2) << "only the first use notes the pieces cleared";
 }
 

@@ -73,7 +73,7 @@ class ReviveFixture : public ::testing::Test {
         TempData::TotalRevive = 0;
         TempData::IsNightmareLevel = false;
         TempData::IsGameplayClicked = false;
-        DizivUdedaruveService::GetConfig() = {};
+        DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveGameplay::SetTokenMultiplier(1);
         UserSegmentUtils::SetCurrentSegmentType(UserSegmentType::Undefined);
         RuzIRE::ResetRewardedForTests();
@@ -120,7 +120,11 @@ TEST_F(ReviveRulesTest, ReviveCostRisesForTwoRevivesThenStays) {
 
 TEST_F(ReviveRulesTest, NightmareCostsComeFromTheEventListLastEntryPastItsEnd) {
     TempData::IsNightmareLevel = true;
-    // No event costs known: the normal price, never a free revive.
+    // Without a remote configuration the event's default list: 280, then 380.
+    EXPECT_EQ(Configs::REVIVE_COST(), 280);
+    EXPECT_EQ(Configs::REVIVE_FULL_COST(), 380);
+    // No event costs at all: the normal price, never a free revive.
+    DizivUdedaruveService::GetConfig().reviveCosts.clear();
     EXPECT_EQ(Configs::REVIVE_COST(), 100);
     DizivUdedaruveService::GetConfig().reviveCosts = {30, 60, 90};
     const std::pair<int32_t, int32_t> cases[] = {{0, 30}, {1, 60}, {2, 90}, {3, 90}, {9, 90}};
@@ -128,9 +132,7 @@ TEST_F(ReviveRulesTest, NightmareCostsComeFromTheEventListLastEntryPastItsEnd) {
         TempData::TotalRevive = revives;
         EXPECT_EQ(Configs::REVIVE_COST(), cost) << revives;
     }
-    EXPECT_EQ(Configs::REVIVE_FULL_COST(), 30) << "without a full price the first entry stands for it";
-    DizivUdedaruveService::GetConfig().fullReviveCost = 120;
-    EXPECT_EQ(Configs::REVIVE_FULL_COST(), 120);
+    EXPECT_EQ(Configs::REVIVE_FULL_COST(), 90) << "the last entry is the full price";
 }
 
 TEST_F(ReviveRulesTest, AdvertisementGatesByLevelAndDailyCount) {
@@ -437,8 +439,7 @@ TEST_F(ContinuePopupTest, AdReviveNeverOnNightmareLevels) {
         done(true);
     };
     TempData::IsNightmareLevel = true;
-    DizivUdedaruveService::GetConfig().reviveCosts = {20, 40};
-    DizivUdedaruveService::GetConfig().fullReviveCost = 50;
+    DizivUdedaruveService::GetConfig().reviveCosts = {20, 50};
     ContinuePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(Shown(popup->btnReviveAds));

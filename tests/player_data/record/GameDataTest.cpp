@@ -345,16 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, CorruptRecord,
     ::testing::Values(
         CorruptCase{"NotJson", "coin=200;level=9"}, CorruptCase{"Truncated", R"({"coin":12,"lev)"},
-        CorruptCase{"NotAnObject", "[1,2,3]"}, CorruptCase{"Empty", ""},
-        CorruptCase{"TextForANumber", R"({"coin":"many","level":40})", "a value of the wrong type at /coin"},
-        CorruptCase{"NumberForAFlag", R"({"level":40,"isRemoveAds":1})",
-                    "a value of the wrong type at /isRemoveAds"},
-        CorruptCase{"WrongNestedRecord", R"({"level":40,"welcomeBack":5})",
-                    "a value of the wrong type at /welcomeBack"},
-        CorruptCase{"WrongListElement", R"({"level":40,"boosters":[{"type":"MagicBox","count":1}]})",
-                    "a value of the wrong type at /boosters/0/type"},
-        CorruptCase{"OutOfRange", R"({"level":4000000000})", "a value of the wrong type at /level"},
-        CorruptCase{"TwoWrongValues", R"({"uid":7,"coin":"many"})", "a value of the wrong type at /coin"}),
+        CorruptCase{"NotAnObject", "[1,2,3]"}, CorruptCase{"Empty", ""}),
+    // A text that parses but holds a value of the wrong kind loads the rest:
+    // GameDataWrongKindTest.cpp.
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row under the record's key that is no text, as another program or a hand edit may leave
