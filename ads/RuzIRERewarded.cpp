@@ -4,6 +4,7 @@
 #include "platform/engine/Time.h"
 #include "platform/localization/LocalizationManager.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/UserSegmentData.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
@@ -39,9 +40,11 @@ void RuzIRE::OpenAdReward(const std::string& placement, std::function<void(bool)
         return;
     }
     RewardedAdPlayer(placement, [placement, callback = std::move(callback)](bool earned) {
-        if (earned)
+        if (earned) {
+            // A watched ad counts towards the player's segment (a ticket spend is no ad).
+            UserSegmentData::LogWatchAdReward();
             OnRewardedSucceeded.Invoke(placement);
-        else
+        } else
             ShowNoAdsTooltip();
         if (callback) callback(earned);
     });

@@ -336,6 +336,9 @@ void GameManager::WinLevel() {
     KitResource::Unload(loadedLevelPath);
     RecordWin(currentLevel, true);
     UndoPreCountedLoss(currentLevel);
+    // A won level may move the player to another segment or tier (the offers read both).
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
     if (auto* scoring = UserScoringData::Instance()) scoring->CheckNewLevel();
     GameUIController& ui = GameUIController::Ensure(gameObject());
     ui.PlayWarningLose(false);

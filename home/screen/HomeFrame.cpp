@@ -25,6 +25,7 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
+#include "remote_config/UserSegmentUtils.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
@@ -118,6 +119,9 @@ void HomeFrame::Awake() {
 }
 
 void HomeFrame::Start() {
+    // The home screen's offers choose by the player's segment and tier: both are brought up to date.
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
     _showRoutine = StartCoroutine(ShowAfterDelay());
 }
 

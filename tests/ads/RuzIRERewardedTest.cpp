@@ -6,6 +6,7 @@
 
 #include "AdsTestSupport.h"
 #include "ads/RuzIRE.h"
+#include "remote_config/UserSegmentData.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
@@ -47,6 +48,7 @@ TEST_F(RuzIRERewardedTest, ATicketIsSpentBeforeAnyAdvertisement) {
     EXPECT_EQ(data.RvTicket(), 1);
     EXPECT_NE(Store().GetString(GameData::Key, "").find("\"rvTicket\":1"), std::string::npos) << "saved";
     EXPECT_EQ(succeeded, std::vector<std::string>{"level_win"});
+    EXPECT_EQ(UserSegmentData::TotalAdRewardWatched(), 0) << "a ticket is no watched ad";
 }
 
 TEST_F(RuzIRERewardedTest, TheUnitsOutcomeReachesTheCallerAndRequestsWithinHalfASecondAreDropped) {
@@ -64,12 +66,14 @@ TEST_F(RuzIRERewardedTest, TheUnitsOutcomeReachesTheCallerAndRequestsWithinHalfA
 
     EXPECT_EQ(Ask(), std::vector<bool>{false});
     EXPECT_EQ(KitTooltipManager::Shown().size(), 1u) << "a failed ad shows the no-ads tooltip";
+    EXPECT_EQ(UserSegmentData::TotalAdRewardWatched(), 0);
     engine->RunSeconds(0.25);
     EXPECT_TRUE(Ask().empty()) << "dropped: the callback is never called";
     engine->RunSeconds(0.3);
     EXPECT_EQ(Ask(), std::vector<bool>{true});
     EXPECT_EQ(placements, (std::vector<std::string>{"level_win", "level_win"}));
     EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(UserSegmentData::TotalAdRewardWatched(), 1) << "the watched ad counts for the segment";
 }
 
 }  // namespace
