@@ -27,6 +27,7 @@ using platform::Vector3;
 using platform::window::FrameRenderer;
 using platform::window::Window;
 using window_test::Pixel;
+using window_test::PushButton;
 
 // A third of the design's portrait resolution: the canvases scale the layout down to it.
 constexpr int kWidth = 360, kHeight = 640;
@@ -66,15 +67,6 @@ class HomeWindowTest : public test::BootTest {
     std::unique_ptr<Window> window;
     std::unique_ptr<FrameRenderer> renderer;
 };
-
-void PushButton(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
 
 bool Near(Pixel p, platform::Color c) {
     auto near = [](int seen, float wanted) { return std::abs(seen - wanted * 255.f) <= 3.f; };

@@ -34,6 +34,7 @@ using platform::Vector3;
 using platform::window::FrameRenderer;
 using platform::window::Window;
 using window_test::Pixel;
+using window_test::PushButton;
 
 // A quarter of the phone screen the level was laid out for (1080x1920), so the layout holds.
 constexpr int kWidth = 270, kHeight = 480;
@@ -57,15 +58,6 @@ class LevelWindowTest : public LevelSceneTest {
     std::unique_ptr<Window> window;
     std::unique_ptr<FrameRenderer> renderer;
 };
-
-void PushButton(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
 
 TEST_F(LevelWindowTest, AMouseClickWhereAPieceIsDrawnPopsThatPiece) {
     ASSERT_EQ(platform::Screen::width(), kWidth);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "platform/window/Window.h"
 
 namespace window_test {
@@ -32,6 +35,17 @@ inline std::unique_ptr<platform::window::Window> OpenHiddenWindow(int size, std:
 inline Pixel PixelAt(const std::vector<uint8_t>& rgba, int width, int height, int x, int y) {
     const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+// A left-button event of the type at window pixel (x, y), pushed through SDL's own queue as a
+// real click arrives.
+inline void PushButton(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
 }  // namespace window_test
