@@ -11,7 +11,9 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Templates.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Renderer.h"
 
 using platform::AnimatorControllerDescription;
@@ -56,12 +58,24 @@ platform::MeshRenderer* AddRenderer(GameObject& parent, const char* name) {
     return go->AddComponent<platform::MeshRenderer>();
 }
 
+// An empty slot's base is seen before anything fills it: a plain wood-grey look of its own, shared
+// by every slot of the run (made again once the run that owned it is gone).
+platform::Material* SlotBaseMaterial() {
+    static platform::Ref<platform::Material> material;
+    if (!material) {
+        material = platform::Material::Create(platform::Shader::Find("Standard"), "SlotBase");
+        if (material) material->SetColor(platform::Color(0.55f, 0.45f, 0.35f, 1.f));
+    }
+    return material.Get();
+}
+
 Slot* BuildSlot(GameObject& root) {
     auto* slot = root.AddComponent<Slot>();
     slot->animator = root.AddComponent<platform::Animator>();
     slot->animator->SetRuntimeAnimatorController(SlotController());
     slot->ringAppearClip = SlotController()->FindClip("WoodRingAppear");
     slot->slotRenderer = AddRenderer(root, "Base");
+    slot->slotRenderer->SetSharedMaterial(SlotBaseMaterial());
     slot->allRings.emplace_back(AddRenderer(root, "Ring0"));
     slot->allRings.emplace_back(AddRenderer(root, "Ring1"));
     GameObject* warning = GameObject::Create("Warning", &root.transform());
