@@ -1,21 +1,11 @@
 #include "framework/kit/KitFloat.h"
 
-#include <utility>
-
 #include "platform/store/DeviceStore.h"
 
-KitFloat::KitFloat(std::string key, float defaultValue)
-    : KitVariable(std::move(key)), value_(defaultValue), defaultValue_(defaultValue) {}
-
-float KitFloat::Get() const {
-    platform::DeviceStore* store = Store();
-    return store ? store->GetFloat(key_, value_) : value_;
+float KitFloat::ReadStored(platform::DeviceStore& store, const std::string& key, float fallback) {
+    return store.GetFloat(key, fallback);
 }
 
-void KitFloat::Set(float value) {
-    value_ = value;
-    if (platform::DeviceStore* store = Store()) {
-        store->SetFloat(key_, value);
-        Flush(*store);
-    }
+void KitFloat::WriteStored(platform::DeviceStore& store, const std::string& key, float value) {
+    store.SetFloat(key, value);
 }

@@ -1,25 +1,20 @@
 #pragma once
 // A single-precision number kept in the device store as a float entry under a literal key.
-#include <cstdint>
 #include <string>
+#include <utility>
 
-#include "framework/kit/KitVariable.h"
+#include "framework/kit/KitValue.h"
 
-class KitFloat final : public KitVariable {
+namespace platform {
+class DeviceStore;
+}
+
+class KitFloat final : public KitValue<KitFloat, float> {
   public:
     static constexpr float DEFAULT_VALUE = 0.0f;
 
-    explicit KitFloat(std::string key, float defaultValue = DEFAULT_VALUE);
+    explicit KitFloat(std::string key, float defaultValue = DEFAULT_VALUE) : KitValue(std::move(key), defaultValue) {}
 
-    // The stored value; the fallback (the last value Set, else the default) when the key is absent.
-    float Get() const;
-    // Remembers the value as the fallback, writes it under the key and flushes the store.
-    void Set(float value);
-    void Reset() override { value_ = defaultValue_; }
-
-    float DefaultValue() const { return defaultValue_; }
-
-  private:
-    float value_;
-    float defaultValue_;
+    static float ReadStored(platform::DeviceStore& store, const std::string& key, float fallback);
+    static void WriteStored(platform::DeviceStore& store, const std::string& key, float value);
 };

@@ -2,24 +2,20 @@
 // A 32-bit integer kept in the device store as an integer entry under a literal key.
 #include <cstdint>
 #include <string>
+#include <utility>
 
-#include "framework/kit/KitVariable.h"
+#include "framework/kit/KitValue.h"
 
-class KitInt final : public KitVariable {
+namespace platform {
+class DeviceStore;
+}
+
+class KitInt final : public KitValue<KitInt, int32_t> {
   public:
     static constexpr int32_t DEFAULT_VALUE = 0;
 
-    explicit KitInt(std::string key, int32_t defaultValue = DEFAULT_VALUE);
+    explicit KitInt(std::string key, int32_t defaultValue = DEFAULT_VALUE) : KitValue(std::move(key), defaultValue) {}
 
-    // The stored value; the fallback (the last value Set, else the default) when the key is absent.
-    int32_t Get() const;
-    // Remembers the value as the fallback, writes it under the key and flushes the store.
-    void Set(int32_t value);
-    void Reset() override { value_ = defaultValue_; }
-
-    int32_t DefaultValue() const { return defaultValue_; }
-
-  private:
-    int32_t value_;
-    int32_t defaultValue_;
+    static int32_t ReadStored(platform::DeviceStore& store, const std::string& key, int32_t fallback);
+    static void WriteStored(platform::DeviceStore& store, const std::string& key, int32_t value);
 };
