@@ -36,7 +36,5 @@ void BuildNightmareOfflinePopup(platform::GameObject& root) {
 }  // namespace
 
 void NightmareOfflinePopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildNightmareOfflinePopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildNightmareOfflinePopup);
 }

@@ -140,7 +140,5 @@ void BuildMoreBasketPopup(GameObject& root) {
 }  // namespace
 
 void MoreBasketPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildMoreBasketPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildMoreBasketPopup);
 }

@@ -428,7 +428,5 @@ void BuildMoreBoosterPopup(GameObject& root) {
 }  // namespace
 
 void MoreBoosterPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildMoreBoosterPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildMoreBoosterPopup);
 }

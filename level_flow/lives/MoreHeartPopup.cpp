@@ -352,7 +352,5 @@ void BuildMoreHeartPopup(GameObject& root) {
 }  // namespace
 
 void MoreHeartPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildMoreHeartPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildMoreHeartPopup);
 }

@@ -197,7 +197,5 @@ void BuildContinueLoseHeartPopup(GameObject& root) {
 }  // namespace
 
 void ContinueLoseHeartPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildContinueLoseHeartPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildContinueLoseHeartPopup);
 }

@@ -684,7 +684,5 @@ void BuildContinuePopup(GameObject& root) {
 }  // namespace
 
 void ContinuePopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildContinuePopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildContinuePopup);
 }

@@ -229,7 +229,5 @@ void BuildLoseHeartPopup(GameObject& root) {
 }  // namespace
 
 void LoseHeartPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildLoseHeartPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildLoseHeartPopup);
 }

@@ -236,7 +236,5 @@ void BuildLosePopup(GameObject& root) {
 void LosePopup::RegisterTemplates() {
     UIOptionUtils::RegisterPopupBackground(UIOptionUtils::LosePopupBackgroundPath, "LP_NoMascot", LosePopupBackground::StartAnimation,
                                            LosePopupBackground::LoopAnimation);
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildLosePopup,
-                                      platform::Templates::TransformOf<RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildLosePopup);
 }

@@ -121,7 +121,5 @@ void BuildNoConnectionPopup(GameObject& root) {
 }  // namespace
 
 void NoConnectionPopup::RegisterTemplates() {
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildNoConnectionPopup,
-                                      platform::Templates::TransformOf<platform::RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildNoConnectionPopup);
 }

@@ -483,7 +483,5 @@ void BuildWinPopup(GameObject& root) {
 void WinPopup::RegisterTemplates() {
     UIOptionUtils::RegisterPopupBackground(UIOptionUtils::WinPopupBackgroundPath, "WP_No_Mascot", WinPopupBackground::StartAnimation,
                                            WinPopupBackground::LoopAnimation);
-    if (!platform::Templates::Has(TemplateName))
-        platform::Templates::Register(TemplateName, BuildWinPopup,
-                                      platform::Templates::TransformOf<RectTransform>());
+    UiTemplate::RegisterOnce(TemplateName, BuildWinPopup);
 }

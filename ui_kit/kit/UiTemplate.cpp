@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -54,4 +55,9 @@ platform::Button* UiTemplate::ButtonChild(GameObject& parent, std::string name, 
 
 platform::RectTransform* UiTemplate::RectOf(GameObject& object) {
     return dynamic_cast<platform::RectTransform*>(&object.transform());
+}
+
+void UiTemplate::RegisterOnce(const std::string& name, std::function<void(platform::GameObject&)> builder) {
+    if (platform::Templates::Has(name)) return;
+    platform::Templates::Register(name, std::move(builder), platform::Templates::TransformOf<platform::RectTransform>());
 }

@@ -2,6 +2,7 @@
 // What popup and screen templates are built from: interface children (objects with a
 // rectangle transform) under a parent, plain or carrying a text or a button. The placed forms set
 // the anchored position and size; the plain forms keep the rectangle's defaults.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -15,6 +16,9 @@ class Text;
 
 class UiTemplate {
   public:
+    // Registers an interface template (its root a rectangle transform) under the name once: a
+    // second registration, such as every showing's call, keeps the first.
+    static void RegisterOnce(const std::string& name, std::function<void(platform::GameObject&)> builder);
     static platform::GameObject* Child(platform::GameObject& parent, std::string name);
     static platform::GameObject* Child(platform::GameObject& parent, std::string name,
                                        platform::Vector2 position, platform::Vector2 size);
