@@ -32,37 +32,14 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "level_flow/OutOfCoinTestOffers.h"
 
 namespace {
 
 using platform::GameObject;
 
 // The out-of-coin offers, none of which is due: the chain ends at the shop. Records the sources.
-class NoOffers final : public OutOfCoinOffers {
-  public:
-    std::vector<std::string> sources;
-    int shops = 0;
-    void StarterPackTryInitPayload() override {}
-    bool StarterPackCanShow() override { return false; }
-    bool StarterPackShowBeforeOutOfCoin(std::function<void()>) override { return false; }
-    bool StarterPackIsPurchase() override { return false; }
-    bool TryShowOutOfCoinPopup(const std::string& source, std::function<void()>, std::function<void()>,
-                               std::function<void()>) override {
-        sources.push_back(source);
-        return false;
-    }
-    int32_t FailOffer() override { return 0; }
-    bool RotationAvailableAfterOutOfCoin(RotationPackValue, int32_t) override { return false; }
-    bool RotationProcessAfterOutOfCoin(RotationPackValue, int32_t, std::function<void()>) override { return false; }
-    bool BlackFridayUnlocked() override { return false; }
-    bool BlackFridayShowChain(std::function<void()>) override { return false; }
-    bool ChristmasBonusCanShow() override { return false; }
-    bool ChristmasBonusShow(std::function<void()>) override { return false; }
-    bool PushShop() override {
-        ++shops;
-        return true;
-    }
-};
+using NoOffers = test::NoDueOffers;
 
 // A level scene's popup manager and player record, with the popups' own templates; remote values
 // go to the device store as a fetch leaves them.

@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
+#include "level_flow/OutOfCoinTestOffers.h"
 
 namespace {
 
@@ -35,14 +36,9 @@ using platform::DateTime;
 using platform::TimeSpan;
 
 // Records every run and shows the out-of-coin offer, which hides the popup until closed.
-class RecordingOffers : public OutOfCoinOffers {
+class RecordingOffers : public test::NoDueOffers {
   public:
-    std::vector<std::string> sources;
     std::function<void()> onClose;
-    void StarterPackTryInitPayload() override {}
-    bool StarterPackCanShow() override { return false; }
-    bool StarterPackShowBeforeOutOfCoin(std::function<void()>) override { return false; }
-    bool StarterPackIsPurchase() override { return false; }
     bool TryShowOutOfCoinPopup(const std::string& source, std::function<void()> beforePush,
                                std::function<void()> close, std::function<void()>) override {
         sources.push_back(source);
@@ -50,14 +46,6 @@ class RecordingOffers : public OutOfCoinOffers {
         onClose = std::move(close);
         return true;
     }
-    int32_t FailOffer() override { return 0; }
-    bool RotationAvailableAfterOutOfCoin(RotationPackValue, int32_t) override { return false; }
-    bool RotationProcessAfterOutOfCoin(RotationPackValue, int32_t, std::function<void()>) override { return false; }
-    bool BlackFridayUnlocked() override { return false; }
-    bool BlackFridayShowChain(std::function<void()>) override { return false; }
-    bool ChristmasBonusCanShow() override { return false; }
-    bool ChristmasBonusShow(std::function<void()>) override { return false; }
-    bool PushShop() override { return false; }
 };
 
 class MoreHeartPopupTest : public ::testing::Test {

@@ -32,6 +32,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "level_flow/OutOfCoinTestOffers.h"
 
 namespace {
 
@@ -247,33 +248,7 @@ TEST(ReviveEventNameTest, LevelInThreeDigitsUpToFifty) {
 // ------------------------------------------------------------------ the popup
 
 // Records what the out-of-coin chain asks of the offers; no offer is due.
-class RecordingOffers : public OutOfCoinOffers {
-  public:
-    std::vector<std::string> sources;
-    bool shop = false;
-    void StarterPackTryInitPayload() override {}
-    bool StarterPackCanShow() override { return false; }
-    bool StarterPackShowBeforeOutOfCoin(std::function<void()>) override { return false; }
-    bool StarterPackIsPurchase() override { return false; }
-    bool TryShowOutOfCoinPopup(const std::string& source, std::function<void()>, std::function<void()>,
-                               std::function<void()>) override {
-        sources.push_back(source);
-        return false;
-    }
-    int32_t FailOffer() override { return 0; }
-    bool RotationAvailableAfterOutOfCoin(RotationPackValue, int32_t) override { return false; }
-    bool RotationProcessAfterOutOfCoin(RotationPackValue, int32_t, std::function<void()>) override {
-        return false;
-    }
-    bool BlackFridayUnlocked() override { return false; }
-    bool BlackFridayShowChain(std::function<void()>) override { return false; }
-    bool ChristmasBonusCanShow() override { return false; }
-    bool ChristmasBonusShow(std::function<void()>) override { return false; }
-    bool PushShop() override {
-        shop = true;
-        return true;
-    }
-};
+using RecordingOffers = test::NoDueOffers;
 
 class ContinuePopupTest : public ReviveFixture {
   protected:
@@ -347,7 +322,7 @@ TEST_F(ContinuePopupTest, CoinReviveShortOfCoinsRunsTheOutOfCoinChainAndSpendsNo
     EXPECT_EQ(popup->txtReviveCost->text(), "100");
     popup->ReviveCoin();
     EXPECT_EQ(offers.sources, (std::vector<std::string>{"revive"}));
-    EXPECT_TRUE(offers.shop) << "nothing else due: the shop opens";
+    EXPECT_GT(offers.shops, 0) << "nothing else due: the shop opens";
     EXPECT_EQ(Data().Coin(), 99);
     EXPECT_EQ(TempData::TotalRevive, 0);
     EXPECT_TRUE(IsUp(popup));
