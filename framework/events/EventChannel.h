@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/events/CheckedHookList.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ScriptableObject.h"
@@ -55,44 +56,21 @@ class IEvent<T> {
 
 namespace detail {
 
-// An ordered listener list that notices a change made during a raise.
+// An ordered listener list that notices a change made during a raise: the raise ends with an
+// InvalidOperationException, since the listeners are plain pointers that may already be gone.
 template <class Listener>
-class ListenerList {
+class ListenerList : public CheckedHookList<Listener*> {
   public:
-    void Add(Listener* listener) {
-        entries_.push_back(listener);
-        ++version_;
-    }
     // Removes the first occurrence; nothing when absent.
-    void Remove(Listener* listener) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (*it == listener) {
-                entries_.erase(it);
-                ++version_;
-                return;
-            }
-        }
-    }
-    void Clear() {
-        entries_.clear();
-        ++version_;
-    }
-    size_t Count() const { return entries_.size(); }
+    void Remove(Listener* listener) { this->RemoveFirst(listener); }
 
     template <class... Args>
     void Raise(Args&&... values) const {
-        const uint64_t start = version_;
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            entries_[i]->OnEventRaise(values...);
-            if (version_ != start)
-                throw platform::InvalidOperationException(
-                    "The listeners of a channel changed during its raise.");
-        }
+        this->Walk([&](size_t, Listener* listener) {
+            listener->OnEventRaise(values...);
+            return false;
+        });
     }
-
-  private:
-    std::vector<Listener*> entries_;
-    uint64_t version_ = 0;
 };
 
 }  // namespace detail
