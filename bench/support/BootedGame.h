@@ -16,6 +16,8 @@
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelTemplates.h"
+#include "level_flow/outcome/ContinuePopup.h"
+#include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -112,15 +114,21 @@ struct BootedGame {
             kLevelFrames);
     }
 
-    // Takes the level's ending back to "Home": a lost level goes there by itself; a won one shows
-    // the win popup, whose Next (the plain reward) goes on.
+    // Takes the level's ending back to "Home": a won level shows the win popup, whose Next (the
+    // plain reward) goes on; a lost one shows the continue popup, declined panel by panel, then the
+    // lose popup, whose Home goes there.
     bool LeaveLevel() {
         return engine.RunUntil(
             [] {
                 if (platform::SceneManager::GetActiveScene().name == GameEntry::HomeScene) return true;
-                auto* popup = platform::FindObjectOfType<WinPopup>();
-                if (popup && popup->gameObject().activeInHierarchy() && !popup->IsClicked() && popup->btnNext)
-                    popup->btnNext->Press();
+                auto shown = [](const auto* popup) { return popup && popup->gameObject().activeInHierarchy(); };
+                auto* win = platform::FindObjectOfType<WinPopup>();
+                if (shown(win) && !win->IsClicked() && win->btnNext) win->btnNext->Press();
+                auto* revive = platform::FindObjectOfType<ContinuePopup>();
+                if (shown(revive) && !revive->IsClicked() && !revive->IsFlipping() && revive->btnClose)
+                    revive->btnClose->Press();
+                auto* lose = platform::FindObjectOfType<LosePopup>();
+                if (shown(lose) && !lose->IsClicked() && lose->btnHome) lose->btnHome->Press();
                 return false;
             },
             kLevelFrames);

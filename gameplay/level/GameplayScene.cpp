@@ -39,15 +39,18 @@ constexpr float kBoxSpacing = 1.6f;
 constexpr int32_t kPlayAreaLayer = 10;
 constexpr int32_t kPlayAreaMask = (int32_t{1} << kPlayAreaLayer) | (int32_t{1} << GameplayInput::WorldButtonLayer);
 
-// Puts what sits in the play area on its layer each frame, boxes, slots and flying ghosts made
-// after the scene was built too. Only objects still on the default layer move: pieces and world
-// buttons keep the layers their ray casts look for. Nothing else reads this layer, so the level
-// plays the same; it only decides which camera draws what.
+// Puts what sits in the play area on its layer, boxes, slots and flying ghosts made after the
+// scene was built too. Only objects still on the default layer move: pieces and world buttons keep
+// the layers their ray casts look for. Nothing else reads this layer, so the level plays the same;
+// it only decides which camera draws what. An object can only arrive under the roots by getting a
+// parent, so the walk runs only on frames whose hierarchy changed.
 class PlayAreaLayer : public platform::Behaviour {
   public:
     std::vector<platform::Ref<platform::Transform>> roots;
 
     void LateUpdate() override {
+        if (walkedVersion_ == platform::detail::hierarchyVersion) return;
+        walkedVersion_ = platform::detail::hierarchyVersion;
         for (const auto& root : roots)
             if (platform::Transform* t = root.Get()) Assign(*t);
     }
@@ -58,6 +61,8 @@ class PlayAreaLayer : public platform::Behaviour {
         if (go.layer() == 0) go.SetLayer(kPlayAreaLayer);
         for (platform::Transform* child : t.children()) Assign(*child);
     }
+
+    uint64_t walkedVersion_ = 0;
 };
 
 }  // namespace
