@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup run test dev bench format clean
+.PHONY: setup run test dev bench fuzz format clean
 
 setup:
 	@bash scripts/setup
@@ -37,6 +37,10 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+# Fuzzes every target under fuzz/ for FUZZ_SECONDS (default 60) each, several at once.
+fuzz: setup
+	@bash scripts/fuzz
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
