@@ -111,6 +111,12 @@ std::string ParseAction(const std::vector<std::string_view>& tokens, TouchAction
             action.button = value;
         } else {
             if (value < 0) return "the finger must not be negative";
+            // A pinch's second finger is F+1: both must be real finger numbers.
+            const int highest = grammar->kind == TouchActionKind::Pinch ? TouchScript::kMaxFinger - 1
+                                                                         : TouchScript::kMaxFinger;
+            if (value > highest)
+                return "the finger must be at most " + std::to_string(highest) +
+                       (grammar->kind == TouchActionKind::Pinch ? " (a pinch also uses the next finger)" : "");
             action.finger = value;
         }
     }

@@ -19,8 +19,9 @@
 //   click X Y               mouse button down, and up in the next frame
 //   mousedown X Y / mousemove X Y / mouseup
 //
-// The finger actions take an optional "finger F" at the end (default 0), the mouse
-// actions "button B" (0 to 2, default 0). Examples:
+// The finger actions take an optional "finger F" at the end (0 to kMaxFinger, default 0; a
+// pinch uses F and F+1, so its F is at most kMaxFinger - 1), the mouse actions "button B"
+// (0 to 2, default 0). Examples:
 //   at 1.5 tap 540 960
 //   at 2.0 drag 100 100 400 100 0.5 finger 1
 //   frame 3 click 10 20 button 1
@@ -82,6 +83,9 @@ class TouchScript {
     // file), refused before it is read.
     static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr size_t kMaxLineBytes = 4 * 1024;
+    // No screen reports more fingers than this; a larger number is a typing mistake, and
+    // refusing it keeps the player's finger arithmetic (a pinch's F+1) far from overflow.
+    static constexpr int kMaxFinger = 9;
 
     // Reads a script; every bad line is logged as an error, added to errors when asked,
     // and skipped.

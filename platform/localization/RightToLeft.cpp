@@ -20,7 +20,7 @@ std::vector<CodePoint> Decode(std::string_view text) {
         size_t size = 1;
         char32_t value = lead;
         if (lead >= 0x80) {
-            size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            size = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
             bool valid = size != 0 && i + size <= text.size();
             if (valid) {
                 value = lead & (0xFF >> (size + 1));
@@ -33,6 +33,12 @@ std::vector<CodePoint> Decode(std::string_view text) {
                     value = (value << 6) | (next & 0x3F);
                 }
             }
+            // Only the shortest form of a scalar value is UTF-8: an overlong "(" or "<" must
+            // not pass for the character it spells, nor a surrogate or a value past U+10FFFF
+            // for a letter. Such bytes are copied as they are, like any other invalid byte.
+            static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (valid && (value < kSmallest[size] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF))
+                valid = false;
             if (!valid) {
                 size = 1;
                 value = 0xFFFD;

@@ -11,6 +11,19 @@ namespace {
 // Placeholder indexes and widths stop growing here, so a long run of digits cannot overflow.
 constexpr int kIndexLimit = 1000000;
 
+// Characters as the managed runtime counts them for alignment: UTF-16 code
+// units, so a character beyond the basic plane (an emoji) counts as two.
+size_t Utf16Length(std::string_view text) {
+    size_t units = 0;
+    for (size_t pos = 0; pos < text.size();) units += Utf8::Next(text, pos) >= 0x10000 ? 2 : 1;
+    return units;
+}
+
+[[noreturn]] void ThrowTooLong() {
+    throw FormatException("The formatted text would be over the cap of " +
+                          std::to_string(kMaxFormatOutputBytes) + " bytes.");
+}
+
 [[noreturn]] void ThrowMalformed() {
     throw FormatException("Input string was not in a correct format.");
 }
@@ -133,12 +146,15 @@ std::string FormatList(const CultureInfo& culture, std::string_view format, std:
         ++pos;  // the closing brace
 
         const std::string text = args[static_cast<size_t>(index)].ToString(itemFormat, culture);
-        const size_t shown = Utf8::CodePointCount(text);
+        const size_t shown = Utf16Length(text);
         const size_t padding = static_cast<size_t>(width) > shown ? static_cast<size_t>(width) - shown : 0;
+        // Checked before anything is appended, so no call asks for more than the cap.
+        if (out.size() + padding + text.size() > kMaxFormatOutputBytes) ThrowTooLong();
         if (!leftJustify) out.append(padding, ' ');
         out += text;
         if (leftJustify) out.append(padding, ' ');
     }
+    if (out.size() > kMaxFormatOutputBytes) ThrowTooLong();  // literal text after the last placeholder
     return out;
 }
 

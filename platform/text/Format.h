@@ -12,15 +12,20 @@
 // as "True" or "False", an empty argument (nullptr, an empty optional) as "".
 // Any other type that has ToString(format, culture), ToString(format) or
 // ToString() is written through it. A width pads with blanks to that many
-// characters (code points), on the left, or on the right when negative.
+// characters, on the left, or on the right when negative; characters are
+// counted as UTF-16 code units, as the managed runtime does, so a character
+// beyond the basic plane (an emoji) takes two.
 //
 // Format throws FormatException when the text is malformed (a lone brace, a
 // bad index or width, a brace inside an item format) or a placeholder's index
 // has no argument: the way to detect a format that does not match its
-// arguments. Format uses the invariant culture; pass a culture first for the
+// arguments. It throws FormatException too when the text of one call would
+// pass kMaxFormatOutputBytes: widths up to 9,999,999 are accepted, and three
+// hundred of them must not ask for gigabytes. Format uses the invariant culture; pass a culture first for the
 // few texts that follow the device culture.
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,6 +39,9 @@
 namespace platform {
 
 class Decimal;
+
+// The most bytes one Format call writes (4 MiB).
+inline constexpr size_t kMaxFormatOutputBytes = size_t(4) << 20;
 
 template <class T>
 concept HasToStringWithCulture = requires(const T& value, std::string_view format,

@@ -585,6 +585,8 @@ std::string NumberToStringFormat(NumberBuffer& number, std::string_view format,
 
     std::string sb;
     if (number.negative && section == 0) sb += info.negativeSign;
+    const size_t signLength = sb.size();
+    bool digitWritten = false;
 
     const std::string& dig = number.digits;
     size_t cur = 0;
@@ -603,6 +605,7 @@ std::string NumberToStringFormat(NumberBuffer& number, std::string_view format,
             // More integer digits than placeholders: they all go before the first placeholder.
             while (adjust > 0) {
                 sb.push_back(cur < dig.size() ? dig[cur++] : '0');
+                digitWritten = true;
                 maybeSeparator();
                 --digPos;
                 --adjust;
@@ -620,6 +623,7 @@ std::string NumberToStringFormat(NumberBuffer& number, std::string_view format,
                 }
                 if (out != '\0') {
                     sb.push_back(out);
+                    digitWritten = true;
                     maybeSeparator();
                 }
                 --digPos;
@@ -664,6 +668,7 @@ std::string NumberToStringFormat(NumberBuffer& number, std::string_view format,
                     if (minDigits > 10) minDigits = 10;
                     const int exponent = dig.empty() ? 0 : number.scale - decimalPos;
                     FormatExponent(sb, info, exponent, ch, minDigits, positiveSign);
+                    digitWritten = true;
                     scientific = false;
                 } else {
                     sb.push_back(ch);
@@ -684,6 +689,9 @@ std::string NumberToStringFormat(NumberBuffer& number, std::string_view format,
                 break;
         }
     }
+    // A sign with no digit after it is never written: -0 (or a negative value
+    // that rounds to nothing) through "#" or "#.##%" gives "" and "%", not "-".
+    if (signLength != 0 && !digitWritten) sb.erase(0, signLength);
     return sb;
 }
 
@@ -698,31 +706,48 @@ bool ParseNumber(std::string_view s, NumberStyles styles, const NumberFormatInfo
         }
         return false;
     };
-    auto skipWhite = [&] {
-        while (p < n && IsWhite(s[p])) ++p;
-    };
 
     number.negative = false;
     number.scale = 0;
     number.digits.clear();
     number.hasNonZeroTail = false;
 
-    if (HasStyle(styles, NumberStyles::AllowLeadingWhite)) skipWhite();
+    // With the currency symbol allowed, the currency separators come first and
+    // the number separators are accepted too until a symbol has been read.
+    const bool parsingCurrency = HasStyle(styles, NumberStyles::AllowCurrencySymbol);
+    const std::string& decimalSeparator =
+        parsingCurrency ? info.currencyDecimalSeparator : info.numberDecimalSeparator;
+    const std::string& groupSeparator =
+        parsingCurrency ? info.currencyGroupSeparator : info.numberGroupSeparator;
+    bool currencyAllowed = parsingCurrency && !info.currencySymbol.empty();
+    bool currencySeen = false;
     bool signSeen = false;
     bool parentheses = false;
-    if (HasStyle(styles, NumberStyles::AllowLeadingSign)) {
-        if (match(info.positiveSign)) {
+    // Leading white, sign, "(" and currency symbol in any order, each once; no
+    // white between a sign and the digits ("- 5") unless a currency symbol
+    // came too ("-$ 5") or the culture writes its negative numbers "- n".
+    while (p < n) {
+        if (IsWhite(s[p]) && HasStyle(styles, NumberStyles::AllowLeadingWhite) &&
+            !(signSeen && !currencySeen && info.numberNegativePattern != 2)) {
+            ++p;
+        } else if (!signSeen && HasStyle(styles, NumberStyles::AllowLeadingSign) &&
+                   match(info.positiveSign)) {
             signSeen = true;
-        } else if (match(info.negativeSign)) {
+        } else if (!signSeen && HasStyle(styles, NumberStyles::AllowLeadingSign) &&
+                   match(info.negativeSign)) {
             signSeen = true;
             number.negative = true;
+        } else if (!signSeen && HasStyle(styles, NumberStyles::AllowParentheses) && s[p] == '(') {
+            ++p;
+            parentheses = true;
+            signSeen = true;
+            number.negative = true;
+        } else if (currencyAllowed && match(info.currencySymbol)) {
+            currencyAllowed = false;
+            currencySeen = true;
+        } else {
+            break;
         }
-    }
-    if (!signSeen && HasStyle(styles, NumberStyles::AllowParentheses) && p < n && s[p] == '(') {
-        ++p;
-        parentheses = true;
-        signSeen = true;
-        number.negative = true;
     }
 
     bool digitsSeen = false;
@@ -745,10 +770,12 @@ bool ParseNumber(std::string_view s, NumberStyles styles, const NumberFormatInfo
             }
             ++p;
         } else if (HasStyle(styles, NumberStyles::AllowDecimalPoint) && !decimalSeen &&
-                   match(info.numberDecimalSeparator)) {
+                   (match(decimalSeparator) ||
+                    (parsingCurrency && !currencySeen && match(info.numberDecimalSeparator)))) {
             decimalSeen = true;
         } else if (HasStyle(styles, NumberStyles::AllowThousands) && digitsSeen && !decimalSeen &&
-                   match(info.numberGroupSeparator)) {
+                   (match(groupSeparator) ||
+                    (parsingCurrency && !currencySeen && match(info.numberGroupSeparator)))) {
         } else {
             break;
         }
@@ -773,21 +800,27 @@ bool ParseNumber(std::string_view s, NumberStyles styles, const NumberFormatInfo
         }
     }
 
-    if (HasStyle(styles, NumberStyles::AllowTrailingWhite)) skipWhite();
-    if (!signSeen && HasStyle(styles, NumberStyles::AllowTrailingSign)) {
-        if (match(info.positiveSign)) {
+    // Trailing white, sign, ")" and currency symbol (unless one led), in any order.
+    while (p < n) {
+        if (IsWhite(s[p]) && HasStyle(styles, NumberStyles::AllowTrailingWhite)) {
+            ++p;
+        } else if (!signSeen && HasStyle(styles, NumberStyles::AllowTrailingSign) &&
+                   match(info.positiveSign)) {
             signSeen = true;
-        } else if (match(info.negativeSign)) {
+        } else if (!signSeen && HasStyle(styles, NumberStyles::AllowTrailingSign) &&
+                   match(info.negativeSign)) {
             signSeen = true;
             number.negative = true;
+        } else if (parentheses && s[p] == ')') {
+            ++p;
+            parentheses = false;
+        } else if (currencyAllowed && match(info.currencySymbol)) {
+            currencyAllowed = false;
+        } else {
+            break;
         }
-        if (signSeen && HasStyle(styles, NumberStyles::AllowTrailingWhite)) skipWhite();
     }
-    if (parentheses) {
-        if (p >= n || s[p] != ')') return false;
-        ++p;
-        if (HasStyle(styles, NumberStyles::AllowTrailingWhite)) skipWhite();
-    }
+    if (parentheses) return false;
     return p == n;
 }
 

@@ -24,7 +24,11 @@
 // Parsing accepts the styles below; text that is not a number of that style
 // throws FormatException, a value out of range OverflowException (the Try
 // forms answer false instead). Float and double never overflow: too large
-// reads as infinity, too small as zero.
+// reads as infinity, too small as zero. With AllowCurrencySymbol (Currency,
+// Any) the culture's currency symbol may lead or follow the number, once, and
+// the currency separators are read (the number ones too until a symbol has
+// been read), so a text written with "C" reads back: "-$1,234.50" in en-US,
+// "-1.234,50 €" in de-DE.
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -45,12 +49,14 @@ enum class NumberStyles : uint32_t {
     AllowDecimalPoint = 32,
     AllowThousands = 64,
     AllowExponent = 128,
+    AllowCurrencySymbol = 256,  // the culture's currency symbol, before or after the number
     AllowHexDigits = 512,
     Integer = 7,
     HexNumber = 515,
     Number = 111,
     Float = 167,
-    Any = 255,
+    Currency = 383,
+    Any = 511,
 };
 
 constexpr NumberStyles operator|(NumberStyles a, NumberStyles b) {

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <regex>
 
@@ -130,7 +131,6 @@ class UnicodeRegexTraits : public std::regex_traits<wchar_t> {
 
 using WideRegex = std::basic_regex<wchar_t, UnicodeRegexTraits>;
 using WideIterator = std::wstring::const_iterator;
-using WideMatch = std::match_results<WideIterator>;
 
 // The input as code points, with the byte offset of each (and of the end).
 struct DecodedInput {
@@ -155,6 +155,70 @@ struct DecodedInput {
     }
 };
 
+// Thrown from inside the engine when a match has used up its budget of steps.
+struct StepBudgetExhausted {};
+
+// Steps left to one public call (IsMatch, Match, Matches): every read of a
+// character and every comparison of positions by the engine spends one (each
+// move past a character comes with both), so a pattern that backtracks
+// exponentially stops after a bounded amount of work.
+struct StepBudget {
+    size_t remaining;
+
+    void Spend() {
+        if (remaining == 0) throw StepBudgetExhausted{};
+        --remaining;
+    }
+};
+
+// A position in the decoded input that charges the budget as the engine uses it.
+class CountingIterator {
+  public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = wchar_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const wchar_t*;
+    using reference = const wchar_t&;
+
+    CountingIterator() = default;
+    CountingIterator(std::wstring::const_iterator at, StepBudget* budget) : at_(at), budget_(budget) {}
+
+    reference operator*() const {
+        if (budget_) budget_->Spend();
+        return *at_;
+    }
+    pointer operator->() const { return &**this; }
+    CountingIterator& operator++() {
+        ++at_;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    CountingIterator& operator--() {
+        --at_;
+        return *this;
+    }
+    CountingIterator operator--(int) {
+        CountingIterator before = *this;
+        --*this;
+        return before;
+    }
+    friend bool operator==(const CountingIterator& a, const CountingIterator& b) {
+        if (a.budget_) a.budget_->Spend();
+        return a.at_ == b.at_;
+    }
+    std::wstring::const_iterator base() const { return at_; }
+
+  private:
+    std::wstring::const_iterator at_{};
+    StepBudget* budget_ = nullptr;
+};
+
+using CountingMatch = std::match_results<CountingIterator>;
+
 std::string ShortPattern(const std::string& pattern) {
     return pattern.size() > 64 ? pattern.substr(0, 64) + "..." : pattern;
 }
@@ -164,18 +228,18 @@ std::string ShortPattern(const std::string& pattern) {
 struct Regex::Impl {
     WideRegex regex;
 
-    static RegexMatch Convert(const WideMatch& m, const DecodedInput& decoded, std::string_view input);
+    static RegexMatch Convert(const CountingMatch& m, const DecodedInput& decoded, std::string_view input);
 };
 
-RegexMatch Regex::Impl::Convert(const WideMatch& m, const DecodedInput& decoded, std::string_view input) {
+RegexMatch Regex::Impl::Convert(const CountingMatch& m, const DecodedInput& decoded, std::string_view input) {
     RegexMatch match;
     match.groups_.resize(m.size());
     const WideIterator begin = decoded.text.begin();
     for (size_t i = 0; i < m.size(); ++i) {
         RegexGroup& group = match.groups_[i];
         if (!m[i].matched) continue;
-        const auto first = static_cast<size_t>(m[i].first - begin);
-        const auto last = static_cast<size_t>(m[i].second - begin);
+        const auto first = static_cast<size_t>(m[i].first.base() - begin);
+        const auto last = static_cast<size_t>(m[i].second.base() - begin);
         group.success = true;
         group.index = decoded.offsets[first];
         group.length = decoded.offsets[last] - group.index;
@@ -189,25 +253,11 @@ const RegexGroup& RegexMatch::Group(size_t number) const {
     return number < groups_.size() ? groups_[number] : kNone;
 }
 
-Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLength)
-    : pattern_(pattern), maxInputLength_(maxInputLength), impl_(std::make_unique<Impl>()) {
-    auto flags = std::regex_constants::ECMAScript;
-    const auto bits = static_cast<uint32_t>(options);
-    if (bits & static_cast<uint32_t>(RegexOptions::IgnoreCase)) flags |= std::regex_constants::icase;
-    if (bits & static_cast<uint32_t>(RegexOptions::Multiline)) flags |= std::regex_constants::multiline;
-    const DecodedInput decoded(pattern);
-    try {
-        impl_->regex.assign(decoded.text, flags);
-    } catch (const std::regex_error& error) {
-        throw ArgumentException("Invalid pattern '" + pattern_ + "': " + error.what());
-    }
-}
-
 namespace {
 
-// std::regex recurses per character; matching gets a stack of its own, deep
-// enough for every input under the cap, so no remote text can overflow the
-// caller's stack.
+// std::regex recurses per character when matching and per nesting level when
+// compiling; both get a stack of their own, deep enough for every input under
+// the caps, so no remote text or pattern can overflow the caller's stack.
 constexpr size_t kMatchStackBytes = size_t(256) << 20;
 
 void* RunBody(void* body) {
@@ -234,14 +284,146 @@ auto OnDeepStack(F&& work) -> decltype(work()) {
     if (pthread_create(&thread, &attributes, &RunBody, &body) == 0) {
         pthread_join(thread, nullptr);
     } else {
-        body();  // no thread to be had: match here, within the ordinary stack
+        body();  // no thread to be had: run here, within the ordinary stack
     }
     pthread_attr_destroy(&attributes);
     if (error) std::rethrow_exception(error);
     return std::move(*result);
 }
 
+// The largest count of a "{n}", "{n,}" or "{n,m}" quantifier, or 0 when every
+// count is within `limit`; a count past the limit reads as limit + 1, so a
+// run of digits of any length never overflows. Escapes and classes are skipped.
+uint64_t LargestQuantifierOver(std::string_view pattern, uint64_t limit) {
+    bool inClass = false;
+    uint64_t largest = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+        } else if (inClass) {
+            if (c == ']') inClass = false;
+        } else if (c == '[') {
+            inClass = true;  // "[]" is an empty class here, so a "]" right after "[" closes it
+        } else if (c == '{') {
+            for (size_t k = i + 1; k < pattern.size(); ++k) {
+                const char d = pattern[k];
+                if (d < '0' || d > '9') {
+                    if (d != ',') break;
+                    continue;
+                }
+                uint64_t count = 0;
+                while (k < pattern.size() && pattern[k] >= '0' && pattern[k] <= '9') {
+                    if (count <= limit) count = count * 10 + static_cast<uint64_t>(pattern[k] - '0');
+                    ++k;
+                }
+                if (count > limit && count > largest) largest = limit + 1;
+                --k;
+            }
+        }
+    }
+    return largest;
+}
+
+// Whether a back reference ("\\1", "\\12") names a group the pattern does not have. The
+// standard engine reads a reference's digits into a signed integer without a bound, so a long
+// run of them must never reach it; the digits are read here only up to past the group count.
+bool HasUndefinedBackReference(std::string_view pattern) {
+    uint64_t groups = 0;
+    bool inClass = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+        } else if (inClass) {
+            if (c == ']') inClass = false;
+        } else if (c == '[') {
+            inClass = true;
+        } else if (c == '(' && (i + 1 >= pattern.size() || pattern[i + 1] != '?')) {
+            ++groups;
+        }
+    }
+    inClass = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '\\') {
+            if (inClass && c == ']') inClass = false;
+            else if (!inClass && c == '[') inClass = true;
+            continue;
+        }
+        ++i;
+        if (inClass || i >= pattern.size() || pattern[i] < '1' || pattern[i] > '9') continue;
+        uint64_t number = 0;
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
+            if (number <= groups) number = number * 10 + static_cast<uint64_t>(pattern[i] - '0');
+            ++i;
+        }
+        --i;
+        if (number > groups) return true;
+    }
+    return false;
+}
+
+// Runs one search on the deep stack with a fresh budget. When the budget runs
+// out the search counts as no match, with an error logged: a pattern that
+// backtracks without end must not hold up the frame that waits for it.
+template <class F>
+auto WithinBudget(const std::string& pattern, size_t steps, std::string_view input, F&& search)
+    -> decltype(search(std::declval<const DecodedInput&>(), std::declval<StepBudget&>())) {
+    using Result = decltype(search(std::declval<const DecodedInput&>(), std::declval<StepBudget&>()));
+    std::optional<Result> result = OnDeepStack([&]() -> std::optional<Result> {
+        const DecodedInput decoded(input);
+        StepBudget budget{steps};
+        try {
+            return search(decoded, budget);
+        } catch (const StepBudgetExhausted&) {
+            return std::nullopt;
+        }
+    });
+    if (result) return std::move(*result);
+    Debug::LogError("[Regex] Matching /" + ShortPattern(pattern) + "/ against " +
+                    std::to_string(input.size()) + " bytes took over " + std::to_string(steps) +
+                    " steps; treated as no match");
+    return Result{};
+}
+
 }  // namespace
+
+Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLength, size_t matchStepBudget)
+    : pattern_(pattern),
+      maxInputLength_(maxInputLength),
+      matchStepBudget_(matchStepBudget),
+      impl_(std::make_unique<Impl>()) {
+    if (pattern.size() > kMaxPatternLength) {
+        throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) +
+                                "': " + std::to_string(pattern.size()) + " bytes is over the cap of " +
+                                std::to_string(kMaxPatternLength));
+    }
+    // The standard engine wraps counts that do not fit its integer and would
+    // silently compile another pattern; large counts also expand to as many states.
+    if (LargestQuantifierOver(pattern, kMaxRepeatCount) != 0) {
+        throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) +
+                                "': a quantifier count is over the cap of " +
+                                std::to_string(kMaxRepeatCount));
+    }
+    if (HasUndefinedBackReference(pattern)) {
+        throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) +
+                                "': a back reference to an undefined group number");
+    }
+    auto flags = std::regex_constants::ECMAScript;
+    const auto bits = static_cast<uint32_t>(options);
+    if (bits & static_cast<uint32_t>(RegexOptions::IgnoreCase)) flags |= std::regex_constants::icase;
+    if (bits & static_cast<uint32_t>(RegexOptions::Multiline)) flags |= std::regex_constants::multiline;
+    const DecodedInput decoded(pattern);
+    try {
+        OnDeepStack([&] {
+            impl_->regex.assign(decoded.text, flags);
+            return true;
+        });
+    } catch (const std::regex_error& error) {
+        throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) + "': " + error.what());
+    }
+}
 
 Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
@@ -257,37 +439,43 @@ bool Regex::Admits(std::string_view input) const {
 
 bool Regex::IsMatch(std::string_view input) const {
     if (!Admits(input)) return false;
-    return OnDeepStack([&] {
-        const DecodedInput decoded(input);
-        return std::regex_search(decoded.text, impl_->regex);
-    });
+    return WithinBudget(pattern_, matchStepBudget_, input,
+                        [&](const DecodedInput& decoded, StepBudget& budget) {
+                            const CountingIterator begin(decoded.text.begin(), &budget);
+                            const CountingIterator end(decoded.text.end(), &budget);
+                            return std::regex_search(begin, end, impl_->regex);
+                        });
 }
 
 RegexMatch Regex::Match(std::string_view input, size_t startAt) const {
     if (!Admits(input) || startAt > input.size()) return {};
-    return OnDeepStack([&]() -> RegexMatch {
-        const DecodedInput decoded(input);
-        const WideIterator begin =
-            decoded.text.begin() + static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
-        auto flags = std::regex_constants::match_default;
-        if (begin != decoded.text.begin()) flags |= std::regex_constants::match_prev_avail;
-        WideMatch m;
-        if (!std::regex_search(begin, decoded.text.end(), m, impl_->regex, flags)) return {};
-        return Impl::Convert(m, decoded, input);
-    });
+    return WithinBudget(pattern_, matchStepBudget_, input,
+                        [&](const DecodedInput& decoded, StepBudget& budget) -> RegexMatch {
+                            const auto first = static_cast<std::ptrdiff_t>(decoded.IndexAt(startAt));
+                            const CountingIterator begin(decoded.text.begin() + first, &budget);
+                            const CountingIterator end(decoded.text.end(), &budget);
+                            auto flags = std::regex_constants::match_default;
+                            if (first != 0) flags |= std::regex_constants::match_prev_avail;
+                            CountingMatch m;
+                            if (!std::regex_search(begin, end, m, impl_->regex, flags)) return {};
+                            return Impl::Convert(m, decoded, input);
+                        });
 }
 
 std::vector<RegexMatch> Regex::Matches(std::string_view input) const {
     if (!Admits(input)) return {};
-    return OnDeepStack([&] {
-        std::vector<RegexMatch> matches;
-        const DecodedInput decoded(input);
-        using Iterator = std::regex_iterator<WideIterator, wchar_t, UnicodeRegexTraits>;
-        for (Iterator it(decoded.text.begin(), decoded.text.end(), impl_->regex), end; it != end; ++it) {
-            matches.push_back(Impl::Convert(*it, decoded, input));
-        }
-        return matches;
-    });
+    // One budget for the whole list: a partial list is never handed back as complete.
+    return WithinBudget(
+        pattern_, matchStepBudget_, input, [&](const DecodedInput& decoded, StepBudget& budget) {
+            std::vector<RegexMatch> matches;
+            using Iterator = std::regex_iterator<CountingIterator, wchar_t, UnicodeRegexTraits>;
+            const CountingIterator begin(decoded.text.begin(), &budget);
+            const CountingIterator end(decoded.text.end(), &budget);
+            for (Iterator it(begin, end, impl_->regex), last; it != last; ++it) {
+                matches.push_back(Impl::Convert(*it, decoded, input));
+            }
+            return matches;
+        });
 }
 
 std::string Regex::Replace(std::string_view input,

@@ -27,12 +27,21 @@
 //
 // Input longer than the cap (bytes of UTF-8, 2048 by default) is refused with a
 // logged warning and does not match: the engine recurses per character and
-// per state, and a remote text must not be able to exhaust the stack. Matching
-// runs on a helper thread with a 256 MB stack (reserved, touched only as deep
-// as a match goes) while the caller waits: a repeated group of alternatives
-// such as "((a|b)x?)*" overflows an ordinary 8 MB stack near 7000 characters,
-// and below 1000 under the address sanitizer, whose frames are larger. Positions and lengths in
-// results are byte offsets into the UTF-8 input.
+// per state, and a remote text must not be able to exhaust the stack.
+// Compiling and matching run on a helper thread with a 256 MB stack (reserved,
+// touched only as deep as the work goes) while the caller waits: a repeated
+// group of alternatives such as "((a|b)x?)*" overflows an ordinary 8 MB stack
+// near 7000 characters, and below 1000 under the address sanitizer, whose
+// frames are larger; a pattern nested a thousand groups deep overflows it
+// while compiling. Patterns are capped too: at most kMaxPatternLength bytes
+// and quantifier counts of at most kMaxRepeatCount, else the pattern is
+// refused (the standard engine wraps counts that do not fit its integer).
+// Each IsMatch, Match, Matches or Replace call has a budget of engine steps
+// (a read of a character or a comparison of positions; kDefaultMatchStepBudget
+// unless the constructor is given another); a pattern that backtracks past it, such as "(a+)+b" against a
+// run of "a", stops with a logged error and counts as no match, so no input
+// can hang the frame. Positions and lengths in results are byte offsets into
+// the UTF-8 input.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,10 +89,17 @@ class RegexMatch {
 class Regex {
   public:
     static constexpr size_t kDefaultMaxInputLength = 2048;
+    static constexpr size_t kMaxPatternLength = 2048;
+    static constexpr uint64_t kMaxRepeatCount = 1000;
+    // A linear pattern spends some ten steps a character, so this leaves room
+    // for searches that rescan from every start (".*x" over several hundred
+    // characters) and is spent in tens of milliseconds.
+    static constexpr size_t kDefaultMatchStepBudget = 5000000;
 
-    // Throws ArgumentException when the pattern is malformed or uses what is not supported.
+    // Throws ArgumentException when the pattern is malformed, over the caps or uses what is not supported.
     explicit Regex(std::string_view pattern, RegexOptions options = RegexOptions::None,
-                   size_t maxInputLength = kDefaultMaxInputLength);
+                   size_t maxInputLength = kDefaultMaxInputLength,
+                   size_t matchStepBudget = kDefaultMatchStepBudget);
     ~Regex();
     Regex(Regex&&) noexcept;
     Regex& operator=(Regex&&) noexcept;
@@ -92,6 +108,7 @@ class Regex {
 
     const std::string& Pattern() const { return pattern_; }
     size_t MaxInputLength() const { return maxInputLength_; }
+    size_t MatchStepBudget() const { return matchStepBudget_; }
 
     bool IsMatch(std::string_view input) const;
     // The first match at or after byte offset `startAt` (none when it is past the end).
@@ -99,7 +116,8 @@ class Regex {
     std::vector<RegexMatch> Matches(std::string_view input) const;
     // Replaces up to `count` matches (all when negative). In the replacement,
     // "$0" or "$&" is the match, "$n" and "${n}" group n, "$$" a dollar sign;
-    // anything else is literal. Input over the cap comes back unchanged.
+    // anything else is literal. Input over the cap, or whose matching runs out
+    // of steps, comes back unchanged.
     std::string Replace(std::string_view input, std::string_view replacement, int count = -1) const;
     std::string Replace(std::string_view input,
                         const std::function<std::string(const RegexMatch&)>& evaluator, int count = -1) const;
@@ -115,6 +133,7 @@ class Regex {
 
     std::string pattern_;
     size_t maxInputLength_;
+    size_t matchStepBudget_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -152,6 +152,8 @@ class DateTime {
     // Default text: "G", that is "MM/dd/yyyy HH:mm:ss". Standard formats d D f F g G m M o O
     // r R s t T u U y Y and custom formats (d..dddd, M..MMMM, y..yyyyy, h hh H HH m mm s ss,
     // f..fffffff, F..FFFFFFF, t tt, z zz zzz, K, g, quoted literals, \ escapes).
+    // "z" shows the local offset of the reading (zero for Utc), but the offset in force now
+    // for a value on the first day in a format that writes no date: that is a time of day.
     // A bad format throws FormatException.
     std::string ToString() const;
     std::string ToString(std::string_view format) const;
@@ -164,7 +166,10 @@ class DateTime {
     // the current zone), no suffix gives Unspecified.
     static DateTime ParseRoundTrip(std::string_view text);
     static bool TryParseRoundTrip(std::string_view text, DateTime& result);
-    // Exact parses: the text must match the format (or one of the formats) entirely.
+    // Exact parses: the text must match the format (or one of the formats) entirely. The
+    // kind follows the styles: "o" gives Utc for a "Z" text only with RoundtripKind (else the
+    // value is converted to local time); the "Z" of "u" and the "GMT" of "r" are literal text
+    // here (the reading as written), a zone only for DateTimeOffset.
     static DateTime ParseExact(std::string_view text, std::string_view format,
                                DateTimeStyles styles = DateTimeStyles::None);
     static DateTime ParseExact(std::string_view text, std::initializer_list<std::string_view> formats,

@@ -165,7 +165,18 @@ DateTimeOffset DateTimeOffset::ToOffset(TimeSpan offset) const {
 }
 
 DateTimeOffset DateTimeOffset::ToLocalTime() const {
-    return ToOffset(TimeZoneInfo::Local()->GetUtcOffsetFromUtc(utcTicks_));
+    TimeSpan offset = TimeZoneInfo::Local()->GetUtcOffsetFromUtc(utcTicks_);
+    int32_t minutes = ValidateOffset(offset);
+    // A local reading beyond the DateTime range is clamped to its end, keeping the local
+    // offset, as the managed runtime does: the result is then a slightly different instant,
+    // but converting the last (or first) representable moment never throws.
+    int64_t clock = utcTicks_ + offset.Ticks();
+    if (clock < platform::DateTime::MinTicks) clock = platform::DateTime::MinTicks;
+    if (clock > platform::DateTime::MaxTicks) clock = platform::DateTime::MaxTicks;
+    DateTimeOffset result;
+    result.utcTicks_ = clock - offset.Ticks();
+    result.offsetMinutes_ = minutes;
+    return result;
 }
 
 std::string DateTimeOffset::ToString() const {

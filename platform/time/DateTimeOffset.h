@@ -88,6 +88,8 @@ class DateTimeOffset {
 
     DateTimeOffset ToOffset(TimeSpan offset) const;
     DateTimeOffset ToUniversalTime() const { return ToOffset(TimeSpan()); }
+    // A local reading past MaxValue (or before MinValue) is clamped to it with the local
+    // offset kept, instead of throwing.
     DateTimeOffset ToLocalTime() const;
 
     // Default text "MM/dd/yyyy HH:mm:ss zzz"; "o" gives "yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm";

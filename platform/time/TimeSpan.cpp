@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/engine/Exceptions.h"
 
@@ -164,62 +165,10 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The lenient constant form: [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }[ws].
-ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& ticks) {
-    size_t pos = 0;
-    size_t end = text.size();
-    while (pos < end && IsSpace(text[pos])) ++pos;
-    while (end > pos && IsSpace(text[end - 1])) --end;
-    bool negative = false;
-    if (pos < end && text[pos] == '-') {
-        negative = true;
-        ++pos;
-    }
-    Number numbers[5];
-    char separators[4];
-    int count = 0;
-    while (true) {
-        if (count == 5) return ParseError::Format;
-        Number& number = numbers[count];
-        bool tooBig = false;
-        while (pos < end && IsDigit(text[pos])) {
-            if (number.value > 100'000'000'000ULL) tooBig = true;
-            number.value = number.value * 10 + static_cast<uint64_t>(text[pos] - '0');
-            ++number.digits;
-            ++pos;
-        }
-        if (number.digits == 0) return ParseError::Format;
-        if (tooBig) number.value = UINT64_MAX;
-        ++count;
-        if (pos == end) break;
-        if (count == 5 || (text[pos] != ':' && text[pos] != '.')) return ParseError::Format;
-        separators[count - 1] = text[pos++];
-    }
-    std::string shape(separators, separators + count - 1);
-    uint64_t days = 0, hours = 0, minutes = 0, seconds = 0;
-    const Number* fraction = nullptr;
-    if (shape.empty()) {
-        days = numbers[0].value;
-    } else if (shape == ":" || shape == "::" || shape == "::.") {
-        hours = numbers[0].value;
-        minutes = numbers[1].value;
-        if (count > 2) seconds = numbers[2].value;
-        if (count > 3) fraction = &numbers[3];
-    } else if (shape == ".:" || shape == ".::" || shape == ".::.") {
-        days = numbers[0].value;
-        hours = numbers[1].value;
-        minutes = numbers[2].value;
-        if (count > 3) seconds = numbers[3].value;
-        if (count > 4) fraction = &numbers[4];
-    } else if (allowColonDays && (shape == ":::" || shape == ":::.")) {
-        days = numbers[0].value;
-        hours = numbers[1].value;
-        minutes = numbers[2].value;
-        seconds = numbers[3].value;
-        if (count > 4) fraction = &numbers[4];
-    } else {
-        return ParseError::Format;
-    }
+// Range-checks the components and forms the ticks; Overflow when a component is beyond its
+// range or the total beyond the 64-bit tick range.
+ParseError ComponentsToTicks(bool negative, uint64_t days, uint64_t hours, uint64_t minutes, uint64_t seconds,
+                             const Number* fraction, int64_t& ticks) {
     if (days > 10'675'199 || hours > 23 || minutes > 59 || seconds > 59) return ParseError::Overflow;
     uint64_t fractionTicks = 0;
     if (fraction) {
@@ -234,6 +183,63 @@ ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& tic
     return ParseError::None;
 }
 
+// The lenient constant form: [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }[ws].
+// With allowColonDays (the lenient and "g"/"G" reads) three colon-separated numbers that do not
+// fit as hh:mm:ss are read as d:hh:mm, as the managed runtime does: "24:00:00" is 24 days.
+ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& ticks) {
+    constexpr int kMaxNumbers = 5;
+    size_t pos = 0;
+    size_t end = text.size();
+    while (pos < end && IsSpace(text[pos])) ++pos;
+    while (end > pos && IsSpace(text[end - 1])) --end;
+    bool negative = false;
+    if (pos < end && text[pos] == '-') {
+        negative = true;
+        ++pos;
+    }
+    Number numbers[kMaxNumbers];
+    // The separators between the numbers, in order; at most one fewer than the numbers.
+    std::string shape;
+    int count = 0;
+    while (true) {
+        Number& number = numbers[count];
+        bool tooBig = false;
+        while (pos < end && IsDigit(text[pos])) {
+            if (number.value > 100'000'000'000ULL) tooBig = true;
+            number.value = number.value * 10 + static_cast<uint64_t>(text[pos] - '0');
+            ++number.digits;
+            ++pos;
+        }
+        if (number.digits == 0) return ParseError::Format;
+        if (tooBig) number.value = UINT64_MAX;
+        ++count;
+        if (pos == end) break;
+        if (count == kMaxNumbers || (text[pos] != ':' && text[pos] != '.')) return ParseError::Format;
+        shape.push_back(text[pos++]);
+    }
+    const Number* fraction = nullptr;
+    if (shape.empty()) return ComponentsToTicks(negative, numbers[0].value, 0, 0, 0, nullptr, ticks);
+    if (shape == ":" || shape == "::" || shape == "::.") {
+        uint64_t seconds = count > 2 ? numbers[2].value : 0;
+        if (count > 3) fraction = &numbers[3];
+        ParseError error =
+            ComponentsToTicks(negative, 0, numbers[0].value, numbers[1].value, seconds, fraction, ticks);
+        if (error == ParseError::Overflow && allowColonDays && shape == "::") {
+            error = ComponentsToTicks(negative, numbers[0].value, numbers[1].value, numbers[2].value, 0, nullptr,
+                                      ticks);
+        }
+        return error;
+    }
+    if (shape == ".:" || shape == ".::" || shape == ".::." ||
+        (allowColonDays && (shape == ":::" || shape == ":::."))) {
+        uint64_t seconds = count > 3 ? numbers[3].value : 0;
+        if (count > 4) fraction = &numbers[4];
+        return ComponentsToTicks(negative, numbers[0].value, numbers[1].value, numbers[2].value, seconds, fraction,
+                                 ticks);
+    }
+    return ParseError::Format;
+}
+
 // Reads between min and max digits; false when fewer than min are there.
 bool ReadDigits(std::string_view text, size_t& pos, int min, int max, uint64_t& value, int& digits) {
     value = 0;
@@ -246,11 +252,16 @@ bool ReadDigits(std::string_view text, size_t& pos, int min, int max, uint64_t& 
     return digits >= min;
 }
 
-// Custom exact parse. Throws FormatException for a malformed format.
-bool ParseCustom(std::string_view text, std::string_view format, int64_t& ticks) {
+// Custom exact parse. Throws FormatException for a malformed format; a text that matches the
+// format with a component out of range is an Overflow, as in the managed runtime.
+ParseError ParseCustom(std::string_view text, std::string_view format, int64_t& ticks) {
     uint64_t days = 0, hours = 0, minutes = 0, seconds = 0, fractionTicks = 0;
     size_t pos = 0;
     size_t index = 0;
+    // A field the format names twice ("s\.s", "dd%d", "fF") would let the later reading
+    // overwrite the earlier: such a text is refused, with "f" and "F" counted as one field.
+    bool seenDays = false, seenHours = false, seenMinutes = false, seenSeconds = false, seenFraction = false;
+    auto firstTime = [](bool& seen) { return !std::exchange(seen, true); };
     while (index < format.size()) {
         char ch = format[index];
         int count;
@@ -258,26 +269,29 @@ bool ParseCustom(std::string_view text, std::string_view format, int64_t& ticks)
         int digits;
         switch (ch) {
             case 'd':
+                if (!firstTime(seenDays)) return ParseError::Format;
                 count = RepeatCount(format, index);
                 if (count > 8) BadFormat();
                 if (!ReadDigits(text, pos, count < 2 ? 1 : count, count < 2 ? 8 : count, days, digits))
-                    return false;
+                    return ParseError::Format;
                 index += count;
                 break;
             case 'h':
             case 'm':
             case 's':
+                if (!firstTime(ch == 'h' ? seenHours : ch == 'm' ? seenMinutes : seenSeconds)) return ParseError::Format;
                 count = RepeatCount(format, index);
                 if (count > 2) BadFormat();
-                if (!ReadDigits(text, pos, count, 2, value, digits)) return false;
+                if (!ReadDigits(text, pos, count, 2, value, digits)) return ParseError::Format;
                 (ch == 'h' ? hours : ch == 'm' ? minutes : seconds) = value;
                 index += count;
                 break;
             case 'f':
             case 'F':
+                if (!firstTime(seenFraction)) return ParseError::Format;
                 count = RepeatCount(format, index);
                 if (count > 7) BadFormat();
-                if (!ReadDigits(text, pos, ch == 'f' ? count : 0, count, value, digits)) return false;
+                if (!ReadDigits(text, pos, ch == 'f' ? count : 0, count, value, digits)) return ParseError::Format;
                 fractionTicks = value * kPow10[7 - digits];
                 index += count;
                 break;
@@ -285,13 +299,13 @@ bool ParseCustom(std::string_view text, std::string_view format, int64_t& ticks)
             case '"': {
                 auto literal = QuotedLiteral(format, index);
                 if (!literal) BadFormat();
-                if (text.substr(pos, literal->size()) != *literal) return false;
+                if (text.substr(pos, literal->size()) != *literal) return ParseError::Format;
                 pos += literal->size();
                 break;
             }
             case '\\':
                 if (index + 1 >= format.size()) BadFormat();
-                if (pos >= text.size() || text[pos] != format[index + 1]) return false;
+                if (pos >= text.size() || text[pos] != format[index + 1]) return ParseError::Format;
                 ++pos;
                 index += 2;
                 break;
@@ -303,12 +317,37 @@ bool ParseCustom(std::string_view text, std::string_view format, int64_t& ticks)
                 BadFormat();
         }
     }
-    if (pos != text.size()) return false;
-    if (hours > 23 || minutes > 59 || seconds > 59) return false;
-    ticks = static_cast<int64_t>(days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
-                                 minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond +
-                                 fractionTicks);
-    return true;
+    if (pos != text.size()) return ParseError::Format;
+    // Eight day digits can exceed the tick range: range-check before forming the total.
+    Number fraction{fractionTicks, 7};
+    return ComponentsToTicks(false, days, hours, minutes, seconds, &fraction, ticks);
+}
+
+// One exact parse against a standard or custom format. Throws FormatException for a
+// malformed format.
+ParseError ParseExactCore(std::string_view text, std::string_view format, int64_t& ticks) {
+    if (format.empty()) BadFormat();
+    if (format.size() > 1) return ParseCustom(text, format, ticks);
+    switch (format[0]) {
+        case 'c':
+        case 't':
+        case 'T':
+            return ParseGeneral(text, false, ticks);
+        case 'g':
+        case 'G':
+            return ParseGeneral(text, true, ticks);
+        default:
+            BadFormat();
+    }
+}
+
+[[noreturn]] void ThrowParseError(ParseError error, std::string_view text) {
+    if (error == ParseError::Overflow) {
+        throw OverflowException("The TimeSpan string '" + std::string(text) +
+                                "' could not be parsed because at least one of the numeric components is out "
+                                "of range or contains too many digits.");
+    }
+    throw FormatException("String '" + std::string(text) + "' was not recognized as a valid TimeSpan.");
 }
 
 }  // namespace
@@ -433,18 +472,9 @@ std::string TimeSpan::ToString(std::string_view format) const {
 
 TimeSpan TimeSpan::Parse(std::string_view text) {
     int64_t ticks = 0;
-    switch (ParseGeneral(text, true, ticks)) {
-        case ParseError::None:
-            return TimeSpan(ticks);
-        case ParseError::Overflow:
-            throw OverflowException(
-                "The TimeSpan string '" + std::string(text) +
-                "' could not be parsed because at least one of the numeric components is out "
-                "of range or contains too many digits.");
-        default:
-            throw FormatException("String '" + std::string(text) +
-                                  "' was not recognized as a valid TimeSpan.");
-    }
+    ParseError error = ParseGeneral(text, true, ticks);
+    if (error != ParseError::None) ThrowParseError(error, text);
+    return TimeSpan(ticks);
 }
 
 bool TimeSpan::TryParse(std::string_view text, TimeSpan& result) {
@@ -458,35 +488,17 @@ bool TimeSpan::TryParse(std::string_view text, TimeSpan& result) {
 }
 
 TimeSpan TimeSpan::ParseExact(std::string_view text, std::string_view format) {
-    TimeSpan result;
-    if (!TryParseExact(text, format, result)) {
-        throw FormatException("String '" + std::string(text) + "' was not recognized as a valid TimeSpan.");
-    }
-    return result;
+    int64_t ticks = 0;
+    ParseError error = ParseExactCore(text, format, ticks);  // a malformed format throws here
+    if (error != ParseError::None) ThrowParseError(error, text);
+    return TimeSpan(ticks);
 }
 
 bool TimeSpan::TryParseExact(std::string_view text, std::string_view format, TimeSpan& result) {
     result = TimeSpan();
     int64_t ticks = 0;
     try {
-        if (format.empty()) BadFormat();
-        if (format.size() == 1) {
-            switch (format[0]) {
-                case 'c':
-                case 't':
-                case 'T':
-                    if (ParseGeneral(text, false, ticks) != ParseError::None) return false;
-                    break;
-                case 'g':
-                case 'G':
-                    if (ParseGeneral(text, true, ticks) != ParseError::None) return false;
-                    break;
-                default:
-                    BadFormat();
-            }
-        } else if (!ParseCustom(text, format, ticks)) {
-            return false;
-        }
+        if (ParseExactCore(text, format, ticks) != ParseError::None) return false;
     } catch (const FormatException&) {
         return false;  // a malformed format matches nothing
     }

@@ -51,7 +51,14 @@ class TimeSpan {
     double TotalHours() const { return static_cast<double>(ticks_) / TicksPerHour; }
     double TotalMinutes() const { return static_cast<double>(ticks_) / TicksPerMinute; }
     double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
-    double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
+    // Clamped to the whole milliseconds the tick range holds (+/-922337203685477), as the
+    // managed runtime does, so MaxValue gives a total that converts back without overflow.
+    double TotalMilliseconds() const {
+        constexpr double kMax = static_cast<double>(INT64_MAX / TicksPerMillisecond);
+        constexpr double kMin = static_cast<double>(INT64_MIN / TicksPerMillisecond);
+        double total = static_cast<double>(ticks_) / TicksPerMillisecond;
+        return total > kMax ? kMax : total < kMin ? kMin : total;
+    }
 
     // Checked arithmetic: overflow throws OverflowException.
     TimeSpan Add(TimeSpan other) const;
@@ -84,12 +91,14 @@ class TimeSpan {
     std::string ToString() const;
     std::string ToString(std::string_view format) const;
 
-    // Accepts [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }[ws]. A bad
-    // shape throws FormatException, a component out of range OverflowException.
+    // Accepts [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm[:ss[.fffffff]] }[ws]; three
+    // numbers are hh:mm:ss when they fit, else d:hh:mm ("24:00:00" is 24 days). A bad shape
+    // throws FormatException, a component out of range OverflowException.
     static TimeSpan Parse(std::string_view text);
     static bool TryParse(std::string_view text, TimeSpan& result);
     // Exact parse against one format ("c", "g", "G" or custom); FormatException when it
-    // does not match.
+    // does not match or the format is malformed, OverflowException when it matches with a
+    // component out of range ("24:00" against hh\:mm).
     static TimeSpan ParseExact(std::string_view text, std::string_view format);
     static bool TryParseExact(std::string_view text, std::string_view format, TimeSpan& result);
 

@@ -47,9 +47,11 @@ class FixedTimeZone final : public TimeZoneInfo {
     std::string id_;
 };
 
-// Reads the C library's zone rules. Offsets are kept in whole minutes, as every offset
-// the game writes ("zzz", "o") has minute precision; historic local-mean-time offsets with
-// seconds are rounded.
+// Reads the C library's zone rules. Offsets are kept in whole minutes, as every offset the
+// game writes ("zzz", "o") and DateTimeOffset have minute precision. Historic local-mean-time
+// offsets with seconds (+07:06:30) are cut to the minute the way the managed runtime does it:
+// the difference from the standard offset is truncated toward zero, so +07:06:30 against
+// +07:00 is +07:06, never rounded up to +07:07.
 class SystemTimeZone final : public TimeZoneInfo {
   public:
     std::string Id() const override {
@@ -58,18 +60,7 @@ class SystemTimeZone final : public TimeZoneInfo {
         return "Local";
     }
 
-    TimeSpan BaseUtcOffset() const override {
-        int64_t nowSeconds = static_cast<int64_t>(time(nullptr));
-        // The standard offset is the one of the two half-years that is not daylight time.
-        bool dst = false;
-        int64_t offset = OffsetSeconds(nowSeconds, &dst);
-        if (dst) {
-            bool otherDst = false;
-            int64_t other = OffsetSeconds(nowSeconds + 183 * 86400, &otherDst);
-            if (!otherDst) offset = other;
-        }
-        return TimeSpan(offset * TimeSpan::TicksPerSecond);
-    }
+    TimeSpan BaseUtcOffset() const override { return TimeSpan(BaseSeconds() * TimeSpan::TicksPerSecond); }
 
     TimeSpan GetUtcOffsetFromUtc(int64_t utcTicks) const override {
         return TimeSpan(OffsetSeconds(ToUnixSeconds(utcTicks), nullptr) * TimeSpan::TicksPerSecond);
@@ -106,7 +97,10 @@ class SystemTimeZone final : public TimeZoneInfo {
         return FloorDiv(ticks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
     }
 
-    static int64_t OffsetSeconds(int64_t unixSeconds, bool* dst) {
+    static int64_t TruncateToMinute(int64_t seconds) { return seconds / 60 * 60; }  // toward zero
+
+    // The offset the C library gives, with any seconds.
+    static int64_t RawOffsetSeconds(int64_t unixSeconds, bool* dst) {
         time_t t = static_cast<time_t>(unixSeconds);
         tm parts{};
         if (localtime_r(&t, &parts) == nullptr) {
@@ -114,9 +108,29 @@ class SystemTimeZone final : public TimeZoneInfo {
             return 0;
         }
         if (dst) *dst = parts.tm_isdst > 0;
-        int64_t seconds = parts.tm_gmtoff;
-        int64_t minutes = seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60);
-        return minutes * 60;
+        return parts.tm_gmtoff;
+    }
+
+    // The standard offset now, in whole minutes.
+    static int64_t BaseSeconds() {
+        int64_t nowSeconds = static_cast<int64_t>(time(nullptr));
+        // The standard offset is the one of the two half-years that is not daylight time.
+        bool dst = false;
+        int64_t offset = RawOffsetSeconds(nowSeconds, &dst);
+        if (dst) {
+            bool otherDst = false;
+            int64_t other = RawOffsetSeconds(nowSeconds + 183 * 86400, &otherDst);
+            if (!otherDst) offset = other;
+        }
+        return TruncateToMinute(offset);
+    }
+
+    static int64_t OffsetSeconds(int64_t unixSeconds, bool* dst) {
+        int64_t offset = RawOffsetSeconds(unixSeconds, dst);
+        if (offset % 60 == 0) return offset;
+        // Only historic offsets have seconds, so the extra look-up of the base stays rare.
+        int64_t base = BaseSeconds();
+        return base + TruncateToMinute(offset - base);
     }
 };
 

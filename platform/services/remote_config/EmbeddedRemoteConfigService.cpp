@@ -1,7 +1,10 @@
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -23,9 +26,32 @@ int64_t ToMilliseconds(TimePoint time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-TimePoint FromMilliseconds(int64_t milliseconds) {
+// The clock counts nanoseconds in 64 bits, about 292 years either side of 1970: a stored time
+// beyond that would wrap in the conversion and every cache age and throttle computed from it.
+constexpr int64_t kMaxClockMilliseconds =
+    std::chrono::duration_cast<std::chrono::milliseconds>(TimePoint::duration::max()).count();
+constexpr int64_t kMinClockMilliseconds =
+    std::chrono::duration_cast<std::chrono::milliseconds>(TimePoint::duration::min()).count();
+
+std::optional<TimePoint> TryFromMilliseconds(int64_t milliseconds) {
+    if (milliseconds > kMaxClockMilliseconds || milliseconds < kMinClockMilliseconds) return std::nullopt;
     return TimePoint(
         std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(milliseconds)));
+}
+
+// A stored time, or the fresh state's when it is missing or out of range (with a warning).
+TimePoint StoredTime(const OrderedJson& state, const char* member, const std::string& where) {
+    auto milliseconds = TryGetInt64(state, member);
+    if (milliseconds) {
+        if (auto time = TryFromMilliseconds(*milliseconds)) return *time;
+    } else {
+        // Missing or no whole number: fresh, as always. Only a whole number beyond 64 bits is news.
+        auto it = state.find(member);
+        if (it == state.end() || !it->is_number_unsigned()) return TimePoint{};
+    }
+    Debug::LogWarning("remote values: " + where + ": \"" + member + "\" " + CompactText(state.at(member)) +
+                      " is out of range; it starts fresh");
+    return TimePoint{};
 }
 
 OrderedJson ValuesJson(const ValueMap& values) {
@@ -106,6 +132,9 @@ struct EmbeddedRemoteConfigService::Impl {
     // The device wall clock, so tests that move the device's time move cache ages too.
     Clock clock = [] {
         int64_t ticks = DeviceClock::UtcNowTicks() - DateTime::UnixEpochTicks;  // 100 ns units
+        // A device clock set past what the nanosecond clock holds stops at its end rather than wrapping.
+        constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 100;
+        ticks = std::clamp(ticks, -kLimit, kLimit);
         return TimePoint(
             std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(ticks * 100)));
     };
@@ -146,14 +175,28 @@ struct EmbeddedRemoteConfigService::Impl {
         info.lastFetchFailureReason =
             ReasonFromName(TryGetString(*state, "lastFetchFailureReason").value_or("None"));
         info.failureMessage = TryGetString(*state, "failureMessage").value_or("");
-        info.fetchTime = FromMilliseconds(TryGetInt64(*state, "fetchTimeMs").value_or(0));
-        throttledUntil = FromMilliseconds(TryGetInt64(*state, "throttledEndTimeMs").value_or(0));
+        const std::string where = StatePath().string();
+        info.fetchTime = StoredTime(*state, "fetchTimeMs", where);
+        throttledUntil = StoredTime(*state, "throttledEndTimeMs", where);
         info.throttledEndTime = throttledUntil;
         auto contacts = state->find("sourceFetchTimesMs");
         if (contacts != state->end() && contacts->is_array()) {
-            for (const auto& contact : *contacts)
-                if (contact.is_number_integer())
-                    sourceContacts.push_back(FromMilliseconds(contact.get<int64_t>()));
+            int refused = 0;
+            for (const auto& contact : *contacts) {
+                // An unsigned number above the int64 range is out of range too, not a small one.
+                if (!contact.is_number_integer()) continue;
+                auto time = contact.is_number_unsigned() &&
+                                    contact.get<uint64_t>() > static_cast<uint64_t>(kMaxClockMilliseconds)
+                                ? std::nullopt
+                                : TryFromMilliseconds(contact.get<int64_t>());
+                if (time)
+                    sourceContacts.push_back(*time);
+                else
+                    ++refused;
+            }
+            if (refused > 0)
+                Debug::LogWarning("remote values: " + where + ": " + std::to_string(refused) +
+                                  " \"sourceFetchTimesMs\" entries are out of range and were dropped");
         }
     }
 
@@ -243,8 +286,10 @@ struct EmbeddedRemoteConfigService::Impl {
         TimePoint now = self->clock();
         // Overrides are only seen on the way from the source, so a cached answer would hide them.
         if (self->fetched && cacheAge.count() > 0 && self->sourceOverrides.empty()) {
-            auto age = now - self->info.fetchTime;
-            if (age >= TimePoint::duration::zero() && age < cacheAge) {
+            // In milliseconds: the nanosecond difference of two far-apart times would overflow.
+            const int64_t ageMs = ToMilliseconds(now) - ToMilliseconds(self->info.fetchTime);
+            // Whole seconds compared, so no cache age is too long to turn into milliseconds.
+            if (ageMs >= 0 && ageMs / 1000 < cacheAge.count()) {
                 self->Succeed();
                 self->Save();
                 co_return;

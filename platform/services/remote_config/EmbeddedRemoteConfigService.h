@@ -12,7 +12,9 @@
 // State (activated values, the last fetched values and whether they were activated, the fetch
 // information) is kept in `remote_config_state.json` in the data directory, so activated
 // values and the cache survive a restart. A state file that cannot be read is moved aside as
-// `remote_config_state.json.corrupt` and the service starts empty.
+// `remote_config_state.json.corrupt` and the service starts empty. A stored time the clock
+// cannot hold (beyond about 292 years either side of 1970) is refused with a warning and that
+// time starts fresh.
 //
 // Cache age and throttling are measured on the wall clock given by SetClock (the device wall
 // clock by default).

@@ -1,5 +1,7 @@
 #include "platform/time/detail/DateTimeText.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/engine/Exceptions.h"
@@ -97,6 +99,8 @@ std::string FormatCustom(const FormatSubject& subject, std::string_view format) 
     const int64_t timeOfDay = ticks % TimeSpan::TicksPerDay;
     const int hour = static_cast<int>(timeOfDay / TimeSpan::TicksPerHour);
     const int dayOfWeek = static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7);
+    // No day, month or year written so far: "z" of such a format shows a time of day.
+    bool timeOnly = true;
     std::string out;
     out.reserve(format.size() + 16);
     size_t pos = 0;
@@ -110,6 +114,7 @@ std::string FormatCustom(const FormatSubject& subject, std::string_view format) 
                 } else {
                     out += count == 3 ? kDayAbbreviations[dayOfWeek] : kDayNames[dayOfWeek];
                 }
+                timeOnly = false;
                 pos += count;
                 break;
             case 'M':
@@ -118,6 +123,7 @@ std::string FormatCustom(const FormatSubject& subject, std::string_view format) 
                 } else {
                     out += count == 3 ? kMonthAbbreviations[date.month - 1] : kMonthNames[date.month - 1];
                 }
+                timeOnly = false;
                 pos += count;
                 break;
             case 'y':
@@ -126,6 +132,7 @@ std::string FormatCustom(const FormatSubject& subject, std::string_view format) 
                 } else {
                     AppendPadded(out, static_cast<uint64_t>(date.year), count);
                 }
+                timeOnly = false;
                 pos += count;
                 break;
             case 'h': {
@@ -186,6 +193,11 @@ std::string FormatCustom(const FormatSubject& subject, std::string_view format) 
                 int64_t offset;
                 if (subject.offsetTicks) {
                     offset = *subject.offsetTicks;
+                } else if (timeOnly && ticks < TimeSpan::TicksPerDay) {
+                    // A time of day stored on the first day says nothing of that day's historic
+                    // offset; the offset in force now is the one meant (whatever the kind, as the
+                    // managed runtime does).
+                    offset = TimeZoneInfo::Local()->GetUtcOffsetFromUtc(DateTime::UtcNow().Ticks()).Ticks();
                 } else if (subject.kind == DateTimeKind::Utc) {
                     offset = 0;
                 } else {
@@ -297,17 +309,46 @@ class Reader {
     void SkipSpaces() {
         while (!AtEnd() && IsSpace(text_[pos_])) ++pos_;
     }
-    // Between min and max digits; false when fewer than min are there.
+    // Between min and max digits; false when fewer than min are there. A run whose value
+    // would pass what a field can hold is refused before it is accumulated: a format of many
+    // "y" must not wrap a long run of digits around into something that reads as a year.
     bool Digits(int min, int max, int64_t& value, int* count = nullptr) {
+        constexpr int64_t kLargest = INT32_MAX;
         value = 0;
         int digits = 0;
         while (digits < max && !AtEnd() && IsDigit(text_[pos_])) {
-            value = value * 10 + (text_[pos_] - '0');
+            const int digit = text_[pos_] - '0';
+            if (value > (kLargest - digit) / 10) return false;
+            value = value * 10 + digit;
             ++digits;
             ++pos_;
         }
         if (count) *count = digits;
         return digits >= min;
+    }
+    // Every digit at the reading position, as the lenient parse reads a fraction of a second.
+    // Up to seven digits are exact ticks. Past seven they are summed in binary floating point,
+    // digit by digit, and rounded half to even to whole ticks, so that such a text lands on the
+    // same tick as the managed runtime's reading of it. The result may be a whole second
+    // (".99999999").
+    int64_t LongFraction() {
+        const size_t start = pos_;
+        while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+        const std::string_view digits = text_.substr(start, pos_ - start);
+        if (digits.size() <= 7) {
+            uint64_t exact = 0;
+            for (char c : digits) exact = exact * 10 + static_cast<uint64_t>(c - '0');
+            return static_cast<int64_t>(exact * kPow10[7 - digits.size()]);
+        }
+        double sum = 0;
+        double base = 0.1;
+        for (char c : digits) {
+            // Kept apart from the sum so that no compiler fuses the two into one rounding.
+            volatile double term = (c - '0') * base;
+            sum += term;
+            base *= 0.1;
+        }
+        return static_cast<int64_t>(std::nearbyint(sum * static_cast<double>(TimeSpan::TicksPerSecond)));
     }
 
   private:
@@ -362,8 +403,10 @@ int MatchName(Reader& reader, const char* const (&names)[N]) {
 
 enum class AmPm { None, Am, Pm };
 
+// `lenient` is the free-form Parse: a seven-place optional fraction there reads every digit
+// given and rounds to ticks.
 bool ParseByPattern(std::string_view text, std::string_view format, DateTimeStyles styles,
-                    ParsedFields& fields) {
+                    ParsedFields& fields, bool lenient = false) {
     Reader reader(text);
     const bool innerWhite = HasStyle(styles, DateTimeStyles::AllowInnerWhite);
     if (HasStyle(styles, DateTimeStyles::AllowLeadingWhite)) reader.SkipSpaces();
@@ -437,6 +480,11 @@ bool ParseByPattern(std::string_view text, std::string_view format, DateTimeStyl
             case 'f':
             case 'F': {
                 if (count > 7) return false;
+                if (lenient && ch == 'F' && count == 7) {
+                    fields.fractionTicks = reader.LongFraction();
+                    i += count;
+                    break;
+                }
                 int digits = 0;
                 if (!reader.Digits(ch == 'f' ? count : 0, count, value, &digits)) return false;
                 fields.fractionTicks = value * static_cast<int64_t>(kPow10[7 - digits]);
@@ -507,7 +555,8 @@ bool ParseByPattern(std::string_view text, std::string_view format, DateTimeStyl
                 break;
             default:
                 if (format.substr(i, 3) == "GMT") {
-                    if (!reader.MatchIgnoreCase("GMT") || !SetZone(fields, 0, false)) return false;
+                    // Read as a zone name, "GMT" is UTC as "Z" is: RoundtripKind keeps it Utc.
+                    if (!reader.MatchIgnoreCase("GMT") || !SetZone(fields, 0, true)) return false;
                     i += 3;
                     break;
                 }
@@ -520,11 +569,13 @@ bool ParseByPattern(std::string_view text, std::string_view format, DateTimeStyl
     if (!reader.AtEnd()) return false;
 
     if (hour12) {
-        if (fields.hour > 12) return false;
-        // "h" without a designator reads as morning.
-        if (amPm == AmPm::Pm) {
+        if (fields.hour > 12) {
+            // The lenient parse takes a 24-hour reading marked "PM" as it stands ("13:45 PM").
+            if (!lenient || amPm != AmPm::Pm) return false;
+        } else if (amPm == AmPm::Pm) {
             if (fields.hour != 12) fields.hour += 12;
         } else if (fields.hour == 12) {
+            // "h" without a designator reads as morning.
             fields.hour = 0;
         }
     } else if (amPm != AmPm::None && fields.hour != -1) {
@@ -599,9 +650,13 @@ constexpr const char* kLenientPatterns[] = {
     "yyyy'-'M'-'d'T'H':'mK",
     "yyyy'-'M'-'d H':'m':'s.FFFFFFFK",
     "yyyy'-'M'-'d H':'mK",
+    "yyyy'-'M'-'d h':'m':'s.FFFFFFF tt",
+    "yyyy'-'M'-'d h':'m tt",
     "yyyy'-'M'-'dK",
     "yyyy'/'M'/'d H':'m':'s.FFFFFFFK",
     "yyyy'/'M'/'d H':'mK",
+    "yyyy'/'M'/'d h':'m':'s.FFFFFFF tt",
+    "yyyy'/'M'/'d h':'m tt",
     "yyyy'/'M'/'d",
     "M'/'d'/'yyyy H':'m':'s.FFFFFFFK",
     "M'/'d'/'yyyy h':'m':'s.FFFFFFF tt",
@@ -618,6 +673,9 @@ constexpr const char* kLenientPatterns[] = {
     "dddd, dd MMMM yyyy HH':'mm':'ss",
     "dddd, dd MMMM yyyy",
     "MMMM d, yyyy",
+    "MMMM d yyyy",
+    "MMM d, yyyy",
+    "MMM d yyyy",
     "yyyyMMdd'T'HHmmssK",
 };
 
@@ -703,14 +761,18 @@ bool ParseFields(std::string_view text, std::string_view format, DateTimeStyles&
         switch (letter) {
             case 'o':
             case 'O':
-                styles = styles | DateTimeStyles::RoundtripKind;
+                // The kind follows the styles as in any parse: without RoundtripKind a "Z" or
+                // an offset is converted to local time.
                 if (ParseRoundTripFast(text, fields)) return FillDefaults(fields, styles, target);
                 fields = ParsedFields();
                 break;
             case 'r':
             case 'R':
             case 'u':
-                fields.hasZone = true;
+                // The trailing "GMT" or "Z" is a zone only for an offset value; a DateTime keeps
+                // it as literal text (the clock reading as written, kind from the styles), as the
+                // managed runtime does for compatibility.
+                if (target == ParseTarget::DateTimeOffset) fields.hasZone = true;
                 break;
             case 'U':
                 if (target == ParseTarget::DateTimeOffset) BadFormat();
@@ -771,6 +833,7 @@ bool ParseRoundTripFast(std::string_view text, ParsedFields& fields) {
 bool ResolveDateTime(const ParsedFields& parsed, DateTimeStyles styles, DateTime& result) {
     ParsedFields fields = parsed;
     const int64_t ticks = TicksOf(fields);
+    if (!InRange(ticks)) return false;  // a rounded fraction can carry past the last tick
     if (fields.hasZone && (fields.offsetTicks > kMaxOffsetTicks || fields.offsetTicks < -kMaxOffsetTicks)) {
         return false;
     }
@@ -828,6 +891,7 @@ bool ResolveDateTime(const ParsedFields& parsed, DateTimeStyles styles, DateTime
 bool ResolveDateTimeOffset(const ParsedFields& fields, DateTimeStyles styles, int64_t& clockTicks,
                            int64_t& offsetTicks) {
     const int64_t ticks = TicksOf(fields);
+    if (!InRange(ticks)) return false;  // a rounded fraction can carry past the last tick
     int64_t offset = fields.offsetTicks;
     if (!fields.hasZone) {
         offset = HasStyle(styles, DateTimeStyles::AssumeUniversal)
@@ -852,7 +916,7 @@ bool ParseLenient(std::string_view text, DateTimeStyles styles, ParseTarget targ
     const DateTimeStyles lenient = styles | DateTimeStyles::AllowWhiteSpaces;
     for (const char* pattern : kLenientPatterns) {
         fields = ParsedFields();
-        if (ParseByPattern(text, pattern, lenient, fields) && FillDefaults(fields, styles, target))
+        if (ParseByPattern(text, pattern, lenient, fields, true) && FillDefaults(fields, styles, target))
             return true;
     }
     return false;

@@ -38,7 +38,7 @@ enum class ParseTarget { DateTime, DateTimeOffset };
 
 // Matches the whole text against one format (standard or custom) and fills the date
 // and time with the defaults for missing parts. The styles may be widened by the format
-// ("o" adds RoundtripKind). Throws FormatException for a bad format; false on no match.
+// ("U" adds AdjustToUniversal). Throws FormatException for a bad format; false on no match.
 bool ParseFields(std::string_view text, std::string_view format, DateTimeStyles& styles, ParseTarget target,
                  ParsedFields& fields);
 

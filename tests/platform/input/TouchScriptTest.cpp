@@ -45,6 +45,11 @@ TEST(TouchScriptParse, EachBadLineIsReportedWithItsNumberAndSkipped) {
         {"at 1 tap 1 y", "'y' is not a number"},
         {"at 1 tap 1 nan", "'nan' is not a number"},
         {"at 1 tap 1 2 finger -1", "finger must not be negative"},
+        // Finger numbers are capped: a pinch's second finger (F+1) must not overflow.
+        {"at 1 tap 1 2 finger 10", "finger must be at most 9"},
+        {"at 1 pinch 0 0 50 100 1 finger 9", "finger must be at most 8 (a pinch also uses the next finger)"},
+        {"at 1 pinch 0 0 50 100 1 finger 2147483647", "finger must be at most 8"},
+        {"at 1 down 1 2 finger 2147483648", "expected a number after 'finger'"},
         {"at 1 click 1 2 button 3", "mouse button must be 0, 1 or 2"},
         {"at 1 click 1 2 finger 1", "expected 'click X Y [button N]'"},
         {"at 1 drag 0 0 5 5 0", "duration must be positive"},
@@ -80,10 +85,12 @@ TEST(TouchScriptParse, ReadsEveryActionWithItsOptionsAndIgnoresComments) {
         "at 2.0 drag 100 100 400 100 0.5 finger 1\n"
         "frame 3 click 10 20 button 2\r\n"
         "at 4 pinch 500 600 100 300 0.25\n"
-        "at 5 hold 1 2 0.75",
+        "at 5 hold 1 2 0.75\n"
+        "at 6 pinch 1 2 3 4 0.5 finger 8\n"
+        "at 7 up finger 9",
         &errors);
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(script.size(), 5u);
+    ASSERT_EQ(script.size(), 7u);
     const auto& a = script.actions();
     EXPECT_EQ(a[0].kind, TouchActionKind::Tap);
     EXPECT_DOUBLE_EQ(a[0].seconds, 1.5);
@@ -100,6 +107,8 @@ TEST(TouchScriptParse, ReadsEveryActionWithItsOptionsAndIgnoresComments) {
     EXPECT_EQ(a[3].spanTo, 300.f);
     EXPECT_EQ(a[4].kind, TouchActionKind::Hold);
     EXPECT_DOUBLE_EQ(a[4].duration, 0.75);
+    EXPECT_EQ(a[5].finger, 8) << "the highest finger a pinch may start from";
+    EXPECT_EQ(a[6].finger, TouchScript::kMaxFinger);
 }
 
 TEST(TouchScriptParse, AnUnreadableFileIsOneErrorAndAnEmptyScript) {

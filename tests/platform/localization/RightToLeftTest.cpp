@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/localization/RightToLeft.h"
 
 using namespace platform;
@@ -32,6 +35,23 @@ TEST(RightToLeftFix, PutsLinesInVisualOrder) {
         {"empty", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FixRightToLeft(c.text), c.expected) << c.label;
+}
+
+TEST(RightToLeftFix, BytesThatAreNotShortestFormUtf8AreNotReadAsCharacters) {
+    // Overlong forms of ")" and "<", a surrogate, a value past U+10FFFF and a lead byte that
+    // starts no character: copied as bytes, never mirrored or taken for a tag, so the text
+    // keeps its length and its brackets (an overlong ")" read as one would come out as "(").
+    for (const std::string text : {"\xD7\xA9(\xC0\xA9", "\xD7\xA9\xE0\x80\xBCb>x", "\xD7\xA9\xED\xA0\x80",
+                                   "\xD7\xA9\xF4\x90\x80\x80", "\xD7\xA9\xF8\x88\x80\x80\x80"}) {
+        const std::string fixed = FixRightToLeft(text);
+        EXPECT_EQ(fixed.size(), text.size());
+        // A real bracket may be mirrored, so count both halves of each pair.
+        const auto pairs = [](const std::string& s, char open, char close) {
+            return std::count(s.begin(), s.end(), open) + std::count(s.begin(), s.end(), close);
+        };
+        EXPECT_EQ(pairs(fixed, '(', ')'), pairs(text, '(', ')'));
+        EXPECT_EQ(pairs(fixed, '<', '>'), pairs(text, '<', '>'));
+    }
 }
 
 TEST(RightToLeftFix, FixingTwiceRestoresPlainLetters) {

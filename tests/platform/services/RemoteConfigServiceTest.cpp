@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ServiceTestSupport.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DeviceClock.h"
 
 namespace platform {
 namespace {
@@ -209,6 +214,63 @@ TEST_F(RemoteConfigServiceTest, AnUnreadableStateFileIsMovedAsideAndTheServiceSt
     EXPECT_TRUE(log->Contains(LogType::Error, "remote_config_state.json cannot be read"));
     EXPECT_TRUE(remote->Keys().empty());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "remote_config_state.json.corrupt"));
+}
+
+TEST_F(RemoteConfigServiceTest, StoredTimesBeyondTheClocksRangeAreRefusedOnLoad) {
+    // `now` is 1,728,000,000,000 ms. The clock holds about +-9,223,372,036,854 ms; beyond it the
+    // conversion would wrap and the cache age and throttle be computed from another time.
+    struct Case {
+        const char* member;
+        const char* value;  // JSON text of the stored member
+        bool refused;       // refused: the field starts fresh and the fetch reaches the source
+    };
+    const Case cases[] = {
+        {"fetchTimeMs", "1727999940000", false},  // a minute old: answered from the cache
+        {"fetchTimeMs", "9300000000000", true},
+        {"fetchTimeMs", "-9300000000000", true},
+        {"throttledEndTimeMs", "1728000600000", false},  // ten minutes ahead: throttled
+        {"fetchTimeMs", "18446744073709551615", true},
+        {"throttledEndTimeMs", "9300000000000", true},
+        {"sourceFetchTimesMs", "[1727999999000]", false},  // one contact a second ago: throttled
+        {"sourceFetchTimesMs", "[9300000000000]", true},
+        {"sourceFetchTimesMs", "[18446744073709551615]", true},
+    };
+    WriteValues(R"({"level_cap": 3})");
+    for (const auto& c : cases) {
+        WriteFile(EmbeddedRemoteConfigService::kStateFileName,
+                  std::string(R"({"active":{"level_cap":"1"},"fetched":{"level_cap":"2"},"fetchedActivated":false,)") +
+                      R"("lastFetchStatus":"Success",")" + c.member + "\":" + c.value + "}");
+        ScopedLogCapture log;
+        remote = Open();
+        remote->SetThrottleLimit(1, 1h);
+        EXPECT_EQ(log->Contains(LogType::Warning, c.member), c.refused) << c.member << " " << c.value;
+        EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 1) << c.member << " " << c.value;
+        if (c.refused) {
+            EXPECT_EQ(remote->FetchInfo().fetchTime, TimePoint{}) << c.member << " " << c.value;
+            EXPECT_EQ(remote->FetchInfo().throttledEndTime, TimePoint{}) << c.member << " " << c.value;
+        }
+        EXPECT_EQ(Fetch(1h), "") << c.member << " " << c.value;
+        EXPECT_EQ(remote->SourceFetchCount(), c.refused ? 1 : 0) << c.member << " " << c.value;
+        if (c.refused) {
+            std::ifstream in(dir.path() / EmbeddedRemoteConfigService::kStateFileName, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(saved.find(c.value), std::string::npos)
+                << c.member << " " << c.value;
+        }
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, ADeviceClockBeyondTheServiceClocksRangeStopsAtItsEnd) {
+    // The service's clock ends in 2262; a device clock set later must not wrap around to 1677.
+    struct ResetClock {
+        ~ResetClock() { DeviceClock::ResetWallClock(); }
+    } resetClock;
+    WriteValues(R"({"level_cap": 3})");
+    DeviceClock::SetUtcNow(DateTime(2300, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+    remote = std::make_unique<EmbeddedRemoteConfigService>(dir.path());  // on the device clock
+    EXPECT_EQ(Fetch(), "");
+    EXPECT_EQ(remote->SourceFetchCount(), 1);
+    EXPECT_GT(remote->FetchInfo().fetchTime, TimePoint(std::chrono::hours(24 * 365 * 290)));
 }
 
 TEST(RemoteConfigValueTest, TypedReadsConvertOrFailWithAFormatError) {

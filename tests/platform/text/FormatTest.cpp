@@ -104,4 +104,41 @@ TEST(Format, DeviceCultureIsSettable) {
     EXPECT_EQ(CultureInfo::Find("xx-YY"), nullptr);
     EXPECT_EQ(CultureInfo::Find("")->Name(), "");
     EXPECT_EQ(CultureInfo::Find("de-de")->IsoCurrencySymbol(), "EUR");
+    EXPECT_TRUE(CultureInfo::SetCurrentCulture("en-US"));
+}
+
+TEST(Format, AlignmentCountsUtf16Units) {
+    struct Row {
+        const char* format;
+        const char* text;
+        const char* expected;  // the managed runtime's answer
+    };
+    const Row rows[] = {
+        {"[{0,4}]", "ab", "[  ab]"},
+        {"[{0,4}]", "\u1EC5", "[   \u1EC5]"},         // one unit in the basic plane
+        {"[{0,4}]", "\U0001F600", "[  \U0001F600]"},  // an emoji is a surrogate pair
+        {"[{0,-4}]", "a\U0001F600", "[a\U0001F600 ]"},
+        {"[{0,2}]", "\U0001F600", "[\U0001F600]"},
+        {"[{0,1}]", "\U0001F600\U0001F600", "[\U0001F600\U0001F600]"},
+        {"[{0,3}]", "\xFF", "[  \xFF]"},  // invalid UTF-8 reads as one replacement
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Format(row.format, row.text), row.expected) << row.format << " " << row.text;
+    }
+}
+
+TEST(Format, OutputOverTheCapThrowsBeforeAllocating) {
+    std::string repeated;
+    for (int i = 0; i < 300; ++i) repeated += "{0,9999999}";
+    EXPECT_THROW(Format(repeated, 1), FormatException);
+    EXPECT_THROW(Format("{0,9999999}", "x"), FormatException);
+    const std::string big(kMaxFormatOutputBytes / 2 + 1, 'a');
+    EXPECT_THROW(Format("{0}{0}", big), FormatException);
+
+    // Up to the cap the text is written whole.
+    EXPECT_EQ(Format("{0,999999}", "x").size(), 999999u);
+    EXPECT_EQ(Format("{0}", big).size(), big.size());
+    const std::string exact(kMaxFormatOutputBytes - 1, 'b');
+    EXPECT_EQ(Format("{0}c", exact).size(), kMaxFormatOutputBytes);
+    EXPECT_THROW(Format("{0}cd", exact), FormatException);
 }

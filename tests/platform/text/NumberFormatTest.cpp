@@ -154,3 +154,17 @@ TEST(NumberFormat, BadFormatLettersThrow) {
     // A letter with three or more digits is a custom format, not a precision.
     EXPECT_EQ(ToString(3, "F100"), "F103");
 }
+
+TEST(NumberFormat, NegativeZeroWithNoDigitShownWritesNoSign) {
+    // The managed runtime's answers: a sign is written only before a digit.
+    const DoubleCase cases[] = {
+        {-0.0, "#", ""},   {-0.0, "#.##%", "%"}, {-0.0, "#.##", ""},      {-0.001, "#.##", ""},
+        {-0.4, "#", ""},   {-0.0, "0", "-0"},    {-0.0, "0.00", "-0.00"}, {-0.001, "0.##", "-0"},
+        {-1.0, "#", "-1"}, {-0.5, "#", "-1"},
+    };
+    for (const DoubleCase& c : cases) {
+        EXPECT_EQ(ToString(c.value, c.format), c.expected) << c.value << " " << c.format;
+    }
+    EXPECT_EQ(ToString(-0.0f, "#"), "");
+    EXPECT_EQ(ToString(-0.0f, "0.#"), "-0");
+}

@@ -108,3 +108,71 @@ TEST(NumberParse, CultureSeparators) {
     EXPECT_FALSE(TryParseDouble("1.5", value, NumberStyles::Float, german));
     EXPECT_EQ(ParseDouble("\u221E", NumberStyles::Float, german), std::numeric_limits<double>::infinity());
 }
+
+TEST(NumberParse, CurrencyStyleReadsTheCultureSymbol) {
+    struct Case {
+        const char* culture;
+        const char* text;
+        NumberStyles styles;
+        bool ok;
+        double value;  // the managed runtime's answer
+    };
+    const Case cases[] = {
+        {"en-US", "$1,234.56", NumberStyles::Currency, true, 1234.56},
+        {"en-US", "-$1,234.56", NumberStyles::Currency, true, -1234.56},
+        {"en-US", "($1,234.56)", NumberStyles::Currency, true, -1234.56},
+        {"en-US", "$-5", NumberStyles::Currency, true, -5},
+        {"en-US", " 5 $ ", NumberStyles::Currency, true, 5},
+        {"en-US", "-$ 5", NumberStyles::Currency, true, -5},
+        {"en-US", "$5", NumberStyles::Any, true, 5},
+        {"en-US", "- $5", NumberStyles::Currency, false, 0},  // no white between a lone sign and the rest
+        {"en-US", "$5$", NumberStyles::Currency, false, 0},   // one symbol only
+        {"en-US", "$1,234.56", NumberStyles::Number, false, 0},
+        {"en-US", "\u20AC5", NumberStyles::Currency, false, 0},  // another culture's symbol
+        {"de-DE", "1.234,56 \u20AC", NumberStyles::Currency, true, 1234.56},
+        {"de-DE", "-1.234,56 \u20AC", NumberStyles::Currency, true, -1234.56},
+        {"vi-VN", "-1.234 \u20AB", NumberStyles::Currency, true, -1234},
+        {"", "\u00A41,234.50", NumberStyles::Currency, true, 1234.5},
+    };
+    for (const Case& c : cases) {
+        const CultureInfo& culture = *CultureInfo::Find(c.culture);
+        double value = 0;
+        EXPECT_EQ(TryParseDouble(c.text, value, c.styles, culture), c.ok) << c.culture << " " << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.culture << " " << c.text;
+        }
+    }
+    const CultureInfo& english = *CultureInfo::Find("en-US");
+    EXPECT_EQ(ParseInt32("($1,234)", NumberStyles::Currency, english), -1234);
+    // What "C" writes reads back.
+    for (const CultureInfo* culture : CultureInfo::All()) {
+        EXPECT_EQ(ParseDouble(ToString(-1234.0, "C", *culture), NumberStyles::Currency, *culture), -1234.0)
+            << culture->Name();
+    }
+}
+
+TEST(NumberParse, CurrencySeparatorsComeFirst) {
+    NumberFormatInfo format;
+    format.currencySymbol = "$";
+    format.currencyDecimalSeparator = ",";
+    format.currencyGroupSeparator = "'";
+    const CultureInfo culture("xx-CU", "XCU", format);
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"$1'234,5", true, 1234.5}, {"1'234,5$", true, 1234.5},
+        {"1.5", true, 1.5},     // no symbol yet: the number separators are read too
+        {"1,234.5", false, 0},  // "," is the currency decimal separator, read first
+        {"$1.5", false, 0},     // after a symbol, only the currency ones
+    };
+    for (const Case& c : cases) {
+        double value = 0;
+        EXPECT_EQ(TryParseDouble(c.text, value, NumberStyles::Currency, culture), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}

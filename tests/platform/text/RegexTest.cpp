@@ -115,3 +115,63 @@ TEST(Regex, InputOverTheCapIsRefusedWithAWarning) {
     EXPECT_FALSE(heavy.IsMatch(longInput + "a"));
     EXPECT_EQ(log->Count(LogType::Warning), 5);
 }
+
+TEST(Regex, OversizedQuantifiersAndPatternsAreRefused) {
+    // Counts past the cap, however many digits, are refused rather than wrapped.
+    for (const char* pattern : {"a{6666666666666666666}", "a{1001}", "a{2,1001}", "a{1001,}", "(ab){99999}x",
+                                "a{18446744073709551617}", "[]{5000}", "(a{1000}){1000}"}) {
+        EXPECT_THROW(Regex{pattern}, ArgumentException) << pattern;
+    }
+    // At the cap, escaped braces and braces inside a class are ordinary text.
+    EXPECT_TRUE(Regex("^a{1000}$").IsMatch(std::string(1000, 'a')));
+    EXPECT_FALSE(Regex("^a{1000}$").IsMatch(std::string(999, 'a')));
+    EXPECT_TRUE(Regex("\\{123456789\\}").IsMatch("{123456789}"));
+    EXPECT_TRUE(Regex("[{1234567]").IsMatch("7"));
+
+    EXPECT_THROW(Regex(std::string(Regex::kMaxPatternLength + 1, 'a')), ArgumentException);
+    EXPECT_TRUE(Regex(std::string(Regex::kMaxPatternLength, 'a'))
+                    .IsMatch(std::string(Regex::kMaxPatternLength, 'a')));
+}
+
+TEST(Regex, BackReferencesToGroupsThePatternLacksAreRefused) {
+    // However many digits: the engine would read them into an integer that overflows.
+    for (const char* pattern : {"(a)\\2", "a\\1", "(?:a)\\1", "(a)\\22222222222222222222222W9", "[(](a)\\2"}) {
+        EXPECT_THROW(Regex{pattern}, ArgumentException) << pattern;
+    }
+    EXPECT_TRUE(Regex("(a)(b)\\2\\1").IsMatch("abba"));
+    EXPECT_TRUE(Regex("(a)[\\d(]\\1").IsMatch("a(a"));  // a "(" in a class is no group
+    EXPECT_TRUE(Regex("\\(a\\)\\0").IsMatch(std::string("(a)\0", 4)));
+}
+
+TEST(Regex, DeeplyNestedPatternsCompileOffTheCallersStack) {
+    // Unbalanced: refused by the engine, after it recursed 1600 levels deep.
+    EXPECT_THROW(Regex(std::string(1600, '(')), ArgumentException);
+    const Regex nested(std::string(1000, '(') + "a" + std::string(1000, ')'));
+    EXPECT_TRUE(nested.IsMatch("xa"));
+    EXPECT_EQ(nested.Match("xa").Group(1000).value, "a");
+}
+
+TEST(Regex, BacktrackingPastTheStepBudgetFailsWithAnError) {
+    ScopedLogCapture log;
+    const std::string run(30, 'a');
+    // The default budget stops a match that would take about 2^30 steps.
+    EXPECT_FALSE(Regex("(a+)+b").IsMatch(run));
+    EXPECT_EQ(log->Count(LogType::Error), 1);
+    EXPECT_TRUE(log->Contains(LogType::Error, "steps; treated as no match"));
+
+    // Every way in stops the same; a smaller budget keeps the test short.
+    const Regex catastrophic("(a+)+b", RegexOptions::None, Regex::kDefaultMaxInputLength, 100000);
+    EXPECT_FALSE(catastrophic.Match(run).Success());
+    EXPECT_TRUE(catastrophic.Matches("aab" + run).empty());  // never a partial list
+    EXPECT_EQ(catastrophic.Replace(run, "x"), run);
+    EXPECT_EQ(log->Count(LogType::Error), 4);
+
+    // Where few steps are needed the same pattern still answers, and a search
+    // that rescans from every start over a few hundred characters fits the default.
+    EXPECT_TRUE(catastrophic.IsMatch("aaab"));
+    EXPECT_EQ(catastrophic.Match("xaab").Index(), 1u);
+    EXPECT_FALSE(catastrophic.IsMatch("aaaa"));
+    EXPECT_FALSE(Regex("a.*b").IsMatch(std::string(500, 'a')));
+    EXPECT_TRUE(Regex("a.*b").IsMatch(std::string(500, 'a') + "b"));
+    EXPECT_EQ(log->Count(LogType::Error), 4);
+}

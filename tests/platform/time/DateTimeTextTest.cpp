@@ -47,7 +47,8 @@ TEST_F(DateTimeTextTest, RoundTripTextHasSevenFractionDigitsAndTheKind) {
         const DateTime back = DateTime::ParseRoundTrip(c.text);
         EXPECT_EQ(back, c.value) << c.text;
         EXPECT_EQ(back.Kind(), c.value.Kind()) << c.text;
-        EXPECT_EQ(DateTime::ParseExact(c.text, "o").Kind(), c.value.Kind()) << c.text;
+        EXPECT_EQ(DateTime::ParseExact(c.text, "o", DateTimeStyles::RoundtripKind).Kind(), c.value.Kind())
+            << c.text;
     }
     {
         ScopedLocalTimeZone west(-(Hours(3) + Minutes(30)));

@@ -137,7 +137,10 @@ TEST(TimeSpanTest, ParseAcceptsTheConstantShapes) {
 }
 
 TEST(TimeSpanTest, ParseRejectsBadShapesAndOutOfRangeParts) {
-    for (const char* text : {"", "abc", "1:", "1::2", "1.2", "12:30:", "1:2:3:4:5", "- 1", "1,5"}) {
+    // Five and six numbers overrun the separators the shapes allow: a plain false, with no
+    // read or pointer past the parser's arrays.
+    for (const char* text :
+         {"", "abc", "1:", "1::2", "1.2", "12:30:", "1:2:3:4:5", "1:2:3:4:5:6", "1.2.3.4.5", "- 1", "1,5"}) {
         EXPECT_THROW(TimeSpan::Parse(text), FormatException) << text;
         TimeSpan result(7);
         EXPECT_FALSE(TimeSpan::TryParse(text, result)) << text;
@@ -151,34 +154,100 @@ TEST(TimeSpanTest, ParseRejectsBadShapesAndOutOfRangeParts) {
 }
 
 TEST(TimeSpanTest, ParseExactWithCustomFormats) {
+    enum class Outcome { Ok, Format, Overflow };
     struct Case {
         const char* text;
         const char* format;
-        bool ok;
+        Outcome outcome;
         TimeSpan expected;
     };
     const Case cases[] = {
-        {"07:30", "hh\\:mm", true, TimeSpan(7, 30, 0)},
-        {"7:30", "h\\:mm", true, TimeSpan(7, 30, 0)},
-        {"17:30", "h\\:mm", true, TimeSpan(17, 30, 0)},
-        {"7:30", "hh\\:mm", false, {}},
-        {"24:00", "hh\\:mm", false, {}},
-        {"07:60", "hh\\:mm", false, {}},
-        {"07:30 ", "hh\\:mm", false, {}},
-        {"3.04:05:06", "d\\.hh\\:mm\\:ss", true, TimeSpan(3, 4, 5, 6)},
-        {"1.02:03:04", "c", true, TimeSpan(1, 2, 3, 4)},
-        {"07:30", "hh:mm", false, {}},  // malformed format matches nothing
+        {"07:30", "hh\\:mm", Outcome::Ok, TimeSpan(7, 30, 0)},
+        {"7:30", "h\\:mm", Outcome::Ok, TimeSpan(7, 30, 0)},
+        {"17:30", "h\\:mm", Outcome::Ok, TimeSpan(17, 30, 0)},
+        {"7:30", "hh\\:mm", Outcome::Format, {}},
+        {"07:30 ", "hh\\:mm", Outcome::Format, {}},
+        {"3.04:05:06", "d\\.hh\\:mm\\:ss", Outcome::Ok, TimeSpan(3, 4, 5, 6)},
+        {"1.02:03:04", "c", Outcome::Ok, TimeSpan(1, 2, 3, 4)},
+        {"07:30", "hh:mm", Outcome::Format, {}},  // malformed format matches nothing
+        // The text has the format's shape but a component out of range: an overflow, as the
+        // managed runtime reports it, not a format error.
+        {"24:00", "hh\\:mm", Outcome::Overflow, {}},
+        {"07:60", "hh\\:mm", Outcome::Overflow, {}},
+        {"00:00:60", "hh\\:mm\\:ss", Outcome::Overflow, {}},
+        {"24:00", "c", Outcome::Overflow, {}},
+        // Eight day digits pass the tick range; the total must not wrap into a value.
+        {"99999999", "dddddddd", Outcome::Overflow, {}},
+        {"10675199.02:48:06", "d\\.hh\\:mm\\:ss", Outcome::Overflow, {}},
+        {"10675199.02:48:05", "d\\.hh\\:mm\\:ss", Outcome::Ok, TimeSpan(10675199, 2, 48, 5)},
+        // A field named twice is refused, "f" and "F" being one field: the later reading
+        // would otherwise overwrite the earlier.
+        {"3.025", "s\\.s", Outcome::Format, {}},
+        {"123", "dd%d", Outcome::Format, {}},
+        {"12", "fF", Outcome::Format, {}},
+        {"07:30:07", "hh\\:mm\\:hh", Outcome::Format, {}},
+        {"3.25", "s\\.ff", Outcome::Ok, TimeSpan(0, 0, 0, 3, 250)},
     };
     for (const Case& c : cases) {
-        TimeSpan result;
-        EXPECT_EQ(TimeSpan::TryParseExact(c.text, c.format, result), c.ok) << c.text << " / " << c.format;
-        EXPECT_EQ(result, c.expected) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(TimeSpan::ParseExact(c.text, c.format), c.expected);
-        } else {
-            EXPECT_THROW(TimeSpan::ParseExact(c.text, c.format), FormatException);
+        SCOPED_TRACE(std::string(c.text) + " / " + c.format);
+        TimeSpan result(7);
+        EXPECT_EQ(TimeSpan::TryParseExact(c.text, c.format, result), c.outcome == Outcome::Ok);
+        EXPECT_EQ(result, c.expected);
+        switch (c.outcome) {
+            case Outcome::Ok:
+                EXPECT_EQ(TimeSpan::ParseExact(c.text, c.format), c.expected);
+                break;
+            case Outcome::Format:
+                EXPECT_THROW(TimeSpan::ParseExact(c.text, c.format), FormatException);
+                break;
+            case Outcome::Overflow:
+                EXPECT_THROW(TimeSpan::ParseExact(c.text, c.format), OverflowException);
+                break;
         }
     }
+}
+
+TEST(TimeSpanTest, ThreeNumbersThatDoNotFitAsATimeReadAsDaysHoursMinutes) {
+    struct Case {
+        const char* text;
+        TimeSpan expected;
+    };
+    const Case cases[] = {
+        {"24:00:00", TimeSpan(24, 0, 0, 0)},
+        {"-24:00:00", TimeSpan(-24, 0, 0, 0)},
+        {" 25:23:59 ", TimeSpan(25, 23, 59, 0)},
+        {"10675199:02:48", TimeSpan(10675199, 2, 48, 0)},
+        {"23:59:59", TimeSpan(23, 59, 59)},  // fits as a time: stays one
+        {"1:02:03", TimeSpan(1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeSpan::Parse(c.text), c.expected) << c.text;
+        EXPECT_EQ(TimeSpan::ParseExact(c.text, "g"), c.expected) << c.text;
+    }
+    // Neither reading fits, or the shape has no day reading: still an overflow.
+    for (const char* text : {"24:24:00", "24:00:60", "10675200:00:00", "24:00:00.5", "24:00"}) {
+        EXPECT_THROW(TimeSpan::Parse(text), OverflowException) << text;
+        TimeSpan result(7);
+        EXPECT_FALSE(TimeSpan::TryParse(text, result)) << text;
+        EXPECT_EQ(result, TimeSpan::Zero());
+    }
+    // The constant format has no day reading with a colon.
+    EXPECT_THROW(TimeSpan::ParseExact("24:00:00", "c"), OverflowException);
+}
+
+TEST(TimeSpanTest, TotalMillisecondsIsClampedToTheWholeMillisecondsOfTheRange) {
+    struct Case {
+        TimeSpan span;
+        double milliseconds;
+    };
+    const Case cases[] = {
+        {TimeSpan::MaxValue(), 922337203685477.0},
+        {TimeSpan::MinValue(), -922337203685477.0},
+        {TimeSpan(9'223'372'036'854'775'000), 922337203685477.0},
+        {TimeSpan(0, 0, 0, 1, 500), 1500.0},
+        {TimeSpan(-1), -0.0001},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.span.TotalMilliseconds(), c.milliseconds) << c.span.ToString();
 }
 
 }  // namespace
