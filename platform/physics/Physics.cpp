@@ -1,5 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 
@@ -104,6 +107,73 @@ void Cast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInte
     }
 }
 
+// The nearest collider the ray meets, with its hit; the earliest enabled of equally near ones, as
+// a walk in enable order keeping the first of the nearest would answer. The colliders are tried
+// nearest bounding sphere first, and the walk stops at the first sphere that starts beyond the
+// nearest hit found: a layered model has many pieces behind the one in front, and their triangle
+// tests were most of a tap's cost.
+bool CastNearest(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                 RaycastHit& nearest) {
+    if (!(maxDistance >= 0)) return false;
+    Ray unit(ray.origin, ray.direction);
+    if (glm::dot(unit.direction, unit.direction) == 0) return false;
+    auto& w = detail::World();
+    bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+    RefreshBounds(w);
+    struct Candidate {
+        float from;  // where along the ray the bounding sphere starts (0 when the ray starts inside)
+        uint32_t index;
+    };
+    // One list per thread, kept between casts; a cast from inside a collider's read hook takes a
+    // list of its own rather than the one being walked.
+    thread_local std::vector<Candidate> kept;
+    thread_local bool keptInUse = false;
+    std::vector<Candidate> own;
+    std::vector<Candidate>& candidates = keptInUse ? own : kept;
+    const bool usesKept = !keptInUse;
+    keptInUse = true;
+    struct Release {
+        bool active;
+        ~Release() {
+            if (active) keptInUse = false;
+        }
+    } release{usesKept};
+    candidates.clear();
+    const size_t count = w.colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Vector4& sphere = w.bounds.spheres[i];
+        if (!MayHit(unit, maxDistance, Vector3(sphere), sphere.w)) continue;
+        const Vector3 oc = Vector3(sphere) - unit.origin;
+        const float from = std::max(0.f, glm::dot(oc, unit.direction) - sphere.w);
+        candidates.push_back({from, static_cast<uint32_t>(i)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.from < b.from || (a.from == b.from && a.index < b.index);
+    });
+    bool any = false;
+    uint32_t nearestIndex = 0;
+    for (const Candidate& candidate : candidates) {
+        // Nothing in this sphere or the ones after it can be nearer; an equally near hit of an
+        // earlier collider could still be, so only a sphere starting beyond stops (with a margin
+        // for rounding, on top of the spheres' own).
+        if (any && candidate.from > nearest.distance + 1e-5f * (1.f + nearest.distance)) break;
+        Collider* c = w.colliders[candidate.index];
+        if (c->isTrigger() && !hitTriggers) continue;
+        if (!c->IsAlive() || !InMask(layerMask, c->gameObject().layer())) continue;
+        RaycastHit hit;
+        if (!c->CastRay(unit, maxDistance, c->pose(), hit)) continue;
+        if (any && !(hit.distance < nearest.distance ||
+                     (hit.distance == nearest.distance && candidate.index < nearestIndex)))
+            continue;
+        hit.collider = c;
+        nearest = hit;
+        nearestIndex = candidate.index;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 Vector3 Physics::gravity() {
@@ -151,13 +221,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask,
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction triggers) {
-    bool any = false;
     RaycastHit best;
-    Cast(ray, maxDistance, layerMask, triggers, [&](const RaycastHit& hit) {
-        if (!any || hit.distance < best.distance) best = hit;
-        any = true;
-        return true;
-    });
+    const bool any = CastNearest(ray, maxDistance, layerMask, triggers, best);
     if (any) hitInfo = best;
     return any;
 }

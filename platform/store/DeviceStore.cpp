@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "platform/engine/Debug.h"
+#include "platform/store/WalWriteVfs.h"
 #include "platform/time/DeviceClock.h"
 
 namespace platform {
@@ -246,7 +247,9 @@ struct DeviceStore::Impl {
 
     OpenResult Connect() {
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // Through the layer that writes each journal frame in one call (see WalWriteVfs.h).
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 store_detail::WalWriteVfsName());
         db.reset(raw);
         if (rc != SQLITE_OK) return Fail(rc, "cannot open " + Quote(path.string()));
         sqlite3_extended_result_codes(db.get(), 1);

@@ -79,6 +79,41 @@ TEST(PhysicsRaycast, FixedBufferKeepsWhatFitsAndDropsTheRest) {
     EXPECT_EQ(Physics::RaycastNonAlloc(ray, buffer, 20.f), 8) << "boxes entered within 20 units";
 }
 
+// The nearest hit does not follow the order in which bounding volumes start along the ray: a long
+// bar's bounding sphere starts far nearer than its face, and a small box in front of it must
+// still win; of two faces equally near, the collider enabled first answers.
+TEST(PhysicsRaycast, TheNearestHitWinsWhateverTheBoundsSuggest) {
+    Engine engine;
+    const Ray ray({0, 0, -10}, {0, 0, 1});
+    auto bar = [](const char* name, float z) {
+        auto* box = Place<BoxCollider>(name, {0, 0, z});
+        box->SetSize({20, 0.2f, 0.2f});
+        return box;
+    };
+    auto small = [](const char* name, float z) {
+        auto* box = Place<BoxCollider>(name, {0, 0, z});
+        box->SetSize({0.2f, 0.2f, 0.2f});
+        return box;
+    };
+    RaycastHit hit;
+    {
+        auto* front = small("front", 0);
+        auto* behind = bar("behind", 0.5f);
+        ASSERT_TRUE(Physics::Raycast(ray, hit));
+        EXPECT_EQ(hit.collider, front);
+        EXPECT_NEAR(hit.distance, 9.9f, 1e-4f);
+        Object::DestroyImmediate(&front->gameObject());
+        Object::DestroyImmediate(&behind->gameObject());
+    }
+    {
+        // Same front face: the small box was enabled first, though the bar's sphere starts nearer.
+        auto* first = small("first", 0);
+        bar("second", 0);
+        ASSERT_TRUE(Physics::Raycast(ray, hit));
+        EXPECT_EQ(hit.collider, first);
+    }
+}
+
 TEST(PhysicsRaycast, OnlyEnabledCollidersOnActiveObjectsInTheMaskAnswer) {
     Engine engine;
     LayerMask::SetLayerName(8, "RuviPart");

@@ -244,6 +244,41 @@ TEST_F(DeviceStoreTest, TheJournalStaysBoundedAcrossManySaves) {
     EXPECT_EQ(Sql("SELECT substr(value, 1, 7) FROM kv WHERE key = 'record'"), std::vector<std::string>{"0005999"});
 }
 
+// What a killed process leaves is the files as the kernel holds them. Each finished flush must
+// be whole in them at once, its last journal frame included: a copy of the files taken right
+// after the flush, with the store still open, reads back that flush's state. Covered: the first
+// commit of a journal, same-size rewrites of a record spanning pages, size changes, and several
+// keys in one commit.
+TEST_F(DeviceStoreTest, EveryFinishedFlushIsWholeInTheFilesAtOnce) {
+    DeviceStore::Options exclusive;
+    exclusive.exclusive = true;
+    std::string error;
+    auto store = DeviceStore::Open(dir_, &error, exclusive);
+    ASSERT_NE(store, nullptr) << error;
+    const fs::path copy = dir_ / "copy";
+    std::string record(9'000, 'r');
+    for (int save = 0; save < 24; ++save) {
+        record.replace(static_cast<size_t>(save) * 300, 3, std::to_string(100 + save));
+        if (save % 5 == 4) record.append(static_cast<size_t>(save) * 37, 'x');
+        store->SetString("record", record);
+        if (save % 3 == 0) store->SetInt("level", save);
+        ASSERT_TRUE(store->Flush());
+
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        for (const char* name : {"device.db", "device.db-wal"}) {
+            if (fs::exists(dir_ / name)) fs::copy_file(dir_ / name, copy / name);
+        }
+        EXPECT_EQ(Sql("SELECT length(value), value = '" + record + "' FROM kv WHERE key = 'record'",
+                      copy / "device.db"),
+                  std::vector<std::string>{std::to_string(record.size()) + "|1"})
+            << "after flush " << save;
+        EXPECT_EQ(Sql("SELECT value FROM kv WHERE key = 'level'", copy / "device.db"),
+                  std::vector<std::string>{std::to_string(save - save % 3)})
+            << "after flush " << save;
+    }
+}
+
 TEST_F(DeviceStoreTest, DeletesAreDurable) {
     auto store = OpenStore();
     store->SetInt("a", 1);
