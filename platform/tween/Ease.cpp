@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -119,7 +120,10 @@ std::optional<Ease> ParseEase(std::string_view name) {
     return std::nullopt;
 }
 
-float EaseValue(Ease ease, float t, float s, float period) {
+namespace {
+
+// The one body of EaseValue and of the fixed functions, so both compute alike.
+[[gnu::always_inline]] inline float EaseOf(Ease ease, float t, float s, float period) {
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -216,6 +220,30 @@ float EaseValue(Ease ease, float t, float s, float period) {
             return FlashValue(ease, t, s);
     }
     return t;
+}
+
+template <int N>
+float FixedEase(float t, float s, float period) {
+    return EaseOf(static_cast<Ease>(N), t, s, period);
+}
+
+template <int... N>
+constexpr std::array<EaseFunctionPointer, sizeof...(N)> FixedEases(std::integer_sequence<int, N...>) {
+    return {&FixedEase<N>...};
+}
+
+constexpr auto kFixedEases = FixedEases(std::make_integer_sequence<int, static_cast<int>(kNames.size())>{});
+
+}  // namespace
+
+float EaseValue(Ease ease, float t, float s, float period) {
+    return EaseOf(ease, t, s, period);
+}
+
+EaseFunctionPointer EaseFunctionFor(Ease ease) {
+    // A number outside the enumeration evaluates as Linear, as in EaseValue.
+    return IsDefinedEase(ease) ? kFixedEases[static_cast<size_t>(ease)]
+                               : &FixedEase<static_cast<int>(Ease::Linear)>;
 }
 
 }  // namespace platform

@@ -68,6 +68,12 @@ inline constexpr float kDefaultEasePeriod = 0.f;
 float EaseValue(Ease ease, float t, float overshootOrAmplitude = kDefaultEaseOvershoot,
                 float period = kDefaultEasePeriod);
 
+// EaseValue for one ease, fixed: for code that evaluates the same ease many times (the tween
+// engine's frame), without the choice of the ease at every call. The same results to the bit as
+// EaseValue with that ease; an ease outside the enumeration evaluates as Linear.
+using EaseFunctionPointer = float (*)(float t, float overshootOrAmplitude, float period);
+EaseFunctionPointer EaseFunctionFor(Ease ease);
+
 // The enumerator name ("OutBack"); "Unknown" for a number outside the enumeration.
 const char* EaseName(Ease ease);
 // The ease of that name (case-sensitive, as EaseName writes it); none when unknown.

@@ -62,12 +62,14 @@ void Tween::TogglePause() {
 
 void Tween::PlayForward() {
     if (!core_ || core_->parent) return;
+    core_->Settle();
     core_->backwards = false;
     core_->Play();
 }
 
 void Tween::PlayBackwards() {
     if (!core_ || !core_->active || core_->parent) return;
+    core_->Settle();
     core_->backwards = true;
     if (core_->elapsed <= 0 || core_->playing) return;
     core_->playing = true;
@@ -117,6 +119,7 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Elapsed(bool includeLoops) const {
     if (!core_) return 0;
+    core_->SyncHot();
     if (includeLoops) return ToFloat(core_->elapsed);
     if (core_->complete) return ToFloat(core_->duration);
     return ToFloat(core_->elapsed - core_->completedLoops * core_->duration);
@@ -124,6 +127,7 @@ float Tween::Elapsed(bool includeLoops) const {
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
     if (!core_) return 0;
+    core_->SyncHot();
     if (includeLoops && !core_->Infinite()) {
         double full = core_->FullDuration();
         return full > 0 ? ToFloat(core_->elapsed / full) : (core_->complete ? 1.f : 0.f);
@@ -133,7 +137,9 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
 }
 
 int Tween::CompletedLoops() const {
-    return core_ ? core_->completedLoops : 0;
+    if (!core_) return 0;
+    core_->SyncHot();
+    return core_->completedLoops;
 }
 int Tween::Loops() const {
     return core_ ? core_->loops : 0;
@@ -149,7 +155,9 @@ float Tween::timeScale() const {
 }
 
 void Tween::SetTimeScale(float scale) {
-    if (core_) core_->timeScale = std::isfinite(scale) ? scale : 1.f;
+    if (!core_) return;
+    core_->Settle();
+    core_->timeScale = std::isfinite(scale) ? scale : 1.f;
 }
 
 const void* Tween::target() const {
@@ -173,7 +181,11 @@ WaitUntil Tween::WaitForStart() const {
 
 WaitUntil Tween::WaitForElapsedLoops(int loops) const {
     auto core = core_;
-    return WaitUntil{[core, loops] { return !core || !core->active || core->completedLoops >= loops; }};
+    return WaitUntil{[core, loops] {
+        if (!core || !core->active) return true;
+        core->SyncHot();
+        return core->completedLoops >= loops;
+    }};
 }
 
 // ---------------------------------------------------------------------------
@@ -190,6 +202,7 @@ Tween& Tween::SetEase(Ease ease) {
     if (ease == Ease::Unset)
         ease = IsDefinedEase(settings.defaultEaseType) ? settings.defaultEaseType : Ease::OutQuad;
     if (ease == Ease::Unset) ease = Ease::OutQuad;
+    core_->Settle();
     auto& easing = core_->ease;
     easing.ease = ease;
     easing.overshoot = settings.defaultEaseOvershootOrAmplitude;
@@ -200,13 +213,17 @@ Tween& Tween::SetEase(Ease ease) {
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
     SetEase(ease);
-    if (core_) core_->ease.overshoot = overshoot;
+    if (core_) {
+        core_->Settle();
+        core_->ease.overshoot = overshoot;
+    }
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
     SetEase(ease);
     if (core_) {
+        core_->Settle();
         core_->ease.overshoot = amplitude;
         core_->ease.period = period;
     }
@@ -215,6 +232,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     if (!core_) return *this;
+    core_->Settle();
     core_->ease.SetCurve(std::make_shared<const AnimationCurve>(curve));
     return *this;
 }
@@ -225,6 +243,7 @@ Tween& Tween::SetEase(EaseFunction ease) {
         Debug::LogError("Tween.SetEase: no ease function; the ease is left as it was");
         return *this;
     }
+    core_->Settle();
     core_->ease.SetCustom(std::make_shared<const EaseFunction>(std::move(ease)));
     return *this;
 }
@@ -257,7 +276,9 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::SetUpdate(bool isIndependentUpdate) {
-    if (core_) core_->unscaled = isIndependentUpdate;
+    if (!core_) return *this;
+    core_->Settle();
+    core_->unscaled = isIndependentUpdate;
     return *this;
 }
 
@@ -278,6 +299,7 @@ Tween& Tween::SetId(std::string id) {
 
 void Tween::SetTargetKey(const void* key, std::shared_ptr<detail::LifeToken> life) {
     if (!core_) return;
+    core_->Settle();
     core_->target = key;
     core_->targetLife = std::move(life);
 }
@@ -292,6 +314,7 @@ Tween& Tween::SetLink(GameObject* gameObject, LinkBehaviour behaviour) {
     link->gameObject = gameObject;
     link->behaviour = behaviour;
     link->wasActive = gameObject->activeInHierarchy();
+    core_->Settle();
     core_->link = std::move(link);
     return *this;
 }
@@ -343,7 +366,10 @@ Tween& Tween::OnRewind(TweenCallback callback) {
 // Tweener
 
 Tweener& Tweener::SetSnapping(bool snapping) {
-    if (auto* tweener = dynamic_cast<TweenerCore*>(core_.get())) tweener->snapping = snapping;
+    if (auto* tweener = dynamic_cast<TweenerCore*>(core_.get())) {
+        tweener->Settle();
+        tweener->snapping = snapping;
+    }
     return *this;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "platform/engine/Debug.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // How many tweens ahead the frame's walk fetches into the cache.
-constexpr size_t kPrefetchAhead = 6;
+constexpr size_t kPrefetchAhead = 16;
 
 // A nested tween's own time for the sequence's time, with float noise of an eased
 // timeline (under a microsecond) snapped onto its start and its end.
@@ -72,6 +73,7 @@ TweenCore* TweenCore::Root() {
 }
 
 TweenCallbacks& TweenCore::EnsureCallbacks() {
+    Settle();
     if (!callbacks) callbacks = std::make_unique<TweenCallbacks>();
     return *callbacks;
 }
@@ -91,6 +93,7 @@ void TweenCore::Fire(TweenCallback TweenCallbacks::*which) {
 }
 
 bool TweenCore::Goto(double to, StepMode mode) {
+    Settle();
     if (!active) return true;
     if (TargetGone()) return false;
     if (!startupDone) {
@@ -210,6 +213,7 @@ void TweenCore::Step(double dt) {
 }
 
 void TweenCore::Kill(bool completeFirst) {
+    Settle();
     if (!active) return;
     if (completeFirst) Complete(false);
     if (!active) return;
@@ -224,6 +228,7 @@ void TweenCore::Kill(bool completeFirst) {
 }
 
 void TweenCore::KillSilently() {
+    Settle();
     if (!active) return;
     active = false;
     playing = false;
@@ -235,6 +240,7 @@ void TweenCore::KillSilently() {
 }
 
 void TweenCore::Complete(bool withCallbacks) {
+    Settle();
     if (!active || Infinite()) return;
     delayComplete = true;
     elapsedDelay = delay;
@@ -256,12 +262,14 @@ void TweenCore::Complete(bool withCallbacks) {
 }
 
 void TweenCore::Pause() {
+    Settle();
     if (!active || parent || !playing) return;
     playing = false;
     Fire(&TweenCallbacks::onPause);
 }
 
 void TweenCore::Play() {
+    Settle();
     if (!active || parent || playing) return;
     if (!backwards && complete) return;
     if (backwards && elapsed <= 0 && startupDone) return;
@@ -275,6 +283,7 @@ void TweenCore::RewindToStart() {
 }
 
 void TweenCore::Restart(bool includeDelay, float changeDelayTo) {
+    Settle();
     if (!active || parent) return;
     bool wasPaused = !playing;
     backwards = false;
@@ -296,6 +305,7 @@ void TweenCore::Restart(bool includeDelay, float changeDelayTo) {
 }
 
 void TweenCore::Rewind(bool includeDelay) {
+    Settle();
     if (!active || parent) return;
     bool moved = elapsed > 0 || completedLoops > 0 || (includeDelay && elapsedDelay > 0);
     RewindToStart();
@@ -316,6 +326,7 @@ void TweenCore::Rewind(bool includeDelay) {
 }
 
 void TweenCore::GotoByHandle(double to, bool andPlay) {
+    Settle();
     if (!active || parent) return;
     delayComplete = true;
     elapsedDelay = delay;
@@ -329,9 +340,29 @@ void TweenCore::GotoByHandle(double to, bool andPlay) {
 }
 
 void TweenCore::Release() {
+    Settle();
     released = true;
     callbacks.reset();
     link.reset();
+}
+
+void TweenCore::Settle() {
+    if (hotIndex >= 0) {
+        if (manager) {
+            manager->Eject(*this);
+        } else {
+            hotIndex = -1;
+        }
+    }
+}
+
+void TweenCore::SyncHot() {
+    if (hotIndex >= 0 && manager) manager->Sync(*this);
+}
+
+bool TweenCore::CanRunHot() const {
+    return active && playing && !parent && !link && !callbacks && startupDone && playedOnce &&
+           delayComplete && !backwards && !complete && runningEnd > 0 && !ease.shape && !TargetGone();
 }
 
 // ---------------------------------------------------------------------------
@@ -523,6 +554,45 @@ struct Registration {
     std::weak_ptr<TweenManager> manager;
 };
 
+// One frame of a tween in the hot list: what TweenCore::Step and the value tween's running write
+// do for a started tween inside its loops, with the same arithmetic, so the values written are the
+// same to the bit. False, with nothing changed, when the step leaves the tween's loops (or its
+// time is out of range): the full step does that one.
+template <class T>
+inline bool StepHot(HotTween& hot, double dt) {
+    const double to = hot.elapsed + dt;
+    if (!(to > 0 && to < hot.runningEnd)) return false;
+    // hot.runningEnd is below 5e8 loops (see MaybeRunHot), so the loop count fits an int.
+    const double loopsDone = to * hot.inverseDuration;
+    int index = static_cast<int>(loopsDone);
+    double share = loopsDone - index;
+    const double duration = hot.duration;
+    double position = to - index * duration;
+    if (position < 0) {
+        --index;
+        position += duration;
+        share = position * hot.inverseDuration;
+    } else if (position >= duration) {
+        ++index;
+        position -= duration;
+        share = position * hot.inverseDuration;
+    }
+    hot.elapsed = to;
+    hot.completedLoops = index;
+    float t = static_cast<float>(share);
+    const float reversed = 1 - t;
+    t = hot.yoyo && (index & 1) ? reversed : t;
+    const float e = hot.ease(t, hot.overshoot, hot.period);
+    T start;
+    T end;
+    std::memcpy(&start, hot.start, sizeof(T));
+    std::memcpy(&end, hot.end, sizeof(T));
+    // The setter stays in the core: it may take its own tween out of this list while it runs.
+    const auto& setter = *static_cast<const std::function<void(T)>*>(hot.setter);
+    setter(e == 1.f ? end : e == 0.f ? start : start + (end - start) * e);
+    return true;
+}
+
 std::vector<Registration>& Registry() {
     static std::vector<Registration> registry;
     return registry;
@@ -558,6 +628,7 @@ void CollectMatching(const std::shared_ptr<TweenCore>& tween, const TweenKey& ke
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
+    EjectAll();
     auto all = std::move(roots_);
     roots_.clear();
     for (auto& tween : all) {
@@ -590,6 +661,55 @@ TweenManager* TweenManager::Current(bool create) {
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
     tween->manager = this;
     roots_.push_back(std::move(tween));
+    // During the frame's walk the hot list keeps its storage (a setter running from it may make
+    // tweens); the new ones, not stepped before the next frame, get their slots at its end.
+    if (!updating_) hot_.emplace_back();
+}
+
+void TweenManager::Eject(TweenCore& tween) {
+    const auto index = static_cast<size_t>(tween.hotIndex);
+    tween.hotIndex = -1;
+    if (index >= hot_.size()) return;
+    HotTween& hot = hot_[index];
+    tween.elapsed = hot.elapsed;
+    tween.completedLoops = hot.completedLoops;
+    hot.kind = HotKind::None;
+}
+
+void TweenManager::Sync(TweenCore& tween) const {
+    const auto index = static_cast<size_t>(tween.hotIndex);
+    if (index >= hot_.size()) return;
+    const HotTween& hot = hot_[index];
+    tween.elapsed = hot.elapsed;
+    tween.completedLoops = hot.completedLoops;
+}
+
+void TweenManager::EjectAll() {
+    for (auto& tween : roots_)
+        if (tween->hotIndex >= 0) Eject(*tween);
+}
+
+void TweenManager::MaybeRunHot(size_t index) {
+    TweenCore& tween = *roots_[index];
+    if (tween.hotIndex >= 0 || !tween.CanRunHot()) return;
+    HotTween& hot = hot_[index];
+    hot.kind = tween.FillHot(hot);
+    if (hot.kind == HotKind::None) return;
+    hot.elapsed = tween.elapsed;
+    hot.inverseDuration = tween.inverseDuration;
+    hot.duration = tween.duration;
+    // Beyond 5e8 loops the full step takes over (its own limit is 1e9), so the hot step needs no
+    // check of the loop count's range.
+    hot.runningEnd = std::min(tween.runningEnd, tween.duration * 5e8);
+    hot.life = tween.targetLife.get();
+    hot.timeScale = tween.timeScale;
+    hot.overshoot = tween.ease.overshoot;
+    hot.period = tween.ease.period;
+    hot.completedLoops = tween.completedLoops;
+    hot.ease = EaseFunctionFor(tween.ease.ease);
+    hot.unscaled = tween.unscaled;
+    hot.yoyo = tween.loopType == LoopType::Yoyo;
+    tween.hotIndex = static_cast<int>(index);
 }
 
 void TweenManager::CheckLink(TweenCore& tween) {
@@ -647,17 +767,49 @@ void TweenManager::Update() {
     const TweenSettings& settings = Tweens::settings();
     double scaled = static_cast<double>(Time::deltaTime()) * settings.timeScale;
     double unscaled = static_cast<double>(Time::unscaledDeltaTime()) * settings.timeScale;
+    const double steps[2] = {scaled, unscaled};
     // Tweens made during this pass wait for the next frame.
     size_t count = roots_.size();
+    HotTween* const hot = hot_.data();  // stays put during the pass (see Add)
     for (size_t i = 0; i < count; ++i) {
-        // Thousands of tweens do not fit the cache: the lines a running step reads of the tween a
-        // few steps ahead (the core's two, and the value tween's fields after the core) are
-        // fetched while this one runs.
-        if (i + kPrefetchAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(roots_[i + kPrefetchAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + sizeof(TweenCore));
+        // Thousands of tweens do not fit the cache: the setter of the hot tween a few steps
+        // ahead (in its core) is fetched while this one runs; the hot list itself is read in
+        // order, which the processor fetches ahead on its own.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(hot[i + kPrefetchAhead].setter);
+        {
+            HotTween& slot = hot[i];
+            if (slot.kind != HotKind::None) {
+                if (!slot.life || slot.life->alive) {
+                    const double dt = steps[slot.unscaled] * slot.timeScale;
+                    bool stepped = false;
+                    try {
+                        switch (slot.kind) {
+                            case HotKind::Float:
+                                stepped = StepHot<float>(slot, dt);
+                                break;
+                            case HotKind::Vector2:
+                                stepped = StepHot<Vector2>(slot, dt);
+                                break;
+                            case HotKind::Vector3:
+                                stepped = StepHot<Vector3>(slot, dt);
+                                break;
+                            case HotKind::None:
+                                break;
+                        }
+                    } catch (const std::exception& error) {
+                        Debug::LogException(error);
+                        roots_[i]->KillSilently();
+                        continue;
+                    } catch (...) {
+                        Debug::LogError("A tween threw a non-standard exception and was killed");
+                        roots_[i]->KillSilently();
+                        continue;
+                    }
+                    if (stepped) continue;
+                }
+                // The end of its loops or a gone target: the full step below, from the core.
+                Eject(*roots_[i]);
+            }
         }
         TweenCore* tween = roots_[i].get();
         if (!tween->active || tween->parent) continue;
@@ -672,6 +824,7 @@ void TweenManager::Update() {
             }
             if (!tween->playing) continue;
             tween->Step((tween->unscaled ? unscaled : scaled) * tween->timeScale);
+            MaybeRunHot(i);
         } catch (const std::exception& error) {
             Debug::LogException(error);
             tween->KillSilently();
@@ -681,6 +834,7 @@ void TweenManager::Update() {
         }
     }
     updating_ = false;
+    hot_.resize(roots_.size());
     Compact();
 }
 
@@ -696,10 +850,15 @@ void TweenManager::Compact() {
             dying.push_back(std::move(tween));
             continue;
         }
-        if (kept != i) roots_[kept] = std::move(tween);
+        if (kept != i) {
+            roots_[kept] = std::move(tween);
+            hot_[kept] = hot_[i];
+            if (roots_[kept]->hotIndex >= 0) roots_[kept]->hotIndex = static_cast<int>(kept);
+        }
         ++kept;
     }
     roots_.resize(kept);
+    hot_.resize(kept);
     // Released last: dropping callbacks may run destructors that reach the library.
     for (auto& tween : dying) tween->Release();
 }

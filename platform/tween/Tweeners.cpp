@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -164,6 +165,23 @@ class ValueTweener final : public TweenerCore {
             if (mask & (1u << i)) C::Set(first, i, C::Get(start, i));
         setter(first);
         return true;
+    }
+
+    HotKind FillHot(HotTween& hot) const override {
+        if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, float>) {
+            // What ApplyRunning does on its direct path, and only that.
+            if (mask != kAll || loopType == LoopType::Incremental || snapping || !setter) return HotKind::None;
+            static_assert(sizeof(T) <= sizeof(hot.start) && std::is_trivially_copyable_v<T>);
+            std::memcpy(hot.start, &start, sizeof(T));
+            std::memcpy(hot.end, &end, sizeof(T));
+            hot.setter = &setter;
+            if constexpr (std::is_same_v<T, float>) return HotKind::Float;
+            if constexpr (std::is_same_v<T, Vector2>) return HotKind::Vector2;
+            return HotKind::Vector3;
+        } else {
+            (void)hot;
+            return HotKind::None;
+        }
     }
 
     void Release() override {

@@ -57,6 +57,35 @@ struct EaseSpec {
 
 class TweenManager;
 
+// The value types a running tween can be stepped for from the manager's list of hot state.
+enum class HotKind : uint8_t { None, Float, Vector2, Vector3 };
+
+// What the frame's step of a plain running value tween reads and writes, kept by the manager in
+// one array beside its list of tweens (see TweenManager). A tween is in that list only while its
+// step needs nothing else: started, playing forward, no link, no callbacks, a named ease, a
+// plain write. Its elapsed time and loop count live here then, not in the core; every operation
+// on the tween takes it out first (TweenCore::Settle) and state queries copy them back
+// (TweenCore::SyncHot).
+struct HotTween {
+    double elapsed = 0;
+    double inverseDuration = 0;
+    double duration = 0;
+    double runningEnd = 0;  // the core's, or earlier for tweens of very many loops
+    const LifeToken* life = nullptr;  // the target's, held by the core
+    const void* setter = nullptr;     // the core's std::function<void(T)>
+    EaseFunctionPointer ease = nullptr;
+    float timeScale = 1;
+    float overshoot = 0;
+    float period = 0;
+    int completedLoops = 0;
+    HotKind kind = HotKind::None;
+    bool unscaled = false;
+    bool yoyo = false;
+    // The start and end values, as the value type's floats.
+    alignas(4) unsigned char start[12] = {};
+    alignas(4) unsigned char end[12] = {};
+};
+
 // Aligned to a cache line, so the lines a running frame reads are whole lines of the object.
 class alignas(64) TweenCore {
   public:
@@ -92,6 +121,18 @@ class alignas(64) TweenCore {
 
     // Drops callbacks, getters and setters (they may hold handles back to this).
     virtual void Release();
+    // Out of the manager's hot list, if it is there, with its elapsed time and loop count back
+    // in the core: first thing of every operation that reads or changes the tween's state.
+    void Settle();
+    // The elapsed time and loop count copied back from the hot list, the tween staying there:
+    // for queries of them.
+    void SyncHot();
+    // Whether the tween's next step needs only its hot state, and that state when it does.
+    bool CanRunHot() const;
+    virtual HotKind FillHot(HotTween& hot) const {
+        (void)hot;
+        return HotKind::None;
+    }
     void Fire(TweenCallback TweenCallbacks::*which);
     TweenCallbacks& EnsureCallbacks();
 
@@ -146,6 +187,8 @@ class alignas(64) TweenCore {
     const void* target = nullptr;
     std::unique_ptr<std::string> stringId;  // set with IdKind::String
     TweenManager* manager = nullptr;
+    // The tween's slot in its manager's hot list, or -1.
+    int hotIndex = -1;
 
   protected:
     // Reads the start values; false when the target is gone.
@@ -241,6 +284,12 @@ class TweenManager {
 
     void Add(std::shared_ptr<TweenCore> tween);
     void Update();
+    // Takes the tween out of the hot list, its time back in the core.
+    void Eject(TweenCore& tween);
+    // Copies the hot list's time of the tween back into the core.
+    void Sync(TweenCore& tween) const;
+    // Every tween out of the hot list.
+    void EjectAll();
     // Every tween (nested ones included) matching the key, in creation order.
     std::vector<std::shared_ptr<TweenCore>> Matching(const TweenKey& key) const;
     const std::vector<std::shared_ptr<TweenCore>>& roots() const { return roots_; }
@@ -249,8 +298,13 @@ class TweenManager {
   private:
     void CheckLink(TweenCore& tween);
     void Compact();
+    // Puts a top-level tween into the hot list when its next step can run there.
+    void MaybeRunHot(size_t index);
 
     std::vector<std::shared_ptr<TweenCore>> roots_;
+    // Beside roots_, index for index: the hot state of the tweens stepped from there (kind None
+    // for the others), so the frame's walk over plain running tweens reads only this array.
+    std::vector<HotTween> hot_;
     size_t dead_ = 0;
     bool updating_ = false;
 };

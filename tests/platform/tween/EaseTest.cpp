@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/tween/AnimationCurve.h"
 #include "platform/tween/Ease.h"
@@ -88,6 +89,25 @@ TEST(EaseTest, UnsetAndUnknownNumbers) {
     EXPECT_FALSE(IsDefinedEase(static_cast<Ease>(36)));
     EXPECT_FALSE(IsDefinedEase(static_cast<Ease>(-1)));
     EXPECT_STREQ(EaseName(static_cast<Ease>(99)), "Unknown");
+}
+
+TEST(EaseTest, FixedFunctionsGiveEaseValuesBitForBit) {
+    const float times[] = {0.f, 0.013f, 0.25f, 0.5f, 0.61f, 0.999f, 1.f, -0.2f, 1.3f};
+    const float params[][2] = {
+        {kDefaultEaseOvershoot, kDefaultEasePeriod}, {2.5f, 0.2f}, {0.5f, 0.f}, {3.f, 1.f}};
+    for (int n = -1; n <= 37; ++n) {
+        const Ease ease = static_cast<Ease>(n);
+        const EaseFunctionPointer fixed = EaseFunctionFor(ease);
+        ASSERT_NE(fixed, nullptr) << n;
+        for (float t : times)
+            for (const auto& p : params) {
+                const float want = EaseValue(ease, t, p[0], p[1]);
+                const float got = fixed(t, p[0], p[1]);
+                // Bit for bit: a tween's frame and its jumps must write the same value.
+                ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+                    << EaseName(ease) << " (" << n << ") at " << t << ": " << want << " vs " << got;
+            }
+    }
 }
 
 TEST(EaseTest, NamesRoundTripWithStableNumbers) {

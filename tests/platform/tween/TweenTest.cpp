@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -515,6 +516,127 @@ TEST_F(TweenTest, BadArgumentsAreLoggedWithSafeFallbacks) {
 }  // namespace
 
 namespace {
+
+// A tween with no callbacks is stepped from the manager's own list once it runs; one with a
+// callback never is. Whatever is done to the pair at a frame, they go on writing the same values
+// and answering the same state.
+TEST_F(TweenTest, OperationsOnARunningTweenActAsOnOneWithCallbacks) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&, int frame)> act;
+    };
+    auto at = [](int when, std::function<void(Tween&)> what) {
+        return [when, what](Tween& t, int frame) {
+            if (frame == when) what(t);
+        };
+    };
+    const Case cases[] = {
+        {"ease", at(10, [](Tween& t) { t.SetEase(Ease::OutBack, 3.f); })},
+        {"curve", at(10, [](Tween& t) { t.SetEase([](float x) { return x * x; }); })},
+        {"time scale", at(10, [](Tween& t) { t.SetTimeScale(2.5f); })},
+        {"unscaled", at(10, [](Tween& t) { t.SetUpdate(true); })},
+        {"pause and play",
+         [](Tween& t, int frame) {
+             if (frame == 10) t.Pause();
+             if (frame == 14) t.Play();
+         }},
+        {"toggle", at(10, [](Tween& t) { t.TogglePause(); })},
+        {"backwards and forwards",
+         [](Tween& t, int frame) {
+             if (frame == 10) t.PlayBackwards();
+             if (frame == 16) t.PlayForward();
+         }},
+        {"goto", at(10, [](Tween& t) { t.Goto(0.45f, true); })},
+        {"goto paused", at(10, [](Tween& t) { t.Goto(0.2f); })},
+        {"restart", at(10, [](Tween& t) { t.Restart(); })},
+        {"rewind and play",
+         [](Tween& t, int frame) {
+             if (frame == 10) t.Rewind();
+             if (frame == 13) t.Play();
+         }},
+        {"complete", at(10, [](Tween& t) { t.Complete(); })},
+        {"kill", at(10, [](Tween& t) { t.Kill(); })},
+        {"update callback added", at(10, [](Tween& t) { t.OnUpdate([] {}); })},
+        {"by id", at(10, [](Tween&) { Tweens::Pause(7); })},
+    };
+    Time::SetTimeScale(0.5f);  // so that the unscaled case changes the step
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector2 plain(0, 0), watched(0, 0);
+        Tween a = Tweens::To([&] { return plain; }, [&](Vector2 v) { plain = v; }, Vector2(1, 2), 0.3f)
+                      .SetEase(Ease::InOutSine)
+                      .SetLoops(5, LoopType::Yoyo)
+                      .SetId(7);
+        Tween b = Tweens::To([&] { return watched; }, [&](Vector2 v) { watched = v; }, Vector2(1, 2), 0.3f)
+                      .SetEase(Ease::InOutSine)
+                      .SetLoops(5, LoopType::Yoyo)
+                      .SetId(7)
+                      .OnKill([] {});
+        for (int frame = 0; frame < 90; ++frame) {
+            c.act(a, frame);
+            c.act(b, frame);
+            engine.Tick();
+            ASSERT_EQ(plain, watched) << "frame " << frame;
+            ASSERT_EQ(a.Elapsed(), b.Elapsed()) << "frame " << frame;
+            ASSERT_EQ(a.Elapsed(false), b.Elapsed(false)) << "frame " << frame;
+            ASSERT_EQ(a.CompletedLoops(), b.CompletedLoops()) << "frame " << frame;
+            ASSERT_EQ(a.IsPlaying(), b.IsPlaying()) << "frame " << frame;
+            ASSERT_EQ(a.IsActive(), b.IsActive()) << "frame " << frame;
+            ASSERT_EQ(a.IsComplete(), b.IsComplete()) << "frame " << frame;
+        }
+        Tweens::KillAll();
+        engine.Tick();
+    }
+}
+
+// Setters run user code inside the frame's walk: it may make many tweens, kill others (before or
+// after it in the walk) or itself, and the walk still steps every tween once, in creation order.
+TEST_F(TweenTest, SettersThatMakeAndKillTweensKeepTheFrameInOrder) {
+    std::vector<int> order;
+    std::vector<float> values(4, 0.f);
+    std::vector<Tween> tweens;
+    std::vector<Tween> made;
+    int frame = 0;
+    for (int i = 0; i < 4; ++i) {
+        Tween t =
+            Tweens::To([&values, i] { return values[i]; },
+                       [&, i](float v) {
+                           values[i] = v;
+                           order.push_back(i);
+                           if (i != 1) return;
+                           if (frame == 5)
+                               for (int k = 0; k < 200; ++k)
+                                   made.push_back(Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f));
+                           if (frame == 7) tweens[2].Kill();
+                           if (frame == 9) tweens[0].Kill();
+                           if (frame == 11) tweens[1].Kill();
+                       },
+                       1.f, 2.f)
+                .SetEase(Ease::Linear);
+        if (i == 3) t.OnUpdate([] {});  // stepped apart from the others
+        tweens.push_back(t);
+    }
+    const std::vector<std::vector<int>> expected = {
+        {0, 1, 2, 3},
+        {0, 1, 3},
+        {1, 3},
+        {3},
+    };
+    for (frame = 0; frame < 14; ++frame) {
+        order.clear();
+        engine.Tick(0.1);
+        const auto& want = frame < 7     ? expected[0]
+                           : frame <= 9  ? expected[1]
+                           : frame <= 11 ? expected[2]
+                                         : expected[3];
+        EXPECT_EQ(order, want) << "frame " << frame;
+        EXPECT_FLOAT_EQ(values[3], 0.1f * static_cast<float>(frame + 1) / 2.f);
+    }
+    EXPECT_FLOAT_EQ(values[2], 0.35f) << "killed by an earlier setter, it missed that frame's step";
+    ASSERT_EQ(made.size(), 200u);
+    EXPECT_TRUE(made.back().IsPlaying());
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 201);
+}
 
 // A running tween without callbacks takes the frame's short path; one with a callback takes the
 // full one. Both must write the same values on every frame, across loop ends and at the end.
