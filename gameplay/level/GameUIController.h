@@ -81,8 +81,8 @@ class GameUIController : public platform::Behaviour {
     platform::Ref<platform::Transform> boxContainerTransform, waitingAreaTransform;
     platform::Ref<platform::RectTransform> topAnchor, botAnchor;
     platform::Ref<platform::Camera> orthoCam, mainCam;
-    float boxOffsetPercent = 0.2f;
-    float waitingOffsetPercent = 0.8f;
+    float boxOffsetPercent = 0.1f;
+    float waitingOffsetPercent = 0.6f;
     platform::Ref<platform::RectTransform> tempBoxRectTransform, tempBoxAnchor;
     platform::Ref<platform::RectTransform> levelTopAnchor, levelBotAnchor;
     platform::Ref<platform::Transform> levelContainer;

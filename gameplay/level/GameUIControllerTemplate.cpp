@@ -212,11 +212,12 @@ GameUIController* GameUIController::BuildDefault() {
     GameObject* bottomRow = UiTemplate::Child(*base, "BottomRow");
     ui->scaleOutObject = bottomRow->AddComponent<ScaleOut>();
     BuildBoosterBar(*bottomRow, *ui);
-    // The anchors frame the play area: the box row a fifth of the way down
-    // from the top anchor and the waiting area four fifths (y = 4 and y = -4 under the play-area
-    // camera), the model midway between the level anchors, at the centre.
-    ui->topAnchor = Rect(UiTemplate::Child(*base, "TopAnchor", {0, 592}, {0, 0}));
-    ui->botAnchor = Rect(UiTemplate::Child(*base, "BotAnchor", {0, -592}, {0, 0}));
+    // The anchors frame the play area of a portrait screen: the box row a tenth of the way down
+    // from the top anchor, under the title; the waiting area six tenths, under the model; the
+    // model midway between the level anchors, at the centre. Closer anchors let a level's zoom
+    // push the model over the box row.
+    ui->topAnchor = Rect(UiTemplate::Child(*base, "TopAnchor", {0, 760}, {0, 0}));
+    ui->botAnchor = Rect(UiTemplate::Child(*base, "BotAnchor", {0, -760}, {0, 0}));
     ui->levelTopAnchor = Rect(UiTemplate::Child(*base, "LevelTopAnchor", {0, 300}, {0, 0}));
     ui->levelBotAnchor = Rect(UiTemplate::Child(*base, "LevelBotAnchor", {0, -300}, {0, 0}));
     ui->tempBoxAnchor = Rect(UiTemplate::Child(*base, "TempBoxAnchor"));
