@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -291,20 +292,40 @@ auto OnDeepStack(F&& work) -> decltype(work()) {
     return std::move(*result);
 }
 
-// The largest count of a "{n}", "{n,}" or "{n,m}" quantifier, or 0 when every
-// count is within `limit`; a count past the limit reads as limit + 1, so a
-// run of digits of any length never overflows. Escapes and classes are skipped.
-uint64_t LargestQuantifierOver(std::string_view pattern, uint64_t limit) {
+// Reads the run of digits at pattern[i] and leaves i on its last digit. The value saturates just
+// past `cap`, so a run of any length never overflows.
+uint64_t ReadCount(std::string_view pattern, size_t& i, uint64_t cap) {
+    uint64_t value = 0;
+    for (; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i)
+        if (value <= cap) value = value * 10 + static_cast<uint64_t>(pattern[i] - '0');
+    --i;
+    return value;
+}
+
+// What the standard engine would read into integers without a bound, taken from the text first:
+// the counts of "{n}", "{n,}" and "{n,m}" quantifiers and the numbers of back references ("\1",
+// "\12"), with the capturing groups they may name. Escapes and classes hold neither.
+struct PatternNumbers {
+    bool countOverCap = false;
+    uint64_t groups = 0;
+    uint64_t largestReference = 0;  // saturates past the pattern length, more than it has groups
+};
+
+PatternNumbers ReadPatternNumbers(std::string_view pattern, uint64_t countCap) {
+    PatternNumbers numbers;
     bool inClass = false;
-    uint64_t largest = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if (c == '\\') {
-            ++i;
+            if (++i < pattern.size() && !inClass && pattern[i] >= '1' && pattern[i] <= '9')
+                numbers.largestReference =
+                    std::max(numbers.largestReference, ReadCount(pattern, i, pattern.size()));
         } else if (inClass) {
             if (c == ']') inClass = false;
         } else if (c == '[') {
             inClass = true;  // "[]" is an empty class here, so a "]" right after "[" closes it
+        } else if (c == '(') {
+            if (i + 1 >= pattern.size() || pattern[i + 1] != '?') ++numbers.groups;
         } else if (c == '{') {
             for (size_t k = i + 1; k < pattern.size(); ++k) {
                 const char d = pattern[k];
@@ -312,56 +333,11 @@ uint64_t LargestQuantifierOver(std::string_view pattern, uint64_t limit) {
                     if (d != ',') break;
                     continue;
                 }
-                uint64_t count = 0;
-                while (k < pattern.size() && pattern[k] >= '0' && pattern[k] <= '9') {
-                    if (count <= limit) count = count * 10 + static_cast<uint64_t>(pattern[k] - '0');
-                    ++k;
-                }
-                if (count > limit && count > largest) largest = limit + 1;
-                --k;
+                if (ReadCount(pattern, k, countCap) > countCap) numbers.countOverCap = true;
             }
         }
     }
-    return largest;
-}
-
-// Whether a back reference ("\\1", "\\12") names a group the pattern does not have. The
-// standard engine reads a reference's digits into a signed integer without a bound, so a long
-// run of them must never reach it; the digits are read here only up to past the group count.
-bool HasUndefinedBackReference(std::string_view pattern) {
-    uint64_t groups = 0;
-    bool inClass = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            ++i;
-        } else if (inClass) {
-            if (c == ']') inClass = false;
-        } else if (c == '[') {
-            inClass = true;
-        } else if (c == '(' && (i + 1 >= pattern.size() || pattern[i + 1] != '?')) {
-            ++groups;
-        }
-    }
-    inClass = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != '\\') {
-            if (inClass && c == ']') inClass = false;
-            else if (!inClass && c == '[') inClass = true;
-            continue;
-        }
-        ++i;
-        if (inClass || i >= pattern.size() || pattern[i] < '1' || pattern[i] > '9') continue;
-        uint64_t number = 0;
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
-            if (number <= groups) number = number * 10 + static_cast<uint64_t>(pattern[i] - '0');
-            ++i;
-        }
-        --i;
-        if (number > groups) return true;
-    }
-    return false;
+    return numbers;
 }
 
 // Runs one search on the deep stack with a fresh budget. When the budget runs
@@ -399,14 +375,17 @@ Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLeng
                                 "': " + std::to_string(pattern.size()) + " bytes is over the cap of " +
                                 std::to_string(kMaxPatternLength));
     }
-    // The standard engine wraps counts that do not fit its integer and would
-    // silently compile another pattern; large counts also expand to as many states.
-    if (LargestQuantifierOver(pattern, kMaxRepeatCount) != 0) {
+    // The standard engine wraps counts that do not fit its integer and would silently compile
+    // another pattern (large counts also expand to as many states); a reference's digits
+    // overflow its integer. A reference to a group the pattern lacks is refused, as it would
+    // be by the engine if it could read the number.
+    const PatternNumbers numbers = ReadPatternNumbers(pattern, kMaxRepeatCount);
+    if (numbers.countOverCap) {
         throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) +
                                 "': a quantifier count is over the cap of " +
                                 std::to_string(kMaxRepeatCount));
     }
-    if (HasUndefinedBackReference(pattern)) {
+    if (numbers.largestReference > numbers.groups) {
         throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) +
                                 "': a back reference to an undefined group number");
     }

@@ -12,10 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr TimeSpan Hours(int hours) {
-    return TimeSpan(hours * TimeSpan::TicksPerHour);
-}
-
 TEST(DateTimeTest, TicksAndComponents) {
     EXPECT_EQ(DateTime::MinValue().Ticks(), 0);
     EXPECT_EQ(DateTime::MaxValue().Ticks(), 3'155'378'975'999'999'999);

@@ -16,13 +16,6 @@ using namespace platform;
 
 namespace {
 
-constexpr TimeSpan Hours(int hours) {
-    return TimeSpan(hours * TimeSpan::TicksPerHour);
-}
-constexpr TimeSpan Minutes(int minutes) {
-    return TimeSpan(minutes * TimeSpan::TicksPerMinute);
-}
-
 // UTC+7 and a device clock in 2025 for every case.
 class DateTimeTextKindTest : public ::testing::Test {
   protected:

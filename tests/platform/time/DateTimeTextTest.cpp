@@ -12,13 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr TimeSpan Hours(int hours) {
-    return TimeSpan(hours * TimeSpan::TicksPerHour);
-}
-constexpr TimeSpan Minutes(int minutes) {
-    return TimeSpan(minutes * TimeSpan::TicksPerMinute);
-}
-
 // A fixed zone and a fixed device clock for every case.
 class DateTimeTextTest : public ::testing::Test {
   protected:

@@ -1,5 +1,6 @@
 #pragma once
-// Readable failure messages for the time types.
+// Shared by the time tests: readable failure messages for the time types, and short spans
+// for case tables.
 #include <ostream>
 
 #include "platform/time/DateTime.h"
@@ -19,3 +20,10 @@ inline void PrintTo(const TimeSpan& value, std::ostream* out) {
 }
 
 }  // namespace platform
+
+constexpr platform::TimeSpan Hours(int hours) {
+    return platform::TimeSpan(hours * platform::TimeSpan::TicksPerHour);
+}
+constexpr platform::TimeSpan Minutes(int minutes) {
+    return platform::TimeSpan(minutes * platform::TimeSpan::TicksPerMinute);
+}

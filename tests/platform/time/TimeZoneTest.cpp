@@ -18,13 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr TimeSpan Hours(int hours) {
-    return TimeSpan(hours * TimeSpan::TicksPerHour);
-}
-constexpr TimeSpan Minutes(int minutes) {
-    return TimeSpan(minutes * TimeSpan::TicksPerMinute);
-}
-
 // Makes the system zone the local one, with rules given as a TZ value.
 void UseSystemZone(const char* tz) {
     setenv("TZ", tz, 1);
