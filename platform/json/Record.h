@@ -364,6 +364,10 @@ bool SameValue(const T& a, const T& b) {
         for (std::size_t i = 0; i < a.size(); ++i)
             if (!SameValue<typename T::value_type>(a[i], b[i])) return false;
         return true;
+    } else if constexpr (requires { PlatformRecordSame(a, b); }) {
+        // The record macros write the comparison out field by field: no visitor, no indirect
+        // calls, which matters for lists of small records.
+        return PlatformRecordSame(a, b);
     } else if constexpr (IsRecord<T>) {
         return SameRecord(&a, &b, &VisitFields<T>);
     } else {
@@ -515,6 +519,11 @@ class JsonUtility {
 #define PLATFORM_JSON_FIELD_0(name) visitor.Field(#name, record.name);
 #define PLATFORM_JSON_FIELD_1(pair) PLATFORM_JSON_KEYED_ pair
 #define PLATFORM_JSON_KEYED_(name, key) visitor.Field(key, record.name);
+#define PLATFORM_JSON_SAME_(entry) \
+    PLATFORM_JSON_CAT_(PLATFORM_JSON_SAME_, PLATFORM_JSON_IS_PAREN_(entry))(entry)
+#define PLATFORM_JSON_SAME_0(name) &&::platform::json_detail::SameValue(a.name, b.name)
+#define PLATFORM_JSON_SAME_1(pair) PLATFORM_JSON_SAME_KEYED_ pair
+#define PLATFORM_JSON_SAME_KEYED_(name, key) &&::platform::json_detail::SameValue(a.name, b.name)
 
 // Applies a macro to each of up to 342 arguments (each EXPAND level rescans four times).
 #define PLATFORM_JSON_PARENS_ ()
@@ -541,10 +550,16 @@ class JsonUtility {
     inline void PlatformRecordFields([[maybe_unused]] Type& record,                                     \
                                      [[maybe_unused]] ::platform::json_detail::FieldVisitor& visitor) { \
         PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_FIELD_, __VA_ARGS__)                                      \
+    }                                                                                                   \
+    inline bool PlatformRecordSame([[maybe_unused]] const Type& a, [[maybe_unused]] const Type& b) {    \
+        return true PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_SAME_, __VA_ARGS__);                          \
     }
 
 #define PLATFORM_RECORD_FRIEND(Type, ...)                                                               \
     friend void PlatformRecordFields([[maybe_unused]] Type& record,                                     \
                                      [[maybe_unused]] ::platform::json_detail::FieldVisitor& visitor) { \
         PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_FIELD_, __VA_ARGS__)                                      \
+    }                                                                                                   \
+    friend bool PlatformRecordSame([[maybe_unused]] const Type& a, [[maybe_unused]] const Type& b) {    \
+        return true PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_SAME_, __VA_ARGS__);                          \
     }

@@ -31,6 +31,9 @@ constexpr const char* kFileName = "device.db";
 // Only another process (say, the sqlite3 tool left in a transaction) can hold the
 // lock; waiting longer would stall the game.
 constexpr int kBusyTimeoutMs = 1000;
+// The most rows a flush writes with one statement (see WriteInOneStatement); a save writes
+// the record and the save clock.
+constexpr size_t kMaxRowsPerStatement = 4;
 // About 15.6 MB of 4 KB pages with their frame headers, and the journal's size bound.
 constexpr const char* kWalPragmas[] = {"PRAGMA wal_autocheckpoint=3800", "PRAGMA journal_size_limit=16777216"};
 // The files SQLite keeps beside a database; they belong to it and move with it.
@@ -205,6 +208,9 @@ struct DeviceStore::Impl {
     // closes.
     Db db;
     Statement upsert;
+    // upsertRows[n - 2]: the upsert of n rows in one statement (see WriteInOneStatement),
+    // prepared at the first flush that needs it.
+    Statement upsertRows[kMaxRowsPerStatement - 1];
     Statement remove;
     Statement removeAll;
     Statement begin;
@@ -472,19 +478,64 @@ struct DeviceStore::Impl {
         return rc == SQLITE_DONE;
     }
 
-    bool WriteRow(const std::string& key, const Value& value) {
-        sqlite3_stmt* s = upsert.get();
-        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_text(s, 2, TypeText(value), -1, SQLITE_STATIC);
+    // Binds one row to the upsert's parameters first + 1 .. first + 3.
+    static void BindRow(sqlite3_stmt* s, int first, const std::string& key, const Value& value) {
+        sqlite3_bind_text64(s, first + 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text(s, first + 2, TypeText(value), -1, SQLITE_STATIC);
         if (auto* i = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(s, 3, *i);
+            sqlite3_bind_int(s, first + 3, *i);
         } else if (auto* f = std::get_if<float>(&value)) {
-            sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            sqlite3_bind_double(s, first + 3, static_cast<double>(*f));
         } else {
             const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_text64(s, first + 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        return Run(s);
+    }
+
+    bool WriteRow(const std::string& key, const Value& value) {
+        BindRow(upsert.get(), 0, key, value);
+        return Run(upsert.get());
+    }
+
+    // The upsert of n rows as one statement, prepared once; null when it cannot be prepared.
+    sqlite3_stmt* UpsertOf(size_t n) {
+        if (n == 1) return upsert.get();
+        Statement& statement = upsertRows[n - 2];
+        if (!statement) {
+            std::string sql = "INSERT INTO kv(key, type, value) VALUES";
+            for (size_t row = 0; row < n; ++row) {
+                const size_t first = 3 * row;
+                sql += (row ? ",(?" : "(?") + std::to_string(first + 1) + ",?" + std::to_string(first + 2) +
+                       ",?" + std::to_string(first + 3) + ")";
+            }
+            sql += " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+            if (Prepare(sql.c_str(), &statement) != SQLITE_OK) statement.reset();
+        }
+        return statement.get();
+    }
+
+    // A usual save writes a few readable values and deletes nothing: one upsert statement
+    // then writes them all, and as a statement outside a transaction it is its own
+    // transaction (it takes the write lock at its start, as BEGIN IMMEDIATE does, and a
+    // failure rolls all of it back). That spares the BEGIN and COMMIT statements, which cost
+    // about as much as the write. Answers false, having written nothing, when the flush is
+    // not of that kind; *ok then is untouched.
+    bool WriteInOneStatement(bool* ok) {
+        const size_t n = dirty.size();
+        if (n == 0 || n > kMaxRowsPerStatement || !sqlite3_get_autocommit(db.get())) return false;
+        std::pair<const std::string*, const Value*> rows[kMaxRowsPerStatement];
+        size_t count = 0;
+        for (const std::string& key : dirty) {
+            const Value* value = Find(key);
+            if (!value) return false;  // a delete, or a row kept exactly as it was read
+            rows[count++] = {&key, value};
+        }
+        sqlite3_stmt* s = UpsertOf(n);
+        if (!s) return false;
+        for (size_t row = 0; row < n; ++row)
+            BindRow(s, static_cast<int>(3 * row), *rows[row].first, *rows[row].second);
+        *ok = Run(s);
+        return true;
     }
 
     bool WriteRaw(const std::string& key, const UnreadableRow& row) {
@@ -556,6 +607,7 @@ struct DeviceStore::Impl {
 
     void Disconnect() {
         upsert.reset();
+        for (Statement& statement : upsertRows) statement.reset();
         remove.reset();
         removeAll.reset();
         begin.reset();
@@ -615,18 +667,7 @@ struct DeviceStore::Impl {
         std::string failure;
         bool ok = EnsureFile(&failure);
         if (ok && !rewriteAll && !clearAll && dirty.empty()) return Flushed();
-        if (ok) ok = Run(begin.get());
-        if (ok && (clearAll || rewriteAll)) ok = Run(removeAll.get());
-        if (rewriteAll) {
-            for (auto it = values.begin(); ok && it != values.end(); ++it)
-                ok = WriteRow(it->first, it->second);
-            for (auto it = unreadable.begin(); ok && it != unreadable.end(); ++it) {
-                ok = WriteRaw(it->first, it->second);
-            }
-        } else {
-            for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) ok = WriteKey(*it);
-        }
-        if (ok) ok = Run(commit.get());
+        if (ok && (rewriteAll || clearAll || !WriteInOneStatement(&ok))) ok = WriteInTransaction();
         RememberJournals();
         if (!ok) {
             if (failure.empty()) failure = Error("flush to " + Quote(path.string()) + " failed");
@@ -640,6 +681,22 @@ struct DeviceStore::Impl {
         clearAll = false;
         rewriteAll = false;
         return Flushed();
+    }
+
+    // Every change since the last flush, in one transaction.
+    bool WriteInTransaction() {
+        bool ok = Run(begin.get());
+        if (ok && (clearAll || rewriteAll)) ok = Run(removeAll.get());
+        if (rewriteAll) {
+            for (auto it = values.begin(); ok && it != values.end(); ++it)
+                ok = WriteRow(it->first, it->second);
+            for (auto it = unreadable.begin(); ok && it != unreadable.end(); ++it) {
+                ok = WriteRaw(it->first, it->second);
+            }
+        } else {
+            for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) ok = WriteKey(*it);
+        }
+        return ok && Run(commit.get());
     }
 
     bool Flushed() {

@@ -571,6 +571,11 @@ class FullDisk {
         current_ = nullptr;
     }
     void SetFull(bool full) { full_ = full; }
+    // The disk fills up after this many more writes succeed.
+    void SetFullAfter(int writes) {
+        std::lock_guard lock(mutex_);
+        writesLeft_ = writes;
+    }
 
   private:
     // The file stays the base's own; only its method table is swapped for a copy
@@ -597,6 +602,12 @@ class FullDisk {
         const sqlite3_io_methods* base = nullptr;
         {
             std::lock_guard lock(self.mutex_);
+            if (self.writesLeft_ == 0) {
+                self.writesLeft_ = -1;
+                self.full_ = true;
+                return SQLITE_FULL;
+            }
+            if (self.writesLeft_ > 0) --self.writesLeft_;
             for (const auto& [original, wrapped] : self.methods_) {
                 if (wrapped.get() == file->pMethods) base = original;
             }
@@ -608,6 +619,7 @@ class FullDisk {
     sqlite3_vfs* base_ = nullptr;
     sqlite3_vfs vfs_{};
     std::atomic<bool> full_{false};
+    int writesLeft_ = -1;  // under mutex_; -1: no limit
     std::mutex mutex_;
     std::vector<std::pair<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>> methods_;
 };
@@ -657,6 +669,64 @@ TEST_F(DeviceStoreTest, AFullDiskFailsEveryFlushAndTheCallerIsTold) {
     store = OpenStore();
     EXPECT_EQ(store->GetInt("level"), 2);
     EXPECT_EQ(store->GetString("record").size(), 100000u);
+}
+
+// A flush of a few values (a save: the record and its clock) and one of many are written
+// differently; either way a flush that fails part way (the disk fills after its first write)
+// leaves none of its values in the file, and a later one writes all of them.
+TEST_F(DeviceStoreTest, AFailedFlushOfAnySizeLeavesTheFileAsItWas) {
+    FullDisk disk;
+    for (int keys : {1, 2, 4, 5}) {
+        SCOPED_TRACE("keys: " + std::to_string(keys));
+        auto write = [&](DeviceStore& store, int round) {
+            for (int k = 0; k < keys; ++k) {
+                const std::string key = "k" + std::to_string(k);
+                if (k % 3 == 0) store.SetString(key, std::string(3000, static_cast<char>('a' + round)));
+                if (k % 3 == 1) store.SetInt(key, 10 * round + k);
+                if (k % 3 == 2) store.SetFloat(key, 0.5f + static_cast<float>(round));
+            }
+        };
+        auto fileRows = [&] {
+            return Sql("SELECT key, type, CASE type WHEN 'string' THEN substr(value, 1, 1) || length(value) "
+                       "ELSE value END FROM kv ORDER BY key");
+        };
+        std::vector<std::string> expected[2];
+        for (int round = 0; round < 2; ++round) {
+            const std::string letter(1, static_cast<char>('a' + round));
+            for (int k = 0; k < keys; ++k) {
+                const std::string key = "k" + std::to_string(k);
+                expected[round].push_back(k % 3 == 0   ? key + "|string|" + letter + "3000"
+                                          : k % 3 == 1 ? key + "|int|" + std::to_string(10 * round + k)
+                                                       : key + "|float|" + (round ? "1.5" : "0.5"));
+            }
+        }
+
+        auto store = OpenStore();
+        write(*store, 0);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(fileRows(), expected[0]);
+
+        // The disk fills after 0, 1, 2 ... writes of the flush, until it has room for all of them.
+        write(*store, 1);
+        for (int writes = 0;; ++writes) {
+            ASSERT_LT(writes, 20) << "a flush of a few rows never got through";
+            disk.SetFullAfter(writes);
+            bool saved;
+            {
+                ScopedLogCapture log;
+                saved = store->Flush();
+            }
+            disk.SetFullAfter(-1);
+            disk.SetFull(false);
+            if (saved) break;
+            EXPECT_EQ(fileRows(), expected[0]) << "a flush that failed after " << writes << " writes";
+        }
+        EXPECT_EQ(fileRows(), expected[1]);
+        EXPECT_FALSE(store->LastFlushFailed());
+        store.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
 }
 
 TEST_F(DeviceStoreTest, AFileDeletedOrReplacedWhileOpenIsWrittenAnewAtTheNextFlush) {
