@@ -42,6 +42,8 @@ class SceneStandIn : public platform::Behaviour {
     }
 };
 
+constexpr int kLoadingCoverSortingOrder = 100;
+
 void BuildEntry(const GameSceneOptions& options) {
     auto* root = platform::GameObject::Create("GameEntry");
     auto* entry = root->AddComponent<GameEntry>();
@@ -49,11 +51,16 @@ void BuildEntry(const GameSceneOptions& options) {
 
     // The loading screen, also the cover of later scene changes.
     auto* canvas = UiTemplate::Child(*root, "Canvas");
-    canvas->AddComponent<platform::Canvas>();
+    // The loading screen covers the scene being loaded, whose canvases are made after it: sorted
+    // above them, so the next scene's interface does not show through the cover.
+    canvas->AddComponent<platform::Canvas>()->SetSortingOrder(kLoadingCoverSortingOrder);
     auto* container = UiTemplate::Child(*canvas, "LoadingContainer");
     container->AddComponent<platform::CanvasGroup>();
     auto* bar = UiTemplate::Child(*container, "LoadingBar");
-    auto* slider = UiTemplate::Child(*bar, "Slider")->AddComponent<platform::Slider>();
+    auto* sliderObject = UiTemplate::Child(*bar, "Slider");
+    auto* slider = sliderObject->AddComponent<platform::Slider>();
+    // The bar's fill: the slider stretches it to the loading progress.
+    auto* fill = UiTemplate::Child(*sliderObject, "Fill");
     auto* progress = UiTemplate::Child(*bar, "Progress")->AddComponent<platform::Text>();
     auto* caption = UiTemplate::Child(*container, "Caption");
     auto* captionInGame = UiTemplate::Child(*container, "CaptionInGame");
@@ -63,11 +70,15 @@ void BuildEntry(const GameSceneOptions& options) {
         UiLayout::Fill("LoadingContainer", {0, 0}, UiLayout::Colored(UiPalette::Backdrop)),
         UiLayout::At("LoadingContainer/LoadingBar", UiLayout::Bottom, {0, 320}, {800, 64},
                      UiLayout::Colored(UiPalette::Bar)),
-        UiLayout::Fill("LoadingContainer/LoadingBar/Slider"),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Slider", {6, 6}),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Slider/Fill", {0, 0}, UiLayout::Colored(UiPalette::Play)),
         UiLayout::Fill("LoadingContainer/LoadingBar/Progress", {0, 0}, UiLayout::Label(44)),
         UiLayout::At("LoadingContainer/Caption", UiLayout::Bottom, {0, 420}, {900, 80}),
         UiLayout::At("LoadingContainer/CaptionInGame", UiLayout::Bottom, {0, 420}, {900, 80}),
     });
+    // The bar only shows the progress: a drag on it must not move it.
+    slider->SetInteractable(false);
+    slider->SetFillRect(UiTemplate::RectOf(*fill));
     entry->loadingContainer = container;
     entry->loading_slider = slider;
     entry->txt_progress = progress;

@@ -188,6 +188,10 @@ GameUIController* GameUIController::BuildDefault() {
     ui->txtLevel = UiTemplate::TextChild(*levelInfo, "TxtLevel");
     ui->txtLevelHard = UiTemplate::TextChild(*levelInfo, "TxtLevelHard");
     ui->txtLevelVeryHard = UiTemplate::TextChild(*levelInfo, "TxtLevelVeryHard");
+    // The titles wait hidden until the level's own one is chosen (InitUI): drawn before that,
+    // all three would show at once, their level number not yet filled in.
+    for (platform::Text* title : {ui->txtLevel.Get(), ui->txtLevelHard.Get(), ui->txtLevelVeryHard.Get()})
+        title->gameObject().SetActive(false);
     ui->objNightmareTitle = UiTemplate::Child(*levelInfo, "NightmareTitle");
     GameObject* counters = UiTemplate::Child(*levelInfo, "RuviRemain");
     ui->ruviRemainContainer = counters;

@@ -320,6 +320,8 @@ void BuildMoreHeartPopup(GameObject& root) {
     popup->btnBuyCoin->transform().SetLocalPosition(platform::Vector3(-120.f, -180.f, 0.f));
     popup->txtRefillCost = Ui::TextChild(popup->btnBuyCoin->gameObject(), "TxtRefillCost");
     popup->btnBuyAds = Ui::ButtonChild(root, "BtnBuyAds");
+    // The ad button's face: without it, it is a blank square beside the coin price.
+    Ui::TextChild(popup->btnBuyAds->gameObject(), "Label", {0, 0}, {200, 100}, "Free");
     popup->btnBuyAdsCount = Ui::ButtonChild(root, "BtnBuyAdsCount");
     popup->txtAdsCount = Ui::TextChild(popup->btnBuyAdsCount->gameObject(), "TxtAdsCount");
     popup->btnBuyAdsGray = Ui::ButtonChild(root, "BtnBuyAdsGray");
@@ -327,6 +329,8 @@ void BuildMoreHeartPopup(GameObject& root) {
     for (auto* ad : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get(), popup->btnBuyAdsGray.Get()})
         ad->transform().SetLocalPosition(platform::Vector3(120.f, -180.f, 0.f));
     popup->btnClose = Ui::ButtonChild(root, "BtnClose");
+    // A close button without a mark reads as a plain red square.
+    Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
 
     // The hearts and the refill time in the middle, the two ways to buy under them (at the places
     // the buttons were given above), the close button top right.
@@ -341,11 +345,13 @@ void BuildMoreHeartPopup(GameObject& root) {
         L::At("BtnBuyCoin", L::Center, {-120, -180}, {220, 130}, L::Colored(P::Play)),
         L::Fill("BtnBuyCoin/TxtRefillCost", {0, 0}, L::Label(52)),
         L::At("BtnBuyAds", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
+        L::Fill("BtnBuyAds/Label", {0, 0}, L::Label(52)),
         L::At("BtnBuyAdsCount", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
         L::Fill("BtnBuyAdsCount/TxtAdsCount", {0, 0}, L::Label(52)),
         L::At("BtnBuyAdsGray", L::Center, {120, -180}, {220, 130}, L::Colored(P::Secondary)),
         L::Fill("BtnBuyAdsGray/TxtAdsCountGray", {0, 0}, L::Label(52)),
         L::At("BtnClose", L::Center, {380, 460}, {100, 100}, L::Colored(P::Close)),
+        L::Fill("BtnClose/Label", {0, 0}, L::Label(64)),
     });
 }
 

@@ -179,6 +179,8 @@ void BuildContinueLoseHeartPopup(GameObject& root) {
     popup->btnReviveAds = Ui::ButtonChild(root, "BtnReviveAds", {0, -470}, {420, 140});
     Ui::TextChild(popup->btnReviveAds->gameObject(), "Label", {0, 0}, {360, 100}, "Free");
     popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+    // A close button without a mark reads as a plain red square.
+    Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
     using L = UiLayout;
     using P = UiPalette;
     L::Apply(root, {
@@ -189,6 +191,7 @@ void BuildContinueLoseHeartPopup(GameObject& root) {
         L::Paint("BtnReviveAds", L::Colored(P::Primary)),
         L::Paint("BtnReviveAds/Label", L::Label(60)),
         L::Paint("BtnClose", L::Colored(P::Close)),
+        L::Paint("BtnClose/Label", L::Label(64)),
     });
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

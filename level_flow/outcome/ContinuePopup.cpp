@@ -645,6 +645,7 @@ void BuildContinuePopup(GameObject& root) {
     popup->txtReviveCost =
         Ui::TextChild(popup->btnReviveCoin->gameObject(), "TxtReviveCost", {40, 0}, {200, 100}, "0");
     popup->btnReviveAds = Ui::ButtonChild(*body, "BtnReviveAds", {200, -300}, {360, 150});
+    Ui::TextChild(popup->btnReviveAds->gameObject(), "Label", {0, 0}, {320, 100}, "Free");
     popup->btnReviveNightmare = Ui::ButtonChild(*nightmare, "BtnReviveNightmare", {0, -300}, {500, 150});
     popup->txtNightmareReviveCost = Ui::TextChild(popup->btnReviveNightmare->gameObject(),
                                                   "TxtNightmareReviveCost", {40, 0}, {200, 100}, "0");
@@ -652,6 +653,8 @@ void BuildContinuePopup(GameObject& root) {
     popup->objNightmareReviveOldCost = oldCost;
     popup->txtNightmareReviveOldCost = Ui::TextChild(*oldCost, "TxtOldCost", {0, 0}, {200, 60}, "0");
     popup->btnClose = Ui::ButtonChild(*body, "BtnClose", {380, 540}, {100, 100});
+    // A close button without a mark reads as a plain red square.
+    Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
 
     GameObject* banners = Ui::Child(root, "BannerArea", {0, 700}, {1000, 360});
     popup->bannerArea = banners->AddComponent<ContinueBannerArea>();
@@ -671,10 +674,14 @@ void BuildContinuePopup(GameObject& root) {
         L::Paint("Panel/BtnReviveCoin", L::Colored(P::Play)),
         L::Paint("Panel/BtnReviveCoin/TxtReviveCost", L::Label(60)),
         L::Paint("Panel/BtnReviveAds", L::Colored(P::Primary)),
+        L::Paint("Panel/BtnReviveAds/Label", L::Label(60)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare", L::Colored(P::Play)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare/TxtNightmareReviveCost", L::Label(60)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare/OldCost/TxtOldCost", L::Label(36)),
         L::Paint("Panel/BtnClose", L::Colored(P::Close)),
+        L::Paint("Panel/BtnClose/Label", L::Label(64)),
+        // In the top corner: centred, the coins covered the level's title under the dim.
+        L::At("CoinBar", L::TopRight, {-40, -40}, {360, 100}),
     });
 
     // Pushed popups start hidden; the framework shows them.

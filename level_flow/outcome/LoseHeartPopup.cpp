@@ -207,6 +207,8 @@ void BuildLoseHeartPopup(GameObject& root) {
     popup->btnQuit = Ui::ButtonChild(root, "BtnQuit", {0, -420}, {420, 140});
     Ui::TextChild(popup->btnQuit->gameObject(), "Label", {0, 0}, {360, 100}, "Quit");
     popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+    // A close button without a mark reads as a plain red square.
+    Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
 
     using L = UiLayout;
     using P = UiPalette;
@@ -220,6 +222,7 @@ void BuildLoseHeartPopup(GameObject& root) {
         L::Paint("BtnQuit", L::Colored(P::Close)),
         L::Paint("BtnQuit/Label", L::Label(64)),
         L::Paint("BtnClose", L::Colored(P::Close)),
+        L::Paint("BtnClose/Label", L::Label(64)),
     });
 
     // Pushed popups start hidden; the framework shows them.

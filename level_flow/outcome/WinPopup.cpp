@@ -457,7 +457,8 @@ void BuildWinPopup(GameObject& root) {
     using P = UiPalette;
     L::Apply(root, {
         L::Fill("", {0, 0}, L::Colored(P::Dim)),
-        L::Paint("Content/Title", L::Label(96, P::Coin)),
+        // "LEVEL COMPLETED" at 96 ran wider than its 800-unit line.
+        L::Paint("Content/Title", L::Label(76, P::Coin)),
         L::Paint("Content/TxtCoin", L::Label(110, P::Coin)),
         L::Paint("Content/MultiBar", L::Colored(P::Bar)),
         L::Paint("Content/MultiBar/Multiply0", L::Label(44)),
@@ -472,6 +473,8 @@ void BuildWinPopup(GameObject& root) {
         L::Paint("Content/ButtonContainer/AdsContainer/BtnAdsGray/TxtMultiCoinGray", L::Label(60)),
         L::Paint("Content/ButtonContainer/BtnNext", L::Colored(P::Primary)),
         L::Paint("Content/ButtonContainer/BtnNext/Label", L::Label(56)),
+        // In the top corner: centred, the coins covered the level's title under the dim.
+        L::At("CoinBar", L::TopRight, {-40, -40}, {360, 100}),
     });
 
     // Pushed popups start hidden; the framework shows them.
