@@ -29,6 +29,16 @@ class LevelSceneTest : public ::testing::Test {
   protected:
     // Call with ASSERT_NO_FATAL_FAILURE from SetUp.
     void StartLevelScene(bool withScreen) {
+        BuildLevelScene(withScreen);
+        if (HasFatalFailure()) return;
+        manager->LoadLevel();
+        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
+        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+    }
+
+    // The level scene as its load makes it, before its level is loaded (the scene's first
+    // frames). Call with ASSERT_NO_FATAL_FAILURE.
+    void BuildLevelScene(bool withScreen) {
         platform::Input::Reset();
         engine = std::make_unique<platform::Engine>();
         platform::Random::InitState(1);  // the same deal of box colours every run
@@ -55,10 +65,8 @@ class LevelSceneTest : public ::testing::Test {
             GameplayInput::Build();
             if (withScreen) screen = GameUIController::BuildDefault();
         }
-        manager->LoadLevel();
-        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
-        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
     }
+
     void TearDown() override {
         platform::TouchGestures::SetGuiHitTest({});
         LevelExitGate::ResetForTests();

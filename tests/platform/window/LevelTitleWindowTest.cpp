@@ -28,30 +28,7 @@ class LevelTitleWindowTest : public LevelSceneTest {
   protected:
     // The level scene as it is loaded, its level not loaded yet (the scene's first frames).
     void SetUp() override {
-        platform::Input::Reset();
-        engine = std::make_unique<platform::Engine>();
-        platform::Random::InitState(1);
-        engine->Tick();
-        LevelTemplates::Register();
-        LevelExitGate::ResetForTests();
-        BoosterButtonBar::ResetForTests();
-        TempData::IsNightmareLevel = false;
-        TempData::IsGameplayClicked = false;
-        GameData::Install(GameData::CreateGameData());
-        GameData::Instance()->level = 1;
-        GameConfig::EnsureRegistered();
-        auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
-        ASSERT_NE(config, nullptr);
-        GameplayScene::RegisterTemplates();
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
-            manager->gameConfig = config;
-            boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
-            manager->boxManager = GameplayScene::BuildPlayArea().boxes;
-            GameplayInput::Build();
-            screen = GameUIController::BuildDefault();
-        }
+        ASSERT_NO_FATAL_FAILURE(BuildLevelScene(true));
         std::string error;
         window = Window::Open(platform::window::WindowOptions{kWidth, kHeight, true, false}, &error);
         if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
