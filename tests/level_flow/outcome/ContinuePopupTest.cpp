@@ -22,6 +22,7 @@
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -444,7 +445,8 @@ TEST_F(ContinuePopupTest, DeclineWalksThroughEachLossThenEndsTheLevel) {
     EXPECT_FALSE(popup->HasShownResourceLoss()) << "one panel per tap";
     EXPECT_TRUE(Shown(panel->heartContainer));
     EXPECT_FALSE(Shown(popup->panelMain));
-    EXPECT_EQ(popup->txtContent->text(), "CONTINUE_LOSE");
+    EXPECT_EQ(popup->txtContent->text(), platform::LocalizationManager::Instance().GetTranslation("CONTINUE_LOSE"));
+    EXPECT_FALSE(popup->txtContent->text().empty());
     EXPECT_FLOAT_EQ(popup->panelLossRT->transform().localScale().x, 1.f);
 
     popup->OnClose();
