@@ -30,6 +30,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -641,10 +642,19 @@ void BuildContinuePopup(GameObject& root) {
     popup->panelLossRT = loss;
     ResourceLostPanel::BuildOn(*loss);
 
-    popup->btnReviveCoin = Ui::ButtonChild(*body, "BtnReviveCoin", {-200, -300}, {360, 150});
+    // The coin and advertisement revives share a row that centres whichever of them shows.
+    GameObject* buttons = Ui::Child(*body, "Buttons", {0, -300}, {800, 150});
+    auto* row = buttons->AddComponent<platform::HorizontalLayoutGroup>();
+    row->SetChildAlignment(platform::TextAnchor::MiddleCenter);
+    row->SetSpacing(40);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    popup->btnReviveCoin = Ui::ButtonChild(*buttons, "BtnReviveCoin", {0, 0}, {360, 150});
     popup->txtReviveCost =
         Ui::TextChild(popup->btnReviveCoin->gameObject(), "TxtReviveCost", {40, 0}, {200, 100}, "0");
-    popup->btnReviveAds = Ui::ButtonChild(*body, "BtnReviveAds", {200, -300}, {360, 150});
+    popup->btnReviveAds = Ui::ButtonChild(*buttons, "BtnReviveAds", {0, 0}, {360, 150});
     Ui::TextChild(popup->btnReviveAds->gameObject(), "Label", {0, 0}, {320, 100}, "Free");
     popup->btnReviveNightmare = Ui::ButtonChild(*nightmare, "BtnReviveNightmare", {0, -300}, {500, 150});
     popup->txtNightmareReviveCost = Ui::TextChild(popup->btnReviveNightmare->gameObject(),
@@ -671,10 +681,10 @@ void BuildContinuePopup(GameObject& root) {
         L::Paint("Panel/NightmareLevel/TxtNightmareTitle", L::Label(90, P::Dark)),
         L::Paint("Panel/NightmareLevel/TxtNightmareContent", L::Label(44, P::Dark)),
         L::Paint("Panel/TxtContent", L::Label(48, P::Dark)),
-        L::Paint("Panel/BtnReviveCoin", L::Colored(P::Play)),
-        L::Paint("Panel/BtnReviveCoin/TxtReviveCost", L::Label(60)),
-        L::Paint("Panel/BtnReviveAds", L::Colored(P::Primary)),
-        L::Paint("Panel/BtnReviveAds/Label", L::Label(60)),
+        L::Paint("Panel/Buttons/BtnReviveCoin", L::Colored(P::Play)),
+        L::Paint("Panel/Buttons/BtnReviveCoin/TxtReviveCost", L::Label(60)),
+        L::Paint("Panel/Buttons/BtnReviveAds", L::Colored(P::Primary)),
+        L::Paint("Panel/Buttons/BtnReviveAds/Label", L::Label(60)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare", L::Colored(P::Play)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare/TxtNightmareReviveCost", L::Label(60)),
         L::Paint("Panel/NightmareLevel/BtnReviveNightmare/OldCost/TxtOldCost", L::Label(36)),
