@@ -15,6 +15,7 @@
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
+#include "support/BenchFolder.h"
 
 namespace {
 
@@ -50,15 +51,13 @@ const Row kRuleRows[] = {
 constexpr int kRuleRowCount = static_cast<int>(sizeof(kRuleRows) / sizeof(kRuleRows[0]));
 
 struct Fixture {
-    std::filesystem::path root;
+    BenchFolder root;
     std::unique_ptr<platform::Engine> engine;
 
     Fixture() {
         // Made before the shared fixture so it outlives it: the engine's shutdown at exit raises
         // it, and the kit values the rules read listen to it.
         platform::Engine::destroyed();
-        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-        root = mkdtemp(pattern);
         auto table = root / "resources" / "RemoteConfig" / "RemoteConfigData.json";
         std::filesystem::create_directories(table.parent_path());
         std::ofstream out(table);
@@ -70,10 +69,7 @@ struct Fixture {
                 << ",\"DefaultValue\":\"" << kRuleRows[i].def << "\"}";
         out << "]}";
         out.close();
-        platform::EngineOptions options;
-        options.dataDir = root / "data";
-        options.resourceDir = root / "resources";
-        engine = std::make_unique<platform::Engine>(options);
+        engine = std::make_unique<platform::Engine>(root.Options(true));
         // Fetched values as a live game holds them.
         platform::DeviceStore& store = *engine->Store();
         store.SetString("inter_placement", R"({"win_level": true, "lose_level": false, "retry_level": true})");
@@ -91,7 +87,6 @@ struct Fixture {
         platform::Debug::SetLogEnabled(true);
         GameData::Install(nullptr);
         engine.reset();
-        std::filesystem::remove_all(root);
     }
 };
 

@@ -12,18 +12,17 @@
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/BenchFolder.h"
 
 namespace {
 
 constexpr int kRows = 400;
 
 struct Fixture {
-    std::filesystem::path root;
+    BenchFolder root;
     std::unique_ptr<platform::Engine> engine;
 
     Fixture() {
-        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-        root = mkdtemp(pattern);
         auto table = root / "resources" / "RemoteConfig" / "RemoteConfigData.json";
         std::filesystem::create_directories(table.parent_path());
         std::ofstream out(table);
@@ -37,10 +36,7 @@ struct Fixture {
         }
         out << "]}";
         out.close();
-        platform::EngineOptions options;
-        options.dataDir = root / "data";
-        options.resourceDir = root / "resources";
-        engine = std::make_unique<platform::Engine>(options);
+        engine = std::make_unique<platform::Engine>(root.Options(true));
         FirebaseManager::Instance();
         // Half the keys have a fetched copy, as after a first fetch that published some of them.
         for (int i = 0; i < kRows; i += 2) {
@@ -52,10 +48,7 @@ struct Fixture {
             }
         }
     }
-    ~Fixture() {
-        engine.reset();
-        std::filesystem::remove_all(root);
-    }
+    ~Fixture() { engine.reset(); }
 };
 
 Fixture& Shared() {

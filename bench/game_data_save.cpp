@@ -31,6 +31,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
+#include "support/BenchFolder.h"
 
 namespace {
 
@@ -116,19 +117,6 @@ RecordMaker MakerOf(const benchmark::State& state) {
     return state.range(0) == 0 ? &PlayedRecord : &FullRecord;
 }
 
-// A data directory of its own, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 platform::EngineOptions OptionsFor(const std::filesystem::path& dir) {
     platform::EngineOptions options;
     options.dataDir = dir;
@@ -149,8 +137,8 @@ void BM_GameDataToJson(benchmark::State& state) {
 BENCHMARK(BM_GameDataToJson)->ArgName("full")->Arg(0)->Arg(1);
 
 void BM_GameDataSave(benchmark::State& state) {
-    TempDir dir;
-    platform::Engine engine(OptionsFor(dir.path));
+    BenchFolder dir;
+    platform::Engine engine(OptionsFor(dir.path()));
     GameData::Install(MakerOf(state)());
     GameData* data = GameData::Instance();
     for (auto _ : state) {
@@ -169,8 +157,8 @@ BENCHMARK(BM_GameDataSave)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_GameDataLoad(benchmark::State& state) {
-    TempDir dir;
-    platform::Engine engine(OptionsFor(dir.path));
+    BenchFolder dir;
+    platform::Engine engine(OptionsFor(dir.path()));
     GameData::Install(MakerOf(state)());
     GameData::Save(true);
     for (auto _ : state) GameData::Load();
@@ -179,9 +167,9 @@ void BM_GameDataLoad(benchmark::State& state) {
 BENCHMARK(BM_GameDataLoad)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GameDataLoadFromFile(benchmark::State& state) {
-    TempDir dir;
+    BenchFolder dir;
     {
-        platform::Engine engine(OptionsFor(dir.path));
+        platform::Engine engine(OptionsFor(dir.path()));
         GameData::Install(MakerOf(state)());
         GameData::Save(true);
         GameData::Install(nullptr);
@@ -189,7 +177,7 @@ void BM_GameDataLoadFromFile(benchmark::State& state) {
     double openSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        platform::Engine engine(OptionsFor(dir.path));
+        platform::Engine engine(OptionsFor(dir.path()));
         const auto opened = Clock::now();
         GameData::Load();
         const auto loaded = Clock::now();
@@ -219,8 +207,8 @@ struct SaveCounter {
 };
 
 void BM_GameDataSavesPerLevelWin(benchmark::State& state) {
-    TempDir dir;
-    platform::Engine engine(OptionsFor(dir.path));
+    BenchFolder dir;
+    platform::Engine engine(OptionsFor(dir.path()));
     GameData::Install(MakerOf(state)());
     GameData* data = GameData::Instance();
     if (state.range(1) == 1) {
@@ -255,8 +243,8 @@ BENCHMARK(BM_GameDataSavesPerLevelWin)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_GameDataSavesPerPurchase(benchmark::State& state) {
-    TempDir dir;
-    platform::Engine engine(OptionsFor(dir.path));
+    BenchFolder dir;
+    platform::Engine engine(OptionsFor(dir.path()));
     GameData::Install(FullRecord());
     GameData* data = GameData::Instance();
     const std::vector<Reward> pack = {{Reward::Type::Coins, 1000},

@@ -11,31 +11,25 @@
 #include "framework/kit/KitInt.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
+#include "support/BenchFolder.h"
 
 namespace {
 
 constexpr int kOtherKeys = 300;
 
 struct Fixture {
-    std::filesystem::path root;
+    BenchFolder root;
     std::unique_ptr<platform::Engine> engine;
 
     Fixture() {
         // Made before the shared fixture so it outlives it: the engine's shutdown at exit raises
         // it, and the kit values listen to it.
         platform::Engine::destroyed();
-        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        platform::EngineOptions options;
-        options.dataDir = root / "data";
-        engine = std::make_unique<platform::Engine>(options);
+        engine = std::make_unique<platform::Engine>(root.Options(false));
         for (int i = 0; i < kOtherKeys; ++i) engine->Store()->SetInt("save_key_" + std::to_string(i), i);
         engine->Store()->Flush();
     }
-    ~Fixture() {
-        engine.reset();
-        std::filesystem::remove_all(root);
-    }
+    ~Fixture() { engine.reset(); }
 };
 
 Fixture& Shared() {

@@ -22,6 +22,7 @@
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/BenchFolder.h"
 
 namespace {
 
@@ -61,13 +62,11 @@ std::string BalanceText() {
 }
 
 struct Fixture {
-    std::filesystem::path root;
+    BenchFolder root;
     std::unique_ptr<platform::Engine> engine;
     GeneralConfig* config = nullptr;
 
     Fixture() {
-        char pattern[] = "/tmp/tanglory-bench-XXXXXX";
-        root = mkdtemp(pattern);
         const auto resources = root / "resources";
         std::filesystem::create_directories(resources / "RemoteConfig");
         {
@@ -85,10 +84,7 @@ struct Fixture {
             for (int id = 1; id <= kPositions; ++id) manifest << "Level" << id << "\\n";
             manifest << "\"}";
         }
-        platform::EngineOptions options;
-        options.dataDir = root / "data";
-        options.resourceDir = resources;
-        engine = std::make_unique<platform::Engine>(options);
+        engine = std::make_unique<platform::Engine>(root.Options(true));
         FirebaseManager::Instance();
         LevelPrefabManifest::Invalidate();
         engine->Store()->SetString(LevelProgressionOverrideParser::RemoteKey, ProgressionText());
@@ -112,7 +108,6 @@ struct Fixture {
         LevelBalanceOverrideService::Reset();
         LevelPrefabManifest::Invalidate();
         engine.reset();
-        std::filesystem::remove_all(root);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "BenchFolder.h"
 
 namespace bench {
 
@@ -58,7 +59,7 @@ inline HeaviestLevel FindHeaviestLevel() {
 }
 
 struct BootedGame {
-    std::filesystem::path dir;
+    BenchFolder folder;  // first, so the engine is gone (its store flushed) before the folder goes
     platform::Engine engine;
     HeaviestLevel level;
     bool ready = false;
@@ -71,15 +72,7 @@ struct BootedGame {
     }
 
     // A data directory of its own, so each benchmark boots a game from nothing.
-    static std::filesystem::path NewDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tanglory-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            pattern = (std::filesystem::temp_directory_path() / ("tanglory-bench-" + std::to_string(::getpid())))
-                          .string();
-        return pattern;
-    }
-
-    BootedGame() : dir(NewDataDir()), engine(Options(dir)) {
+    BootedGame() : engine(Options(folder.path())) {
         platform::Debug::SetLogEnabled(false);
         platform::Random::InitState(1);
         GameScenes::Register();
@@ -95,8 +88,6 @@ struct BootedGame {
     }
     ~BootedGame() {
         engine.Quit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     // Enters the heaviest level through the scene flow and runs until it takes taps.
