@@ -312,19 +312,31 @@ void BuildMoreHeartPopup(GameObject& root) {
     auto* group = root.AddComponent<platform::CanvasGroup>();
     auto* popup = root.AddComponent<MoreHeartPopup>();
     popup->canvasGroup = group;
+    // A panel with a title under what follows: bare over the dim screen, a lone number and a
+    // price told nothing of what the popup was for.
+    Ui::Child(root, "Panel");
+    Ui::TextChild(root, "TxtTitle", {0, 0}, {700, 110}, "More lives");
+    // The hearts left, written on a heart.
+    Ui::Child(root, "HeartIcon");
     popup->txtHeart = Ui::TextChild(root, "TxtHeart");
     popup->txtHeartQuantity = Ui::TextChild(root, "TxtHeartQuantity");
     popup->txtRefillNum = Ui::TextChild(root, "TxtRefillNum");
     popup->txtCountDownTextUI = CountdownChild(root, "TxtCountDown");
     popup->btnBuyCoin = Ui::ButtonChild(root, "BtnBuyCoin");
     popup->btnBuyCoin->transform().SetLocalPosition(platform::Vector3(-120.f, -180.f, 0.f));
+    // The price's coin: the price sits right of it.
+    Ui::Child(popup->btnBuyCoin->gameObject(), "CoinIcon");
     popup->txtRefillCost = Ui::TextChild(popup->btnBuyCoin->gameObject(), "TxtRefillCost");
     popup->btnBuyAds = Ui::ButtonChild(root, "BtnBuyAds");
     // The ad button's face: without it, it is a blank square beside the coin price.
     Ui::TextChild(popup->btnBuyAds->gameObject(), "Label", {0, 0}, {200, 100}, "Free");
     popup->btnBuyAdsCount = Ui::ButtonChild(root, "BtnBuyAdsCount");
+    // The limited offers say what they give above the count left today: a count alone read as
+    // a score.
+    Ui::TextChild(popup->btnBuyAdsCount->gameObject(), "Label", {0, 0}, {200, 70}, "Free");
     popup->txtAdsCount = Ui::TextChild(popup->btnBuyAdsCount->gameObject(), "TxtAdsCount");
     popup->btnBuyAdsGray = Ui::ButtonChild(root, "BtnBuyAdsGray");
+    Ui::TextChild(popup->btnBuyAdsGray->gameObject(), "Label", {0, 0}, {200, 70}, "Free");
     popup->txtAdsCountGray = Ui::TextChild(popup->btnBuyAdsGray->gameObject(), "TxtAdsCountGray");
     for (auto* ad : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get(), popup->btnBuyAdsGray.Get()})
         ad->transform().SetLocalPosition(platform::Vector3(120.f, -180.f, 0.f));
@@ -332,25 +344,32 @@ void BuildMoreHeartPopup(GameObject& root) {
     // A close button without a mark reads as a plain red square.
     Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
 
-    // The hearts and the refill time in the middle, the two ways to buy under them (at the places
-    // the buttons were given above), the close button top right.
+    // The title, the hearts and the refill time in the middle of the panel, the two ways to buy
+    // under them (at the places the buttons were given above), the close button in the panel's
+    // top right corner.
     using L = UiLayout;
     using P = UiPalette;
     L::Apply(root, {
         L::Fill("", {0, 0}, L::Colored(P::Dim)),
-        L::At("TxtHeart", L::Center, {0, 360}, {800, 120}, L::Label(84)),
-        L::At("TxtHeartQuantity", L::Center, {0, 200}, {400, 140}, L::Label(120, P::Heart)),
-        L::At("TxtRefillNum", L::Center, {0, 70}, {700, 80}, L::Label(44)),
-        L::At("TxtCountDown", L::Center, {0, -10}, {700, 80}, L::Label(44)),
+        L::At("Panel", L::Center, {0, 150}, {860, 840}, L::Colored(P::Panel)),
+        L::At("TxtTitle", L::Center, {0, 480}, {600, 110}, L::Label(80, P::Dark)),
+        L::At("HeartIcon", L::Center, {-90, 300}, {170, 170}, L::Colored(P::Heart)),
+        L::At("TxtHeart", L::Center, {-90, 300}, {170, 170}, L::Label(84)),
+        L::At("TxtHeartQuantity", L::Center, {90, 300}, {220, 140}, L::Label(100, P::Heart)),
+        L::At("TxtRefillNum", L::Center, {0, 150}, {700, 80}, L::Label(44, P::Dark)),
+        L::At("TxtCountDown", L::Center, {0, 70}, {700, 80}, L::Label(44, P::Dark)),
         L::At("BtnBuyCoin", L::Center, {-120, -180}, {220, 130}, L::Colored(P::Play)),
-        L::Fill("BtnBuyCoin/TxtRefillCost", {0, 0}, L::Label(52)),
+        L::At("BtnBuyCoin/CoinIcon", L::Center, {-65, 0}, {50, 50}, L::Colored(P::Coin)),
+        L::At("BtnBuyCoin/TxtRefillCost", L::Center, {25, 0}, {150, 100}, L::Label(52)),
         L::At("BtnBuyAds", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
         L::Fill("BtnBuyAds/Label", {0, 0}, L::Label(52)),
         L::At("BtnBuyAdsCount", L::Center, {120, -180}, {220, 130}, L::Colored(P::Primary)),
-        L::Fill("BtnBuyAdsCount/TxtAdsCount", {0, 0}, L::Label(52)),
+        L::At("BtnBuyAdsCount/Label", L::Center, {0, 22}, {200, 70}, L::Label(48)),
+        L::At("BtnBuyAdsCount/TxtAdsCount", L::Center, {0, -35}, {200, 50}, L::Label(36)),
         L::At("BtnBuyAdsGray", L::Center, {120, -180}, {220, 130}, L::Colored(P::Secondary)),
-        L::Fill("BtnBuyAdsGray/TxtAdsCountGray", {0, 0}, L::Label(52)),
-        L::At("BtnClose", L::Center, {380, 460}, {100, 100}, L::Colored(P::Close)),
+        L::At("BtnBuyAdsGray/Label", L::Center, {0, 22}, {200, 70}, L::Label(48)),
+        L::At("BtnBuyAdsGray/TxtAdsCountGray", L::Center, {0, -35}, {200, 50}, L::Label(36)),
+        L::At("BtnClose", L::Center, {365, 505}, {100, 100}, L::Colored(P::Close)),
         L::Fill("BtnClose/Label", {0, 0}, L::Label(64)),
     });
 }

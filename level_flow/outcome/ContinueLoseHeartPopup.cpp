@@ -172,26 +172,36 @@ using Ui = UiTemplate;
 
 void BuildContinueLoseHeartPopup(GameObject& root) {
     auto* popup = root.AddComponent<ContinueLoseHeartPopup>();
-    Ui::TextChild(root, "Title", {0, 520}, {800, 120}, "CONTINUE?");
-    popup->btnReviveCoin = Ui::ButtonChild(root, "BtnReviveCoin", {0, -300}, {420, 140});
+    // A panel under the title, the words and the buttons: over the bare level they were lost in
+    // the model and the box row.
+    GameObject* panel = Ui::Child(root, "Panel");
+    Ui::TextChild(*panel, "Title", {0, 0}, {600, 120}, "CONTINUE?");
+    Ui::TextChild(*panel, "TxtContent", {0, 0}, {760, 160}, "Keep playing, or give up and lose a life.");
+    popup->btnReviveCoin = Ui::ButtonChild(*panel, "BtnReviveCoin", {0, 0}, {420, 140});
+    // The price's coin: the price sits right of it.
+    Ui::Child(popup->btnReviveCoin->gameObject(), "CoinIcon");
     popup->txtReviveCost =
         Ui::TextChild(popup->btnReviveCoin->gameObject(), "TxtReviveCost", {40, 0}, {240, 100}, "0");
-    popup->btnReviveAds = Ui::ButtonChild(root, "BtnReviveAds", {0, -470}, {420, 140});
+    popup->btnReviveAds = Ui::ButtonChild(*panel, "BtnReviveAds", {0, 0}, {420, 140});
     Ui::TextChild(popup->btnReviveAds->gameObject(), "Label", {0, 0}, {360, 100}, "Free");
-    popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+    popup->btnClose = Ui::ButtonChild(*panel, "BtnClose", {0, 0}, {100, 100});
     // A close button without a mark reads as a plain red square.
     Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
     using L = UiLayout;
     using P = UiPalette;
     L::Apply(root, {
         L::Fill("", {0, 0}, L::Colored(P::Dim)),
-        L::Paint("Title", L::Label(90)),
-        L::Paint("BtnReviveCoin", L::Colored(P::Play)),
-        L::Paint("BtnReviveCoin/TxtReviveCost", L::Label(60)),
-        L::Paint("BtnReviveAds", L::Colored(P::Primary)),
-        L::Paint("BtnReviveAds/Label", L::Label(60)),
-        L::Paint("BtnClose", L::Colored(P::Close)),
-        L::Paint("BtnClose/Label", L::Label(64)),
+        L::At("Panel", L::Center, {0, 40}, {900, 900}, L::Colored(P::Panel)),
+        L::At("Panel/Title", L::Top, {0, -50}, {600, 120}, L::Label(90, P::Dark)),
+        L::At("Panel/TxtContent", L::Top, {0, -200}, {760, 160}, L::Label(52, P::Dark)),
+        L::At("Panel/BtnReviveCoin", L::Center, {0, -60}, {420, 140}, L::Colored(P::Play)),
+        L::At("Panel/BtnReviveCoin/CoinIcon", L::Center, {-120, 0}, {80, 80}, L::Colored(P::Coin)),
+        L::Paint("Panel/BtnReviveCoin/TxtReviveCost", L::Label(60)),
+        L::At("Panel/BtnReviveAds", L::Center, {0, -240}, {420, 140}, L::Colored(P::Primary)),
+        L::Paint("Panel/BtnReviveAds/Label", L::Label(60)),
+        // In the panel's corner, clear of the title's line.
+        L::At("Panel/BtnClose", L::TopRight, {-20, -20}, {100, 100}, L::Colored(P::Close)),
+        L::Paint("Panel/BtnClose/Label", L::Label(64)),
     });
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);

@@ -200,13 +200,14 @@ void BuildLoseHeartPopup(GameObject& root) {
 
     GameObject* loss = Ui::Child(root, "PanelLoss", {0, 100}, {860, 600});
     popup->panelLossRT = Ui::RectOf(*loss);
-    Ui::TextChild(*loss, "TxtLose", {0, 220}, {760, 100}, "You will lose:");
+    Ui::TextChild(*loss, "TxtLose", {0, 220}, {560, 100}, "You will lose:");
     ResourceLostPanel::BuildOn(*loss);
     loss->SetActive(false);
 
     popup->btnQuit = Ui::ButtonChild(root, "BtnQuit", {0, -420}, {420, 140});
     Ui::TextChild(popup->btnQuit->gameObject(), "Label", {0, 0}, {360, 100}, "Quit");
-    popup->btnClose = Ui::ButtonChild(root, "BtnClose", {380, 520}, {100, 100});
+    // In the panels' top right corner: beside the title it covered the title's end.
+    popup->btnClose = Ui::ButtonChild(root, "BtnClose", {365, 335}, {100, 100});
     // A close button without a mark reads as a plain red square.
     Ui::TextChild(popup->btnClose->gameObject(), "Label", {0, 0}, {100, 100}, "X");
 

@@ -156,7 +156,10 @@ ResourceLostPanel* ResourceLostPanel::BuildOn(platform::GameObject& root) {
     auto* panel = root.AddComponent<ResourceLostPanel>();
 
     panel->heartContainer = Ui::Child(root, "Heart", {0, 0}, {200, 200});
-    Ui::Child(*panel->heartContainer, "HeartIcon", {0, 0}, {160, 160})->AddComponent<platform::Image>();
+    platform::GameObject* heartIcon = Ui::Child(*panel->heartContainer, "HeartIcon", {0, 0}, {160, 160});
+    heartIcon->AddComponent<platform::Image>();
+    // Without heart art a bare red square says nothing: the mark tells a life is lost.
+    Ui::TextChild(*heartIcon, "TxtHeart", {0, 0}, {160, 160}, "-1");
 
     platform::GameObject* collectibles = Ui::Child(root, "Collectibles", {0, 0}, {600, 200});
     panel->collectibleContainer = collectibles;
@@ -188,6 +191,7 @@ ResourceLostPanel* ResourceLostPanel::BuildOn(platform::GameObject& root) {
     using P = UiPalette;
     L::Apply(root, {
         L::Paint("Heart/HeartIcon", L::Colored(P::Heart)),
+        L::Paint("Heart/HeartIcon/TxtHeart", L::Label(72)),
         L::Paint("Collectibles/Key/TxtKey", L::Label(44, P::Dark)),
         L::Paint("Collectibles/Pickaxes/TxtPickaxes", L::Label(44, P::Dark)),
         L::Paint("StreakBonus/Icon", L::Colored(P::Coin)),

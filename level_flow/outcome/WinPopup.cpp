@@ -436,7 +436,10 @@ void BuildWinPopup(GameObject& root) {
     GameObject* buttons =
         Ui::Child(*content, "ButtonContainer", {0, popup->posYBtnContainerHigh}, {760, 400});
     popup->btnContainer = Ui::RectOf(*buttons);
-    GameObject* ads = Ui::Child(*buttons, "AdsContainer", {0, 0}, {600, 160});
+    // Both rows inside the container's 400 units: at its low place (under the multiplier bar)
+    // the container's centre is 771 under the screen's, and a Next 180 under that ran off the
+    // bottom of a 1920-unit screen.
+    GameObject* ads = Ui::Child(*buttons, "AdsContainer", {0, 60}, {600, 160});
     popup->btnAdsContainer = ads;
     popup->btnNextAds = Ui::ButtonChild(*ads, "BtnNextAds", {0, 0}, {560, 150});
     popup->txtMultiCoin =
@@ -444,7 +447,7 @@ void BuildWinPopup(GameObject& root) {
     popup->btnAdsGray = Ui::ButtonChild(*ads, "BtnAdsGray", {0, 0}, {560, 150});
     popup->txtMultiCoinGray =
         Ui::TextChild(popup->btnAdsGray->gameObject(), "TxtMultiCoinGray", {40, 0}, {300, 100}, "40");
-    popup->btnNext = Ui::ButtonChild(*buttons, "BtnNext", {0, -180}, {360, 120});
+    popup->btnNext = Ui::ButtonChild(*buttons, "BtnNext", {0, -100}, {360, 120});
     Ui::TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
 
     popup->objfConfetti = Ui::Child(root, "Confetti", {0, 600}, {1080, 600});
