@@ -16,20 +16,35 @@ using platform::AnalyticsParameter;
 
 namespace {
 
+// What the backend answers an event sent before its dependency check passed, word for word.
+constexpr const char* kNotReady = "LogEvent: the analytics backend is not ready (dependency check not passed)";
+
+void ReportNotSent(const char* name, const char* why) {
+    // Until the backend has started, every event of a level fails the same way: the first
+    // failure of a kind is a warning, the repeats are plain log lines.
+    static std::set<std::string> warned;
+    const std::string line = std::string("[Metricove] ") + name + " not sent: " + why;
+    if (warned.insert(name).second)
+        platform::Debug::LogWarning(line);
+    else
+        platform::Debug::Log(line);
+}
+
 void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
     // A day on which an event goes out is an active day (the ad pacing rules read the count).
     Metricove::Data().CheckActiveDay();
+    platform::IAnalyticsService& analytics = platform::Services::Analytics();
+    // The backend refuses every event until it is ready; asking first spares a thrown and caught
+    // exception per event (the level's progress events come while it starts). Nothing is kept
+    // either way and the same line is logged.
+    if (!analytics.IsReady()) {
+        ReportNotSent(name, kNotReady);
+        return;
+    }
     try {
-        platform::Services::Analytics().LogEvent(name, parameters);
+        analytics.LogEvent(name, parameters);
     } catch (const std::exception& e) {
-        // Until the backend has started, every event of a level fails the same way: the first
-        // failure of a kind is a warning, the repeats are plain log lines.
-        static std::set<std::string> warned;
-        const std::string line = std::string("[Metricove] ") + name + " not sent: " + e.what();
-        if (warned.insert(name).second)
-            platform::Debug::LogWarning(line);
-        else
-            platform::Debug::Log(line);
+        ReportNotSent(name, e.what());
     }
 }
 

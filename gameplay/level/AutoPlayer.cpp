@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "gameplay/level/GameManager.h"
@@ -101,6 +102,27 @@ const Candidate* BoxedChoice(const GameManager& manager, const Survey& survey) {
     return best;
 }
 
+// BoxedChoice without looking at every piece: a piece is cast for only when its colour has free
+// slots and it would beat the best found so far (fewer free slots; the first wins ties), since
+// none other can change the choice. The same piece and point as BoxedChoice(Look()), for far fewer
+// ray casts: most colours have no box open.
+std::optional<Candidate> FirstBoxedChoice(const GameManager& manager) {
+    std::optional<Candidate> best;
+    int32_t bestFree = 0;
+    for (RuviPartInfo* info : manager.GetAllPartInfos()) {
+        RuviPart* part = ReachablePiece(manager, info);
+        if (!part) continue;
+        const RuviColor color = info->Color();
+        const int32_t free = manager.CountMissingSlotsInBoxes(color);
+        if (free <= 0 || (best && free >= bestFree)) continue;
+        if (auto point = AutoPlayer::ScreenPointOf(*part)) {
+            best = Candidate{part, color, *point};
+            bestFree = free;
+        }
+    }
+    return best;
+}
+
 // A visible piece that must wait. Safest is a colour already waiting (the next box of it takes the
 // whole group), then the colour most on show (its box comes soonest and fills at once).
 const Candidate* WaitingChoice(const Survey& survey) {
@@ -177,8 +199,8 @@ std::optional<Vector2> AutoPlayer::ScreenPointOf(const RuviPart& part) {
 RuviPart* AutoPlayer::ChoosePiece() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;
+    if (const std::optional<Candidate> boxed = FirstBoxedChoice(*manager)) return boxed->part;
     const Survey survey = Look(*manager);
-    if (const Candidate* boxed = BoxedChoice(*manager, survey)) return boxed->part;
     const Candidate* waiting = WaitingChoice(survey);
     return waiting ? waiting->part : nullptr;
 }
@@ -240,8 +262,10 @@ bool AutoPlayer::TapOnce() {
         return false;
     }
 
-    const Survey survey = Look(*manager);
-    const Candidate* choice = BoxedChoice(*manager, survey);
+    // Most looks find a piece for a box; only without one is the whole survey needed.
+    const std::optional<Candidate> boxed = FirstBoxedChoice(*manager);
+    const Survey survey = boxed ? Survey{} : Look(*manager);
+    const Candidate* choice = boxed ? &*boxed : BoxedChoice(*manager, survey);
     // Better to turn the model than to fill the waiting area while a piece that fits a box is out
     // of sight; two misses in a row mean the view is bad.
     const bool search = !choice && survey.hiddenForABox && searching_ < searchTurns;

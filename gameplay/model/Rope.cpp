@@ -202,32 +202,40 @@ Vector3 Rope::ComputeTopWorld(const Slot* target, const platform::Camera* ortho,
     return ray.GetPoint(enter);
 }
 
-Vector3 Rope::ComputeSagSwayPoint(float t, const Vector3& top, const Vector3& bottom, float p) const {
+Rope::SwayFrame Rope::SwayFrameAt(const Vector3& top, const Vector3& bottom, float p) const {
+    SwayFrame frame;
     const double now = platform::Time::timeAsDouble();
-    const Vector3 d = bottom - top;
-    const Vector3 direction = NormalizedOrZero(d);
-    const Vector3 side = NormalizedOrZero(glm::cross(direction, Vector3(0.f, 1.f, 0.f)));
+    frame.top = top;
+    frame.d = bottom - top;
+    const Vector3 direction = NormalizedOrZero(frame.d);
+    frame.side = NormalizedOrZero(glm::cross(direction, Vector3(0.f, 1.f, 0.f)));
     const float fade = isRetracting ? 1.f - Progress(now, retractStartTime, retractDuration) : 1.f - p;
     const float amplitude = isRetracting ? swayAmplitude * retractSwayMultiplier : swayAmplitude;
     const float frequency = isRetracting ? swayFrequency * retractFrequencyMultiplier : swayFrequency;
-    const auto wave = static_cast<float>(
-        std::sin(static_cast<double>(t) * std::numbers::pi + now * static_cast<double>(frequency)));
-    return top + d * Clamp01(t) + Vector3(0.f, -1.f, 0.f) * sagAmount + side * (fade * amplitude * wave);
+    frame.phase = now * static_cast<double>(frequency);
+    frame.sag = Vector3(0.f, -1.f, 0.f) * sagAmount;
+    frame.swing = fade * amplitude;
+    return frame;
+}
+
+Vector3 Rope::SagSwayPointIn(const SwayFrame& frame, float t) {
+    const auto wave = static_cast<float>(std::sin(static_cast<double>(t) * std::numbers::pi + frame.phase));
+    return frame.top + frame.d * Clamp01(t) + frame.sag + frame.side * (frame.swing * wave);
+}
+
+Vector3 Rope::ComputeSagSwayPoint(float t, const Vector3& top, const Vector3& bottom, float p) const {
+    return SagSwayPointIn(SwayFrameAt(top, bottom, p), t);
 }
 
 void Rope::PlacePoints() {
     const float p = ruviPart ? Clamp01(ruviPart->DissolveProgress()) : 0.f;
-    for (int k = 0; k < defaultNumPoint; ++k) {
-        Vector3 position;
-        if (k == 0)
-            position = topWorld;
-        else if (k == defaultNumPoint - 1)
-            position = bottomWorld;
-        else
-            position = ComputeSagSwayPoint(static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1),
-                                           topWorld, bottomWorld, p);
-        cachedPoints[static_cast<size_t>(k)].position = position;
-    }
+    // The inner points share the frame's direction, side and wave phase: worked out once.
+    const SwayFrame frame = SwayFrameAt(topWorld, bottomWorld, p);
+    cachedPoints[0].position = topWorld;
+    for (int k = 1; k < defaultNumPoint - 1; ++k)
+        cachedPoints[static_cast<size_t>(k)].position =
+            SagSwayPointIn(frame, static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1));
+    cachedPoints[static_cast<size_t>(defaultNumPoint - 1)].position = bottomWorld;
     if (platform::SplineComputer* s = spline.Get()) s->SetPoints(cachedPoints, platform::SplineSpace::World);
 }
 

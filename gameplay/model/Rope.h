@@ -124,6 +124,18 @@ class Rope : public platform::Behaviour, public IPoolable {
                                           float p) const;
 
   private:
+    // What the inner points of one frame share: the span from top to bottom, its sideways
+    // direction, the sag, the wave's time phase and its swing (fade times amplitude).
+    struct SwayFrame {
+        platform::Vector3 top{0.f};
+        platform::Vector3 d{0.f};
+        platform::Vector3 side{0.f};
+        platform::Vector3 sag{0.f};
+        double phase = 0.0;
+        float swing = 0.f;
+    };
+    SwayFrame SwayFrameAt(const platform::Vector3& top, const platform::Vector3& bottom, float p) const;
+    static platform::Vector3 SagSwayPointIn(const SwayFrame& frame, float t);
     void PlacePoints();
     std::shared_ptr<const RopeRingBakeData> bake_;
     std::array<platform::SplinePoint, defaultNumPoint> cachedPoints;

@@ -28,28 +28,22 @@ Vibrator& Vibrator::Device() {
 }
 
 bool Vibrator::hasVibrator() const {
-    std::lock_guard lock(mutex_);
-    return hasVibrator_;
+    return hasVibrator_.load(std::memory_order_relaxed);
 }
 void Vibrator::SetHasVibrator(bool has) {
-    std::lock_guard lock(mutex_);
-    hasVibrator_ = has;
+    hasVibrator_.store(has, std::memory_order_relaxed);
 }
 bool Vibrator::hasAmplitudeControl() const {
-    std::lock_guard lock(mutex_);
-    return hasAmplitudeControl_;
+    return hasAmplitudeControl_.load(std::memory_order_relaxed);
 }
 void Vibrator::SetHasAmplitudeControl(bool has) {
-    std::lock_guard lock(mutex_);
-    hasAmplitudeControl_ = has;
+    hasAmplitudeControl_.store(has, std::memory_order_relaxed);
 }
 int Vibrator::apiLevel() const {
-    std::lock_guard lock(mutex_);
-    return apiLevel_;
+    return apiLevel_.load(std::memory_order_relaxed);
 }
 void Vibrator::SetApiLevel(int level) {
-    std::lock_guard lock(mutex_);
-    apiLevel_ = level;
+    apiLevel_.store(level, std::memory_order_relaxed);
 }
 
 double Vibrator::Now() const {
@@ -58,7 +52,7 @@ double Vibrator::Now() const {
 
 bool Vibrator::Accept(VibrationRecord record) {
     std::lock_guard lock(mutex_);
-    if (!hasVibrator_) return false;
+    if (!hasVibrator_.load(std::memory_order_relaxed)) return false;
     record.seconds = Now();
     record.thread = std::this_thread::get_id();
     // Every request replaces what vibrates.

@@ -9,6 +9,7 @@
 // so tests can stand for any phone. A phone without a vibrator ignores every call.
 //
 // Thread-safe: timed pulse lists call it from worker threads.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -91,9 +92,11 @@ class Vibrator {
 
     mutable std::mutex mutex_;
     std::chrono::steady_clock::time_point start_;
-    bool hasVibrator_ = true;
-    bool hasAmplitudeControl_ = true;
-    int apiLevel_ = 33;
+    // The device's settings are read on every request (the game asks all three before each
+    // pulse): atomics, so a read takes no lock. Each stands alone; none guards other state.
+    std::atomic<bool> hasVibrator_{true};
+    std::atomic<bool> hasAmplitudeControl_{true};
+    std::atomic<int> apiLevel_{33};
     // The newest records, oldest first; a deque drops the oldest without moving the rest.
     std::deque<VibrationRecord> records_;
     // When the current vibration ends (seconds), or none; infinity while repeating.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -51,23 +52,48 @@ void SplineComputer::SetSampleRate(int rate) {
 }
 
 void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace space) {
-    // One inverse of the object's placement serves every point (a thread sets its points each
-    // frame), and points that come out as they were leave the spline unchanged.
-    const bool world = space == SplineSpace::World;
-    Matrix4x4 toLocal(1.f);
-    Quaternion inverseRotation(1, 0, 0, 0);
-    if (world) {
+    if (space == SplineSpace::World) {
+        // A thread sets its points every frame and only a drawing front end reads them: the
+        // points and the object's placement as it is now are kept, and taken into local space
+        // when next read (the same operations then as now, so the same local points).
         const Transform& t = transform();
-        toLocal = t.worldToLocalMatrix();
-        inverseRotation = glm::inverse(t.rotation());
+        pendingToLocal_ = t.worldToLocalMatrix();
+        pendingInverseRotation_ = glm::inverse(t.rotation());
+        pending_.assign(points.begin(), points.end());
+        hasPending_ = true;
+        return;
     }
+    ApplyPending();
+    Assign(points, false, Matrix4x4(1.f), Quaternion(1, 0, 0, 0));
+}
+
+void SplineComputer::ApplyPending() {
+    if (!hasPending_) return;
+    hasPending_ = false;
+    Assign(pending_, true, pendingToLocal_, pendingInverseRotation_);
+}
+
+void SplineComputer::Assign(std::span<const SplinePoint> points, bool world, const Matrix4x4& toLocal,
+                            const Quaternion& inverseRotation) {
+    // One inverse of the object's placement serves every point, and points that come out as
+    // they were leave the spline unchanged.
     bool changed = points.size() != points_.size();
     if (changed) points_.resize(points.size());
+    // Points mostly share one normal (a thread's are all up): a normal with the same bits as the
+    // one before turns into the same bits, so it is turned once.
+    Vector3 lastNormal(0.f);
+    Vector3 lastTurned(0.f);
+    bool haveTurned = false;
     for (size_t i = 0; i < points.size(); ++i) {
         SplinePoint local = points[i];
         if (world) {
             local.position = Vector3(toLocal * Vector4(local.position, 1.f));
-            local.normal = inverseRotation * local.normal;
+            if (!haveTurned || std::memcmp(&lastNormal, &local.normal, sizeof(Vector3)) != 0) {
+                lastNormal = local.normal;
+                lastTurned = inverseRotation * local.normal;
+                haveTurned = true;
+            }
+            local.normal = lastTurned;
         }
         if (points_[i] == local) continue;
         points_[i] = local;
@@ -77,6 +103,7 @@ void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace 
 }
 
 std::vector<SplinePoint> SplineComputer::GetPoints(SplineSpace space) const {
+    Resolve();
     std::vector<SplinePoint> out;
     out.reserve(points_.size());
     for (int i = 0; i < pointCount(); ++i) out.push_back(GetPoint(i, space));
@@ -84,6 +111,7 @@ std::vector<SplinePoint> SplineComputer::GetPoints(SplineSpace space) const {
 }
 
 void SplineComputer::SetPoint(int index, const SplinePoint& point, SplineSpace space) {
+    ApplyPending();
     if (index < 0 || index > pointCount()) {
         Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
                         std::to_string(pointCount()));
@@ -104,6 +132,7 @@ void SplineComputer::SetPoint(int index, const SplinePoint& point, SplineSpace s
 }
 
 void SplineComputer::SetPointPosition(int index, Vector3 position, SplineSpace space) {
+    ApplyPending();
     if (index < 0 || index >= pointCount()) {
         Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
                         std::to_string(pointCount()));
@@ -117,6 +146,7 @@ void SplineComputer::SetPointPosition(int index, Vector3 position, SplineSpace s
 }
 
 SplinePoint SplineComputer::GetPoint(int index, SplineSpace space) const {
+    Resolve();
     if (index < 0 || index >= pointCount()) {
         Debug::LogError("SplineComputer: no point " + std::to_string(index) + " of " +
                         std::to_string(pointCount()));
@@ -131,6 +161,7 @@ SplinePoint SplineComputer::GetPoint(int index, SplineSpace space) const {
 }
 
 SplineSample SplineComputer::EvaluateLocal(double percent) const {
+    Resolve();
     SplineSample s;
     percent = std::clamp(percent, 0.0, 1.0);
     s.percent = percent;
@@ -221,6 +252,7 @@ void SplineComputer::RebuildSampleSteps() const {
 }
 
 const std::vector<SplineSample>& SplineComputer::LocalSamples() const {
+    Resolve();
     if (samplesVersion_ == version_) return samples_;
     samplesVersion_ = version_;
     const int n = pointCount();

@@ -48,9 +48,9 @@ class SplineComputer : public Behaviour {
     int sampleRate() const { return sampleRate_; }
     void SetSampleRate(int rate);
 
-    int pointCount() const { return static_cast<int>(points_.size()); }
+    int pointCount() const { return static_cast<int>(hasPending_ ? pending_.size() : points_.size()); }
     // Replaces every point; world positions are taken into the object's space as it is now, and
-    // normals with them.
+    // normals with them (world points are kept with that placement and converted when first read).
     void SetPoints(std::span<const SplinePoint> points, SplineSpace space = SplineSpace::World);
     std::vector<SplinePoint> GetPoints(SplineSpace space = SplineSpace::World) const;
     // An index equal to the count appends; any other index outside the list is logged and ignored.
@@ -72,8 +72,12 @@ class SplineComputer : public Behaviour {
     // single point, none without points); recomputed only after a change.
     const std::vector<SplineSample>& LocalSamples() const;
     // Grows with every change of the points, the type or the sample rate (setting the points a
-    // spline already has is no change).
-    uint64_t version() const { return version_; }
+    // spline already has is no change). World points set again before anything read the spline
+    // count once, as the last of them against what was read.
+    uint64_t version() const {
+        Resolve();
+        return version_;
+    }
 
   private:
     // Where one evenly spaced sample falls: its segment, its place in it and the curve's weights
@@ -88,10 +92,23 @@ class SplineComputer : public Behaviour {
         float dw[4]{};
     };
     SplineSample EvaluateLocal(double percent) const;
+    // The world points set last, taken into local space (nothing when there are none waiting).
+    void ApplyPending();
+    // Readers are const; the spline is never made const, so the cast only reaches its own state.
+    void Resolve() const {
+        if (hasPending_) const_cast<SplineComputer*>(this)->ApplyPending();
+    }
+    void Assign(std::span<const SplinePoint> points, bool world, const Matrix4x4& toLocal,
+                const Quaternion& inverseRotation);
     void RebuildSampleSteps() const;
     void Touch() { ++version_; }
 
     std::vector<SplinePoint> points_;  // local space
+    // World points not yet taken into local space, with the placement they were set under.
+    std::vector<SplinePoint> pending_;
+    bool hasPending_ = false;
+    Matrix4x4 pendingToLocal_{1.f};
+    Quaternion pendingInverseRotation_{1, 0, 0, 0};
     SplineType type_ = SplineType::CatmullRom;
     int sampleRate_ = 10;
     uint64_t version_ = 1;

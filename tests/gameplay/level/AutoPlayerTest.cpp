@@ -12,6 +12,7 @@
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
+#include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/outcome/LevelExitGate.h"
@@ -66,6 +67,37 @@ TEST_F(AutoPlayerTest, WinsAnEasyLevelThroughTheTouchPathTurningTheModelForPiece
     EXPECT_EQ(player.Taps(), manager->InitialRuviCount()) << "each by one of the player's taps";
     EXPECT_GE(fingerTaps, player.Taps()) << "which came through the gesture hub";
     EXPECT_GT(player.Turns(), 0) << "the hidden pieces were brought into sight by drags";
+}
+
+// The player looks only at the pieces that could beat its best so far; its pick must still be the
+// one a look at every reachable piece in sight gives: the fewest free box slots, the first on ties.
+TEST_F(AutoPlayerTest, ItsPieceForABoxIsTheFullestBoxsFirstPieceInSightAmongAllPieces) {
+    auto fullLook = [&]() -> RuviPart* {
+        RuviPart* best = nullptr;
+        int32_t bestFree = 0;
+        for (RuviPartInfo* info : manager->GetAllPartInfos()) {
+            RuviPart* part = nullptr;
+            if (info->Priority() != 1 || !manager->TryGetPartByInfo(info, part) || !part) continue;
+            if (!part->isActiveAndEnabled() || part->IsDissolving() || !AutoPlayer::ScreenPointOf(*part)) continue;
+            const int32_t free = manager->CountMissingSlotsInBoxes(info->Color());
+            if (free > 0 && (!best || free < bestFree)) {
+                best = part;
+                bestFree = free;
+            }
+        }
+        return best;
+    };
+    AutoPlayer player;
+    int compared = 0;
+    for (int i = 0; i < 120 * 60 && !manager->IsGameOver(); ++i) {
+        engine->Tick();
+        if (RuviPart* expected = fullLook()) {
+            ASSERT_EQ(AutoPlayer::ChoosePiece(), expected) << "frame " << i;
+            ++compared;
+        }
+        player.Update(platform::Time::deltaTime());
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST_F(AutoPlayerTest, TouchesNothingWhileTheLevelTakesNoTap) {

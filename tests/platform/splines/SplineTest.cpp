@@ -76,6 +76,41 @@ TEST_F(SplineTest, WorldPointsAreKeptInTheObjectsSpace) {
     EXPECT_EQ(s->pointCount(), 3);
 }
 
+// World points wait to be taken into local space until the spline is read: they must come out
+// as the placement at their setting made them, whatever the object did before the read.
+TEST_F(SplineTest, WorldPointsTakeThePlacementAtTheirSettingThoughFirstReadAfterAMove) {
+    SplineComputer* s = MakeSpline({});
+    platform::Transform& t = s->transform();
+    t.SetPosition({10, 0, 0});
+    t.SetRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 0, 1)));
+    // A normal shared, then another, then the first again: each turned with the object.
+    const std::vector<SplinePoint> world{SplinePoint({10, 0, 0}, {0, 1, 0}), SplinePoint({10, 1, 0}, {0, 1, 0}),
+                                         SplinePoint({10, 2, 0}, {1, 0, 0}), SplinePoint({10, 3, 0}, {0, 1, 0})};
+    std::vector<SplinePoint> local;
+    for (const SplinePoint& p : world)
+        local.emplace_back(t.InverseTransformPoint(p.position), t.InverseTransformDirection(p.normal));
+    const uint64_t before = s->version();
+    s->SetPoints(world, SplineSpace::World);
+    t.SetPosition({0, 0, 0});
+    t.SetRotation(platform::Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(s->pointCount(), 4);
+    EXPECT_GT(s->version(), before);
+    for (size_t i = 0; i < local.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SplinePoint got = s->GetPoint(static_cast<int>(i), SplineSpace::Local);
+        ExpectNear(got.position, local[i].position);
+        ExpectNear(got.normal, local[i].normal);
+    }
+    // Set elsewhere and back before anything read them: nothing changed for a reader.
+    const uint64_t seen = s->version();
+    const std::vector<SplinePoint> now = s->GetPoints(SplineSpace::World);
+    s->SetPoints(std::vector<SplinePoint>{SplinePoint({5, 5, 5})}, SplineSpace::World);
+    EXPECT_EQ(s->pointCount(), 1);
+    s->SetPoints(now, SplineSpace::World);
+    EXPECT_EQ(s->version(), seen);
+    ExpectNear(s->GetPoint(3, SplineSpace::Local).position, local[3].position);
+}
+
 // A straight spline along +x: every ring of the tube lies at the channel's scaled radius from the
 // curve, tapering from minScale to maxScale, and every face points out of the tube.
 TEST_F(SplineTest, TubeFollowsTheSplineWithTheChannelScaleAndOutwardFaces) {
