@@ -24,6 +24,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "events/CycleSchedule.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleManager.h"
+#include "events/EventIndexStorage.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
 #include "framework/events/GameConst.h"
@@ -907,6 +911,35 @@ bool IsResourceDir(const std::filesystem::path& dir, std::string* error) {
     return false;
 }
 
+namespace {
+
+// The `events` command's lines: each configured event in the database's order, a duplicate id
+// where the manager registered it (its later entry).
+void PrintEvents() {
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    EventCycleDatabaseSO* database = cycles ? cycles->database.Get() : nullptr;
+    if (!database) {
+        Print("events: no event cycle manager or database");
+        return;
+    }
+    const auto text = [](platform::DateTime value) { return value.ToString("yyyy-MM-dd HH:mm:ss"); };
+    // Whole seconds: the fraction is only how far into its frame the boot stopped.
+    const auto seconds = [](platform::TimeSpan span) {
+        return platform::TimeSpan::FromTicks(span.Ticks() - span.Ticks() % platform::TimeSpan::TicksPerSecond);
+    };
+    for (const auto& config : database->events) {
+        if (!config || cycles->FindConfig(config->eventId) != config) continue;
+        UserEventCycleSnapshot snapshot;
+        if (!cycles->GetSnapshot(config->eventId, snapshot)) continue;
+        Print(fmt::format("event {} {}: joined={} window={}..{} active={} remaining={}", config->eventId,
+                          config->schedule->KindName(), EventIndexStorage::HasJoined(config->eventId),
+                          text(snapshot.cycleStartLocal), text(snapshot.cycleEndLocal), snapshot.isActiveNow,
+                          seconds(snapshot.remainingTime).ToString()));
+    }
+}
+
+}  // namespace
+
 int RunHost(const HostOptions& options) {
     Frames();  // listening before the first frame shows
     // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
@@ -1114,6 +1147,7 @@ int RunHost(const HostOptions& options) {
                     std::this_thread::sleep_until(next);
                 }
             }
+            if (options.listEvents && exitCode == 0) PrintEvents();
             if (play && play->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.

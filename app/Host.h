@@ -22,6 +22,12 @@
 // button when one waiting slot is left ("booster: <type> (<n> left)"); without it the player
 // taps pieces only.
 //
+// `events` boots as `boot` does, then prints one line per configured event, in the database's
+// order: "event <id> <kind>: joined=<true|false> window=<start>..<end> active=<true|false>
+// remaining=<d.hh:mm:ss>", times as "yyyy-MM-dd HH:mm:ss" on the event's clock (device-local, or
+// UTC for schedules that compute in UTC). Asking for a window records the event in the save's
+// event index (unjoined), as any snapshot does.
+//
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
 // zone prints the same lines every time, and a wait of half an hour passes in seconds. The
@@ -57,6 +63,9 @@ struct HostOptions {
     double afterSceneSeconds = 2.0;
     // Levels to play with the automatic player; none: boot only.
     std::optional<int> playLevels;
+    // After the boot, one line per configured event with its cycle window on the event's clock
+    // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
+    bool listEvents = false;
     // Seeds the game's random numbers (a run that repeats exactly); none: the engine's own seed.
     std::optional<uint32_t> seed;
     // The instant the device clock starts at in fixed-step mode (it then follows game time);

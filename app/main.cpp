@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
     // The game's jobs; without one the game plays one level.
     auto* boot = app.add_subcommand("boot", "boot the game: entry scene, services, loading, first scene")
                      ->fallthrough();
+    auto* events = app.add_subcommand("events",
+                                      "boot the game, then print each configured event's cycle window on its clock")
+                       ->fallthrough();
     auto* play =
         app.add_subcommand("play", "play levels with the automatic player, from where the save stands")
             ->fallthrough();
@@ -292,6 +295,7 @@ int main(int argc, char** argv) {
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (coins >= 0) options.coins = static_cast<int32_t>(coins);
-    if (!boot->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
+    options.listEvents = events->parsed();
+    if (!boot->parsed() && !events->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

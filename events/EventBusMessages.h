@@ -19,3 +19,8 @@ struct EventDeadlinesRebuiltEvent {};
 struct TokenCollectionGraceDisplayFinishedEvent {
     std::string eventId;
 };
+
+// An event's cycle window changed or a new cycle started.
+struct CycleWindowUpdatedEvent {
+    std::string eventId;
+};

@@ -1,31 +1,111 @@
 #pragma once
-// The live-ops event cycles: cycle windows, joining and home-entry processing. The cycle
-// framework comes with the event framework; until it runs there is no manager, Instance answers
-// none and the callers skip their cycle work. The instance is a plain pointer that the event
-// framework (or a test) installs.
-#include <optional>
+// The hub of the live-ops events: it registers every configured event, decides which clock each
+// event runs on, joins the player and answers the snapshot of an event's current window. One
+// live component, kept across scene loads; a second one destroys its own object.
+//
+// The remote lifecycle tables and their look-ups are inherited from EventCycleRemoteLifecycles,
+// so callers write EventCycleManager::FindCycleRemote and the like.
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "events/EventCycleSnapshot.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleRemoteLifecycles.h"
+#include "events/UserEventCycleSnapshot.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DateTimeOffset.h"
 #include "platform/time/TimeSpan.h"
 
-class EventCycleManager {
+class CycleSchedule;
+
+// The ids whose just-started flag also survives a restart (kept in GameData.cachedJustStartFlag).
+struct CachedJustStartFlagDefine {
+    static const std::set<std::string>& JustStartFlagCachedAllowList();
+};
+
+// What the manager needs of the trusted-time provider: whether one is present, whether it has
+// trusted time, and its current value. The production source reads the scene's TrustTimeProvider;
+// tests install their own.
+class EventTrustTimeSource {
   public:
-    virtual ~EventCycleManager() = default;
+    virtual ~EventTrustTimeSource() = default;
+    virtual bool IsPresent() = 0;
+    virtual bool IsTrusted() = 0;
+    // Only asked when present: the provider's time (its fallback time while not yet trusted).
+    virtual platform::DateTimeOffset Now() = 0;
+};
 
-    static EventCycleManager* Instance() { return instance_; }
-    // Installs the manager the game uses (none to remove it); the caller keeps it alive.
-    static void SetInstance(EventCycleManager* manager) { instance_ = manager; }
+class EventCycleManager : public platform::Behaviour, public EventCycleRemoteLifecycles {
+  public:
+    // The live manager, or none before it was created.
+    static EventCycleManager* Instance() { return instance_.Get(); }
+    static bool HasInstance() { return static_cast<bool>(instance_); }
 
-    // True when the event has a cycle configuration; an event not yet joined is then recorded as
-    // joined. No cycle configuration exists before the event framework, so this answers false.
+    // The event configurations; set before the component wakes (the boot loads
+    // "Configs/EventCycleDatabaseSO").
+    platform::Ref<EventCycleDatabaseSO> database;
+
+    // The event's current time: trusted time when its configuration asks for it and a provider
+    // exists, else device UTC for schedules that compute in UTC, else device-local time.
+    static platform::DateTime GetNowForEvent(const std::string& eventId);
+
+    // True when the id has a configuration; the first call records the player as joined.
     virtual bool EnsureJoined(const std::string& eventId);
-    // The event's current cycle, only when the player has joined it and, when a minimum is given,
-    // at least that much of the cycle is left. Least form: no cycles exist yet, so false and an
-    // empty snapshot.
-    virtual bool TryGetJoinedSnapshot(const std::string& eventId, EventCycleSnapshot& snapshot,
-                                      std::optional<platform::TimeSpan> minRemaining = std::nullopt);
+    // The configured or stored window of any configured event, joined or not.
+    virtual bool GetSnapshot(const std::string& eventId, UserEventCycleSnapshot& snapshot);
+    // As GetSnapshot, but only for events the player has joined (no index entry is added).
+    virtual bool TryGetJoinedSnapshot(const std::string& eventId, UserEventCycleSnapshot& snapshot);
+    // The next cycle start after now (or the current start when it lies ahead).
+    bool TryGetUpcomingCycleStart(const std::string& eventId, platform::DateTime& upcoming);
+    // The window the configuration gives for the time, ignoring stored windows.
+    bool TryGetConfiguredCycleWindowAt(const std::string& eventId, platform::DateTime time,
+                                       platform::DateTime& start, platform::DateTime& end,
+                                       int32_t& scheduleVersion);
+
+    // The configuration registered under the id, or none.
+    std::shared_ptr<EventCycleConfigSO> FindConfig(const std::string& eventId) const;
+    // The registered ids, sorted.
+    std::vector<std::string> ConfiguredEventIds() const;
+
+    // Just-started flags: raised when a cycle starts, read and consumed by the home flow.
+    void RiserJustStartedFlag(const std::string& eventId);
+    bool HasJustStartedFlag(const std::string& eventId) const;
+    bool ConsumeJustStartedFlag(const std::string& eventId);
+    void MarkCycleJustStartedFromRollback(const std::string& eventId);
+
+    // The trusted-time source; none restores the production source. The caller keeps it alive.
+    static void SetTrustTimeSource(EventTrustTimeSource* source);
+
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
-    static inline EventCycleManager* instance_ = nullptr;
+    struct Window {
+        platform::DateTime start;
+        platform::DateTime end;
+    };
+
+    static platform::DateTime GetNow(const std::string& eventId);
+    const EventCycleConfigSO* FindUsableConfig(const std::string& eventId) const;
+    bool TryGetSnapshot(const std::string& eventId, const EventCycleConfigSO& config,
+                        UserEventCycleSnapshot& snapshot);
+    static void NormalizeCycleWindow(const CycleSchedule& schedule, platform::DateTime& start,
+                                     platform::DateTime& end);
+    bool ResolveTokenCollectionPreStartAccess(const std::string& eventId, const EventCycleConfigSO& config,
+                                              platform::DateTime now, platform::DateTime& start,
+                                              platform::DateTime& end, bool stored) const;
+
+    void RegisterConfigurations();
+    void OnRemoteConfigFetched(bool success);
+
+    std::map<std::string, std::shared_ptr<EventCycleConfigSO>> configById_;
+    std::set<std::string> justStartedFlags_;
+    // The deadline scheduler (EventDeadlineScheduler on the same object) comes with the deadline work.
+    bool subscribed_ = false;
+
+    static inline platform::Ref<EventCycleManager> instance_;
 };

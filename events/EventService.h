@@ -1,19 +1,122 @@
 #pragma once
-// The live-ops event switches, joining and payload storage. The event framework comes later;
-// until then no event is enabled and nobody has joined any.
+// The single door through which features ask about timed events: whether each event is switched
+// on (remote booleans, for some events together with their feature manager's state or the arrival
+// of their remote lifecycle), and the join, cycle-window and payload operations of the event
+// stores, so that features never touch those stores directly.
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/EventIndexStorage.h"
+#include "events/EventPayloadStorage.h"
+#include "platform/time/DateTime.h"
 
 class EventService {
   public:
-    // Whether the event "starterpack_option" is enabled.
-    static bool IsStarterPackIapEnabled() { return false; }
-    // Whether the event "token_collection" is enabled.
-    static bool IsTokenCollectionEnabled() { return false; }
-    // Whether the events "master_pass" and "piggy_bank" are enabled.
-    static bool IsMasterPassEnabled() { return false; }
-    static bool IsPiggyBankEnabled() { return false; }
+    // Event id -> the remote boolean that switches it; ids are compared exactly. Ids without an
+    // entry are always enabled.
+    static const std::map<std::string, std::string, std::less<>>& RemoteConfigKeys();
+    // The remote boolean keys of the three season-pass skins, in order.
+    static const std::vector<std::string>& MasterPassRemoteConfigNames();
+    // The remote key of the Thanksgiving event's lifecycle.
+    static constexpr const char* THANKS_GIVING_EVENT_CYCLE_REMOTE = "thanksgiving_lifecycle";
+
+    // Developer flags kept in the device store; written by developer panels, read by no switch.
+    static constexpr const char* ForceUmbrellaAnniversaryEnabledKey = "dev_force_umbrella_anniversary_enabled";
+    static constexpr const char* ForceThanksGivingEnabledKey = "dev_force_thanksgiving_enabled";
+    static bool ForceUmbrellaAnniversaryEnabledLocal();
+    static void SetForceUmbrellaAnniversaryEnabledLocal(bool enabled);
+    static bool ForceThanksGivingEnabledLocal();
+    static void SetForceThanksGivingEnabledLocal(bool enabled);
+
+    // False for a null or empty id; the mapped remote boolean when the id has a key; else true.
+    static bool IsEventEnabled(const char* eventId);
+    static bool IsEventEnabled(std::string_view eventId);
+    static bool IsEventEnabled(const std::string& eventId) { return IsEventEnabled(std::string_view(eventId)); }
+
+    static bool IsStampCardEnabled();
+    static bool IsSuperOutOfCoinsEnabled();
+    static bool IsWinStreakEnabled();
+    static bool IsPurchaseBonusEnabled();
+    static bool IsBirthdayIap2Enabled();
+    static bool IsTokenCollectionEnabled();
+    static bool IsChainOfferEnabled();
+    static bool IsThanksGivingEnable();
+    static bool IsThanksGivingRemoteEnable();
+    static bool IsDevForceThanksGivingEnabled() { return false; }
+    static bool IsUmbrellaEnable();
+    static bool IsEditorForceUmbrellaAnniversaryEnabled() { return false; }
+    static bool IsAnniversaryEnabled();
+    static bool IsCardRushEnabled() { return true; }
+    static bool IsCardRushBirthdayEnabled() { return true; }
+    static bool IsBlackFridayEnabled();
+    static bool IsBlackFridayStreakDealEnabled() { return false; }
+    static bool IsBlackFridayMassiveDealEnabled() { return false; }
+    static bool IsHalloWeenEnabled();
+    static bool IsHalloweenIAPEnabled();
+    static bool IsChristmasIapEndless() { return false; }
+    static bool IsChristmasIapWishList() { return false; }
+    static bool IsChristmasIapBonus() { return false; }
     // The Christmas mini-game is switched off in this version of the game (not a stand-in).
     static bool IsChristmasMinigame() { return false; }
-    // Whether the event index records the player as joined to the event.
-    static bool HasJoined(const std::string& /*eventId*/) { return false; }
+    static bool IsGoldCardPackEnabled();
+    static bool IsRainbowCardPackEnabled();
+    static bool IsDazzlingDropEnabled() { return false; }
+    static bool IsRotationRandomBoostPackEnabled() { return true; }
+    static bool IsLuckyChanceRotationEnabled();
+    static bool IsLuckyChanceRotationEnabledConfig() { return IsLuckyChanceRotationEnabled(); }
+    static bool IsSPBPRotationEnabled();
+    static bool IsSPBPRotationEnabledConfig() { return IsSPBPRotationEnabled(); }
+    static bool IsSurpriseBoostEnabled();
+    static bool IsSurpriseBoostEnabledConfig() { return IsSurpriseBoostEnabled(); }
+    static bool IsHappyHourEnabled();
+    static bool IsHappyHourEnabledConfig() { return IsHappyHourEnabled(); }
+    static bool IsValentineIapEnabled() { return false; }
+    static bool IsWomenDayIapEnabled() { return false; }
+    static bool IsSpringDayIapEnabled() { return false; }
+    static bool IsStarterPackIapEnabled();
+    static bool IsRecurring1Plus1Enabled();
+    static bool IsRecurringOneOrAllEnabled();
+    static bool IsPiggyBankEnabled();
+    static bool IsSummerOffer1();
+    static bool IsSummerOffer2();
+    static bool IsLaborDayIapEnabled();
+    static bool IsAnniversary1Plus2Enabled();
+    static bool IsSecretDealEnabled();
+
+    // The season-pass skins switched on: a new list of their remote keys, in order.
+    static bool IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys);
+    static bool IsMasterPassEnabled();
+
+    // Pass-throughs to the event index (this join marks any id, configured or not, without the
+    // cycle manager's log and configuration test).
+    static bool HasJoined(const std::string& eventId) { return EventIndexStorage::HasJoined(eventId); }
+    static void EnsureJoined(const std::string& eventId) { EventIndexStorage::EnsureJoined(eventId); }
+    static bool TryGetCycleWindow(const std::string& eventId, platform::DateTime& startLocal,
+                                  platform::DateTime& endLocal, int32_t& activeVersion) {
+        return EventIndexStorage::TryGetCycleWindow(eventId, startLocal, endLocal, activeVersion);
+    }
+    static void SetCycleWindow(const std::string& eventId, platform::DateTime startLocal, platform::DateTime endLocal,
+                               int32_t activeVersion) {
+        EventIndexStorage::SetCycleWindow(eventId, startLocal, endLocal, activeVersion);
+    }
+
+    // Pass-throughs to the payload store: Find never creates, Get makes and caches a default
+    // without storing it, Save caches, writes and flushes.
+    template <class T>
+    static std::shared_ptr<T> FindPayload(const std::string& eventId) {
+        return EventPayloadStorage::Find<T>(eventId);
+    }
+    template <class T>
+    static std::shared_ptr<T> GetPayload(const std::string& eventId) {
+        return EventPayloadStorage::Load<T>(eventId);
+    }
+    template <class T>
+    static void SavePayload(const std::string& eventId, std::shared_ptr<T> payload) {
+        EventPayloadStorage::SaveNow<T>(eventId, std::move(payload));
+    }
+    static void ResetPayload(const std::string& eventId) { EventPayloadStorage::Reset(eventId); }
 };

@@ -3,7 +3,9 @@
 // currencies, the id of the event that owns it. Shared by every feature that grants rewards
 // (packs, offers, live-ops stages, passes, gift codes, the daily reward ...).
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/json/Record.h"
 
@@ -41,6 +43,7 @@ struct Reward {
     // A count for coins, boosters, hearts, tickets, event currency and card packs; minutes for the
     // timed kinds; the numeric value of an AvatarType or FrameType for those two.
     int32_t amount = 0;
+    // For Event rewards the event whose currency is granted; empty for the other kinds.
     std::string eventId;
 
     Reward() = default;
@@ -49,3 +52,29 @@ struct Reward {
     bool operator==(const Reward&) const = default;
 };
 PLATFORM_RECORD(Reward, type, amount, eventId)
+
+// The text keys configuration parsers use for the five base rewards ("coin", "heart",
+// "hammer", "broom", "scissors"), compared ignoring case (ASCII, ordinal).
+class RewardTypeKeys {
+  public:
+    struct IgnoreCaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Map = std::map<std::string, Reward::Type, IgnoreCaseLess>;
+
+    static const Map& BaseTypeByKey();
+    // type is set to Coins first, then to the mapped type when the key is known. A null key
+    // answers false.
+    static bool TryGetBase(const char* key, Reward::Type& type);
+    static bool TryGetBase(std::string_view key, Reward::Type& type);
+};
+
+class RewardTypeCardExtension {
+  public:
+    // The seven card-pack kinds are the contiguous range CASilver..CAGold.
+    static constexpr bool IsCardPackRewardType(Reward::Type type) {
+        return static_cast<int32_t>(type) >= static_cast<int32_t>(Reward::Type::CASilver) &&
+               static_cast<int32_t>(type) <= static_cast<int32_t>(Reward::Type::CAGold);
+    }
+};

@@ -28,12 +28,30 @@ void CardConfigSO::EnsureRegistered() {
     platform::EnsureRecordAssetRegistered<CardConfigSO>();
 }
 
+platform::DateTime CardConfigSO::ParseSeasonStart(const std::string& text) {
+    platform::DateTime value;
+    if (!platform::DateTime::TryParseExact(text, "dd/MM/yyyy", platform::DateTimeStyles::None, value))
+        return platform::DateTime::MaxValue();
+    return value;
+}
+
 void CardConfigSO::CheckClaimReward() {
     if (IsClaimRewardChainRunning()) return;
     // No claim can be pending before the card collection presents them: the chain ends at once.
     const platform::Event<> done = ActionCompleteClaim;
     ActionCompleteClaim.Clear();
     done.Invoke();
+}
+
+bool CardConfigSO::HasCardPackWaitOpen(CardPackType& type) const {
+    for (const CardPackWaitOpen& pack : CardData::Current().PendingOpen()) {
+        if (pack.amount > 0) {
+            type = pack.type;
+            return true;
+        }
+    }
+    type = CardPackType::None;
+    return false;
 }
 
 CardConfigSO* CardConfig::Config() {

@@ -14,6 +14,7 @@
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
 
 // The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json).
 class CardConfigSO : public platform::ScriptableObject {
@@ -31,6 +32,9 @@ class CardConfigSO : public platform::ScriptableObject {
     // after another ----
     // Whether an album season runs now. Seasons come with the card collection; none runs yet.
     bool IsInEvent() const { return false; }
+    // True with the type of the first waiting pack whose count is above 0; false and
+    // CardPackType::None when no pack waits to be opened.
+    bool HasCardPackWaitOpen(CardPackType& type) const;
     // A claim popup of the chain is showing. Nothing presents claims yet, so never.
     static bool IsClaimRewardChainRunning() { return false; }
     // Unless the chain runs, presents the next pending claim; with nothing left (always, until the
@@ -49,10 +53,19 @@ class CardConfigSO : public platform::ScriptableObject {
     // Invoked once when the chain has nothing left, then emptied.
     platform::Event<> ActionCompleteClaim;
 
-    PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled)
+    // The album seasons' start dates, from their "dd/MM/yyyy" texts; the maximum date-time when a
+    // text does not parse (no season configured yet, so features keyed to a season stay off).
+    platform::DateTime SeasonOldStart() const { return ParseSeasonStart(seasonOldStartText); }
+    platform::DateTime SeasonNewStart() const { return ParseSeasonStart(seasonNewStartText); }
+
+    PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, seasonOldStartText, seasonNewStartText)
 
   private:
+    static platform::DateTime ParseSeasonStart(const std::string& text);
+
     bool isCardEventEnabled = false;
+    std::string seasonOldStartText;
+    std::string seasonNewStartText;
 };
 
 class CardConfig {

@@ -2,6 +2,8 @@
 
 #include "ads/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleManager.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/net/NetworkStatusWatcher.h"
 #include "framework/net/NoConnectionService.h"
@@ -101,6 +103,14 @@ void BuildEntry(const GameSceneOptions& options) {
     root->AddComponent<DayChangeService>();
     root->AddComponent<NetworkStatusWatcher>();
     auto* noConnection = root->AddComponent<RuviNoConnectionService>();
+    // The event cycle hub, on an object of its own: a hub made again by a later entry scene
+    // destroys only its own object. Its database is set before it wakes (it registers the
+    // configured events then), so the object is activated only afterwards.
+    auto* cyclesObject = platform::GameObject::Create("EventCycleManager");
+    cyclesObject->SetActive(false);
+    auto* cycles = cyclesObject->AddComponent<EventCycleManager>();
+    cycles->database = EventCycleDatabaseSO::Load();
+    cyclesObject->SetActive(true);
     if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
         popup->SetActive(false);
         noConnection->popUp = popup->GetComponent<NoConnectionPopup>();

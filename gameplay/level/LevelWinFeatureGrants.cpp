@@ -97,8 +97,8 @@ LevelModeType WonMode(const GameManager& gm) {
 bool HasJoinedSnapshot(const char* eventId) {
     EventCycleManager* cycles = EventCycleManager::Instance();
     if (!cycles) return false;
-    EventCycleSnapshot snapshot;
-    return cycles->TryGetJoinedSnapshot(eventId, snapshot, std::nullopt);
+    UserEventCycleSnapshot snapshot;
+    return cycles->TryGetJoinedSnapshot(eventId, snapshot);
 }
 
 // The pass's feature analytics for each stage from `fromStage` + 1 to `toStage`.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "events/EventIds.h"
+
 namespace {
 
 std::vector<PrefEntry> Build() {
@@ -57,17 +59,11 @@ std::vector<PrefEntry> Build() {
 }  // namespace
 
 const std::vector<std::string_view>& CloudSyncKeyRegistry::EventIds() {
-    // The live-ops event list has no shared home yet; this is its order.
-    static const std::vector<std::string_view> ids{
-        "token_collection", "chain_offer", "hallo_ween", "halloween_iap", "master_pass", "thanks_giving",
-        "black_friday", "christmas_iap_endless", "christmas_iap_wishlist", "christmas_iap_bonus",
-        "christmas_minigame", "piggy_bank", "dazzling_drop", "super_out_of_coins_0", "super_out_of_coins_1",
-        "super_out_of_coins_2", "valentine_iap_deal", "win_streak", "blooming_iap_gift", "spring_iap_gift",
-        "starterpack_option", "recurring_1plus1", "recurring_1_or_all", "purchase_bonus", "ca2_cardtreasures",
-        "summer_offer1", "summer_offer2", "anniversary_1plus2", "rotation_random_boost_pack_odd",
-        "rotation_random_boost_pack_even", "party_duties", "birthday_box", "secret_deal", "card_rush",
-        "card_rush_bd", "stamp_card", "gold_card_pack", "rainbow_card_pack", "chest_drop", "swamp_quest",
-        "diziv_udedaruve", "nightmare_iap"};
+    // Views of the event list's own texts, which live for the whole process.
+    static const std::vector<std::string_view> ids = [] {
+        const auto& all = ::EventIds::All();
+        return std::vector<std::string_view>(all.begin(), all.end());
+    }();
     return ids;
 }
 

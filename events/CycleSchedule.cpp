@@ -1,0 +1,166 @@
+#include "events/CycleSchedule.h"
+
+#include <algorithm>
+
+#include "events/EventCycleRemoteLifecycles.h"
+#include "events/cards/CardConfig.h"
+
+namespace {
+
+using platform::DateTime;
+using platform::DateTimeKind;
+using platform::TimeSpan;
+
+// Steps shared by the weekly kinds: the latest weekday-and-hour at or before t, in t's kind.
+DateTime SnapToWeekdayHour(DateTime t, platform::DayOfWeek startDay, int32_t startHour) {
+    const int32_t d = (static_cast<int32_t>(t.DayOfWeek()) - static_cast<int32_t>(startDay) + 7) % 7;
+    DateTime s = t.Date().AddDays(-d).AddHours(startHour);
+    if (s > t) s = s.AddDays(-7);
+    return s;
+}
+
+DateTime FirstOfMonth(DateTime v) {
+    return DateTime(v.Year(), v.Month(), 1, v.Kind());
+}
+
+}  // namespace
+
+// ---- WeeklyAtSchedule ----
+
+bool WeeklyAtSchedule::TryGetFixedPeriod(TimeSpan& period, TimeSpan& duration) const {
+    period = TimeSpan(DaysPerWeek, 0, 0, 0);
+    duration = TimeSpan::FromHours(durationHours);
+    return true;
+}
+
+DateTime WeeklyAtSchedule::SnapStartAtOrBefore(DateTime now) const {
+    const DateTime t = useUTC ? now.ToUniversalTime() : now;
+    const DateTime s = SnapToWeekdayHour(t, startDay, startHour);
+    return useUTC ? s.ToLocalTime() : s;
+}
+
+DateTime WeeklyAtSchedule::GetCycleEnd(DateTime start) const {
+    return start.AddHours(durationHours);
+}
+
+DateTime WeeklyAtSchedule::GetNextCycleStart(DateTime start) const {
+    return start.AddDays(DaysPerWeek);
+}
+
+// ---- ContinuousIntervalAtWeekdaySchedule ----
+
+bool ContinuousIntervalAtWeekdaySchedule::TryGetFixedPeriod(TimeSpan& period, TimeSpan& duration) const {
+    period = TimeSpan(DaysPerWeek, 0, 0, 0);
+    duration = TimeSpan(DaysPerWeek, 0, 0, 0);
+    return true;
+}
+
+DateTime ContinuousIntervalAtWeekdaySchedule::SnapStartAtOrBefore(DateTime now) const {
+    return SnapToWeekdayHour(now, startDay, startHour);
+}
+
+DateTime ContinuousIntervalAtWeekdaySchedule::GetCycleEnd(DateTime start) const {
+    return start.AddDays(DaysPerWeek);
+}
+
+// ---- MonthlyFirstDayAtSchedule ----
+
+DateTime MonthlyFirstDayAtSchedule::SnapStartAtOrBefore(DateTime now) const {
+    return FirstOfMonth(useUtcTime ? now.ToUniversalTime() : now);
+}
+
+DateTime MonthlyFirstDayAtSchedule::GetCycleEnd(DateTime start) const {
+    return FirstOfMonth(useUtcTime ? start.ToUniversalTime() : start).AddMonths(1);
+}
+
+// ---- SeasonalSchedule ----
+
+namespace {
+
+// The configured Unix seconds in device-local time; a value beyond the calendar is clamped to
+// its ends rather than throwing out of a schedule query.
+DateTime LocalFromUnixSeconds(int64_t seconds) {
+    constexpr int64_t kMin = -(DateTime::UnixEpochTicks / TimeSpan::TicksPerSecond);
+    constexpr int64_t kMax = (DateTime::MaxTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
+    return DateTime::FromUnixTimeSeconds(std::clamp(seconds, kMin, kMax)).ToLocalTime();
+}
+
+}  // namespace
+
+DateTime SeasonalSchedule::SnapStartAtOrBefore(DateTime /*now*/) const {
+    DateTime start, end;
+    if (EventCycleRemoteLifecycles::FindCycleRemote(EventId(), start, end)) return start;
+    return LocalFromUnixSeconds(eventStartTime);
+}
+
+DateTime SeasonalSchedule::GetCycleEnd(DateTime /*start*/) const {
+    DateTime start, end;
+    if (EventCycleRemoteLifecycles::FindCycleRemote(EventId(), start, end)) return end;
+    return LocalFromUnixSeconds(eventEndTime);
+}
+
+DateTime SeasonalSchedule::GetNextCycleStart(DateTime start) const {
+    DateTime next;
+    if (EventCycleRemoteLifecycles::FindNextCycleStartRemote(EventId(), start, next)) return next;
+    return start.AddYears(1);
+}
+
+// ---- CardTreasureLocalSchedule ----
+
+const std::vector<int32_t>& CardTreasureLocalSchedule::CycleWeekOffsetsFromWeekOne() {
+    static const std::vector<int32_t> offsets{0, 1, 3, 5, 7, 9};
+    return offsets;
+}
+
+const std::vector<int32_t>& CardTreasureLocalSchedule::CycleWeekOffsetsFromWeekTwo() {
+    static const std::vector<int32_t> offsets{0, 2, 4, 6, 8};
+    return offsets;
+}
+
+DateTime CardTreasureLocalSchedule::FarFutureUtc() {
+    return DateTime(9000, 1, 1, DateTimeKind::Utc);
+}
+
+std::vector<DateTime> CardTreasureLocalSchedule::BuildStarts(DateTime oldSeasonStart,
+                                                             DateTime newSeasonStart) {
+    std::vector<DateTime> starts;
+    if (oldSeasonStart == DateTime::MaxValue() || newSeasonStart == DateTime::MaxValue()) return starts;
+    for (const DateTime seasonStart : {oldSeasonStart, newSeasonStart}) {
+        const DateTime d = DateTime::SpecifyKind(seasonStart.Date(), DateTimeKind::Utc);
+        // Days to the same or next Wednesday.
+        const int32_t k = (10 - static_cast<int32_t>(d.DayOfWeek())) % 7;
+        const DateTime w = d.AddDays(k);
+        // A season that starts Monday to Wednesday counts its first Wednesday as week one.
+        const auto& offsets = k < 3 ? CycleWeekOffsetsFromWeekOne() : CycleWeekOffsetsFromWeekTwo();
+        for (int32_t offset : offsets) starts.push_back(w.AddDays(7.0 * offset));
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+std::vector<DateTime> CardTreasureLocalSchedule::CycleStarts() {
+    // The card configuration is loaded once and then held (CardConfig keeps the reference).
+    const CardConfigSO* config = CardConfig::Config();
+    if (!config) return {};
+    return BuildStarts(config->SeasonOldStart(), config->SeasonNewStart());
+}
+
+DateTime CardTreasureLocalSchedule::SnapStartAtOrBefore(DateTime now) const {
+    const std::vector<DateTime> starts = CycleStarts();
+    if (starts.empty()) return FarFutureUtc();
+    // The last start not later than now; before every start, the first.
+    auto after = std::upper_bound(starts.begin(), starts.end(), now);
+    return after == starts.begin() ? starts.front() : *(after - 1);
+}
+
+DateTime CardTreasureLocalSchedule::GetCycleEnd(DateTime start) const {
+    return start.AddDays(2);
+}
+
+DateTime CardTreasureLocalSchedule::GetNextCycleStart(DateTime start) const {
+    const std::vector<DateTime> starts = CycleStarts();
+    if (starts.empty()) return FarFutureUtc();
+    auto after = std::upper_bound(starts.begin(), starts.end(), start);
+    return after == starts.end() ? start.AddYears(1) : *after;
+}

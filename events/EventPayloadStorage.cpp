@@ -1,0 +1,133 @@
+#include "events/EventPayloadStorage.h"
+
+#include <map>
+
+#include "framework/util/LogUtils.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/DeviceStore.h"
+#include "player_data/cloud/LocalSaveClock.h"
+
+namespace {
+
+struct Entry {
+    std::shared_ptr<void> object;
+    std::type_index type;
+};
+
+std::map<std::string, Entry, std::less<>>& Live() {
+    static std::map<std::string, Entry, std::less<>> cache;
+    return cache;
+}
+
+// The cached payloads belong to one engine's store: the next engine reads its own.
+void WatchEngine() {
+    static const bool watching = [] {
+        platform::Engine::destroyed().Add(&EventPayloadStorage::ForgetAll);
+        return true;
+    }();
+    (void)watching;
+}
+
+std::string CorruptPrefix(const std::string& eventId) {
+    return EventPayloadStorage::Key(eventId) + "_corrupt_";
+}
+
+}  // namespace
+
+std::string EventPayloadStorage::Key(const std::string& eventId) {
+    return "event_" + eventId;
+}
+
+std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, std::type_index type) {
+    WatchEngine();
+    auto& cache = Live();
+    const auto found = cache.find(eventId);
+    if (found == cache.end() || found->second.type != type) return nullptr;
+    return found->second.object;
+}
+
+void EventPayloadStorage::Cache(const std::string& eventId, std::shared_ptr<void> object,
+                                std::type_index type) {
+    WatchEngine();
+    auto& cache = Live();
+    const auto found = cache.find(eventId);
+    if (found == cache.end()) {
+        cache.emplace(eventId, Entry{std::move(object), type});
+    } else {
+        found->second = Entry{std::move(object), type};
+    }
+}
+
+EventPayloadStorage::ReadResult EventPayloadStorage::ReadText(const std::string& eventId, std::string& text) {
+    auto* store = platform::Engine::CurrentStore();
+    const std::string key = Key(eventId);
+    if (!store || !store->HasKey(key)) return ReadResult::Absent;
+    // A row of another type reads as "", which no record parses: it is reported like bad text.
+    text = store->GetString(key);
+    return ReadResult::Text;
+}
+
+void EventPayloadStorage::KeepAside(const std::string& eventId, const std::string& text,
+                                    const std::string& why) {
+    auto* store = platform::Engine::CurrentStore();
+    if (!store) return;
+    const std::string kept = store->KeepAside(CorruptPrefix(eventId), text);
+    // The text is safe under its own key; the broken one goes, so a later read (after the cache
+    // is dropped) does not put the same text aside again. A delete is no save: the local save
+    // clock is left alone.
+    store->DeleteKey(Key(eventId));
+    store->Flush();
+    platform::Debug::LogError("[EventPayloadStorage] The stored payload \"" + Key(eventId) +
+                              "\" cannot be read (" + why + "); kept it under \"" + kept +
+                              "\" and started a new one.");
+}
+
+void EventPayloadStorage::KeepAsideIfNotText(const std::string& eventId) {
+    auto* store = platform::Engine::CurrentStore();
+    if (!store) return;
+    std::string why;
+    const std::string kept = store->KeepAsideIfNotText(Key(eventId), CorruptPrefix(eventId), &why);
+    if (kept.empty()) return;
+    platform::Debug::LogError("[EventPayloadStorage] The stored payload \"" + Key(eventId) +
+                              "\" cannot be read (" + why + "); kept it under \"" + kept +
+                              "\" and started a new one.");
+}
+
+void EventPayloadStorage::LogFindError(const std::string& eventId) {
+    platform::Debug::LogError("Error load event: " + eventId);
+}
+
+void EventPayloadStorage::LogCreated(const std::string& eventId) {
+    LogUtils::Log("[EventPayloadStorage] chưa có dữ liệu của event " + eventId + " => khởi tạo new",
+                  LogUtils::Color::yellow());
+}
+
+void EventPayloadStorage::LogNullSave(const std::string& eventId) {
+    platform::Debug::LogError("[EventPayloadStorage] Refused to save a null payload for event " + eventId);
+}
+
+void EventPayloadStorage::WriteText(const std::string& eventId, const std::string& text) {
+    auto* store = platform::Engine::CurrentStore();
+    if (!store) return;
+    store->SetString(Key(eventId), text);
+    LocalSaveClock::TouchUtcNow();
+    store->Flush();
+}
+
+void EventPayloadStorage::Reset(const std::string& eventId) {
+    Live().erase(eventId);
+    auto* store = platform::Engine::CurrentStore();
+    if (!store) return;
+    store->DeleteKey(Key(eventId));
+    LocalSaveClock::TouchUtcNow();
+    store->Flush();
+}
+
+void EventPayloadStorage::ResetCache(const std::string& eventId) {
+    Live().erase(eventId);
+}
+
+void EventPayloadStorage::ForgetAll() {
+    Live().clear();
+}

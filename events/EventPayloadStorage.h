@@ -1,0 +1,103 @@
+#pragma once
+// One saved payload per event id: the feature's own state as a JSON record under
+// "event_" + id, with an in-memory cache so every reader of an id gets the same object. The
+// cache keeps each object with its record type; an object of another type is never handed out
+// for a request (the store is read again as the requested type). Main thread only.
+//
+// T is a PLATFORM_RECORD type (platform/json/Record.h) with a default constructor.
+#include <memory>
+#include <string>
+#include <exception>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+
+#include "platform/json/Record.h"
+
+class EventPayloadStorage {
+  public:
+    static std::string Key(const std::string& eventId);
+
+    // The payload, or null when none is stored (or the stored text does not read: logged). Never
+    // creates one; a miss leaves the cache untouched.
+    template <class T>
+    static std::shared_ptr<T> Find(const std::string& eventId);
+    // The payload, never null: a new default record when none is stored or the stored text does
+    // not read (that text is first kept aside). Cached, not stored: the owner saves it.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& eventId);
+    // Caches the object and writes it at once (local save clock touched, store flushed). A null
+    // payload is refused with a logged error.
+    template <class T>
+    static void SaveNow(const std::string& eventId, std::shared_ptr<T> payload);
+    // Forgets the cached payload and deletes its key.
+    static void Reset(const std::string& eventId);
+    // Forgets the cached payload only (the store was rewritten underneath the cache).
+    static void ResetCache(const std::string& eventId);
+    // Drops the whole cache. Runs by itself when an engine shuts down (the payloads belong to
+    // that engine's store); tests may call it too.
+    static void ForgetAll();
+
+  private:
+    enum class ReadResult { Absent, Text };
+    static std::shared_ptr<void> Cached(const std::string& eventId, std::type_index type);
+    static void Cache(const std::string& eventId, std::shared_ptr<void> object, std::type_index type);
+    // The stored text of the payload; Absent when the key is missing (or there is no store).
+    static ReadResult ReadText(const std::string& eventId, std::string& text);
+    // Load's side of an unreadable row: moves whatever the key holds aside so nothing overwrites
+    // it, and logs where it went.
+    static void KeepAside(const std::string& eventId, const std::string& text, const std::string& why);
+    // Load's side of a row that is no text at all (an int, a float, an unreadable row).
+    static void KeepAsideIfNotText(const std::string& eventId);
+    static void LogFindError(const std::string& eventId);
+    static void LogCreated(const std::string& eventId);
+    static void LogNullSave(const std::string& eventId);
+    static void WriteText(const std::string& eventId, const std::string& text);
+};
+
+template <class T>
+std::shared_ptr<T> EventPayloadStorage::Find(const std::string& eventId) {
+    if (auto cached = Cached(eventId, std::type_index(typeid(T)))) return std::static_pointer_cast<T>(cached);
+    std::string text;
+    if (ReadText(eventId, text) == ReadResult::Absent) return nullptr;
+    try {
+        auto payload = std::make_shared<T>(platform::JsonUtility::FromJson<T>(text));
+        Cache(eventId, payload, std::type_index(typeid(T)));
+        return payload;
+    } catch (const std::exception&) {
+        LogFindError(eventId);
+        return nullptr;
+    }
+}
+
+template <class T>
+std::shared_ptr<T> EventPayloadStorage::Load(const std::string& eventId) {
+    if (auto cached = Cached(eventId, std::type_index(typeid(T)))) return std::static_pointer_cast<T>(cached);
+    KeepAsideIfNotText(eventId);
+    std::shared_ptr<T> payload;
+    std::string text;
+    if (ReadText(eventId, text) == ReadResult::Text) {
+        try {
+            payload = std::make_shared<T>(platform::JsonUtility::FromJson<T>(text));
+        } catch (const std::exception& e) {
+            // The fresh record replaces the text at the owner's next save: keep the text first.
+            KeepAside(eventId, text, e.what());
+        }
+    } else {
+        LogCreated(eventId);
+    }
+    if (!payload) payload = std::make_shared<T>();
+    Cache(eventId, payload, std::type_index(typeid(T)));
+    return payload;
+}
+
+template <class T>
+void EventPayloadStorage::SaveNow(const std::string& eventId, std::shared_ptr<T> payload) {
+    if (!payload) {
+        LogNullSave(eventId);
+        return;
+    }
+    const std::string text = platform::JsonUtility::ToJson(*payload);
+    Cache(eventId, std::move(payload), std::type_index(typeid(T)));
+    WriteText(eventId, text);
+}

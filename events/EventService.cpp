@@ -1,0 +1,156 @@
+#include "events/EventService.h"
+
+#include "events/EventCycleManager.h"
+#include "events/streaks/win_streak/WinStreakManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/DeviceStore.h"
+#include "remote_config/CV_Data.h"
+
+namespace {
+
+bool ReadDevFlag(const char* key) {
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
+    return store && store->GetInt(key, 0) == 1;
+}
+
+void WriteDevFlag(const char* key, bool enabled) {
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
+    if (!store) return;
+    store->SetInt(key, enabled ? 1 : 0);
+    store->Flush();
+}
+
+// The win-streak manager exists (no scene search) and its system is on.
+bool WinStreakManagerReady() {
+    if (!WinStreakManager::Exists()) return false;
+    const WinStreakManager* manager = WinStreakManager::Instance();
+    return manager && manager->enableSystem;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string, std::less<>>& EventService::RemoteConfigKeys() {
+    static const std::map<std::string, std::string, std::less<>> keys{
+        {"token_collection", "key_collection"},
+        {"master_pass", "masterpass_event"},
+        {"thanks_giving", "thanks_giving"},
+        {"party_duties", "party_duties"},
+        {"birthday_box", "birthday_box"},
+        {"christmas_minigame", "christmas_minigame_event"},
+        {"piggy_bank", "piggy_bank"},
+        {"starterpack_option", "starterpack_option"},
+        {"summer_offer1", "summer_offer1"},
+        {"summer_offer2", "summer_offer2"},
+        {"ca2_cardtreasures", "ca_cardtreasures"},
+        {"laborday_1plus1", "laborday_1plus1"},
+        {"anniversary_1plus2", "anniversary_1plus2"},
+        {"lucky_chance_rotation", "random_offer_high_value_1"},
+        {"spbp_rotation", "random_offer_high_value_2"},
+        {"surprise_boost_rotation", "random_offer_low_value_1"},
+        {"happy_hour_rotation", "random_offer_low_value_2"},
+        {"secret_deal", "secret_deal"},
+        {"card_rush", "card_rush_event"},
+        {"card_rush_bd", "card_rush_bd_event"},
+        {"stamp_card", "ca_stampcard"},
+        {"gold_card_pack", "gold_card_pack"},
+        {"rainbow_card_pack", "rainbow_card_pack"},
+        {"hallo_ween", "halloween_event"},
+        {"halloween_iap", "halloween_iap"},
+    };
+    return keys;
+}
+
+const std::vector<std::string>& EventService::MasterPassRemoteConfigNames() {
+    static const std::vector<std::string> names{"masterpass_event", "summerpass_event", "halloweenpass_event"};
+    return names;
+}
+
+bool EventService::ForceUmbrellaAnniversaryEnabledLocal() { return ReadDevFlag(ForceUmbrellaAnniversaryEnabledKey); }
+void EventService::SetForceUmbrellaAnniversaryEnabledLocal(bool enabled) {
+    WriteDevFlag(ForceUmbrellaAnniversaryEnabledKey, enabled);
+}
+bool EventService::ForceThanksGivingEnabledLocal() { return ReadDevFlag(ForceThanksGivingEnabledKey); }
+void EventService::SetForceThanksGivingEnabledLocal(bool enabled) {
+    WriteDevFlag(ForceThanksGivingEnabledKey, enabled);
+}
+
+bool EventService::IsEventEnabled(const char* eventId) {
+    return eventId != nullptr && IsEventEnabled(std::string_view(eventId));
+}
+
+bool EventService::IsEventEnabled(std::string_view eventId) {
+    if (eventId.empty()) return false;
+    const auto& keys = RemoteConfigKeys();
+    auto it = keys.find(eventId);
+    if (it == keys.end()) return true;
+    return CV_Data::GetBoolData(it->second);
+}
+
+bool EventService::IsStampCardEnabled() { return IsEventEnabled("stamp_card"); }
+
+// The super out-of-coin manager comes with the super out-of-coin offer: until then it never exists.
+bool EventService::IsSuperOutOfCoinsEnabled() { return false; }
+
+bool EventService::IsWinStreakEnabled() { return WinStreakManagerReady() && IsEventEnabled("win_streak"); }
+
+// The purchase-bonus manager comes with the special deals: until then it never exists.
+bool EventService::IsPurchaseBonusEnabled() { return false; }
+
+// The card-treasure birthday offer's manager comes with the special deals: until then it never exists.
+bool EventService::IsBirthdayIap2Enabled() { return false; }
+
+bool EventService::IsTokenCollectionEnabled() { return IsEventEnabled("token_collection"); }
+bool EventService::IsChainOfferEnabled() { return IsEventEnabled("chain_offer"); }
+bool EventService::IsThanksGivingEnable() { return IsThanksGivingRemoteEnable(); }
+bool EventService::IsThanksGivingRemoteEnable() {
+    return IsEventEnabled("thanks_giving") && EventCycleManager::HasGetRemoteDataThanksGiving();
+}
+bool EventService::IsUmbrellaEnable() {
+    return IsEventEnabled("party_duties") && EventCycleManager::HasGetRemoteDataUmbrella();
+}
+bool EventService::IsAnniversaryEnabled() {
+    return IsEventEnabled("birthday_box") && EventCycleManager::HasGetRemoteDataAnniversary();
+}
+bool EventService::IsBlackFridayEnabled() { return IsEventEnabled("black_friday"); }
+bool EventService::IsHalloWeenEnabled() {
+    return IsEventEnabled("hallo_ween") && EventCycleManager::HasGetRemoteDataHalloween();
+}
+bool EventService::IsHalloweenIAPEnabled() {
+    return IsEventEnabled("halloween_iap") && EventCycleManager::HasGetRemoteDataHalloweenIap();
+}
+bool EventService::IsGoldCardPackEnabled() { return IsEventEnabled("gold_card_pack"); }
+bool EventService::IsRainbowCardPackEnabled() { return IsEventEnabled("rainbow_card_pack"); }
+bool EventService::IsLuckyChanceRotationEnabled() { return IsEventEnabled("lucky_chance_rotation"); }
+bool EventService::IsSPBPRotationEnabled() { return IsEventEnabled("spbp_rotation"); }
+bool EventService::IsSurpriseBoostEnabled() { return IsEventEnabled("surprise_boost_rotation"); }
+bool EventService::IsHappyHourEnabled() { return IsEventEnabled("happy_hour_rotation"); }
+bool EventService::IsStarterPackIapEnabled() { return IsEventEnabled("starterpack_option"); }
+bool EventService::IsRecurring1Plus1Enabled() { return IsEventEnabled("recurring_1plus1"); }
+bool EventService::IsRecurringOneOrAllEnabled() { return IsEventEnabled("recurring_1_or_all"); }
+bool EventService::IsPiggyBankEnabled() { return IsEventEnabled("piggy_bank"); }
+bool EventService::IsSummerOffer1() {
+    return IsEventEnabled("summer_offer1") && EventCycleManager::HasGetRemoteDataSummerOffer1();
+}
+bool EventService::IsSummerOffer2() {
+    return IsEventEnabled("summer_offer2") && EventCycleManager::HasGetRemoteDataSummerOffer2();
+}
+bool EventService::IsLaborDayIapEnabled() {
+    return IsEventEnabled("laborday_1plus1") && EventCycleManager::HasGetRemoteDataLaborDayIap();
+}
+
+// The anniversary one-plus-two deal's manager comes with the special deals: until then it never exists.
+bool EventService::IsAnniversary1Plus2Enabled() { return false; }
+
+bool EventService::IsSecretDealEnabled() { return IsEventEnabled("secret_deal"); }
+
+bool EventService::IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys) {
+    enabledPassKeys = {};
+    for (const std::string& key : MasterPassRemoteConfigNames())
+        if (CV_Data::GetBoolData(key)) enabledPassKeys.push_back(key);
+    return !enabledPassKeys.empty();
+}
+
+bool EventService::IsMasterPassEnabled() {
+    std::vector<std::string> ignored;
+    return IsMasterPassEnabled(ignored);
+}
