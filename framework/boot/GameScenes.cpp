@@ -4,6 +4,7 @@
 #include "ads/startup/AppOpenAdManager.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
+#include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/net/NetworkStatusWatcher.h"
 #include "framework/net/NoConnectionService.h"
@@ -155,6 +156,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     NoConnectionPopup::RegisterTemplates();
     // The clock guards take their anchors once, before the first scene.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
+    // The rollback layer is assembled from its configurations before any home entry can reach it.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &EventCycleRollbackPlugin::ResetAndBootstrap);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

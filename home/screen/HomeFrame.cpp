@@ -4,7 +4,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/EventCycleRollbackHooks.h"
+#include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/cards/CardConfig.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/events/CommonHook.h"

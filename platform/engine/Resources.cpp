@@ -404,6 +404,31 @@ Object* Resources::LoadAsset(const std::string& path, const std::string& request
     return raw;
 }
 
+std::vector<std::string> Resources::AssetPathsUnder(const std::string& folder) {
+    std::vector<std::string> paths;
+    if (folder.find("..") != std::string::npos) {
+        Debug::LogError("Resources: refused asset folder '" + folder + "'");
+        return paths;
+    }
+    const std::filesystem::path root = Root();
+    if (root.empty()) return paths;
+    std::string prefix = folder;
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    const std::filesystem::path dir = prefix.empty() ? root : root / prefix;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::filesystem::path relative = it->path().lexically_relative(root);
+        relative.replace_extension();
+        paths.push_back(relative.generic_string());
+    }
+    if (ec) Debug::LogError("Resources: cannot list asset folder '" + folder + "': " + ec.message());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 Object* Resources::Load(const std::string& path) {
     if (Templates::Has(path) && !std::filesystem::exists(FileFor(path))) return LoadTemplate(path);
     return LoadAsset(path, "");

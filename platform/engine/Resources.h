@@ -47,6 +47,19 @@ class Resources {
     // Whatever the path holds: a template, or an asset of the type its file names.
     static Object* Load(const std::string& path);
 
+    // Every configuration asset of type T in the folder and the folders below it, in path order
+    // (the order of the files on disk is no order). Each is loaded as Load<T> would (cached by
+    // path); a file of another type is left out, a broken one logs its error and is left out. A
+    // missing folder answers an empty list; a folder path that climbs out ("..") is refused
+    // with an error.
+    template <class T>
+    static std::vector<T*> LoadAll(const std::string& folder) {
+        std::vector<T*> out;
+        for (const std::string& path : AssetPathsUnder(folder))
+            if (auto* t = dynamic_cast<T*>(LoadAsset(path, TypeName<T>()))) out.push_back(t);
+        return out;
+    }
+
     // Completes on a later frame (polled per frame by the engine).
     template <class T>
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path) {
@@ -80,6 +93,8 @@ class Resources {
   private:
     static GameObject* LoadTemplate(const std::string& path);
     static Object* LoadAsset(const std::string& path, const std::string& requestedType);
+    // The asset paths (without ".json") of the files under the folder, sorted.
+    static std::vector<std::string> AssetPathsUnder(const std::string& folder);
     static std::shared_ptr<ResourceRequest> StartAsync(const std::string& path,
                                                        std::function<Object*()> load);
     static std::vector<Object*> AllLoaded();

@@ -8,7 +8,8 @@
 
 #include "ads/RuzIRE.h"
 #include "events/EventBusMessages.h"
-#include "events/EventCycleRollbackHooks.h"
+#include "events/rollback/EventCycleRollbackHooks.h"
+#include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
@@ -56,8 +57,11 @@ class HomeFrameTest : public ::testing::Test {
         TempData::FromGamePlay = false;
         RuzIRE::IsEnterGameUseForAdsResume = false;
         HomeFrame::RegisterTemplates();
+        // Home sessions belong to the rollback plugin (without one the hooks answer token 0).
+        EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
     }
     void TearDown() override {
+        EventCycleRollbackPlugin::ClearActivePlugin();
         CommonHook::Home::ClearOnHomeHandleLiveOpsUpdate();
         engine.reset();
         GameData::Install(nullptr);
