@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
@@ -194,6 +195,27 @@ TEST_F(EventCycleManagerTest, LeavesTheFetchNoticeWhenDestroyed) {
     engine.reset();
     EXPECT_EQ(FirebaseManager::OnRemoteConfigFetched.Count(), before);
     EXPECT_EQ(EventCycleManager::Instance(), nullptr);
+}
+
+TEST_F(EventCycleManagerTest, EveryFetchNoticeFailedOrNotReadsTheRemoteLifecycles) {
+    MakeManager({Config("weekly", WeeklyMonday(48))});
+    engine->Store()->SetString("thanksgiving_lifecycle",
+                               R"({"eventId":"thanks_giving","startEventTime":"11-20","endEventTime":"11-30"})");
+    ASSERT_FALSE(EventCycleManager::HasGetRemoteDataThanksGiving());
+    // A failed fetch still reads the values kept from the last one.
+    FirebaseManager::OnRemoteConfigFetched.Invoke(false);
+    EXPECT_TRUE(EventCycleManager::HasGetRemoteDataThanksGiving());
+
+    DateTime start, end;
+    ASSERT_TRUE(EventCycleManager::FindCycleRemote("thanks_giving", start, end));
+    EXPECT_EQ(start.ToUniversalTime().Day(), 20);
+
+    // A later fetch moves the window.
+    engine->Store()->SetString("thanksgiving_lifecycle",
+                               R"({"eventId":"thanks_giving","startEventTime":"11-22","endEventTime":"11-30"})");
+    FirebaseManager::OnRemoteConfigFetched.Invoke(true);
+    ASSERT_TRUE(EventCycleManager::FindCycleRemote("thanks_giving", start, end));
+    EXPECT_EQ(start.ToUniversalTime().Day(), 22);
 }
 
 TEST_F(EventCycleManagerTest, TheEventClockFollowsConfigurationScheduleAndProvider) {
