@@ -1,11 +1,11 @@
 #include "events/rollback/EventCycleRollbackEvents.h"
 
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/bus/Event.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -16,26 +16,8 @@ struct Subscription {
 };
 using List = std::vector<Subscription>;
 
-class ListenerList {
-  public:
-    std::shared_ptr<const List> Load() const { return list_.load(std::memory_order_acquire); }
-
-    template <class F>
-    void Update(F&& change) {
-        auto current = list_.load(std::memory_order_acquire);
-        for (;;) {
-            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-            change(*next);
-            std::shared_ptr<const List> desired = std::move(next);
-            if (list_.compare_exchange_weak(current, std::move(desired), std::memory_order_acq_rel,
-                                            std::memory_order_acquire))
-                return;
-        }
-    }
-
-  private:
-    std::atomic<std::shared_ptr<const List>> list_;
-};
+// Swapped whole by compare-and-swap, so subscribing from any thread is safe.
+using ListenerList = platform::detail::AtomicEventSlot<List>;
 
 ListenerList& Started() {
     static ListenerList list;
