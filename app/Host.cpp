@@ -28,6 +28,8 @@
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/rollback/EventCycleRollbackContext.h"
+#include "events/rollback/EventCycleRollbackEvents.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
 #include "framework/events/GameConst.h"
@@ -87,9 +89,16 @@ void Print(const std::string& line) {
 // each step of the home auto-popup flow as a line of its own on stdout.
 class HostLogSink : public platform::ILogSink {
   public:
-    HostLogSink(platform::LogType minimum, bool show) : stderr_(minimum), show_(show) {}
+    HostLogSink(platform::LogType minimum, bool show, bool showEventCycles = false)
+        : stderr_(minimum), show_(show), showEventCycles_(showEventCycles) {}
     void Write(platform::LogType type, std::string_view message) override {
         if (show_) stderr_.Write(type, message);
+        // With --join: the cycle manager's lines (INIT, FIRST-INIT, CUTOVER, ...) on stdout.
+        static constexpr std::string_view cycles = "[EventCycleManager] ";
+        if (showEventCycles_ && message.rfind(cycles, 0) == 0) {
+            Print("event: " + std::string(message.substr(cycles.size())));
+            return;
+        }
         static constexpr std::string_view marker = "[HOMEFLOW] Run step: ";
         const size_t at = message.find(marker);
         if (at == std::string_view::npos) return;
@@ -102,6 +111,57 @@ class HostLogSink : public platform::ILogSink {
   private:
     platform::StderrLogSink stderr_;
     bool show_;
+    bool showEventCycles_;
+};
+
+// --join: joins the events once the cycle manager exists (the boot makes it before the first
+// home entry), and prints the rollback's Started and Completed while the run lasts.
+class JoinWatch {
+  public:
+    JoinWatch(std::vector<std::string> ids, bool rollbackLines) : ids_(std::move(ids)), rollbackLines_(rollbackLines) {
+        if (!rollbackLines_) return;
+        EventCycleRollbackEvents::SubscribeRollbackStarted("JoinWatch.OnStarted", started_);
+        EventCycleRollbackEvents::SubscribeRollbackCompleted("JoinWatch.OnCompleted", completed_);
+    }
+    ~JoinWatch() {
+        if (!rollbackLines_) return;
+        EventCycleRollbackEvents::UnsubscribeRollbackStarted(started_);
+        EventCycleRollbackEvents::UnsubscribeRollbackCompleted(completed_);
+    }
+    JoinWatch(const JoinWatch&) = delete;
+    JoinWatch& operator=(const JoinWatch&) = delete;
+
+    void Poll() {
+        if (ids_.empty()) return;
+        EventCycleManager* cycles = EventCycleManager::Instance();
+        if (!cycles) return;
+        for (const std::string& id : ids_) {
+            if (cycles->EnsureJoined(id))
+                Print("joined: " + id);
+            else
+                Print("tanglory: --join: " + id + " is no configured event");
+        }
+        ids_.clear();
+    }
+
+  private:
+    static std::string Window(const EventCycleRollbackCycleIdentity& identity) {
+        if (!identity.IsValid()) return "none";
+        const auto text = [](int64_t ticks) {
+            return platform::DateTime(ticks, platform::DateTimeKind::Utc).ToString("yyyy-MM-dd HH:mm:ss");
+        };
+        return text(identity.startUtcTicks) + ".." + text(identity.endUtcTicks) + " UTC";
+    }
+    static void Report(const char* phase, const EventCycleRollbackContext& context) {
+        Print(std::string("rollback ") + phase + ": " + context.eventId + " from " + Window(context.sourceIdentity) +
+              " to " + Window(context.targetIdentity) + " trustedNow=" + context.trustedNow.ToString("o") +
+              (context.isRecoveryReplay ? " (recovery replay)" : ""));
+    }
+
+    std::vector<std::string> ids_;
+    bool rollbackLines_;
+    EventCycleRollbackEvents::Listener started_{[](const EventCycleRollbackContext& c) { Report("started", c); }};
+    EventCycleRollbackEvents::Listener completed_{[](const EventCycleRollbackContext& c) { Report("completed", c); }};
 };
 
 // Follows the home screen's input block through the hub, from the last arrival at "Home": the
@@ -943,7 +1003,7 @@ void PrintEvents() {
 int RunHost(const HostOptions& options) {
     Frames();  // listening before the first frame shows
     // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
-    auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled);
+    auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled, !options.joinEvents.empty());
     platform::Debug::AddSink(sink);
     platform::Debug::SetLogEnabled(true);
     std::signal(SIGINT, OnSignal);
@@ -1049,6 +1109,14 @@ int RunHost(const HostOptions& options) {
         if (options.seed) platform::Random::InitState(*options.seed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
+        // --trusted-now: the time server (the health answer the trusted time comes from) runs at
+        // that instant while the device clock runs at its own.
+        // Without it, a --join run has no time server's answer at all (the health answer carries no
+        // readable time), so its events run on the device clock and the rollback stays out.
+        if (options.trustedNow && engineOptions.clockStart)
+            platform::Services::EmbeddedGameOps().SetTimeOffset(*options.trustedNow - *engineOptions.clockStart);
+        else if (!options.joinEvents.empty())
+            platform::Services::EmbeddedGameOps().SetTimestampText("no time server in this run");
         if (!options.remoteValues.empty())
             platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues,
                                                                           DefaultRemoteValues(resources));
@@ -1059,6 +1127,7 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
+            JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt, !options.remoteValues.empty());
             CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
@@ -1084,6 +1153,7 @@ int RunHost(const HostOptions& options) {
 
             // What the host prints after each frame, in boot and play alike.
             auto observeFrame = [&] {
+                joins.Poll();
                 game.Poll();
                 if (play) {
                     coins.Poll();
@@ -1171,6 +1241,9 @@ int RunHost(const HostOptions& options) {
             }
             engine.Quit();
         }
+        if (options.trustedNow) platform::Services::EmbeddedGameOps().SetTimeOffset(platform::TimeSpan::Zero());
+        if (!options.trustedNow && !options.joinEvents.empty())
+            platform::Services::EmbeddedGameOps().SetTimestampText(std::nullopt);
     }
     if (!saved) {
         Print("tanglory: progress could not be saved in " + engineOptions.dataDir.string() + ": " + saveError);

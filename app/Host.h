@@ -77,6 +77,13 @@ struct HostOptions {
     std::map<std::string, std::string> remoteValues;
     // A phone without network: no reachability, and the game-ops server answers nothing.
     bool offline = false;
+    // Live-ops events the player joins once the cycle manager exists, before the first home
+    // entry (configured ids only). Their cycle lines and the rollback's Started and Completed are
+    // printed on stdout.
+    std::vector<std::string> joinEvents;
+    // A scripted time server: the game-ops health answer (the trusted-time source) reads this
+    // instant at the start of the run and moves on with game time; none: the device clock.
+    std::optional<platform::DateTime> trustedNow;
     // Booster stock added to the save before the run, in the order given; also lets the automatic
     // player use boosters. Empty: neither.
     std::vector<std::pair<BoosterType, int32_t>> boosters;

@@ -108,6 +108,14 @@ int main(int argc, char** argv) {
                    "the device's time zone as an offset, +hh:mm or -hh:mm (default: the system zone)");
     app.add_flag("--offline", options.offline,
                  "a phone without network: no reachability, and the game's servers answer nothing");
+    app.add_option("--join", options.joinEvents,
+                   "join this live-ops event before the first home entry and print its cycle lines "
+                   "(repeatable; configured event ids only)");
+    std::string trustedNow;
+    app.add_option("--trusted-now", trustedNow,
+                   "the time server's (trusted) time at the start of the run, ISO 8601 with an offset; it "
+                   "then follows game time (default: the device clock)")
+        ->excludes(realTime);
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
@@ -187,6 +195,13 @@ int main(int argc, char** argv) {
         options.startTime = tanglory::ParseStartTime(startTime, &error);
         if (!options.startTime) {
             std::fprintf(stderr, "--start-time: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!trustedNow.empty() || app.count("--trusted-now")) {
+        options.trustedNow = tanglory::ParseStartTime(trustedNow, &error);
+        if (!options.trustedNow) {
+            std::fprintf(stderr, "--trusted-now: %s\nRun with --help for more information.\n", error.c_str());
             return 2;
         }
     }

@@ -84,7 +84,7 @@ void EventCycleManager::Awake() {
     instance_ = this;
     platform::Object::DontDestroyOnLoad(&gameObject());
     RegisterConfigurations();
-    // The deadline scheduler (EventDeadlineScheduler on this object) comes with the deadline work.
+    // The deadline scheduler (EventDeadlineScheduler on this object) is found or added in OnEnable.
     FirebaseManager::OnRemoteConfigFetched.Add(this, &EventCycleManager::OnRemoteConfigFetched);
     subscribed_ = true;
 }

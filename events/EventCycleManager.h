@@ -5,6 +5,7 @@
 //
 // The remote lifecycle tables and their look-ups are inherited from EventCycleRemoteLifecycles,
 // so callers write EventCycleManager::FindCycleRemote and the like.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleRemoteLifecycles.h"
+#include "events/EventDeadlineScheduler.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -21,6 +23,7 @@
 #include "platform/time/TimeSpan.h"
 
 class CycleSchedule;
+struct TokenPayload;
 
 // The ids whose just-started flag also survives a restart (kept in GameData.cachedJustStartFlag).
 struct CachedJustStartFlagDefine {
@@ -104,8 +107,81 @@ class EventCycleManager : public platform::Behaviour, public EventCycleRemoteLif
 
     std::map<std::string, std::shared_ptr<EventCycleConfigSO>> configById_;
     std::set<std::string> justStartedFlags_;
-    // The deadline scheduler (EventDeadlineScheduler on the same object) comes with the deadline work.
+    // The deadline scheduler (EventDeadlineScheduler on the same object) is _scheduler, below.
     bool subscribed_ = false;
 
     static inline platform::Ref<EventCycleManager> instance_;
+
+    // ---- home-entry processing, deadlines and server time (EventCycleManagerHome.cpp,
+    // EventCycleManagerDeadlines.cpp) ----
+  public:
+    // Moves a joined event's window forward on a home entry (see EventCycleManagerHome.cpp);
+    // initPayload makes the feature's payload of a new cycle. skipLegacyCycleProcessing: only
+    // the rollback layer's part runs.
+    void ProcessCycleOnHomeEnter(const std::string& eventId, std::function<void()> initPayload = {},
+                                 bool skipLegacyCycleProcessing = false);
+    // Re-arms every running joined event's deadline; sends EventDeadlinesRebuiltEvent.
+    void RebuildAllDeadlines();
+    // Asks the timestamp service once (nothing after a success, nor while a request runs).
+    void SyncServerTime();
+    bool IsFetchingServerTime() const { return _serverTimeRoutine.IsRunning(); }
+    // The deadline scheduler on this object (made with the manager); none before it is enabled.
+    EventDeadlineScheduler* Scheduler() const { return _scheduler.Get(); }
+
+    static constexpr const char* kServerTimePath = "/services/v1/timestamp";
+    static constexpr int kServerTimeTimeoutSeconds = 10;
+    // Answers before this instant (2026-01-01 00:00:00 UTC, before this build) are refused.
+    static constexpr int64_t kBuildDateUnixSeconds = 1767225600;
+    // The timestamp service's reply: Unix seconds.
+    struct TimestampData {
+        int64_t timestamp = 0;
+    };
+    // The service's time (zero until received) and the engine's real time when it came. Shown
+    // and logged only: no event clock and no trusted decision reads them.
+    static inline platform::DateTime utcDateTimeServer;
+    static inline float lastEngineTimeServerSync = 0;
+    // The service's address (scheme and host); empty: NetSettings::GameOpsBaseUrl(). Only https
+    // is asked, or plain http to this machine.
+    static void SetServerTimeBaseUrl(std::string baseUrl);
+    static std::string ServerTimeUrl();
+    // Forgets the received time and the address (tests; the values are process-wide).
+    static void ResetServerTime();
+    // Reads a reply body; false with the reason for text that does not read or a time out of
+    // bounds (not positive, before the build date, past the last date-time).
+    static bool TryReadServerTimestamp(const std::string& body, platform::DateTime& utc, std::string& error);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    bool TryInitializeTokenCollectionFirstJoinGapWindow(const std::string& eventId, const EventCycleConfigSO& cfg,
+                                                        platform::DateTime now,
+                                                        const std::function<void()>& initPayload);
+    static bool ShouldInitializeTokenCollectionFirstJoinGrace(platform::DateTime now, platform::DateTime end,
+                                                              const TokenPayload* payload);
+    bool EnsureWindowInitialized(const std::string& eventId, const EventCycleConfigSO& cfg, platform::DateTime now);
+    bool TryRestartTokenCollectionCycleAfterGrace(const std::string& eventId, platform::DateTime now,
+                                                  platform::DateTime start, platform::DateTime end,
+                                                  const std::function<void()>& initPayload);
+    void ClearTokenCollectionPreStartAccessIfStarted(const std::string& eventId, platform::DateTime now,
+                                                     platform::DateTime start);
+    bool TryProcessRevertTimeNewCycle(const std::string& eventId, const EventCycleConfigSO& cfg,
+                                      platform::DateTime now, platform::DateTime storedStart,
+                                      platform::DateTime storedEnd, const std::function<void()>& initPayload);
+    static bool ShouldBypassRevertTimeBranchForTokenCollectionGrace(const std::string& eventId,
+                                                                   platform::DateTime now,
+                                                                   platform::DateTime storedStart);
+    static bool AdvanceWindow(platform::DateTime& start, platform::DateTime& end, const EventCycleConfigSO& cfg,
+                              platform::DateTime now);
+    void HandleCycleStarted(const std::string& eventId);
+
+    void SyncDeadline(const std::string& eventId);
+    void OnSchedulerExpired(std::string eventId);
+    void OnFocusChanged(bool hasFocus);
+    static bool IsSyncServerTime();
+    platform::Routine GetServerTime();
+
+    platform::Ref<EventDeadlineScheduler> _scheduler;
+    bool _deadlineSubscribed = false;
+    platform::RoutineHandle _serverTimeRoutine;
 };

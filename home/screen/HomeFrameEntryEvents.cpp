@@ -1,25 +1,44 @@
 // The home entry's live-ops event work: joining, processing each event's cycle for this entry,
 // closing ended offer sessions, and the event decisions that are not buttons.
 //
-// None of the live-ops events can run yet: their switches, payloads and the cycle framework come
-// with the event framework and each feature. Every operation below therefore does what it does
-// for that state, which is nothing, except where noted.
+// The cycle framework is in place: events are joined and their cycles processed here. Most
+// features (their switches, payloads and initialisers) come later; each operation below does
+// what it does for the features that exist, and says what waits for the others.
+#include <string>
+
+#include "events/EventCycleManager.h"
+#include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "framework/events/GameConst.h"
 #include "home/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/lives/MoreHeartPopup.h"
+#include "player_data/record/GameData.h"
 
 void HomeFrame::EnsureJoinAllEvent() {
-    // Every event's switch answers false until its feature exists, so nothing is joined.
+    // The super out-of-coin events join at SOOCManager.LevelStartEnableSOOC; that manager comes
+    // with the super out-of-coin offer, and its switch answers false until then.
+    if (EventService::IsBlackFridayEnabled() &&
+        (EventService::IsBlackFridayStreakDealEnabled() || EventService::IsBlackFridayMassiveDealEnabled()))
+        EnsureJoinEvent("black_friday", 20);
 }
 
-void HomeFrame::EnsureJoinEvent(const std::string& /*eventId*/, int32_t /*unlockLevel*/) {
-    // Joining comes with the cycle framework (no cycle configuration exists yet).
+void HomeFrame::EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel) {
+    const GameData* data = GameData::Instance();
+    if (!data || data->Level() < unlockLevel || EventService::HasJoined(eventId)) return;
+    EventService::EnsureJoined(eventId);
 }
 
 void HomeFrame::ProcessEventsOnHomeEnter() {
-    // Cycle processing on home entry comes with the cycle framework and the event payloads.
+    EventCycleManager* manager = EventCycleManager::Instance();
+    if (!manager) return;
+    // Every enabled event, on every home entry; an event the player has not joined is skipped by
+    // the manager. The features' payload initialisers come with each feature: until then a new
+    // cycle deletes the old payload and the feature makes its default one on first use.
+    for (const std::string& eventId : manager->ConfiguredEventIds())
+        if (EventService::IsEventEnabled(eventId)) manager->ProcessCycleOnHomeEnter(eventId);
+    // The Black Friday session start ("black_friday: call init_session" with
+    // BlackFridayService.InitPayload) comes with the Black Friday deals' payload.
 }
 
 void HomeFrame::CheckEventEndSession() {

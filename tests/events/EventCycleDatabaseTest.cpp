@@ -47,7 +47,8 @@ TEST_F(EventCycleDatabaseTest, ShippedAssetHasOneEventPerKind) {
     for (const auto& config : db->events) {
         ASSERT_TRUE(config && config->schedule);
         kinds.insert(config->schedule->KindName());
-        EXPECT_FALSE(config->useTrustTime) << config->eventId;
+        // Only the win streak runs on trusted time (it takes part in the rollback).
+        EXPECT_EQ(config->useTrustTime, config->eventId == "win_streak") << config->eventId;
         EXPECT_FALSE(config->resetPayloadOnRevertedTime) << config->eventId;
     }
     EXPECT_EQ(kinds.size(), 5u);
