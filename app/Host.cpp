@@ -190,8 +190,10 @@ class HomeInputWatch {
     platform::Delegate<HomeUnblockInputArgs> unblock_{[this](HomeUnblockInputArgs) { blocked_ = false; }};
 };
 
+// Asked every frame: the type registry's answer, not a cast through the run-time type.
 GameEntry* BootEntry() {
-    return dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+    KitEntryScene* entry = KitEntryScene::Instance();
+    return entry && platform::detail::IsA<GameEntry>(*entry) ? platform::detail::AsKnown<GameEntry>(entry) : nullptr;
 }
 
 // Prints the boot's phases as they are reached.
@@ -251,7 +253,7 @@ class ShownFrames {
         for (const auto& frame : frames_) {
             FrameBase* live = frame.Get();
             if (!live || !live->gameObject().activeInHierarchy()) continue;
-            if (auto* found = dynamic_cast<T*>(live)) return found;
+            if (platform::detail::IsA<T>(*live)) return platform::detail::AsKnown<T>(live);
         }
         return nullptr;
     }

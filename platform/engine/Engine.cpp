@@ -32,6 +32,13 @@ void Guarded(F&& call) {
     }
 }
 
+// A component's behaviour part, from the type registry's table of its class (decided once per
+// class) instead of a cast through the run-time type: the lifecycle asks this of every component
+// of every object made, shown, hidden or destroyed.
+Behaviour* AsBehaviour(Component* component) {
+    return detail::IsA<Behaviour>(*component) ? static_cast<Behaviour*>(component) : nullptr;
+}
+
 std::filesystem::path DefaultResourceDir() {
     std::filesystem::path found = Resources::DefaultRoot();
     if (found.empty()) Debug::LogError("no resource folder beside the binary: no asset can be loaded");
@@ -72,7 +79,7 @@ double Engine::Impl::Realtime() const {
 void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) {
     component->creationOrder_ = nextCreationOrder++;
     IndexComponent(component);
-    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    auto* behaviour = AsBehaviour(component);
     if (!behaviour) return;
     behaviour->slot_ = behaviours.size();
     behaviours.push_back(behaviour);
@@ -139,7 +146,7 @@ void Engine::Impl::Unlist(Component* c) {
         typeIndexDirty = true;
     }
     needsCompaction = true;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = AsBehaviour(c);
     if (!b) return;
     if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
     for (size_t p = 0; p < phaseLists.size(); ++p) {
@@ -189,7 +196,7 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
     std::vector<Ref<Behaviour>> targets;
     for (GameObject* go : changed)
         for (auto& c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) targets.emplace_back(b);
+            if (auto* b = AsBehaviour(c.get()); b && b->IsAlive()) targets.emplace_back(b);
     std::stable_sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return a->creationOrder() < b->creationOrder();
     });
@@ -231,18 +238,24 @@ void Engine::Impl::MoveToScene(GameObject* go, int handle) {
 }
 
 void Engine::Impl::Mark(Object* object) {
-    detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        go->MarkDead();
-        for (auto& c : go->components()) {
-            c->MarkDead();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutinesOf(b);
-        }
-        for (Transform* child : go->transform().children()) Mark(&child->gameObject());
+        MarkTree(go);
         return;
     }
+    detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
     object->MarkDead();
     if (auto* b = dynamic_cast<Behaviour*>(object)) StopRoutinesOf(b);
+}
+
+// The children of an object are objects: no cast to find out.
+void Engine::Impl::MarkTree(GameObject* go) {
+    detail::HierarchyChanged();
+    go->MarkDead();
+    for (auto& c : go->components()) {
+        c->MarkDead();
+        if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
+    }
+    for (Transform* child : go->transform().children()) MarkTree(&child->gameObject());
 }
 
 void Engine::Impl::Free(Object* object) {
@@ -270,7 +283,7 @@ void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
         std::vector<Behaviour*> bs;
         for (GameObject* g : tree)
             for (auto& c : g->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
+                if (auto* b = AsBehaviour(c.get())) bs.push_back(b);
         for (Behaviour* b : bs) Disable(b);
         for (Behaviour* b : bs) {
             StopRoutinesOf(b);
@@ -291,7 +304,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     for (Transform* child : kids) DeleteGameObjectTree(&child->gameObject());
     for (auto& c : go->components_) {
         c->MarkDead();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutinesOf(b);
+        if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
         Unlist(c.get());
     }
     detail::HierarchyChanged();
@@ -303,7 +316,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
 }
 
 void Engine::Impl::FreeComponent(Component* component) {
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = AsBehaviour(component)) {
         Disable(b);
         StopRoutinesOf(b);
         if (b->awoken_) {

@@ -42,11 +42,13 @@ bool MainThread::WaitForPost(std::chrono::nanoseconds timeout) {
 
 int MainThread::Drain() {
     auto& q = TheQueue();
+    // Most frames post nothing: return before making the batch, since a deque allocates even
+    // when empty and this runs every frame.
+    std::unique_lock lock(q.mutex);
+    if (q.actions.empty()) return 0;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(q.mutex);
-        batch.swap(q.actions);
-    }
+    batch.swap(q.actions);
+    lock.unlock();
     int ran = 0;
     for (auto& action : batch) {
         try {

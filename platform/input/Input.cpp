@@ -117,6 +117,10 @@ void Input::MouseUp(int button) {
     S().pending.push_back({Kind::MouseUp, button, {}});
 }
 
+namespace {
+void ApplyPending(float unscaledDeltaTime, double unscaledTime);
+}  // namespace
+
 void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
     auto& s = S();
     // Last frame's ended fingers leave; the rest hold still unless moved now.
@@ -130,7 +134,26 @@ void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
     }
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
 
-    // One change per finger (and per mouse button) a frame; later ones wait.
+    // One change per finger (and per mouse button) a frame; later ones wait. Most frames bring
+    // none: the lists below (a deque allocates even when empty) are made only when some came.
+    if (!s.pending.empty()) ApplyPending(unscaledDeltaTime, unscaledTime);
+
+    // The first finger stands for mouse button 0.
+    if (s.simulateMouse && !s.touches.empty()) {
+        const Touch& first = s.touches.front();
+        s.mouse = Vector3(first.position, 0);
+        bool pressed = first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled;
+        if (first.phase == TouchPhase::Began)
+            SetButton(0, true);
+        else if (!pressed)
+            SetButton(0, false);
+    }
+}
+
+namespace {
+
+void ApplyPending(float unscaledDeltaTime, double unscaledTime) {
+    auto& s = S();
     std::vector<int> changedFingers;
     std::vector<int> changedButtons;
     std::deque<Injected> later;
@@ -193,18 +216,9 @@ void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
         }
     }
     s.pending = std::move(later);
-
-    // The first finger stands for mouse button 0.
-    if (s.simulateMouse && !s.touches.empty()) {
-        const Touch& first = s.touches.front();
-        s.mouse = Vector3(first.position, 0);
-        bool pressed = first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled;
-        if (first.phase == TouchPhase::Began)
-            SetButton(0, true);
-        else if (!pressed)
-            SetButton(0, false);
-    }
 }
+
+}  // namespace
 
 void Input::Reset() {
     S() = State{};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -97,19 +99,83 @@ const ScreenProjector* Canvas::eventCamera() const {
     return root->worldCamera();
 }
 
+namespace {
+
+// Bit for bit, as the transform setters compare, without a library call per value.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    constexpr size_t n = sizeof(T) / sizeof(uint32_t);
+    uint32_t x[n], y[n];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint32_t diff = 0;
+    for (size_t i = 0; i < n; ++i) diff |= x[i] ^ y[i];
+    return diff == 0;
+}
+
+bool SamePlacement(const Transform& t, Vector3 position, Quaternion rotation, Vector3 scale) {
+    return SameBits(t.localPosition(), position) && SameBits(t.localRotation(), rotation) &&
+           SameBits(t.localScale(), scale);
+}
+
+}  // namespace
+
+bool Canvas::PlacedAsBefore(const RectTransform& rt, int width, int height, Vector2 sizeDelta) const {
+    const OverlayPlacement& was = placed_;
+    if (!was.valid || width != was.width || height != was.height || !SameBits(scaleFactor_, was.scaleFactor))
+        return false;
+    // The rect setters' own tests: each would leave its value as it is.
+    if (!(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) && rt.pivot() == Vector2(0.5f, 0.5f) &&
+          rt.sizeDelta() == sizeDelta))
+        return false;
+    // The same parents, each placed as before: the world position and rotation asked for come
+    // out as the same local ones.
+    const Transform* t = rt.parent();
+    for (int i = 0; i < was.parents; ++i, t = t->parent()) {
+        const PlacedParent& p = was.parent[i];
+        if (t != p.transform || !SamePlacement(*t, p.localPosition, p.localRotation, p.localScale)) return false;
+    }
+    if (t) return false;
+    return SamePlacement(rt, was.localPosition, was.localRotation, was.localScale);
+}
+
+void Canvas::RememberPlacement(const RectTransform& rt, int width, int height) {
+    OverlayPlacement& p = placed_;
+    p.valid = false;
+    int parents = 0;
+    for (const Transform* t = rt.parent(); t; t = t->parent()) {
+        if (parents == kPlacedParents) return;
+        p.parent[parents++] = PlacedParent{t, t->localPosition(), t->localRotation(), t->localScale()};
+    }
+    p.parents = parents;
+    p.width = width;
+    p.height = height;
+    p.scaleFactor = scaleFactor_;
+    p.localPosition = rt.localPosition();
+    p.localRotation = rt.localRotation();
+    p.localScale = rt.localScale();
+    p.valid = true;
+}
+
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const int width = Screen::width();
+    const int height = Screen::height();
+    Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const ScreenProjector* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
+    if (!camera && PlacedAsBefore(*rt, width, height, screen / scaleFactor_)) return;
+    placed_.valid = false;
     rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));
     rt->SetPivot(Vector2(0.5f, 0.5f));
     rt->SetSizeDelta(screen / scaleFactor_);
-    const ScreenProjector* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
     if (!camera) {
         rt->SetRotation(Quaternion(1, 0, 0, 0));
         rt->SetPosition(Vector3(screen * 0.5f, 0.f));
         rt->SetLocalScale(Vector3(scaleFactor_));
+        RememberPlacement(*rt, width, height);
         return;
     }
     Vector3 center = camera->ScreenToWorldPoint(Vector3(screen * 0.5f, planeDistance_));
@@ -183,7 +249,21 @@ void CanvasScaler::Apply() {
     if (!canvas || !canvas->isRootCanvas()) return;
     canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit_);
     if (canvas->renderMode() == RenderMode::WorldSpace) return;
-    canvas->SetScaleFactor(ComputeScaleFactor());
+    canvas->SetScaleFactor(CurrentScaleFactor());
+}
+
+float CanvasScaler::CurrentScaleFactor() {
+    const int width = Screen::width();
+    const int height = Screen::height();
+    const float dpi = Screen::dpi();
+    const ComputedFactor& c = computed_;
+    if (c.valid && c.mode == mode_ && SameBits(c.scaleFactor, scaleFactor_) &&
+        SameBits(c.referenceResolution, referenceResolution_) && c.matchMode == matchMode_ &&
+        SameBits(c.match, match_) && c.width == width && c.height == height && SameBits(c.dpi, dpi))
+        return c.factor;
+    computed_ = ComputedFactor{true, mode_, scaleFactor_, referenceResolution_, matchMode_, match_,
+                               width, height, dpi, ComputeScaleFactor()};
+    return computed_.factor;
 }
 
 }  // namespace platform

@@ -89,6 +89,33 @@ class Canvas : public Behaviour {
     mutable uint64_t rootVersion_ = 0;  // the hierarchy version root_ was found at
     mutable RectTransform* rectTransform_ = nullptr;
     mutable bool rectTransformKnown_ = false;
+
+    // An overlay root's last placement: the screen, the factor and the parents (each one's own
+    // placement) it was worked out from, and the local placement its RectTransform got. Placement
+    // runs two or three times a frame and these rarely change; while all of them read the same,
+    // to the bit, and the rect still holds what it was given, every setter placing it again would
+    // find its value already there, so it is skipped.
+    struct PlacedParent {
+        const Transform* transform = nullptr;
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation{1, 0, 0, 0};
+        Vector3 localScale{1, 1, 1};
+    };
+    static constexpr int kPlacedParents = 4;  // deeper roots are placed every time
+    struct OverlayPlacement {
+        bool valid = false;
+        int width = 0;
+        int height = 0;
+        float scaleFactor = 0.f;
+        int parents = 0;
+        PlacedParent parent[kPlacedParents];
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation{1, 0, 0, 0};
+        Vector3 localScale{1, 1, 1};
+    };
+    bool PlacedAsBefore(const RectTransform& rt, int width, int height, Vector2 sizeDelta) const;
+    void RememberPlacement(const RectTransform& rt, int width, int height);
+    OverlayPlacement placed_;
 };
 
 // Sets the root canvas's scale factor from the screen, each frame.
@@ -125,6 +152,24 @@ class CanvasScaler : public Behaviour {
     ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float match_ = 0.f;
     float referencePixelsPerUnit_ = 100.f;
+
+    // The factor Apply last worked out and everything it was worked out from: the settings and
+    // the screen. Apply runs every frame and the logarithms are the dearest part of it; a changed
+    // setting or screen works it out again in the same call.
+    struct ComputedFactor {
+        bool valid = false;
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        float scaleFactor = 0.f;
+        Vector2 referenceResolution{0, 0};
+        ScreenMatchMode matchMode = ScreenMatchMode::MatchWidthOrHeight;
+        float match = 0.f;
+        int width = 0;
+        int height = 0;
+        float dpi = 0.f;
+        float factor = 1.f;
+    };
+    float CurrentScaleFactor();
+    ComputedFactor computed_;
 };
 
 }  // namespace platform

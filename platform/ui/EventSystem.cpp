@@ -268,7 +268,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Update() {
-    std::vector<BaseInputModule*> modules = GetComponents<BaseInputModule>();
+    // The same list GetComponents gives, in storage kept from the last frame.
+    std::vector<BaseInputModule*> modules = std::move(modulesStorage_);
+    modules.clear();
+    for (auto& c : gameObject().components())
+        if (c->IsAlive() && detail::IsA<BaseInputModule>(*c))
+            modules.push_back(detail::AsKnown<BaseInputModule>(c.get()));
     for (BaseInputModule* m : modules)
         if (m->isActiveAndEnabled()) m->UpdateModule();
 
@@ -294,6 +299,8 @@ void EventSystem::Update() {
         chosen->ActivateModule();
         active = chosen;
     }
+    // Handed back before the module runs: processing may destroy this object.
+    modulesStorage_ = std::move(modules);
     if (active) active->Process();
 }
 

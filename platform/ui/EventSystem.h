@@ -106,6 +106,9 @@ class EventSystem : public Behaviour {
     Ref<GameObject> firstSelected_;
     bool selecting_ = false;
     Ref<BaseInputModule> currentModule_;
+    // The storage of Update's list of modules, kept from frame to frame so that a frame makes no
+    // list of its own; Update holds it as a local while it walks the modules.
+    std::vector<BaseInputModule*> modulesStorage_;
 };
 
 class BaseInputModule : public Behaviour {

@@ -69,8 +69,17 @@ void CountDownTextUI::Tick() {
         return;
     }
     // Whole seconds rounded up: a countdown with time left never reads 00:00.
-    const auto span = platform::TimeSpan::FromSeconds(std::ceil(left));
-    Write(format_ == Format::HMS ? TextFormatUtils::FormatTimerHMS(span) : TextFormatUtils::FormatTimerDefault(span));
+    const double seconds = std::ceil(left);
+    if (seconds != formattedSeconds_ || format_ != formattedFormat_) {
+        const auto span = platform::TimeSpan::FromSeconds(seconds);
+        formatted_ =
+            format_ == Format::HMS ? TextFormatUtils::FormatTimerHMS(span) : TextFormatUtils::FormatTimerDefault(span);
+        formattedSeconds_ = seconds;
+        formattedFormat_ = format_;
+    }
+    // Written every tick as before (Write skips an unchanged text), so a text someone else set
+    // meanwhile is put back on the next frame.
+    Write(formatted_);
 }
 
 void CountDownTextUI::Write(const std::string& value) {

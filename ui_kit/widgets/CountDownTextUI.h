@@ -52,4 +52,9 @@ class CountDownTextUI : public platform::Behaviour {
     platform::DateTime shownAt_;
     std::function<void()> callback_;
     int32_t bubbles_ = 0;
+    // The text the last tick formatted and the whole seconds it was formatted for: the text only
+    // changes once a second, so the frames in between reuse it instead of formatting again.
+    std::string formatted_;
+    double formattedSeconds_ = -1;
+    Format formattedFormat_ = Format::Default;
 };

@@ -209,6 +209,7 @@ struct Engine::Impl {
     void ActivationChanged(GameObject* root, bool nowActive);
     void EndConstruction();
     void Mark(Object* object);
+    void MarkTree(GameObject* go);
     void Free(Object* object);
     void FreeGameObject(GameObject* go, bool callbacks);
     void DeleteGameObjectTree(GameObject* go);

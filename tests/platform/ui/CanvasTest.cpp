@@ -69,4 +69,116 @@ TEST(Canvas, RootCanvasFollowsEveryChangeOfTheTreeAboveIt) {
     }
 }
 
+// An overlay root skips placing itself again while nothing it is placed from has changed; each
+// of these changes must still bring it back to the screen by the end of the next frame.
+struct PlacementCase {
+    const char* name;
+    std::function<void(UiScene&, GameObject& holder)> change;
+};
+
+TEST(Canvas, OverlayRootIsPlacedAgainAfterAnyChangeItIsPlacedFrom) {
+    auto rect = [](UiScene& ui) -> RectTransform& { return RT(ui.canvasGo); };
+    const PlacementCase cases[] = {
+        {"nothing changes", [](UiScene&, GameObject&) {}},
+        {"the screen is resized", [](UiScene&, GameObject&) { Screen::SetSize(800, 600); }},
+        {"the scale factor is set", [](UiScene& ui, GameObject&) { ui.canvas->SetScaleFactor(2.5f); }},
+        {"its rect is moved",
+         [&](UiScene& ui, GameObject&) {
+             rect(ui).SetLocalPosition({3, 4, 5});
+         }},
+        {"its rect is rotated",
+         [&](UiScene& ui, GameObject&) {
+             rect(ui).SetLocalRotation(QuaternionFromEuler({0, 0, 30}));
+         }},
+        {"its rect is scaled", [&](UiScene& ui, GameObject&) { rect(ui).SetLocalScale(Vector3(3)); }},
+        {"its rect is resized",
+         [&](UiScene& ui, GameObject&) {
+             rect(ui).SetSizeDelta({10, 10});
+         }},
+        {"its pivot is moved",
+         [&](UiScene& ui, GameObject&) {
+             rect(ui).SetPivot({0, 1});
+         }},
+        {"its anchors are moved",
+         [&](UiScene& ui, GameObject&) {
+             rect(ui).SetAnchors({1, 1}, {1, 1});
+         }},
+        {"its parent is moved",
+         [](UiScene&, GameObject& h) {
+             h.transform().SetLocalPosition({50, -20, 7});
+         }},
+        {"its parent is rotated",
+         [](UiScene&, GameObject& h) {
+             h.transform().SetLocalRotation(QuaternionFromEuler({0, 0, 90}));
+         }},
+        {"it leaves its parent", [&](UiScene& ui, GameObject&) { rect(ui).SetParent(nullptr, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene ui(1000, 2000);
+        GameObject* holder = GameObject::Create("holder");
+        holder->transform().SetLocalPosition({10, 10, 0});
+        rect(ui).SetParent(&holder->transform(), false);
+        ui.engine.Tick();
+        ui.engine.Tick();  // placed from the same inputs twice: the second is skipped
+
+        c.change(ui, *holder);
+        ui.engine.Tick();
+        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        const float factor = ui.canvas->scaleFactor();
+        EXPECT_VEC3(rect(ui).position(), Vector3(screen * 0.5f, 0.f));
+        EXPECT_NEAR(std::abs(glm::dot(rect(ui).rotation(), Quaternion(1, 0, 0, 0))), 1.f, 1e-5f);
+        EXPECT_EQ(rect(ui).localScale(), Vector3(factor));
+        EXPECT_EQ(rect(ui).sizeDelta(), screen / factor);
+        EXPECT_EQ(rect(ui).anchorMin(), Vector2(0, 0));
+        EXPECT_EQ(rect(ui).anchorMax(), Vector2(0, 0));
+        EXPECT_EQ(rect(ui).pivot(), Vector2(0.5f, 0.5f));
+    }
+}
+
+// The scaler keeps the factor it worked out while its settings and the screen stay the same;
+// a changed one must reach the canvas and its rect within the same frame.
+TEST(CanvasScaler, ResizeOrChangedSettingReachesTheCanvasInTheSameFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(CanvasScaler&)> change;
+        float factor;
+    };
+    // From a 2160 x 1920 screen on a 1080 x 1920 reference, matched on the width: 2.
+    const Case cases[] = {
+        {"nothing changes", [](CanvasScaler&) {}, 2.f},
+        {"the screen is resized", [](CanvasScaler&) { Screen::SetSize(1080, 1920); }, 1.f},
+        {"matched on the height instead", [](CanvasScaler& s) { s.SetMatchWidthOrHeight(1); }, 1.f},
+        {"a smaller reference",
+         [](CanvasScaler& s) {
+             s.SetReferenceResolution({540, 960});
+         },
+         4.f},
+        {"expand to fit",
+         [](CanvasScaler& s) { s.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand); }, 1.f},
+        {"a constant factor",
+         [](CanvasScaler& s) {
+             s.SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+             s.SetScaleFactor(3);
+         },
+         3.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene ui(2160, 1920);
+        auto* scaler = ui.canvasGo->AddComponent<CanvasScaler>();
+        scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1080, 1920});
+        ui.engine.Tick();
+        ui.engine.Tick();
+        ASSERT_FLOAT_EQ(ui.canvas->scaleFactor(), 2.f);
+
+        c.change(*scaler);
+        ui.engine.Tick();
+        EXPECT_NEAR(ui.canvas->scaleFactor(), c.factor, 1e-5f);
+        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        EXPECT_VEC2(RT(ui.canvasGo).sizeDelta(), screen / c.factor);
+    }
+}
+
 }  // namespace
