@@ -46,6 +46,25 @@ NumberFormatInfo CommaDecimalFormat(std::string currencySymbol, int currencyDigi
     return f;
 }
 
+// Currency conventions of a culture that writes "n.nn": symbol, digits and the positive and
+// negative currency patterns.
+NumberFormatInfo DotDecimalCurrency(std::string currencySymbol, int currencyDigits, int positivePattern,
+                                    int negativePattern) {
+    NumberFormatInfo f = EnUsFormat();
+    f.currencySymbol = std::move(currencySymbol);
+    f.currencyDecimalDigits = currencyDigits;
+    f.currencyPositivePattern = positivePattern;
+    f.currencyNegativePattern = negativePattern;
+    return f;
+}
+
+// A comma-decimal culture whose digit groups are split by a no-break space.
+NumberFormatInfo SpaceGroupFormat(std::string currencySymbol, int currencyDigits) {
+    NumberFormatInfo f = CommaDecimalFormat(std::move(currencySymbol), currencyDigits);
+    f.numberGroupSeparator = f.currencyGroupSeparator = f.percentGroupSeparator = "\u00A0";
+    return f;
+}
+
 const CultureInfo& EnUs() {
     static const CultureInfo culture("en-US", "USD", EnUsFormat());
     return culture;
@@ -71,8 +90,53 @@ const CultureInfo& CultureInfo::InvariantCulture() {
 const std::vector<const CultureInfo*>& CultureInfo::All() {
     static const CultureInfo german("de-DE", "EUR", CommaDecimalFormat("\u20AC", 2));
     static const CultureInfo vietnamese("vi-VN", "VND", CommaDecimalFormat("\u20AB", 0));
-    static const std::vector<const CultureInfo*> all{&InvariantCulture(), &EnUs(), &german, &vietnamese};
+    // Region cultures of the main store currencies. Lookups by currency take the first culture of
+    // this list whose region uses it, so each currency's usual culture comes first.
+    static const CultureInfo british("en-GB", "GBP", DotDecimalCurrency("\u00A3", 2, 0, 1));
+    static const CultureInfo japanese("ja-JP", "JPY", DotDecimalCurrency("\u00A5", 0, 0, 1));
+    static const CultureInfo korean("ko-KR", "KRW", DotDecimalCurrency("\u20A9", 0, 0, 1));
+    static const CultureInfo chinese("zh-CN", "CNY", DotDecimalCurrency("\u00A5", 2, 0, 1));
+    static const CultureInfo mexican("es-MX", "MXN", DotDecimalCurrency("$", 2, 0, 1));
+    static const CultureInfo thai("th-TH", "THB", DotDecimalCurrency("\u0E3F", 2, 0, 1));
+    static const CultureInfo indian = [] {
+        NumberFormatInfo f = DotDecimalCurrency("\u20B9", 2, 0, 1);
+        f.numberGroupSizes = f.currencyGroupSizes = f.percentGroupSizes = {3, 2};
+        return CultureInfo("en-IN", "INR", std::move(f));
+    }();
+    static const CultureInfo brazilian = [] {
+        NumberFormatInfo f = CommaDecimalFormat("R$", 2);
+        f.currencyPositivePattern = 2;  // "R$ n"
+        f.currencyNegativePattern = 9;  // "-R$ n"
+        return CultureInfo("pt-BR", "BRL", std::move(f));
+    }();
+    static const CultureInfo turkish = [] {
+        NumberFormatInfo f = CommaDecimalFormat("\u20BA", 2);
+        f.currencyPositivePattern = 0;
+        f.currencyNegativePattern = 1;
+        return CultureInfo("tr-TR", "TRY", std::move(f));
+    }();
+    static const CultureInfo indonesian = [] {
+        NumberFormatInfo f = CommaDecimalFormat("Rp", 2);
+        f.currencyPositivePattern = 0;
+        f.currencyNegativePattern = 1;
+        return CultureInfo("id-ID", "IDR", std::move(f));
+    }();
+    static const CultureInfo russian("ru-RU", "RUB", SpaceGroupFormat("\u20BD", 2));
+    static const CultureInfo polish("pl-PL", "PLN", SpaceGroupFormat("z\u0142", 2));
+    static const CultureInfo swedish("sv-SE", "SEK", SpaceGroupFormat("kr", 2));
+    static const std::vector<const CultureInfo*> all{
+        &InvariantCulture(), &EnUs(),   &german,   &vietnamese, &british,    &japanese, &korean, &chinese,
+        &mexican,            &thai,     &indian,   &brazilian,  &turkish,    &indonesian, &russian, &polish,
+        &swedish};
     return all;
+}
+
+const CultureInfo* CultureInfo::FindByCurrency(std::string_view isoCurrencySymbol) {
+    if (isoCurrencySymbol.empty()) return nullptr;
+    for (const CultureInfo* culture : All()) {
+        if (!culture->IsInvariant() && culture->IsoCurrencySymbol() == isoCurrencySymbol) return culture;
+    }
+    return nullptr;
 }
 
 const CultureInfo* CultureInfo::Find(std::string_view name) {

@@ -3,8 +3,12 @@
 // number formatting and parsing follow. The game writes almost every number in
 // the invariant culture; a few screens use the device culture, which is the
 // settable current culture here (en-US until the host or a test changes it).
-// The table holds the invariant culture, en-US, de-DE and vi-VN; the last two
-// write a comma as decimal separator and a dot between digit groups.
+// The table holds the invariant culture, en-US, de-DE and vi-VN (the last two
+// write a comma as decimal separator and a dot between digit groups), then one
+// region culture for each of the main store currencies: en-GB, ja-JP, ko-KR,
+// zh-CN, es-MX, th-TH, en-IN (groups of 3 then 2), pt-BR, tr-TR, id-ID, and
+// ru-RU, pl-PL, sv-SE (no-break space between digit groups). Each carries its
+// region's ISO currency code, currency symbol, digits and patterns.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +68,9 @@ class CultureInfo {
     static bool SetCurrentCulture(std::string_view name);
     // The culture of that name (case ignored), or nullptr when the table has none.
     static const CultureInfo* Find(std::string_view name);
+    // The first specific (region) culture of the table whose region's ISO currency code is this
+    // one (compared exactly, as store codes are upper case), or nullptr.
+    static const CultureInfo* FindByCurrency(std::string_view isoCurrencySymbol);
     // Every culture of the table, the invariant one first.
     static const std::vector<const CultureInfo*>& All();
 
