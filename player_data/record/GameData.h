@@ -667,6 +667,25 @@ class GameData {
     bool VipPassFirstPopupShown() const { return vipPassFirstPopupShown; }
     int32_t VipPassPurchaseCount() const { return vipPassPurchaseCount; }
 
+    // ---- no-ads VIP pass (GameDataVipPass.cpp) ----
+    // Times are unix seconds. Each changing operation saves and dispatches the pass's changed
+    // notification as a reward effect.
+    //
+    // The recorded pack index, -1 for none.
+    int32_t VipPassPack() const { return vipPassSlot - 1; }
+    // A bought pack of `days` days: while the recorded pass still runs it is extended from its end
+    // and keeps its gifts; otherwise it starts afresh from now. The purchase carries the first
+    // day's gift, so no gift is due on the purchase's UTC day. Nothing for pack < 0 or days <= 0.
+    // An expiry past the largest time throws platform::OverflowException and changes nothing.
+    void RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now);
+    // One gift fewer, claimed today; nothing when none is left.
+    void ClaimVipPassGift(int64_t now);
+    // A pass never lasts longer than its granted length from trusted now, and a claim day in the
+    // future is brought back to today; answers whether it changed anything.
+    bool ClampVipPass(int64_t trustedNow);
+    // The pass ran out: no pack, no gifts (expiry, length, claim day and count stay).
+    void ClearVipPassPack();
+
   private:
     // Brings every stored value that lies outside its domain back into it (level from 1, coins
     // and counts from 0, hearts up to the largest cap, start moments not in the future, dates that
