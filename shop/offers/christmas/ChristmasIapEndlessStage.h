@@ -1,0 +1,17 @@
+#pragma once
+// One present stage of the Christmas endless offer: the snowflakes its claim earns, free or paid
+// (with the store product of a paid one) and what it gives.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "events/RewardPreview.h"
+#include "shop/offers/christmas/ChristmasItemType.h"
+
+struct ChristmasIapEndlessStage {
+    int32_t id = 0;
+    int32_t tokenBonus = 0;
+    ChristmasItemType itemType = ChristmasItemType::Free;
+    std::string iapProductId;
+    std::vector<RewardPreview> rewardInfo;
+};
