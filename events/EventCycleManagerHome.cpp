@@ -42,6 +42,13 @@ platform::DateTime Repaired(platform::DateTime start, platform::DateTime end) {
     return end <= start ? start + kOneSecond : end;
 }
 
+// The same repair where an empty window is a fault of the schedule worth an error line.
+platform::DateTime RepairedWithError(platform::DateTime start, platform::DateTime end, const std::string& error) {
+    if (end > start) return end;
+    platform::Debug::LogError(error);
+    return start + kOneSecond;
+}
+
 std::string Text(platform::DateTime value) { return value.ToString(); }
 std::string Round(platform::DateTime value) { return value.ToString("O"); }
 
@@ -179,11 +186,8 @@ bool EventCycleManager::EnsureWindowInitialized(const std::string& eventId, cons
     if (EventIndexStorage::TryGetCycleWindow(eventId, storedStart, storedEnd, storedVersion)) return false;
     const CycleSchedule& schedule = *cfg.schedule;
     const platform::DateTime start = schedule.SnapStartAtOrBefore(now);
-    platform::DateTime end = schedule.GetCycleEnd(start);
-    if (end <= start) {
-        platform::Debug::LogError("[EventCycleManager] Invalid initial window for " + eventId);
-        end = start + kOneSecond;
-    }
+    const platform::DateTime end = RepairedWithError(start, schedule.GetCycleEnd(start),
+                                                     "[EventCycleManager] Invalid initial window for " + eventId);
     // Stored even when now is not inside (a schedule with gaps, or a first start ahead).
     EventIndexStorage::SetCycleWindow(eventId, start, end, cfg.scheduleVersion);
     Log("[EventCycleManager] " + eventId + " INIT window (" + Text(start) + " → " + Text(end) + ") v" +
@@ -301,19 +305,15 @@ bool EventCycleManager::TryInitializeTokenCollectionFirstJoinGapWindow(const std
     if (EventIndexStorage::TryGetCycleWindow(eventId, storedStart, storedEnd, storedVersion)) return false;
     const CycleSchedule& schedule = *cfg.schedule;
     const platform::DateTime start = schedule.SnapStartAtOrBefore(now);
-    platform::DateTime end = schedule.GetCycleEnd(start);
-    if (end <= start) {
-        platform::Debug::LogError("[EventCycleManager] Invalid token collection initial gap window for " + eventId);
-        end = start + kOneSecond;
-    }
+    const platform::DateTime end =
+        RepairedWithError(start, schedule.GetCycleEnd(start),
+                          "[EventCycleManager] Invalid token collection initial gap window for " + eventId);
     std::shared_ptr<TokenPayload> payload = EventService::FindPayload<TokenPayload>(eventId);
     if (!ShouldInitializeTokenCollectionFirstJoinGrace(now, end, payload.get())) return false;
     const platform::DateTime graceStart = schedule.GetNextCycleStart(start);
-    platform::DateTime graceEnd = schedule.GetCycleEnd(graceStart);
-    if (graceEnd <= graceStart) {
-        platform::Debug::LogError("[EventCycleManager] Invalid token collection grace window for " + eventId);
-        graceEnd = graceStart + kOneSecond;
-    }
+    const platform::DateTime graceEnd =
+        RepairedWithError(graceStart, schedule.GetCycleEnd(graceStart),
+                          "[EventCycleManager] Invalid token collection grace window for " + eventId);
     EventIndexStorage::SetCycleWindow(eventId, graceStart, graceEnd, cfg.scheduleVersion);
     if (!payload) {
         EventService::ResetPayload(eventId);
