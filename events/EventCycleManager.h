@@ -174,6 +174,8 @@ class EventCycleManager : public platform::Behaviour, public EventCycleRemoteLif
     static bool AdvanceWindow(platform::DateTime& start, platform::DateTime& end, const EventCycleConfigSO& cfg,
                               platform::DateTime now);
     void HandleCycleStarted(const std::string& eventId);
+    // A new cycle's common end: the feature's initialiser, the just-started flag, the window update.
+    void AnnounceNewCycle(const std::string& eventId, const std::function<void()>& initPayload);
 
     void SyncDeadline(const std::string& eventId);
     void OnSchedulerExpired(std::string eventId);

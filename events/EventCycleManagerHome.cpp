@@ -172,10 +172,14 @@ void EventCycleManager::ProcessCycleOnHomeEnter(const std::string& eventId, std:
         }
     }
 
+    AnnounceNewCycle(eventId, initPayload);
+    SyncDeadline(eventId);
+}
+
+void EventCycleManager::AnnounceNewCycle(const std::string& eventId, const std::function<void()>& initPayload) {
     RunInit(initPayload);
     RiserJustStartedFlag(eventId);
     SendUpdate(eventId);
-    SyncDeadline(eventId);
 }
 
 bool EventCycleManager::EnsureWindowInitialized(const std::string& eventId, const EventCycleConfigSO& cfg,
@@ -279,9 +283,7 @@ bool EventCycleManager::TryProcessRevertTimeNewCycle(const std::string& eventId,
         Text(decision->CycleEndLocal) + ") " + "v" + std::to_string(cfg.scheduleVersion) + ", now=" + Text(now) +
         " -> reset+init payload");
     EventService::ResetPayload(eventId);
-    RunInit(initPayload);
-    RiserJustStartedFlag(eventId);
-    SendUpdate(eventId);
+    AnnounceNewCycle(eventId, initPayload);
     SyncDeadline(eventId);
     return true;
 }
@@ -349,9 +351,7 @@ bool EventCycleManager::TryRestartTokenCollectionCycleAfterGrace(const std::stri
     HandleCycleStarted(eventId);
     // The progress of the grace period goes with the old payload.
     EventService::ResetPayload(eventId);
-    RunInit(initPayload);
-    RiserJustStartedFlag(eventId);
-    SendUpdate(eventId);
+    AnnounceNewCycle(eventId, initPayload);
     return true;
 }
 
