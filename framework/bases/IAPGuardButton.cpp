@@ -15,6 +15,8 @@ void LogTemplateError(const IAPGuardButton& guard, const std::string& what) {
 }  // namespace
 
 void IAPGuardButton::Awake() {
+    // The guard owns the tap: its product button must not start a purchase of its own.
+    if (btnBuyCodeless) btnBuyCodeless->purchaseOnClick = false;
     if (!btnBuy) return;
     btnBuy->onClick.AddListener(this, &IAPGuardButton::OnBtnClick);
     hooked_ = btnBuy;

@@ -1,102 +1,553 @@
 #include "platform/services/store/EmbeddedStoreService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/crypto/Base64.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
+#include "platform/json/Json.h"
 #include "platform/services/detail/ServiceSupport.h"
+#include "platform/services/store/ReceiptVerifier.h"
+#include "platform/services/store/detail/Ed25519.h"
+#include "platform/text/Culture.h"
+#include "platform/time/DateTime.h"
 
 namespace platform {
 
 namespace {
-constexpr const char* kDeclined = "Declined";
+
+constexpr const char* kTag = "[EmbeddedStore] ";
+
+// Writes the private key so that only the owner may ever read it: the temporary file is made
+// with mode 0600 (never wider, whatever the umask), then renamed over the old one.
+bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    const bool ok = written == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+PurchaseFailureDescription Failure(const std::string& productId, PurchaseFailureReason reason, std::string message) {
+    return PurchaseFailureDescription{productId, reason, std::move(message)};
+}
+
 }  // namespace
 
 struct EmbeddedStoreService::Impl {
-    ServiceScript script;
-    int pendNext = 0;
-    int transactions = 0;
-    bool inFlight = false;  // one accepted purchase still unanswered
-    std::vector<InitiatedPurchase> initiated;
-    Event<const PurchasedProduct&> completed;
-    Event<const PurchaseFailure&> failed;
-    Event<const PurchasedProduct&> pending;
+    // A purchase the store keeps: delivered and not confirmed, or a payment still pending.
+    struct Kept {
+        std::string productId;
+        std::string transactionId;
+        std::string purchaseTime;
+        ProductType type = ProductType::Consumable;
+        bool pending = false;
+    };
+    struct Owned {
+        std::string productId;
+        std::string transactionId;
+        std::string purchaseTime;
+    };
 
-    // Marks the purchase answered and raises its event. Values are copied first: a handler may
-    // start another purchase, which grows the record list.
-    void Settle(size_t index, PurchaseOutcome outcome, std::string reason = {}) {
-        InitiatedPurchase& record = initiated[index];
-        record.outcome = outcome;
-        record.failureReason = reason;
-        const PurchasedProduct product{record.productId, record.transactionId};
-        switch (outcome) {
-            case PurchaseOutcome::Success:
-                completed.Invoke(product);
-                break;
-            case PurchaseOutcome::Failed:
-                failed.Invoke(PurchaseFailure{product.productId, std::move(reason)});
-                break;
-            case PurchaseOutcome::Pending:
-                pending.Invoke(product);
-                break;
+    explicit Impl(std::filesystem::path dir) : dataDir(std::move(dir)) {}
+
+    std::filesystem::path dataDir;
+    ServiceScript script;
+    int failNext = 0;
+    int cancelNext = 0;
+    int pendNext = 0;
+    int twiceNext = 0;
+    bool initialized = false;
+    bool launchDelivered = false;
+    bool inFlight = false;
+    bool loaded = false;
+    std::optional<ProductCatalog> catalog;
+    const CultureInfo* region = nullptr;
+    std::vector<ProductDefinition> definitions;
+    std::vector<StoreProduct> products;
+    std::vector<InitiatedPurchase> initiated;
+    std::vector<Kept> kept;
+    std::vector<Owned> owned;
+    int64_t nextTransaction = 1;
+    std::optional<detail::Ed25519Key> key;
+    std::string publicPem;
+
+    Event<const std::vector<StoreProduct>&> fetched;
+    Event<const std::string&> initializeFailed;
+    Event<const StoreProduct&> completed;
+    Event<const StoreProduct&, const PurchaseFailureDescription&> failed;
+    Event<const StoreProduct&> pending;
+
+    const CultureInfo& Region() {
+        if (!region) region = CultureInfo::Find(kDefaultRegion);
+        return region ? *region : CultureInfo::InvariantCulture();
+    }
+
+    const ProductCatalog& Catalog() const { return catalog ? *catalog : ProductCatalog::LoadDefault(); }
+
+    std::filesystem::path PurchasesPath() const {
+        return dataDir.empty() ? std::filesystem::path() : dataDir / kPurchasesFileName;
+    }
+
+    // --- purchases on disk
+
+    void Load() {
+        if (loaded) return;
+        loaded = true;
+        const auto path = PurchasesPath();
+        if (path.empty() || !std::filesystem::exists(path)) return;
+        std::string error;
+        const auto text = detail::ReadTextFile(path, &error);
+        const auto document = text ? TryParseJson(*text) : std::nullopt;
+        if (!document || !document->is_object()) {
+            Debug::LogError(std::string(kTag) + "the saved purchases could not be read; the file is kept as " +
+                            path.filename().string() + ".corrupt and the store starts empty");
+            detail::MoveFileAside(path);
+            return;
+        }
+        nextTransaction = std::max<int64_t>(1, TryGetInt64(*document, "nextTransaction").value_or(1));
+        auto readList = [&](const char* name, auto&& each) {
+            if (!document->contains(name) || !(*document)[name].is_array()) return;
+            for (const auto& row : (*document)[name]) {
+                if (!row.is_object()) continue;
+                const auto id = TryGetString(row, "productId");
+                const auto txn = TryGetString(row, "transactionId");
+                if (!id || id->empty() || !txn || txn->empty()) {
+                    Debug::LogError(std::string(kTag) + "a saved purchase without product or transaction id is dropped");
+                    continue;
+                }
+                each(row, *id, *txn, TryGetString(row, "purchaseTime").value_or(""));
+            }
+        };
+        readList("purchases", [&](const JsonDocument& row, const std::string& id, const std::string& txn,
+                                  const std::string& time) {
+            Kept k{id, txn, time, ProductType::Consumable, TryGetBool(row, "pending").value_or(false)};
+            const auto type = TryGetInt64(row, "type").value_or(0);
+            if (type >= 0 && type <= 2) k.type = static_cast<ProductType>(type);
+            kept.push_back(std::move(k));
+        });
+        readList("owned", [&](const JsonDocument&, const std::string& id, const std::string& txn,
+                              const std::string& time) { owned.push_back({id, txn, time}); });
+    }
+
+    void Save() {
+        const auto path = PurchasesPath();
+        if (path.empty()) return;
+        OrderedJson document = OrderedJson::object();
+        document["nextTransaction"] = nextTransaction;
+        OrderedJson list = OrderedJson::array();
+        for (const auto& k : kept) {
+            OrderedJson row = OrderedJson::object();
+            row["productId"] = k.productId;
+            row["transactionId"] = k.transactionId;
+            row["purchaseTime"] = k.purchaseTime;
+            row["type"] = static_cast<int>(k.type);
+            row["pending"] = k.pending;
+            list.push_back(std::move(row));
+        }
+        document["purchases"] = std::move(list);
+        OrderedJson ownedList = OrderedJson::array();
+        for (const auto& o : owned) {
+            OrderedJson row = OrderedJson::object();
+            row["productId"] = o.productId;
+            row["transactionId"] = o.transactionId;
+            row["purchaseTime"] = o.purchaseTime;
+            ownedList.push_back(std::move(row));
+        }
+        document["owned"] = std::move(ownedList);
+        std::string error;
+        if (!detail::WriteTextFileAtomically(path, CompactText(document), &error))
+            Debug::LogError(std::string(kTag) + "the purchases could not be saved: " + error);
+    }
+
+    // --- signing
+
+    // The key pair, made on first use and kept in the data directory; a file that is not a key
+    // is moved aside (receipts signed with it can no longer be checked, which the verifier
+    // reports) and a new pair is made.
+    detail::Ed25519Key* Key() {
+        if (key) return &*key;
+        const auto path = dataDir.empty() ? std::filesystem::path() : dataDir / kKeyFileName;
+        std::string error;
+        if (!path.empty() && std::filesystem::exists(path)) {
+            const auto text = detail::ReadTextFile(path, &error);
+            if (text) key = detail::Ed25519Key::FromPrivatePem(*text, &error);
+            if (key) {
+                std::error_code ec;
+                std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::replace, ec);
+            } else {
+                Debug::LogError(std::string(kTag) + "the signing key could not be read (" + error +
+                                "); it is kept aside and a new key is made");
+                detail::MoveFileAside(path);
+            }
+        }
+        if (!key) {
+            key = detail::Ed25519Key::Generate(&error);
+            if (!key) {
+                Debug::LogError(std::string(kTag) + error);
+                return nullptr;
+            }
+            if (!path.empty() && !WritePrivateFile(path, key->PrivatePem(), &error))
+                Debug::LogError(std::string(kTag) + "the signing key is kept for this run only: " + error);
+        }
+        publicPem = key->PublicPem();
+        return &*key;
+    }
+
+    std::string Receipt(const std::string& productId, const std::string& transactionId, const std::string& time) {
+        VerifiedReceipt fields{kStoreName, productId, transactionId, time};
+        detail::Ed25519Key* signer = Key();
+        const std::string signature = signer ? signer->Sign(ReceiptVerifier::CanonicalPayload(fields)) : std::string();
+        if (signature.empty()) Debug::LogError(std::string(kTag) + "the receipt of " + transactionId + " could not be signed");
+        OrderedJson receipt = OrderedJson::object();
+        receipt["store"] = fields.store;
+        receipt["productId"] = fields.productId;
+        receipt["transactionId"] = fields.transactionId;
+        receipt["purchaseTime"] = fields.purchaseTime;
+        receipt["signature"] = Base64Encode(AsBytes(signature));
+        return CompactText(receipt);
+    }
+
+    // --- products
+
+    ProductType TypeOf(const std::string& productId) const {
+        for (const auto& d : definitions)
+            if (d.id == productId) return d.type;
+        if (const auto* item = Catalog().Find(productId)) return item->type;
+        return ProductType::Consumable;
+    }
+
+    const Owned* FindOwned(const std::string& productId) const {
+        for (const auto& o : owned)
+            if (o.productId == productId) return &o;
+        return nullptr;
+    }
+
+    StoreProduct Fetch(const ProductDefinition& definition) {
+        StoreProduct product;
+        product.definition = definition;
+        const ProductCatalogItem* item = Catalog().Find(definition.id);
+        if (item) {
+            const CultureInfo& culture = Region();
+            const Decimal price =
+                Application::platform() == RuntimePlatform::IPhonePlayer ? item->applePrice : item->googlePrice;
+            product.availableToPurchase = true;
+            product.hasMetadata = true;
+            product.metadata.localizedPrice = price;
+            product.metadata.localizedPriceString = price.ToString("C", culture);
+            product.metadata.isoCurrencyCode = culture.IsoCurrencySymbol();
+            product.metadata.localizedTitle = definition.id;
+        }
+        if (definition.type == ProductType::NonConsumable) {
+            if (const Owned* o = FindOwned(definition.id)) {
+                product.hasReceipt = true;
+                product.transactionId = o->transactionId;
+                product.receipt = Receipt(o->productId, o->transactionId, o->purchaseTime);
+            }
+        }
+        return product;
+    }
+
+    // The product as the store delivers it for this transaction.
+    StoreProduct Delivered(const std::string& productId, const std::string& transactionId, const std::string& time,
+                           bool restored) {
+        StoreProduct product;
+        bool found = false;
+        for (const auto& p : products) {
+            if (p.Id() != productId) continue;
+            product = p;
+            found = true;
+            break;
+        }
+        if (!found) product.definition = {productId, TypeOf(productId)};
+        product.transactionId = transactionId;
+        product.hasReceipt = true;
+        product.receipt = Receipt(productId, transactionId, time);
+        product.isRestored = restored;
+        return product;
+    }
+
+    StoreProduct Bare(const std::string& productId) const {
+        for (const auto& p : products)
+            if (p.Id() == productId) {
+                StoreProduct copy = p;
+                copy.hasReceipt = false;
+                copy.receipt.clear();
+                copy.transactionId.clear();
+                return copy;
+            }
+        StoreProduct product;
+        product.definition = {productId, TypeOf(productId)};
+        return product;
+    }
+
+    Kept* FindKept(const std::string& transactionId) {
+        for (auto& k : kept)
+            if (k.transactionId == transactionId) return &k;
+        return nullptr;
+    }
+
+    // A payment went through: the store keeps it until confirmed, and a non-consumable is owned
+    // from now on.
+    void Complete(Kept& record) {
+        record.pending = false;
+        if (record.type == ProductType::NonConsumable && !FindOwned(record.productId))
+            owned.push_back({record.productId, record.transactionId, record.purchaseTime});
+        Save();
+    }
+
+    void Raise(const Kept& record) {
+        const StoreProduct product = Delivered(record.productId, record.transactionId, record.purchaseTime, false);
+        completed.Invoke(product);
+    }
+
+    // --- answers
+
+    static Task<> AnswerInitialize(std::shared_ptr<Impl> self, ScriptStep step) {
+        co_await detail::WaitForScriptedAnswer(step);
+        if (step.failure) {
+            Debug::LogWarning(std::string(kTag) + "initialisation failed: " + *step.failure);
+            self->initializeFailed.Invoke(*step.failure);
+            co_return;
+        }
+        self->Load();
+        self->products.clear();
+        for (const auto& definition : self->definitions) self->products.push_back(self->Fetch(definition));
+        self->initialized = true;
+        const std::vector<StoreProduct> snapshot = self->products;
+        self->fetched.Invoke(snapshot);
+        if (self->launchDelivered) co_return;
+        self->launchDelivered = true;
+        // Copied first: a handler confirms (and so removes) records while they are delivered.
+        std::vector<Kept> launch = self->kept;
+        for (const auto& record : launch) {
+            Kept* live = self->FindKept(record.transactionId);
+            if (!live) continue;
+            if (live->pending) {
+                Debug::Log(std::string(kTag) + "the pending payment " + record.transactionId + " was approved");
+                self->Complete(*live);
+            }
+            const Kept deliver = *live;
+            self->Raise(deliver);
         }
     }
 
-    static Task<> Answer(std::shared_ptr<Impl> self, size_t index, ScriptStep step) {
+    void Settle(size_t index, PurchaseOutcome outcome, std::optional<PurchaseFailureDescription> failure = {}) {
+        initiated[index].outcome = outcome;
+        if (failure) initiated[index].failureReason = failure->reason;
+    }
+
+    static Task<> Refuse(std::shared_ptr<Impl> self, size_t index, PurchaseFailureDescription failure) {
+        co_await detail::WaitForScriptedAnswer(ScriptStep{});
+        self->Settle(index, PurchaseOutcome::Failed, failure);
+        const StoreProduct product = self->Bare(failure.productId);
+        self->failed.Invoke(product, failure);
+    }
+
+    static Task<> AnswerPurchase(std::shared_ptr<Impl> self, size_t index, ScriptStep step) {
         co_await detail::WaitForScriptedAnswer(step);
         self->inFlight = false;
+        // Values are copied: a handler may start another purchase, which grows the record list.
+        const std::string productId = self->initiated[index].productId;
+        const std::string transactionId = self->initiated[index].transactionId;
+        std::optional<PurchaseFailureDescription> failure;
         if (step.failure) {
-            self->Settle(index, PurchaseOutcome::Failed, *step.failure);
-        } else if (self->pendNext > 0) {
-            --self->pendNext;
-            self->Settle(index, PurchaseOutcome::Pending);
-        } else {
-            self->Settle(index, PurchaseOutcome::Success);
+            failure = Failure(productId, PurchaseFailureReason::PaymentDeclined, *step.failure);
+        } else if (self->failNext > 0) {
+            --self->failNext;
+            failure = Failure(productId, PurchaseFailureReason::PaymentDeclined, "payment declined");
+        } else if (self->cancelNext > 0) {
+            --self->cancelNext;
+            failure = Failure(productId, PurchaseFailureReason::UserCancelled, "cancelled by the player");
         }
+        if (failure) {
+            self->Settle(index, PurchaseOutcome::Failed, failure);
+            const StoreProduct product = self->Bare(productId);
+            self->failed.Invoke(product, *failure);
+            co_return;
+        }
+        Kept record{productId, transactionId, DateTime::UtcNow().ToString("o"), self->TypeOf(productId), false};
+        if (self->pendNext > 0) {
+            --self->pendNext;
+            record.pending = true;
+            self->kept.push_back(record);
+            self->Save();
+            self->Settle(index, PurchaseOutcome::Pending);
+            StoreProduct product = self->Bare(productId);
+            product.transactionId = transactionId;
+            self->pending.Invoke(product);
+            co_return;
+        }
+        const bool twice = self->twiceNext > 0;
+        if (twice) --self->twiceNext;
+        self->kept.push_back(record);
+        self->Complete(self->kept.back());
+        self->Settle(index, PurchaseOutcome::Success);
+        self->Raise(record);
+        if (twice) self->Raise(record);
     }
 
-    // A refusal still answers through the event, at the next frame like any answer.
-    static Task<> Refuse(std::shared_ptr<Impl> self, size_t index, std::string reason) {
-        co_await detail::WaitForScriptedAnswer(ScriptStep{});
-        self->Settle(index, PurchaseOutcome::Failed, std::move(reason));
+    static Task<> AnswerRestore(std::shared_ptr<Impl> self, ScriptStep step,
+                                std::function<void(bool, const std::string&)> done) {
+        co_await detail::WaitForScriptedAnswer(step);
+        if (step.failure) {
+            if (done) done(false, *step.failure);
+            co_return;
+        }
+        if (!self->initialized) {
+            if (done) done(false, PurchaseFailureReasonName(PurchaseFailureReason::PurchasingUnavailable));
+            co_return;
+        }
+        const std::vector<Owned> list = self->owned;
+        for (const auto& o : list) {
+            const StoreProduct product = self->Delivered(o.productId, o.transactionId, o.purchaseTime, true);
+            self->completed.Invoke(product);
+        }
+        if (done) done(true, "");
     }
+
+    void Restore(std::function<void(bool, const std::string&)> done) {
+        Load();
+        AnswerRestore(shared(), script.Next("Restore"), std::move(done)).Forget();
+    }
+
+    std::shared_ptr<Impl> shared();
+    std::weak_ptr<Impl> self;
 };
 
-EmbeddedStoreService::EmbeddedStoreService() : impl_(std::make_shared<Impl>()) {}
+std::shared_ptr<EmbeddedStoreService::Impl> EmbeddedStoreService::Impl::shared() {
+    return self.lock();
+}
+
+EmbeddedStoreService::EmbeddedStoreService() : EmbeddedStoreService(Application::persistentDataPath()) {}
+
+EmbeddedStoreService::EmbeddedStoreService(const std::filesystem::path& dataDir)
+    : impl_(std::make_shared<Impl>(dataDir)) {
+    impl_->self = impl_;
+}
 
 EmbeddedStoreService::~EmbeddedStoreService() = default;
 
+void EmbeddedStoreService::Initialize(const std::vector<ProductDefinition>& products) {
+    impl_->definitions.clear();
+    for (const auto& definition : products) {
+        if (definition.id.empty()) {
+            Debug::LogError(std::string(kTag) + "a product without id is not registered");
+            continue;
+        }
+        bool seen = false;
+        for (const auto& d : impl_->definitions) seen = seen || d.id == definition.id;
+        if (!seen) impl_->definitions.push_back(definition);
+    }
+    Impl::AnswerInitialize(impl_, impl_->script.Next("Initialize")).Forget();
+}
+
+bool EmbeddedStoreService::IsInitialized() const {
+    return impl_->initialized;
+}
+
+const std::vector<StoreProduct>& EmbeddedStoreService::Products() const {
+    return impl_->products;
+}
+
+const StoreProduct* EmbeddedStoreService::FindProduct(const std::string& productId) const {
+    for (const auto& p : impl_->products)
+        if (p.Id() == productId) return &p;
+    return nullptr;
+}
+
 void EmbeddedStoreService::InitiatePurchase(const std::string& productId) {
     auto& self = *impl_;
+    self.Load();
     InitiatedPurchase record;
     record.productId = productId;
-    record.transactionId = "txn-" + std::to_string(++self.transactions);
     record.frame = Time::frameCount();
-    self.initiated.push_back(std::move(record));
+    self.initiated.push_back(record);
     const size_t index = self.initiated.size() - 1;
 
-    if (productId.empty()) {
-        Debug::LogError("store: purchase refused: no product id");
-        Impl::Refuse(impl_, index, kProductUnavailable).Forget();
-        return;
-    }
-    if (self.inFlight) {
-        Debug::LogWarning("store: purchase of " + productId + " refused: another purchase is in progress");
-        Impl::Refuse(impl_, index, kExistingPurchasePending).Forget();
-        return;
-    }
+    auto refuse = [&](PurchaseFailureReason reason, const std::string& why) {
+        Debug::LogWarning(std::string(kTag) + "purchase of \"" + productId + "\" refused: " + why);
+        Impl::Refuse(impl_, index, Failure(productId, reason, why)).Forget();
+    };
+    if (!self.initialized) return refuse(PurchaseFailureReason::PurchasingUnavailable, "the store is not initialised");
+    const StoreProduct* product = FindProduct(productId);
+    if (!product || !product->availableToPurchase)
+        return refuse(PurchaseFailureReason::ProductUnavailable, "the store does not sell this product");
+    if (self.inFlight)
+        return refuse(PurchaseFailureReason::ExistingPurchasePending, "another purchase is in progress");
+    if (product->definition.type == ProductType::NonConsumable && self.FindOwned(productId))
+        return refuse(PurchaseFailureReason::DuplicateTransaction, "the product is already owned");
+
+    self.initiated[index].transactionId = "txn-" + std::to_string(self.nextTransaction++);
+    self.Save();  // the counter, so that a transaction id is never handed out twice
     self.inFlight = true;
-    Impl::Answer(impl_, index, self.script.Next("Purchase")).Forget();
+    Impl::AnswerPurchase(impl_, index, self.script.Next("Purchase")).Forget();
 }
 
-Event<const PurchasedProduct&>& EmbeddedStoreService::PurchaseCompleted() {
+void EmbeddedStoreService::ConfirmPendingPurchase(const StoreProduct& product) {
+    auto& self = *impl_;
+    self.Load();
+    for (auto it = self.kept.begin(); it != self.kept.end(); ++it) {
+        if (it->transactionId != product.transactionId || it->pending) continue;
+        self.kept.erase(it);
+        self.Save();
+        return;
+    }
+}
+
+void EmbeddedStoreService::RestoreTransactionsAndroid(std::function<void(bool, const std::string&)> done) {
+    impl_->Restore(std::move(done));
+}
+
+void EmbeddedStoreService::RestoreTransactionsApple(std::function<void(bool, const std::string&)> done) {
+    impl_->Restore(std::move(done));
+}
+
+std::string EmbeddedStoreService::ReceiptPublicKey() const {
+    impl_->Key();
+    return impl_->publicPem;
+}
+
+Event<const std::vector<StoreProduct>&>& EmbeddedStoreService::ProductsFetched() {
+    return impl_->fetched;
+}
+Event<const std::string&>& EmbeddedStoreService::InitializeFailed() {
+    return impl_->initializeFailed;
+}
+Event<const StoreProduct&>& EmbeddedStoreService::PurchaseCompleted() {
     return impl_->completed;
 }
-
-Event<const PurchaseFailure&>& EmbeddedStoreService::PurchaseFailed() {
+Event<const StoreProduct&, const PurchaseFailureDescription&>& EmbeddedStoreService::PurchaseFailed() {
     return impl_->failed;
 }
-
-Event<const PurchasedProduct&>& EmbeddedStoreService::PurchasePending() {
+Event<const StoreProduct&>& EmbeddedStoreService::PurchasePending() {
     return impl_->pending;
 }
 
@@ -104,27 +555,72 @@ ServiceScript& EmbeddedStoreService::Script() {
     return impl_->script;
 }
 
+void EmbeddedStoreService::FailNext(int count) {
+    if (count > 0) impl_->failNext += count;
+}
+void EmbeddedStoreService::CancelNext(int count) {
+    if (count > 0) impl_->cancelNext += count;
+}
 void EmbeddedStoreService::PendNext(int count) {
     if (count > 0) impl_->pendNext += count;
 }
+void EmbeddedStoreService::DeliverTwiceNext(int count) {
+    if (count > 0) impl_->twiceNext += count;
+}
 
 bool EmbeddedStoreService::SettlePending(const std::string& transactionId, bool approved) {
-    auto& list = impl_->initiated;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].transactionId != transactionId) continue;
-        if (list[i].outcome != PurchaseOutcome::Pending) return false;
-        if (approved) {
-            impl_->Settle(i, PurchaseOutcome::Success);
-        } else {
-            impl_->Settle(i, PurchaseOutcome::Failed, kDeclined);
-        }
+    auto& self = *impl_;
+    Impl::Kept* record = self.FindKept(transactionId);
+    if (!record || !record->pending) return false;
+    for (auto& i : self.initiated)
+        if (i.transactionId == transactionId) i.outcome = approved ? PurchaseOutcome::Success : PurchaseOutcome::Failed;
+    if (approved) {
+        self.Complete(*record);
+        const Impl::Kept copy = *record;
+        self.Raise(copy);
         return true;
     }
-    return false;
+    const std::string productId = record->productId;
+    std::erase_if(self.kept, [&](const Impl::Kept& k) { return k.transactionId == transactionId; });
+    self.Save();
+    StoreProduct product = self.Bare(productId);
+    product.transactionId = transactionId;
+    self.failed.Invoke(product, Failure(productId, PurchaseFailureReason::PaymentDeclined, "payment declined"));
+    return true;
+}
+
+void EmbeddedStoreService::SetCatalog(ProductCatalog catalog) {
+    impl_->catalog = std::move(catalog);
+}
+
+bool EmbeddedStoreService::SetRegion(const std::string& cultureName) {
+    const CultureInfo* culture = CultureInfo::Find(cultureName);
+    if (!culture || culture->IsInvariant()) {
+        Debug::LogError(std::string(kTag) + "unknown region \"" + cultureName + "\"; prices stay in " +
+                        impl_->Region().Name());
+        return false;
+    }
+    impl_->region = culture;
+    return true;
 }
 
 const std::vector<EmbeddedStoreService::InitiatedPurchase>& EmbeddedStoreService::Initiated() const {
     return impl_->initiated;
+}
+
+std::vector<std::string> EmbeddedStoreService::UnconfirmedTransactions() const {
+    impl_->Load();
+    std::vector<std::string> ids;
+    for (const auto& k : impl_->kept)
+        if (!k.pending) ids.push_back(k.transactionId);
+    return ids;
+}
+
+std::vector<std::string> EmbeddedStoreService::OwnedProducts() const {
+    impl_->Load();
+    std::vector<std::string> ids;
+    for (const auto& o : impl_->owned) ids.push_back(o.productId);
+    return ids;
 }
 
 }  // namespace platform

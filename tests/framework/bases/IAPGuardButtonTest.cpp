@@ -95,10 +95,14 @@ TEST_F(IAPGuardButtonTest, EachTapAsksTheConditionAndBuysOnlyWhenItPasses) {
 
 TEST_F(IAPGuardButtonTest, AFailedTapThenAPassingOneBuysOnceAndThePurchaseCompletes) {
     Build(ProductButtonType::Purchase, "pack_large");
+    auto& store = platform::Services::EmbeddedStore();
+    store.SetCatalog(platform::ProductCatalog::FromJson(R"({"products": [{"id": "pack_large", "googlePrice": "4.99"}]})"));
+    store.Initialize({{"pack_large", platform::ProductType::Consumable}});
+    engine.Tick();
     std::vector<std::string> completed;
-    platform::Delegate<const platform::PurchasedProduct&> onDone{
-        [&](const platform::PurchasedProduct& p) { completed.push_back(p.productId); }};
-    platform::Services::Store().PurchaseCompleted().Add(onDone);
+    platform::Delegate<const platform::StoreProduct&> onDone{
+        [&](const platform::StoreProduct& p) { completed.push_back(p.Id()); }};
+    store.PurchaseCompleted().Add(onDone);
 
     condition->answer = false;
     guard->OnBtnClick();
@@ -128,9 +132,11 @@ TEST_F(IAPGuardButtonTest, ABrokenTemplateLogsAndBuysNothing) {
 
 TEST_F(IAPGuardButtonTest, ADestroyedGuardLeavesTheButtonsClickList) {
     Build(ProductButtonType::Purchase);
-    EXPECT_EQ(button->onClick.listenerCount(), 1);
+    // The product button listens too; the guard switched its own purchase off.
+    const auto listening = button->onClick.listenerCount();
+    EXPECT_FALSE(product->purchaseOnClick);
     platform::Object::DestroyImmediate(guard);
-    EXPECT_EQ(button->onClick.listenerCount(), 0);
+    EXPECT_EQ(button->onClick.listenerCount(), listening - 1);
     button->Press();
     EXPECT_TRUE(InitiatedIds().empty());
 }

@@ -1,92 +1,309 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ServiceTestSupport.h"
+#include "platform/engine/Debug.h"
 #include "platform/services/store/EmbeddedStoreService.h"
+#include "platform/services/store/ReceiptVerifier.h"
 
 namespace platform {
 namespace {
 
-// Every answer the store gives, as one line each.
+const char* kCatalog = R"({"products": [
+    {"id": "coins", "type": "Consumable", "googlePrice": "4.99"},
+    {"id": "noads", "type": "NonConsumable", "googlePrice": "2.99"},
+    {"id": "gems", "type": "Consumable", "googlePrice": "1234.5"}]})";
+
+const std::vector<ProductDefinition> kDefinitions = {{"coins", ProductType::Consumable},
+                                                     {"noads", ProductType::NonConsumable},
+                                                     {"gems", ProductType::Consumable},
+                                                     {"unpriced", ProductType::Consumable}};
+
+// One launch of the store over the test's data directory, with every answer as one line. A
+// delivered product's line says whether its receipt checks out against the store's key.
 class StoreServiceTest : public test::ServiceTest {
   protected:
-    void SetUp() override {
-        store.PurchaseCompleted().Add(onCompleted);
-        store.PurchaseFailed().Add(onFailed);
-        store.PurchasePending().Add(onPending);
+    void SetUp() override { Launch(); }
+
+    void Launch(bool initialize = true) {
+        store = std::make_unique<EmbeddedStoreService>(dir.path());
+        store->SetCatalog(ProductCatalog::FromJson(kCatalog));
+        store->PurchaseCompleted().Add(onCompleted);
+        store->PurchaseFailed().Add(onFailed);
+        store->PurchasePending().Add(onPending);
+        if (initialize) {
+            store->Initialize(kDefinitions);
+            engine->Tick();
+        }
     }
 
-    EmbeddedStoreService store;
+    std::string Checked(const StoreProduct& p) {
+        return ReceiptVerifier::Verify(p, store->ReceiptPublicKey()) ? "signed" : "UNSIGNED";
+    }
+
+    std::unique_ptr<EmbeddedStoreService> store;
     std::vector<std::string> answers;
-    Delegate<const PurchasedProduct&> onCompleted{
-        [this](const PurchasedProduct& p) { answers.push_back("bought " + p.productId + " " + p.transactionId); }};
-    Delegate<const PurchaseFailure&> onFailed{
-        [this](const PurchaseFailure& f) { answers.push_back("failed " + f.productId + ": " + f.reason); }};
-    Delegate<const PurchasedProduct&> onPending{
-        [this](const PurchasedProduct& p) { answers.push_back("pending " + p.productId + " " + p.transactionId); }};
+    Delegate<const StoreProduct&> onCompleted{[this](const StoreProduct& p) {
+        answers.push_back(std::string(p.isRestored ? "restored " : "bought ") + p.Id() + " " + p.transactionId + " " +
+                          Checked(p));
+    }};
+    Delegate<const StoreProduct&, const PurchaseFailureDescription&> onFailed{
+        [this](const StoreProduct& p, const PurchaseFailureDescription& f) {
+            answers.push_back("failed " + f.productId + ": " + PurchaseFailureReasonName(f.reason) +
+                              (p.Id() == f.productId ? "" : " (wrong product)"));
+        }};
+    Delegate<const StoreProduct&> onPending{
+        [this](const StoreProduct& p) { answers.push_back("pending " + p.Id() + " " + p.transactionId); }};
 };
 
 TEST_F(StoreServiceTest, ScriptedOutcomesAnswerEachPurchaseOnce) {
-    store.InitiatePurchase("coins_1");
+    store->InitiatePurchase("coins");
     EXPECT_TRUE(answers.empty());  // answers come from the store later, never inside the call
     engine->Tick();
 
-    store.Script().FailNext("card declined", "Purchase");
-    store.InitiatePurchase("coins_2");
+    store->FailNext();
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    store->CancelNext();
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    store->Script().FailNext("card expired", "Purchase");
+    store->InitiatePurchase("gems");
     engine->Tick();
 
-    store.PendNext();
-    store.InitiatePurchase("coins_3");
-    engine->Tick();
-
-    store.Script().DelayFrames(3, "Purchase");
-    store.InitiatePurchase("coins_4");
+    store->DeliverTwiceNext();
+    store->Script().DelayFrames(3, "Purchase");
+    store->InitiatePurchase("gems");
     engine->RunFrames(2);
-    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers.size(), 4u);
     engine->RunFrames(2);
 
-    EXPECT_EQ(answers, (std::vector<std::string>{"bought coins_1 txn-1", "failed coins_2: card declined",
-                                                 "pending coins_3 txn-3", "bought coins_4 txn-4"}));
-    const auto& records = store.Initiated();
-    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(answers, (std::vector<std::string>{"bought coins txn-1 signed", "failed coins: PaymentDeclined",
+                                                 "failed coins: UserCancelled", "failed gems: PaymentDeclined",
+                                                 "bought gems txn-5 signed", "bought gems txn-5 signed"}));
+    const auto& records = store->Initiated();
+    ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[1].outcome, PurchaseOutcome::Failed);
-    EXPECT_EQ(records[2].outcome, PurchaseOutcome::Pending);
-    EXPECT_EQ(store.Script().Calls("Purchase"), 4);
+    EXPECT_EQ(records[2].failureReason, PurchaseFailureReason::UserCancelled);
+    EXPECT_EQ(records[4].outcome, PurchaseOutcome::Success);
+    EXPECT_EQ(store->Script().Calls("Purchase"), 5);
 }
 
-TEST_F(StoreServiceTest, ASecondPurchaseWhileOneIsUnansweredIsRefused) {
-    store.InitiatePurchase("");
-    store.InitiatePurchase("gems");
-    store.InitiatePurchase("gems");
+TEST_F(StoreServiceTest, PurchasesTheStoreCannotTakeAreRefusedWithTheirReason) {
+    Launch(false);
+    store->InitiatePurchase("coins");  // before any fetch
     engine->Tick();
-    EXPECT_EQ(answers, (std::vector<std::string>{"failed : ProductUnavailable", "bought gems txn-2",
-                                                 "failed gems: ExistingPurchasePending"}));
-    // Refusals never reach the script, and the next purchase goes through again.
-    EXPECT_EQ(store.Script().Calls("Purchase"), 1);
-    store.InitiatePurchase("gems");
+    store->Initialize(kDefinitions);
     engine->Tick();
-    EXPECT_EQ(answers.back(), "bought gems txn-4");
+    store->InitiatePurchase("");
+    store->InitiatePurchase("unpriced");     // registered, but the catalogue has no price
+    store->InitiatePurchase("not_listed");  // never registered
+    store->InitiatePurchase("noads");
+    store->InitiatePurchase("coins");  // the payment sheet of noads is still up
+    engine->Tick();
+    store->InitiatePurchase("noads");  // owned now
+    engine->Tick();
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           "failed coins: PurchasingUnavailable", "failed : ProductUnavailable",
+                           "failed unpriced: ProductUnavailable", "failed not_listed: ProductUnavailable",
+                           "bought noads txn-1 signed", "failed coins: ExistingPurchasePending",
+                           "failed noads: DuplicateTransaction"}));
+    // Refusals never reach the script and take no transaction id.
+    EXPECT_EQ(store->Script().Calls("Purchase"), 1);
 }
 
-TEST_F(StoreServiceTest, APendingPurchaseIsSettledOnceAndFreesTheStore) {
-    store.PendNext();
-    store.InitiatePurchase("vip");
-    engine->Tick();
-    store.InitiatePurchase("coins");  // a deferred payment does not block the next one
-    engine->Tick();
-    EXPECT_TRUE(store.SettlePending("txn-1", true));
-    EXPECT_FALSE(store.SettlePending("txn-1", true));
-    EXPECT_FALSE(store.SettlePending("txn-2", false));  // already bought
-    EXPECT_FALSE(store.SettlePending("txn-9", false));
-    EXPECT_EQ(answers, (std::vector<std::string>{"pending vip txn-1", "bought coins txn-2", "bought vip txn-1"}));
+TEST_F(StoreServiceTest, FetchedProductsCarryPricesOfTheStoresRegion) {
+    struct Case {
+        const char* region;
+        const char* coins;
+        const char* gems;
+        const char* iso;
+    };
+    const std::vector<Case> cases = {
+        {"en-US", "$4.99", "$1,234.50", "USD"},
+        {"de-DE", "4,99 \u20AC", "1.234,50 \u20AC", "EUR"},
+        {"ja-JP", "\u00A55", "\u00A51,235", "JPY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        ASSERT_TRUE(store->SetRegion(c.region));
+        store->Initialize(kDefinitions);  // a second call fetches again
+        engine->Tick();
+        const StoreProduct* coins = store->FindProduct("coins");
+        const StoreProduct* gems = store->FindProduct("gems");
+        ASSERT_TRUE(coins && gems);
+        EXPECT_TRUE(coins->availableToPurchase && coins->hasMetadata);
+        EXPECT_EQ(coins->metadata.localizedPriceString, c.coins);
+        EXPECT_EQ(gems->metadata.localizedPriceString, c.gems);
+        EXPECT_EQ(coins->metadata.isoCurrencyCode, c.iso);
+        EXPECT_EQ(coins->metadata.localizedPrice.ToString(), "4.99");
+    }
+    const StoreProduct* unpriced = store->FindProduct("unpriced");
+    ASSERT_NE(unpriced, nullptr);
+    EXPECT_FALSE(unpriced->availableToPurchase || unpriced->hasMetadata);
+    EXPECT_EQ(store->FindProduct("not_listed"), nullptr);
 
-    store.PendNext();
-    store.InitiatePurchase("vip");
+    ScopedLogCapture capture;
+    EXPECT_FALSE(store->SetRegion("xx-XX"));
+    EXPECT_EQ(capture->Count(LogType::Error), 1);
+}
+
+TEST_F(StoreServiceTest, AnUnconfirmedPurchaseComesBackAtTheNextLaunchUntilConfirmed) {
+    StoreProduct delivered;
+    Delegate<const StoreProduct&> keep{[&](const StoreProduct& p) { delivered = p; }};
+    store->PurchaseCompleted().Add(keep);
+    store->InitiatePurchase("coins");
+    store->Script().AnswerAtOnce("Purchase");
     engine->Tick();
-    EXPECT_TRUE(store.SettlePending("txn-3", false));
-    EXPECT_EQ(answers.back(), "failed vip: Declined");
+    store->InitiatePurchase("gems");
+    store->ConfirmPendingPurchase(delivered);  // gems granted; coins never confirmed
+    ASSERT_EQ(delivered.Id(), "gems");
+    EXPECT_EQ(store->UnconfirmedTransactions(), std::vector<std::string>{"txn-1"});
+
+    answers.clear();
+    Launch();  // the next launch
+    store->Initialize(kDefinitions);
+    engine->Tick();  // a second fetch in the same run delivers nothing again
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    EXPECT_EQ(answers.back(), "bought coins txn-3 signed");  // ids never repeat in one data directory
+}
+
+TEST_F(StoreServiceTest, APendingPaymentIsDeliveredAtTheNextLaunchOnce) {
+    store->PendNext();
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    store->InitiatePurchase("gems");  // a deferred payment does not block the next one
+    engine->Tick();
+    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins txn-1", "bought gems txn-2 signed"}));
+    EXPECT_EQ(store->UnconfirmedTransactions(), std::vector<std::string>{"txn-2"});
+
+    std::vector<StoreProduct> delivered;
+    Delegate<const StoreProduct&> confirm{[&](const StoreProduct& p) { delivered.push_back(p); }};
+    for (int launch = 0; launch < 2; ++launch) {
+        answers.clear();
+        Launch(false);
+        store->PurchaseCompleted().Add(confirm);
+        store->Initialize(kDefinitions);
+        engine->Tick();
+        for (const auto& p : delivered) store->ConfirmPendingPurchase(p);
+        delivered.clear();
+        if (launch == 0) {
+            EXPECT_EQ(answers, (std::vector<std::string>{"bought coins txn-1 signed", "bought gems txn-2 signed"}));
+        } else {
+            EXPECT_TRUE(answers.empty());
+        }
+    }
+}
+
+TEST_F(StoreServiceTest, SettlingAPendingPaymentAnswersOnce) {
+    store->PendNext(2);
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    store->InitiatePurchase("gems");
+    engine->Tick();
+    EXPECT_TRUE(store->SettlePending("txn-1", true));
+    EXPECT_FALSE(store->SettlePending("txn-1", true));
+    EXPECT_TRUE(store->SettlePending("txn-2", false));
+    EXPECT_FALSE(store->SettlePending("txn-9", false));
+    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins txn-1", "pending gems txn-2",
+                                                 "bought coins txn-1 signed", "failed gems: PaymentDeclined"}));
+    // The declined payment is gone for good; the approved one waits for its confirmation.
+    answers.clear();
+    Launch();
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
+}
+
+TEST_F(StoreServiceTest, OwnedNonConsumablesAreFetchedWithReceiptAndRestoredByBothRestores) {
+    StoreProduct noads;
+    Delegate<const StoreProduct&> confirm{[&](const StoreProduct& p) { store->ConfirmPendingPurchase(p); }};
+    store->PurchaseCompleted().Add(confirm);
+    store->InitiatePurchase("noads");
+    engine->Tick();
+    store->InitiatePurchase("coins");
+    engine->Tick();
+
+    Launch();
+    const StoreProduct* fetched = store->FindProduct("noads");
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_TRUE(fetched->hasReceipt);
+    EXPECT_EQ(fetched->transactionId, "txn-1");
+    EXPECT_TRUE(ReceiptVerifier::Verify(*fetched, store->ReceiptPublicKey()));
+    EXPECT_FALSE(store->FindProduct("coins")->hasReceipt);
+
+    answers.clear();
+    std::vector<std::string> results;
+    auto done = [&](bool ok, const std::string& error) { results.push_back((ok ? "ok" : "failed: ") + error); };
+    store->RestoreTransactionsAndroid(done);
+    engine->Tick();
+    store->RestoreTransactionsApple(done);
+    engine->Tick();
+    store->Script().FailNext("no account", "Restore");
+    store->RestoreTransactionsApple(done);
+    engine->Tick();
+    // Consumables are never restored; the non-consumable comes flagged as a restore each time.
+    EXPECT_EQ(answers, (std::vector<std::string>{"restored noads txn-1 signed", "restored noads txn-1 signed"}));
+    EXPECT_EQ(results, (std::vector<std::string>{"ok", "ok", "failed: no account"}));
+    EXPECT_EQ(store->OwnedProducts(), std::vector<std::string>{"noads"});
+}
+
+TEST_F(StoreServiceTest, TheSigningKeyIsMadeOnceAndReadableByItsOwnerOnly) {
+    const std::string key = store->ReceiptPublicKey();
+    EXPECT_NE(key.find("BEGIN PUBLIC KEY"), std::string::npos);
+    const auto keyFile = dir.path() / EmbeddedStoreService::kKeyFileName;
+    struct stat info {};
+    ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    Launch();
+    EXPECT_EQ(store->ReceiptPublicKey(), key);  // receipts of the last run still check out
+
+    // A damaged key file is kept aside and a new pair made.
+    {
+        std::ofstream out(keyFile, std::ios::trunc);
+        out << "not a key";
+    }
+    ScopedLogCapture capture;
+    Launch();
+    const std::string fresh = store->ReceiptPublicKey();
+    EXPECT_NE(fresh.find("BEGIN PUBLIC KEY"), std::string::npos);
+    EXPECT_NE(fresh, key);
+    EXPECT_TRUE(std::filesystem::exists(keyFile.string() + ".corrupt"));
+    EXPECT_EQ(capture->Count(LogType::Error), 1);
+}
+
+TEST_F(StoreServiceTest, WithoutADataDirectoryNothingIsWrittenAndReceiptsStillCheckOut) {
+    EmbeddedStoreService memoryOnly{std::filesystem::path()};
+    memoryOnly.SetCatalog(ProductCatalog::FromJson(kCatalog));
+    std::vector<StoreProduct> delivered;
+    Delegate<const StoreProduct&> keep{[&](const StoreProduct& p) { delivered.push_back(p); }};
+    memoryOnly.PurchaseCompleted().Add(keep);
+    memoryOnly.Initialize(kDefinitions);
+    engine->Tick();
+    memoryOnly.InitiatePurchase("noads");
+    engine->Tick();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_TRUE(ReceiptVerifier::Verify(delivered[0], memoryOnly.ReceiptPublicKey()));
+    EXPECT_FALSE(ReceiptVerifier::Verify(delivered[0], store->ReceiptPublicKey()));  // another store's key
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / EmbeddedStoreService::kPurchasesFileName));
+}
+
+TEST_F(StoreServiceTest, ABrokenPurchasesFileIsKeptAsideAndTheStoreStartsEmpty) {
+    WriteFile(EmbeddedStoreService::kPurchasesFileName, "{\"purchases\": [");
+    ScopedLogCapture capture;
+    Launch();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(capture->Count(LogType::Error), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / (std::string(EmbeddedStoreService::kPurchasesFileName) + ".corrupt")));
+    store->InitiatePurchase("coins");
+    engine->Tick();
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
 }
 
 }  // namespace
