@@ -22,3 +22,9 @@ const FrameReward* ProfileConfig::GetFrameRewardByType(FrameType type) const {
         if (entry.frameType == type) return &entry;
     return nullptr;
 }
+
+int32_t ProfileConfig::GetAvatarId(AvatarType type) const {
+    for (size_t i = 0; i < listAvatarRewards.size(); ++i)
+        if (listAvatarRewards[i].avatarType == type) return static_cast<int32_t>(i) + 1;
+    return 1;
+}

@@ -48,6 +48,9 @@ class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
     // The first entry of the type, or nullptr.
     const AvatarReward* GetAvatarRewardByType(AvatarType type) const;
     const FrameReward* GetFrameRewardByType(FrameType type) const;
+    // The 1-based position of the first entry of the type, 1 when the type is absent (the number
+    // the profile-change tracking events carry).
+    int32_t GetAvatarId(AvatarType type) const;
 
     PLATFORM_RECORD_FRIEND(ProfileConfig, listAvatarRewards, listFrameRewards)
 };

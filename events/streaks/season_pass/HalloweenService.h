@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "events/streaks/season_pass/HalloweenConfig.h"
+
 // The feature's saved state (least form: the candies the level-win grant adds to).
 struct HalloweenPayload {
     int32_t candies = 0;
@@ -30,4 +32,15 @@ class HalloweenService {
     // before the feature's analytics steps exist.
     static void TrackCandySteps(int32_t /*before*/, int32_t /*after*/) {}
     static void SavePayload(const HalloweenPayload* /*payload*/) {}
+    // The candies needed to reach the stage (the configuration's running total), clamped into the
+    // table; 0 without a configuration or stages.
+    static int32_t ThresholdAt(int32_t stage) {
+        HalloweenConfig* config = HalloweenConfig::Instance();
+        if (!config) return 0;
+        const std::vector<int32_t>& thresholds = config->Thresholds();
+        if (thresholds.empty()) return 0;
+        if (stage < 0) stage = 0;
+        if (stage >= static_cast<int32_t>(thresholds.size())) stage = static_cast<int32_t>(thresholds.size()) - 1;
+        return thresholds[static_cast<size_t>(stage)];
+    }
 };

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "events/streaks/season_pass/StageZeroPurchaseRewardResolution.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
+
+struct MasterPassPayload;
+class MasterPassPopup;
+class MasterPassPurchaseSuccessPopup;
 
 struct MasterStageEntry {
     int32_t stage = 0;          // 0, 1, 2, ... without gaps
@@ -84,6 +89,27 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     const std::vector<int32_t>* Thresholds(const struct MasterPassPayload* payload) const;
     int32_t MaxStage(const struct MasterPassPayload* payload) const;
     int32_t MaxBankCoin(const struct MasterPassPayload* payload) const;
+
+    // ---- purchases ----
+    // The product is the premium or the ultimate product of the record's pass skin. False
+    // without a record or without an entry for its skin.
+    static bool IsPassIAP(const MasterPassPayload* payload, const std::string& productId);
+    // The product is the ultimate product of the record's pass skin.
+    static bool IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId);
+    // The stage-zero premium rewards a purchase hands out. Least form: the stage reward lists
+    // (and the card-album reward set) come with the season pass and are not configured yet, so
+    // this answers Empty for every record.
+    static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
+    // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
+    // 3 Halloween; another skin: nothing). A missing record logs
+    // "Purchase Pass failed because the input is empty" and changes nothing.
+    static void OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
+                                      bool usesCardAlbumRewards);
+    // The pass's purchase-success popup and its board, pushed from the templates configured for
+    // the skin. Least form: those popups come with the season pass and no template is registered,
+    // so both log an error and answer none; the caller goes on without them.
+    static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
+    static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
 
     PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
 

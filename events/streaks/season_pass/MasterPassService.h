@@ -67,6 +67,9 @@ class MasterPassService {
     static int32_t ThresholdAt(const MasterPassPayload* payload, int32_t stage0Based);
     // The highest stage whose threshold the tokens reach; 0 without thresholds.
     static int32_t ConvertToStage(const MasterPassPayload* payload, int32_t token);
+    // Where an ultimate purchase lifts the record: ten stages above its current one, at most the
+    // skin's last stage; 0 without a record.
+    static int32_t GetUltimateSkipTargetStage(const MasterPassPayload* payload);
     // The analytics feature of the record's skin: halloween_pass (19) for skin 3, summer_pass
     // (17) for skin 2, master_pass (2) for any other skin and without a record.
     static FeatureType GetMetricoveFeatureType(const MasterPassPayload* payload);

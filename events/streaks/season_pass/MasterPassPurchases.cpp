@@ -1,0 +1,96 @@
+// The season pass's side of a pass purchase: which products belong to a pass, which purchase
+// object runs for the record's skin, and the popups the purchase code asks for.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "platform/engine/Debug.h"
+#include "shop/pass/FestivePassIAPPurchase.h"
+#include "shop/pass/HalloweenPassIAPPurchase.h"
+#include "shop/pass/MasterPassIAPPurchase.h"
+#include "shop/pass/SummerPassIAPPurchase.h"
+
+namespace {
+
+const MasterPassConfigManagement::Data* PassData(const MasterPassPayload* payload) {
+    if (!payload) return nullptr;
+    auto* management = MasterPassConfigManagement::Instance();
+    return management ? management->FindData(MasterPassService::GetEffectiveEventId(payload)) : nullptr;
+}
+
+}  // namespace
+
+bool MasterPassConfigManagement::IsPassIAP(const MasterPassPayload* payload, const std::string& productId) {
+    const Data* data = PassData(payload);
+    if (!data || productId.empty()) return false;
+    return productId == data->premiumPassIAP || productId == data->ultimatePassIAP;
+}
+
+bool MasterPassConfigManagement::IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId) {
+    const Data* data = PassData(payload);
+    return data && !productId.empty() && productId == data->ultimatePassIAP;
+}
+
+StageZeroPurchaseRewardResolution MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(
+    const MasterPassPayload* /*payload*/) {
+    // No skin carries a stage reward list yet: nothing to hand out with stage zero.
+    return StageZeroPurchaseRewardResolution::Empty();
+}
+
+void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
+                                                       bool usesCardAlbumRewards) {
+    if (!payload) {
+        platform::Debug::LogError("Purchase Pass failed because the input is empty");
+        return;
+    }
+    std::unique_ptr<PassIAPPurchase> purchase;
+    switch (MasterPassService::GetEffectiveEventId(payload)) {
+        case 0:
+            purchase = std::make_unique<MasterPassIAPPurchase>();
+            break;
+        case 1:
+            purchase = std::make_unique<FestivePassIAPPurchase>();
+            break;
+        case 2:
+            purchase = std::make_unique<SummerPassIAPPurchase>();
+            break;
+        case 3:
+            purchase = std::make_unique<HalloweenPassIAPPurchase>();
+            break;
+        default:
+            platform::Debug::LogWarning("[MasterPass] no pass purchase for skin " + std::to_string(payload->eventId));
+            return;
+    }
+    if (IsUltimatePassIAP(payload, productId))
+        purchase->OnPurchaseUltimateSuccess(payload, usesCardAlbumRewards);
+    else
+        purchase->OnPurchasePremiumSuccess(payload, usesCardAlbumRewards);
+}
+
+MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(
+    const MasterPassPayload* payload) {
+    if (!payload) {
+        platform::Debug::LogError("[MasterPass] no pass record for the purchase-success popup");
+        return nullptr;
+    }
+    platform::Debug::LogError("[MasterPass] no purchase-success popup template for pass skin " +
+                              std::to_string(payload->eventId));
+    return nullptr;
+}
+
+MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
+    platform::Debug::LogError("[MasterPass] no pass popup template for pass skin " +
+                              (payload ? std::to_string(payload->eventId) : std::string("(no record)")));
+    return nullptr;
+}
+
+int32_t MasterPassService::GetUltimateSkipTargetStage(const MasterPassPayload* payload) {
+    if (!payload) return 0;
+    auto* management = MasterPassConfigManagement::Instance();
+    const int32_t maxStage = management ? management->MaxStage(payload) : 0;
+    const int32_t current = ConvertToStage(payload, payload->tokens);
+    // Widened: the sum must not wrap for a stage near the largest number.
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(current) + 10, maxStage));
+}

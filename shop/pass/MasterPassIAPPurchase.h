@@ -1,0 +1,9 @@
+#pragma once
+// The main pass's purchases; the summer and Halloween passes buy the same way.
+#include "shop/pass/PassIAPPurchase.h"
+
+class MasterPassIAPPurchase : public PassIAPPurchase {
+  public:
+    void OnPurchasePremiumSuccess(MasterPassPayload* payload, bool usesCardAlbumRewards) override;
+    void OnPurchaseUltimateSuccess(MasterPassPayload* payload, bool usesCardAlbumRewards) override;
+};
