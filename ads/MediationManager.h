@@ -17,4 +17,12 @@ class MediationManager {
     static inline std::string CountryCode;
     // Raised with the country code when it becomes known.
     static inline platform::Event<std::string> OnCountryCodeReady;
+
+    // The app-resume advertisement may be reset; it is skipped at the next resume. Buy buttons
+    // set them around the store's payment screen (no resume ad for coming back from it).
+    static inline bool CanResetResume = true;
+    static inline bool IsSkipResumeAds = false;
+
+    // Shows or hides the banner ad unit (through the ads facade's banner switch).
+    static void ShowBanner(bool visible);
 };

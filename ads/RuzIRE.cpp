@@ -28,6 +28,13 @@ KitBoolean& BuySpecialDealValue() {
     return value;
 }
 
+KitBoolean& BuyFailOfferValue() {
+    static KitBoolean value{RuzIRE::IsBuyFailOfferKey, false};
+    return value;
+}
+
+bool mrecHidden = false;
+
 }  // namespace
 
 int32_t RuzIRE::AppOpenCount() {
@@ -77,6 +84,36 @@ bool RuzIRE::IsBannerShown() {
 
 bool RuzIRE::IsBuySpecialDeal() {
     return BuySpecialDealValue().Get();
+}
+
+void RuzIRE::SetIsBuySpecialDeal(bool value) {
+    if (!value) return;
+    BuySpecialDealValue().Set(true);
+}
+
+bool RuzIRE::IsBuyFailOffer() {
+    return BuyFailOfferValue().Get();
+}
+
+void RuzIRE::SetIsBuyFailOffer(bool value) {
+    if (!value) return;
+    BuyFailOfferValue().Set(true);
+}
+
+void RuzIRE::HideMREC() {
+    mrecHidden = true;
+}
+
+bool RuzIRE::IsMRECHidden() {
+    return mrecHidden;
+}
+
+void MediationManager::ShowBanner(bool visible) {
+    if (visible) {
+        RuzIRE::ShowBanner();
+    } else {
+        RuzIRE::HideBanner();
+    }
 }
 
 void RuzIRE::OpenAdInterstitial(const std::string& placement, std::function<void()> onFinish, int32_t /*level*/) {

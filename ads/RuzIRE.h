@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bus/Event.h"
@@ -50,6 +51,25 @@ class RuzIRE {
     // The special deal was bought: the stored "isBuySpecialDeal" equals 1.
     static constexpr const char* IsBuySpecialDealKey = "isBuySpecialDeal";
     static bool IsBuySpecialDeal();
+    // One-way latch like IsNoAds: true stores 1 and flushes; false is ignored.
+    static void SetIsBuySpecialDeal(bool value);
+    // The fail offer was bought: the stored "isBuyFailOffer" equals 1; a one-way latch.
+    static constexpr const char* IsBuyFailOfferKey = "isBuyFailOffer";
+    static bool IsBuyFailOffer();
+    static void SetIsBuyFailOffer(bool value);
+    // The MREC has no ad unit in the headless build; hiding it only records that it is hidden.
+    static void HideMREC();
+    static bool IsMRECHidden();
+
+    // ---- purchasing (the kit's store wrapper, PurchaseManager) ----
+    // Each forwards to PurchaseManager::Instance; without one, it logs an error and does nothing
+    // (the price answers the empty text, the failure callback is not called).
+    static void InitializePurchasing(const std::vector<std::pair<std::string, int32_t>>& products);
+    static void PurchaseProduct(const std::string& productId, std::function<void()> onSuccess,
+                                std::function<void(int32_t)> onFail);
+    static std::string GetProductPrice(const std::string& productId);
+    // The attribution-event forwarder: SDK name and parameter map.
+    static void PushAFEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
 
     // ---- interstitial ----
     // Shows an interstitial when the rules allow one, then calls onFinish. Least form: there is no
@@ -88,15 +108,18 @@ class RuzIRE {
     static void ClearSentEvents() {
         firebaseEvents_.clear();
         appsflyerEvents_.clear();
+        appsflyerValues_.clear();
     }
     // Sends an install-attribution event with optional text values. The attribution SDK comes with
     // the analytics layer; until then the run keeps the names sent, in order.
     static void AddTrackingEventAppsflyer(const std::string& eventName,
                                           const std::map<std::string, std::string>& values = {}) {
-        (void)values;
         appsflyerEvents_.push_back(eventName);
+        appsflyerValues_.push_back(values);
     }
     static const std::vector<std::string>& SentAppsflyerEvents() { return appsflyerEvents_; }
+    // The values of each sent attribution event, in the same order.
+    static const std::vector<std::map<std::string, std::string>>& SentAppsflyerValues() { return appsflyerValues_; }
 
   private:
     // The scaled game time until which OpenAdReward drops requests (none before the first).
@@ -104,4 +127,5 @@ class RuzIRE {
     static inline bool bannerShown_ = false;
     static inline std::vector<std::string> firebaseEvents_;
     static inline std::vector<std::string> appsflyerEvents_;
+    static inline std::vector<std::map<std::string, std::string>> appsflyerValues_;
 };

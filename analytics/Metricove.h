@@ -22,6 +22,10 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/ResourceEvents.h"
 
+namespace platform {
+class Decimal;
+}
+
 enum class PlayResult : int32_t { play = 0, win = 1, lose = 2 };
 enum class ResultType : int32_t { win = 0, lose = 1, home_quit = 2 };
 enum class LoseType : int32_t { other = 0, out_of_hole = 1, restart = 2 };
@@ -86,6 +90,8 @@ enum class ResourceEarnPlacement : int32_t {
     chain_offer,
     none,
 };
+// The value's name, the placement text sent with grants ("none" out of range).
+const char* ResourceEarnPlacementName(ResourceEarnPlacement placement);
 
 // The current win or lose streak: STT 0 none, 1 win streak, 2 lose streak; Amount its length.
 struct StreakCache {
@@ -246,6 +252,13 @@ class Metricove {
     static void PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride = std::nullopt);
     // "daily_reward", "master_pass", ...: the feature's name in the events.
     static const char* FeatureName(FeatureType type);
+
+    // "iap_purchase" of a handled new purchase: "placement" (the current IAPPlacement's name),
+    // "show_type" (the current IAPShowType's name), "pack_name", "price", "currency" and the
+    // booster balances. Least form of the analytics layer's purchase events: the price goes out as
+    // a number, nothing else of the purchase is recorded here.
+    static void PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
+                                     const std::string& currency);
 
     // "resource_earn". The sender comes with the analytics layer; until then the event goes out
     // through ResourceEvents, where the player record's own ones go.

@@ -1,6 +1,7 @@
 // The level and feature events of the analytics layer.
 #include <charconv>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/Services.h"
+#include "platform/text/Decimal.h"
 #include "player_data/record/GameData.h"
 
 using platform::AnalyticsParameter;
@@ -105,7 +107,58 @@ double Milliseconds(float seconds) {
     return static_cast<double>(seconds * 1000.f);
 }
 
+const char* IAPPlacementName(IAPPlacement placement) {
+    static constexpr const char* Names[] = {
+        "none",         "home_icon_pack", "home_shop",       "home_icon",          "shop",
+        "home_auto_popup", "ingame_coin_display", "trigger_screen", "ingame_icon", "banner_btn_x",
+        "revive_banner", "home_popup",    "out_of_coin_home", "out_of_coin_ingame", "reach_level",
+        "ingame_popup", "home_coin_display", "more_offer",
+    };
+    const auto index = static_cast<size_t>(placement);
+    return index < std::size(Names) ? Names[index] : "none";
+}
+
+const char* IAPShowTypeName(IAPShowType type) {
+    switch (type) {
+        case IAPShowType::shop:
+            return "shop";
+        case IAPShowType::multiple_pack:
+            return "multiple_pack";
+        case IAPShowType::pack:
+            return "pack";
+    }
+    return "shop";
+}
+
 }  // namespace
+
+const char* ResourceEarnPlacementName(ResourceEarnPlacement placement) {
+    static constexpr const char* Names[] = {
+        "shop_screen",       "revive_screen",     "home_screen",       "coin_shower1",
+        "coin_shower2",      "coin_shower3",      "coin_shower4",      "coin_shower5",
+        "coin_shower6",      "hard_lv_kit1",      "hard_lv_kit2",      "hard_lv_kit3",
+        "hard_lv_kit4",      "superhard_lv_kit1", "superhard_lv_kit2", "superhard_lv_kit3",
+        "superhard_lv_kit4", "buy_chess",         "card_mission_end_season", "card_mission_home",
+        "more_booster",      "BeginnerBundle",    "SmallBundle",       "MediumBundle",
+        "LargeBundle",       "RoyalBundle",       "chain_offer",       "none",
+    };
+    const auto index = static_cast<size_t>(placement);
+    return index < std::size(Names) ? Names[index] : "none";
+}
+
+void Metricove::PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
+                                     const std::string& currency) {
+    MetricoveData& data = Data();
+    std::vector<AnalyticsParameter> parameters{
+        {"placement", IAPPlacementName(data.IAPPlacement)},
+        {"show_type", IAPShowTypeName(data.IAPShowType)},
+        {"pack_name", packName},
+        {"price", price.ToDouble()},
+        {"currency", currency},
+    };
+    AddBoosterBalances(parameters);
+    Send("iap_purchase", parameters);
+}
 
 void Metricove::PushEventLevelStart() {
     MetricoveData& data = Data();

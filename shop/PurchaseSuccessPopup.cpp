@@ -17,6 +17,7 @@ void PurchaseSuccessPopup::Init(std::vector<Reward> rewards, BigRewardType index
                                 std::function<void()> actionOnFinishSplash,
                                 std::string placementClaimCardPack, bool useOrderedRows, bool useSingleRow) {
     rewards_ = std::move(rewards);
+    counts_.reset();
     index_ = index;
     SetActionHide(std::move(actionHide));
     overrideCoin_ = overrideCoin;
@@ -24,5 +25,22 @@ void PurchaseSuccessPopup::Init(std::vector<Reward> rewards, BigRewardType index
     placementClaimCardPack_ = std::move(placementClaimCardPack);
     useOrderedRows_ = useOrderedRows;
     useSingleRow_ = useSingleRow;
+    ++initCount_;
+}
+
+void PurchaseSuccessPopup::Init(int32_t noAds, int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean,
+                                int32_t basket, int32_t heartBonus, BigRewardType index,
+                                std::function<void()> actionHide, int32_t caBronze, int32_t caEmerald,
+                                int32_t caSilver, int32_t caAmethyst, int32_t caRuby, int32_t caGold,
+                                int32_t caRainbow, int32_t noAdMinutes, int32_t rvTicket) {
+    rewards_.clear();
+    counts_ = Counts{noAds,      coin,      infiHeart,  hole,     clean,  basket,      heartBonus, caBronze,
+                     caEmerald,  caSilver,  caAmethyst, caRuby,   caGold, caRainbow,   noAdMinutes, rvTicket};
+    index_ = index;
+    overrideCoin_ = false;
+    actionOnFinishSplash_ = std::move(actionHide);
+    placementClaimCardPack_.clear();
+    useOrderedRows_ = false;
+    useSingleRow_ = false;
     ++initCount_;
 }

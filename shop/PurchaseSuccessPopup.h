@@ -1,9 +1,11 @@
 #pragma once
 // The reward presentation shown after a purchase or a claim: the rewards in rows under a title
-// and big-reward art chosen by the occasion. Only the list form of Init is here, keeping what it
-// was given; the rows, the art, the splash, the coin count-up and the card-pack opening come with
+// and big-reward art chosen by the occasion. Only the two Init forms are here (the list form and
+// the fixed-count form), keeping what they were given; the rows, the art, the splash, the coin count-up and the card-pack opening come with
 // the purchase presentation and its template.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,25 @@ class PurchaseSuccessPopup : public FrameBase {
               bool overrideCoin, std::function<void()> actionOnFinishSplash,
               std::string placementClaimCardPack, bool useOrderedRows = false, bool useSingleRow = false);
 
+    // The fixed amounts of the count form, in the form's argument order.
+    struct Counts {
+        int32_t noAds = 0, coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0, heartBonus = 0;
+        int32_t caBronze = 0, caEmerald = 0, caSilver = 0, caAmethyst = 0, caRuby = 0, caGold = 0, caRainbow = 0;
+        int32_t noAdMinutes = 0, rvTicket = 0;
+        bool operator==(const Counts&) const = default;
+    };
+
+    // The fixed-count form. actionHide is kept as the finish callback (what runs when the
+    // presentation has finished), not as the frame's hide callback: callers that need one set
+    // onHidden after Init. The list of rewards is cleared; Counts() holds the amounts.
+    void Init(int32_t noAds, int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
+              int32_t heartBonus, BigRewardType index, std::function<void()> actionHide, int32_t caBronze,
+              int32_t caEmerald, int32_t caSilver, int32_t caAmethyst, int32_t caRuby, int32_t caGold,
+              int32_t caRainbow, int32_t noAdMinutes, int32_t rvTicket);
+
     const std::vector<Reward>& Rewards() const { return rewards_; }
+    // Set by the last count-form Init, cleared by a list-form one.
+    const std::optional<Counts>& CountForm() const { return counts_; }
     BigRewardType Index() const { return index_; }
     bool OverrideCoin() const { return overrideCoin_; }
     const std::function<void()>& ActionOnFinishSplash() const { return actionOnFinishSplash_; }
@@ -36,6 +56,7 @@ class PurchaseSuccessPopup : public FrameBase {
 
   private:
     std::vector<Reward> rewards_;
+    std::optional<Counts> counts_;
     BigRewardType index_ = BigRewardType::Iap;
     bool overrideCoin_ = false;
     std::function<void()> actionOnFinishSplash_;

@@ -11,6 +11,7 @@
 // The purchase handler chain and the offer visibility conditions log and rethrow, and refuse to
 // be changed while they are walked (the walk ends with an error).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "framework/events/HookFunc.h"
 #include "platform/bus/Event.h"
 
-// The purchase proxy handed to purchase handlers (grants and the success presentation); it comes
-// with the purchase manager.
+// The purchase proxy handed to purchase handlers (grants and the success presentation):
+// framework/events/IAPProxy.h.
 class IAPProxy;
+class CardConfig;
+enum class BigRewardType : int32_t;
 
 class CommonHook {
   public:
@@ -30,6 +33,16 @@ class CommonHook {
     // True when the handler took care of the purchased product.
     using HandleIAPProcessDelegate = HookFunc<bool(const std::string& productId, const IAPProxy& proxy)>;
     using HandleLimitedOfferVisibilityConditionDelegate = HookFunc<bool()>;
+    // The purchase manager's count-form success popup, as purchase handlers show it: big-reward
+    // type, no-ads flag, coins, unlimited-heart minutes, AddSlot, Clean, MagicBox, heart bonus,
+    // hide callback, splash-finished callback, then the card packs bronze, emerald, silver,
+    // amethyst, ruby, gold, rainbow.
+    using ShowPurchaseSuccessPopupDelegate =
+        std::function<void(BigRewardType bigRewardType, int32_t noAds, int32_t coin, int32_t infiHeart,
+                           int32_t hole, int32_t clean, int32_t basket, int32_t heartBonus,
+                           std::function<void()> onHide, std::function<void()> onFinishSplash,
+                           int32_t caBronze, int32_t caEmerald, int32_t caSilver, int32_t caAmethyst,
+                           int32_t caRuby, int32_t caGold, int32_t caRainbow)>;
 
     // When a home-start callback runs within one showing of the home screen. Pre has a list of
     // its own; PrePopup and Post share one list, so a callback registered for either runs at both

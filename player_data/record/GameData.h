@@ -214,6 +214,9 @@ class GameData {
     int32_t vipPassGiftsRemaining = 0;
     bool vipPassFirstPopupShown = false;
     int32_t vipPassPurchaseCount = 0;
+    // Store transactions whose purchase was granted, oldest first, at most
+    // MaxProcessedIapTransactions: a transaction in this list grants nothing again.
+    std::vector<std::string> processedIapTransactions;
 
     // ---- not stored ----
     // Time-ordered level wins of this run (device local time -> level).
@@ -389,6 +392,19 @@ class GameData {
     // added (nothing at all at the largest count); saves; raises OnRvTicketChanged.
     void AddRvTicket(int32_t amount, const std::string& reason, const std::string& placement);
     int32_t RvTicket() const { return rvTicket; }
+    // Coin-shower purchases: adds the store price to TotalOocIapPurchaseAmount (nothing for a
+    // negative or non-finite amount); saves.
+    void AddOocIapPurchaseAmount(float amount);
+    float TotalOocIapPurchaseAmount() const { return totalOocIapPurchaseAmount; }
+    // The ledger of handled store transactions (GameDataIap.cpp). The purchase manager records a
+    // transaction inside the reward transaction that grants it, so the grant and its entry are
+    // saved together or not at all. The oldest entries drop out past the bound: the store only
+    // delivers again what was never confirmed, which is always recent.
+    static constexpr size_t MaxProcessedIapTransactions = 1000;
+    bool IsIapTransactionProcessed(const std::string& transactionId) const;
+    // Appends the id (nothing for an empty or already recorded id); saves.
+    void RecordIapTransaction(const std::string& transactionId);
+    const std::vector<std::string>& ProcessedIapTransactions() const { return processedIapTransactions; }
     // The token collection's double-key window: nothing below 1 second; a running window grows by
     // the seconds, an absent or ended one restarts at now with them; raises OnChangeDoubleKeyTime;
     // saves.
@@ -738,4 +754,4 @@ PLATFORM_RECORD(
     _specialDealTimeStart, _isSpecialLastChance, _specialDealPriceId, _isNewSpecialDealLogic,
     _isSpecialDealOpenFirstTime, surveyProgress, noAdTimeExpiryUtc, noAdTimeLastGrantSeconds, rvTicket,
     vipPassSlot, vipPassExpiryUtc, vipPassLastGrantSeconds, vipPassLastClaimDay, vipPassGiftsRemaining,
-    vipPassFirstPopupShown, vipPassPurchaseCount)
+    vipPassFirstPopupShown, vipPassPurchaseCount, processedIapTransactions)

@@ -13,3 +13,8 @@ std::shared_ptr<ChainOfferPayload> ChainOfferService::GetPayLoad() {
     EventService::SavePayload(EventIds::ChainOffer, created);
     return created;
 }
+
+BigRewardType ChainOfferService::GetChainOfferTypeReward() {
+    const auto payload = FindPayLoad();
+    return payload && payload->chainOfferOption == 1 ? BigRewardType::EndlessOffer : BigRewardType::ChainOffer;
+}

@@ -4,6 +4,7 @@
 // claiming and buying stages, the popup and the home-flow steps come with the offer events.
 #include <memory>
 
+#include "shop/BigRewardType.h"
 #include "shop/offers/chain_offer/ChainOfferPayload.h"
 
 class ChainOfferService {
@@ -12,4 +13,7 @@ class ChainOfferService {
     static std::shared_ptr<ChainOfferPayload> FindPayLoad();
     // The stored payload; when none is stored, a new default one is created and stored.
     static std::shared_ptr<ChainOfferPayload> GetPayLoad();
+    // The presentation of a bought stage: EndlessOffer when the cycle's chainOfferOption is 1,
+    // else ChainOffer (also without a payload).
+    static BigRewardType GetChainOfferTypeReward();
 };

@@ -1,8 +1,19 @@
 #pragma once
 // The Christmas offers (endless, bonus, wishlist) and mini-game. Only the login check the start-up
-// runs and the mini-game's availability are here; the offers come with the offer events. The
+// runs, the mini-game's availability and the purchase-bonus payload operations the purchase road
+// calls are here; the offers (starting a bonus run, its popup and shop item) come with the offer
+// events. The
 // wishlist copy in the player record (GameData::Ciwpl) is not touched at login: only the offers'
 // own payloads are.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shop/offers/ChristmasIapWishListPayload.h"
+#include "shop/offers/christmas/ChristmasIapBonusPayload.h"
+
+class HomeFrame;
+
 // The winter-trinket mini-game's saved session flags.
 struct ChristmasMinigamePayload {
     bool startedSession = false;
@@ -21,4 +32,26 @@ class ChristmasIapService {
     static bool CanShowChristmasMinigame() { return false; }
     // The mini-game's payload; none is stored before the event framework keeps payloads.
     static ChristmasMinigamePayload* FindMinigamePayload() { return nullptr; }
+
+    // The stored "christmas_iap_bonus" payload, or none; never creates one.
+    static std::shared_ptr<ChristmasIapBonusPayload> FindIapBonusPayload();
+    // Moves the offer on to the first configured package not bought yet (-1 when every one was
+    // bought) and saves the payload.
+    static void SetNewIapBonusPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
+    // Ends the bonus run early (closed and ended) and saves the payload.
+    static void CloseIapBonusEvent(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
+
+    // The stored "christmas_iap_wishlist" payload, or none; never creates one.
+    static std::shared_ptr<ChristmasIapWishListPayload> FindIapWishListPayload();
+    // A reward is claimable, or the wishlist is switched on, started and not ended.
+    static bool CanShowChristmasIapWishlist();
+    // A purchase stamps the wishlist: while it can show, before its end time, a product id not
+    // stamped yet is recorded; the 1st to 3rd send "christmas_iap_santa_wishlist_{0}"; the 3rd
+    // makes the reward claimable. Saves the payload.
+    static void UpdateChristmasIapWishlistProgress(const std::string& productId);
+    // Hands the purchase presentation the wishlist's follow-up actions. The wishlist popup comes
+    // with the Christmas offers, so there is no follow-up yet and both callbacks are left as they
+    // are (a line says so).
+    static void ShowChrismasIapWishlistPopupAfterReward(HomeFrame* home, std::function<void()>& onHide,
+                                                        std::function<void()>& onFinishSplash);
 };

@@ -1,15 +1,30 @@
 #pragma once
-// The piggy bank offer. Least form: no piggy-bank payload is stored before the offer's event
-// exists, so the session counts as ended, no stage is claimed and a level win has nothing to add
-// to. The bank's stages, purchase and popups come with the offer.
+// The piggy bank offer. Least form: the payload access and the purchase count are here; starting
+// a cycle (which stores the payload), the level-win counting, the stages and the popups come with
+// the offer, so until then no payload is stored, the session counts as ended, no stage is claimed
+// and a level win has nothing to add to.
 #include <cstdint>
+#include <memory>
+
+#include "shop/offers/piggy_bank/PiggyBankPayload.h"
 
 class PiggyBankService {
   public:
+    static constexpr const char* IapCountKey = "piggy_bank_iap_count";
+
     // No payload, or its end time is 3 seconds away or past: with no payload, true.
     static bool EndSesion() { return true; }
     // The bank was bought and every stage is claimed: never without a payload.
     static bool IsClaimAllStage() { return false; }
     // Adds to the payload's level-win count and saves: nothing to add to without a payload.
     static void IncrementLevelWinCount(int32_t /*amount*/) {}
+
+    // The stored "piggy_bank" payload, or none; never creates one.
+    static std::shared_ptr<PiggyBankPayload> FindPayload();
+    // Stores the payload (and flushes it); a null payload is refused with an error.
+    static void SavePayLoad(std::shared_ptr<PiggyBankPayload> payload);
+    // Counts one piggy-bank purchase on the device ("piggy_bank_iap_count").
+    static void PiggyBankPurchased();
+    // The device counter of piggy-bank purchases is above 0.
+    static bool IsPiggyBankPurchased();
 };

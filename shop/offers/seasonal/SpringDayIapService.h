@@ -1,5 +1,13 @@
 #pragma once
 // The spring-day gift. Only the login check the start-up runs is here; the offer comes with the offer events.
+#include <cstdint>
+#include <string>
+
+class HomeFrame;
+
+// Which of the gift's two packs was bought.
+enum class MinorPackType : int32_t { FirstPack = 0, SecondPack = 1 };
+
 class SpringDayIapService {
   public:
     // Allows one reminder showing of the offer per app launch: set at every login, cleared by
@@ -9,4 +17,9 @@ class SpringDayIapService {
     // The login check at start-up and after a cloud reload. The payload's new-day touch comes
     // with the event framework, which stores the offer's payload; the launch flag is set now.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+
+    // Finishes the gift's purchase of that pack (its state and screens). The gift's payload and
+    // screens come with the offer: until then it only logs the purchase and changes nothing; the
+    // purchase manager has granted the pack already. homeScreen may be null.
+    static void ReceiveReward(HomeFrame* homeScreen, MinorPackType pack, const std::string& reason);
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The first summer offer. Only the login check the start-up runs is here; the offer comes with the offer
 // events.
+class HomeFrame;
+
 class SummerOffer1Service {
   public:
     // Allows one reminder showing of the offer per app launch: set at every login, cleared by
@@ -10,4 +12,9 @@ class SummerOffer1Service {
     // The login check at start-up and after a cloud reload. The payload's new-day touch comes
     // with the event framework, which stores the offer's payload; the launch flag is set now.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+
+    // Finishes the offer's purchase (its state and screens). The offer's payload and screens come
+    // with the offer: until then it only logs the purchase and changes nothing; the purchase
+    // manager has granted the pack already. homeScreen may be null.
+    static void OnPurchaseComplete(HomeFrame* homeScreen);
 };

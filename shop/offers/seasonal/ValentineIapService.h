@@ -1,5 +1,7 @@
 #pragma once
 // The Valentine offer. Only the login check the start-up runs is here; the offer comes with the offer events.
+class HomeFrame;
+
 class ValentineIapService {
   public:
     // Allows one reminder showing of the offer per app launch: set at every login, cleared by
@@ -8,4 +10,9 @@ class ValentineIapService {
 
     // The login check at start-up and after a cloud reload: sets the launch flag.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+
+    // Finishes the offer's purchase (its state and screens). The offer's payload and screens come
+    // with the offer: until then it only logs the purchase and changes nothing; the purchase
+    // manager has granted the pack already. homeScreen may be null.
+    static void OnPurchaseComplete(HomeFrame* homeScreen);
 };

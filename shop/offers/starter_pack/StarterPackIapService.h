@@ -2,6 +2,13 @@
 // The starter pack: a 48-hour offer for players who never bought anything, once the special deal
 // has run its course. Only the checks the start-up and the out-of-coin chain run are here; the
 // offer, its payload (kept by the event framework) and its popup come with the offer events.
+#include <cstdint>
+
+class HomeFrame;
+
+// Which of the starter pack's three packs was bought.
+enum class StarterPackType : int32_t { FirstPack = 0, SecondPack = 1, ThirdPack = 2 };
+
 #include <functional>
 
 class StarterPackIapService {
@@ -27,4 +34,9 @@ class StarterPackIapService {
     static bool ShowBeforeOutOfCoin(const std::function<void()>& /*onHide*/) { return false; }
     // Whether the pack was bought in this session: no session, no purchase.
     static bool IsPurchase() { return false; }
+
+    // Finishes the purchase of that pack (the session's state and screens). The session payload
+    // and screens come with the offer: until then it only logs the purchase and changes nothing;
+    // the purchase manager has granted the pack already. homeScreen may be null.
+    static void OnPurchaseComplete(HomeFrame* homeScreen, StarterPackType pack);
 };

@@ -185,6 +185,7 @@ const std::vector<std::pair<std::string, std::string>> kDefaults = {
     {"vipPassGiftsRemaining", "0"},
     {"vipPassFirstPopupShown", "false"},
     {"vipPassPurchaseCount", "0"},
+    {"processedIapTransactions", "[]"},
 };
 
 std::string ExpectedNewRecordText() {

@@ -1,0 +1,538 @@
+// The purchase manager's pipeline: creation, the product list, the store's completions, restores
+// and the common steps of every new purchase. Routes and success popups live in their own files.
+#include "shop/IAPManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ads/MediationManager.h"
+#include "ads/NoAdsTime.h"
+#include "ads/RuzIRE.h"
+#include "events/cards/CardConfig.h"
+#include "events/cards/CardPackType.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "framework/events/CommonHook.h"
+#include "framework/events/IAPProxy.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level_data/UserScoringData.h"
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/services/store/ReceiptVerifier.h"
+#include "platform/services/store/StoreListener.h"
+#include "player_data/cloud/CloudSyncService.h"
+#include "player_data/record/GameData.h"
+#include "player_data/record/GameDataRecords.h"
+#include "remote_config/CV_Data.h"
+#include "remote_config/UserSegmentData.h"
+#include "remote_config/UserSegmentUtils.h"
+#include "shop/IAPProductsUtils.h"
+#include "shop/IapLogicId.h"
+#include "shop/offers/chain_offer/ChainOfferConfig.h"
+#include "shop/offers/chain_offer/ChainOfferService.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/vip/NoAdsVipPass.h"
+#include "ui_kit/audio/SettingManager.h"
+
+namespace {
+
+constexpr const char* kNoAds = "puzzle.tanglory.mirthwind.puzzle.noads";
+constexpr const char* kNoAdsBundle = "puzzle.tanglory.mirthwind.puzzle.noadsbundle";
+constexpr const char* kRuviPass = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
+constexpr const char* kUltimateRuviPass = "puzzle.tanglory.mirthwind.puzzle.ultimatepass";
+
+std::string Tagged(const std::string& text) {
+    return std::string(IAPManager::LogTag) + text;
+}
+
+std::string CurrentPlacementName() {
+    return ResourceEarnPlacementName(Metricove::Data().ResourceEarnPlacement);
+}
+
+int32_t AmountOf(const std::map<Reward::Type, int32_t>& amounts, Reward::Type type) {
+    const auto it = amounts.find(type);
+    return it == amounts.end() ? 0 : it->second;
+}
+
+// Shortest text that reads back as the same double, with a point whatever the device culture.
+std::string InvariantDouble(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void LogCaught(const std::string& what, const std::exception_ptr& error) {
+    platform::Debug::LogError(Tagged(what + ": " + platform::ExceptionMessage(error)));
+    platform::Debug::LogException(error);
+}
+
+// The receipt checked against the store's key; a refusal names product and transaction, never
+// the receipt text.
+bool ReceiptIsValid(const platform::StoreProduct& product) {
+    std::string error;
+    if (platform::ReceiptVerifier::Verify(product, platform::Services::Store().ReceiptPublicKey(), &error))
+        return true;
+    platform::Debug::LogError(Tagged("Receipt refused for product " + product.Id() + ", transaction " +
+                                     (product.transactionId.empty() ? "(none)" : product.transactionId) +
+                                     ": " + error + ". Nothing granted."));
+    return false;
+}
+
+void Confirm(const platform::StoreProduct& product) {
+    try {
+        platform::Services::Store().ConfirmPendingPurchase(product);
+    } catch (...) {
+        LogCaught("Confirming " + product.Id() + " failed", std::current_exception());
+    }
+}
+
+}  // namespace
+
+IAPManager::IAPManager()
+    : _noAds(kNoAds),
+      _noAdsBundle(kNoAdsBundle),
+      _ruviPass(kRuviPass),
+      _ultimateRuviPass(kUltimateRuviPass) {}
+
+IAPManager::~IAPManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void IAPManager::Awake() {
+    Instance = this;
+    GameData::SetInt(IAP_AMOUNT_BUY, 0);
+    // The catalogue service is made once per run: a second manager's service only warns in its
+    // Init and is dropped; the first one is kept to the end of the run.
+    static std::unique_ptr<IAPRewardCatalogService> kept;
+    auto service = std::make_unique<IAPRewardCatalogService>();
+    service->Init(rewardCatalogSO);
+    if (IAPRewardCatalogService::Instance() == service.get()) kept = std::move(service);
+    onPlacementChanged_ = platform::Delegate<>(this, &IAPManager::ResetCacheResourceEarnPlaceMent);
+    MetricoveData::ActionChangePlaceResourceEarn.Add(onPlacementChanged_);
+}
+
+void IAPManager::OnDestroy() {
+    // A destroyed manager must not be called back by the analytics record.
+    MetricoveData::ActionChangePlaceResourceEarn.Remove(onPlacementChanged_);
+    if (Instance == this) Instance = nullptr;
+}
+
+// ------------------------------------------------------------------------------- store listener
+
+void IAPManager::OnProductsFetched(const std::vector<platform::StoreProduct>& products) {
+    platform::Debug::Log("IAPManager: OnProductsFetched");
+    _lastProducts = products;
+    IAPProductsUtils::PrintProductCollection(products);
+    ProductsFetched.Invoke(products);
+    const std::string key = platform::Services::Store().ReceiptPublicKey();
+    for (const std::string* id : {&_noAds, &_noAdsBundle}) {
+        const auto it = std::find_if(products.begin(), products.end(),
+                                     [&](const platform::StoreProduct& p) { return p.Id() == *id; });
+        if (it == products.end() || !it->hasReceipt) continue;
+        // An owned product's receipt is checked like a purchase's before it removes ads.
+        std::string error;
+        const auto receipt = platform::ReceiptVerifier::Verify(it->receipt, key, &error);
+        if (!receipt || receipt->productId != *id) {
+            platform::Debug::LogError(Tagged("Receipt of owned product " + *id + " refused: " +
+                                             (receipt ? std::string("another product's receipt") : error)));
+            continue;
+        }
+        RemoveAds();
+    }
+}
+
+void IAPManager::OnPurchaseComplete(const platform::StoreProduct& product) {
+    platform::Debug::Log("IAPManager: OnPurchaseComplete");
+    PurchaseReport report;
+    report.productId = product.Id();
+    report.transactionId = product.transactionId;
+    // The store says what a delivery is: a restore of owned products, or a purchase (new, or
+    // delivered again because it was never confirmed). The buy-button counter decides nothing.
+    if (product.isRestored) {
+        platform::Debug::Log("IAPManager: HandleRestore");
+        HandleRestore(product, report);
+    } else {
+        platform::Debug::Log("IAPManager: HandleBuyNew");
+        HandleBuyNew(product, report);
+    }
+    try {
+        PurchaseProcessed.Invoke(report);
+    } catch (...) {
+        LogCaught("A PurchaseProcessed handler failed", std::current_exception());
+    }
+}
+
+void IAPManager::HandleRestore(const platform::StoreProduct& product, PurchaseReport& report) {
+    if (product.Id() != _noAds && product.Id() != _noAdsBundle) {
+        // Only the permanent no-ads products come back; a consumable was used up when granted.
+        report.outcome = "ignored";
+        return;
+    }
+    if (!ReceiptIsValid(product)) {
+        report.outcome = "refused";
+        return;
+    }
+    RemoveAds();
+    if (const auto* item = platform::ProductCatalog::LoadDefault().Find(product.Id()))
+        UserSegmentData::LogPurchase(item->googlePrice.ToSingle());
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
+    report.outcome = "restored";
+}
+
+void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseReport& report) {
+    const std::string& id = product.Id();
+    GameData* record = GameData::Instance();
+    if (!record) {
+        // Left unconfirmed: the store delivers it again once the record is there.
+        platform::Debug::LogError(Tagged("No player record: purchase " + id + " left for the next launch"));
+        report.outcome = "failed";
+        return;
+    }
+    if (!ReceiptIsValid(product)) {
+        report.outcome = "refused";
+        return;
+    }
+    if (record->IsIapTransactionProcessed(product.transactionId)) {
+        // Granted before; the store may have missed the confirmation, so it gets it again.
+        platform::Debug::LogWarning(Tagged("Transaction " + product.transactionId + " of " + id +
+                                           " was processed already: nothing granted again"));
+        Confirm(product);
+        report.outcome = "duplicate";
+        return;
+    }
+
+    // Looked up before anything is reported: an unknown product sends no success or revenue.
+    IAPRewardCatalogSO::Entry entry;
+    auto* catalogue = IAPRewardCatalogService::Instance();
+    if (!catalogue || !catalogue->TryGetByProductId(id, entry)) {
+        platform::Debug::LogError(Tagged("Unknown productId: " + id));
+        report.outcome = "unknown";
+        return;
+    }
+
+    LogAFPurchase(product);
+    RuzIRE::AddTrackingEventFirebase("ev_package_success");
+
+    PurchaseContext context;
+    context.product = product;
+    context.entry = entry;
+    context.passPayload = MasterPassService::FindPayload();
+    context.isPassProduct = MasterPassConfigManagement::IsPassIAP(context.passPayload, id);
+    context.resolution =
+        context.isPassProduct
+            ? MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(context.passPayload)
+            : StageZeroPurchaseRewardResolution::Empty();
+
+    Metricove::Data().IAPCount += 1;
+    context.catalogItem = platform::ProductCatalog::LoadDefault().Find(id);
+    if (context.catalogItem) UserSegmentData::LogPurchase(context.catalogItem->googlePrice.ToSingle());
+    if (auto* scoring = UserScoringData::Instance())
+        scoring->SetIapPrivilege(UserSegmentData::LastestRevenueIAP());
+    UserSegmentData::UpdateLastPurchasedDate();
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
+    Metricove::PushEventIAPPurchase(entry.packName, product.metadata.localizedPrice,
+                                    product.metadata.isoCurrencyCode);
+
+    if (entry.removeAds) {
+        RuzIRE::AddTrackingEventFirebase("ev_no_ads_success");
+        RemoveAds();
+        SettingManager::Vibrate(80, 220.f, 180);
+    }
+
+    // Which rewards: exactly one source, the first that applies.
+    std::vector<Reward> chainRewards;
+    context.chainFound = TryGetChainOfferStagePurchaseRewards(id, chainRewards);
+    std::map<Reward::Type, int32_t> amounts;
+    std::vector<Reward> changed;
+    if (context.isPassProduct) {
+        // The pass route grants the pass's own rewards.
+    } else if (context.chainFound) {
+        amounts = GetAllRewardAmounts(&chainRewards);
+    } else if (rewardCatalogSO && rewardCatalogSO->TryGetChangeReward(entry.logicId, changed)) {
+        amounts = GetAllRewardAmounts(&changed);
+    } else {
+        amounts = catalogue->GetAllRewardAmounts(entry);
+    }
+    using T = Reward::Type;
+    context.coin = AmountOf(amounts, T::Coins);
+    context.infiHeart = AmountOf(amounts, T::HeartTime);
+    context.hole = AmountOf(amounts, T::AddSlot);
+    context.clean = AmountOf(amounts, T::Clean);
+    context.basket = AmountOf(amounts, T::MagicBox);
+    context.heartBonus = AmountOf(amounts, T::HeartBonus);
+    context.caSilver = AmountOf(amounts, T::CASilver);
+    context.caAmethyst = AmountOf(amounts, T::CAAmethyst);
+    context.caRainbow = AmountOf(amounts, T::CARainbow);
+    context.caBronze = AmountOf(amounts, T::CABronze);
+    context.caEmerald = AmountOf(amounts, T::CAEmerald);
+    context.caRuby = AmountOf(amounts, T::CARuby);
+    context.caGold = AmountOf(amounts, T::CAGold);
+    context.noAdMinutes = AmountOf(amounts, T::NoAdTime);
+    context.rvTicket = AmountOf(amounts, T::RvTicket);
+
+    // Placement bookkeeping, the grants and the transaction's ledger entry are one save: a
+    // restart in between leaves neither, and the store delivers the purchase again.
+    try {
+        record->CommitRewardMutation([&] {
+            ApplyEarnPlacement(entry.logicId);
+            GrantCatalogueRewards(context);
+            record->RecordIapTransaction(product.transactionId);
+        });
+    } catch (...) {
+        LogCaught("Granting " + id + " failed, nothing granted; the store delivers it again",
+                  std::current_exception());
+        report.outcome = "failed";
+        return;
+    }
+    report.outcome = "granted";
+
+    try {
+        context.vipRecorded = NoAdsVipPass::RecordPurchase(entry.logicId);
+    } catch (...) {
+        LogCaught("Recording the no-ads pass of " + id + " failed", std::current_exception());
+    }
+
+    const std::pair<T, int32_t> shown[] = {
+        {T::Coins, context.coin},
+        {T::HeartTime, context.infiHeart},
+        {T::AddSlot, context.hole},
+        {T::Clean, context.clean},
+        {T::MagicBox, context.basket},
+        {T::CASilver, context.caSilver},
+        {T::CAAmethyst, context.caAmethyst},
+        {T::CARainbow, context.caRainbow},
+        {T::CABronze, context.caBronze},
+        {T::CAEmerald, context.caEmerald},
+        {T::CARuby, context.caRuby},
+        {T::CAGold, context.caGold},
+        {T::NoAdTime, context.noAdMinutes},
+        {T::RvTicket, context.rvTicket},
+    };
+    for (const auto& [type, amount] : shown)
+        if (amount > 0) context.granted.emplace_back(type, amount);
+    report.granted = context.granted;
+
+    context.homeScreen = platform::FindObjectOfType<HomeFrame>();
+    try {
+        ChristmasIapService::UpdateChristmasIapWishlistProgress(id);
+        if (ChristmasIapService::CanShowChristmasIapWishlist())
+            ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(context.homeScreen, context.onHide,
+                                                                         context.onFinishSplash);
+    } catch (...) {
+        LogCaught("The Christmas wishlist step of " + id + " failed", std::current_exception());
+    }
+
+    bool handled = false;
+    try {
+        const IAPProxy proxy(
+            cardConfig,
+            [this](BigRewardType type, int32_t noAds, int32_t coin, int32_t infiHeart, int32_t hole,
+                   int32_t clean, int32_t basket, int32_t heartBonus, std::function<void()> onHide,
+                   std::function<void()> onFinishSplash, int32_t bronze, int32_t emerald, int32_t silver,
+                   int32_t amethyst, int32_t ruby, int32_t gold, int32_t rainbow) {
+                ShowPurchaseSuccessPopupDele(type, noAds, coin, infiHeart, hole, clean, basket, heartBonus,
+                                             std::move(onHide), std::move(onFinishSplash), bronze, emerald,
+                                             silver, amethyst, ruby, gold, rainbow);
+            });
+        handled = CommonHook::IAP::InvokeOnIAPProcess(id, proxy);
+    } catch (...) {
+        // The grant is saved; a broken handler must not keep the purchase from its end.
+        LogCaught("A purchase handler failed for " + id + "; the product's route runs",
+                  std::current_exception());
+        handled = false;
+    }
+    if (handled) {
+        report.route = 0;
+    } else {
+        try {
+            report.route = RunRoute(context);
+        } catch (...) {
+            LogCaught("The route of " + id + " failed", std::current_exception());
+        }
+    }
+
+    if (context.heartBonus > 0) {
+        const int32_t hearts = record->Heart();
+        const std::string placement = context.isPassProduct
+                                          ? GetPassPurchaseRewardPlacement(context.passPayload)
+                                          : CurrentPlacementName();
+        try {
+            record->AddHeart(std::max(context.heartBonus, hearts) - hearts, false, IAP_REWARD_REASON,
+                             placement);
+        } catch (...) {
+            LogCaught("The heart bonus of " + id + " failed", std::current_exception());
+        }
+    }
+    CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
+    Confirm(product);
+    try {
+        PurchaseSucceeded.Invoke(product);
+    } catch (...) {
+        LogCaught("A PurchaseSucceeded handler failed", std::current_exception());
+    }
+}
+
+void IAPManager::ApplyEarnPlacement(IapLogicId logicId) {
+    GameData* record = GameData::Instance();
+    MetricoveData& data = Metricove::Data();
+    const ResourceEarnPlacement before = data.ResourceEarnPlacement;
+    const int32_t value = static_cast<int32_t>(logicId);
+    const std::string name(IapLogicIds::Name(logicId));
+    if ((value >= static_cast<int32_t>(IapLogicId::BeginnerBundle) &&
+         value <= static_cast<int32_t>(IapLogicId::RoyalBundle)) ||
+        logicId == IapLogicId::NoAdBundle) {
+        record->SetPlaceClaimCardPack(name);
+        if (logicId != IapLogicId::NoAdBundle) {
+            const int32_t offset = value - static_cast<int32_t>(IapLogicId::BeginnerBundle);
+            data.SetResourceEarnPlacement(static_cast<ResourceEarnPlacement>(
+                static_cast<int32_t>(ResourceEarnPlacement::BeginnerBundle) + offset));
+        }
+        _cacheResourceEarnPlacement = before;
+        return;
+    }
+    if (name.rfind("CoinShower", 0) == 0) {
+        int32_t shower = 0;  // 1 to 6
+        if (value >= static_cast<int32_t>(IapLogicId::CoinShower1) &&
+            value <= static_cast<int32_t>(IapLogicId::CoinShower3))
+            shower = 1 + value - static_cast<int32_t>(IapLogicId::CoinShower1);
+        else if (value >= static_cast<int32_t>(IapLogicId::CoinShower4) &&
+                 value <= static_cast<int32_t>(IapLogicId::CoinShower6))
+            shower = 4 + value - static_cast<int32_t>(IapLogicId::CoinShower4);
+        if (shower > 0) {
+            record->SetPlaceClaimCardPack("coin_shower" + std::to_string(shower));
+            data.SetResourceEarnPlacement(static_cast<ResourceEarnPlacement>(
+                static_cast<int32_t>(ResourceEarnPlacement::coin_shower1) + shower - 1));
+        }
+        _cacheResourceEarnPlacement = before;
+        return;
+    }
+    if (_cacheResourceEarnPlacement == ResourceEarnPlacement::none)
+        _cacheResourceEarnPlacement = before;
+    else
+        data.SetResourceEarnPlaceMentNotInvokeAction(_cacheResourceEarnPlacement);
+}
+
+void IAPManager::GrantCatalogueRewards(const PurchaseContext& c) {
+    GameData* record = GameData::Instance();
+    const bool vip = NoAdsVipPass::IsVipPassLogicId(c.entry.logicId);
+    // The placement is read at each grant: a grant may move it.
+    const auto packPlacement = [&] { return vip ? c.entry.packName : CurrentPlacementName(); };
+    if (c.coin > 0) AddCoin(c.coin, packPlacement());
+    if (c.infiHeart > 0) record->AddInfiHeart(c.infiHeart, IAP_REWARD_REASON, CurrentPlacementName());
+    if (c.hole > 0) record->AddCount(BoosterType::AddSlot, c.hole, IAP_REWARD_REASON, CurrentPlacementName());
+    if (c.clean > 0) record->AddCount(BoosterType::Clean, c.clean, IAP_REWARD_REASON, CurrentPlacementName());
+    if (c.basket > 0)
+        record->AddCount(BoosterType::MagicBox, c.basket, IAP_REWARD_REASON, CurrentPlacementName());
+    const std::pair<CardPackType, int32_t> packs[] = {
+        {CardPackType::Silver, c.caSilver},   {CardPackType::Amethyst, c.caAmethyst},
+        {CardPackType::Rainbow, c.caRainbow}, {CardPackType::Bronze, c.caBronze},
+        {CardPackType::Emerald, c.caEmerald}, {CardPackType::Ruby, c.caRuby},
+        {CardPackType::Gold, c.caGold},
+    };
+    for (const auto& [kind, amount] : packs)
+        if (amount > 0) CardConfig::AddCardPackWaitOpen(kind, amount, IAP_REWARD_REASON, true, true);
+    if (c.noAdMinutes > 0) NoAdsTime::Grant(c.noAdMinutes, IAP_REWARD_REASON, packPlacement());
+    if (c.rvTicket > 0) record->AddRvTicket(c.rvTicket, IAP_REWARD_REASON, packPlacement());
+}
+
+void IAPManager::LogAFPurchase(const platform::StoreProduct& product) {
+    const float share = static_cast<float>(CV_Data::GetIntData("af_net_IAP_android")) / 100.f;
+    const double revenue = product.metadata.localizedPrice.ToDouble() * static_cast<double>(share);
+    RuzIRE::AddTrackingEventAppsflyer("af_purchase", {{"af_currency", product.metadata.isoCurrencyCode},
+                                                      {"af_revenue", InvariantDouble(revenue)},
+                                                      {"af_quantity", "1"},
+                                                      {"product_id", product.Id()}});
+}
+
+// ------------------------------------------------------------------------ lookups and small ops
+
+bool IAPManager::TryGetProduct(const std::string& id, platform::StoreProduct& product) {
+    const platform::StoreProduct* found = nullptr;
+    if (_lastProducts) {
+        const auto it = std::find_if(_lastProducts->begin(), _lastProducts->end(),
+                                     [&](const platform::StoreProduct& p) { return p.Id() == id; });
+        if (it != _lastProducts->end()) found = &*it;
+    }
+    if (!found) {
+        if (auto* listener = platform::StoreListener::Instance()) found = listener->FindProduct(id);
+    }
+    product = found ? *found : platform::StoreProduct{};
+    return found && found->hasMetadata;
+}
+
+void IAPManager::ResetLastProductsForTests() {
+    _lastProducts.reset();
+}
+
+void IAPManager::RemoveAds() {
+    MediationManager::ShowBanner(false);
+    if (GameData* record = GameData::Instance()) record->RemoveAds();
+}
+
+void IAPManager::AddCoin(int32_t coin, const std::optional<std::string>& placement) {
+    if (GameData* record = GameData::Instance())
+        record->AddCoin(coin, IAP_REWARD_REASON, placement ? *placement : CurrentPlacementName());
+    TempData::IsPauseUpdateCoinBar = true;
+}
+
+std::map<Reward::Type, int32_t> IAPManager::GetAllRewardAmounts(const std::vector<Reward>* rewards) {
+    std::map<Reward::Type, int32_t> sums;
+    if (!rewards) return sums;
+    for (const Reward& reward : *rewards) sums[reward.type] += reward.amount;
+    return sums;
+}
+
+bool IAPManager::TryGetChainOfferStagePurchaseRewards(const std::string& productId,
+                                                      std::vector<Reward>& rewards) {
+    rewards.clear();
+    if (!ChainOfferService::FindPayLoad()) return false;
+    const ChainOfferConfig* config = ChainOfferConfig::Instance();
+    if (!config) return false;
+    for (const ChainOfferStage& stage : config->GetStages()) {
+        if (stage.ChainOfferType != ChainOfferType::IAP) continue;
+        if (stage.IAPProductId != productId && stage.IAPProductId2 != productId) continue;
+        rewards = FlattenRewardPreviews(&stage.RewardInfo);
+        return !rewards.empty();
+    }
+    return false;
+}
+
+std::vector<Reward> IAPManager::FlattenRewardPreviews(const std::vector<RewardPreview>* previews) {
+    std::vector<Reward> out;
+    if (!previews) return out;
+    for (const RewardPreview& preview : *previews) {
+        if (!preview.rewards) continue;
+        for (const Reward& reward : *preview.rewards) out.push_back(reward.Clone());
+    }
+    return out;
+}
+
+std::vector<Reward> IAPManager::FilterAllToken(const IAPRewardCatalogSO::Entry& entry) {
+    std::vector<Reward> out;
+    for (const Reward& reward : entry.rewards)
+        if (reward.type == Reward::Type::Event) out.push_back(reward);
+    return out;
+}
+
+std::string IAPManager::GetPassPurchaseRewardPlacement(const MasterPassPayload* payload) {
+    return Metricove::FeatureName(MasterPassService::GetMetricoveFeatureType(payload));
+}
+
+bool IAPManager::IsResotred() const {
+    return GameData::GetInt(IAP_AMOUNT_BUY, 0) == 0;
+}
+
+void IAPManager::ResetCacheResourceEarnPlaceMent() {
+    _cacheResourceEarnPlacement = ResourceEarnPlacement::none;
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Where every store purchase of the game arrives. The store listener in the scene calls
+// OnProductsFetched when the product list is known and OnPurchaseComplete for every delivered
+// purchase; buy buttons start purchases, the store answers here.
+//
+// A new purchase runs one fixed pipeline: the receipt is verified, the transaction is looked up in
+// the record of processed transactions (a second delivery grants nothing), the catalogue entry is
+// found, attribution and analytics go out, the product's rewards are granted to the player record
+// together with the transaction's entry in one save, no-ads pass packs are recorded, the purchase
+// handlers of the special deals may take the purchase over, and otherwise the product's route runs
+// with its success presentation. It ends with the heart top-up, a background cloud save, the
+// store's confirmation and PurchaseSucceeded. A store-flagged restore only re-applies the
+// permanent no-ads products.
+//
+// The pipeline lives in IAPManager.cpp, the routes in IAPManagerRoutes.cpp, the success popups in
+// IAPManagerPopups.cpp.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/Metricove.h"
+#include "events/Reward.h"
+#include "events/RewardPreview.h"
+#include "events/streaks/season_pass/StageZeroPurchaseRewardResolution.h"
+#include "platform/bus/Event.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/services/store/ProductCatalog.h"
+#include "platform/services/store/StoreService.h"
+#include "shop/BigRewardType.h"
+#include "shop/IAPRewardCatalogSO.h"
+#include "shop/IAPRewardCatalogService.h"
+
+class CardConfig;
+class HomeFrame;
+class PurchaseSuccessPopup;
+struct MasterPassPayload;
+
+class IAPManager : public platform::Behaviour {
+  public:
+    static constexpr const char* IAP_REWARD_REASON = "reward";
+    static constexpr const char* IAP_AMOUNT_BUY = "IAPAmountBuy";
+    static constexpr const char* LogTag = "[IAPManager] ";
+
+    // The created manager (the newest one); null before.
+    static inline IAPManager* Instance = nullptr;
+
+    // Set in the scene (the boot loads the assets); either may stay null.
+    IAPRewardCatalogSO* rewardCatalogSO = nullptr;
+    CardConfig* cardConfig = nullptr;
+
+    // Raised on every product fetch.
+    static inline platform::Event<const std::vector<platform::StoreProduct>&> ProductsFetched;
+    // Raised at the end of every handled new purchase.
+    static inline platform::Event<const platform::StoreProduct&> PurchaseSucceeded;
+
+    // What one delivered purchase came to, for the host and the developer tools.
+    struct PurchaseReport {
+        std::string productId;
+        std::string transactionId;
+        // 1 to 23: the route that ran; 0: a purchase handler took the purchase over; -1: nothing
+        // was granted (see outcome).
+        int route = -1;
+        // "granted", "restored", "duplicate" (already processed), "refused" (receipt not valid),
+        // "unknown" (no catalogue entry), "ignored" (a restore of a product that is not no-ads),
+        // "failed" (no player record, or the grant's save failed: left unconfirmed, so the store
+        // delivers it again at the next launch).
+        std::string outcome;
+        // The rewards the pipeline granted, in presentation order (step 6.15).
+        std::vector<Reward> granted;
+    };
+    static inline platform::Event<const PurchaseReport&> PurchaseProcessed;
+
+    // Filled with the first success popup the manager pushes while it is empty (a destroyed popup
+    // counts as empty); never cleared by the manager.
+    platform::Ref<PurchaseSuccessPopup> PurchaseSuccessPopupInstance;
+
+    IAPManager();
+    ~IAPManager() override;
+
+    // Creation: the instance, "IAPAmountBuy" = 0, the catalogue service, the placement-cache reset
+    // on the analytics earn-placement change.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- store listener ----
+    void OnProductsFetched(const std::vector<platform::StoreProduct>& products);
+    void OnPurchaseComplete(const platform::StoreProduct& product);
+
+    // ---- lookups and small operations ----
+    // The last fetched product, else the store's own list. True only when found with price data;
+    // product is set to whatever was found.
+    static bool TryGetProduct(const std::string& id, platform::StoreProduct& product);
+    // Test seam: forgets the last fetched products.
+    static void ResetLastProductsForTests();
+
+    // Hides the banner and gives the player permanent no-ads.
+    void RemoveAds();
+    // GameData.AddCoin with reason "reward" and the placement (none: the current earn placement's
+    // name), then holds the coin bar for the flying coins.
+    void AddCoin(int32_t coin, const std::optional<std::string>& placement);
+
+    // The sum per type; null rewards are skipped, a null list gives an empty map.
+    static std::map<Reward::Type, int32_t> GetAllRewardAmounts(const std::vector<Reward>* rewards);
+    bool TryGetChainOfferStagePurchaseRewards(const std::string& productId, std::vector<Reward>& rewards);
+    static std::vector<Reward> FlattenRewardPreviews(const std::vector<RewardPreview>* previews);
+    // The entry's Event rewards, in order.
+    static std::vector<Reward> FilterAllToken(const IAPRewardCatalogSO::Entry& entry);
+    static std::string GetPassPurchaseRewardPlacement(const MasterPassPayload* payload);
+    // "IAPAmountBuy" (default 0) equals 0: no buy button was pressed in this run.
+    bool IsResotred() const;
+    void ResetCacheResourceEarnPlaceMent();
+
+    // ---- success presentation ----
+    PurchaseSuccessPopup* ShowPurchaseSuccessPopup(int32_t noAds, int32_t coin, int32_t infiHeart, int32_t hole,
+                                                   int32_t clean, int32_t basket, int32_t heartBonus,
+                                                   std::function<void()> onHide,
+                                                   std::function<void()> onFinishSplash, int32_t ca_bronze,
+                                                   int32_t ca_emerald, int32_t ca_silver, int32_t ca_amethyst,
+                                                   int32_t ca_ruby, int32_t ca_gold, int32_t ca_rainbow,
+                                                   BigRewardType bigRewardType, int32_t noAdMinutes,
+                                                   int32_t rvTicket);
+    // The delegate handed to the purchase handlers (no no-ads minutes, no tickets).
+    void ShowPurchaseSuccessPopupDele(BigRewardType bigRewardType, int32_t noAds, int32_t coin, int32_t infiHeart,
+                                      int32_t hole, int32_t clean, int32_t basket, int32_t heartBonus,
+                                      std::function<void()> onHide, std::function<void()> onFinishSplash,
+                                      int32_t ca_bronze, int32_t ca_emerald, int32_t ca_silver,
+                                      int32_t ca_amethyst, int32_t ca_ruby, int32_t ca_gold, int32_t ca_rainbow);
+    void ShowPurchaseChristmasIap(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
+                                  int32_t heartBonus, std::function<void()> onHide,
+                                  std::function<void()> onFinishSplash);
+    // The list form; does not touch PurchaseSuccessPopupInstance.
+    PurchaseSuccessPopup* ShowPurchaseSuccessPopup(std::vector<Reward> rewards, std::function<void()> onHideAction,
+                                                   bool overrideCoin);
+    void ShowPurchaseMasterPassSuccessPopup(MasterPassPayload* payload, const std::vector<Reward>& rewards,
+                                            std::function<void()> onHide);
+
+    // What the pipeline hands to the product's route.
+    struct PurchaseContext {
+        platform::StoreProduct product;
+        IAPRewardCatalogSO::Entry entry;
+        // Granted amounts (step 6.11).
+        int32_t coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0, heartBonus = 0;
+        int32_t caSilver = 0, caAmethyst = 0, caRainbow = 0, caBronze = 0, caEmerald = 0, caRuby = 0, caGold = 0;
+        int32_t noAdMinutes = 0, rvTicket = 0;
+        std::vector<Reward> granted;  // step 6.15
+        std::function<void()> onHide, onFinishSplash;
+        MasterPassPayload* passPayload = nullptr;
+        bool isPassProduct = false;
+        StageZeroPurchaseRewardResolution resolution;
+        bool chainFound = false;
+        bool vipRecorded = false;
+        const platform::ProductCatalogItem* catalogItem = nullptr;
+        HomeFrame* homeScreen = nullptr;
+    };
+
+    // Runs the first matching route (1 to 23) and answers its number.
+    int RunRoute(PurchaseContext& context);
+
+  private:
+    void HandleRestore(const platform::StoreProduct& product, PurchaseReport& report);
+    void HandleBuyNew(const platform::StoreProduct& product, PurchaseReport& report);
+    void LogAFPurchase(const platform::StoreProduct& product);
+    // Step 10's earn-placement bookkeeping and step 8's grants (inside the purchase's reward
+    // transaction).
+    void ApplyEarnPlacement(IapLogicId logicId);
+    void GrantCatalogueRewards(const PurchaseContext& context);
+
+    ResourceEarnPlacement _cacheResourceEarnPlacement = ResourceEarnPlacement::shop_screen;
+    std::string _noAds, _noAdsBundle, _ruviPass, _ultimateRuviPass;
+    platform::Delegate<> onPlacementChanged_;
+    static inline std::optional<std::vector<platform::StoreProduct>> _lastProducts;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The Christmas purchase-bonus offer's saved state (event "christmas_iap_bonus"), kept by the event
+// payload storage.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+struct ChristmasIapBonusPayload {
+    int64_t expiredOfferUnixTime = 0;
+    // The package the offer shows now; -1: none left.
+    int32_t currentPackageId = -1;
+    bool startedSession = false;
+    bool endedSession = false;
+    // Closed early (no package left to offer).
+    bool isClosed = false;
+    // Ids of the packages bought this run, in purchase order.
+    std::vector<int32_t> purchased;
+
+    bool IsPurchased(int32_t packageId) const {
+        return std::find(purchased.begin(), purchased.end(), packageId) != purchased.end();
+    }
+    // A package is on offer and it was not bought yet.
+    bool IsPackageValidate() const { return currentPackageId >= 0 && !IsPurchased(currentPackageId); }
+};
+PLATFORM_RECORD(ChristmasIapBonusPayload, expiredOfferUnixTime, currentPackageId, startedSession, endedSession,
+                isClosed, purchased)
