@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "HostBuy.h"
 
 #include <fmt/format.h>
 
@@ -1041,6 +1042,15 @@ int RunHost(const HostOptions& options) {
         return 1;
     }
     platform::Debug::Log("resources: " + resources.string());
+    // A product the store does not sell is a bad argument, refused before the save is touched.
+    if (options.buyProduct) {
+        std::string why;
+        if (!IsSoldProduct(resources, *options.buyProduct, &why)) {
+            Print("tanglory: buy: " + why);
+            platform::Debug::RemoveSink(sink);
+            return 2;
+        }
+    }
 
     // The window before the save is touched: without a display or a GL context the run ends
     // with one line and exit 1, and nothing else happened.
@@ -1133,6 +1143,10 @@ int RunHost(const HostOptions& options) {
             GameWatch game(sceneReachedAt, !options.remoteValues.empty());
             CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
+            // Every purchase the game handles in this run, bought now or delivered from an earlier run.
+            PurchaseLines purchases;
+            std::optional<BuySession> buy;
+            if (options.buyProduct) buy.emplace(*options.buyProduct, options.storeAnswer, purchases);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
@@ -1143,6 +1157,7 @@ int RunHost(const HostOptions& options) {
                 } else {
                     play->SceneLoaded(scene.name);
                 }
+                if (buy) buy->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -1165,6 +1180,7 @@ int RunHost(const HostOptions& options) {
                     watch.Poll();  // a boot's phase line comes before the stock it allowed
                     coins.Poll();
                     boosters.Poll();
+                    if (buy) buy->Poll();
                 }
             };
 
@@ -1183,6 +1199,7 @@ int RunHost(const HostOptions& options) {
                 if (window && !window->PumpEvents()) break;
                 double now = platform::Time::unscaledTimeAsDouble();
                 if (play && play->Done()) break;
+                if (buy && buy->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -1197,7 +1214,7 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -1221,6 +1238,7 @@ int RunHost(const HostOptions& options) {
             }
             if (options.listEvents && exitCode == 0) PrintEvents();
             if (play && play->Failed()) exitCode = 1;
+            if (buy && buy->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1239,6 +1257,10 @@ int RunHost(const HostOptions& options) {
             }
             if (play && !play->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the levels were played");
+                exitCode = 1;
+            }
+            if (buy && !buy->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the purchase was answered");
                 exitCode = 1;
             }
             engine.Quit();

@@ -28,6 +28,17 @@
 // UTC for schedules that compute in UTC). Asking for a window records the event in the save's
 // event index (unjoined), as any snapshot does.
 //
+// `buy <productId>` boots as `boot` does and goes on to "Home" (a player the boot sends to
+// "Gameplay" is sent Home once the boot has finished); there it puts a buy button bound to the
+// product on the home canvas (Button, the store's ProductButton and ButtonIAPSupport, with a price
+// label), waits for the screen's entry work to end and taps the button through the input ("home:
+// buy <id> (<price label>)"). The embedded store answers as --store-answer says. Every run, of any
+// command, prints each purchase the game handles as one line: "purchase <id>: route <n>, granted
+// <Type> <amount>, ..." (or "restored", "duplicate, granted nothing", "refused (...)", "unknown
+// product", "restore ignored"), and the store's answers that grant nothing ("purchase <id>:
+// pending", "purchase <id>: failed (<reason>)"). A `buy` run ends a settle time after its own
+// purchase's answer.
+//
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
 // zone prints the same lines every time, and a wait of half an hour passes in seconds. The
@@ -47,6 +58,15 @@
 #include "player_data/record/GameDataRecords.h"
 
 namespace tanglory {
+
+// How the embedded store answers the purchase of a `buy` run.
+enum class StoreAnswer {
+    Success,  // completed at once
+    Fail,     // PaymentDeclined
+    Cancel,   // UserCancelled
+    Pending,  // deferred: nothing now, delivered as completed at the next launch
+    Twice,    // completed, and the same completion delivered a second time
+};
 
 struct HostOptions {
     std::filesystem::path dataDir;
@@ -99,7 +119,18 @@ struct HostOptions {
     std::filesystem::path screenshot;
     // The font the window's text is drawn with (empty: the packaged default).
     std::filesystem::path font;
+    // `buy`: the product whose buy button the host taps at "Home"; none: no purchase.
+    std::optional<std::string> buyProduct;
+    StoreAnswer storeAnswer = StoreAnswer::Success;
 };
+
+// "success", "fail", "cancel", "pending", "twice"; none for anything else.
+std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text);
+
+// The longest a `buy` run waits for the store's answer after its tap, in game seconds.
+inline constexpr double kPurchaseBoundSeconds = 30.0;
+// How long a `buy` run goes on after its purchase's answer: a second delivery, the success popup.
+inline constexpr double kPurchaseSettleSeconds = 1.0;
 
 // The most of one booster --boosters adds.
 inline constexpr int32_t kMaxBoosterGrant = 9999;

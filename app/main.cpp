@@ -176,6 +176,17 @@ int main(int argc, char** argv) {
     int levelCount = 1;
     play->add_option("--levels", levelCount, "how many levels to play (default 1)")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    auto* buy = app.add_subcommand("buy",
+                                   "boot to Home and tap a buy button bound to the product; prints what the "
+                                   "purchase granted")
+                    ->fallthrough();
+    std::string productId, storeAnswer = "success";
+    buy->add_option("product", productId, "the product id, as the store sells it (resources/IAPProductCatalog.json)")
+        ->required();
+    buy->add_option("--store-answer", storeAnswer,
+                    "how the store answers: success (default), fail (payment declined), cancel (the player "
+                    "cancels), pending (granted at the next launch), twice (the same purchase delivered twice)")
+        ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
     app.require_subcommand(0, 1);
 
     try {
@@ -311,6 +322,11 @@ int main(int argc, char** argv) {
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (coins >= 0) options.coins = static_cast<int32_t>(coins);
     options.listEvents = events->parsed();
-    if (!boot->parsed() && !events->parsed()) options.playLevels = play->parsed() ? levelCount : 1;
+    if (buy->parsed()) {
+        options.buyProduct = productId;
+        options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);
+    }
+    if (!boot->parsed() && !events->parsed() && !buy->parsed())
+        options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

@@ -153,6 +153,11 @@ platform::Routine GameEntry::StartRoutine() {
         if (auto* slider = loading_slider.Get()) slider->SetValue(0.f);
     });
     Step("GameData.Load", [&] { s.LoadRecords(); });
+    // Purchasing starts on the loaded record: a purchase the store delivers again at its start is
+    // granted into it.
+    Step("IAP.Start", [&] {
+        if (auto* iap = iapObject.Get()) iap->SetActive(true);
+    });
     Step("UserScoringData.InitValue", [&] { s.InitScoringValues(); });
     Step("HeartSystemManager.OnStart", [&] { s.StartHearts(); });
     Step("LocalNotificationService.OnEnterGame", [&] { s.EnterLocalNotifications(); });

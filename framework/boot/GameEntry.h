@@ -55,6 +55,9 @@ class GameEntry : public KitEntryScene {
     platform::Ref<platform::GameObject> txtLoadingContainer_InGame;
     std::vector<PreloadData> preloadAssets;
     platform::Ref<NoAdsBanner> noAdsBanner;
+    // The store listener and purchase manager, inactive until the player record is loaded (then the
+    // boot switches it on); none in a scene without purchasing.
+    platform::Ref<platform::GameObject> iapObject;
     bool checkUpdateLevel = true;
 
     // Copy of checkUpdateLevel taken at boot; the level order reads it to choose the new loop.

@@ -6,6 +6,7 @@
 #include "events/EventCycleManager.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/boot/GameEntry.h"
+#include "framework/boot/LabelFonts.h"
 #include "framework/net/NetworkStatusWatcher.h"
 #include "framework/net/NoConnectionService.h"
 #include "framework/time/DayChangeService.h"
@@ -14,20 +15,28 @@
 #include "gameplay/level_data/LevelTemplates.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
+#include "home/frames/IAPPurchaseFailedPopUp.h"
+#include "home/frames/WaitingResponseManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "platform/bus/StartupHooks.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Templates.h"
+#include "platform/services/store/StoreListener.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogSO.h"
 #include "shop/NoAdsBanner.h"
+#include "shop/PurchaseSuccessPopup.h"
+#include "shop/vip/NoAdsVipPass.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -46,6 +55,41 @@ class SceneStandIn : public platform::Behaviour {
 };
 
 constexpr int kLoadingCoverSortingOrder = 100;
+
+// The store listener and the purchase manager, on one object kept for the run. It is made inactive
+// and the boot switches it on once the player record is loaded (GameEntry::iapObject): the store
+// delivers the purchases left unconfirmed last run as soon as the listener initialises it, and
+// their grants must land in the loaded record. None when an earlier entry scene's pair still
+// lives: the listener is one per run, and a second would stay idle.
+platform::GameObject* BuildPurchasing() {
+    if (platform::StoreListener::Instance()) return nullptr;
+    auto* iap = platform::GameObject::Create("IAP");
+    iap->SetActive(false);
+    platform::Object::DontDestroyOnLoad(iap);
+    auto* listener = iap->AddComponent<platform::StoreListener>();
+    auto* manager = iap->AddComponent<IAPManager>();
+    IAPRewardCatalogSO::EnsureRegistered();
+    // A missing or broken catalogue is logged by the resource folder; the manager then knows no
+    // product and grants nothing.
+    manager->rewardCatalogSO = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    // Card packs go through the card collection's static door (CardConfig, whose asset loads on first
+    // use): there is no instance to hand over.
+    manager->cardConfig = nullptr;
+    // The listener's answers reach whichever manager is alive when they arrive (none once the run
+    // is ending: logged, so a delivery is never dropped silently; the store keeps it unconfirmed).
+    platform::Ref<IAPManager> target(manager);
+    listener->onProductsFetched.Add([target](const std::vector<platform::StoreProduct>& products) {
+        if (IAPManager* live = target.Get()) live->OnProductsFetched(products);
+    });
+    listener->onPurchaseComplete.Add([target](const platform::StoreProduct& product) {
+        if (IAPManager* live = target.Get())
+            live->OnPurchaseComplete(product);
+        else
+            platform::Debug::LogError(std::string(IAPManager::LogTag) + "purchase of " + product.Id() +
+                                      " delivered with no purchase manager; left unconfirmed");
+    });
+    return iap;
+}
 
 void BuildEntry(const GameSceneOptions& options) {
     auto* root = platform::GameObject::Create("GameEntry");
@@ -104,6 +148,14 @@ void BuildEntry(const GameSceneOptions& options) {
     root->AddComponent<DayChangeService>();
     root->AddComponent<NetworkStatusWatcher>();
     auto* noConnection = root->AddComponent<RuviNoConnectionService>();
+    // The wait cover of store and server answers (a buy button's tap up to the store's answer), over
+    // every scene on the loading cover's canvas.
+    auto* cover = UiTemplate::Child(*canvas, "WaitCover");
+    UiLayout::Apply(*canvas, {UiLayout::Fill("WaitCover", {0, 0}, UiLayout::Colored(UiPalette::Dim))});
+    cover->SetActive(false);
+    auto* blocker = root->AddComponent<GameObjectBlocker>();
+    blocker->target = cover;
+    root->AddComponent<WaitingResponseManager>()->blockerRoot = blocker;
     // The event cycle hub, on an object of its own: a hub made again by a later entry scene
     // destroys only its own object. Its database is set before it wakes (it registers the
     // configured events then), so the object is activated only afterwards.
@@ -116,6 +168,8 @@ void BuildEntry(const GameSceneOptions& options) {
         popup->SetActive(false);
         noConnection->popUp = popup->GetComponent<NoConnectionPopup>();
     }
+
+    entry->iapObject = BuildPurchasing();
 
     if (options.configureEntry) options.configureEntry(*entry);
 }
@@ -154,10 +208,17 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     HomeFrame::RegisterTemplates();
     NoConnectionPopup::RegisterTemplates();
+    // The purchase road's popups: the success presentation and the failed-purchase notice.
+    PurchaseSuccessPopup::RegisterTemplate();
+    IAPPurchaseFailedPopUp::RegisterTemplate();
     // The clock guards take their anchors once, before the first scene.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     // The rollback layer is assembled from its configurations before any home entry can reach it.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &EventCycleRollbackPlugin::ResetAndBootstrap);
+    // The label fonts and what they can draw, before any price label is filled.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
+    // The no-ads pass's level-start gift, once the first scene is there.
+    platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &NoAdsVipPass::RegisterHooks);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

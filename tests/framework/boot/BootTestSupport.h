@@ -14,11 +14,13 @@
 #include "framework/boot/CleanerService.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/GameScenes.h"
+#include "framework/boot/LabelFonts.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "player_data/cloud/IDataMigrationStep.h"
+#include "shop/vip/NoAdsVipPass.h"
 #include "support/TempDir.h"
 
 namespace test {
@@ -114,6 +116,9 @@ class BootTest : public ::testing::Test {
         platform::Debug::RemoveSink(log);
         // A finished boot closed the run's cloud gate; the next run starts with it open.
         GameEntry::SetBootCloudApplyGateOpen(true);
+        // What the start-up hooks of the scenes registered for the run.
+        LabelFonts::UnregisterAll();
+        NoAdsVipPass::UnregisterHooks();
     }
 
     // Opens the entry scene with the recording services; `configure` may change the component.

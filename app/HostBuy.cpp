@@ -1,0 +1,320 @@
+#include "HostBuy.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "events/Reward.h"
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/LabelFonts.h"
+#include "framework/events/GameConst.h"
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Services.h"
+#include "platform/services/store/ProductButton.h"
+#include "platform/services/store/ProductCatalog.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "shop/ButtonIAPSupport.h"
+#include "shop/IAPManager.h"
+#include "ui_kit/kit/UiLayout.h"
+#include "ui_kit/kit/UiTemplate.h"
+
+namespace tanglory {
+namespace {
+
+void Print(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The reward kinds by their declared names, as the host prints them.
+std::string RewardTypeName(Reward::Type type) {
+    switch (type) {
+        case Reward::Type::Coins: return "Coins";
+        case Reward::Type::HeartTime: return "HeartTime";
+        case Reward::Type::AddSlot: return "AddSlot";
+        case Reward::Type::Clean: return "Clean";
+        case Reward::Type::MagicBox: return "MagicBox";
+        case Reward::Type::NoAd: return "NoAd";
+        case Reward::Type::Event: return "Event";
+        case Reward::Type::HeartBonus: return "HeartBonus";
+        case Reward::Type::Avatar: return "Avatar";
+        case Reward::Type::AddBoxTime: return "AddBoxTime";
+        case Reward::Type::DoubleToken: return "DoubleToken";
+        case Reward::Type::Star: return "Star";
+        case Reward::Type::Badge: return "Badge";
+        case Reward::Type::CASilver: return "CASilver";
+        case Reward::Type::CAAmethyst: return "CAAmethyst";
+        case Reward::Type::CARainbow: return "CARainbow";
+        case Reward::Type::CABronze: return "CABronze";
+        case Reward::Type::CAEmerald: return "CAEmerald";
+        case Reward::Type::CARuby: return "CARuby";
+        case Reward::Type::CAGold: return "CAGold";
+        case Reward::Type::Unknown: return "Unknown";
+        case Reward::Type::Frame: return "Frame";
+        case Reward::Type::NoAdTime: return "NoAdTime";
+        case Reward::Type::RvTicket: return "RvTicket";
+        case Reward::Type::NightmareDoubleToken: return "NightmareDoubleToken";
+    }
+    return std::to_string(static_cast<int32_t>(type));
+}
+
+std::string GrantedText(const std::vector<Reward>& granted) {
+    if (granted.empty()) return "nothing";
+    std::string text;
+    for (const Reward& reward : granted) {
+        if (!text.empty()) text += ", ";
+        text += RewardTypeName(reward.type) + " " + std::to_string(reward.amount);
+        if (!reward.eventId.empty()) text += " (" + reward.eventId + ")";
+    }
+    return text;
+}
+
+std::string ReportLine(const IAPManager::PurchaseReport& report) {
+    const std::string head = "purchase " + report.productId + ": ";
+    const std::string& outcome = report.outcome;
+    if (outcome == "granted") return head + "route " + std::to_string(report.route) + ", granted " + GrantedText(report.granted);
+    if (outcome == "restored") return head + "restored, granted " + GrantedText(report.granted);
+    if (outcome == "duplicate") return head + "duplicate (already granted), granted nothing";
+    if (outcome == "refused") return head + "refused (the receipt is not valid), granted nothing";
+    if (outcome == "unknown") return head + "unknown product";
+    if (outcome == "ignored") return head + "restore ignored (not a no-ads product)";
+    return head + outcome;
+}
+
+GameEntry* BootEntry() {
+    KitEntryScene* entry = KitEntryScene::Instance();
+    return entry && platform::detail::IsA<GameEntry>(*entry) ? platform::detail::AsKnown<GameEntry>(entry) : nullptr;
+}
+
+}  // namespace
+
+bool IsSoldProduct(const std::filesystem::path& resources, const std::string& productId, std::string* error) {
+    const std::filesystem::path file = resources / (std::string(platform::ProductCatalog::ResourcePath) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const platform::ProductCatalog catalog = platform::ProductCatalog::FromJson(in ? text.str() : std::string());
+    if (catalog.Find(productId)) return true;
+    if (error) {
+        const std::string shown = productId.size() > 96 ? productId.substr(0, 96) + "..." : productId;
+        *error = catalog.allProducts.empty()
+                     ? "no product catalogue in " + file.string()
+                     : "unknown product '" + shown + "': the store sells the " +
+                           std::to_string(catalog.allProducts.size()) + " products of " + file.string() +
+                           " (such as " + catalog.allProducts.front().id + ")";
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- purchase lines
+
+struct PurchaseLines::Impl {
+    platform::IStoreService* store = nullptr;
+    platform::Delegate<const IAPManager::PurchaseReport&> report;
+    platform::Delegate<const platform::StoreProduct&> pending;
+    platform::Delegate<const platform::StoreProduct&, const platform::PurchaseFailureDescription&> failed;
+};
+
+PurchaseLines::PurchaseLines() : impl_(std::make_unique<Impl>()) {
+    impl_->report = [this](const IAPManager::PurchaseReport& report) {
+        Print(ReportLine(report));
+        Heard(report.productId, report.outcome);
+    };
+    impl_->pending = [this](const platform::StoreProduct& product) {
+        Print("purchase " + product.Id() + ": pending");
+        Heard(product.Id(), "pending");
+    };
+    impl_->failed = [this](const platform::StoreProduct& product, const platform::PurchaseFailureDescription& failure) {
+        const std::string& id = product.Id().empty() ? failure.productId : product.Id();
+        Print("purchase " + id + ": failed (" + platform::PurchaseFailureReasonName(failure.reason) + ")");
+        Heard(id, "failed");
+    };
+    IAPManager::PurchaseProcessed.Add(impl_->report);
+    // The store of this engine, made now when the game has not asked for it yet (it keeps its files
+    // in the data directory either way).
+    impl_->store = &platform::Services::Store();
+    impl_->store->PurchasePending().Add(impl_->pending);
+    impl_->store->PurchaseFailed().Add(impl_->failed);
+}
+
+PurchaseLines::~PurchaseLines() {
+    IAPManager::PurchaseProcessed.Remove(impl_->report);
+    impl_->store->PurchasePending().Remove(impl_->pending);
+    impl_->store->PurchaseFailed().Remove(impl_->failed);
+}
+
+void PurchaseLines::Expect(const std::string& productId) {
+    expected_ = productId;
+    answer_.reset();
+}
+
+void PurchaseLines::Heard(const std::string& productId, const std::string& outcome) {
+    if (expected_ && !answer_ && productId == *expected_) answer_ = outcome;
+}
+
+// ---------------------------------------------------------------- buy session
+
+struct BuySession::Impl {
+    // The home screen blocks its input when it shows and unblocks it once its entry work is done.
+    bool shown = false;
+    bool blocked = false;
+    platform::Delegate<HomeBlockInputArgs> block{[this](HomeBlockInputArgs) { shown = blocked = true; }};
+    platform::Delegate<HomeUnblockInputArgs> unblock{[this](HomeUnblockInputArgs) { blocked = false; }};
+    platform::Ref<platform::GameObject> button;
+    platform::Ref<platform::Text> price;
+};
+
+BuySession::BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines)
+    : productId_(std::move(productId)), storeAnswer_(answer), lines_(lines), impl_(std::make_unique<Impl>()) {
+    GameConst::OnHomeBlockInput.Add(impl_->block);
+    GameConst::OnHomeUnblockInput.Add(impl_->unblock);
+}
+
+BuySession::~BuySession() {
+    GameConst::OnHomeBlockInput.Remove(impl_->block);
+    GameConst::OnHomeUnblockInput.Remove(impl_->unblock);
+}
+
+void BuySession::SceneLoaded(const std::string& name) {
+    if (name == GameEntry::HomeScene) impl_->shown = impl_->blocked = false;
+}
+
+void BuySession::Fail(const std::string& line) {
+    Print(line);
+    done_ = failed_ = true;
+}
+
+bool BuySession::HomeReady() const {
+    auto* frame = platform::FindObjectOfType<HomeFrame>();
+    return frame && frame->gameObject().activeInHierarchy() && !frame->IsInputBlocked() && impl_->shown &&
+           !impl_->blocked && !HomeFrame::IsHomeEntryBusy();
+}
+
+// A buy button as the shop's templates make one: an image and a Button, the store's product button
+// bound to the product and the game's companion, with a price label in the label font. It goes
+// last on the home canvas, over the home screen's own content.
+void BuySession::MakeButton() {
+    auto* frame = platform::FindObjectOfType<HomeFrame>();
+    platform::GameObject& canvas = frame->transform().root()->gameObject();
+    auto* holder = UiTemplate::Child(canvas, "HostBuy");
+    // Inactive while it is put together: the components wake with their fields set.
+    holder->SetActive(false);
+    platform::Button* button = UiTemplate::ButtonChild(*holder, "BuyButton");
+    platform::Text* price = UiTemplate::TextChild(button->gameObject(), "Price");
+    price->SetFont(LabelFonts::DefaultFontName);
+    auto* product = button->gameObject().AddComponent<platform::ProductButton>();
+    product->productId = productId_;
+    auto* support = button->gameObject().AddComponent<ButtonIAPSupport>();
+    support->_txtPrice = price;
+    // The answers the template binds to the companion.
+    product->onProductFetched.Add(platform::Delegate<const platform::StoreProduct&>(support, &ButtonIAPSupport::OnProuctFetChed));
+    product->onPurchaseComplete.Add(
+        platform::Delegate<const platform::StoreProduct&>(support, &ButtonIAPSupport::OnPurchaseComplete));
+    product->onPurchaseFailed.Add(
+        platform::Delegate<const platform::StoreProduct&, const platform::PurchaseFailureDescription&>(
+            support, &ButtonIAPSupport::OnPurchaseFailed));
+    UiLayout::Apply(canvas, {
+        UiLayout::Fill("HostBuy"),
+        UiLayout::At("HostBuy/BuyButton", UiLayout::Center, {0, -300}, {480, 150}, UiLayout::Colored(UiPalette::Play)),
+        UiLayout::Fill("HostBuy/BuyButton/Price", {0, 0}, UiLayout::Label(52)),
+    });
+    holder->transform().SetAsLastSibling();
+    holder->SetActive(true);
+    impl_->button = &button->gameObject();
+    impl_->price = price;
+}
+
+void BuySession::Poll() {
+    if (done_) return;
+    const double now = platform::Time::timeAsDouble();
+    const std::string scene = platform::SceneManager::GetActiveScene().name;
+    switch (state_) {
+        case State::ToHome:
+            if (scene == GameEntry::HomeScene && HomeReady()) {
+                MakeButton();
+                state_ = State::Button;
+                since_ = now;
+            } else if (GameEntry* entry = BootEntry();
+                       scene == GameEntry::GameplayScene && !askedHome_ && entry && entry->IsBootFinished()) {
+                // A player the boot sends to a level: the shop is at "Home".
+                askedHome_ = true;
+                entry->ChangeScene(GameEntry::HomeScene, false);
+            } else if (now - since_ > kBetweenLevelsBoundSeconds) {
+                Fail("tanglory: buy: the home screen did not show and end its entry work" +
+                     std::string(" within ") + std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+            }
+            break;
+        case State::Button: {
+            platform::GameObject* button = impl_->button.Get();
+            if (!button) {
+                Fail("tanglory: buy: the buy button went away before its tap");
+                break;
+            }
+            // Started (a frame after it was made) and not covered by a popup.
+            if (now > since_ && platform::UIPointer::IsReachable(*button)) {
+                try {
+                    auto& store = platform::Services::EmbeddedStore();
+                    switch (storeAnswer_) {
+                        case StoreAnswer::Success: break;
+                        case StoreAnswer::Fail: store.FailNext(); break;
+                        case StoreAnswer::Cancel: store.CancelNext(); break;
+                        case StoreAnswer::Pending: store.PendNext(); break;
+                        case StoreAnswer::Twice: store.DeliverTwiceNext(); break;
+                    }
+                } catch (const std::exception& error) {
+                    Fail(std::string("tanglory: buy: the store cannot be scripted: ") + error.what());
+                    break;
+                }
+                const platform::Text* price = impl_->price.Get();
+                Print("home: buy " + productId_ + " (" + (price && !price->text().empty() ? price->text() : "no price") + ")");
+                lines_.Expect(productId_);
+                if (!platform::UIPointer::Click(button)) {
+                    Fail("tanglory: buy: the tap did not reach the buy button");
+                    break;
+                }
+                state_ = State::Answer;
+                since_ = now;
+            } else if (now - since_ > kBetweenLevelsBoundSeconds) {
+                Fail("tanglory: buy: the buy button stayed covered within " +
+                     std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+            }
+            break;
+        }
+        case State::Answer:
+            if (lines_.Answer()) {
+                state_ = State::Settle;
+                since_ = now;
+            } else if (now - since_ > kPurchaseBoundSeconds) {
+                Fail("tanglory: purchase " + productId_ + ": no answer within " +
+                     std::to_string(int(kPurchaseBoundSeconds)) + " s");
+            }
+            break;
+        case State::Settle:
+            if (now - since_ >= kPurchaseSettleSeconds - 1e-9) {
+                done_ = true;
+                // A paid purchase the game could not grant is a fault of the run.
+                const std::string& answer = *lines_.Answer();
+                failed_ = answer == "refused" || answer == "unknown";
+            }
+            break;
+    }
+}
+
+std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text) {
+    if (text == "success") return StoreAnswer::Success;
+    if (text == "fail") return StoreAnswer::Fail;
+    if (text == "cancel") return StoreAnswer::Cancel;
+    if (text == "pending") return StoreAnswer::Pending;
+    if (text == "twice") return StoreAnswer::Twice;
+    return std::nullopt;
+}
+
+}  // namespace tanglory

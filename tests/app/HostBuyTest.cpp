@@ -1,0 +1,129 @@
+// The host's `buy` command end to end: the tanglory binary on a fresh data directory, a buy button
+// tapped at "Home", the embedded store scripted from the command line, the save read afterwards.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "platform/json/Json.h"
+#include "platform/store/DeviceStore.h"
+
+namespace {
+
+constexpr const char* kCoins = "puzzle.tanglory.mirthwind.coin600";
+
+struct HostRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+HostRun Tanglory(const std::string& args, int timeoutSeconds = 300) {
+    HostRun run;
+    const std::string command =
+        "timeout " + std::to_string(timeoutSeconds) + " " + std::string(TANGLORY_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The run's "purchase ..." lines, in order.
+std::vector<std::string> PurchaseLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("purchase ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+int SavedCoins(const std::filesystem::path& data) {
+    auto store = platform::DeviceStore::Open(data);
+    if (!store) return -1;
+    auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+    return record && record->is_object() ? record->value("coin", -1) : -1;
+}
+
+// Each line matches its pattern, and there are as many lines as patterns.
+void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns,
+                 const std::string& out) {
+    ASSERT_EQ(lines.size(), patterns.size()) << out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << lines[i] << "\n" << out;
+}
+
+const std::string kGranted = std::string("purchase ") + kCoins + R"(: route \d+, granted Coins 600)";
+
+TEST(HostBuy, TheStoresAnswerDecidesWhatTheTapGrantsIntoTheSave) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> lines;
+        int coins;
+    };
+    const std::string head = std::string("purchase ") + kCoins + ": ";
+    const std::vector<Case> cases = {
+        {"success", {kGranted}, 600},
+        // The same transaction delivered again grants nothing the second time.
+        {"twice", {kGranted, head + R"(duplicate \(already granted\), granted nothing)"}, 600},
+        {"fail", {head + R"(failed \(PaymentDeclined\))"}, 0},
+        {"cancel", {head + R"(failed \(UserCancelled\))"}, 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const auto data = dir.path() / "save";
+        const HostRun run = Tanglory(std::string("buy ") + kCoins + " --store-answer " + c.answer +
+                                 " --coins 0 --seed 3 --log-level off --data-dir " + data.string());
+        EXPECT_EQ(run.exitCode, 0) << c.answer << "\n" << run.out;
+        // The tap is a player's: on the button at "Home", its label showing the store's price.
+        EXPECT_NE(run.out.find(std::string("home: buy ") + kCoins + " ($"), std::string::npos) << run.out;
+        ExpectLines(PurchaseLines(run.out), c.lines, run.out);
+        EXPECT_EQ(SavedCoins(data), c.coins) << c.answer;
+    }
+}
+
+TEST(HostBuy, APendingPaymentIsGrantedOnceAtTheNextLaunch) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const std::string common = " --coins 0 --seed 3 --log-level off --data-dir " + data.string();
+    HostRun run = Tanglory(std::string("buy ") + kCoins + " --store-answer pending" + common);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    ExpectLines(PurchaseLines(run.out), {std::string("purchase ") + kCoins + ": pending"}, run.out);
+    EXPECT_EQ(SavedCoins(data), 0);
+
+    // The approval comes with the next start of the store, whatever the run does.
+    run = Tanglory("boot --log-level off --after-scene-seconds 1 --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    ExpectLines(PurchaseLines(run.out), {kGranted}, run.out);
+    EXPECT_EQ(SavedCoins(data), 600);
+
+    run = Tanglory("boot --log-level off --after-scene-seconds 1 --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(PurchaseLines(run.out).empty()) << run.out;
+    EXPECT_EQ(SavedCoins(data), 600);
+}
+
+TEST(HostBuy, AProductTheStoreDoesNotSellOrABadAnswerExitsWithTwoBeforeTheSaveIsTouched) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    HostRun run = Tanglory("buy puzzle.tanglory.mirthwind.nosuchpack --data-dir " + data.string(), 60);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("tanglory: buy: unknown product 'puzzle.tanglory.mirthwind.nosuchpack'"),
+              std::string::npos)
+        << run.out;
+    run = Tanglory(std::string("buy ") + kCoins + " --store-answer later --data-dir " + data.string(), 60);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    run = Tanglory("buy --data-dir " + data.string(), 60);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+}  // namespace
