@@ -381,8 +381,8 @@ void UiRenderer::DrawText(const Text& text, const ScreenBox& rect, float scale, 
     int lineSkip = int(std::lround(layout.lineSkip * (1.f + text.lineSpacing() / 100.f)));
     float total = float(lineSkip) * float(layout.lines.size());
 
-    HAlign h;
-    VAlign v;
+    HAlign h = HAlign::Left;
+    VAlign v = VAlign::Top;
     Split(text.alignment(), h, v);
     float top = v == VAlign::Top ? area.y1
               : v == VAlign::Bottom ? area.y0 + total
