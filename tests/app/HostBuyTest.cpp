@@ -1,10 +1,7 @@
 // The host's `buy` command end to end: the tanglory binary on a fresh data directory, a buy button
 // tapped at "Home", the embedded store scripted from the command line, the save read afterwards.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
 #include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
 
@@ -19,22 +17,10 @@ namespace {
 
 constexpr const char* kCoins = "puzzle.tanglory.mirthwind.coin600";
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-};
+using HostRun = host_test::RunResult;
 
 HostRun Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    HostRun run;
-    const std::string command =
-        "timeout " + std::to_string(timeoutSeconds) + " " + std::string(TANGLORY_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
 }
 
 // The run's "purchase ..." lines, in order.

@@ -1,10 +1,8 @@
 // Runs the tanglory binary as a player would, on a fresh data directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,28 +14,15 @@
 #include <vector>
 
 #include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
 #include "platform/json/Json.h"
 #include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStore.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs a shell command line, bounded by `timeout` so a hang cannot stall the suite.
-RunResult RunCommand(const std::string& command, int timeoutSeconds) {
-    RunResult run;
-    FILE* pipe = popen(("timeout " + std::to_string(timeoutSeconds) + " " + command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using host_test::RunCommand;
+using host_test::RunResult;
 
 RunResult RunTanglory(const std::string& args, int timeoutSeconds = 60) {
     // The host always stops after its frames.

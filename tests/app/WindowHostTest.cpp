@@ -1,11 +1,8 @@
 // The host's window options run as a player would run them: a screenshot drawn off-screen, the
 // combinations refused before anything runs, and the one-line failures without a display or font.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,27 +11,18 @@
 #include <vector>
 
 #include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using host_test::RunResult;
 
-// A shell command line with its output and error, bounded so a hang cannot stall the suite. The
-// system's GL driver keeps allocations to the process's end, so leak checking is off for these runs.
+// A tanglory command line with its output and error. The system's GL driver keeps allocations to
+// the process's end, so leak checking is off for these runs.
 RunResult RunTanglory(const std::string& args, const std::string& env = "", int timeoutSeconds = 120) {
-    const std::string command = "env " + env + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 timeout " +
-                                std::to_string(timeoutSeconds) + " " + TANGLORY_BINARY + " " + args + " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return host_test::RunCommand("env " + env + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 " +
+                                     std::string(TANGLORY_BINARY) + " " + args,
+                                 timeoutSeconds);
 }
 
 // The host could not open a window here (no display, or no GL it can use).

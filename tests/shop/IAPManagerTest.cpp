@@ -112,6 +112,10 @@ class IAPManagerTest : public ::testing::Test {
     void TearDown() override {
         ResourceEvents::OnResource.Remove(earn);
         if (logs) platform::Debug::RemoveSink(logs);
+        ShutDown();
+    }
+    // Ends the run: the manager, the record, the event stores and the engine, then the statics.
+    void ShutDown() {
         Stop();
         GameData::Install(nullptr);
         EventPayloadStorage::ForgetAll();
@@ -183,12 +187,7 @@ class IAPManagerTest : public ::testing::Test {
     }
     // A new run on the same device: a new engine over the same data directory, the stored record.
     void Relaunch(bool forward = true) {
-        Stop();
-        GameData::Install(nullptr);
-        EventPayloadStorage::ForgetAll();
-        EventIndexStorage::Forget();
-        engine.reset();
-        Clean();
+        ShutDown();
         reports.clear();
         delivered.clear();
         engine = test::EngineWithTable(
