@@ -13,6 +13,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/json/Json.h"
+#include "platform/net/Network.h"
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/store/ReceiptVerifier.h"
 #include "platform/services/store/detail/Ed25519.h"
@@ -497,6 +498,9 @@ void EmbeddedStoreService::InitiatePurchase(const std::string& productId) {
         Impl::Refuse(impl_, index, Failure(productId, reason, why)).Forget();
     };
     if (!self.initialized) return refuse(PurchaseFailureReason::PurchasingUnavailable, "the store is not initialised");
+    // A phone without network cannot reach the store's payment sheet.
+    if (Network::Reachability() == NetworkReachability::NotReachable)
+        return refuse(PurchaseFailureReason::PurchasingUnavailable, "no network");
     const StoreProduct* product = FindProduct(productId);
     if (!product || !product->availableToPurchase)
         return refuse(PurchaseFailureReason::ProductUnavailable, "the store does not sell this product");

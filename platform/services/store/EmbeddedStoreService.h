@@ -14,6 +14,7 @@
 // unconfirmed purchase is delivered again and every payment left pending at the last run is
 // delivered as completed (each once per launch). ConfirmPendingPurchase forgets a delivered
 // purchase; an owned non-consumable stays owned and can not be bought again (DuplicateTransaction).
+// Without network (Network::Reachability NotReachable) a purchase fails with PurchasingUnavailable.
 //
 // Scripting. Operations: "Initialize", "Purchase", "Restore". Script() delays answers or fails
 // calls (an Initialize failure raises InitializeFailed, a Purchase failure fails with

@@ -357,6 +357,8 @@ TEST(NetworkReachability, DefaultsToLocalNetworkAndIsSettable) {
     EXPECT_STREQ(NetworkReachabilityName(NetworkReachability::ReachableViaCarrierDataNetwork),
                  "ReachableViaCarrierDataNetwork");
     EXPECT_STREQ(HttpResultName(HttpResult::ProtocolError), "ProtocolError");
+    // A process-wide setting: the tests after this one run on a connected phone.
+    Network::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 }  // namespace

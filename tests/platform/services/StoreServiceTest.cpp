@@ -8,6 +8,7 @@
 
 #include "ServiceTestSupport.h"
 #include "platform/engine/Debug.h"
+#include "platform/net/Network.h"
 #include "platform/services/store/EmbeddedStoreService.h"
 #include "platform/services/store/ReceiptVerifier.h"
 
@@ -108,11 +109,15 @@ TEST_F(StoreServiceTest, PurchasesTheStoreCannotTakeAreRefusedWithTheirReason) {
     engine->Tick();
     store->InitiatePurchase("noads");  // owned now
     engine->Tick();
+    Network::SetReachability(NetworkReachability::NotReachable);
+    store->InitiatePurchase("coins");  // no network, no payment sheet
+    engine->Tick();
+    Network::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(answers, (std::vector<std::string>{
                            "failed coins: PurchasingUnavailable", "failed : ProductUnavailable",
                            "failed unpriced: ProductUnavailable", "failed not_listed: ProductUnavailable",
                            "bought noads txn-1 signed", "failed coins: ExistingPurchasePending",
-                           "failed noads: DuplicateTransaction"}));
+                           "failed noads: DuplicateTransaction", "failed coins: PurchasingUnavailable"}));
     // Refusals never reach the script and take no transaction id.
     EXPECT_EQ(store->Script().Calls("Purchase"), 1);
 }
