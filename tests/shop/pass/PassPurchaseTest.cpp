@@ -19,6 +19,9 @@
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "platform/engine/GameObject.h"
+#include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "shop/pass/PassIAPPurchase.h"
 #include "shop/pass/PassPurchaseRewardGranter.h"
 #include "support/TempDir.h"
@@ -312,3 +315,37 @@ TEST_F(PassPurchaseTest, DisplayPlansDropEmptyRewardsAndAllButTheGoldenFrame) {
 }
 
 }  // namespace
+
+// The purchase manager's pass route with a configured pass: the first pass product buys the pass,
+// marks stage zero and grants the stage-zero rewards once; the pass's other product, bought after,
+// grants and announces nothing.
+TEST_F(PassPurchaseTest, TheFirstPassProductOfAPassBuysItAndTheSecondAddsNothing) {
+    MasterPassPayload* pass = InstallPass(0, 0);
+    auto* host = platform::GameObject::Create("IAP");
+    IAPManager* manager = host->AddComponent<IAPManager>();
+    int announced = 0;
+    platform::Delegate<MasterPassArgs> onBought{[&](MasterPassArgs) { ++announced; }};
+    GameConst::OnBuyMasterPass.Add(onBought);
+
+    IAPManager::PurchaseContext context;
+    context.product.definition.id = Premium(0);
+    context.isPassProduct = true;
+    context.passPayload = pass;
+    context.resolution.Rewards = {Reward(Reward::Type::Coins, 100)};
+    const int32_t coins = Record().Coin();
+    EXPECT_EQ(manager->RunRoute(context), 4);
+    EXPECT_TRUE(pass->purchasePremiumPass);
+    EXPECT_EQ(pass->premiumStageClaimed, (std::vector<int32_t>{0}));
+    EXPECT_EQ(Record().Coin(), coins + 100);
+    EXPECT_EQ(announced, 1);
+
+    context.product.definition.id = Ultimate(0);
+    EXPECT_EQ(manager->RunRoute(context), 4);
+    EXPECT_EQ(pass->tokens, 0);  // no stage skip for the ultimate product bought after premium
+    EXPECT_EQ(Record().Coin(), coins + 100);
+    EXPECT_EQ(announced, 1);
+
+    GameConst::OnBuyMasterPass.Remove(onBought);
+    platform::Object::Destroy(host);
+    IAPRewardCatalogService::ResetInstanceForTests();
+}
