@@ -38,6 +38,8 @@ enum class PlayType : int32_t {
     token_collection = 4
 };
 enum class IAPShowType : int32_t { shop = 0, multiple_pack = 1, pack = 2 };
+// The value's name, as the purchase events send it ("shop" out of range).
+const char* IAPShowTypeName(IAPShowType type);
 // Where the offer being shown or bought was opened.
 enum class IAPPlacement : int32_t {
     none = 0,

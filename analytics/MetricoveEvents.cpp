@@ -118,6 +118,8 @@ const char* IAPPlacementName(IAPPlacement placement) {
     return index < std::size(Names) ? Names[index] : "none";
 }
 
+}  // namespace
+
 const char* IAPShowTypeName(IAPShowType type) {
     switch (type) {
         case IAPShowType::shop:
@@ -129,8 +131,6 @@ const char* IAPShowTypeName(IAPShowType type) {
     }
     return "shop";
 }
-
-}  // namespace
 
 const char* ResourceEarnPlacementName(ResourceEarnPlacement placement) {
     static constexpr const char* Names[] = {

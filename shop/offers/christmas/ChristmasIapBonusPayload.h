@@ -17,6 +17,9 @@ struct ChristmasIapBonusPayload {
     bool isClosed = false;
     // Ids of the packages bought this run, in purchase order.
     std::vector<int32_t> purchased;
+    // The device time (unix seconds) the home screen last saw; the offer can no longer open once it
+    // reaches the expiry. Records saved before it read 0.
+    int64_t lastLoginUnixTime = 0;
 
     bool IsPurchased(int32_t packageId) const {
         return std::find(purchased.begin(), purchased.end(), packageId) != purchased.end();
@@ -25,4 +28,4 @@ struct ChristmasIapBonusPayload {
     bool IsPackageValidate() const { return currentPackageId >= 0 && !IsPurchased(currentPackageId); }
 };
 PLATFORM_RECORD(ChristmasIapBonusPayload, expiredOfferUnixTime, currentPackageId, startedSession, endedSession,
-                isClosed, purchased)
+                isClosed, purchased, lastLoginUnixTime)

@@ -36,6 +36,17 @@ void ChristmasIapService::CloseIapBonusEvent(const std::shared_ptr<ChristmasIapB
     EventService::SavePayload(EventIds::ChristmasIapBonus, payload);
 }
 
+bool ChristmasIapService::CanOpenChristmasIapBonus(const ChristmasIapBonusPayload* payload) {
+    if (!payload) return false;
+    const bool switchOn = bonusSwitchOverride_.value_or(EventService::IsChristmasIapBonus());
+    return switchOn && payload->startedSession && !payload->endedSession && !payload->isClosed &&
+           payload->lastLoginUnixTime < payload->expiredOfferUnixTime;
+}
+
+bool ChristmasIapService::CanOpenChristmasIapBonus() {
+    return CanOpenChristmasIapBonus(FindIapBonusPayload());
+}
+
 std::shared_ptr<ChristmasIapWishListPayload> ChristmasIapService::FindIapWishListPayload() {
     return EventService::FindPayload<ChristmasIapWishListPayload>(EventIds::ChristmasIapWishList);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The Christmas offers (endless, bonus, wishlist) and mini-game. Only the login check the start-up
-// runs, the mini-game's availability and the purchase-bonus payload operations the purchase road
-// calls are here; the offers (starting a bonus run, its popup and shop item) come with the offer
-// events. The
+// runs, the mini-game's availability, the purchase-bonus payload operations the purchase road
+// calls and the bonus offer's open test (read by its shop item) are here; starting a bonus run and
+// its popup come with the offer events. The
 // wishlist copy in the player record (GameData::Ciwpl) is not touched at login: only the offers'
 // own payloads are.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shop/offers/ChristmasIapWishListPayload.h"
@@ -40,6 +41,17 @@ class ChristmasIapService {
     static void SetNewIapBonusPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
     // Ends the bonus run early (closed and ended) and saves the payload.
     static void CloseIapBonusEvent(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
+    // The bonus offer may show: the payload exists, the bonus switch is on, its run has started,
+    // has not ended and is not closed, and the last login is before the offer's expiry.
+    static bool CanOpenChristmasIapBonus(const ChristmasIapBonusPayload* payload);
+    static bool CanOpenChristmasIapBonus(const std::shared_ptr<ChristmasIapBonusPayload>& payload) {
+        return CanOpenChristmasIapBonus(payload.get());
+    }
+    // The same for the stored payload.
+    static bool CanOpenChristmasIapBonus();
+    // The bonus switch (EventService::IsChristmasIapBonus) is fixed off in this version of the
+    // game; tests set it here to run the offer as it works when switched on. Cleared with nullopt.
+    static void OverrideBonusSwitchForTests(std::optional<bool> on) { bonusSwitchOverride_ = on; }
 
     // The stored "christmas_iap_wishlist" payload, or none; never creates one.
     static std::shared_ptr<ChristmasIapWishListPayload> FindIapWishListPayload();
@@ -54,4 +66,7 @@ class ChristmasIapService {
     // are (a line says so).
     static void ShowChrismasIapWishlistPopupAfterReward(HomeFrame* home, std::function<void()>& onHide,
                                                         std::function<void()>& onFinishSplash);
+
+  private:
+    static inline std::optional<bool> bonusSwitchOverride_;
 };
