@@ -291,20 +291,11 @@ T* Shown() {
 // day changing, and the no-connection prompt opening.
 class GameWatch {
   public:
-    GameWatch(const std::optional<double>& sceneReachedAt, bool fetchRemote)
-        : sceneReachedAt_(sceneReachedAt), fetchRemote_(fetchRemote) {}
+    explicit GameWatch(const std::optional<double>& sceneReachedAt) : sceneReachedAt_(sceneReachedAt) {}
 
     void Poll() {
-        // The game starts no fetch of remote values of its own yet (that comes with the analytics
-        // backend's start). With --remote values the host starts the one fetch cycle a phone's
-        // start would, as soon as the remote-values manager exists and the boot listens for the
-        // fetch's end, so the values arrive the way a fetch brings them.
-        if (fetchRemote_ && FirebaseManager::Exists()) {
-            if (GameEntry* entry = BootEntry(); entry && entry->IsStarted()) {
-                fetchRemote_ = false;
-                FirebaseManager::Instance()->FetchRemoteData();
-            }
-        }
+        // Remote values (--remote) arrive through the game's own fetch, which the analytics
+        // backend starts once it is ready.
         // Looked for, never made: the watch must not start a service the game has not started.
         if (!trusted_ && TrustTimeProvider::Exists()) {
             TrustTimeProvider* provider = TrustTimeProvider::Instance();
@@ -329,7 +320,6 @@ class GameWatch {
 
   private:
     const std::optional<double>& sceneReachedAt_;
-    bool fetchRemote_ = false;
     bool trusted_ = false;
     bool popupShown_ = false;
     platform::Ref<DayChangeService> dayService_;
@@ -1140,7 +1130,7 @@ int RunHost(const HostOptions& options) {
             std::optional<double> sceneReachedAt;
             BootWatch watch;
             JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
-            GameWatch game(sceneReachedAt, !options.remoteValues.empty());
+            GameWatch game(sceneReachedAt);
             CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.

@@ -4,19 +4,22 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "ads/AdConfigV4.h"
 #include "ads/AdsConfigManager.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "remote_config/CV_Data.h"
+#include "notifications/NotificationPermissionPlatform.h"
 #include "remote_config/CV_Utils.h"
+#include "remote_config/SDKManager.h"
 
 namespace {
 
@@ -49,7 +52,11 @@ void FirebaseManager::Awake() {
     LoadTable();
 }
 
-void FirebaseManager::ForgetRun() { isRemoteConfigReady_ = false; }
+void FirebaseManager::ForgetRun() {
+    isRemoteConfigReady_ = false;
+    isReady_ = false;
+    checkStarted_ = false;
+}
 
 void FirebaseManager::LoadTable() {
     CV_RemoteConfig::EnsureRegistered();
@@ -83,8 +90,8 @@ platform::Task<> FirebaseManager::RunFetchCycle() {
         co_await service.FetchAsync(std::chrono::seconds(0));
         fetched = true;
     } catch (const std::exception& e) {
-        platform::Debug::LogWarning(std::string("Remote Config fetch failed. Status: Faulted (") + e.what() +
-                                    ")");
+        // The status first, then the service's reason on a line of its own.
+        platform::Debug::LogWarning(std::string("Remote Config fetch failed. Status: Faulted\n") + e.what());
     }
     if (!fetched) {
         CompleteAfterFailure();
@@ -129,8 +136,7 @@ bool FirebaseManager::CopyValues(std::function<void()>& applyTracking) {
         CV_Utils::Log("Remote Config not set", platform::LogType::Warning);
         return false;
     }
-    platform::Debug::Log("Remote Config backend app: " +
-                         platform::Application::persistentDataPath().string());
+    platform::Debug::Log("Remote Config backend app: " + platform::Services::Analytics().AppId());
     if (CaptureAdRevenueTracking) {
         try {
             applyTracking = CaptureAdRevenueTracking();
@@ -218,4 +224,200 @@ void FirebaseManager::CompleteAfterFailure() {
     OnRemoteConfigFetchedForCampaign.Invoke(false);
     RefreshAdsConfig();
     OnRemoteConfigFetched.Invoke(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backend bridge
+
+void FirebaseManager::Start() {
+    // One check per run, by the manager everyone reaches; a stray second component must not
+    // take readiness back.
+    if (checkStarted_ || Instance() != this) return;
+    checkStarted_ = true;
+    CheckDependencies().Forget();
+}
+
+FirebaseManager* FirebaseManager::HolderForPending() {
+    // Without an engine there is no manager to hold anything, and none may be made.
+    if (!platform::Engine::Current()) return nullptr;
+    return Instance();
+}
+
+// Static: the manager may go away while the check is out; it is reached again afterwards.
+platform::Task<> FirebaseManager::CheckDependencies() {
+    platform::DependencyStatus status = platform::DependencyStatus::UnavailableOther;
+    try {
+        status = co_await platform::Services::Analytics().CheckAndFixDependenciesAsync();
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("Could not resolve all analytics backend dependencies: ") +
+                                    e.what());
+        co_return;
+    }
+    if (status != platform::DependencyStatus::Available) {
+        platform::Debug::LogWarning(std::string("Could not resolve all analytics backend dependencies: ") +
+                                    platform::DependencyStatusName(status));
+        co_return;
+    }
+    FirebaseManager* manager = Instance();
+    if (!manager) co_return;
+    manager->OnDependenciesAvailable();
+}
+
+void FirebaseManager::OnDependenciesAvailable() {
+    if (isReady_) return;  // one initialisation per run
+    try {
+        Initialise();
+        if (RefreshUserLapseProperty) RefreshUserLapseProperty();
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("Analytics backend initialisation failed: ") + e.what());
+    }
+    StartSessionTimers();
+    Flush();
+    onFirebaseInitSuccess.Invoke();
+}
+
+void FirebaseManager::Initialise() {
+    isReady_ = true;
+    try {
+        SDKManager::OnBackendReadyForTrackers.Invoke();
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("Vazu/Duzazo session start tracking lỗi: ") + e.what());
+    }
+    platform::Services::Analytics().SetSessionTimeout(std::chrono::minutes(30));
+    FetchRemoteData();
+    SubscribeMessaging();
+}
+
+void FirebaseManager::Flush() {
+    const size_t eventCount = _listTempEventFirebase.size();
+    const size_t propertyCount = _pendingUserProperties.size();
+    // Moved out first: a send may reach code that logs again, which now goes straight out.
+    auto properties = std::move(_pendingUserProperties);
+    _pendingUserProperties.clear();
+    for (const auto& [name, value] : properties) SetUserProperty(name, value);
+    auto events = std::move(_listTempEventFirebase);
+    _listTempEventFirebase.clear();
+    for (const auto& event : events) {
+        if (event.Parameters)
+            LogEvent(event.Log, *event.Parameters);
+        else
+            LogEvent(event.Log);
+    }
+    if (eventCount > 0 || propertyCount > 0 || _droppedPendingEventCount > 0) {
+        const std::string line = "Flush " + std::to_string(eventCount) + " pending event, " +
+                                 std::to_string(propertyCount) + " user property, bỏ " +
+                                 std::to_string(_droppedPendingEventCount) + " do vượt cap " +
+                                 std::to_string(PendingEventCap);
+        CV_Utils::Log(line, _droppedPendingEventCount > 0 ? platform::LogType::Warning : platform::LogType::Log);
+    }
+    _droppedPendingEventCount = 0;
+}
+
+void FirebaseManager::StartSessionTimers() {
+    static const std::pair<float, const char*> kTimers[] = {
+        {2, "2m"}, {5, "5m"}, {10, "10m"}, {15, "15m"}, {20, "20m"}, {30, "30m"}};
+    for (const auto& [minutes, label] : kTimers) StartCoroutine(SessionTimer(minutes, label));
+}
+
+platform::Routine FirebaseManager::SessionTimer(float minutes, std::string label) {
+    // Scaled game time from readiness; the routine ends with its one event.
+    co_await platform::WaitForSeconds{minutes * 60.0f};
+    SDKManager::AddTrackingEvent("session_" + label);
+}
+
+void FirebaseManager::LogEvent(std::string_view name) {
+    if (isReady_) return SendEvent(name, {});
+    FirebaseManager* manager = HolderForPending();
+    if (!manager) return;  // shutting down: nothing will ever flush it
+    if (manager->_listTempEventFirebase.size() >= static_cast<size_t>(PendingEventCap)) {
+        ++manager->_droppedPendingEventCount;
+        return;
+    }
+    manager->_listTempEventFirebase.push_back({std::string(name), std::nullopt});
+}
+
+void FirebaseManager::LogEvent(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) {
+    if (isReady_) return SendEvent(name, parameters);
+    FirebaseManager* manager = HolderForPending();
+    if (!manager) return;
+    if (manager->_listTempEventFirebase.size() >= static_cast<size_t>(PendingEventCap)) {
+        ++manager->_droppedPendingEventCount;
+        return;
+    }
+    // A copy: later changes by the caller must not reach the held event.
+    manager->_listTempEventFirebase.push_back({std::string(name), parameters});
+}
+
+void FirebaseManager::SendEvent(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) {
+    try {
+        platform::Services::Analytics().LogEvent(name, parameters);
+    } catch (const std::exception& e) {
+        CV_Utils::Log("LogEvent " + std::string(name) + " failed: " + e.what(), platform::LogType::Warning);
+    }
+}
+
+void FirebaseManager::SetUserProperty(std::string_view name, std::string_view value) {
+    if (name.empty() || value.empty()) return;
+    if (isReady_) return SendUserProperty(name, value);
+    FirebaseManager* manager = HolderForPending();
+    if (!manager) return;
+    for (auto& [held, heldValue] : manager->_pendingUserProperties) {
+        if (held == name) {
+            heldValue = std::string(value);
+            return;
+        }
+    }
+    manager->_pendingUserProperties.emplace_back(std::string(name), std::string(value));
+}
+
+void FirebaseManager::SendUserProperty(std::string_view name, std::string_view value) {
+    try {
+        platform::Services::Analytics().SetUserProperty(name, value);
+    } catch (const std::exception& e) {
+        CV_Utils::Log("SetUserProperty " + std::string(name) + " failed: " + e.what(), platform::LogType::Warning);
+        return;
+    }
+    if (name == "user_lapse") {
+        // The diagnostics record must never cost the send.
+        try {
+            OnUserLapsePropertySent.Invoke(std::string(value));
+        } catch (const std::exception& e) {
+            platform::Debug::LogWarning(std::string("[WelcomeBack debug] ") + e.what());
+        }
+    }
+}
+
+void FirebaseManager::SubscribeMessaging() {
+    if (_messagingSubscribed) return;
+    _messagingSubscribed = true;
+    auto& messaging = platform::Services::Messaging();
+    messaging.TokenReceived().Add(&FirebaseManager::OnTokenReceived);
+    messaging.MessageReceived().Add(&FirebaseManager::OnMessageReceived);
+}
+
+platform::Routine FirebaseManager::SubscribeWhenGranted() {
+    if (_waitingForPermission) co_return;
+    _waitingForPermission = true;
+    // The permission service answers at once in this build; the wait still has its bound.
+    const double end = platform::Time::realtimeSinceStartupAsDouble() + 5.0;
+    platform::WaitUntil settled{[end] {
+        return NotificationPermissionPlatform::GetState() == NativePermissionState::Granted ||
+               platform::Time::realtimeSinceStartupAsDouble() >= end;
+    }};
+    co_await settled;
+    _waitingForPermission = false;
+    if (NotificationPermissionPlatform::GetState() == NativePermissionState::Granted) SubscribeMessaging();
+}
+
+void FirebaseManager::OnTokenReceived(const std::string&) {
+    // The token identifies the device to the push service: never in a log.
+    platform::Debug::Log("Received a messaging registration token.");
+}
+
+void FirebaseManager::OnMessageReceived(const platform::RemoteMessage& message) {
+    platform::Debug::Log("Received a new message from: " + message.from);
+    if (message.notification) {
+        platform::Debug::Log("title: " + message.notification->title);
+        platform::Debug::Log("body: " + message.notification->body);
+    }
 }

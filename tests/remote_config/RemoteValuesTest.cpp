@@ -59,6 +59,9 @@ class RemoteValuesTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
+        // These tests drive each fetch cycle themselves: the backend never turns ready, so its
+        // readiness starts no cycle of its own.
+        platform::Services::EmbeddedAnalytics().SetDependencyStatus(platform::DependencyStatus::UnavailableOther);
     }
     platform::DeviceStore& Store() { return *engine->Store(); }
     // The ads configuration updates of this test (the count runs for the whole process).
@@ -160,10 +163,14 @@ TEST_F(RemoteValuesTest, ASuccessfulFetchCopiesEveryRowWithItsConversionInOrder)
                                                                  {"welcome_text", "hello"},
                                                                  {"bad_default", "3"},
                                                                  {"new_sdk_v4_configs", R"({"floor":2})"}});
+    platform::Services::EmbeddedAnalytics().SetAppId("tanglory-test-app");
     Observe();
     platform::ScopedLogCapture log;
     RunCycle();
 
+    // The backend app is named by its identifier; the data directory is no business of this line.
+    EXPECT_TRUE(log->Contains("Remote Config backend app: tanglory-test-app"));
+    EXPECT_FALSE(log->Contains(data.path().string()));
     EXPECT_EQ(Store().GetInt("revive_cost", -1), 7);
     EXPECT_EQ(Store().GetInt("bonus_delta", -1), -2);
     EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 7);
@@ -213,7 +220,8 @@ TEST_F(RemoteValuesTest, AFailedFetchNotifiesOnceWithFalseAndKeepsEarlierCopies)
     EXPECT_TRUE(FirebaseManager::IsRemoteConfigReady());
     EXPECT_EQ(steps, (std::vector<std::string>{"campaign 0", "ads key", "fetched 0 v4#1"}));
     EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 42);
-    EXPECT_TRUE(log->Contains(LogType::Warning, "Remote Config fetch failed. Status: "));
+    // The status, then the service's reason on its own line.
+    EXPECT_TRUE(log->Contains(LogType::Warning, "Remote Config fetch failed. Status: Faulted\nno network"));
     EXPECT_TRUE(AdConfigV4::IsDefault());
 
     // A later cycle notifies again, and the flag stays set.

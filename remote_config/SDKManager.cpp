@@ -1,0 +1,88 @@
+#include "remote_config/SDKManager.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/util/LogUtils.h"
+#include "platform/engine/Debug.h"
+#include "platform/services/Services.h"
+#include "remote_config/CV_Utils.h"
+#include "remote_config/FirebaseManager.h"
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+std::vector<platform::AnalyticsParameter> SDKManager::ConvertParameters(const TrackingParameters& parameters) {
+    std::vector<platform::AnalyticsParameter> out;
+    out.reserve(parameters.size());
+    for (const auto& [name, value] : parameters) {
+        out.push_back(std::visit(
+            Overloaded{
+                [&](std::monostate) { return platform::AnalyticsParameter(name, std::string()); },
+                [&](int32_t v) { return platform::AnalyticsParameter(name, v); },
+                [&](int64_t v) { return platform::AnalyticsParameter(name, v); },
+                [&](float v) { return platform::AnalyticsParameter(name, v); },
+                [&](double v) { return platform::AnalyticsParameter(name, v); },
+                [&](const platform::Decimal& v) { return platform::AnalyticsParameter(name, v.ToDouble()); },
+                [&](bool v) { return platform::AnalyticsParameter(name, std::string(v ? "True" : "False")); },
+                [&](const std::string& v) { return platform::AnalyticsParameter(name, v); },
+            },
+            value));
+    }
+    return out;
+}
+
+std::string SDKManager::ToJson(const TrackingParameters& parameters) {
+    // ordered_json keeps the parameters in the order given, as the event sends them.
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : parameters) {
+        std::visit(Overloaded{
+                       [&](std::monostate) { json[name] = nullptr; },
+                       [&](const platform::Decimal& v) { json[name] = v.ToDouble(); },
+                       [&](const auto& v) { json[name] = v; },
+                   },
+                   value);
+    }
+    // A text that is not valid UTF-8 must not cost the event: it is written with replacements.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void SDKManager::AddTrackingEvent(std::string_view name, const TrackingParameters& parameters) {
+    platform::Debug::Log("[TrackingEvent] " + std::string(name) + ": " + ToJson(parameters));
+    // The properties go out (or into the pending map) before the event they describe.
+    if (RefreshUserProperties) RefreshUserProperties();
+    FirebaseManager::LogEvent(name, ConvertParameters(parameters));
+}
+
+void SDKManager::AddTrackingEvent(std::string_view name) {
+    FirebaseManager::LogEvent(name);
+    LogUtils::Log("[TrackingEvent] " + std::string(name), platform::Color::blue());
+}
+
+void SDKManager::PushAFEvent(std::string_view name) {
+    try {
+        platform::Services::Attribution().LogInAppEvent(name, {});
+    } catch (const std::exception& e) {
+        // A refused in-app event must not stop the game code that reported it.
+        platform::Debug::LogError(e.what());
+        return;
+    }
+    CV_Utils::Log("af_sendEvent " + std::string(name), platform::LogType::Log);
+}
+
+void SDKManager::PushAFEvent(std::string_view name, const platform::AttributionValues& values) {
+    try {
+        platform::Services::Attribution().LogInAppEvent(name, values);
+    } catch (const std::exception& e) {
+        platform::Debug::LogError(e.what());
+    }
+}
