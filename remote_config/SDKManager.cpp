@@ -24,7 +24,10 @@ Overloaded(F...) -> Overloaded<F...>;
 std::vector<platform::AnalyticsParameter> SDKManager::ConvertParameters(const TrackingParameters& parameters) {
     std::vector<platform::AnalyticsParameter> out;
     out.reserve(parameters.size());
-    for (const auto& [name, value] : parameters) {
+    for (const auto& parameter : parameters) {
+        // Named copies: older compilers do not let lambdas capture structured bindings.
+        const auto& name = parameter.first;
+        const auto& value = parameter.second;
         out.push_back(std::visit(
             Overloaded{
                 [&](std::monostate) { return platform::AnalyticsParameter(name, std::string()); },
@@ -44,7 +47,9 @@ std::vector<platform::AnalyticsParameter> SDKManager::ConvertParameters(const Tr
 std::string SDKManager::ToJson(const TrackingParameters& parameters) {
     // ordered_json keeps the parameters in the order given, as the event sends them.
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : parameters) {
+    for (const auto& parameter : parameters) {
+        const auto& name = parameter.first;
+        const auto& value = parameter.second;
         std::visit(Overloaded{
                        [&](std::monostate) { json[name] = nullptr; },
                        [&](const platform::Decimal& v) { json[name] = v.ToDouble(); },
