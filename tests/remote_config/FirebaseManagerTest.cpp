@@ -14,6 +14,7 @@
 #include "platform/services/Services.h"
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/SDKManager.h"
+#include "BackendTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,17 +60,8 @@ class BackendBridgeTest : public ::testing::Test {
     platform::EmbeddedAnalyticsService& Backend() { return platform::Services::EmbeddedAnalytics(); }
     platform::EmbeddedRemoteConfigService& Remote() { return platform::Services::EmbeddedRemoteConfig(); }
     FirebaseManager& Manager() { return *FirebaseManager::Instance(); }
-    void RunUntilReady() {
-        Manager();
-        ASSERT_TRUE(engine->RunUntil([] { return FirebaseManager::IsReady(); }, 60));
-    }
-    // What reached the backend, one text per record ("e:name" or "p:name=value").
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> out;
-        for (const AnalyticsRecord& r : platform::Services::EmbeddedAnalytics().Records())
-            out.push_back(r.kind == AnalyticsRecord::Kind::Event ? "e:" + r.name : "p:" + r.name + "=" + r.value);
-        return out;
-    }
+    void RunUntilReady() { backend_test::RunUntilReady(*engine); }
+    std::vector<std::string> Sent() const { return backend_test::Sent(); }
 
     test::TempDir data;
     test::TempDir resources;

@@ -12,6 +12,7 @@
 #include "platform/text/Decimal.h"
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/SDKManager.h"
+#include "BackendTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,16 +36,8 @@ class SDKManagerTest : public ::testing::Test {
         platform::Services::Reset();
     }
     platform::EmbeddedAnalyticsService& Backend() { return platform::Services::EmbeddedAnalytics(); }
-    void RunUntilReady() {
-        FirebaseManager::Instance();
-        ASSERT_TRUE(engine->RunUntil([] { return FirebaseManager::IsReady(); }, 60));
-    }
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> out;
-        for (const AnalyticsRecord& r : platform::Services::EmbeddedAnalytics().Records())
-            out.push_back(r.kind == AnalyticsRecord::Kind::Event ? "e:" + r.name : "p:" + r.name + "=" + r.value);
-        return out;
-    }
+    void RunUntilReady() { backend_test::RunUntilReady(*engine); }
+    std::vector<std::string> Sent() const { return backend_test::Sent(); }
 
     test::TempDir data;
     test::TempDir resources;
