@@ -15,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,12 +23,12 @@ namespace {
 using platform::AnalyticsParameter;
 using platform::AnalyticsRecord;
 
-const char* kTable = R"({"data": [
+const char* kTable = R"(
     {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""},
     {"VariableName": "BB_enabled", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "BB_thresholds", "Type": 2, "DefaultValue": ""},
     {"VariableName": "BB_min_revenue_filter", "Type": 2, "DefaultValue": ""}
-]})";
+)";
 
 // "x" every 3 rewarded impressions; interstitials do not count.
 const char* kRewardedEvery3 =
@@ -38,15 +39,9 @@ const char* kRewardedEvery3 =
 class DorezeDuduzudTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << kTable;
         analytics = std::make_shared<platform::EmbeddedAnalyticsService>(data.path());
         platform::Services::SetAnalytics(analytics);
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        engine = test::EngineWithTable(data.path(), resources.path(), kTable);
         ASSERT_NE(FirebaseManager::Instance(), nullptr);
         ASSERT_TRUE(engine->RunUntil(
             [] { return FirebaseManager::IsReady() && FirebaseManager::IsRemoteConfigReady(); }, 600));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CycleManagerTestSupport.h"
 #include "events/CycleSchedule.h"
 #include "events/EventBusMessages.h"
 #include "events/EventCycleConfigSO.h"
@@ -33,10 +34,12 @@ using platform::DateTime;
 using platform::DateTimeKind;
 using platform::DateTimeOffset;
 using platform::TimeSpan;
+using cycle_test::ContinuousMonday;
+using cycle_test::Days;
+using cycle_test::Local;
+using cycle_test::LogCapture;
+using cycle_test::WeeklyMonday;
 
-constexpr platform::TimeSpan Days(int days) { return platform::TimeSpan(days * platform::TimeSpan::TicksPerDay); }
-
-DateTime Local(int y, int mo, int d, int h, int mi = 0) { return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local); }
 DateTime Utc(int y, int mo, int d, int h, int mi = 0) { return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Utc); }
 
 // A trusted-time provider the test controls.
@@ -48,17 +51,6 @@ class FakeTrustTime final : public EventTrustTimeSource {
     bool IsPresent() override { return present; }
     bool IsTrusted() override { return trusted; }
     DateTimeOffset Now() override { return now; }
-};
-
-class LogCapture final : public platform::ILogSink {
-  public:
-    std::vector<std::string> lines;
-    void Write(platform::LogType, std::string_view message) override { lines.emplace_back(message); }
-    bool Contains(std::string_view text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
 };
 
 class WindowUpdates final : public platform::IListener<CycleWindowUpdatedEvent> {
@@ -74,22 +66,6 @@ std::shared_ptr<EventCycleConfigSO> Config(std::string id, std::shared_ptr<Cycle
     config->schedule = std::move(schedule);
     config->useTrustTime = useTrustTime;
     return config;
-}
-
-// Monday 08:00 device time, for `hours`.
-std::shared_ptr<CycleSchedule> WeeklyMonday(int hours) {
-    auto schedule = std::make_shared<WeeklyAtSchedule>();
-    schedule->startDay = platform::DayOfWeek::Monday;
-    schedule->startHour = 8;
-    schedule->durationHours = hours;
-    return schedule;
-}
-
-std::shared_ptr<CycleSchedule> ContinuousMonday() {
-    auto schedule = std::make_shared<ContinuousIntervalAtWeekdaySchedule>();
-    schedule->startDay = platform::DayOfWeek::Monday;
-    schedule->startHour = 8;
-    return schedule;
 }
 
 // Device zone UTC+7; the clock at Thursday 2026-03-05 10:00 local unless a case moves it. The

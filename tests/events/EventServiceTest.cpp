@@ -14,12 +14,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DeviceStore.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
 
 // Every remote key the switches read, off by default; "ca_stampcard" is left out of the table.
-const char* kTable = R"({"data": [
+const char* kTable = R"(
     {"VariableName": "key_collection", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "thanks_giving", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "party_duties", "Type": 1, "DefaultValue": "false"},
@@ -41,18 +42,12 @@ const char* kTable = R"({"data": [
     {"VariableName": "masterpass_event", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "summerpass_event", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "halloweenpass_event", "Type": 1, "DefaultValue": "false"}
-]})";
+)";
 
 class EventServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << kTable;
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        engine = test::EngineWithTable(data.path(), resources.path(), kTable);
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
     }
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "remote_config/CampaignSegmentScriptApplier.h"
 #include "remote_config/CampaignSegmentService.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
@@ -27,13 +28,13 @@ namespace {
 
 using platform::LogType;
 
-const char* kTable = R"({"data": [
+const char* kTable = R"(
     {"VariableName": "all_campaign_info", "Type": 2, "DefaultValue": ""},
     {"VariableName": "all_campaign_script", "Type": 2, "DefaultValue": ""},
     {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "5"},
     {"VariableName": "daily_reward", "Type": 1, "DefaultValue": "false"},
     {"VariableName": "welcome_text", "Type": 2, "DefaultValue": "hi"}
-]})";
+)";
 
 // Rule 1 matches by campaign name, rule 2 by network: the network pass must win.
 const char* kRules = R"({"campaign_segment_info": [
@@ -51,9 +52,7 @@ const char* kScripts = R"({"campaign_segment_script": [
 class CampaignSegmentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << kTable;
+        test::WriteRemoteTable(resources.path(), kTable);
         StartEngine();
         auto& out = AFCampaignTracking::Out();
         out.IsBackendReady = [this] { return backendReady; };

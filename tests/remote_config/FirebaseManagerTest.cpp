@@ -15,6 +15,7 @@
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/SDKManager.h"
 #include "BackendTestSupport.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,23 +24,17 @@ using platform::AnalyticsParameter;
 using platform::AnalyticsRecord;
 using platform::LogType;
 
-const char* kTable = R"({"data": [
+const char* kTable = R"(
     {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "5"},
     {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""}
-]})";
+)";
 
 // A run of the game with the embedded backend; the dependency status is chosen before the
 // manager's first frame.
 class BackendBridgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << kTable;
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        engine = test::EngineWithTable(data.path(), resources.path(), kTable);
         Remote().SetSourceValues(std::map<std::string, std::string>{{"revive_cost", "8"}});
         FirebaseManager::onFirebaseInitSuccess.Add(onInit);
         FirebaseManager::OnRemoteConfigFetched.Add(onFetched);

@@ -19,6 +19,7 @@
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,13 +39,8 @@ std::vector<ChainOfferStage> MakeStages(int count, int firstId) {
 class ChainOfferConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto table = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(table.parent_path());
-        std::ofstream(table) << R"({"data": [{"VariableName": "chain_offer_option", "Type": 0, "DefaultValue": "0"}]})";
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        engine = test::EngineWithTable(data.path(), resources.path(),
+                                       R"({"VariableName": "chain_offer_option", "Type": 0, "DefaultValue": "0"})");
         GameData::Load();
         config = platform::ScriptableObject::CreateInstance<ChainOfferConfig>();
         config->Stages = MakeStages(6, 100);
