@@ -47,8 +47,6 @@ namespace {
 
 constexpr const char* kNoAds = "puzzle.tanglory.mirthwind.puzzle.noads";
 constexpr const char* kNoAdsBundle = "puzzle.tanglory.mirthwind.puzzle.noadsbundle";
-constexpr const char* kRuviPass = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
-constexpr const char* kUltimateRuviPass = "puzzle.tanglory.mirthwind.puzzle.ultimatepass";
 
 std::string Tagged(const std::string& text) {
     return std::string(IAPManager::LogTag) + text;
@@ -99,9 +97,7 @@ void Confirm(const platform::StoreProduct& product) {
 
 IAPManager::IAPManager()
     : _noAds(kNoAds),
-      _noAdsBundle(kNoAdsBundle),
-      _ruviPass(kRuviPass),
-      _ultimateRuviPass(kUltimateRuviPass) {}
+      _noAdsBundle(kNoAdsBundle) {}
 
 IAPManager::~IAPManager() {
     if (Instance == this) Instance = nullptr;
@@ -133,20 +129,12 @@ void IAPManager::OnProductsFetched(const std::vector<platform::StoreProduct>& pr
     _lastProducts = products;
     IAPProductsUtils::PrintProductCollection(products);
     ProductsFetched.Invoke(products);
-    const std::string key = platform::Services::Store().ReceiptPublicKey();
     for (const std::string* id : {&_noAds, &_noAdsBundle}) {
         const auto it = std::find_if(products.begin(), products.end(),
                                      [&](const platform::StoreProduct& p) { return p.Id() == *id; });
         if (it == products.end() || !it->hasReceipt) continue;
         // An owned product's receipt is checked like a purchase's before it removes ads.
-        std::string error;
-        const auto receipt = platform::ReceiptVerifier::Verify(it->receipt, key, &error);
-        if (!receipt || receipt->productId != *id) {
-            platform::Debug::LogError(Tagged("Receipt of owned product " + *id + " refused: " +
-                                             (receipt ? std::string("another product's receipt") : error)));
-            continue;
-        }
-        RemoveAds();
+        if (ReceiptIsValid(*it)) RemoveAds();
     }
 }
 

@@ -170,7 +170,9 @@ class IAPManager : public platform::Behaviour {
     void GrantCatalogueRewards(const PurchaseContext& context);
 
     ResourceEarnPlacement _cacheResourceEarnPlacement = ResourceEarnPlacement::shop_screen;
-    std::string _noAds, _noAdsBundle, _ruviPass, _ultimateRuviPass;
+    // The permanent no-ads products, re-applied on fetch and restore. (The pass products are the
+    // pass configuration's, asked per pass.)
+    std::string _noAds, _noAdsBundle;
     platform::Delegate<> onPlacementChanged_;
     static inline std::optional<std::vector<platform::StoreProduct>> _lastProducts;
 };
