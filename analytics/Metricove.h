@@ -6,9 +6,10 @@
 // and saves it when the app pauses, resumes, gains or loses focus and quits, and after each
 // revenue; other changes stay in memory until then.
 //
-// Of the analytics layer itself only the level and feature events are here (MetricoveEvents.cpp);
-// the user properties, the IP lookup, the measurement events and the live-operations list of
-// "current_liveops" come with it.
+// Metricove is the game's analytics layer: a scene component kept across scene loads and reached
+// as a created-on-demand singleton, whose operations are static. Every event of the vocabulary is
+// built with MetricoveParam and handed to SDKManager::AddTrackingEvent, which refreshes the user
+// properties (SetUserProperty) before sending.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "analytics/FeatureData.h"
+#include "framework/bases/CV_Singleton.h"
 #include "analytics/SessionPlayData.h"
 #include "platform/bus/Event.h"
 #include "platform/time/DateTime.h"
@@ -182,6 +187,10 @@ class MetricoveData {
     // revive-advertisement count of the day starts again.
     void CheckActiveDay();
 
+    // "current_liveops": the comma-joined FeatureType numbers of the running live operations for
+    // the player's level ("0,1,4" at level 20 with nothing joined; "" below level 10).
+    std::string GetCurrentLiveOps() const;
+
     // After a load: no streak survives a restart, the level is entered from home, the running
     // level's counters start again, and the feature list holds exactly one entry per type (the
     // first of duplicates kept, missing types appended in the enumeration's order).
@@ -203,18 +212,31 @@ class MetricoveData {
     static double Mean(const std::vector<double>& list, int32_t n);
 };
 
-// The time a feature event reports instead of the one the record would work out.
-struct FeatureStepOverride {
-    int32_t TimeTakenOverride = 0;
-};
-struct FeatureStageOverride {
-    int32_t TimeTakenOverride = 0;
+// A Nightmare level's number and the catalogue level it loops by (from the Nightmare event).
+struct NightmareLevelInfo {
+    int32_t Level = 0;
+    int32_t LoopBy = 0;
 };
 
-class Metricove {
+// Values a feature event reports instead of the ones the record would give; an absent member
+// leaves the sender's own value.
+struct FeatureShowOverride {
+    std::optional<int32_t> ShowIndexOverride;
+    std::optional<int32_t> TimeOverride;
+};
+struct FeatureStageOverride {
+    std::optional<int32_t> TimeTakenOverride;
+    std::optional<int32_t> ParticipationIndexOverride;
+};
+struct FeatureStepOverride {
+    std::optional<int32_t> TimeTakenOverride;
+};
+
+class Metricove : public CV_Singleton<Metricove> {
   public:
     static constexpr const char* Key = "metricove_key";
     static constexpr const char* CorruptKeyPrefix = "metricove_key_corrupt_";
+    static constexpr const char* NightmarePlayType = "level_nightmare";
 
     // The record of this run, loaded from the device store on first use. The object stays the same
     // for the life of the engine (a reload replaces its contents), so a reference may be kept
@@ -232,9 +254,37 @@ class Metricove {
     // The first-impression eCPMs to the engine log.
     static void LogECPM();
 
-    // ---- level events (MetricoveEvents.cpp) ----
-    // Sent through the analytics backend; a backend that refuses (not ready, a bad parameter) is
-    // logged as a warning and the game goes on. Each counts the day active first.
+    // ---- user properties and measurement events (Metricove.cpp, MetricoveUserProperties.cpp)
+    // Refreshes every user property: "user_lapse" first, then the seventeen properties in their
+    // fixed order, each sent only when its value changed in this run.
+    static void SetUserProperty();
+    // Sends one property when its value differs from the one cached in this run; an empty key does
+    // nothing. A send that fails is logged and the cached value stays.
+    static void SetUserPropertyCached(const std::string& key, const std::string& value);
+    // "user_lapse" from the welcome-back state, when the player record has it initialised.
+    static void RefreshWelcomeBackUserProperty();
+    // "F" ... "S", and "S+" for the tier SS.
+    static std::string GetUserTier();
+    // The scoring record's final score as invariant text; "0" without a scoring record.
+    static std::string GetUserScoring();
+    // "first_session_click" with the position in screen pixels from the left and from the top.
+    static void PushEventFirstSessionClick(glm::vec2 position);
+    // "incline_tracking" with the two accelerometer readings.
+    static void PushEventInclineTracking();
+    // "(x, y, z)" with three decimals each, invariant culture.
+    static std::string FormatVector(const glm::vec3& value);
+    // Whether an IP lookup is running.
+    static bool IsFetchingIp();
+    // The run's cache of sent user property values (empty at every launch).
+    static const std::vector<std::pair<std::string, std::string>>& UserPropertyCache();
+
+    // The component: created on first use by Instance(), kept across scene loads.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- level and economy events (MetricoveEvents.cpp)
     // "level_start" of the level in Data (level, loop_by, play_type, play_index, lose_index and
     // the booster balances).
     static void PushEventLevelStart();
@@ -246,27 +296,45 @@ class Metricove {
     // Normal levels send nothing when the app loses or regains focus.
     static void PushEventLevelExit(int32_t /*totalPieces*/, int32_t /*piecesLeft*/) {}
     static void PushEventLevelReopen() {}
-    // "feature_step" / "feature_stage". The stage text sets the feature's Stage when it is a whole
-    // number. Without an override the time taken is 0: the feature funnel's clocks come with the
-    // analytics layer's feature events.
-    static void PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
-                                std::optional<FeatureStepOverride> stepOverride = std::nullopt);
-    static void PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride = std::nullopt);
-    // "daily_reward", "master_pass", ...: the feature's name in the events.
-    static const char* FeatureName(FeatureType type);
-
-    // "iap_purchase" of a handled new purchase: "placement" (the current IAPPlacement's name),
-    // "show_type" (the current IAPShowType's name), "pack_name", "price", "currency" and the
-    // booster balances. Least form of the analytics layer's purchase events: the price goes out as
-    // a number, nothing else of the purchase is recorded here.
+    // The Nightmare levels' variants.
+    static void PushEventNightmareLevelStart(const NightmareLevelInfo& info);
+    static void PushEventNightmareLevelProgress(const NightmareLevelInfo& info, int32_t totalPieces,
+                                                int32_t piecesLeft);
+    static void PushEventNightmareLevelExit(const NightmareLevelInfo& info, int32_t totalPieces, int32_t piecesLeft);
+    static void PushEventNightmareLevelEnd(const NightmareLevelInfo& info, int32_t totalPieces, int32_t piecesLeft,
+                                           ResultType result, LoseType loseType);
+    // "resource_earn" / "resource_spend" (the spend adds the running level's integer progress).
+    // The player record reports through ResourceEvents, which calls these.
+    static void PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                      std::string placement);
+    static void PushEventResourceSpend(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                       std::string placement);
+    // "show_out_of_coin".
+    static void PushEventOutOfCoinShow(const std::string& showType, int32_t cycleIndex, int32_t showIndex,
+                                       int32_t showTime);
+    // "iap_purchase" of a handled new purchase: "placement" (the record's IAPPlacement), "show_type"
+    // (the record's IAPShowType), "pack_name", "price" (decimal), "currency" and the booster
+    // balances.
     static void PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
                                      const std::string& currency);
 
-    // "resource_earn". The sender comes with the analytics layer; until then the event goes out
-    // through ResourceEvents, where the player record's own ones go.
-    static void PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
-                                      std::string placement) {
-        ResourceEvents::PushEventResourceEarn(type, std::move(name), amount, std::move(reason),
-                                              std::move(placement));
-    }
+    // ---- feature funnel events (MetricoveFeatureEvents.cpp)
+    static void PushFeatureFirstShow(FeatureType type);
+    static void PushFeatureShow(FeatureType type, std::optional<FeatureShowOverride> showOverride = std::nullopt);
+    static void PushFeatureOpen(FeatureType type);
+    static void PushFeatureClose(FeatureType type);
+    static void PushFeatureClose(FeatureType type, const std::string& actionSequence);
+    static void PushFeatureClose(FeatureType type, const std::string& actionSequence, bool includeActionSequence);
+    static void PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride = std::nullopt);
+    static void PushFeatureStage(FeatureType type, const std::string& stage,
+                                 std::optional<FeatureStageOverride> stageOverride);
+    // The stage text sets the feature's Stage when it is a whole number.
+    static void PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
+                                std::optional<FeatureStepOverride> stepOverride = std::nullopt);
+    // "daily_reward", "master_pass", ...: the feature's name in the events.
+    static const char* FeatureName(FeatureType type);
 };
+
+// The names the events send.
+const char* PlayTypeName(PlayType type);
+const char* IAPPlacementName(IAPPlacement placement);

@@ -50,6 +50,8 @@ void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
     }
 }
 
+}  // namespace
+
 const char* PlayTypeName(PlayType type) {
     switch (type) {
         case PlayType::home:
@@ -65,6 +67,8 @@ const char* PlayTypeName(PlayType type) {
     }
     return "home";
 }
+
+namespace {
 
 const char* ResultName(ResultType type) {
     switch (type) {
@@ -107,6 +111,8 @@ double Milliseconds(float seconds) {
     return static_cast<double>(seconds * 1000.f);
 }
 
+}  // namespace
+
 const char* IAPPlacementName(IAPPlacement placement) {
     static constexpr const char* Names[] = {
         "none",         "home_icon_pack", "home_shop",       "home_icon",          "shop",
@@ -117,6 +123,8 @@ const char* IAPPlacementName(IAPPlacement placement) {
     const auto index = static_cast<size_t>(placement);
     return index < std::size(Names) ? Names[index] : "none";
 }
+
+namespace {
 
 }  // namespace
 
@@ -234,7 +242,7 @@ void Metricove::PushFeatureStep(FeatureType type, const std::string& stage, int3
     Send("feature_step", {{"name", FeatureName(type)},
                           {"participation_index", participation},
                           {"stage", stage},
-                          {"time_taken", stepOverride ? stepOverride->TimeTakenOverride : 0},
+                          {"time_taken", stepOverride ? stepOverride->TimeTakenOverride.value_or(0) : 0},
                           {"step", step}});
 }
 
@@ -243,7 +251,7 @@ void Metricove::PushFeatureStage(FeatureType type, std::optional<FeatureStageOve
     Send("feature_stage", {{"name", FeatureName(type)},
                            {"participation_index", feature ? feature->ParticipationIndex : 1},
                            {"stage", std::to_string(feature ? feature->Stage : 1)},
-                           {"time_taken", stageOverride ? stageOverride->TimeTakenOverride : 0}});
+                           {"time_taken", stageOverride ? stageOverride->TimeTakenOverride.value_or(0) : 0}});
 }
 
 const char* Metricove::FeatureName(FeatureType type) {
@@ -255,4 +263,14 @@ const char* Metricove::FeatureName(FeatureType type) {
         "nightmare_event", "leaderboard_nightmare", "pick_your_poison", "swamp_quest"};
     const int32_t index = static_cast<int32_t>(type);
     return index >= 0 && index < FeatureTypeCount ? names[index] : "unknown";
+}
+
+// Placeholders until the economy senders are rewritten: the events reach ResourceEvents' listeners.
+void Metricove::PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                      std::string placement) {
+    ResourceEvents::OnResource.Invoke({true, type, std::move(name), amount, std::move(reason), std::move(placement)});
+}
+void Metricove::PushEventResourceSpend(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                       std::string placement) {
+    ResourceEvents::OnResource.Invoke({false, type, std::move(name), amount, std::move(reason), std::move(placement)});
 }

@@ -8,6 +8,7 @@ struct Overrides {
     std::string base = NetSettings::kDefaultGameOpsBaseUrl;
     std::string trustTime;
     std::string connectivity;
+    std::string ipEcho;
 };
 
 Overrides& Current() {
@@ -37,5 +38,12 @@ std::string NetSettings::ConnectivityCheckUrl() {
 }
 
 void NetSettings::SetConnectivityCheckUrl(std::string url) { Current().connectivity = std::move(url); }
+
+std::string NetSettings::IpEchoUrl() {
+    const auto& current = Current();
+    return current.ipEcho.empty() ? current.base + kIpEchoPath : current.ipEcho;
+}
+
+void NetSettings::SetIpEchoUrl(std::string url) { Current().ipEcho = std::move(url); }
 
 void NetSettings::Reset() { Current() = Overrides{}; }

@@ -13,6 +13,7 @@ class NetSettings {
     static constexpr const char* kDefaultGameOpsBaseUrl = "https://game-ops.tanglory.invalid";
     static constexpr const char* kHealthPath = "/api/v1/health";
     static constexpr const char* kConnectivityCheckPath = "/generate_204";
+    static constexpr const char* kIpEchoPath = "/ip";
 
     // The base every default below is made of; an empty value restores the build's default.
     static const std::string& GameOpsBaseUrl();
@@ -24,6 +25,10 @@ class NetSettings {
     // The connectivity check (answers 204 with an empty body): base + "/generate_204", unless set.
     static std::string ConnectivityCheckUrl();
     static void SetConnectivityCheckUrl(std::string url);
+    // The IP echo (answers the caller's public address as plain text): base + "/ip", unless set.
+    // The analytics layer asks it only over https.
+    static std::string IpEchoUrl();
+    static void SetIpEchoUrl(std::string url);
 
     // Back to the build's defaults (tests call it on tear-down).
     static void Reset();

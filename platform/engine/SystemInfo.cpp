@@ -63,6 +63,37 @@ int SystemInfo::systemMemorySize() {
     return 4096;
 }
 
+namespace {
+
+std::string SystemProcessorType() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) != 0) continue;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) break;
+        const auto begin = line.find_first_not_of(" \t", colon + 1);
+        if (begin != std::string::npos) return line.substr(begin);
+        break;
+    }
+    utsname info{};
+    if (uname(&info) != 0) return "unknown";
+    return info.machine;
+}
+
+}  // namespace
+
+std::string SystemInfo::processorType() {
+    auto* impl = detail::CurrentImpl();
+    if (impl && !impl->processorType.empty()) return impl->processorType;
+    static const std::string system = SystemProcessorType();
+    return system;
+}
+
+void SystemInfo::SetProcessorType(std::string type) {
+    if (auto* impl = detail::CurrentImpl()) impl->processorType = std::move(type);
+}
+
 int Screen::width() {
     auto* i = detail::CurrentImpl();
     return i ? i->screenSize.x : 1080;

@@ -1,6 +1,6 @@
 #pragma once
-// The device: its unique identifier (stable per data directory), model and
-// system, and the screen's size and safe area (settable for tests).
+// The device: its unique identifier (stable per data directory), model, system and
+// processor, and the screen's size and safe area (settable for tests).
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -14,6 +14,12 @@ class SystemInfo {
     static std::string deviceModel();
     static std::string operatingSystem();
     static int systemMemorySize();
+    // The processor's name as the system reports it ("model name" of /proc/cpuinfo, else the
+    // machine type), unless set for this engine. Without an engine: the system's answer.
+    static std::string processorType();
+    // Overrides processorType() for the current engine (tests, the host); "" restores the
+    // system's answer. Dropped with the engine.
+    static void SetProcessorType(std::string type);
 };
 
 class Screen {

@@ -25,6 +25,7 @@ struct State {
     bool down[3] = {false, false, false};
     bool up[3] = {false, false, false};
     Vector3 mouse{0, 0, 0};
+    Vector3 acceleration{0, 0, -1};
     // Where and when the last tap ended, for tap counts.
     Vector2 lastTapPosition{0, 0};
     double lastTapTime = -1;
@@ -219,6 +220,14 @@ void ApplyPending(float unscaledDeltaTime, double unscaledTime) {
 }
 
 }  // namespace
+
+Vector3 Input::acceleration() {
+    return S().acceleration;
+}
+
+void Input::SetAcceleration(Vector3 reading) {
+    S().acceleration = reading;
+}
 
 void Input::Reset() {
     S() = State{};

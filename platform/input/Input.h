@@ -39,6 +39,11 @@ class Input {
     static Vector3 mousePosition();
     static bool simulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool simulate);
+    // The device's accelerometer in units of g (a phone lying flat reads (0, 0, -1)). The
+    // headless device has no sensor: it reads what was last set, (0, 0, -1) after Reset. A set
+    // reading applies at once, not at the next frame: a sensor is sampled, not injected.
+    static Vector3 acceleration();
+    static void SetAcceleration(Vector3 reading);
 
     // Injection: applied at the start of the next frame, in order.
     static void TouchDown(int fingerId, Vector2 position);

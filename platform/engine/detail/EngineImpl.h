@@ -148,6 +148,8 @@ struct Engine::Impl {
     Rect safeArea{0, 0, 1080, 1920};
     float dpi = 440.f;
     std::string deviceId;
+    // Set by SetProcessorType; empty: the machine's own processor name.
+    std::string processorType;
 
     // Objects, in creation order; freed entries are null until compaction.
     std::vector<std::unique_ptr<GameObject>> objects;

@@ -28,6 +28,7 @@ const char* OperationOf(std::string_view path) {
     if (path == EmbeddedGameOpsService::kHealthPath) return EmbeddedGameOpsService::kHealthOperation;
     if (path == EmbeddedGameOpsService::kConnectivityCheckPath)
         return EmbeddedGameOpsService::kConnectivityCheckOperation;
+    if (path == EmbeddedGameOpsService::kIpEchoPath) return EmbeddedGameOpsService::kIpEchoOperation;
     return EmbeddedGameOpsService::kOtherOperation;
 }
 
@@ -63,6 +64,18 @@ std::string ErrorBody(const char* error, const char* code) {
 }
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kPlainText = "text/plain; charset=utf-8";
+
+// An address text as a server would print one: IPv4 or IPv6 characters only, so nothing a test
+// or the host passes can put a header, a line break or markup into the answer.
+bool IsAddressText(std::string_view text) {
+    if (text.empty() || text.size() > 45) return false;
+    for (char c : text) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex && c != '.' && c != ':') return false;
+    }
+    return true;
+}
 
 // A wait on the engine's real-time clock; without an engine, one trip around the queue.
 Task<> WaitRealSeconds(double seconds) {
@@ -96,6 +109,7 @@ struct EmbeddedGameOpsService::Impl {
     bool offline = false;
     TimeSpan timeOffset;
     std::optional<std::string> timestampText;
+    std::string clientAddress = kDefaultClientAddress;
     std::map<std::string, FixedAnswer, std::less<>> answers;
     std::deque<ServedRequest> requests;
     std::map<std::string, int, std::less<>> counts;
@@ -124,7 +138,8 @@ struct EmbeddedGameOpsService::Impl {
         if (auto fixed = answers.find(path); fixed != answers.end())
             return Answer(fixed->second.status, fixed->second.body, fixed->second.contentType, withBody);
         const bool health = path == kHealthPath;
-        if (!health && path != kConnectivityCheckPath)
+        const bool ipEcho = path == kIpEchoPath;
+        if (!health && !ipEcho && path != kConnectivityCheckPath)
             return Answer(404, ErrorBody("not found", "NotFound"), kJson, withBody);
         if (method != "GET" && method != "HEAD") {
             HttpResponse response =
@@ -132,6 +147,7 @@ struct EmbeddedGameOpsService::Impl {
             response.headers.emplace_back("Allow", "GET, HEAD");
             return response;
         }
+        if (ipEcho) return Answer(200, clientAddress, kPlainText, withBody);
         if (!health) return Answer(204, "", "", false);
         OrderedJson body = OrderedJson::object();
         body["status"] = "ok";
@@ -202,6 +218,15 @@ void EmbeddedGameOpsService::SetTimeOffset(TimeSpan offset) {
 
 void EmbeddedGameOpsService::SetTimestampText(std::optional<std::string> text) {
     impl_->timestampText = std::move(text);
+}
+
+void EmbeddedGameOpsService::SetClientAddress(std::string address) {
+    if (!IsAddressText(address)) throw ArgumentException("not an IP address text: '" + address + "'");
+    impl_->clientAddress = std::move(address);
+}
+
+const std::string& EmbeddedGameOpsService::ClientAddress() const {
+    return impl_->clientAddress;
 }
 
 void EmbeddedGameOpsService::SetAnswer(std::string path, int32_t status, std::string body,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ServiceTestSupport.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/json/Json.h"
 #include "platform/net/Http.h"
 #include "platform/net/InProcessHttp.h"
@@ -138,6 +139,45 @@ TEST_F(GameOpsServiceTest, ScriptedFailuresBodiesAndTimestamps) {
         server().SetOffline(false);
         EXPECT_EQ(Fetch(kHealth).status, 200);
     }
+}
+
+TEST_F(GameOpsServiceTest, TheIpEchoAnswersTheClientAddressAsPlainText) {
+    const std::string ipEcho = kBase + EmbeddedGameOpsService::kIpEchoPath;
+    auto contentType = [](const HttpResponse& response) {
+        for (const auto& [name, value] : response.headers)
+            if (name == "Content-Type") return value;
+        return std::string();
+    };
+
+    EXPECT_EQ(server().ClientAddress(), "127.0.0.1");  // puts the server in place
+    HttpResponse answer = Fetch(ipEcho);
+    EXPECT_EQ(answer.result, HttpResult::Success);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "127.0.0.1");
+    EXPECT_EQ(contentType(answer), "text/plain; charset=utf-8");
+
+    server().SetClientAddress("2001:db8::7");
+    EXPECT_EQ(Fetch(ipEcho + "?format=text").body, "2001:db8::7");
+    HttpResponse head = Fetch(ipEcho, "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.body, "");
+    EXPECT_EQ(Fetch(ipEcho, "POST").status, 405);
+
+    // Only an address text is taken: nothing the host passes can shape the answer.
+    for (const char* bad : {"", "10.0.0.1\r\nX-Injected: 1", "<b>1.2.3.4</b>", "localhost"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(server().SetClientAddress(bad), ArgumentException);
+    }
+    EXPECT_EQ(server().ClientAddress(), "2001:db8::7");
+
+    // Scriptable by its own operation name, leaving the other paths alone.
+    server().Script().FailNext("echo down", EmbeddedGameOpsService::kIpEchoOperation);
+    EXPECT_EQ(Fetch(kHealth).status, 200);
+    HttpResponse failed = Fetch(ipEcho);
+    EXPECT_EQ(failed.result, HttpResult::ConnectionError);
+    EXPECT_EQ(failed.error, "echo down");
+    EXPECT_EQ(Fetch(ipEcho).body, "2001:db8::7");
+    EXPECT_EQ(server().RequestCount(EmbeddedGameOpsService::kIpEchoPath), 6);
 }
 
 TEST_F(GameOpsServiceTest, OfflineRequestsReachNothingAndLeaveTheScriptAlone) {
