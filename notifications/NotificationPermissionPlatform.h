@@ -21,6 +21,11 @@ class NotificationPermissionPlatform {
     // answer while the state is not determined (nobody is there to answer a dialog).
     static platform::Routine RequestNative(std::function<void(NativeRequestResult)> callback);
 
+    // Checks the permission once per frame, for at most timeoutSeconds of the engine's unscaled
+    // clock, then calls back once with whether it was granted (at once when it already is). A
+    // time-out that is not a positive number checks once. Never asks the system itself.
+    static platform::Routine WaitUntilGranted(float timeoutSeconds, std::function<void(bool)> callback);
+
     // Requests made in this process, for tests.
     static int32_t RequestCount() { return requestCount_; }
 

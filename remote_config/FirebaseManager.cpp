@@ -398,15 +398,11 @@ void FirebaseManager::SubscribeMessaging() {
 platform::Routine FirebaseManager::SubscribeWhenGranted() {
     if (_waitingForPermission) co_return;
     _waitingForPermission = true;
-    // The permission service answers at once in this build; the wait still has its bound.
-    const double end = platform::Time::realtimeSinceStartupAsDouble() + 5.0;
-    platform::WaitUntil settled{[end] {
-        return NotificationPermissionPlatform::GetState() == NativePermissionState::Granted ||
-               platform::Time::realtimeSinceStartupAsDouble() >= end;
-    }};
-    co_await settled;
+    bool granted = false;
+    std::function<void(bool)> onAnswer = [&granted](bool answer) { granted = answer; };
+    co_await NotificationPermissionPlatform::WaitUntilGranted(5.0f, std::move(onAnswer));
     _waitingForPermission = false;
-    if (NotificationPermissionPlatform::GetState() == NativePermissionState::Granted) SubscribeMessaging();
+    if (granted) SubscribeMessaging();
 }
 
 void FirebaseManager::OnTokenReceived(const std::string&) {

@@ -65,8 +65,8 @@ class FirebaseManager : public CV_Singleton<FirebaseManager> {
     // same name replaces the earlier one); otherwise sent.
     static void SetUserProperty(std::string_view name, std::string_view value);
 
-    // Raised with the value of every "user_lapse" actually sent, for the welcome-back
-    // diagnostics record (not wired here: that record lives with the returning-player feature).
+    // Raised with the value of every "user_lapse" actually sent; the boot hands it to the
+    // welcome-back diagnostics trail.
     static inline platform::Event<const std::string&> OnUserLapsePropertySent;
     // Set by the analytics layer: refreshes its "user_lapse" user property at readiness. Empty
     // (no analytics layer yet): nothing is refreshed. Never creates the layer.

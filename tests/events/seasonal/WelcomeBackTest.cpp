@@ -1,0 +1,143 @@
+// The returning-player values the analytics layer reads: the "user_lapse" text, the clock it is
+// read at, and the diagnostic trail of what was sent.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "events/seasonal/WelcomeBackDiagnostics.h"
+#include "events/seasonal/WelcomeBackRules.h"
+#include "events/seasonal/WelcomeBackService.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DateTimeOffset.h"
+#include "platform/time/DeviceClock.h"
+#include "player_data/record/GameData.h"
+#include "support/RemoteTable.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kMidnight = 20'600 * kDay;  // 00:00:00 UTC
+
+WelcomeBackState Cycle(std::string cycleId, WelcomeBackTier tier, int32_t claimed, int64_t lastClaimUtc) {
+    WelcomeBackState state;
+    state.lapseDays = 5;
+    state.cycleId = std::move(cycleId);
+    state.tier = tier;
+    state.claimedSteps = claimed;
+    state.lastClaimUtc = lastClaimUtc;
+    return state;
+}
+
+TEST(WelcomeBackRulesTest, TheLapseValueNamesTheDaysTheStepAndWhetherItWasClaimedToday) {
+    using T = WelcomeBackTier;
+    const int64_t noon = kMidnight + kDay / 2;
+    struct Case {
+        const char* what;
+        WelcomeBackState state;
+        int64_t now;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"claimed today", Cycle("c1", T::Long, 2, kMidnight + 60), noon, "5_2_1"},
+        {"claimed yesterday, steps left", Cycle("c1", T::Long, 1, kMidnight - 60), noon, "5_2_0"},
+        {"a new cycle", Cycle("c1", T::Long, 0, 0), noon, "5_1_0"},
+        {"nothing claimed yet though the last claim is today", Cycle("c1", T::Long, 0, noon), noon, "5_1_0"},
+        {"long tier all claimed", Cycle("c1", T::Long, 3, kMidnight - kDay), noon, "5_0_0"},
+        {"short tier all claimed", Cycle("c1", T::Short, 1, kMidnight - kDay), noon, "5_0_0"},
+        {"short tier claimed today", Cycle("c1", T::Short, 1, noon - 1), noon, "5_1_1"},
+        {"no cycle id", Cycle("", T::Long, 1, noon), noon, "5_0_0"},
+        {"tier none", Cycle("c1", T::None, 1, noon), noon, "5_0_0"},
+        {"tier none, nothing claimed", Cycle("c1", T::None, 0, 0), noon, "5_0_0"},
+        {"the last second of the claim's UTC day", Cycle("c1", T::Long, 1, kMidnight), kMidnight + kDay - 1,
+         "5_1_1"},
+        {"the first second of the next UTC day", Cycle("c1", T::Long, 1, kMidnight + kDay - 1), kMidnight + kDay,
+         "5_2_0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WelcomeBackRules::LapseValue(c.state, c.now), c.value) << c.what;
+
+    WelcomeBackState longLapse = Cycle("c1", T::Long, 0, 0);
+    longLapse.lapseDays = 1234567;
+    EXPECT_EQ(WelcomeBackRules::LapseValue(longLapse, noon), "1234567_1_0") << "no grouping marks";
+    EXPECT_EQ(WelcomeBackRules::StepCount(T::Long), 3);
+    EXPECT_EQ(WelcomeBackRules::StepCount(T::Short), 1);
+    EXPECT_EQ(WelcomeBackRules::StepCount(T::None), 1);
+}
+
+// An engine with a store, a player record, and device clocks that stand still.
+class WelcomeBackClockTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(kMidnight + 100));
+        platform::DeviceClock::SetTickCount64(1'000'000);
+        engine = test::EngineWithTable(data.path(), resources.path(), "");
+        GameData::Install(GameData::CreateGameData());
+        WelcomeBackDiagnostics::Clear();
+    }
+    void TearDown() override {
+        WelcomeBackDiagnostics::Clear();
+        GameData::Install(nullptr);
+        engine.reset();
+        platform::DeviceClock::Reset();
+    }
+    void TrustedAt(int64_t unixSeconds) {
+        TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset::FromUnixTimeSeconds(unixSeconds));
+        ASSERT_TRUE(TrustTimeProvider::Instance()->IsTrusted());
+    }
+
+    test::TempDir data;
+    test::TempDir resources;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(WelcomeBackClockTest, NowIsTheDeviceClockUntilTimeIsTrustedThenTheTrustedTime) {
+    EXPECT_EQ(WelcomeBackService::Now(), kMidnight + 100);
+    EXPECT_FALSE(TrustTimeProvider::Exists()) << "reading the time made no provider";
+
+    TrustTimeProvider::Instance();
+    EXPECT_EQ(WelcomeBackService::Now(), kMidnight + 100) << "a provider still waiting for its server";
+
+    TrustedAt(kMidnight + 5 * kDay);
+    EXPECT_EQ(WelcomeBackService::Now(), kMidnight + 5 * kDay);
+    platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(kMidnight - 10 * kDay));
+    EXPECT_EQ(WelcomeBackService::Now(), kMidnight + 5 * kDay) << "the device clock no longer counts";
+}
+
+TEST_F(WelcomeBackClockTest, EachSentValueIsRecordedWithBothClocksAndTheStateInABoundedTrail) {
+    GameData::Instance()->WelcomeBack().lapseDays = 4;
+    GameData::Instance()->WelcomeBack().cycleId = "wb-7";
+    WelcomeBackDiagnostics::RecordPropertySet("4_1_0");
+    ASSERT_EQ(WelcomeBackDiagnostics::Records().size(), 1u);
+    const WelcomeBackDiagnosticRecord first = WelcomeBackDiagnostics::Records().front();
+    EXPECT_EQ(first.value, "4_1_0");
+    EXPECT_EQ(first.deviceUtc, kMidnight + 100);
+    EXPECT_EQ(first.trustedUtc, kMidnight + 100);
+    EXPECT_FALSE(first.timeTrusted);
+    EXPECT_NE(first.stateSnapshot.find("\"lapseDays\":4"), std::string::npos) << first.stateSnapshot;
+    EXPECT_NE(first.stateSnapshot.find("\"cycleId\":\"wb-7\""), std::string::npos) << first.stateSnapshot;
+
+    TrustedAt(kMidnight + kDay);
+    GameData::Install(nullptr);
+    WelcomeBackDiagnostics::RecordPropertySet("4_0_0");
+    const WelcomeBackDiagnosticRecord& second = WelcomeBackDiagnostics::Records().back();
+    EXPECT_TRUE(second.timeTrusted);
+    EXPECT_EQ(second.deviceUtc, kMidnight + 100);
+    EXPECT_EQ(second.trustedUtc, kMidnight + kDay);
+    EXPECT_FALSE(second.stateSnapshot.empty()) << "a record without a player record says so";
+
+    for (size_t i = 0; i < WelcomeBackDiagnostics::kKeep; ++i)
+        WelcomeBackDiagnostics::RecordPropertySet("v" + std::to_string(i));
+    ASSERT_EQ(WelcomeBackDiagnostics::Records().size(), WelcomeBackDiagnostics::kKeep);
+    EXPECT_EQ(WelcomeBackDiagnostics::Records().front().value, "v0") << "the oldest went first";
+    EXPECT_EQ(WelcomeBackDiagnostics::Records().back().value,
+              "v" + std::to_string(WelcomeBackDiagnostics::kKeep - 1));
+
+    engine.reset();
+    EXPECT_TRUE(WelcomeBackDiagnostics::Records().empty()) << "the trail belongs to one run";
+}
+
+}  // namespace
