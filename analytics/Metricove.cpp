@@ -5,12 +5,18 @@
 #include <string>
 #include <utility>
 
+#include "analytics/FirstSessionClickTracking.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/text/NumberFormat.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
+#include "remote_config/SDKManager.h"
 
 // ---------------------------------------------------------------- record
 
@@ -288,4 +294,107 @@ void Metricove::LogECPM() {
     log += "First 3 Inter: " + text(data.GetECPMInter(3)) + "\n";
     log += "First 5 Inter: " + text(data.GetECPMInter(5)) + "\n";
     platform::Debug::Log(log);
+}
+
+// ---------------------------------------------------------------- the component
+
+namespace {
+
+constexpr float kInclineDelaySeconds = 30.0f;
+// The properties also go before every event, so a backend that never turns ready costs nothing
+// here once this bound has passed; the wait only stops being stepped.
+constexpr float kReadyWaitSeconds = 600.0f;
+
+// The tilt readings of this run: zero until read.
+struct Balance {
+    glm::vec3 init{0, 0, 0};
+    glm::vec3 change{0, 0, 0};
+};
+
+Balance& RunBalance() {
+    static Balance balance;
+    return balance;
+}
+
+void ForgetBalance() {
+    RunBalance() = Balance{};
+}
+
+void RefreshAllProperties() {
+    Metricove::SetUserProperty();
+}
+void RefreshLapseProperty() {
+    Metricove::RefreshWelcomeBackUserProperty();
+}
+
+template <class Hook>
+bool IsOurs(const Hook& hook, void (*ours)()) {
+    auto* target = hook.template target<void (*)()>();
+    return target && *target == ours;
+}
+
+platform::Routine RefreshWhenReady() {
+    double waited = 0;
+    platform::WaitUntil ready{[&waited] {
+        waited += platform::Time::unscaledDeltaTime();
+        return FirebaseManager::IsReady() || waited >= kReadyWaitSeconds;
+    }};
+    co_await ready;
+    if (FirebaseManager::IsReady()) {
+        Metricove::SetUserProperty();
+    } else {
+        platform::Debug::Log("[Metricove] The analytics backend is not ready; the user properties go with the first event.");
+    }
+}
+
+platform::Routine SendInclineLater() {
+    co_await platform::WaitForSeconds{kInclineDelaySeconds};
+    RunBalance().change = platform::Input::acceleration();
+    Metricove::PushEventInclineTracking();
+}
+
+platform::Routine ReadInclineAtEndOfFrame(Metricove* host) {
+    co_await platform::WaitForEndOfFrame{};
+    RunBalance().init = platform::Input::acceleration();
+    host->StartCoroutine(SendInclineLater());
+}
+
+}  // namespace
+
+void Metricove::PushEventInclineTracking() {
+    const Balance& balance = RunBalance();
+    SDKManager::AddTrackingEvent("incline_tracking", TrackingParameters{{"balance_init", FormatVector(balance.init)},
+                                                                        {"balance_change", FormatVector(balance.change)}});
+}
+
+void Metricove::Awake() {
+    // The first component is the run's instance: one found in a scene claims it as one created
+    // on demand would.
+    if (!instance_) instance_ = this;
+    platform::Object::DontDestroyOnLoad(&gameObject());
+    static const bool watching = [] {
+        platform::Engine::destroyed().Add(&ForgetBalance);
+        return true;
+    }();
+    (void)watching;
+    EnsureDataReady();
+    SDKManager::RefreshUserProperties = &RefreshAllProperties;
+    FirebaseManager::RefreshUserLapseProperty = &RefreshLapseProperty;
+}
+
+void Metricove::Start() {
+    StartCoroutine(RefreshWhenReady());
+    StartCoroutine(ReadInclineAtEndOfFrame(this));
+}
+
+void Metricove::Update() {
+    FirstSessionClickTracking::Tick();
+}
+
+void Metricove::OnDestroy() {
+    // Someone else may have installed their own since; theirs stays.
+    if (IsOurs(SDKManager::RefreshUserProperties, &RefreshAllProperties)) SDKManager::RefreshUserProperties = nullptr;
+    if (IsOurs(FirebaseManager::RefreshUserLapseProperty, &RefreshLapseProperty))
+        FirebaseManager::RefreshUserLapseProperty = nullptr;
+    CV_Singleton<Metricove>::OnDestroy();
 }

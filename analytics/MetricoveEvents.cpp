@@ -1,56 +1,21 @@
-// The level and feature events of the analytics layer.
-#include <charconv>
-#include <exception>
+// The level, economy and purchase events of the analytics layer. Each sender builds its
+// parameters in the order the event sends them and hands them to SDKManager::AddTrackingEvent,
+// which refreshes the user properties and holds the event until the backend is ready.
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
-#include <set>
+#include <limits>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "analytics/Metricove.h"
+#include "analytics/MetricoveParam.h"
 #include "analytics/SessionPlayData.h"
+#include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"
-#include "platform/engine/Debug.h"
-#include "platform/services/Services.h"
 #include "platform/text/Decimal.h"
 #include "player_data/record/GameData.h"
-
-using platform::AnalyticsParameter;
-
-namespace {
-
-// What the backend answers an event sent before its dependency check passed, word for word.
-constexpr const char* kNotReady = "LogEvent: the analytics backend is not ready (dependency check not passed)";
-
-void ReportNotSent(const char* name, const char* why) {
-    // Until the backend has started, every event of a level fails the same way: the first
-    // failure of a kind is a warning, the repeats are plain log lines.
-    static std::set<std::string> warned;
-    const std::string line = std::string("[Metricove] ") + name + " not sent: " + why;
-    if (warned.insert(name).second)
-        platform::Debug::LogWarning(line);
-    else
-        platform::Debug::Log(line);
-}
-
-void Send(const char* name, const std::vector<AnalyticsParameter>& parameters) {
-    // A day on which an event goes out is an active day (the ad pacing rules read the count).
-    Metricove::Data().CheckActiveDay();
-    platform::IAnalyticsService& analytics = platform::Services::Analytics();
-    // The backend refuses every event until it is ready; asking first spares a thrown and caught
-    // exception per event (the level's progress events come while it starts). Nothing is kept
-    // either way and the same line is logged.
-    if (!analytics.IsReady()) {
-        ReportNotSent(name, kNotReady);
-        return;
-    }
-    try {
-        analytics.LogEvent(name, parameters);
-    } catch (const std::exception& e) {
-        ReportNotSent(name, e.what());
-    }
-}
-
-}  // namespace
+#include "remote_config/SDKManager.h"
 
 const char* PlayTypeName(PlayType type) {
     switch (type) {
@@ -66,6 +31,43 @@ const char* PlayTypeName(PlayType type) {
             return "token_collection";
     }
     return "home";
+}
+
+const char* IAPPlacementName(IAPPlacement placement) {
+    static constexpr const char* Names[] = {
+        "none",         "home_icon_pack", "home_shop",       "home_icon",          "shop",
+        "home_auto_popup", "ingame_coin_display", "trigger_screen", "ingame_icon", "banner_btn_x",
+        "revive_banner", "home_popup",    "out_of_coin_home", "out_of_coin_ingame", "reach_level",
+        "ingame_popup", "home_coin_display", "more_offer",
+    };
+    const auto index = static_cast<size_t>(placement);
+    return index < std::size(Names) ? Names[index] : "none";
+}
+
+const char* IAPShowTypeName(IAPShowType type) {
+    switch (type) {
+        case IAPShowType::shop:
+            return "shop";
+        case IAPShowType::multiple_pack:
+            return "multiple_pack";
+        case IAPShowType::pack:
+            return "pack";
+    }
+    return "shop";
+}
+
+const char* ResourceEarnPlacementName(ResourceEarnPlacement placement) {
+    static constexpr const char* Names[] = {
+        "shop_screen",       "revive_screen",     "home_screen",       "coin_shower1",
+        "coin_shower2",      "coin_shower3",      "coin_shower4",      "coin_shower5",
+        "coin_shower6",      "hard_lv_kit1",      "hard_lv_kit2",      "hard_lv_kit3",
+        "hard_lv_kit4",      "superhard_lv_kit1", "superhard_lv_kit2", "superhard_lv_kit3",
+        "superhard_lv_kit4", "buy_chess",         "card_mission_end_season", "card_mission_home",
+        "more_booster",      "BeginnerBundle",    "SmallBundle",       "MediumBundle",
+        "LargeBundle",       "RoyalBundle",       "chain_offer",       "none",
+    };
+    const auto index = static_cast<size_t>(placement);
+    return index < std::size(Names) ? Names[index] : "none";
 }
 
 namespace {
@@ -94,183 +96,231 @@ const char* LoseName(LoseType type) {
     return "other";
 }
 
+const char* ResourceTypeName(ResourceType type) {
+    switch (type) {
+        case ResourceType::currency:
+            return "currency";
+        case ResourceType::item:
+            return "item";
+        case ResourceType::booster:
+            return "booster";
+    }
+    return "currency";
+}
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// Pieces cleared so far; the difference of two counts must not wrap on nonsense input.
+int32_t Cleared(int32_t totalPieces, int32_t piecesLeft) {
+    return ClampToInt32(static_cast<int64_t>(totalPieces) - piecesLeft);
+}
+
 // The level id played when the level number is past the catalogue (a looped level), else 0.
 int32_t LoopBy(const MetricoveData& data) {
     const GeneralConfig* config = GameData::InstanceGC();
     return config && data.CurrentLevel > config->TotalLevel() ? data.RealLevel : 0;
 }
 
-void AddBoosterBalances(std::vector<AnalyticsParameter>& parameters) {
+void AddBoosterBalanceParams(MetricoveParam& param) {
     GameData* record = GameData::Instance();
-    parameters.emplace_back("balance_add_hole", record ? record->GetCount(BoosterType::AddSlot) : 0);
-    parameters.emplace_back("balance_magic_box", record ? record->GetCount(BoosterType::MagicBox) : 0);
-    parameters.emplace_back("balance_clean", record ? record->GetCount(BoosterType::Clean) : 0);
+    param.AddParam("balance_add_hole", record ? record->GetCount(BoosterType::AddSlot) : 0)
+        .AddParam("balance_magic_box", record ? record->GetCount(BoosterType::MagicBox) : 0)
+        .AddParam("balance_clean", record ? record->GetCount(BoosterType::Clean) : 0);
 }
 
-double Milliseconds(float seconds) {
-    return static_cast<double>(seconds * 1000.f);
+float Milliseconds(float seconds) {
+    return seconds * 1000.f;
 }
 
-}  // namespace
-
-const char* IAPPlacementName(IAPPlacement placement) {
-    static constexpr const char* Names[] = {
-        "none",         "home_icon_pack", "home_shop",       "home_icon",          "shop",
-        "home_auto_popup", "ingame_coin_display", "trigger_screen", "ingame_icon", "banner_btn_x",
-        "revive_banner", "home_popup",    "out_of_coin_home", "out_of_coin_ingame", "reach_level",
-        "ingame_popup", "home_coin_display", "more_offer",
-    };
-    const auto index = static_cast<size_t>(placement);
-    return index < std::size(Names) ? Names[index] : "none";
+// "level", "loop_by", "play_type", "play_index", "lose_index" of a normal level.
+MetricoveParam LevelBase(MetricoveData& data) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("level", data.CurrentLevel)
+        .AddParam("loop_by", LoopBy(data))
+        .AddParam("play_type", PlayTypeName(data.PlayType))
+        .AddParam("play_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play))
+        .AddParam("lose_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose));
+    return param;
 }
 
-namespace {
-
-}  // namespace
-
-const char* IAPShowTypeName(IAPShowType type) {
-    switch (type) {
-        case IAPShowType::shop:
-            return "shop";
-        case IAPShowType::multiple_pack:
-            return "multiple_pack";
-        case IAPShowType::pack:
-            return "pack";
-    }
-    return "shop";
+// The same five of a Nightmare level: every attempt there is a first one.
+MetricoveParam NightmareBase(const NightmareLevelInfo& info) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("level", info.Level)
+        .AddParam("loop_by", info.LoopBy)
+        .AddParam("play_type", Metricove::NightmarePlayType)
+        .AddParam("play_index", 1)
+        .AddParam("lose_index", 0);
+    return param;
 }
 
-const char* ResourceEarnPlacementName(ResourceEarnPlacement placement) {
-    static constexpr const char* Names[] = {
-        "shop_screen",       "revive_screen",     "home_screen",       "coin_shower1",
-        "coin_shower2",      "coin_shower3",      "coin_shower4",      "coin_shower5",
-        "coin_shower6",      "hard_lv_kit1",      "hard_lv_kit2",      "hard_lv_kit3",
-        "hard_lv_kit4",      "superhard_lv_kit1", "superhard_lv_kit2", "superhard_lv_kit3",
-        "superhard_lv_kit4", "buy_chess",         "card_mission_end_season", "card_mission_home",
-        "more_booster",      "BeginnerBundle",    "SmallBundle",       "MediumBundle",
-        "LargeBundle",       "RoyalBundle",       "chain_offer",       "none",
-    };
-    const auto index = static_cast<size_t>(placement);
-    return index < std::size(Names) ? Names[index] : "none";
+void AddBoosterUses(MetricoveParam& param, const SessionPlayData& session) {
+    param.AddParam("booster_add_box", session.BoosterAddBox)
+        .AddParam("booster_clean", session.BoosterClean)
+        .AddParam("booster_magic_box", session.BoosterMagicBox)
+        .AddParam("booster_add_hole", session.BoosterAddHole);
 }
 
-void Metricove::PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
-                                     const std::string& currency) {
-    MetricoveData& data = Data();
-    std::vector<AnalyticsParameter> parameters{
-        {"placement", IAPPlacementName(data.IAPPlacement)},
-        {"show_type", IAPShowTypeName(data.IAPShowType)},
-        {"pack_name", packName},
-        {"price", price.ToDouble()},
-        {"currency", currency},
-    };
-    AddBoosterBalances(parameters);
-    Send("iap_purchase", parameters);
-}
-
-void Metricove::PushEventLevelStart() {
-    MetricoveData& data = Data();
-    std::vector<AnalyticsParameter> parameters{
-        {"level", data.CurrentLevel},
-        {"loop_by", LoopBy(data)},
-        {"play_type", PlayTypeName(data.PlayType)},
-        {"play_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play)},
-        {"lose_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose)},
-    };
-    AddBoosterBalances(parameters);
-    Send("level_start", parameters);
-}
-
-void Metricove::PushEventLevelProgress(int32_t totalPieces, int32_t piecesLeft) {
+// One "level_progress" per milestone newly reached, all with the interval counters as they stood;
+// the counters start again once a batch went out.
+void SendLevelProgress(int32_t totalPieces, int32_t piecesLeft, int32_t loopBy, int32_t playIndex, int32_t loseIndex,
+                       bool nightmare) {
     SessionPlayData& session = SessionPlayData::Current();
     const LevelProgressBatch batch = session.CreateLevelProgressBatch(totalPieces, piecesLeft);
     if (!batch.HasEvents()) return;
+    for (int32_t milestone : batch.Milestones()) {
+        MetricoveParam param = MetricoveParam::Create();
+        param.AddParam("loop_by", loopBy)
+            .AddParam("play_index", playIndex)
+            .AddParam("lose_index", loseIndex)
+            .AddParam("play_duration", Milliseconds(batch.PlayDuration()))
+            .AddParam("level_progress", milestone)
+            .AddParam("booster_count", batch.BoosterCount())
+            .AddParam("revive_used", batch.ReviveUsed());
+        if (nightmare) param.AddParam("play_type", Metricove::NightmarePlayType);
+        SDKManager::AddTrackingEvent("level_progress", param.Parameters());
+    }
+    session.ResetLevelProgressIntervalCounters();
+}
+
+// Percent of the running level's pieces cleared, in whole numbers; 0 with no level or no pieces.
+int32_t RunningLevelProgress() {
+    const GameManager* manager = GameManager::Instance();
+    if (!manager || manager->initialRuviCount <= 0) return 0;
+    const int64_t cleared = static_cast<int64_t>(manager->initialRuviCount) - manager->countRuviRemain;
+    // A count out of step (more left than there were) reads as no progress, never a negative one.
+    return static_cast<int32_t>(std::clamp<int64_t>(cleared * 100 / manager->initialRuviCount, 0, 100));
+}
+
+MetricoveParam ResourceParams(ResourceType type, std::string name, int32_t amount, std::string reason,
+                              std::string placement) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("resource_type", ResourceTypeName(type))
+        .AddParam("resource_name", std::move(name))
+        .AddParam("resource_amount", amount)
+        .AddParam("reason", std::move(reason))
+        .AddParam("placement", std::move(placement));
+    return param;
+}
+
+}  // namespace
+
+void Metricove::PushEventLevelStart() {
     MetricoveData& data = Data();
-    const int32_t loopBy = LoopBy(data);
+    MetricoveParam param = LevelBase(data);
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("level_start", param.Parameters());
+}
+
+void Metricove::PushEventLevelProgress(int32_t totalPieces, int32_t piecesLeft) {
+    MetricoveData& data = Data();
     const int32_t playIndex = data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play);
     // The first tap has already counted this attempt as a loss.
     const int32_t loseIndex = data.GetLevelProgressLoseIndex(data.CurrentLevel);
-    for (int32_t milestone : batch.Milestones()) {
-        Send("level_progress", {{"loop_by", loopBy},
-                                {"play_index", playIndex},
-                                {"lose_index", loseIndex},
-                                {"play_duration", Milliseconds(batch.PlayDuration())},
-                                {"level_progress", milestone},
-                                {"booster_count", batch.BoosterCount()},
-                                {"revive_used", batch.ReviveUsed()}});
-    }
-    session.ResetLevelProgressIntervalCounters();
+    SendLevelProgress(totalPieces, piecesLeft, LoopBy(data), playIndex, loseIndex, false);
 }
 
 void Metricove::PushEventLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType) {
     MetricoveData& data = Data();
     const SessionPlayData& session = SessionPlayData::Current();
-    std::vector<AnalyticsParameter> parameters{
-        {"level", data.CurrentLevel},
-        {"loop_by", LoopBy(data)},
-        {"play_type", PlayTypeName(data.PlayType)},
-        {"play_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::play)},
-        {"lose_index", data.GetLevelDataCountResult(data.CurrentLevel, PlayResult::lose)},
-        {"play_duration", Milliseconds(session.PlayDuration)},
-        {"total_piece", totalPieces},
-        {"cleared_piece", static_cast<int64_t>(totalPieces) - piecesLeft},
-        {"result", ResultName(result)},
-        {"lose_by", LoseName(loseType)},
-        {"booster_add_box", session.BoosterAddBox},
-        {"booster_clean", session.BoosterClean},
-        {"booster_magic_box", session.BoosterMagicBox},
-        {"booster_add_hole", session.BoosterAddHole},
-        {"revive_used", session.ReviveUsed},
-        {"hold_piece_count", session.HoldPieceCount},
-        {"similar_color_count", SessionPlayData::FormatSimilarColorCounts(session.SimilarColorCounts)},
-    };
-    AddBoosterBalances(parameters);
-    Send("level_end", parameters);
+    MetricoveParam param = LevelBase(data);
+    param.AddParam("play_duration", Milliseconds(session.PlayDuration))
+        .AddParam("total_piece", totalPieces)
+        .AddParam("cleared_piece", Cleared(totalPieces, piecesLeft))
+        .AddParam("result", ResultName(result))
+        .AddParam("lose_by", LoseName(loseType));
+    AddBoosterUses(param, session);
+    param.AddParam("revive_used", session.ReviveUsed)
+        .AddParam("hold_piece_count", session.HoldPieceCount)
+        .AddParam("similar_color_count", SessionPlayData::FormatSimilarColorCounts(session.SimilarColorCounts));
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("level_end", param.Parameters());
 }
 
-void Metricove::PushFeatureStep(FeatureType type, const std::string& stage, int32_t step,
-                                std::optional<FeatureStepOverride> stepOverride) {
-    FeatureData* feature = Data().GetFeatureData(type);
-    int32_t participation = 1;
-    if (feature) {
-        int32_t parsed = 0;
-        const char* end = stage.data() + stage.size();
-        if (auto [ptr, ec] = std::from_chars(stage.data(), end, parsed); ec == std::errc{} && ptr == end)
-            feature->Stage = parsed;
-        participation = feature->ParticipationIndex;
-    }
-    Send("feature_step", {{"name", FeatureName(type)},
-                          {"participation_index", participation},
-                          {"stage", stage},
-                          {"time_taken", stepOverride ? stepOverride->TimeTakenOverride.value_or(0) : 0},
-                          {"step", step}});
+void Metricove::PushEventNightmareLevelStart(const NightmareLevelInfo& info) {
+    EnsureDataReady();
+    MetricoveParam param = NightmareBase(info);
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("level_start", param.Parameters());
 }
 
-void Metricove::PushFeatureStage(FeatureType type, std::optional<FeatureStageOverride> stageOverride) {
-    const FeatureData* feature = Data().GetFeatureData(type);
-    Send("feature_stage", {{"name", FeatureName(type)},
-                           {"participation_index", feature ? feature->ParticipationIndex : 1},
-                           {"stage", std::to_string(feature ? feature->Stage : 1)},
-                           {"time_taken", stageOverride ? stageOverride->TimeTakenOverride.value_or(0) : 0}});
+void Metricove::PushEventNightmareLevelProgress(const NightmareLevelInfo& info, int32_t totalPieces,
+                                                int32_t piecesLeft) {
+    EnsureDataReady();
+    SendLevelProgress(totalPieces, piecesLeft, info.LoopBy, 1, 0, true);
 }
 
-const char* Metricove::FeatureName(FeatureType type) {
-    static const char* const names[FeatureTypeCount] = {
-        "daily_reward", "key_collection", "master_pass", "chain_offer", "halloween_pinata", "thanksgiving",
-        "christmas_winter_trinkets", "streak_assist_1", "streak_assist_2", "save_progress", "delete_data",
-        "win_streak", "gift_code", "party_duties", "birthday_box", "card_rush", "card_album", "summer_pass",
-        "stamp_card", "halloween_pass", "chest_drop", "notification", "survey_popup", "welcome_back",
-        "nightmare_event", "leaderboard_nightmare", "pick_your_poison", "swamp_quest"};
-    const int32_t index = static_cast<int32_t>(type);
-    return index >= 0 && index < FeatureTypeCount ? names[index] : "unknown";
+void Metricove::PushEventNightmareLevelExit(const NightmareLevelInfo& info, int32_t totalPieces, int32_t piecesLeft) {
+    EnsureDataReady();
+    const SessionPlayData& session = SessionPlayData::Current();
+    MetricoveParam param = NightmareBase(info);
+    param.AddParam("exit_index", session.ExitIndex)
+        .AddParam("play_duration", Milliseconds(session.PlayDuration))
+        .AddParam("total_piece", totalPieces)
+        .AddParam("cleared_piece", Cleared(totalPieces, piecesLeft));
+    AddBoosterUses(param, session);
+    param.AddParam("first_booster_piece", std::max(0, session.FirstBoosterPiece))
+        .AddParam("revive_used", session.ReviveUsed)
+        .AddParam("revive_used_piece", session.ReviveUsedPiece);
+    SDKManager::AddTrackingEvent("level_exit", param.Parameters());
 }
 
-// Placeholders until the economy senders are rewritten: the events reach ResourceEvents' listeners.
+void Metricove::PushEventNightmareLevelEnd(const NightmareLevelInfo& info, int32_t totalPieces, int32_t piecesLeft,
+                                           ResultType result, LoseType loseType) {
+    EnsureDataReady();
+    const SessionPlayData& session = SessionPlayData::Current();
+    MetricoveParam param = NightmareBase(info);
+    param.AddParam("play_duration", Milliseconds(session.PlayDuration))
+        .AddParam("total_piece", totalPieces)
+        .AddParam("cleared_piece", Cleared(totalPieces, piecesLeft))
+        .AddParam("result", ResultName(result))
+        .AddParam("lose_by", LoseName(loseType));
+    AddBoosterUses(param, session);
+    param.AddParam("first_booster_piece", std::max(0, session.FirstBoosterPiece))
+        .AddParam("revive_used", session.ReviveUsed)
+        .AddParam("revive_used_piece", session.ReviveUsedPiece);
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("level_end", param.Parameters());
+}
+
 void Metricove::PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
                                       std::string placement) {
-    ResourceEvents::OnResource.Invoke({true, type, std::move(name), amount, std::move(reason), std::move(placement)});
+    // Only the event: ResourceEvents, which every grant path reports through, raises its own.
+    const MetricoveParam param = ResourceParams(type, std::move(name), amount, std::move(reason), std::move(placement));
+    SDKManager::AddTrackingEvent("resource_earn", param.Parameters());
 }
+
 void Metricove::PushEventResourceSpend(ResourceType type, std::string name, int32_t amount, std::string reason,
                                        std::string placement) {
-    ResourceEvents::OnResource.Invoke({false, type, std::move(name), amount, std::move(reason), std::move(placement)});
+    MetricoveParam param = ResourceParams(type, std::move(name), amount, std::move(reason), std::move(placement));
+    param.AddParam("level_progress", RunningLevelProgress());
+    SDKManager::AddTrackingEvent("resource_spend", param.Parameters());
+}
+
+void Metricove::PushEventOutOfCoinShow(const std::string& showType, int32_t cycleIndex, int32_t showIndex,
+                                       int32_t showTime) {
+    const MetricoveData& data = Data();
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("placement", IAPPlacementName(data.IAPPlacement))
+        .AddParam("show_type", showType)
+        .AddParam("cycle_index", cycleIndex)
+        .AddParam("show_index", showIndex)
+        .AddParam("time_pop_up", showTime);
+    SDKManager::AddTrackingEvent("show_out_of_coin", param.Parameters());
+}
+
+void Metricove::PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
+                                     const std::string& currency) {
+    const MetricoveData& data = Data();
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("placement", IAPPlacementName(data.IAPPlacement))
+        .AddParam("show_type", IAPShowTypeName(data.IAPShowType))
+        .AddParam("pack_name", packName)
+        .AddParam("price", price)
+        .AddParam("currency", currency);
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("iap_purchase", param.Parameters());
 }

@@ -1,8 +1,9 @@
 // SDKManager::AddTrackingEvent per second with the backend ready, over a 400-row default table:
 // the log line, the user-property refresh, the conversion and the send to the embedded backend
-// (which appends one journal line per record). The refresh stand-in sets 17 properties, each
-// from a remote-value read spread over the table, the way the analytics layer's refresh reads
-// its inputs; only changed values would be sent by the real layer, this one sends all 17.
+// (which appends one journal line per record). The refresh is the analytics layer's own, hooked in
+// by its component as the game does: "user_lapse" and the 17 properties gathered from the player
+// record, the analytics record, the segment data and the live-operations list, each sent only when
+// it changed (after the first event none does, as in a steady session).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,9 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "analytics/Metricove.h"
 #include "platform/engine/Engine.h"
 #include "platform/text/Decimal.h"
-#include "remote_config/CV_Data.h"
+#include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/SDKManager.h"
 #include "support/BenchFolder.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int kRows = 400;
-constexpr int kProperties = 17;
 
 struct Fixture {
     BenchFolder root;
@@ -41,17 +42,18 @@ struct Fixture {
         engine = std::make_unique<platform::Engine>(root.Options(true));
         FirebaseManager::Instance();
         if (!engine->RunUntil([] { return FirebaseManager::IsReady(); }, 120)) std::abort();
-        SDKManager::RefreshUserProperties = [] {
-            for (int p = 0; p < kProperties; ++p) {
-                const int row = (p * (kRows - 1)) / (kProperties - 1);
-                FirebaseManager::SetUserProperty(
-                    "user_prop_" + std::to_string(p),
-                    std::to_string(CV_Data::GetIntData("remote_key_" + std::to_string(row))));
-            }
-        };
+        GameData::Load();
+        GameData::Instance()->SetLevel(20);
+        Metricove::Instance();
+        if (!SDKManager::RefreshUserProperties) std::abort();
+        // The IP lookup of the first refresh ends before the measured sends.
+        Metricove::SetUserProperty();
+        if (!engine->RunUntil([] { return !Metricove::IsFetchingIp(); }, 600)) std::abort();
     }
     ~Fixture() {
         SDKManager::RefreshUserProperties = nullptr;
+        FirebaseManager::RefreshUserLapseProperty = nullptr;
+        GameData::Install(nullptr);
         engine.reset();
     }
 };

@@ -128,8 +128,8 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
     if (sum > 0) {
         const int32_t before = halloween->candies;
         halloween->candies += sum;
-        Metricove::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum, IAPManager::IAP_REWARD_REASON,
-                                         EarnPlacementName());
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum, IAPManager::IAP_REWARD_REASON,
+                                              EarnPlacementName());
         HalloweenService::TrackCandySteps(before, halloween->candies);
         HalloweenService::SavePayload(halloween);
         const HalloweenConfig* config = HalloweenConfig::Instance();

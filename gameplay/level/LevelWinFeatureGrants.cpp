@@ -190,7 +190,7 @@ void GameManager::CheckAddHalloween() {
     if (before == 0) RuzIRE::AddTrackingEventFirebase("pumpkin_smash_start");
 
     payload->candies = before + amount;
-    Metricove::PushEventResourceEarn(ResourceType::item, "halloween_candy", amount, "reward", "level_win");
+    ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", amount, "reward", "level_win");
     HalloweenService::TrackCandySteps(before, payload->candies);
     HalloweenService::SavePayload(payload);
 }
@@ -220,7 +220,7 @@ void GameManager::CheckAddMasterPass() {
         previous, amount, previousStage, lastStage, MasterPassService::ThresholdAt(payload, lastStage));
     if (previousStage < lastStage) {
         payload->tokens = split.tokens;
-        Metricove::PushEventResourceEarn(ResourceType::item, "token_pass", amount, "reward", "level_win");
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "token_pass", amount, "reward", "level_win");
         MasterPassService::SavePayload(payload);
         TempData::UseUpdateMasterPassTokenCollectPopup = true;
         TempData::PreMasterPassTokenCollected += split.added;

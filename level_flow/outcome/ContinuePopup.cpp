@@ -416,7 +416,7 @@ void ContinuePopup::DoReviveAction(const std::string& reason) {
     UserScoringData* scoring = nightmare ? nullptr : UserScoringData::Instance();
     if (scoring) scoring->AddReviveCount();
     const std::string resource = ApplyReviveToLevel(_reviveType);
-    Metricove::PushEventResourceEarn(ResourceType::booster, resource, 1, reason, "level_revive");
+    ResourceEvents::PushEventResourceEarn(ResourceType::booster, resource, 1, reason, "level_revive");
     ResourceEvents::PushEventResourceSpend(ResourceType::booster, resource, 1, "use", "revive_level");
     if (gameObject().activeSelf()) Hide();
     if (scoring) scoring->AddLoseCount(-1);

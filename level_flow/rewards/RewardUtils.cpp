@@ -64,7 +64,7 @@ GameData& Record() {
 // Sent with the record's own announcements, so an open reward transaction holds it back too.
 void PushEarn(std::string name, int32_t amount, std::string reason, std::string placement) {
     auto send = [=] {
-        Metricove::PushEventResourceEarn(ResourceType::item, name, amount, reason, placement);
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, name, amount, reason, placement);
     };
     if (GameData* data = GameData::Instance())
         data->DispatchRewardEffect(send);

@@ -1,7 +1,7 @@
 #pragma once
-// The analytics resource events the player record reports (coins earned, coins spent, ...).
-// The analytics layer forwards them to its earn and spend senders once it subscribes here;
-// until then they reach only whoever listens (tests).
+// The analytics resource events of every grant and spend path (coins earned, coins spent, ...).
+// Each report goes to the analytics layer as "resource_earn" / "resource_spend" and is then
+// raised on OnResource for whoever listens (the record's own tests, features that count goods).
 #include <cstdint>
 #include <string>
 
@@ -21,12 +21,9 @@ struct ResourceEvent {
 class ResourceEvents {
   public:
     static inline platform::Event<const ResourceEvent&> OnResource;
+    // The event is sent first, so a throwing listener cannot cost it.
     static void PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
-                                      std::string placement) {
-        OnResource.Invoke({true, type, std::move(name), amount, std::move(reason), std::move(placement)});
-    }
-    static void PushEventResourceSpend(ResourceType type, std::string name, int32_t amount,
-                                       std::string reason, std::string placement) {
-        OnResource.Invoke({false, type, std::move(name), amount, std::move(reason), std::move(placement)});
-    }
+                                      std::string placement);
+    static void PushEventResourceSpend(ResourceType type, std::string name, int32_t amount, std::string reason,
+                                       std::string placement);
 };

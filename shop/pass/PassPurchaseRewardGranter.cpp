@@ -25,7 +25,7 @@ void PassPurchaseRewardGranter::Grant(const std::vector<Reward>* rewards, const 
                 }
                 // The entitlement holds the frame; a second golden frame in the list is the same one.
                 if (!profileChanged) {
-                    Metricove::PushEventResourceEarn(ResourceType::item, "frame", 1, "reward", placement);
+                    ResourceEvents::PushEventResourceEarn(ResourceType::item, "frame", 1, "reward", placement);
                     profileChanged = true;
                 }
                 break;

@@ -35,6 +35,7 @@
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
+#include "remote_config/BackendTestSupport.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -175,6 +176,8 @@ class IAPManagerTest : public ::testing::Test {
         processed = [this](const IAPManager::PurchaseReport& report) { reports.push_back(report); };
         IAPManager::PurchaseProcessed.Add(processed);
         store.Initialize(platform::ProductCatalog::LoadDefault().Definitions());
+        // The purchase events go through the analytics bridge, which holds them until it is ready.
+        backend_test::RunUntilReady(*engine);
         engine->RunFrames(3);
     }
     void Stop() {

@@ -138,8 +138,8 @@ void ChristmasIapEndlessConfig::CheckClaimSnowflakesBonusReward(int32_t before, 
             // not reported as earned.
             MiniGameData1* miniGame = MiniGameData1::Instance();
             if (miniGame && miniGame->GrandPickaxes(first->amount))
-                Metricove::PushEventResourceEarn(ResourceType::item, PickaxeResourceName, first->amount, "reward",
-                                                 Placement);
+                ResourceEvents::PushEventResourceEarn(ResourceType::item, PickaxeResourceName, first->amount, "reward",
+                                                      Placement);
         }
         if (rewards.rewards)
             RewardUtils::GrantRewards(*rewards.rewards, "reward", Placement, true, false, true);

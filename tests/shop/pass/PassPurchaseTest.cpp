@@ -20,6 +20,7 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "platform/engine/GameObject.h"
+#include "remote_config/BackendTestSupport.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/pass/PassIAPPurchase.h"
@@ -61,6 +62,8 @@ class PassPurchaseTest : public ::testing::Test {
         analytics = std::make_shared<platform::EmbeddedAnalyticsService>(data.path());
         analytics->SetReady(true);
         platform::Services::SetAnalytics(analytics);
+        // The feature events go through the analytics bridge, which holds them until it is ready.
+        backend_test::RunUntilReady(*engine);
         RuzIRE::ClearSentEvents();
         ResetTempData();
         GameConst::OnChangeHeart.Add(onHeart);
