@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "HostAnalytics.h"
 #include "HostBuy.h"
 
 #include <fmt/format.h>
@@ -1119,6 +1120,7 @@ int RunHost(const HostOptions& options) {
             platform::Services::EmbeddedGameOps().SetTimeOffset(*options.trustedNow - *engineOptions.clockStart);
         else if (!options.joinEvents.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText("no time server in this run");
+        if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(*options.conversionData);
         if (!options.remoteValues.empty())
             platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues,
                                                                           DefaultRemoteValues(resources));
@@ -1131,6 +1133,7 @@ int RunHost(const HostOptions& options) {
             BootWatch watch;
             JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
+            CampaignSegmentWatch segment;
             CoinGrant coins(options.coins);
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.
@@ -1168,6 +1171,7 @@ int RunHost(const HostOptions& options) {
                     play->Poll();
                 } else {
                     watch.Poll();  // a boot's phase line comes before the stock it allowed
+                    segment.Poll();
                     coins.Poll();
                     boosters.Poll();
                     if (buy) buy->Poll();
@@ -1255,6 +1259,7 @@ int RunHost(const HostOptions& options) {
             }
             engine.Quit();
         }
+        if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);
         if (options.trustedNow) platform::Services::EmbeddedGameOps().SetTimeOffset(platform::TimeSpan::Zero());
         if (!options.trustedNow && !options.joinEvents.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText(std::nullopt);

@@ -122,6 +122,9 @@ struct HostOptions {
     // `buy`: the product whose buy button the host taps at "Home"; none: no purchase.
     std::optional<std::string> buyProduct;
     StoreAnswer storeAnswer = StoreAnswer::Success;
+    // The conversion data the attribution service delivers in this run, in place of the data
+    // directory's attribution.json or an organic install; none: those.
+    std::optional<std::vector<std::pair<std::string, std::string>>> conversionData;
 };
 
 // "success", "fail", "cancel", "pending", "twice"; none for anything else.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostAnalytics.h"
 
 namespace {
 
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "lowest log level shown: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
 
+    std::string conversionData;
+    app.add_option("--conversion-data", conversionData,
+                   "a JSON object the attribution service delivers as this install's conversion data "
+                   "(media_source, campaign, campaign_id ...)")
+        ->check(NonEmptyPath());
     std::vector<std::string> remoteValues;
     app.add_option("--remote", remoteValues,
                    "a remote value the game's fetch answers, KEY=VALUE (repeatable; laid over the data "
@@ -283,6 +289,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.boosters = std::move(*stock);
+    }
+
+    if (app.count("--conversion-data")) {
+        auto values = tanglory::ReadConversionData(conversionData, &error);
+        if (!values) {
+            std::fprintf(stderr, "--conversion-data: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+        options.conversionData = std::move(*values);
     }
 
     if (!dataDir.empty()) {

@@ -37,6 +37,10 @@ void BootServices::SaveScoring() {
     Called("UserScoringData.Save");
 }
 
+void BootServices::CreateRunServices() {
+    Called("AnalyticsBoot.CreateRunServices");
+}
+
 void BootServices::UpdateNewLanguage() {
     Called("DynamicLanguagesFontLoader.UpdateNewLanguage");
 }

@@ -48,6 +48,8 @@ class BootServices {
     virtual int32_t PlayerLevel();
     virtual void SavePlayer(bool needTouchLocalTime);
     virtual void SaveScoring();
+    // The run-long analytics, attribution and A/B components, made when the entry component wakes.
+    virtual void CreateRunServices();
 
     // ---- start routine ----
     virtual void UpdateNewLanguage();

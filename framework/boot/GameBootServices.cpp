@@ -1,6 +1,9 @@
 // The entry scene's calls bound to the game's services. Services whose own subsystem is not in the
 // game yet are marked "not in the game yet": the call does what that service does in the only state
-// that can exist without it (no cloud account, no campaign segment ...).
+// that can exist without it (no cloud account ...).
+//
+// The game's services also own the analytics hooks of the run (AnalyticsBoot): installed when they
+// are made (the entry component wakes), removed when they go.
 #include <unordered_map>
 
 #include "ads/MediationManager.h"
@@ -18,6 +21,7 @@
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
+#include "framework/boot/AnalyticsBoot.h"
 #include "framework/boot/BootServices.h"
 #include "framework/events/EventChannel.h"
 #include "framework/kit/KitConfigManager.h"
@@ -41,8 +45,11 @@
 #include "player_data/cloud/DataMigrationRunner.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
+#include "remote_config/AFCampaignTracking.h"
 #include "remote_config/CV_Data.h"
+#include "remote_config/CampaignSegmentService.h"
 #include "remote_config/FirebaseManager.h"
+#include "remote_config/RemovePreviewABTestManager.h"
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BlackFridayService.h"
@@ -108,6 +115,8 @@ class TrustTimeProviderSource final : public TrustTimeSource {
 
 class GameBootServices final : public BootServices {
   public:
+    GameBootServices() { AnalyticsBoot::InstallBindings(); }
+
     void SetOrientation(int orientation) override {
         KitSizeConverted::SetOrientation(static_cast<KitOrientation>(orientation));
     }
@@ -136,6 +145,7 @@ class GameBootServices final : public BootServices {
     void SaveScoring() override {
         if (auto* scoring = UserScoringData::Instance()) scoring->Save();
     }
+    void CreateRunServices() override { AnalyticsBoot::CreateRunServices(); }
 
     void UpdateNewLanguage() override {
         auto* loader = DynamicLanguagesFontLoader::Instance();
@@ -266,7 +276,9 @@ class GameBootServices final : public BootServices {
     std::unique_ptr<WelcomeBackRuntime> CreateWelcomeBack(platform::Behaviour* host) override {
         return std::make_unique<WelcomeBackRuntime>(host);
     }
-    bool RemovePreviewGameplayEnabled() override { return false; }  // A/B switches: not yet
+    bool RemovePreviewGameplayEnabled() override {
+        return RemovePreviewABTestManager::IsRemovePreviewGameplayEnabled();
+    }
     void TryShowNoConnectionPopUp() override {
         if (auto* service = NoConnectionService::Instance()) service->TryShowNoConnectionPopUp();
     }
@@ -291,7 +303,13 @@ class GameBootServices final : public BootServices {
     void HideBanner() override { RuzIRE::HideBanner(); }
     void ShowBanner() override { RuzIRE::ShowBanner(); }
     void ReloadRuntimeDataFromPrefs() override { CloudSyncService::ReloadRuntimeDataFromPrefs(); }
-    void MigrateCampaignSegment() override {}      // campaign segments: not yet
+    // The legacy segment value becomes an id; a resolved player's segment script is applied again
+    // over the restored remote-value copies and "user_scenario" reported again.
+    void MigrateCampaignSegment() override {
+        CampaignSegmentService::MigrateLegacySegmentIdIfNeeded();
+        if (CampaignSegmentService::IsResolved())
+            if (auto* campaign = AFCampaignTracking::Instance()) campaign->RefreshAfterCloudSync();
+    }
     void GetSpecialDealStartTime() override {}
     void ResetRunDataForSyncCloud() override { TempData::InitForSyncCloud(); }
 
@@ -304,6 +322,7 @@ class GameBootServices final : public BootServices {
     }
 
     ~GameBootServices() override {
+        AnalyticsBoot::UninstallBindings();
         if (segmentSubscribed_) {
             UserSegmentData::OnChangeData.Remove(&UserSegmentUtils::UpdateUserSegmentType);
             UserSegmentData::OnChangeData.Remove(&UserSegmentUtils::UpdateUserSegmentTier);

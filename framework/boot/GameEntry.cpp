@@ -61,6 +61,9 @@ GameEntry::~GameEntry() = default;
 
 void GameEntry::OnAwake() {
     RegisterInvokable(kNoConnectionInvoke, [this] { TryToShowNoConnectionPopUp(); });
+    // Before any frame: the backend bridge checks its dependencies on its first frame, and the
+    // analytics layer must be listening before the first event is sent.
+    Step("AnalyticsBoot.CreateRunServices", [this] { services().CreateRunServices(); });
 }
 
 void GameEntry::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "events/cards/CardConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
+#include "remote_config/RemovePreviewABTestManager.h"
 #include "gameplay/level_data/CameraScale.h"
 #include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
@@ -165,6 +166,15 @@ void GameplayScene::Build() {
 
     // The play screen over it.
     GameUIController* ui = GameUIController::BuildDefault();
+    // While the remove-preview layout test is on, the box row and the waiting area sit at its
+    // fractions of the screen.
+    ui->seams.removePreviewOffsets = [](float& boxOffset, float& waitingOffset) {
+        if (!RemovePreviewABTestManager::IsRemovePreviewGameplayEnabled()) return false;
+        const RemovePreviewABTestManager* test = RemovePreviewABTestManager::Find();
+        boxOffset = test->BoxOffsetPercent();
+        waitingOffset = test->WaitingOffsetPercent();
+        return true;
+    };
     ui->mainCam = input.camera;
     ui->orthoCam = ortho;
     ui->boxContainerTransform = area.boxes->boxContainerTransform.Get();

@@ -71,9 +71,11 @@ TEST_F(BootTest, FirstLaunchRunsEveryServiceInOrderAndGoesToGameplay) {
     GameEntry& entry = Boot();
     EXPECT_TRUE(entry.isFirstOpen);
     EXPECT_EQ(services->calls.at(0), "KitSizeConverted.Orientation");
+    // The run-long analytics components are made when the component wakes, before any frame.
+    EXPECT_EQ(services->calls.at(1), "AnalyticsBoot.CreateRunServices");
     // First launch: the counter goes to 0, the new records are made, then this open is counted.
     EXPECT_EQ(
-        std::vector<std::string>(services->calls.begin() + 1, services->calls.begin() + 4),
+        std::vector<std::string>(services->calls.begin() + 2, services->calls.begin() + 5),
         (std::vector<std::string>{"RuzIRE.AppOpenCount", "GameData.CreateGameData", "RuzIRE.AppOpenCount"}));
     EXPECT_EQ(services->appOpenCount, 1);
     EXPECT_EQ(engine->Store()->GetInt(KitEntryScene::NewGameKey, 0), 1);
