@@ -22,6 +22,10 @@ struct Registry {
     Slot<IAttributionService> attribution;
     Slot<IGameOpsService> gameOps;
     Slot<IStoreService> store;
+    Slot<IAuthService> auth;
+    Slot<IDocumentStore> documents;
+    Slot<IFacebookSdk> facebook;
+    Slot<IAndroidBridge> android;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -51,11 +55,19 @@ void DropAll() {
     auto messaging = std::move(r.messaging);
     auto attribution = std::move(r.attribution);
     auto store = std::move(r.store);
+    auto documents = std::move(r.documents);
+    auto auth = std::move(r.auth);
+    auto facebook = std::move(r.facebook);
+    auto android = std::move(r.android);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
     r.attribution = {};
     r.store = {};
+    r.documents = {};
+    r.auth = {};
+    r.facebook = {};
+    r.android = {};
 }
 
 void OnEngineDestroyed() {
@@ -148,6 +160,18 @@ IGameOpsService& Services::GameOps() {
 IStoreService& Services::Store() {
     return Get<EmbeddedStoreService>(TheRegistry().store);
 }
+IAuthService& Services::Auth() {
+    return Get<EmbeddedAuthService>(TheRegistry().auth);
+}
+IDocumentStore& Services::DocumentStore() {
+    return Get<EmbeddedDocumentStore>(TheRegistry().documents);
+}
+IFacebookSdk& Services::Facebook() {
+    return Get<EmbeddedFacebookSdk>(TheRegistry().facebook);
+}
+IAndroidBridge& Services::Android() {
+    return Get<EmbeddedAndroidBridge>(TheRegistry().android);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -170,6 +194,18 @@ void Services::SetGameOps(std::shared_ptr<IGameOpsService> service) {
 void Services::SetStore(std::shared_ptr<IStoreService> service) {
     Install(TheRegistry().store, std::move(service));
 }
+void Services::SetAuth(std::shared_ptr<IAuthService> service) {
+    Install(TheRegistry().auth, std::move(service));
+}
+void Services::SetDocumentStore(std::shared_ptr<IDocumentStore> service) {
+    Install(TheRegistry().documents, std::move(service));
+}
+void Services::SetFacebook(std::shared_ptr<IFacebookSdk> service) {
+    Install(TheRegistry().facebook, std::move(service));
+}
+void Services::SetAndroid(std::shared_ptr<IAndroidBridge> service) {
+    Install(TheRegistry().android, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -191,6 +227,18 @@ EmbeddedGameOpsService& Services::EmbeddedGameOps() {
 }
 EmbeddedStoreService& Services::EmbeddedStore() {
     return GetEmbedded<EmbeddedStoreService>(TheRegistry().store, "store");
+}
+EmbeddedAuthService& Services::EmbeddedAuth() {
+    return GetEmbedded<EmbeddedAuthService>(TheRegistry().auth, "authentication");
+}
+EmbeddedDocumentStore& Services::EmbeddedDocuments() {
+    return GetEmbedded<EmbeddedDocumentStore>(TheRegistry().documents, "document store");
+}
+EmbeddedFacebookSdk& Services::EmbeddedFacebook() {
+    return GetEmbedded<EmbeddedFacebookSdk>(TheRegistry().facebook, "Facebook SDK");
+}
+EmbeddedAndroidBridge& Services::EmbeddedAndroid() {
+    return GetEmbedded<EmbeddedAndroidBridge>(TheRegistry().android, "Android bridge");
 }
 
 void Services::Reset() {

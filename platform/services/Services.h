@@ -5,7 +5,8 @@
 //   co_await Services::RemoteConfig().FetchAsync(std::chrono::seconds(0));
 //
 // Each service is the embedded default (made on first use, keeping its files in the data
-// directory of the current engine) unless a test installed another one with SetAnalytics and
+// directory of the current engine; the authentication accounts and the documents in the
+// embedded cloud folder, see EmbeddedCloud) unless a test installed another one with SetAnalytics and
 // friends. When the engine that was current at first use goes away, every service is dropped,
 // so the next engine starts with fresh defaults; Reset() does the same by hand. A default made
 // while no engine ran keeps nothing on disk and is replaced once an engine runs.
@@ -13,8 +14,12 @@
 // Main thread only.
 #include <memory>
 
+#include "platform/android/EmbeddedAndroidBridge.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/services/attribution/EmbeddedAttributionService.h"
+#include "platform/services/auth/EmbeddedAuthService.h"
+#include "platform/services/docstore/EmbeddedDocumentStore.h"
+#include "platform/services/facebook/EmbeddedFacebookSdk.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/messaging/EmbeddedMessagingService.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
@@ -33,6 +38,11 @@ class Services {
     // requests to the default ".invalid" origin fail as unresolvable.
     static IGameOpsService& GameOps();
     static IStoreService& Store();
+    static IAuthService& Auth();
+    // Serves the documents of the user signed in to Auth().
+    static IDocumentStore& DocumentStore();
+    static IFacebookSdk& Facebook();
+    static IAndroidBridge& Android();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -42,6 +52,10 @@ class Services {
     static void SetAttribution(std::shared_ptr<IAttributionService> service);
     static void SetGameOps(std::shared_ptr<IGameOpsService> service);
     static void SetStore(std::shared_ptr<IStoreService> service);
+    static void SetAuth(std::shared_ptr<IAuthService> service);
+    static void SetDocumentStore(std::shared_ptr<IDocumentStore> service);
+    static void SetFacebook(std::shared_ptr<IFacebookSdk> service);
+    static void SetAndroid(std::shared_ptr<IAndroidBridge> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -51,6 +65,10 @@ class Services {
     static EmbeddedAttributionService& EmbeddedAttribution();
     static EmbeddedGameOpsService& EmbeddedGameOps();
     static EmbeddedStoreService& EmbeddedStore();
+    static EmbeddedAuthService& EmbeddedAuth();
+    static EmbeddedDocumentStore& EmbeddedDocuments();
+    static EmbeddedFacebookSdk& EmbeddedFacebook();
+    static EmbeddedAndroidBridge& EmbeddedAndroid();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();
