@@ -45,12 +45,13 @@ class DocumentMap {
     // Answers whether a field was removed.
     bool Erase(std::string_view name);
 
-    std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
+    // Defined below DocumentValue: the entries' type must be complete where they are used.
+    std::size_t Size() const;
+    bool Empty() const;
+    void Clear();
 
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
     const std::vector<Entry>& Entries() const { return entries_; }
 
     // Same names with equal values; the order does not matter.
@@ -116,6 +117,12 @@ class DocumentValue {
   private:
     std::variant<std::monostate, bool, int64_t, double, std::string, DocumentMap, DocumentList> value_;
 };
+
+inline std::size_t DocumentMap::Size() const { return entries_.size(); }
+inline bool DocumentMap::Empty() const { return entries_.empty(); }
+inline void DocumentMap::Clear() { entries_.clear(); }
+inline std::vector<DocumentMap::Entry>::const_iterator DocumentMap::begin() const { return entries_.begin(); }
+inline std::vector<DocumentMap::Entry>::const_iterator DocumentMap::end() const { return entries_.end(); }
 
 // What a failed call reports.
 enum class DocumentErrorCode {
