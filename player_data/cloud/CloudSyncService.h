@@ -1,27 +1,134 @@
 #pragma once
-// Background saves of the player's record to the cloud copy of the signed-in player.
+// The cloud save of the signed-in player: on three occasions it decides whether the device copy or
+// the cloud copy wins (CloudConflictResolver), then pushes a fresh snapshot of the device store or
+// writes the cloud copy into the device store and makes every runtime record reload from it.
 //
-// Sign-in and the cloud store come with the account feature. Until a player can sign in there is
-// nobody to save for, so a request changes nothing; the requests are kept, in order, for the
-// developer tools and tests.
+//   Boot        start-up, when the backend becomes ready: applies the cloud copy only on UseCloud
+//               and only while the boot cloud gate is open; never pushes.
+//   Login       right after a sign-in from the save-progress popup: may push or apply; when
+//               another account than the last one signs in, the local synced entries are wiped
+//               and the cloud copy applied without the rule (an empty cloud then starts a new
+//               game and pushes it). Every Login remembers the uid under "cloud_last_uid".
+//   SaveTrigger after an important local change: only pushes.
+//
+// One sync at a time: a sync (of any reason) started while another waits for the cloud answers
+// (Skip, false, AlreadyRunning) at once; overlaps are dropped, not queued.
+//
+// Synced values are the player's progress (and an identity backup): logs name keys, never values.
+// Main thread only; the awaits resume there.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/engine/Task.h"
+#include "platform/services/docstore/DocumentStore.h"
+#include "player_data/cloud/CloudConflictResolver.h"
+
+class FirestoreSaveLoad;
 
 enum class SyncReason : int32_t { Boot = 0, Login = 1, SaveTrigger = 2 };
 
+// "Boot", "Login", "SaveTrigger".
+const char* SyncReasonName(SyncReason reason);
+
+// Why a sync ended the way it did. The decision alone cannot tell a Skip because both copies are
+// equal (the sign-in may report success) from a Skip because nothing could be compared.
+enum class CloudSyncOutcome : int32_t {
+    Completed = 0,       // the decision was taken and carried out
+    NotSignedIn = 1,     // no uid: nothing was done
+    AlreadyRunning = 2,  // another sync was waiting for the cloud: nothing was done
+    LoadFailed = 3,      // the cloud copy could not be read: nothing was done
+    WriteFailed = 4,     // the decision was to push, and the write did not reach the cloud
+    Failed = 5,          // the sync ended with an error (SyncCurrentUserAsync only)
+};
+
+// "Completed", "NotSignedIn", ...
+const char* CloudSyncOutcomeName(CloudSyncOutcome outcome);
+
+struct CloudSyncResult {
+    CloudDecision Decision = CloudDecision::Skip;
+    // The local progress was replaced during this sync (or, on a Login user switch into an empty
+    // cloud, wiped and restarted as a new game): the caller reloads what it shows.
+    bool AppliedCloudToLocal = false;
+    CloudSyncOutcome Outcome = CloudSyncOutcome::Completed;
+
+    CloudSyncResult() = default;
+    CloudSyncResult(CloudDecision decision, bool appliedCloudToLocal,
+                    CloudSyncOutcome outcome = CloudSyncOutcome::Completed)
+        : Decision(decision), AppliedCloudToLocal(appliedCloudToLocal), Outcome(outcome) {}
+
+    friend bool operator==(const CloudSyncResult&, const CloudSyncResult&) = default;
+};
+
 class CloudSyncService {
   public:
-    // Starts a background save of the signed-in player; no failure reaches the caller.
+    static constexpr const char* LastCloudUidKey = "cloud_last_uid";
+
+    // The document access object must outlive the service (AppServices owns both).
+    explicit CloudSyncService(FirestoreSaveLoad& io);
+    ~CloudSyncService();
+    CloudSyncService(const CloudSyncService&) = delete;
+    CloudSyncService& operator=(const CloudSyncService&) = delete;
+
+    // The entry features call after progress that should reach the cloud (SaveTrigger) and the
+    // boot when the backend is ready (Boot). Records the request, clears the card album's changed
+    // mark and starts a sync of the signed-in player through AppServices without waiting; before
+    // AppServices is initialised only the request is recorded. No failure reaches the caller.
     static void SyncCloudInBackground(SyncReason reason);
 
-    // After a cloud restore: reloads the runtime records from the device store (the player record,
-    // the scoring record, the mini-game record). The other features' payloads are read from the
-    // store on each use and need no reload.
-    static void ReloadRuntimeDataFromPrefs();
+    // The sync of the signed-in player; (Skip, false, NotSignedIn) when nobody is signed in. An
+    // error inside the sync is logged as a warning and answers (Skip, false, Failed).
+    platform::Task<CloudSyncResult> SyncCurrentUserAsync(SyncReason reason);
+    // The sync itself. An error other than the cloud's (a cloud player record that cannot be
+    // parsed, ...) ends the task with that error; the running mark is cleared whatever happens.
+    platform::Task<CloudSyncResult> SyncAsync(std::string uid, SyncReason reason);
+    bool IsRunning() const { return _running; }
 
+    // Writes a cloud document into the device store and reinitialises the game through the entry
+    // scene (without one, only the runtime records are reloaded). A document without a "data" map
+    // changes nothing.
+    static void ApplyCloudToLocal(const platform::DocumentMap& cloudDoc);
+    // Reloads every runtime record from the device store, each in its own guard.
+    static void ReloadRuntimeDataFromPrefs();
+    // The entry scene's re-initialisation after the device store was replaced (newGame: after a
+    // wipe, creating fresh records). Without an entry scene (before it exists, tools) only the
+    // runtime records are reloaded, with a warning, so no record from before is saved over the
+    // new store.
+    static void ReinitializeGame(bool newGame);
+
+    static std::string GetLastCloudUid();
+    // Stores the uid (none: empty text) and saves the device store.
+    static void SetLastCloudUid(const std::optional<std::string>& uid);
+    // "cloud_last_uid" is not empty and differs from uid.
+    static bool IsUserSwitched(std::string_view uid);
+
+    // The inputs of the conflict rule.
+    static bool IsCloudEmpty(const platform::DocumentMap* cloudDoc);
+    static int32_t GetLocalLevel();
+    // -1 when the cloud has no non-empty player record text; throws ArgumentException for a text
+    // that is no player record.
+    static int32_t GetCloudLevel(const platform::DocumentMap& cloudDoc);
+    static const platform::DocumentMap* TryGetDataMap(const platform::DocumentMap& cloudDoc);
+    static int64_t GetCloudTicks(const platform::DocumentMap& cloudDoc);
+
+    // The names of the reload steps as they run, for tests and diagnostics; empty: nothing.
+    static inline std::function<void(std::string_view)> OnReloadStep;
+
+    // Every reason given to SyncCloudInBackground, in order (developer tools and tests).
     static const std::vector<SyncReason>& Requests() { return requests_; }
     static void ClearRequests() { requests_.clear(); }
 
   private:
+    platform::Task<bool> Push(const std::string& uid);
+
+    FirestoreSaveLoad& _io;
+    bool _running = false;
+    // The uid whose last push did not reach the cloud: its next SaveTrigger pushes even when the
+    // rule alone would skip (a first sign-in at level 1 whose baseline push failed).
+    std::string _pushPendingUid;
+
     static inline std::vector<SyncReason> requests_;
 };

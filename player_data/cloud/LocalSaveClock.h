@@ -1,8 +1,8 @@
 #pragma once
 // The local save clock: the UTC time of the last local save that counts as progress, in ticks
 // (100 ns since 0001-01-01), kept as decimal text under "local_save_ticks". The cloud conflict
-// rule compares it with the cloud copy's time. Only the clock is here; the sync service that
-// reads it comes with the cloud save.
+// rule compares it with the cloud copy's time (CloudSyncService); a restore sets it to the cloud
+// copy's time, so a sync right after a restore finds both copies equal.
 #include <cstdint>
 
 class LocalSaveClock {
