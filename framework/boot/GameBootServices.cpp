@@ -41,6 +41,9 @@
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
 #include "platform/localization/LocalizationManager.h"
+#include "player_data/account/AuthService.h"
+#include "player_data/account/UserIdentityStore.h"
+#include "player_data/cloud/AppServices.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/DataMigrationRunner.h"
 #include "player_data/record/GameData.h"
@@ -152,7 +155,7 @@ class GameBootServices final : public BootServices {
         if (!loader) return;  // the singleton has logged its absence
         loader->UpdateNewLanguage(platform::LocalizationManager::Instance().CurrentLanguage());
     }
-    void InitializeAppServices() override {}  // cloud services: not in the game yet
+    void InitializeAppServices() override { AppServices::Initialize(); }
     platform::Event<>* BackendReady() override { return &FirebaseManager::onFirebaseInitSuccess; }
     void StartHearts() override {
         if (auto* hearts = HeartSystemManager::Instance()) hearts->OnStart();
@@ -247,9 +250,11 @@ class GameBootServices final : public BootServices {
         if (GameData* data = GameData::Instance()) data->OnUpdateLevelLoopData();
     }
 
-    bool IsSignedIn() override { return false; }  // account sign-in: not in the game yet
-    void SignOut() override {}
-    void CaptureIdentity() override {}
+    bool IsSignedIn() override { return AuthService::Instance().IsSignedIn(); }
+    void SignOut() override { AuthService::Instance().SignOut(); }
+    void CaptureIdentity() override {
+        UserIdentityStore::CaptureFromFirebaseUser(AuthService::Instance().CurrentUser());
+    }
     void KickBootCloudSync() override { CloudSyncService::SyncCloudInBackground(SyncReason::Boot); }
 
     TrustTimeSource* TrustTimeProvider() override {

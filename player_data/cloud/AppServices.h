@@ -1,7 +1,7 @@
 #pragma once
 // The holder through which the game reaches the cloud save: one document access object, the sync
 // service and the account reset, made once by the entry scene's start routine and kept for the
-// rest of the process. Before Initialize every accessor answers nullptr; callers that may run
+// rest of the run (dropped with the engine). Before Initialize every accessor answers nullptr; callers that may run
 // earlier test for that.
 #include <memory>
 
@@ -20,8 +20,8 @@ class AppServices {
     static CloudSyncService* CloudSync() { return _cloudSync.get(); }
     static AccountResetService* AccountReset() { return _accountReset.get(); }
 
-    // Drops the services (tests; call it only while no sync or reset is waiting, as their tasks
-    // use the services until they end).
+    // Drops the services; runs when the engine goes away (and in tests; call it only while no
+    // sync or reset is waiting, as their tasks use the services until they end).
     static void Forget();
 
   private:
