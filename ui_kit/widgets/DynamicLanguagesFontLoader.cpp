@@ -12,6 +12,7 @@ std::vector<LanguageFontData> DynamicLanguagesFontLoader::DefaultLanguages() {
         {"French", {}},
         {"German", {}},
         {"Spanish", {}},
+        {"Vietnamese", {}},
     };
 }
 
