@@ -32,6 +32,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "player_data/account/DeleteSavePopup.h"
+#include "player_data/account/SaveProgressPopup.h"
+#include "player_data/account/SaveProgressSucceededPopup.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/NoAdsBanner.h"
@@ -211,6 +214,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The purchase road's popups: the success presentation and the failed-purchase notice.
     PurchaseSuccessPopup::RegisterTemplate();
     IAPPurchaseFailedPopUp::RegisterTemplate();
+    // The account popups the settings open: save progress, its success notice, delete save.
+    SaveProgressPopup::RegisterTemplate();
+    SaveProgressSucceededPopup::RegisterTemplate();
+    DeleteSavePopup::RegisterTemplate();
     // The clock guards take their anchors once, before the first scene.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     // The rollback layer is assembled from its configurations before any home entry can reach it.
