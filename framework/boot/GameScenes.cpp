@@ -18,6 +18,8 @@
 #include "home/frames/IAPPurchaseFailedPopUp.h"
 #include "home/frames/WaitingResponseManager.h"
 #include "home/screen/HomeFrame.h"
+#include "home/settings/SettingHomePopup.h"
+#include "home/settings/SettingInGamePopup.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "platform/bus/StartupHooks.h"
@@ -214,7 +216,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The purchase road's popups: the success presentation and the failed-purchase notice.
     PurchaseSuccessPopup::RegisterTemplate();
     IAPPurchaseFailedPopUp::RegisterTemplate();
-    // The account popups the settings open: save progress, its success notice, delete save.
+    // The settings popups, and the account popups they open: save progress, its success notice,
+    // delete save.
+    SettingHomePopup::RegisterTemplate();
+    SettingInGamePopup::RegisterTemplate();
     SaveProgressPopup::RegisterTemplate();
     SaveProgressSucceededPopup::RegisterTemplate();
     DeleteSavePopup::RegisterTemplate();

@@ -9,6 +9,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
+#include "home/widgets/Extentions.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
@@ -157,14 +158,7 @@ int32_t MoreBoosterPopup::ResolveMultipleCount(bool useImmediately, bool coinOpt
 }
 
 std::string MoreBoosterPopup::BoosterMetricoveName(BoosterType type) {
-    switch (type) {
-        case BoosterType::AddSlot: return "add_hole";
-        case BoosterType::Clean: return "clean";
-        case BoosterType::MagicBox: return BoosterToggleConfig::IsScissorsNewActive() ? "scissors_new" : "magic_box";
-        case BoosterType::KnitPicker: return "knit_picker";
-        case BoosterType::PaintBrush: return "paint_brush";
-    }
-    return std::to_string(static_cast<int32_t>(type));
+    return Extentions::ExBoosterTypeToMetricove(type);
 }
 
 int64_t MoreBoosterPopup::NormalPrice() const {

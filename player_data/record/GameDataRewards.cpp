@@ -17,7 +17,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileTypes.h"
-#include "level_flow/boosters/BoosterToggleConfig.h"
+#include "home/widgets/Extentions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/time/DateTime.h"
@@ -36,19 +36,7 @@ int64_t NowUnixSeconds() {
 // The analytics resource name of a booster. MagicBox reports as "scissors_new" while the new
 // scissors replace the old ones (the booster toggles), else as "magic_box".
 std::string BoosterResourceName(BoosterType type) {
-    switch (type) {
-        case BoosterType::AddSlot:
-            return "add_hole";
-        case BoosterType::Clean:
-            return "clean";
-        case BoosterType::MagicBox:
-            return BoosterToggleConfig::IsScissorsNewActive() ? "scissors_new" : "magic_box";
-        case BoosterType::KnitPicker:
-            return "knit_picker";
-        case BoosterType::PaintBrush:
-            return "paint_brush";
-    }
-    return std::to_string(static_cast<int32_t>(type));
+    return Extentions::ExBoosterTypeToMetricove(type);
 }
 
 // The entry whose type is the key (booster stock, avatars, frames), or none; const follows the list.

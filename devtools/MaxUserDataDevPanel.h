@@ -1,0 +1,21 @@
+#pragma once
+// Developer panel of the identity the ads user data is given: the stored e-mail and uid beside
+// the signed-in account's own e-mail and provider entries, a button that reads the identity
+// again and one that copies the stored e-mail. Least form: the panel's texts and actions; the
+// screen that shows them comes with the developer tools. Every e-mail shown goes through the
+// identity store's mask; only the copy hands the full stored address to the clipboard, on the
+// developer's own request.
+#include <string>
+
+#include "platform/engine/Component.h"
+
+class MaxUserDataDevPanel : public platform::Behaviour {
+  public:
+    // "Stored e-mail: ", "Stored uid: ", "Account e-mail: ", then one "Provider: <id> <e-mail>"
+    // line per provider entry; "Signed in: no" without an account.
+    std::string DescribeIdentity() const;
+    // Reads the identity from the signed-in account again; false when nobody is signed in.
+    bool Refresh();
+    // Copies the stored e-mail; false (nothing copied) when none is stored.
+    bool CopyStoredEmail();
+};

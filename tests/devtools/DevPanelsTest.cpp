@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "devtools/MaxUserDataDevPanel.h"
+#include "devtools/ModelDragDebugPanel.h"
+#include "framework/boot/GameConfig.h"
+#include "gameplay/model/ModelDragRotate.h"
+#include "platform/engine/Clipboard.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ScriptableObject.h"
+#include "platform/services/Services.h"
+#include "platform/services/auth/EmbeddedAuthService.h"
+#include "player_data/account/UserIdentityStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class DevPanelsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        platform::Clipboard::Clear();
+        engine.reset();
+        platform::Services::Reset();
+    }
+    test::TempDir dir;
+    std::unique_ptr<platform::Engine> engine = [this] {
+        platform::EngineOptions options;
+        options.dataDir = dir.path();
+        return std::make_unique<platform::Engine>(options);
+    }();
+    platform::ScopedLogCapture log;
+};
+
+// The panel shows e-mails masked only, re-reads the identity on request and copies the stored
+// address; with nobody signed in there is nothing to copy.
+TEST_F(DevPanelsTest, MaxUserDataShowsMaskedIdentityAndCopiesTheStoredEmail) {
+    auto panel = platform::GameObject::Create("Panel")->AddComponent<MaxUserDataDevPanel>();
+    EXPECT_NE(panel->DescribeIdentity().find("Signed in: no"), std::string::npos);
+    EXPECT_FALSE(panel->Refresh());
+    EXPECT_FALSE(panel->CopyStoredEmail());
+    EXPECT_EQ(platform::Clipboard::GetText(), "");
+
+    auto& auth = platform::Services::EmbeddedAuth();
+    auth.AddAccount(platform::AuthCredential::Google("token"), "uid-7", "Someone@Mail.com");
+    auto signIn = auth.SignInWithCredentialAsync(platform::AuthCredential::Google("token"));
+    ASSERT_TRUE(engine->RunUntil([&] { return signIn.IsCompleted(); }, 60));
+    EXPECT_TRUE(panel->Refresh());
+    EXPECT_EQ(UserIdentityStore::UserId(), "uid-7");
+
+    const std::string text = panel->DescribeIdentity();
+    EXPECT_NE(text.find("Stored uid: uid-7"), std::string::npos);
+    EXPECT_NE(text.find(UserIdentityStore::Mask(std::string("someone@mail.com"))), std::string::npos);
+    EXPECT_EQ(text.find("someone@"), std::string::npos);
+    EXPECT_EQ(text.find("Someone@"), std::string::npos);
+    for (const auto& entry : log->Entries()) EXPECT_EQ(entry.message.find("omeone@"), std::string::npos);
+
+    EXPECT_TRUE(panel->CopyStoredEmail());
+    EXPECT_EQ(platform::Clipboard::GetText(), "someone@mail.com");
+}
+
+// Writes reach the configuration and the model rotations already awake; bad values and unknown
+// fields change nothing.
+TEST_F(DevPanelsTest, ModelDragWritesCheckedValuesAndHandsThemToLiveRotations) {
+    auto* config = platform::ScriptableObject::CreateInstance<GameConfig>();
+    auto* panel = platform::GameObject::Create("Panel")->AddComponent<ModelDragDebugPanel>();
+    panel->gameConfig = config;
+    auto* rotate = platform::GameObject::Create("Model")->AddComponent<ModelDragRotate>();
+
+    const auto fields = panel->ReadFields();
+    ASSERT_EQ(fields.size(), ModelDragDebugPanel::FieldNames().size());
+    EXPECT_EQ(fields.front().first, "rotationSpeed");
+    EXPECT_FLOAT_EQ(fields.front().second, config->rotationSpeed);
+
+    EXPECT_TRUE(panel->Write("rotationSpeed", 0.9f));
+    EXPECT_TRUE(panel->Write("dragDamping", 30.f));
+    EXPECT_FLOAT_EQ(config->rotationSpeed, 0.9f);
+    EXPECT_FLOAT_EQ(config->dragDamping, 30.f);
+    EXPECT_FLOAT_EQ(rotate->rotationSpeed, 0.9f);
+
+    struct Bad {
+        const char* field;
+        float value;
+    };
+    const Bad bad[] = {
+        {"rotationSpeed", -1.f},
+        {"rotationSpeed", std::numeric_limits<float>::quiet_NaN()},
+        {"rotationSpeed", std::numeric_limits<float>::infinity()},
+        {"maxWaitingSlots", 3.f},  // not a drag field
+        {"nope", 1.f},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.field);
+        EXPECT_FALSE(panel->Write(b.field, b.value));
+    }
+    EXPECT_FLOAT_EQ(*panel->Read("rotationSpeed"), 0.9f);
+    EXPECT_EQ(config->maxWaitingSlots, 7);
+    EXPECT_FALSE(panel->Read("nope").has_value());
+}
+
+}  // namespace
