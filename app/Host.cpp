@@ -1,5 +1,6 @@
 #include "Host.h"
 #include "HostAnalytics.h"
+#include "HostAccount.h"
 #include "HostBuy.h"
 
 #include <fmt/format.h>
@@ -59,6 +60,7 @@
 #include "platform/input/TouchScript.h"
 #include "platform/net/Network.h"
 #include "platform/services/Services.h"
+#include "platform/services/docstore/EmbeddedCloud.h"
 #include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTimeOffset.h"
@@ -1087,6 +1089,13 @@ int RunHost(const HostOptions& options) {
         platform::Debug::RemoveSink(sink);
         return 1;
     }
+    // The cloud of this run, before any service keeps its state there; the default again afterwards.
+    struct CloudDirectory {
+        explicit CloudDirectory(const std::filesystem::path& dir) {
+            if (!dir.empty()) platform::EmbeddedCloud::SetDirectory(dir);
+        }
+        ~CloudDirectory() { platform::EmbeddedCloud::SetDirectory(std::nullopt); }
+    } cloudDirectory(options.cloudDir);
     // Fixed steps: the device clocks follow game time from the start instant.
     if (!realTime)
         engineOptions.clockStart = options.startTime.value_or(platform::DeviceClock::UtcNow());
@@ -1140,6 +1149,10 @@ int RunHost(const HostOptions& options) {
             PurchaseLines purchases;
             std::optional<BuySession> buy;
             if (options.buyProduct) buy.emplace(*options.buyProduct, options.storeAnswer, purchases);
+            // Every cloud sync of a signed-in player in this run, and an `account` run's taps.
+            CloudLines clouds;
+            std::optional<AccountSession> account;
+            if (options.account) account.emplace(*options.account, options.accountProvider, clouds);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
@@ -1151,6 +1164,7 @@ int RunHost(const HostOptions& options) {
                     play->SceneLoaded(scene.name);
                 }
                 if (buy) buy->SceneLoaded(scene.name);
+                if (account) account->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -1175,6 +1189,7 @@ int RunHost(const HostOptions& options) {
                     coins.Poll();
                     boosters.Poll();
                     if (buy) buy->Poll();
+                    if (account) account->Poll();
                 }
             };
 
@@ -1194,6 +1209,7 @@ int RunHost(const HostOptions& options) {
                 double now = platform::Time::unscaledTimeAsDouble();
                 if (play && play->Done()) break;
                 if (buy && buy->Done()) break;
+                if (account && account->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -1208,7 +1224,7 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !buy && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !account && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -1233,6 +1249,7 @@ int RunHost(const HostOptions& options) {
             if (options.listEvents && exitCode == 0) PrintEvents();
             if (play && play->Failed()) exitCode = 1;
             if (buy && buy->Failed()) exitCode = 1;
+            if (account && account->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1255,6 +1272,10 @@ int RunHost(const HostOptions& options) {
             }
             if (buy && !buy->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the purchase was answered");
+                exitCode = 1;
+            }
+            if (account && !account->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the account's answer");
                 exitCode = 1;
             }
             engine.Quit();

@@ -68,6 +68,14 @@ enum class StoreAnswer {
     Twice,    // completed, and the same completion delivered a second time
 };
 
+// What an `account` run does at "Home" → settings → save progress.
+enum class AccountAction {
+    SignIn,  // taps the provider's button: sign-in (or link), then the Login sync
+    Delete,  // taps delete and confirms twice: the cloud copy and the device's progress go
+};
+// The identity providers the save-progress popup offers on this platform.
+enum class AccountProvider { Google, Facebook };
+
 struct HostOptions {
     std::filesystem::path dataDir;
     std::optional<int> frames;
@@ -122,6 +130,12 @@ struct HostOptions {
     // `buy`: the product whose buy button the host taps at "Home"; none: no purchase.
     std::optional<std::string> buyProduct;
     StoreAnswer storeAnswer = StoreAnswer::Success;
+    // `account`: what the host does in the save-progress popup; none: nothing.
+    std::optional<AccountAction> account;
+    AccountProvider accountProvider = AccountProvider::Google;
+    // Where the embedded cloud (accounts and cloud documents) lives; empty: the data directory's
+    // "cloud" folder. Two data directories given the same folder are two devices of one cloud.
+    std::filesystem::path cloudDir;
     // The conversion data the attribution service delivers in this run, in place of the data
     // directory's attribution.json or an organic install; none: those.
     std::optional<std::vector<std::pair<std::string, std::string>>> conversionData;
@@ -134,6 +148,9 @@ std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text);
 inline constexpr double kPurchaseBoundSeconds = 30.0;
 // How long a `buy` run goes on after its purchase's answer: a second delivery, the success popup.
 inline constexpr double kPurchaseSettleSeconds = 1.0;
+
+// How long an `account` run goes on after its answer (the pushes and reloads that follow).
+inline constexpr double kAccountSettleSeconds = 1.0;
 
 // The most of one booster --boosters adds.
 inline constexpr int32_t kMaxBoosterGrant = 9999;

@@ -193,6 +193,28 @@ int main(int argc, char** argv) {
                     "how the store answers: success (default), fail (payment declined), cancel (the player "
                     "cancels), pending (granted at the next launch), twice (the same purchase delivered twice)")
         ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
+    auto* account = app.add_subcommand("account",
+                                       "the save-progress popup at Home: sign in (the progress goes to the "
+                                       "cloud) or delete the saved game")
+                        ->fallthrough()
+                        ->require_subcommand(1, 1);
+    auto* signIn = account->add_subcommand("sign-in",
+                                           "Home, settings, save progress, the provider's button; prints the "
+                                           "uid and the cloud sync's decision")
+                       ->fallthrough();
+    std::string providerName = "google";
+    signIn->add_option("provider", providerName, "the identity provider: google or facebook")
+        ->required()
+        ->check(CLI::IsMember({"google", "facebook"}));
+    auto* deleteSave = account->add_subcommand("delete",
+                                               "Home, settings, save progress, delete, confirmed twice: the "
+                                               "cloud copy and this device's progress go, the game restarts")
+                           ->fallthrough();
+    std::string cloudDir;
+    app.add_option("--cloud-dir", cloudDir,
+                   "where the embedded cloud keeps its accounts and saves (default: the data directory's "
+                   "cloud folder); two data directories with one cloud folder are two devices of one player")
+        ->check(NonEmptyPath());
     app.require_subcommand(0, 1);
 
     try {
@@ -308,6 +330,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!cloudDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(cloudDir, ec) && !std::filesystem::is_directory(cloudDir, ec)) {
+            std::fprintf(stderr, "--cloud-dir: %s is not a folder\nRun with --help for more information.\n",
+                         cloudDir.c_str());
+            return 2;
+        }
+        options.cloudDir = std::filesystem::absolute(cloudDir, ec);
+        if (ec) options.cloudDir = cloudDir;
+    }
     if (!resources.empty()) {
         if (!tanglory::IsResourceDir(resources, &error)) {
             std::fprintf(stderr, "--resources: %s\nRun with --help for more information.\n", error.c_str());
@@ -341,7 +373,12 @@ int main(int argc, char** argv) {
         options.buyProduct = productId;
         options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);
     }
-    if (!boot->parsed() && !events->parsed() && !buy->parsed())
+    if (account->parsed()) {
+        options.account = deleteSave->parsed() ? tanglory::AccountAction::Delete : tanglory::AccountAction::SignIn;
+        options.accountProvider =
+            providerName == "facebook" ? tanglory::AccountProvider::Facebook : tanglory::AccountProvider::Google;
+    }
+    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

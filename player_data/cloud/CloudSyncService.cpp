@@ -152,6 +152,12 @@ platform::Task<bool> CloudSyncService::Push(const std::string& uid) {
 }
 
 platform::Task<CloudSyncResult> CloudSyncService::SyncAsync(std::string uid, SyncReason reason) {
+    const CloudSyncResult result = co_await SyncCore(uid, reason);
+    SyncFinished.Invoke(reason, result);
+    co_return result;
+}
+
+platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& uid, SyncReason reason) {
     if (uid.empty()) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::NotSignedIn);
     if (_running) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::AlreadyRunning);
     _running = true;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bus/Event.h"
 #include "platform/engine/Task.h"
 #include "platform/services/docstore/DocumentStore.h"
 #include "player_data/cloud/CloudConflictResolver.h"
@@ -114,6 +115,10 @@ class CloudSyncService {
     static const platform::DocumentMap* TryGetDataMap(const platform::DocumentMap& cloudDoc);
     static int64_t GetCloudTicks(const platform::DocumentMap& cloudDoc);
 
+    // Every sync that ran to its answer, with its reason and result (hosts and developer tools
+    // report what a sync decided); not raised when the sync ended with an error.
+    static inline platform::Event<SyncReason, const CloudSyncResult&> SyncFinished;
+
     // The names of the reload steps as they run, for tests and diagnostics; empty: nothing.
     static inline std::function<void(std::string_view)> OnReloadStep;
 
@@ -122,6 +127,7 @@ class CloudSyncService {
     static void ClearRequests() { requests_.clear(); }
 
   private:
+    platform::Task<CloudSyncResult> SyncCore(const std::string& uid, SyncReason reason);
     platform::Task<bool> Push(const std::string& uid);
 
     FirestoreSaveLoad& _io;
