@@ -27,7 +27,7 @@ bool StartsWith(const std::string& text, const char* prefix) {
 }  // namespace
 
 bool GiftCodePayload::HasClaimed(const std::string& code) const {
-    return std::find(claimedCodes.begin(), claimedCodes.end(), code) != claimedCodes.end();
+    return std::find(claims_history.begin(), claims_history.end(), code) != claims_history.end();
 }
 
 void GiftCodeHandler::SetEndpoint(std::string url) {
@@ -134,7 +134,7 @@ void GiftCodeHandler::SavePayload(const GiftCodePayload& payload, bool touchLoca
 
 void GiftCodeHandler::OnSuccessClaimGiftCode(const std::string& code, const GiftCodeClaimResponse&) {
     GiftCodePayload payload = LoadPayload();
-    if (!payload.HasClaimed(code)) payload.claimedCodes.push_back(code);
+    if (!payload.HasClaimed(code)) payload.claims_history.push_back(code);
     SavePayload(payload, /*touchLocalClock=*/true);
 }
 

@@ -17,13 +17,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/json/Record.h"
 
-// The redeemed codes, in the order they were redeemed (upper case).
+// The claim history: the redeemed codes, in the order they were redeemed (upper case). Stored as
+// {"claims_history": [...]}, the shape the gift-code popup's claims keep.
 struct GiftCodePayload {
-    std::vector<std::string> claimedCodes;
+    std::vector<std::string> claims_history;
 
     bool HasClaimed(const std::string& code) const;
 };
-PLATFORM_RECORD(GiftCodePayload, claimedCodes)
+PLATFORM_RECORD(GiftCodePayload, claims_history)
 
 struct GiftCodeRequest {
     std::string code;

@@ -109,7 +109,7 @@ TEST_F(GiftCodeHandlerTest, SuccessPostsSignedRecordsThePayloadAndPushes) {
 
 // What is refused before anything is sent, and a refusal of the service, change nothing.
 TEST_F(GiftCodeHandlerTest, RefusalsSendNothingAndKeepThePayload) {
-    Store().SetString(GiftCodeHandler::PayloadKey, R"({"claimedCodes":["OLD"]})");
+    Store().SetString(GiftCodeHandler::PayloadKey, R"({"claims_history":["OLD"]})");
     struct Case {
         const char* name;
         std::string code;
@@ -136,7 +136,7 @@ TEST_F(GiftCodeHandlerTest, RefusalsSendNothingAndKeepThePayload) {
         GiftCodeHandler::SetSignedToken(c.token);
         EXPECT_EQ(Claim(c.code), c.expectedError);
         EXPECT_EQ(requests, c.expectedRequests);
-        EXPECT_EQ(GiftCodeHandler::LoadPayload().claimedCodes, std::vector<std::string>{"OLD"});
+        EXPECT_EQ(GiftCodeHandler::LoadPayload().claims_history, std::vector<std::string>{"OLD"});
         EXPECT_TRUE(CloudSyncService::Requests().empty());
         EXPECT_FALSE(handler->IsClaiming());
     }
@@ -144,10 +144,10 @@ TEST_F(GiftCodeHandlerTest, RefusalsSendNothingAndKeepThePayload) {
 
 TEST_F(GiftCodeHandlerTest, SavePayloadTouchesTheSaveClockOnlyWhenAsked) {
     GiftCodePayload payload;
-    payload.claimedCodes = {"A1"};
+    payload.claims_history = {"A1"};
     GiftCodeHandler::SavePayload(payload, /*touchLocalClock=*/false);
     EXPECT_EQ(LocalSaveClock::Get(), 0);
-    EXPECT_EQ(GiftCodeHandler::LoadPayload().claimedCodes, payload.claimedCodes);
+    EXPECT_EQ(GiftCodeHandler::LoadPayload().claims_history, payload.claims_history);
     GiftCodeHandler::SavePayload(payload, /*touchLocalClock=*/true);
     EXPECT_NE(LocalSaveClock::Get(), 0);
 }
