@@ -1,6 +1,8 @@
 #include "ads/DailyNoAdsProgress.h"
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "platform/time/DateTime.h"
 
@@ -8,15 +10,19 @@ int32_t DailyNoAdsProgress::GetCurrentThreshold(const DailyNoAdsSchedule& schedu
     return hasShownOfferToday ? schedule.RepeatInterval : schedule.FirstThreshold;
 }
 
+void DailyNoAdsProgress::StartDay(std::string today, const DailyNoAdsSchedule& schedule) {
+    stateVersion = CurrentStateVersion;
+    deviceDate = std::move(today);
+    count = 0;
+    nextThreshold = schedule.FirstThreshold;
+    pending = false;
+    hasShownOfferToday = false;
+}
+
 bool DailyNoAdsProgress::EnsureDate(const platform::DateTime& deviceNow, const DailyNoAdsSchedule& schedule) {
-    const std::string today = deviceNow.ToString(DateFormat);
+    std::string today = deviceNow.ToString(DateFormat);
     if (deviceDate != today || stateVersion != CurrentStateVersion) {
-        stateVersion = CurrentStateVersion;
-        deviceDate = today;
-        count = 0;
-        nextThreshold = schedule.FirstThreshold;
-        pending = false;
-        hasShownOfferToday = false;
+        StartDay(std::move(today), schedule);
         return true;
     }
     bool changed = false;
@@ -43,4 +49,37 @@ bool DailyNoAdsProgress::EnsureDate(const platform::DateTime& deviceNow, const D
         changed = true;
     }
     return changed;
+}
+
+bool DailyNoAdsProgress::RecordSuccessfulInterstitial(const platform::DateTime& deviceNow,
+                                                      const DailyNoAdsSchedule& schedule) {
+    const bool rolled = EnsureDate(deviceNow, schedule);
+    if (count == std::numeric_limits<int32_t>::max()) return rolled;
+    ++count;
+    if (!pending && count >= GetCurrentThreshold(schedule)) pending = true;
+    return true;
+}
+
+bool DailyNoAdsProgress::ConsumePending(const DailyNoAdsSchedule& schedule) {
+    if (!pending) return false;
+    pending = false;
+    hasShownOfferToday = true;
+    count = 0;
+    nextThreshold = schedule.RepeatInterval;
+    return true;
+}
+
+bool DailyNoAdsProgress::Reset(const platform::DateTime& deviceNow, const DailyNoAdsSchedule& schedule) {
+    const auto fields = [](const DailyNoAdsProgress& p) {
+        return std::tie(p.stateVersion, p.deviceDate, p.count, p.nextThreshold, p.pending, p.hasShownOfferToday);
+    };
+    const DailyNoAdsProgress before = *this;
+    StartDay(deviceNow.ToString(DateFormat), schedule);
+    return fields(before) != fields(*this);
+}
+
+bool DailyNoAdsProgress::ClearPending() {
+    if (!pending) return false;
+    pending = false;
+    return true;
 }

@@ -3,7 +3,9 @@
 // mediation service yet (the ad units, their start-up and revenue reporting come with the ads), so
 // the flags stay false and the country code empty for the whole run; they are plain statics so
 // the mediation start, once it exists, and tests can set them.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/bus/Event.h"
 
@@ -25,4 +27,19 @@ class MediationManager {
 
     // Shows or hides the banner ad unit (through the ads facade's banner switch).
     static void ShowBanner(bool visible);
+
+    // The user data the mediation service takes: an e-mail, a phone number and a user id.
+    struct UserData {
+        std::string email;
+        std::string phoneNumber;
+        std::string userId;
+        bool operator==(const UserData&) const = default;
+    };
+    // Passes user data to the mediation service, or clears it (none). With no mediation service
+    // in the headless build, what it would hold now is kept for the developer panel and tests.
+    static void SetUserData(std::optional<UserData> data) { userData_ = std::move(data); }
+    static const std::optional<UserData>& PassedUserData() { return userData_; }
+
+  private:
+    static inline std::optional<UserData> userData_;
 };

@@ -1,18 +1,29 @@
 #include "ads/NoAdsTime.h"
 
-#include "platform/time/DateTime.h"
+#include "ads/NoAdsTimeRules.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 
 int64_t NoAdsTime::Now() {
-    return platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    auto* provider = TrustTimeProvider::Instance();
+    return provider ? provider->Now().ToUnixTimeSeconds() : platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
 }
 
 bool NoAdsTime::IsActive() {
     const GameData* record = GameData::Instance();
     if (!record) return false;
     const int64_t expiry = record->NoAdTimeExpiryUtc();
-    return expiry > 0 && Now() < expiry;
+    // The clock is asked only when some time was ever granted: the ads facade reads this for
+    // every ad, and a player without timed no-ads needs no trusted time for it.
+    return expiry > 0 && NoAdsTimeRules::IsActive(expiry, Now());
+}
+
+int64_t NoAdsTime::RemainingSeconds() {
+    const GameData* record = GameData::Instance();
+    if (!record || record->NoAdTimeExpiryUtc() <= 0) return 0;
+    return NoAdsTimeRules::Remaining(record->NoAdTimeExpiryUtc(), Now());
 }
 
 void NoAdsTime::Grant(int32_t minutes, const std::string& reason, const std::string& placement) {
@@ -22,4 +33,12 @@ void NoAdsTime::Grant(int32_t minutes, const std::string& reason, const std::str
     record->DispatchRewardEffect([=] {
         ResourceEvents::PushEventResourceEarn(ResourceType::item, "no_ads_time", minutes, reason, placement);
     });
+}
+
+bool NoAdsTime::ClampToTrusted() {
+    GameData* record = GameData::Instance();
+    if (!record) return false;
+    auto* provider = TrustTimeProvider::Instance();
+    if (!provider || !provider->IsTrusted()) return false;
+    return record->ClampNoAdTime(provider->Now().ToUnixTimeSeconds());
 }

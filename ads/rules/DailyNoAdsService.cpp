@@ -7,6 +7,10 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 
+bool DailyNoAdsService::IsEnabled() {
+    return CV_Data::GetBoolData(EnabledKey);
+}
+
 DailyNoAdsSchedule DailyNoAdsService::GetSchedule() {
     const std::optional<std::string> text = CV_Data::GetStringData(ScheduleKey);
     if (!text) return DailyNoAdsSchedule::Default();
@@ -16,6 +20,11 @@ DailyNoAdsSchedule DailyNoAdsService::GetSchedule() {
 void DailyNoAdsService::SynchronizeDeviceDate() {
     GameData* record = GameData::Instance();
     if (!record) return;
-    // The device's own clock on purpose: the offer follows the day the player sees.
-    if (record->dailyNoAdsProgress.EnsureDate(platform::DateTime::Now(), GetSchedule())) GameData::Save(true);
+    record->RefreshDailyNoAdsState(platform::DateTime::Now(), GetSchedule());
+}
+
+void DailyNoAdsService::RecordInterstitial() {
+    GameData* record = GameData::Instance();
+    if (!record || !IsEnabled()) return;
+    record->RecordDailyNoAdsInterstitial(platform::DateTime::Now(), GetSchedule());
 }

@@ -1,17 +1,24 @@
 #pragma once
 // The daily no-ads offer rule: every device day, after a number of ordinary interstitials a
-// no-ads offer becomes pending for the next return home. Only the date roll is here; counting
-// interstitials and showing the offer come with the no-ads prompts.
+// no-ads offer becomes pending for the next return home. The progress lives in the player record
+// (DailyNoAdsProgress), which saves it only when an operation changed it. Device now is the
+// device's local clock on purpose: the offer follows the day the player sees. The home-flow step
+// that shows the offer comes with the no-ads offer screens.
 #include "ads/rules/DailyNoAdsSchedule.h"
 
 class DailyNoAdsService {
   public:
     static constexpr const char* ScheduleKey = "inter_no_ads_daily_count";
+    static constexpr const char* EnabledKey = "inter_no_ads_option";
 
+    // The daily rule is on (remote "inter_no_ads_option").
+    static bool IsEnabled();
     // The schedule from the remote value "inter_no_ads_daily_count", read on every call.
     static DailyNoAdsSchedule GetSchedule();
-    // Rolls the player record's daily progress to the device's current date and saves the record
-    // when that changed it. Nothing without a player record. Run at start-up, on every day
-    // change and after a cloud reload.
+    // Rolls the player record's daily progress to the device's current date (saved when that
+    // changed it). Nothing without a player record. Run at start-up, on every day change and
+    // after a cloud reload.
     static void SynchronizeDeviceDate();
+    // With a player record and the rule on: one ordinary interstitial counted for today.
+    static void RecordInterstitial();
 };

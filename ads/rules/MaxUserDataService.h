@@ -1,17 +1,73 @@
 #pragma once
-// Whether the player's personal data may be passed on, by the consent string the consent platform
-// stores on the device (the TCF purpose consents, purpose 1 first). Only the consent reading is
-// here; passing the signed-in e-mail and user id to the ad-mediation service comes with the ads.
+// The signed-in player's e-mail and account uid, passed to the ad-mediation service as user data,
+// but only while the consent platform's string on the device grants purpose 1 (storing or
+// accessing information on a device), or when no consent string is stored at all (outside the
+// consent regions). What was passed is cleared when the e-mail goes away or consent is withdrawn;
+// a repeat of what was passed is skipped. The e-mail reaches the log only through
+// UserIdentityStore::Mask. Every attempt's outcome is kept for the developer panel; nothing here
+// is saved, so after a restart the first apply passes the data again. Main thread only.
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/time/DateTime.h"
+
 class MaxUserDataService {
   public:
+    enum class ApplyResult : int32_t {
+        NotRun = 0,
+        Sent = 1,
+        Cleared = 2,
+        SkippedNoEmail = 3,
+        SkippedConsentDenied = 4,
+        SkippedDuplicate = 5,
+    };
+
     static constexpr const char* TcfPurposeConsentsKey = "IABTCF_PurposeConsents";
+
+    // Once per run registers Apply on UserIdentityStore::OnIdentityChanged; then, on every call,
+    // refreshes the identity from the signed-in account and applies.
+    static void Initialize();
+    static bool IsInitialized() { return subscribed_; }
+    // Passes, clears or skips by the current identity and consent (see the type comment); force
+    // passes the same data again.
+    static void Apply(bool force = false);
+    // Refreshes the identity, applies even when unchanged, and answers the outcome.
+    static ApplyResult ForceApply();
+
     // The stored purpose-consent string; "" when none is stored; none when it cannot be read (the
     // warning "[MaxUserData] Không đọc được TCF consent: " + the reason).
     static std::optional<std::string> ReadTcfPurposeConsents();
     // Unreadable: false. No string stored (outside the consent regions): true. Otherwise whether
     // purpose 1 is granted (its first character is "1").
     static bool IsPiiPassingAllowed();
+    // For the developer panel: the raw consent string (none when unreadable) and whether the
+    // e-mail may be passed.
+    static void GetConsentDebugInfo(std::optional<std::string>& rawPurposeConsents, bool& emailAllowed);
+
+    // The outcome of the latest attempt and what was last passed (local times).
+    static ApplyResult LastResult() { return lastResult_; }
+    static const std::optional<platform::DateTime>& LastResultAt() { return lastResultAt_; }
+    static const std::optional<std::string>& LastSentEmail() { return lastSentEmail_; }
+    static const std::optional<std::string>& LastSentUserId() { return lastSentUserId_; }
+    static const std::optional<platform::DateTime>& LastSentAt() { return lastSentAt_; }
+    // How many times user data was passed or cleared.
+    static int32_t SetUserDataCallCount() { return setUserDataCallCount_; }
+
+    // Forgets the registration and every record, as a new process would start.
+    static void ResetForTests();
+
+  private:
+    static void OnIdentityChanged();
+    static void SetResult(ApplyResult result);
+    static void RecordSent(std::optional<std::string> email, std::optional<std::string> userId);
+
+    static inline bool subscribed_ = false;
+    static inline std::optional<std::string> lastAppliedSignature_;
+    static inline ApplyResult lastResult_ = ApplyResult::NotRun;
+    static inline std::optional<platform::DateTime> lastResultAt_;
+    static inline std::optional<std::string> lastSentEmail_;
+    static inline std::optional<std::string> lastSentUserId_;
+    static inline std::optional<platform::DateTime> lastSentAt_;
+    static inline int32_t setUserDataCallCount_ = 0;
 };

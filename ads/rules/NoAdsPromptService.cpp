@@ -1,25 +1,24 @@
 #include "ads/rules/NoAdsPromptService.h"
 
-#include <vector>
-
+#include "ads/RuzIRE.h"
+#include "ads/rules/DailyNoAdsService.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/SaturatingMath.h"
 
 void NoAdsPromptService::MigrateLegacyFlags() {
     GameData* record = GameData::Instance();
     if (!record) return;
-    if (record->HasForced(Feature::AdChoice) || record->HasForced(Feature::NoAdsBundle)) {
-        // Edited in place rather than through ClearForced / SetForced, which save on every change:
-        // the migration saves the record once.
-        std::vector<std::string>& flags = record->_forcedPopupFlags;
-        std::erase(flags, AdChoiceFlag);
-        std::erase(flags, NoAdsBundleFlag);
-        if (!record->HasForced(Feature::FirstNoAdsPrompt)) flags.emplace_back(FirstNoAdsPromptFlag);
-        record->hasTriggeredFirstNoAdsPrompt = true;
-        GameData::Save(true);
+    record->MigrateFirstNoAdsPromptFlag();
+}
+
+void NoAdsPromptService::RecordNormalInterstitialDisplayed() {
+    GameData* record = GameData::Instance();
+    if (!record) return;
+    if (RuzIRE::IsNoAds()) {
+        record->ClearPendingDailyNoAdsOffer();
         return;
     }
-    if (!record->hasTriggeredFirstNoAdsPrompt && record->countInterAdsShowed >= 1) {
-        record->hasTriggeredFirstNoAdsPrompt = true;
-        GameData::Save(true);
-    }
+    record->SetCountInterAdsShowed(SaturatingAdd(record->CountInterAdsShowed(), 1));
+    if (record->TryMarkFirstNoAdsPromptTriggered()) record->MarkForced(Feature::FirstNoAdsPrompt);
+    DailyNoAdsService::RecordInterstitial();
 }

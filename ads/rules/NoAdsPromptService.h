@@ -1,7 +1,8 @@
 #pragma once
 // The first no-ads prompt: the first ordinary interstitial a player ever sees arms a one-time
-// prompt for the next home flow. Only the start-up migration of older flags is here; arming and
-// showing the prompt come with the no-ads prompts.
+// prompt for the next home flow, and every ordinary interstitial counts toward the daily no-ads
+// offer. The home-flow steps that show the prompts come with the no-ads offer screens; the
+// interstitial units that report displays come with the ads.
 class NoAdsPromptService {
   public:
     // Forced-popup names in the player record's "_forcedPopupFlags".
@@ -9,9 +10,13 @@ class NoAdsPromptService {
     static constexpr const char* AdChoiceFlag = "AdChoice";
     static constexpr const char* NoAdsBundleFlag = "NoAdsBundle";
 
-    // With a player record: a pending prompt saved under an older popup name (AdChoice or
-    // NoAdsBundle) becomes the first no-ads prompt, and the prompt counts as triggered. Otherwise
-    // a player who saw interstitials before the rule existed is marked as triggered without a
-    // prompt. Saves the record when it changed anything.
+    // With a player record: GameData::MigrateFirstNoAdsPromptFlag (a pending prompt saved under
+    // an older popup name becomes the first no-ads prompt; a player who saw interstitials before
+    // the rule existed counts as triggered without a prompt).
     static void MigrateLegacyFlags();
+    // An ordinary interstitial was displayed (neither an in-level ad break nor one shown in place
+    // of a rewarded video), reported once per display. Nothing without a player record. With the
+    // permanent no-ads owned only a pending daily offer is dropped. Otherwise the lifetime count
+    // goes up (saved), the very first one arms the first prompt, and the daily rule counts it.
+    static void RecordNormalInterstitialDisplayed();
 };

@@ -9,9 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "ads/MediationManager.h"
+#include "ads/RuzIRE.h"
+#include "ads/rules/MaxUserDataService.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
@@ -26,12 +31,19 @@ class AdsTest : public ::testing::Test {
             {"VariableName": "show_open_ads_first_open", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "hien_qc", "Type": 1, "DefaultValue": "false"},
             {"VariableName": "inter_no_ads_daily_count", "Type": 2, "DefaultValue": "3,2"},
+            {"VariableName": "inter_no_ads_option", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""})");
     }
     void TearDown() override {
         GameData::Install(nullptr);
         engine.reset();
         platform::Services::Reset();
+        MaxUserDataService::ResetForTests();
+        MediationManager::SetUserData(std::nullopt);
+        MediationManager::IsInitialize = false;
+        RuzIRE::HideBanner();
+        platform::DeviceClock::Reset();
+        platform::TimeZoneInfo::SetLocal(nullptr);
     }
 
     platform::DeviceStore& Store() { return *engine->Store(); }

@@ -9,6 +9,7 @@
 #include "ads/DailyNoAdsProgress.h"
 #include "ads/rules/DailyNoAdsSchedule.h"
 #include "ads/rules/DailyNoAdsService.h"
+#include "ads/RuzIRE.h"
 #include "ads/rules/NoAdsPromptService.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
@@ -68,6 +69,55 @@ TEST(DailyNoAdsProgress, EnsureDateStartsANewDayOrRepairsTheCountersOfToday) {
     }
 }
 
+TEST(DailyNoAdsProgress, ADayOfInterstitialsMakesOffersPendingByTheSchedule) {
+    const auto morning = platform::DateTime(2025, 3, 14, 8, 0, 0);
+    const DailyNoAdsSchedule schedule;  // 3, then every 2
+    DailyNoAdsProgress progress;
+    std::string trail;
+    const auto see = [&] {
+        EXPECT_TRUE(progress.RecordSuccessfulInterstitial(morning, schedule));
+        trail += progress.Pending() ? 'P' : '.';
+    };
+    see(), see(), see(), see();
+    EXPECT_EQ(trail, "..PP") << "pending from the third; a fourth keeps it pending";
+    EXPECT_EQ(progress.DeviceDate(), "20250314");
+
+    EXPECT_TRUE(progress.ConsumePending(schedule));
+    EXPECT_FALSE(progress.ConsumePending(schedule)) << "nothing pending any more";
+    EXPECT_EQ(progress.Count(), 0);
+    EXPECT_EQ(progress.NextThreshold(), 2);
+    trail.clear();
+    see(), see();
+    EXPECT_EQ(trail, ".P") << "the repeat interval once an offer was shown today";
+
+    EXPECT_TRUE(progress.ClearPending());
+    EXPECT_FALSE(progress.ClearPending());
+
+    // The next device day starts over, in first-threshold mode.
+    trail.clear();
+    const auto nextDay = platform::DateTime(2025, 3, 15, 8, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(progress.RecordSuccessfulInterstitial(nextDay, schedule));
+        trail += progress.Pending() ? 'P' : '.';
+    }
+    EXPECT_EQ(trail, "..P");
+}
+
+TEST(DailyNoAdsProgress, ResetAnswersWhetherAnythingChangedAndTheCountNeverWraps) {
+    const auto now = platform::DateTime(2025, 3, 14, 10, 0, 0);
+    const DailyNoAdsSchedule schedule(4, 2);
+    DailyNoAdsProgress progress{1, "20250314", 2, 4, false, true};
+    EXPECT_TRUE(progress.Reset(now, schedule));
+    EXPECT_EQ(platform::JsonUtility::ToJson(progress),
+              platform::JsonUtility::ToJson(DailyNoAdsProgress{1, "20250314", 0, 4, false, false}));
+    EXPECT_FALSE(progress.Reset(now, schedule)) << "already the fresh day";
+
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    DailyNoAdsProgress saturated{1, "20250314", kMax, kMax, true, false};
+    EXPECT_FALSE(saturated.RecordSuccessfulInterstitial(now, schedule)) << "at the largest count nothing moves";
+    EXPECT_EQ(saturated.Count(), kMax);
+}
+
 TEST_F(AdsTest, SynchronizingTheDeviceDateSavesTheRecordOnlyWhenItChanged) {
     DailyNoAdsService::SynchronizeDeviceDate();  // no record: nothing, no failure
     GameData& record = InstallPlayer();
@@ -85,7 +135,6 @@ TEST_F(AdsTest, SynchronizingTheDeviceDateSavesTheRecordOnlyWhenItChanged) {
     Store().DeleteKey(GameData::Key);
     DailyNoAdsService::SynchronizeDeviceDate();
     EXPECT_FALSE(Store().HasKey(GameData::Key)) << "nothing changed, nothing saved";
-    platform::DeviceClock::Reset();
 }
 
 TEST_F(AdsTest, LegacyPromptFlagsBecomeTheFirstNoAdsPrompt) {
@@ -124,6 +173,42 @@ TEST_F(AdsTest, LegacyPromptFlagsBecomeTheFirstNoAdsPrompt) {
         EXPECT_EQ(record.hasTriggeredFirstNoAdsPrompt, c.triggeredAfter);
         EXPECT_EQ(Store().HasKey(GameData::Key), c.saved);
     }
+}
+
+TEST_F(AdsTest, OrdinaryInterstitialsArmTheFirstPromptOnceAndCountTowardTheDailyOffer) {
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();  // no record: nothing, no failure
+    GameData& record = InstallPlayer();
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::Utc());
+    platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(1'741'946'400));  // 2025-03-14
+
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+    EXPECT_EQ(record.CountInterAdsShowed(), 1);
+    EXPECT_TRUE(record.HasTriggeredFirstNoAdsPrompt());
+    EXPECT_TRUE(record.HasForced(Feature::FirstNoAdsPrompt));
+
+    // A step showed the prompt; later interstitials never arm it again.
+    record.ClearForced(Feature::FirstNoAdsPrompt);
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+    EXPECT_FALSE(record.HasForced(Feature::FirstNoAdsPrompt));
+    EXPECT_EQ(record.CountInterAdsShowed(), 3);
+    EXPECT_TRUE(record.dailyNoAdsProgress.Pending()) << "the third of the day";
+    EXPECT_NE(Store().GetString(GameData::Key, "").find("\"pending\":true"), std::string::npos) << "saved";
+
+    // With the daily rule off they still count as seen, but not toward the offer.
+    SetRemoteBool("inter_no_ads_option", false);
+    record.dailyNoAdsProgress.ClearPending();
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+    EXPECT_EQ(record.CountInterAdsShowed(), 4);
+    EXPECT_EQ(record.dailyNoAdsProgress.Count(), 3);
+
+    // Owning the permanent no-ads only drops a pending offer.
+    SetRemoteBool("inter_no_ads_option", true);
+    record.dailyNoAdsProgress.pending = true;
+    RuzIRE::SetIsNoAds(true);
+    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+    EXPECT_FALSE(record.dailyNoAdsProgress.Pending());
+    EXPECT_EQ(record.CountInterAdsShowed(), 4);
 }
 
 }  // namespace
