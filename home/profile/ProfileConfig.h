@@ -1,8 +1,8 @@
 #pragma once
 // The catalogue of profile cosmetics, the configuration asset "Configs/ProfileConfig": ordered
-// lists of avatar and frame entries, each with its type, flat picture (a sprite name), how it is
-// obtained and its description. The animated art templates, the badge list and the validation
-// that rewrites each entry's name come with the profile popup.
+// lists of avatar, frame and badge entries, each with its type, flat picture (a sprite name), how
+// it is obtained and its description. The animated art templates and the validation that
+// rewrites each entry's name come with the profile popup.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +35,16 @@ struct FrameReward {
 };
 PLATFORM_RECORD(FrameReward, name, frameSprite, frameType, profileRewardCatalog, amountToUnlock, description)
 
+struct BadgeReward {
+    std::string name;  // the type's name
+    std::string badgeSprite;
+    BadgeType badgeType = BadgeType::GoldenSnow;
+    ProfileRewardCatalog profileRewardCatalog = ProfileRewardCatalog::None;
+    int32_t amountToUnlock = 0;
+    std::string description;
+};
+PLATFORM_RECORD(BadgeReward, name, badgeSprite, badgeType, profileRewardCatalog, amountToUnlock, description)
+
 class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
   public:
     // The shared asset, or nullptr (with the logged error) when it is missing; registers the type
@@ -44,6 +54,7 @@ class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
 
     std::vector<AvatarReward> listAvatarRewards;
     std::vector<FrameReward> listFrameRewards;
+    std::vector<BadgeReward> listBadgeRewards;
 
     // The first entry of the type, or nullptr.
     const AvatarReward* GetAvatarRewardByType(AvatarType type) const;
@@ -52,5 +63,5 @@ class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
     // the profile-change tracking events carry).
     int32_t GetAvatarId(AvatarType type) const;
 
-    PLATFORM_RECORD_FRIEND(ProfileConfig, listAvatarRewards, listFrameRewards)
+    PLATFORM_RECORD_FRIEND(ProfileConfig, listAvatarRewards, listFrameRewards, listBadgeRewards)
 };

@@ -7,21 +7,26 @@
 // record does not know are ignored. Fields that are not stored (the live instance, the level
 // history, the streak, the open reward transaction) are kept apart from the field table.
 //
-// Thematic operations (hearts, boosters, level loop, daily reward, cosmetics, offers, no-ads)
-// come with the record's later parts; the coin operations and the reward transaction are here.
+// The thematic operations (hearts, boosters, level loop, daily reward, cosmetics, offers, no-ads)
+// live in the GameData*.cpp files named by their sections; the coin operations and the reward
+// transaction are in GameData.cpp.
 // Every mutator saves before it raises its hub event: hub listeners are unguarded, and one that
 // throws must not leave the change unsaved.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/DailyNoAdsProgress.h"
+#include "ads/RvTicketRules.h"
 #include "events/seasonal/WelcomeBackState.h"
 #include "gameplay/LevelProgressionSnapshot.h"
 #include "home/SurveyProgress.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/Feature.h"
@@ -59,6 +64,7 @@
 
 struct GoldenBenefitReconciliationPlan;
 class GeneralConfig;
+enum class UserSegmentTier : int32_t;
 
 class GameData {
   public:
@@ -315,7 +321,7 @@ class GameData {
     void ResetStreakOpen(CardPackType type);
 
     // Rewarded-ad skip tickets held, a negative stored count reading as 0.
-    int32_t RvTicketCount() const { return rvTicket < 0 ? 0 : rvTicket; }
+    int32_t RvTicketCount() const { return RvTicketRules::Sanitize(rvTicket); }
     // One ticket spent instead of a rewarded ad: false when there is none; else the count goes
     // down, saves, the spend event (reason "use", placement "reward_" + placement in lower case)
     // and OnRvTicketChanged follow at once, true.
@@ -375,16 +381,6 @@ class GameData {
     // sets it on that entry, or appends one, and saves.
     bool IsBoosterTutShown(BoosterType type) const;
     void MarkBoosterTutShown(BoosterType type);
-    // Sets the remove-ads flag, switches the ads facade to no-ads, raises OnRemoveAds, saves.
-    void RemoveAds();
-    // Marks the avatar / frame unlocked (earn event of the resource name the first time), saves.
-    // UnlockFrame ignores the golden frame.
-    void UnlockAvatar(int32_t avatarType, const std::string& reason, const std::string& placement,
-                      const std::string& resourceName);
-    void UnlockFrame(int32_t frameType, const std::string& reason, const std::string& placement,
-                     const std::string& resourceName);
-    bool IsAvatarUnlock(const std::string& typeName) const;
-    bool IsFrameUnlock(const std::string& typeName) const;
     // Extends the add-box bonus window by minutes x 60 s (starting it now when none runs); nothing
     // below 1; saves.
     void IncreaseAddBoxTime(int32_t minutes, const std::string& reason, const std::string& placement);
@@ -413,10 +409,6 @@ class GameData {
     int64_t GetDoubleKeyEndTime() const {
         return SaturatingAdd(_startDoubleKeyUnixTime, _durationDoubleKeySeconds);
     }
-    // Timed no-ads: nothing for 0 minutes or less; else the expiry moves to max(expiry, now) plus
-    // the minutes (an overflow throws OverflowException and changes nothing), the last grant
-    // becomes the new expiry minus now; saves; raises OnNoAdsTimeChanged.
-    void AddNoAdTime(int32_t minutes, int64_t nowUnixSeconds);
 
     // ---- level outcome ----
     // Forced popups (the feature names in _forcedPopupFlags).
@@ -428,6 +420,11 @@ class GameData {
     void AddSTTStreak(int32_t result);
 
     // ---- day checks (GameDataDaily.cpp) ----
+    // Both day stamps hold one encoding: the decimal text of DateTime::Now().ToBinary(), a signed
+    // 64-bit number whose low 62 bits are the instant as UTC ticks (100 ns since 0001-01-01) and
+    // whose top bit, set for a local value, makes the number negative (so the text starts with
+    // "-"). It names an instant, not a wall-clock reading: FromBinary gives back the local time of
+    // that instant in the zone in force when read, and the day checks compare its local date.
     static constexpr const char* LastCheckTimeKey = "LastCheckTime";
     static constexpr const char* CheckDailyDayKey = "CheckDailyDay";
     // Whether a new local calendar day began since the last check stamped under "LastCheckTime"
@@ -579,7 +576,7 @@ class GameData {
         lastLoginUnixTime = value;
         Save(false);
     }
-    // The getter, with its default pivot, comes with the offer state.
+    // The getter, with its default pivot, is with the offer state.
     void SetRecurringOneForAllOddWeekPivotTimeUnix(int64_t value) {
         recurringOneForAllOddWeekPivotTimeUnix = value;
         Save(true);
@@ -648,7 +645,7 @@ class GameData {
         timeUserStartGame = value.ToString("o");
         Save(true);
     }
-    // Setters come with the offer state.
+    // Setters are with the offer state.
     platform::DateTime HardLevelKitStartTime() { return ReadIsoDate(hardLevelKitStartTime); }
     platform::DateTime SuperHardLevelKitStartTime() { return ReadIsoDate(superHardLevelKitStartTime); }
 
@@ -683,6 +680,182 @@ class GameData {
     bool VipPassFirstPopupShown() const { return vipPassFirstPopupShown; }
     int32_t VipPassPurchaseCount() const { return vipPassPurchaseCount; }
 
+    // ---- profile cosmetics (GameDataProfile.cpp) ----
+    // Items are matched by their member's name ("RubberDuck"); the older lists listHomeData and
+    // listFrameData hold the names of avatars and frames owned before the unlock entries existed.
+    //
+    // Builds the unlock entries from the profile catalogue (ProfileConfig), in its order: an item
+    // without an entry gets one, unlocked when the catalogue gives it for nothing or an older list
+    // holds it; the golden frame never gets one. Entries already there are left as they are, so a
+    // second run adds nothing. An empty name becomes "Player" + 10000..99998 (saved); an empty
+    // avatar or frame becomes Halloween when the older list holds it, else the catalogue's first
+    // (written by the next save). Ends with the season-pass reconciliation of hearts and frame.
+    // Without the catalogue only the name and the reconciliation are done (with a logged error).
+    void LoadProfileData();
+    // The item's entry, or nullptr.
+    const AvatarSaveData* GetAvatar(AvatarType type) const;
+    const AvatarSaveData* GetFrame(FrameType type) const;
+    const AvatarSaveData* GetBadge(BadgeType type) const;
+    bool IsAvatarUnlock(AvatarType type) const;
+    bool IsBadgeUnlock(BadgeType type) const;
+    // The golden frame is never stored as owned: it is unlocked exactly while the season pass
+    // grants golden access now and is not blocked for a clock cheat, whatever the lists hold.
+    bool IsFrameUnlock(FrameType type) const;
+    // The same by the member's name (reward and pass code that carry names).
+    bool IsAvatarUnlock(const std::string& typeName) const;
+    bool IsFrameUnlock(const std::string& typeName) const;
+    // Adds to the item's unlock progress (saturating) and saves. An item without an entry is an
+    // error: logged, nothing changes.
+    void UpdateAvatarData(AvatarType type, int32_t amountToUnlock);
+    void UpdateFrameData(FrameType type, int32_t amountToUnlock);
+    void UpdateBadgeData(BadgeType type, int32_t amountToUnlock);
+    // Marks the item unlocked and saves; its first unlock sends the earn event (the resource name,
+    // 1, reason, placement). An item without an entry gets an unlocked one: a reward given before
+    // the catalogue pass has run is kept, not dropped. UnlockFrame does nothing at all for the
+    // golden frame; badges report as "badge". The number forms take reward amounts (an undefined
+    // number does nothing).
+    void UnlockAvatar(AvatarType type, const std::string& reason, const std::string& placement,
+                      const std::string& resourceName);
+    void UnlockFrame(FrameType type, const std::string& reason, const std::string& placement,
+                     const std::string& resourceName);
+    void UnlockBadge(BadgeType type, const std::string& reason, const std::string& placement);
+    void UnlockAvatar(int32_t avatarType, const std::string& reason, const std::string& placement,
+                      const std::string& resourceName);
+    void UnlockFrame(int32_t frameType, const std::string& reason, const std::string& placement,
+                     const std::string& resourceName);
+    bool IsAvatarSelected(AvatarType type) const { return currentAvatar == AvatarTypeName(type); }
+    bool IsFrameSelected(FrameType type) const { return currentFrame == FrameTypeName(type); }
+    bool IsBadgeSelected(BadgeType type) const { return currentBadge == BadgeTypeName(type); }
+    // Store and save; a change to another, non-empty name sends the spend event (item, the applied
+    // resource name, 1, "use", "apply_avatar" / "apply_frame") at once.
+    void SetCurrentAvatar(const std::string& name);
+    void SetCurrentFrame(const std::string& name);
+    // "rubber_duck_avatar", "blue_frame".
+    static std::string AppliedAvatarResourceName(std::string_view avatarType);
+    static std::string AppliedFrameResourceName(std::string_view frameType);
+    // Lower case with an underscore before every capital but the first: "CANormal" -> "c_a_normal".
+    static std::string ToSnakeCase(std::string_view pascal);
+    // The older ownership lists: whether they hold the name; adding one (not saved) answers
+    // whether it was missing.
+    bool IsAvatarExists(AvatarType type) const;
+    bool IsFrameExist(FrameType type) const;
+    bool AddAvatarData(AvatarType type);
+    bool AddFrameData(FrameType type);
+
+    // ---- offer and event state (GameDataOffers.cpp) ----
+    // Offer windows run on the device's local clock, as the offer screens that start them do;
+    // once-a-day marks are the device-local date as "yyyyMMdd".
+    //
+    // The chain offer's pending tier: none for an empty or unknown name (names only, as stored).
+    std::optional<UserSegmentTier> ChainOfferTier() const;
+    void SetChainOfferTier(std::optional<UserSegmentTier> tier);
+
+    static constexpr int64_t CoinOffersWindowSeconds = 5 * 60;
+    // Time since the out-of-coin window started. A running window found past its 5 minutes is
+    // finished on the way; a finished one (start at the minimum date-time) is not finished again,
+    // so a countdown that reads this every frame neither saves nor raises each frame.
+    platform::TimeSpan CoinOffersTimeSpan();
+    // Start = the minimum date-time (saves), then raises OnFinishCoinOffers.
+    void FinishCoinOffers();
+    // More than 5 minutes since the start (always so for a finished window): the window restarts
+    // now, one more cycle is counted, saves, true. Else false and nothing changes.
+    bool CheckResetStartCoinOffersTime();
+
+    static constexpr int64_t NewSpecialDealSeconds = 86400;
+    static constexpr const char* SpecialDealDurationKey = "specialdeal_duration";
+    // Stores the start and whether the 24-hour logic applies (the starter-pack switch); saves.
+    void SetSpecialDealStartTime(platform::DateTime start);
+    // The stored start. Without a readable one: a deal that may show starts now; otherwise the
+    // deal is in its last chance (flag set, OnBuySpecialDeal raised) and the minimum date-time is
+    // the answer. The flag is saved only when it changes.
+    platform::DateTime TryGetSpecialDealStartTime();
+    // Start plus the deal's length while the deal may show; else the last-chance step above.
+    platform::DateTime TryGetSpecialDealEndTime();
+    // The stored start, or the minimum date-time with the last-chance flag set (no event).
+    platform::DateTime GetSpecialDealStartTime();
+    platform::DateTime GetSpecialDealEndTime();
+    // 86400 s under the 24-hour logic, else the remote "specialdeal_duration" seconds.
+    int64_t SpecialDealDurationSeconds() const;
+
+    // The hard / super-hard kit windows: the start is stored, the pack index follows the player's
+    // tier, and the end is start + the pack's duration; saves.
+    void SetHardLevelKitStartTime(platform::DateTime start);
+    void SetSuperHardLevelKitStartTime(platform::DateTime start);
+    // Pack index from the spender tier: C, B -> 2; A -> 3; S, SS -> 4; any other -> 1; saves.
+    void UpdateCurrentPackIndex();
+    static int32_t PackIndexForTier(UserSegmentTier tier);
+    // Inside the window (start <= now <= end) and not bought today (local date).
+    bool CheckHardLevelKitActive();
+    bool CheckSuperHardLevelKitActive();
+    // 0 when both windows start at the same moment (also never set), 1 when the hard one started
+    // later, 2 when the super-hard one did.
+    int32_t LastShowLevelKitType();
+
+    static constexpr int64_t DefaultWeekPivotUnix = 1770249600;
+    // Fixed on first read to the Monday 00:00 UTC of the default pivot's week (saved).
+    int64_t RecurringOneForAllOddWeekPivotTimeUnix();
+    // Fixed on first read (stored 0 or less) to the current level (saved).
+    int32_t MinLevelWhenUpdateStarterPackIapLogic();
+
+    bool HasShownPurchaseBonusFirstTimeInDay() const;
+    bool HasShownAnniversary1Plus2FirstTimeInDay() const;
+    bool HasShownBirthdayIap2FirstTimeInDay() const;
+    void MarkShownPurchaseBonusFirstTimeInDay();
+    void MarkShownAnniversary1Plus2FirstTimeInDay();
+    void MarkShownBirthdayIap2FirstTimeInDay();
+
+    // Rewards that may not be claimed again; marking one already there does not save.
+    void MarkUnReClaimableReward(const std::string& rewardId);
+    bool IsUnReClaimableReward(const std::string& rewardId) const;
+
+    // ---- no-ads and prompt state (GameDataNoAds.cpp) ----
+    // Permanent removal: the flag, the ads facade's no-ads flag, saves, and OnRemoveAds at once,
+    // inside a reward transaction too (the banner and the ad paths must stop now, not after the
+    // grant's other rewards).
+    void RemoveAds();
+    // Timed no-ads (NoAdsTimeRules): nothing for 0 minutes or less; else the expiry moves to
+    // max(expiry, now) plus the minutes (an overflow throws OverflowException and changes
+    // nothing), the last grant becomes the new expiry minus now; saves; OnNoAdsTimeChanged as a
+    // reward effect.
+    void AddNoAdTime(int32_t minutes, int64_t nowUnixSeconds);
+    // No more time remains than the last grant's length counted from trusted now: a clock that ran
+    // ahead when the time was granted does not lengthen it. Answers whether it cut the expiry.
+    bool ClampNoAdTime(int64_t trustedNow);
+    // Developer panel: no timed no-ads; saves; OnNoAdsTimeChanged at once.
+    void DebugClearNoAdTime();
+
+    // The daily interstitial progress toward the no-ads offer; each operation saves only when the
+    // progress reports a change.
+    DailyNoAdsProgress& GetDailyNoAdsProgress() { return dailyNoAdsProgress; }
+    int32_t DailyNoAdsInterstitialCount() const { return dailyNoAdsProgress.Count(); }
+    int32_t DailyNoAdsNextThreshold() const { return dailyNoAdsProgress.NextThreshold(); }
+    bool HasPendingDailyNoAdsOffer() const { return dailyNoAdsProgress.Pending(); }
+    bool RefreshDailyNoAdsState(const platform::DateTime& deviceNow, const DailyNoAdsSchedule& schedule);
+    bool RecordDailyNoAdsInterstitial(const platform::DateTime& deviceNow,
+                                      const DailyNoAdsSchedule& schedule);
+    bool ConsumePendingDailyNoAdsOffer(const DailyNoAdsSchedule& schedule);
+    bool ClearPendingDailyNoAdsOffer();
+    bool ResetDailyNoAdsProgress(const platform::DateTime& deviceNow, const DailyNoAdsSchedule& schedule);
+
+    // True (and saved) only the first time.
+    bool TryMarkFirstNoAdsPromptTriggered();
+    // The older prompts (AdChoice, NoAdsBundle) forced become the first no-ads prompt forced, and
+    // the prompt counts as triggered; otherwise a player who has seen an interstitial counts as
+    // triggered. One save, only when something changed.
+    void MigrateFirstNoAdsPromptFlag();
+
+    // The player survey; each mark saves only when the progress reports a change.
+    SurveyProgress& GetSurveyProgress() { return surveyProgress; }
+    bool IsSurveyLinkClicked() const { return surveyProgress.linkClicked; }
+    bool HasPendingSurveyReward() const { return surveyProgress.HasPendingReward(); }
+    int32_t SurveyShownCount() const { return surveyProgress.shownCount; }
+    bool CanShowSurveyOn(const platform::DateTime& localNow, const std::string& surveyId) const {
+        return surveyProgress.CanShowOn(localNow, surveyId);
+    }
+    void MarkSurveyShown(const platform::DateTime& localNow, const std::string& surveyId);
+    void MarkSurveyLinkClicked(const std::string& surveyId);
+    void MarkSurveyRewardClaimed();
+
     // ---- no-ads VIP pass (GameDataVipPass.cpp) ----
     // Times are unix seconds. Each changing operation saves and dispatches the pass's changed
     // notification as a reward effect.
@@ -694,13 +867,20 @@ class GameData {
     // day's gift, so no gift is due on the purchase's UTC day. Nothing for pack < 0 or days <= 0.
     // An expiry past the largest time throws platform::OverflowException and changes nothing.
     void RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now);
-    // One gift fewer, claimed today; nothing when none is left.
+    // One gift fewer, claimed today; nothing when none is left. The claim day never moves back:
+    // a claim made with a clock set back cannot open a second gift on a day already claimed.
     void ClaimVipPassGift(int64_t now);
     // A pass never lasts longer than its granted length from trusted now, and a claim day in the
     // future is brought back to today; answers whether it changed anything.
     bool ClampVipPass(int64_t trustedNow);
     // The pass ran out: no pack, no gifts (expiry, length, claim day and count stay).
     void ClearVipPassPack();
+    void MarkVipPassFirstPopupShown();
+    // Developer panel: no pass at all (the purchase count stays), notified at once.
+    void DebugClearVipPass();
+    // Developer panel: the pass as if `seconds` had passed: expiry and claim day move back by
+    // them (whole days for the claim day); notified at once.
+    void DebugShiftVipPass(int64_t seconds);
 
   private:
     // Brings every stored value that lies outside its domain back into it (level from 1, coins

@@ -1,6 +1,6 @@
-// The player record's reward grants and countable goods: booster stock, permanent no-ads, avatars
-// and frames, the add-box and double-key windows, timed no-ads, rewarded-ad tickets, card stars and
-// pack streaks, the start coins and the coin-spend history's clean-up and averages.
+// The player record's reward grants and countable goods: booster stock, the add-box and double-key
+// windows, rewarded-ad tickets, card stars and pack streaks, the start coins and the coin-spend
+// history's clean-up and averages. Cosmetics are in GameDataProfile.cpp, no-ads in GameDataNoAds.cpp.
 //
 // As everywhere in the record, a mutator changes the fields, saves, and only then raises its hub
 // event. Grants send their analytics and raise their event through DispatchRewardEffect: inside a
@@ -8,18 +8,14 @@
 // announced a change that did not stay. Spends, the card stars, the double-key window and the
 // add-box snapshot report at once, inside a transaction too.
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "ads/RuzIRE.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
-#include "home/profile/ProfileTypes.h"
 #include "home/widgets/Extentions.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Exceptions.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
@@ -39,7 +35,7 @@ std::string BoosterResourceName(BoosterType type) {
     return Extentions::ExBoosterTypeToMetricove(type);
 }
 
-// The entry whose type is the key (booster stock, avatars, frames), or none; const follows the list.
+// The entry whose type is the key (booster stock, pack streaks), or none; const follows the list.
 template <class List, class Key>
 auto* FindEntry(List& list, const Key& key) {
     decltype(&*list.begin()) found = nullptr;
@@ -50,20 +46,6 @@ auto* FindEntry(List& list, const Key& key) {
         }
     }
     return found;
-}
-
-// Marks the item unlocked; answers whether this was its first unlock. An item without an entry
-// gets one: the profile's catalogue pass adds entries only for what it finds missing, so an
-// unlock granted before that pass (or for an item it has not listed yet) is kept, not dropped.
-bool UnlockEntry(std::vector<AvatarSaveData>& list, std::string_view name) {
-    AvatarSaveData* entry = FindEntry(list, name);
-    if (!entry) {
-        list.push_back(AvatarSaveData{std::string(name), 0, true});
-        return true;
-    }
-    if (entry->isUnlocked) return false;
-    entry->isUnlocked = true;
-    return true;
 }
 
 }  // namespace
@@ -126,72 +108,6 @@ bool GameData::AddCount(BoosterType type, int32_t delta, const std::string& reas
     return true;
 }
 
-// ---- no-ads ----
-
-void GameData::RemoveAds() {
-    isRemoveAds = true;
-    RuzIRE::SetIsNoAds(true);
-    Save(true);
-    DispatchRewardEffect([] { GameConst::InvokeRemoveAds(RemoveAdsArgs{}); });
-}
-
-void GameData::AddNoAdTime(int32_t minutes, int64_t nowUnixSeconds) {
-    if (minutes <= 0) return;
-    const int64_t from = std::max(noAdTimeExpiryUtc, nowUnixSeconds);
-    const int64_t add = static_cast<int64_t>(minutes) * 60;
-    int64_t expiry = 0;
-    if (__builtin_add_overflow(from, add, &expiry))
-        throw platform::OverflowException("Timed no-ads expiry overflows.");
-    noAdTimeExpiryUtc = expiry;
-    noAdTimeLastGrantSeconds = SaturatingSub(expiry, nowUnixSeconds);
-    Save(true);
-    DispatchRewardEffect([] { GameConst::InvokeNoAdsTimeChanged(NoAdsTimeChangedArgs{}); });
-}
-
-// ---- cosmetics ----
-
-void GameData::UnlockAvatar(int32_t avatarType, const std::string& reason, const std::string& placement,
-                            const std::string& resourceName) {
-    const std::string_view name = AvatarTypeName(static_cast<AvatarType>(avatarType));
-    if (name.empty()) return;  // not an avatar: nothing to store under a name
-    const bool first = UnlockEntry(listAvatarSaveData, name);
-    Save(true);
-    if (first)
-        DispatchRewardEffect([=] {
-            ResourceEvents::PushEventResourceEarn(ResourceType::item, resourceName, 1, reason, placement);
-        });
-}
-
-void GameData::UnlockFrame(int32_t frameType, const std::string& reason, const std::string& placement,
-                           const std::string& resourceName) {
-    // The golden frame is never owned: it follows the season pass's golden access.
-    if (frameType == static_cast<int32_t>(FrameType::Golden)) return;
-    const std::string_view name = FrameTypeName(static_cast<FrameType>(frameType));
-    if (name.empty()) return;
-    const bool first = UnlockEntry(listFrameSaveData, name);
-    Save(true);
-    if (first)
-        DispatchRewardEffect([=] {
-            ResourceEvents::PushEventResourceEarn(ResourceType::item, resourceName, 1, reason, placement);
-        });
-}
-
-bool GameData::IsAvatarUnlock(const std::string& typeName) const {
-    const AvatarSaveData* entry = FindEntry(listAvatarSaveData, typeName);
-    return entry && entry->isUnlocked;
-}
-
-bool GameData::IsFrameUnlock(const std::string& typeName) const {
-    // The golden frame is never stored as owned: it is unlocked exactly while the season pass
-    // grants golden access now and the pass is not blocked for a clock cheat.
-    if (typeName == FrameTypeName(FrameType::Golden))
-        return !MasterPassService::_isTimeSkipper &&
-               MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),
-                                                       platform::DateTime::UtcNow().ToUnixTimeSeconds());
-    const AvatarSaveData* entry = FindEntry(listFrameSaveData, typeName);
-    return entry && entry->isUnlocked;
-}
-
 // ---- timed bonuses ----
 
 void GameData::IncreaseAddBoxTime(int32_t minutes, const std::string& reason, const std::string& placement) {
@@ -235,15 +151,16 @@ void GameData::IncreaseDoubleKeyTime(int64_t increaseSeconds, const std::string&
 
 void GameData::AddRvTicket(int32_t amount, const std::string& reason, const std::string& placement) {
     if (amount < 1) return;
-    const int32_t held = std::max(rvTicket, 0);
-    const int32_t added = SaturatingSub(SaturatingAdd(held, amount), held);
+    const int32_t held = RvTicketRules::Sanitize(rvTicket);
+    const int32_t after = RvTicketRules::Add(rvTicket, amount);
+    const int32_t added = SaturatingSub(after, held);
     if (added == 0) {
         platform::Debug::LogWarning(
             "GameData: the rewarded-ad tickets are at the largest count; a grant of " +
             std::to_string(amount) + " added nothing");
         return;
     }
-    rvTicket = held + added;
+    rvTicket = after;
     const int32_t count = rvTicket;
     Save(true);
     // Near the largest count only what was added is reported.
@@ -254,14 +171,13 @@ void GameData::AddRvTicket(int32_t amount, const std::string& reason, const std:
 }
 
 bool GameData::TryConsumeRvTicket(const std::string& placement) {
-    if (rvTicket < 1) return false;
-    --rvTicket;
+    if (!RvTicketRules::CanConsume(rvTicket)) return false;
+    rvTicket = RvTicketRules::Consume(rvTicket);
     const int32_t count = rvTicket;
     Save(true);
-    std::string lower = placement;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    ResourceEvents::PushEventResourceSpend(ResourceType::item, "rv_ticket", 1, "use", "reward_" + lower);
+    ResourceEvents::PushEventResourceSpend(ResourceType::item, "rv_ticket", RvTicketRules::Cost,
+                                           RvTicketRules::SpendReason,
+                                           RvTicketRules::SpendPlacement(placement));
     GameConst::InvokeRvTicketChanged(count);
     return true;
 }

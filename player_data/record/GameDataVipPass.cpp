@@ -1,6 +1,7 @@
 // The no-ads VIP pass record of GameData; the rules it follows are NoAdsVipPassRules'.
 #include <algorithm>
 
+#include "ads/NoAdsTimeRules.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/SaturatingMath.h"
 #include "shop/vip/NoAdsVipPass.h"
@@ -26,17 +27,14 @@ void GameData::RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now) {
 void GameData::ClaimVipPassGift(int64_t now) {
     if (vipPassGiftsRemaining <= 0) return;
     --vipPassGiftsRemaining;
-    vipPassLastClaimDay = NoAdsVipPassRules::Day(now);
+    vipPassLastClaimDay = std::max(vipPassLastClaimDay, NoAdsVipPassRules::Day(now));
     Save(true);
     DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
 }
 
 bool GameData::ClampVipPass(int64_t trustedNow) {
-    const int64_t granted = vipPassLastGrantSeconds;
-    int64_t latestEnd = 0;
-    if (granted < 1 || __builtin_add_overflow(trustedNow, granted, &latestEnd) || latestEnd >= vipPassExpiryUtc)
-        return false;
-    vipPassExpiryUtc = latestEnd;
+    // The same clamp as timed no-ads: no more than the granted length from trusted now.
+    if (!NoAdsTimeRules::TryClamp(vipPassExpiryUtc, vipPassLastGrantSeconds, trustedNow)) return false;
     vipPassLastClaimDay = std::min(vipPassLastClaimDay, NoAdsVipPassRules::Day(trustedNow));
     Save(true);
     DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
@@ -48,4 +46,27 @@ void GameData::ClearVipPassPack() {
     vipPassGiftsRemaining = 0;
     Save(true);
     DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
+}
+
+void GameData::MarkVipPassFirstPopupShown() {
+    vipPassFirstPopupShown = true;
+    Save(true);
+}
+
+void GameData::DebugClearVipPass() {
+    vipPassSlot = 0;
+    vipPassExpiryUtc = 0;
+    vipPassLastGrantSeconds = 0;
+    vipPassLastClaimDay = 0;
+    vipPassGiftsRemaining = 0;
+    vipPassFirstPopupShown = false;
+    Save(true);
+    NoAdsVipPass::NotifyChanged();
+}
+
+void GameData::DebugShiftVipPass(int64_t seconds) {
+    vipPassExpiryUtc = SaturatingSub(vipPassExpiryUtc, seconds);
+    vipPassLastClaimDay = SaturatingSub(vipPassLastClaimDay, seconds / NoAdsVipPassRules::DaySeconds);
+    Save(true);
+    NoAdsVipPass::NotifyChanged();
 }

@@ -45,7 +45,7 @@ class GameDataVipPassTest : public test::GameDataTest {
 
     std::vector<std::string> log;
     test::Subscription<platform::Event<>, platform::Delegate<>> changed{NoAdsVipPass::Changed,
-                                                                         [this] { log.push_back("changed"); }};
+                                                                        [this] { log.push_back("changed"); }};
 };
 
 TEST_F(GameDataVipPassTest, APurchaseExtendsARunningPassAndKeepsItsGiftsElseStartsAfresh) {
@@ -76,7 +76,8 @@ TEST_F(GameDataVipPassTest, APurchaseExtendsARunningPassAndKeepsItsGiftsElseStar
         EXPECT_EQ(Data().VipPassExpiryUtc(), c.expectedExpiry);
         EXPECT_EQ(Data().VipPassLastGrantSeconds(), c.expectedExpiry - c.now);
         EXPECT_EQ(Data().VipPassGiftsRemaining(), c.expectedGifts);
-        EXPECT_EQ(Data().VipPassLastClaimDay(), NoAdsVipPassRules::Day(c.now)) << "no gift on the purchase's day";
+        EXPECT_EQ(Data().VipPassLastClaimDay(), NoAdsVipPassRules::Day(c.now))
+            << "no gift on the purchase's day";
         EXPECT_EQ(Data().VipPassPack(), c.pack);
         EXPECT_EQ(Data().VipPassPurchaseCount(), count + 1);
         EXPECT_EQ(log, (std::vector<std::string>{"save", "changed"}));
@@ -104,15 +105,16 @@ TEST_F(GameDataVipPassTest, TheClampPullsAPassBackToItsGrantedLengthFromTrustedN
         int64_t expectedExpiry, expectedClaimDay;
     };
     const Case cases[] = {
-        {"bought with the clock 3 days ahead", kMidnight + 10 * kDay, 7 * kDay, kToday + 3, kMidnight + 100, true,
-         kMidnight + 100 + 7 * kDay, kToday},
+        {"bought with the clock 3 days ahead", kMidnight + 10 * kDay, 7 * kDay, kToday + 3, kMidnight + 100,
+         true, kMidnight + 100 + 7 * kDay, kToday},
         {"a past claim day stays", kMidnight + 10 * kDay, 7 * kDay, kToday - 2, kMidnight, true,
          kMidnight + 7 * kDay, kToday - 2},
-        {"within its length", kMidnight + 7 * kDay, 7 * kDay, kToday, kMidnight, false, kMidnight + 7 * kDay, kToday},
-        {"no grant length recorded", kMidnight + 10 * kDay, 0, kToday + 3, kMidnight, false, kMidnight + 10 * kDay,
-         kToday + 3},
-        {"a trusted now near the end of time", kMidnight, 7 * kDay, kToday, std::numeric_limits<int64_t>::max() - 5,
-         false, kMidnight, kToday},
+        {"within its length", kMidnight + 7 * kDay, 7 * kDay, kToday, kMidnight, false, kMidnight + 7 * kDay,
+         kToday},
+        {"no grant length recorded", kMidnight + 10 * kDay, 0, kToday + 3, kMidnight, false,
+         kMidnight + 10 * kDay, kToday + 3},
+        {"a trusted now near the end of time", kMidnight, 7 * kDay, kToday,
+         std::numeric_limits<int64_t>::max() - 5, false, kMidnight, kToday},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +162,39 @@ TEST_F(GameDataVipPassTest, InsideARewardTransactionTheChangeIsAnnouncedAfterThe
     EXPECT_EQ(Data().VipPassGiftsRemaining(), 1) << "the gift is given back";
     EXPECT_EQ(Data().VipPassLastClaimDay(), kToday);
     EXPECT_TRUE(log.empty());
+}
+
+// Trusted time moves forward only, but a claim made with a time behind the last claim (a caller on
+// the device clock after it was set back) must not reopen a day already claimed.
+TEST_F(GameDataVipPassTest, AClaimNeverMovesTheClaimDayBack) {
+    Recorded(0, kMidnight + 5 * kDay, 7 * kDay, kToday, 3);
+    Data().ClaimVipPassGift(kMidnight - 2 * kDay);
+    EXPECT_EQ(Data().VipPassGiftsRemaining(), 2);
+    EXPECT_EQ(Data().VipPassLastClaimDay(), kToday);
+}
+
+TEST_F(GameDataVipPassTest, TheDeveloperOperationsAnnounceAtOnce) {
+    Recorded(1, kMidnight + 5 * kDay, 7 * kDay, kToday, 3);
+    Data().vipPassPurchaseCount = 2;
+    Data().CommitRewardMutation([&] {
+        Data().DebugShiftVipPass(kDay + 3600);  // a day and an hour: one whole day off the claim day
+        EXPECT_EQ(log, (std::vector<std::string>{"changed"}));
+    });
+    EXPECT_EQ(Data().VipPassExpiryUtc(), kMidnight + 4 * kDay - 3600);
+    EXPECT_EQ(Data().VipPassLastClaimDay(), kToday - 1);
+
+    Data().MarkVipPassFirstPopupShown();
+    EXPECT_TRUE(Data().VipPassFirstPopupShown());
+    log.clear();
+    Data().DebugClearVipPass();
+    EXPECT_EQ(log, (std::vector<std::string>{"save", "changed"}));
+    EXPECT_EQ(Data().VipPassPack(), NoAdsVipPassRules::NoPack);
+    EXPECT_EQ(Data().VipPassExpiryUtc(), 0);
+    EXPECT_EQ(Data().VipPassLastGrantSeconds(), 0);
+    EXPECT_EQ(Data().VipPassLastClaimDay(), 0);
+    EXPECT_EQ(Data().VipPassGiftsRemaining(), 0);
+    EXPECT_FALSE(Data().VipPassFirstPopupShown());
+    EXPECT_EQ(Data().VipPassPurchaseCount(), 2) << "the purchases stay counted";
 }
 
 TEST_F(GameDataVipPassTest, ThePassRecordSurvivesASaveAndLoad) {
