@@ -2,9 +2,11 @@
 
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
+#include "home/widgets/FitPositionWithAds.h"
 #include "platform/engine/GameObject.h"
 
 void NoAdsBanner::Init() {
+    PlaceBar();
     ApplyNoAds();
 }
 
@@ -14,18 +16,28 @@ bool NoAdsBanner::IsShown() const {
 
 void NoAdsBanner::OnEnable() {
     if (listening_) return;
+    GameConst::OnReloadBanner.Add(this, &NoAdsBanner::OnReloadBanner);
     GameConst::OnRemoveAds.Add(this, &NoAdsBanner::OnRemoveAds);
     listening_ = true;
 }
 
 void NoAdsBanner::OnDisable() {
     if (!listening_) return;
+    GameConst::OnReloadBanner.Remove(this, &NoAdsBanner::OnReloadBanner);
     GameConst::OnRemoveAds.Remove(this, &NoAdsBanner::OnRemoveAds);
     listening_ = false;
 }
 
 void NoAdsBanner::OnRemoveAds(RemoveAdsArgs) {
     ApplyNoAds();
+}
+
+void NoAdsBanner::OnReloadBanner(ReloadBanner) {
+    PlaceBar();
+}
+
+void NoAdsBanner::PlaceBar() {
+    if (FitPositionWithAds* fit = fitPositionWithAds.Get()) fit->UpdatePositionBarBottom();
 }
 
 void NoAdsBanner::ApplyNoAds() {

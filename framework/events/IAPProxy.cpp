@@ -18,20 +18,24 @@ GameData* Record(const char* what) {
     return record;
 }
 
-void AddBooster(BoosterType type, int32_t amount, const std::string& reason, const std::string& placement) {
+void AddBooster(BoosterType type, int32_t amount, const std::string& placement, const std::string& reason) {
     if (amount <= 0) return;
     if (GameData* record = Record("booster")) record->AddCount(type, amount, reason, placement);
 }
 
+// A bought pack always counts for the stamp card and may show its popup.
 void AddPack(CardPackType type, int32_t amount, const std::string& reason) {
     if (amount <= 0) return;
-    CardConfig::AddCardPackWaitOpen(type, amount, reason, true, true);
+    CardConfig::AddCardPackWaitOpen(type, amount, reason, /*participatesInStampCard=*/true,
+                                    /*showStampCardPopup=*/true);
 }
 
 }  // namespace
 
 void IAPProxy::AddCoin(int32_t amount, const std::string& placement, const std::string& reason,
                        bool pauseUpdateCoinBar) const {
+    // Nothing granted, so the coin bar is not held either: a held bar would wait for coins that
+    // never fly.
     if (amount <= 0) return;
     GameData* record = Record("coins");
     if (!record) return;
@@ -39,40 +43,40 @@ void IAPProxy::AddCoin(int32_t amount, const std::string& placement, const std::
     TempData::IsPauseUpdateCoinBar = pauseUpdateCoinBar;
 }
 
-void IAPProxy::AddHeartBonus(int32_t amount, const std::string& reason, const std::string& placement) const {
+void IAPProxy::AddHeartBonus(int32_t amount, const std::string& placement, const std::string& reason) const {
     if (amount <= 0) return;
-    if (GameData* record = Record("hearts")) record->AddHeart(amount, false, reason, placement);
+    if (GameData* record = Record("unlimited hearts")) record->AddInfiHeart(amount, reason, placement);
 }
 
-void IAPProxy::AddHole(int32_t amount, const std::string& reason, const std::string& placement) const {
-    AddBooster(BoosterType::AddSlot, amount, reason, placement);
+void IAPProxy::AddHole(int32_t amount, const std::string& placement, const std::string& reason) const {
+    AddBooster(BoosterType::AddSlot, amount, placement, reason);
 }
-void IAPProxy::AddClean(int32_t amount, const std::string& reason, const std::string& placement) const {
-    AddBooster(BoosterType::Clean, amount, reason, placement);
+void IAPProxy::AddClean(int32_t amount, const std::string& placement, const std::string& reason) const {
+    AddBooster(BoosterType::Clean, amount, placement, reason);
 }
-void IAPProxy::AddBasket(int32_t amount, const std::string& reason, const std::string& placement) const {
-    AddBooster(BoosterType::MagicBox, amount, reason, placement);
+void IAPProxy::AddBasket(int32_t amount, const std::string& placement, const std::string& reason) const {
+    AddBooster(BoosterType::MagicBox, amount, placement, reason);
 }
 
-void IAPProxy::AddCABronze(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddBronzeCard(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Bronze, amount, reason);
 }
-void IAPProxy::AddCAEmerald(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddEmerald(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Emerald, amount, reason);
 }
-void IAPProxy::AddCASilver(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddSilver(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Silver, amount, reason);
 }
-void IAPProxy::AddCAAmethyst(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddAmethyst(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Amethyst, amount, reason);
 }
-void IAPProxy::AddCARuby(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddRuby(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Ruby, amount, reason);
 }
-void IAPProxy::AddCAGold(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddGoldCard(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Gold, amount, reason);
 }
-void IAPProxy::AddCARainbow(int32_t amount, const std::string& reason) const {
+void IAPProxy::AddRainbowCard(int32_t amount, const std::string& reason) const {
     AddPack(CardPackType::Rainbow, amount, reason);
 }
 
@@ -82,11 +86,11 @@ void IAPProxy::ShowPurchaseSuccessPopup(BigRewardType bigRewardType, int32_t noA
                                         std::function<void()> onFinishSplash, int32_t caBronze,
                                         int32_t caEmerald, int32_t caSilver, int32_t caAmethyst,
                                         int32_t caRuby, int32_t caGold, int32_t caRainbow) const {
-    if (!showPurchaseSuccessPopup) {
+    if (!_showPurchaseSuccessPopup) {
         platform::Debug::LogError("[IAPProxy] no success popup to show");
         return;
     }
-    showPurchaseSuccessPopup(bigRewardType, noAds, coin, infiHeart, hole, clean, basket, heartBonus,
+    _showPurchaseSuccessPopup(bigRewardType, noAds, coin, infiHeart, hole, clean, basket, heartBonus,
                              std::move(onHide), std::move(onFinishSplash), caBronze, caEmerald, caSilver,
                              caAmethyst, caRuby, caGold, caRainbow);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What a purchase handler of the special deals receives with a bought product: the card
-// collection that card-pack grants go to and the purchase manager's success popup. The grant
-// operations grant only amounts above 0, each through the player record with its own save, so a
-// handler that takes a purchase over grants exactly what it names.
+// What a purchase handler receives with a bought product: the card collection that card-pack
+// grants go to and the purchase manager's success popup. The purchase manager builds it only for
+// a purchase it has verified and not handled before, so a handler grants through it at most once
+// per store transaction. Every grant operation grants only amounts above 0 (anything else is
+// ignored, silently and without side effects), each through the player record with its own save.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -13,28 +15,30 @@ class IAPProxy {
   public:
     IAPProxy() = default;
     IAPProxy(CardConfig* cardConfig, CommonHook::ShowPurchaseSuccessPopupDelegate showPurchaseSuccessPopup)
-        : cardConfig(cardConfig), showPurchaseSuccessPopup(std::move(showPurchaseSuccessPopup)) {}
+        : _cardConfig(cardConfig), _showPurchaseSuccessPopup(std::move(showPurchaseSuccessPopup)) {}
 
-    CardConfig* cardConfig = nullptr;
-    CommonHook::ShowPurchaseSuccessPopupDelegate showPurchaseSuccessPopup;
+    CardConfig* _cardConfig = nullptr;
+    // The purchase manager's success presentation; ShowPurchaseSuccessPopup calls it.
+    CommonHook::ShowPurchaseSuccessPopupDelegate _showPurchaseSuccessPopup;
 
     // Coins to the player record, then the coin bar holds (or not) for the flying coins.
-    void AddCoin(int32_t amount, const std::string& placement, const std::string& reason,
+    void AddCoin(int32_t amount, const std::string& resourceEarnPlacement, const std::string& reason,
                  bool pauseUpdateCoinBar) const;
-    // Hearts (not from a win), capped at the current maximum by the record.
-    void AddHeartBonus(int32_t amount, const std::string& reason, const std::string& placement) const;
+    // Minutes of unlimited hearts.
+    void AddHeartBonus(int32_t amount, const std::string& resourceEarnPlacement, const std::string& reason) const;
     // Boosters: AddSlot, Clean, MagicBox.
-    void AddHole(int32_t amount, const std::string& reason, const std::string& placement) const;
-    void AddClean(int32_t amount, const std::string& reason, const std::string& placement) const;
-    void AddBasket(int32_t amount, const std::string& reason, const std::string& placement) const;
-    // Card packs, waiting to be opened, counted for the stamp card.
-    void AddCABronze(int32_t amount, const std::string& reason) const;
-    void AddCAEmerald(int32_t amount, const std::string& reason) const;
-    void AddCASilver(int32_t amount, const std::string& reason) const;
-    void AddCAAmethyst(int32_t amount, const std::string& reason) const;
-    void AddCARuby(int32_t amount, const std::string& reason) const;
-    void AddCAGold(int32_t amount, const std::string& reason) const;
-    void AddCARainbow(int32_t amount, const std::string& reason) const;
+    void AddHole(int32_t amount, const std::string& resourceEarnPlacement, const std::string& reason) const;
+    void AddClean(int32_t amount, const std::string& resourceEarnPlacement, const std::string& reason) const;
+    void AddBasket(int32_t amount, const std::string& resourceEarnPlacement, const std::string& reason) const;
+    // Card packs waiting to be opened; a bought pack always counts for the stamp card and may
+    // show its popup.
+    void AddBronzeCard(int32_t amount, const std::string& reason) const;
+    void AddEmerald(int32_t amount, const std::string& reason) const;
+    void AddSilver(int32_t amount, const std::string& reason) const;
+    void AddAmethyst(int32_t amount, const std::string& reason) const;
+    void AddRuby(int32_t amount, const std::string& reason) const;
+    void AddGoldCard(int32_t amount, const std::string& reason) const;
+    void AddRainbowCard(int32_t amount, const std::string& reason) const;
 
     // The success popup through the delegate; nothing (and an error logged) without one.
     void ShowPurchaseSuccessPopup(BigRewardType bigRewardType, int32_t noAds, int32_t coin, int32_t infiHeart,

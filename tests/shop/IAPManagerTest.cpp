@@ -271,7 +271,7 @@ TEST_F(IAPManagerTest, ANewPurchaseGrantsSavesRunsTheHandlersThenConfirmsAndRais
                std::to_string(CloudSyncService::Requests().size());
     };
     const CommonHook::HandleIAPProcessDelegate handler = [&](const std::string& id, const IAPProxy& proxy) {
-        trace.push_back("handler " + id + state() + (proxy.showPurchaseSuccessPopup ? " popup" : ""));
+        trace.push_back("handler " + id + state() + (proxy._showPurchaseSuccessPopup ? " popup" : ""));
         return false;
     };
     CommonHook::IAP::RegisterOnIAPProcess(handler);
@@ -518,6 +518,14 @@ TEST_F(IAPManagerTest, AHandlerThatTakesThePurchaseOverReplacesTheRouteOnly) {
 
 TEST_F(IAPManagerTest, ASecondDeliveryOfATransactionGrantsNothingAndIsConfirmedAgain) {
     const int32_t coins = Data().Coin();
+    // A handler grants through its proxy: it is asked for the handled purchase only.
+    int asked = 0;
+    const CommonHook::HandleIAPProcessDelegate handler = [&](const std::string&, const IAPProxy& proxy) {
+        ++asked;
+        proxy.AddCoin(10, "shop_screen", "reward", true);
+        return false;
+    };
+    CommonHook::IAP::RegisterOnIAPProcess(handler);
     platform::Services::EmbeddedStore().DeliverTwiceNext();
     Buy(kCoin);
     engine->RunUntil([&] { return reports.size() >= 2; }, 10);
@@ -525,7 +533,8 @@ TEST_F(IAPManagerTest, ASecondDeliveryOfATransactionGrantsNothingAndIsConfirmedA
     EXPECT_EQ(reports[0].outcome, "granted");
     EXPECT_EQ(reports[1].outcome, "duplicate");
     EXPECT_EQ(reports[1].transactionId, reports[0].transactionId);
-    EXPECT_EQ(Data().Coin(), coins + 600);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Data().Coin(), coins + 610);
     EXPECT_EQ(Metricove::Data().IAPCount, 1);
     EXPECT_TRUE(Unconfirmed().empty());
 }
@@ -626,10 +635,14 @@ TEST_F(IAPManagerTest, EveryFetchIsRaisedAndAnOwnedNoAdsProductRemovesAds) {
     EXPECT_EQ(Buy(kNoAds).outcome, "granted");
     for (int i = 1; i <= 2; ++i) {
         Data().isRemoveAds = false;
+        platform::ScopedLogCapture log;
         platform::Services::Store().Initialize(platform::ProductCatalog::LoadDefault().Definitions());
         engine->RunFrames(3);
         EXPECT_EQ(fetches, i);
         EXPECT_TRUE(Data().IsRemoveAds()) << "fetch " << i;
+        // The fetched list is written out, the owned product's receipt is not.
+        EXPECT_TRUE(log->Contains("ProductCollection count: 7"));
+        EXPECT_EQ(log->CountContaining("\"signature\""), 0);
     }
     IAPManager::ProductsFetched.Remove(count);
 

@@ -10,6 +10,7 @@
 // ReceiptVerifier against the store's public key before it grants anything.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bus/Event.h"
@@ -33,8 +34,20 @@ struct ProductMetadata {
 
 // What the game registers with the store.
 struct ProductDefinition {
+    ProductDefinition() = default;
+    ProductDefinition(std::string id_, ProductType type_ = ProductType::Consumable, std::string storeSpecificId_ = {},
+                      bool enabled_ = true)
+        : id(std::move(id_)), type(type_), storeSpecificId(std::move(storeSpecificId_)), enabled(enabled_) {}
+
     std::string id;
     ProductType type = ProductType::Consumable;
+    // The id the store itself sells the product under; empty: the same as id.
+    std::string storeSpecificId;
+    // The store offers the product to this game (a product switched off in the store console is
+    // still listed, but cannot be bought).
+    bool enabled = true;
+
+    const std::string& StoreSpecificId() const { return storeSpecificId.empty() ? id : storeSpecificId; }
 };
 
 // A product as the store knows it. The purchase fields (receipt, transaction id) are filled on a

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ads/MediationManager.h"
+#include "ads/RuzIRE.h"
+#include "framework/events/GameConst.h"
+#include "home/widgets/FitPositionWithAds.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "shop/NoAdsBanner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const platform::Vector2 kWithBanner{0, 120};
+const platform::Vector2 kNoBanner{0, 0};
+
+// The banner button with its bottom bar, on a fresh device store.
+class NoAdsBannerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        engine = std::make_unique<platform::Engine>(options);
+        root = platform::GameObject::Create("NoAdsBanner");
+        auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("Bar", &root->transform());
+        bar = barObject->AddComponent<FitPositionWithAds>();
+        bar->posWithBanner = kWithBanner;
+        bar->posNoBanner = kNoBanner;
+        banner = root->AddComponent<NoAdsBanner>();
+        banner->fitPositionWithAds = bar;
+    }
+    void TearDown() override {
+        if (root) platform::Object::DestroyImmediate(root);
+        RuzIRE::HideBanner();
+        MediationManager::IsInitialize = false;
+        engine.reset();
+    }
+    static void SetBanner(bool shown) {
+        MediationManager::IsInitialize = shown;
+        if (shown)
+            RuzIRE::ShowBanner();
+        else
+            RuzIRE::HideBanner();
+    }
+    platform::Vector2 BarPosition() const {
+        return static_cast<platform::RectTransform&>(bar->transform()).anchoredPosition();
+    }
+
+    test::TempDir data;
+    std::unique_ptr<platform::Engine> engine;
+    platform::GameObject* root = nullptr;
+    FitPositionWithAds* bar = nullptr;
+    NoAdsBanner* banner = nullptr;
+};
+
+TEST_F(NoAdsBannerTest, InitPlacesTheBarForTheBannerAndShowsOnlyWithoutNoAds) {
+    SetBanner(true);
+    banner->Init();
+    EXPECT_TRUE(banner->IsShown());
+    EXPECT_EQ(BarPosition(), kWithBanner);
+
+    // The banner goes away: a reload places the bar again.
+    SetBanner(false);
+    GameConst::InvokeReloadBanner(ReloadBanner{});
+    EXPECT_EQ(BarPosition(), kNoBanner);
+
+    // Bought: the button goes at once, and stays gone at the next start.
+    RuzIRE::SetIsNoAds(true);
+    GameConst::InvokeRemoveAds(RemoveAdsArgs{});
+    EXPECT_FALSE(banner->IsShown());
+    banner->Init();
+    EXPECT_FALSE(banner->IsShown());
+}
+
+TEST_F(NoAdsBannerTest, WithoutABarInitStillDecidesTheButton) {
+    banner->fitPositionWithAds = nullptr;
+    RuzIRE::SetIsNoAds(true);
+    banner->Init();
+    EXPECT_FALSE(banner->IsShown());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/engine/Debug.h"
+#include "shop/WeekRotationService.h"
+
+namespace {
+
+constexpr int64_t kMonday2Feb2026 = 1769990400;
+constexpr int64_t kDay = 86400;
+
+TEST(WeekRotationServiceTest, AWeekStartsOnMondayMidnightUtc) {
+    const struct {
+        const char* name;
+        int64_t unixTime;
+        int64_t weekStart;
+    } rows[] = {
+        {"Thursday 5 February 2026: 72 hours earlier", 1770249600, kMonday2Feb2026},
+        {"the Monday itself", kMonday2Feb2026, kMonday2Feb2026},
+        {"one second before it, a Sunday: the Monday before", kMonday2Feb2026 - 1,
+         kMonday2Feb2026 - WeekRotationService::WEEK_SECONDS},
+        {"the last second of the week", kMonday2Feb2026 + WeekRotationService::WEEK_SECONDS - 1, kMonday2Feb2026},
+        {"Saturday noon", kMonday2Feb2026 + 5 * kDay + 12 * 3600, kMonday2Feb2026},
+        {"the epoch, a Thursday", 0, -3 * kDay},
+        {"before the epoch stays in its own week", -1, -3 * kDay},
+        {"the Monday before the epoch's week", -3 * kDay - 1, -10 * kDay},
+        {"the smallest time: no Monday fits, the smallest value stands for it", INT64_MIN, INT64_MIN},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WeekRotationService::GetStartOfWeekUnixUtc(row.unixTime), row.weekStart);
+    }
+}
+
+TEST(WeekRotationServiceTest, LogsBothDatesInCyanAndNeverThrowsForAnOutOfRangeTime) {
+    platform::ScopedLogCapture log;
+    WeekRotationService::GetStartOfWeekUnixUtc(1770249600);
+    EXPECT_TRUE(log->Contains(
+        "<color=#00FFFF>GetStartOfWeekUnixUtc: 02/05/2026 00:00:00 to 02/02/2026 00:00:00</color>"));
+
+    // Past the calendar's last year: the date cannot be written, the seconds are.
+    const int64_t far = 300000000000;
+    const int64_t start = WeekRotationService::GetStartOfWeekUnixUtc(far);
+    EXPECT_LE(start, far);
+    EXPECT_GT(start, far - WeekRotationService::WEEK_SECONDS);
+    EXPECT_TRUE(log->Contains(std::to_string(far)));
+}
+
+}  // namespace
