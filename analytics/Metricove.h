@@ -66,6 +66,10 @@ enum class IAPPlacement : int32_t {
     home_coin_display,
     more_offer,
 };
+// The ad network family an advertisement event reports as "ad_platform".
+enum class AdPlatformType : int32_t { Admob = 0, Max, IronSource, Odeeo };
+// The value's name, as the advertisement events send it ("Admob" out of range).
+const char* AdPlatformTypeName(AdPlatformType type);
 // Where the resources of the next purchase are credited.
 enum class ResourceEarnPlacement : int32_t {
     shop_screen = 0,
@@ -317,6 +321,36 @@ class Metricove : public CV_Singleton<Metricove> {
     // balances.
     static void PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
                                      const std::string& currency);
+    // "iap_show" / "iap_click": first the given show type goes into the record (so the purchase
+    // that may follow reports it), then "placement" (the record's), "show_type", "pack_name".
+    static void PushEventIAPShow(IAPShowType iapShowType, const std::string& pack_name);
+    static void PushEventIAPClick(IAPShowType iapShowType, const std::string& pack_name);
+
+    // ---- advertisement events (MetricoveEvents.cpp)
+    // "ad_request" once an interstitial, rewarded or app-open ad has loaded (isLoad) or failed;
+    // timeMSec is the load time in milliseconds; "bid_floor" is sent only when one is given.
+    static void PushAdRequest(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                              const std::string& placement, bool isLoad, float timeMSec,
+                              std::optional<int32_t> bidFloor = std::nullopt);
+    // "ad_trigger" when a show is asked for, only for the placements AdTriggerEventBuilder allows.
+    static void PushAdTrigger(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                              const std::string& ad_unit_name, const std::string& placement);
+    // "ad_impression" of a shown ad (nothing when is_show is false), then "ad_revenue_non_rwd"
+    // with the same parameters while the remote switch "enable_ad_revenue_non_rwd" is on.
+    static void PushAdImpression(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                                 const std::string& ad_unit_name, const std::string& placement, bool is_show,
+                                 const std::string& currency, double value);
+    // "ad_remote" after each paid impression and when the backend starts.
+    static void PushAdRemote(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                             const std::string& ad_unit_name, const std::string& placement,
+                             double best_value_call_int, double best_value_call_rw, double value);
+    // "ad_complete" when a full-screen ad closes; timeMSec is how long it showed, in milliseconds.
+    static void PushAdComplete(const std::string& adFormat, AdPlatformType adPlatformType, const std::string& adNetwork,
+                               float timeMSec, const std::string& placement);
+    // "iaa_click" when an interstitial or rewarded ad is clicked.
+    static void PushAdClick(const std::string& adFormat, AdPlatformType adPlatformType, const std::string& adNetwork,
+                            const std::string& adUnitName);
+    static constexpr const char* AdRevenueNonRewardedSwitch = "enable_ad_revenue_non_rwd";
 
     // ---- feature funnel events (MetricoveFeatureEvents.cpp)
     static void PushFeatureFirstShow(FeatureType type);

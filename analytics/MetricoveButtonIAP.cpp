@@ -1,49 +1,43 @@
 #include "analytics/MetricoveButtonIAP.h"
 
-#include <exception>
-#include <vector>
-
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/services/Services.h"
 #include "platform/ui/Selectable.h"
+#include "shop/HomeShop.h"
+
+void MetricoveButtonIAP::OnValidate() {
+    if (btn_Buy) return;
+    btn_Buy = gameObject().GetComponent<platform::Button>();
+    if (!btn_Buy) platform::Debug::LogError(ButtonNotAssignedError);
+}
 
 void MetricoveButtonIAP::Awake() {
-    button_ = gameObject().GetComponent<platform::Button>();
-    if (auto* button = button_.Get())
+    OnValidate();
+    if (auto* button = btn_Buy.Get()) {
         button->onClick.AddListener(this, &MetricoveButtonIAP::OnClick);
-    else
-        platform::Debug::LogWarning("[MetricoveButtonIAP] no button on '" + gameObject().name() +
-                                    "': clicks are not reported");
+        subscribed_ = button;
+    }
 }
 
 void MetricoveButtonIAP::OnDestroy() {
-    if (auto* button = button_.Get()) button->onClick.RemoveListener(this, &MetricoveButtonIAP::OnClick);
+    if (auto* button = subscribed_.Get()) button->onClick.RemoveListener(this, &MetricoveButtonIAP::OnClick);
+    subscribed_ = {};
 }
 
 void MetricoveButtonIAP::OnClick() {
     MetricoveData& data = Metricove::Data();
-    if (placementTypeHolder) {
-        data.IAPPlacement = *placementTypeHolder;
-        placementTypeHolder.reset();
-    } else if (placementType) {
-        data.IAPPlacement = *placementType;
-    }
-    // Sent as the analytics layer sends its events: the day counts as active, a backend not ready
-    // (or refusing) is logged and the tap goes on to the purchase.
-    data.CheckActiveDay();
-    platform::IAnalyticsService& analytics = platform::Services::Analytics();
-    const std::vector<platform::AnalyticsParameter> parameters{
-        {"show_type", IAPShowTypeName(showType)},
-        {"pack_name", pack_name},
-    };
-    if (!analytics.IsReady()) {
-        platform::Debug::Log("[Metricove] iap_click not sent: the analytics backend is not ready");
+    // The shop's more-offers entry already set the placement; a pack bought inside the shop is
+    // a shop purchase whatever show type the button itself carries.
+    if (data.IAPPlacement == IAPPlacement::more_offer && gameObject().GetComponentInParent<HomeShop>(true)) {
+        placementTypeHolder = IAPPlacement::none;
+        Metricove::PushEventIAPClick(IAPShowType::shop, pack_name);
         return;
     }
-    try {
-        analytics.LogEvent("iap_click", parameters);
-    } catch (const std::exception& e) {
-        platform::Debug::LogWarning(std::string("[Metricove] iap_click not sent: ") + e.what());
+    if (placementTypeHolder != IAPPlacement::none) {
+        data.IAPPlacement = placementTypeHolder;
+        placementTypeHolder = IAPPlacement::none;
+    } else if (placementType != IAPPlacement::none) {
+        data.IAPPlacement = placementType;
     }
+    Metricove::PushEventIAPClick(show_type, pack_name);
 }

@@ -1,13 +1,15 @@
-// The level, economy and purchase events of the analytics layer. Each sender builds its
+// The level, economy, purchase and advertisement events of the analytics layer. Each sender builds its
 // parameters in the order the event sends them and hands them to SDKManager::AddTrackingEvent,
 // which refreshes the user properties and holds the event until the backend is ready.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "analytics/AdTriggerEventBuilder.h"
 #include "analytics/Metricove.h"
 #include "analytics/MetricoveParam.h"
 #include "analytics/SessionPlayData.h"
@@ -15,6 +17,7 @@
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/text/Decimal.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
 #include "remote_config/SDKManager.h"
 
 const char* PlayTypeName(PlayType type) {
@@ -54,6 +57,20 @@ const char* IAPShowTypeName(IAPShowType type) {
             return "pack";
     }
     return "shop";
+}
+
+const char* AdPlatformTypeName(AdPlatformType type) {
+    switch (type) {
+        case AdPlatformType::Admob:
+            return "Admob";
+        case AdPlatformType::Max:
+            return "Max";
+        case AdPlatformType::IronSource:
+            return "IronSource";
+        case AdPlatformType::Odeeo:
+            return "Odeeo";
+    }
+    return "Admob";
 }
 
 const char* ResourceEarnPlacementName(ResourceEarnPlacement placement) {
@@ -312,6 +329,30 @@ void Metricove::PushEventOutOfCoinShow(const std::string& showType, int32_t cycl
     SDKManager::AddTrackingEvent("show_out_of_coin", param.Parameters());
 }
 
+namespace {
+
+// "iap_show" and "iap_click" share their parameters. The show type goes into the record first:
+// the store's answer may come much later, and "iap_purchase" reports the last one shown or clicked.
+void SendIAPOffer(const char* event, IAPShowType showType, const std::string& packName) {
+    MetricoveData& data = Metricove::Data();
+    data.IAPShowType = showType;
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("placement", IAPPlacementName(data.IAPPlacement))
+        .AddParam("show_type", IAPShowTypeName(showType))
+        .AddParam("pack_name", packName);
+    SDKManager::AddTrackingEvent(event, param.Parameters());
+}
+
+}  // namespace
+
+void Metricove::PushEventIAPShow(IAPShowType iapShowType, const std::string& pack_name) {
+    SendIAPOffer("iap_show", iapShowType, pack_name);
+}
+
+void Metricove::PushEventIAPClick(IAPShowType iapShowType, const std::string& pack_name) {
+    SendIAPOffer("iap_click", iapShowType, pack_name);
+}
+
 void Metricove::PushEventIAPPurchase(const std::string& packName, const platform::Decimal& price,
                                      const std::string& currency) {
     const MetricoveData& data = Data();
@@ -323,4 +364,83 @@ void Metricove::PushEventIAPPurchase(const std::string& packName, const platform
         .AddParam("currency", currency);
     AddBoosterBalanceParams(param);
     SDKManager::AddTrackingEvent("iap_purchase", param.Parameters());
+}
+
+void Metricove::PushAdRequest(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                              const std::string& placement, bool isLoad, float timeMSec,
+                              std::optional<int32_t> bidFloor) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("ad_format", ad_format)
+        .AddParam("ad_platform", AdPlatformTypeName(ad_platform))
+        .AddParam("ad_source", ad_source)
+        .AddParam("placement", placement)
+        .AddParam("is_load", isLoad ? 1 : 0)
+        .AddParam("load_time", timeMSec);
+    if (bidFloor) param.AddParam("bid_floor", *bidFloor);
+    SDKManager::AddTrackingEvent("ad_request", param.Parameters());
+}
+
+void Metricove::PushAdTrigger(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                              const std::string& ad_unit_name, const std::string& placement) {
+    const auto parameters =
+        AdTriggerEventBuilder::TryBuild(ad_format, AdPlatformTypeName(ad_platform), ad_source, ad_unit_name, placement);
+    if (!parameters) return;
+    SDKManager::AddTrackingEvent("ad_trigger", *parameters);
+}
+
+void Metricove::PushAdImpression(const std::string& ad_format, AdPlatformType ad_platform,
+                                 const std::string& ad_source, const std::string& ad_unit_name,
+                                 const std::string& placement, bool is_show, const std::string& currency,
+                                 double value) {
+    if (!is_show) return;
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("ad_format", AdFormatLowerInvariant(ad_format))
+        .AddParam("ad_platform", AdPlatformTypeName(ad_platform))
+        .AddParam("ad_source", ad_source)
+        .AddParam("ad_unit_name", ad_unit_name)
+        .AddParam("placement", placement)
+        .AddParam("is_show", 1)
+        .AddParam("currency", currency)
+        .AddParam("value", value);
+    AddBoosterBalanceParams(param);
+    SDKManager::AddTrackingEvent("ad_impression", param.Parameters());
+    // The same measurement under a second name, for every format, while the switch is on.
+    if (CV_Data::GetBoolData(AdRevenueNonRewardedSwitch))
+        SDKManager::AddTrackingEvent("ad_revenue_non_rwd", param.Parameters());
+}
+
+void Metricove::PushAdRemote(const std::string& ad_format, AdPlatformType ad_platform, const std::string& ad_source,
+                             const std::string& ad_unit_name, const std::string& placement,
+                             double best_value_call_int, double best_value_call_rw, double value) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("ad_format", ad_format)
+        .AddParam("ad_platform", AdPlatformTypeName(ad_platform))
+        .AddParam("ad_source", ad_source)
+        .AddParam("ad_unit_name", ad_unit_name)
+        .AddParam("placement", placement)
+        .AddParam("best_value_call_int", best_value_call_int)
+        .AddParam("best_value_call_rw", best_value_call_rw)
+        .AddParam("value", value);
+    SDKManager::AddTrackingEvent("ad_remote", param.Parameters());
+}
+
+void Metricove::PushAdComplete(const std::string& adFormat, AdPlatformType adPlatformType,
+                               const std::string& adNetwork, float timeMSec, const std::string& placement) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("ad_format", adFormat)
+        .AddParam("ad_platform", AdPlatformTypeName(adPlatformType))
+        .AddParam("ad_source", adNetwork)
+        .AddParam("ad_duration", timeMSec)
+        .AddParam("placement", placement);
+    SDKManager::AddTrackingEvent("ad_complete", param.Parameters());
+}
+
+void Metricove::PushAdClick(const std::string& adFormat, AdPlatformType adPlatformType, const std::string& adNetwork,
+                            const std::string& adUnitName) {
+    MetricoveParam param = MetricoveParam::Create();
+    param.AddParam("ad_format", adFormat)
+        .AddParam("ad_platform", AdPlatformTypeName(adPlatformType))
+        .AddParam("ad_source", adNetwork)
+        .AddParam("ad_unit_name", adUnitName);
+    SDKManager::AddTrackingEvent("iaa_click", param.Parameters());
 }
