@@ -1,7 +1,9 @@
 #pragma once
-// The Nightmare event's purchase deals. Only the double-token boost the common reward path calls
-// is here; the deals, their sale cycle and the payload that holds the boost's end come with the
-// special purchase deals.
+// The Nightmare event's pick-your-poison pack. Only the double-token boost the common reward path
+// calls and the availability the buy guard asks are here; the pack, its sale cycle and the payload
+// that holds the boost's end come with the special purchase deals.
+#include <optional>
+
 #include "platform/time/TimeSpan.h"
 
 class NightmareIapService {
@@ -9,4 +11,13 @@ class NightmareIapService {
     // Extends the double-token boost from now, or from its running end, by the duration, and
     // saves. The boost's end is kept in the deals' payload, which does not exist yet: nothing.
     static void ActivateDoubleToken(platform::TimeSpan) {}
+
+    // The pack can be sold now (sale window, Nightmare event state, player level). The sale cycle
+    // comes with the deals, so never yet.
+    static bool IsAvailableNow() { return availabilityOverride_.value_or(false); }
+    // Tests run the guard as it works once the pack is on sale; cleared with nullopt.
+    static void OverrideAvailabilityForTests(std::optional<bool> available) { availabilityOverride_ = available; }
+
+  private:
+    static inline std::optional<bool> availabilityOverride_;
 };

@@ -20,6 +20,10 @@ struct ChristmasIapBonusPayload {
     // The device time (unix seconds) the home screen last saw; the offer can no longer open once it
     // reaches the expiry. Records saved before it read 0.
     int64_t lastLoginUnixTime = 0;
+    // The automatic showing of the current local day happened; the login of a new day clears it.
+    bool dailyOpenPopup = false;
+    // Showings still owed besides the daily one.
+    int32_t countShowPopup = 0;
 
     bool IsPurchased(int32_t packageId) const {
         return std::find(purchased.begin(), purchased.end(), packageId) != purchased.end();
@@ -28,4 +32,4 @@ struct ChristmasIapBonusPayload {
     bool IsPackageValidate() const { return currentPackageId >= 0 && !IsPurchased(currentPackageId); }
 };
 PLATFORM_RECORD(ChristmasIapBonusPayload, expiredOfferUnixTime, currentPackageId, startedSession, endedSession,
-                isClosed, purchased, lastLoginUnixTime)
+                isClosed, purchased, lastLoginUnixTime, dailyOpenPopup, countShowPopup)

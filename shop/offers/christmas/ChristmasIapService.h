@@ -1,10 +1,11 @@
 #pragma once
-// The Christmas offers (endless, bonus, wishlist) and mini-game. Only the login check the start-up
-// runs, the mini-game's availability, the purchase-bonus payload operations the purchase road
-// calls and the bonus offer's open test (read by its shop item) are here; starting a bonus run and
-// its popup come with the offer events. The
-// wishlist copy in the player record (GameData::Ciwpl) is not touched at login: only the offers'
-// own payloads are.
+// The Christmas offers (endless, bonus, wishlist) and mini-game. Here: the login check the start-up
+// runs, the session counters, the mini-game's board set-up and availability, the purchase-bonus
+// payload operations the purchase road calls and the bonus offer's open test (read by its shop
+// item); starting the sessions (which stores the payloads and counts them) and the popups come
+// with the offer events. The wishlist copy in the player record (GameData::Ciwpl) is not touched
+// at login: only the offers' own payloads are.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "shop/offers/ChristmasIapWishListPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
+#include "shop/offers/christmas/ChristmasIapEndlessPayload.h"
 
 class HomeFrame;
 
@@ -24,10 +26,33 @@ struct ChristmasMinigamePayload {
 
 class ChristmasIapService {
   public:
-    // The login check at start-up and after a cloud reload: a new local day resets the offer's
-    // daily popup state in its payload. Payloads live in the event framework, which comes later;
-    // with no payload there is nothing to reset.
-    static void TriggerLoginGame() {}
+    // Device counters of the sessions started (synced with the cloud save); the mini-game's also
+    // counts its finished tutorial.
+    static constexpr const char* EndlessCountKey = "christmas_iap_endless_count";
+    static constexpr const char* WishlistCountKey = "christmas_iap_wishlist_count";
+    static constexpr const char* BonusCountKey = "christmas_iap_bonus_count";
+    static constexpr const char* MinigameCountKey = "christmas_minigame_count";
+    static int32_t EndlessCount();
+    static int32_t WishlistCount();
+    static int32_t BonusCount();
+    static int32_t MinigameCount();
+    static void IncrementEndlessCount();
+    static void IncrementWishlistCount();
+    static void IncrementBonusCount();
+    // The mini-game's first session is the one before its tutorial was done.
+    static bool IsFirstTimeChristmasMinigame() { return MinigameCount() < 2; }
+    static void DoneFristTimeChristmasMiniGame();
+
+    // The login check at start-up, after a cloud reload and at a day change: for the endless, the
+    // bonus and the wishlist payload, each only when stored, a last login on another local day
+    // that lies before now clears its daily popup flag and saves it. The last login is not moved.
+    static void TriggerLoginGame();
+    // Prepares the mini-game board afresh on the mini-game record: layout 0, pickaxes reset to 3,
+    // no claimed stage, no block left, no item reward. Without a record: an error, nothing.
+    static void SetUpChristmasMinigameData();
+
+    // The stored "christmas_iap_endless" payload, or none; never creates one.
+    static std::shared_ptr<ChristmasIapEndlessPayload> FindIapEndlessPayload();
     // The mini-game has started, is neither ended nor finished, and the mini-game switch is on.
     // The switch is a constant off, so never.
     static bool CanShowChristmasMinigame() { return false; }

@@ -1,7 +1,11 @@
 #pragma once
-// The spring-day gift. Only the login check the start-up runs is here; the offer comes with the offer events.
+// The spring-day gift. Only the payload access and the login check the start-up runs are here; the
+// offer's session start (which stores the payload), its popup and its screens come with the offer events.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "shop/offers/seasonal/SpringDayIapPayload.h"
 
 class HomeFrame;
 
@@ -14,11 +18,16 @@ class SpringDayIapService {
     // the offer's home-flow step when it opens the popup.
     static inline bool NewSessionOpenPopup = false;
 
-    // The login check at start-up and after a cloud reload. The payload's new-day touch comes
-    // with the event framework, which stores the offer's payload; the launch flag is set now.
-    static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+    // The login check at start-up and after a cloud reload: a stored payload last seen on an
+    // earlier local day has its last login raised to now and is saved; then the launch flag is set.
+    static void TriggerLoginGame();
 
-    // Finishes the gift's purchase of that pack (its state and screens). The gift's payload and
+    // The stored "spring_iap_gift" payload, or none; never creates one.
+    static std::shared_ptr<SpringDayIapPayload> FindPayload();
+    // Stores the payload; a null payload is refused with an error.
+    static void SavePayload(std::shared_ptr<SpringDayIapPayload> payload);
+
+    // Finishes the gift's purchase of that pack (its state and screens). The gift's purchase state and
     // screens come with the offer: until then it only logs the purchase and changes nothing; the
     // purchase manager has granted the pack already. homeScreen may be null.
     static void ReceiveReward(HomeFrame* homeScreen, MinorPackType pack, const std::string& reason);

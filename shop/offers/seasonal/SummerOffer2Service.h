@@ -1,6 +1,10 @@
 #pragma once
-// The second summer offer. Only the login check the start-up runs is here; the offer comes with the offer
-// events.
+// The second summer offer. Only the payload access and the login check the start-up runs are here; the offer's
+// session start (which stores the payload), its popup and its screens come with the offer events.
+#include <memory>
+
+#include "shop/offers/seasonal/SummerOffer2Payload.h"
+
 class HomeFrame;
 
 class SummerOffer2Service {
@@ -9,11 +13,16 @@ class SummerOffer2Service {
     // the offer's home-flow step when it opens the popup.
     static inline bool NewSessionOpenPopup = false;
 
-    // The login check at start-up and after a cloud reload. The payload's new-day touch comes
-    // with the event framework, which stores the offer's payload; the launch flag is set now.
-    static void TriggerLoginGame() { NewSessionOpenPopup = true; }
+    // The login check at start-up and after a cloud reload: a stored payload last seen on an
+    // earlier local day has its last login raised to now and is saved; then the launch flag is set.
+    static void TriggerLoginGame();
 
-    // Finishes the offer's purchase (its state and screens). The offer's payload and screens come
+    // The stored "summer_offer2" payload, or none; never creates one.
+    static std::shared_ptr<SummerOffer2Payload> FindPayload();
+    // Stores the payload; a null payload is refused with an error.
+    static void SavePayload(std::shared_ptr<SummerOffer2Payload> payload);
+
+    // Finishes the offer's purchase (its state and screens). The offer's purchase state and screens come
     // with the offer: until then it only logs the purchase and changes nothing; the purchase
     // manager has granted the pack already. homeScreen may be null.
     static void OnPurchaseComplete(HomeFrame* homeScreen);

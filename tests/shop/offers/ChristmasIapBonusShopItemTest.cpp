@@ -20,6 +20,7 @@
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "remote_config/BackendTestSupport.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopItem.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
@@ -78,6 +79,8 @@ class ChristmasIapBonusShopItemTest : public ::testing::Test {
         analytics = std::make_shared<platform::EmbeddedAnalyticsService>(data.path());
         analytics->SetReady(true);
         platform::Services::SetAnalytics(analytics);
+        // The buy buttons report through the analytics bridge, which holds events until ready.
+        backend_test::RunUntilReady(*engine);
         platform::Debug::AddSink(log);
         KitTooltipManager::ResetForTests();
         ChristmasIapService::OverrideBonusSwitchForTests(true);
@@ -201,7 +204,7 @@ TEST_F(ChristmasIapBonusShopItemTest, InitPlacesOneCardShowingOnlyThePackageVisu
     platform::Button* buy = item->buttonsIAP[0]->gameObject().GetComponent<platform::Button>();
     buy->Press();
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_shop);
-    EXPECT_FALSE(item->buttonsIAP[0]->placementTypeHolder.has_value());
+    EXPECT_EQ(item->buttonsIAP[0]->placementTypeHolder, IAPPlacement::none);
     const auto clicks = analytics->Events("iap_click");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].Find("pack_name")->Text(), "christmas_bonus");
