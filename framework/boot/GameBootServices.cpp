@@ -300,7 +300,10 @@ class GameBootServices final : public BootServices {
     void CheckEndStarterPackSession(bool initSpecialDeal) override {
         StarterPackIapService::CheckEndSession(initSpecialDeal);
     }
-    void TryGetSpecialDealStartTime() override {}  // special-deal window: not in the game yet
+    // The special deal's window: starts it when it may show, else enters its last chance.
+    void TryGetSpecialDealStartTime() override {
+        if (GameData* data = GameData::Instance()) data->TryGetSpecialDealStartTime();
+    }
 
     void RebuildNotifications() override { LocalNotificationService::Rebuild(); }
     void RebuildNotificationsOnQuit() override { LocalNotificationService::RebuildOnQuit(); }
@@ -315,7 +318,10 @@ class GameBootServices final : public BootServices {
         if (CampaignSegmentService::IsResolved())
             if (auto* campaign = AFCampaignTracking::Instance()) campaign->RefreshAfterCloudSync();
     }
-    void GetSpecialDealStartTime() override {}
+    // After a restore: reads the restored window (an unreadable one counts as in its last chance).
+    void GetSpecialDealStartTime() override {
+        if (GameData* data = GameData::Instance()) data->GetSpecialDealStartTime();
+    }
     void ResetRunDataForSyncCloud() override { TempData::InitForSyncCloud(); }
 
     void NotifyLevelEnded() override { OdeeoAds::NotifyLevelEnded(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -30,6 +31,17 @@ std::vector<std::string> PurchaseLines(const std::string& out) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("purchase ", 0) == 0) lines.push_back(line);
     return lines;
+}
+
+// The "iap_purchase" events of the data directory's analytics journal, in order.
+std::vector<platform::JsonDocument> PurchaseEvents(const std::filesystem::path& data) {
+    std::vector<platform::JsonDocument> events;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto entry = platform::TryParseJson(line);
+        if (entry && entry->is_object() && entry->value("name", "") == "iap_purchase") events.push_back((*entry)["params"]);
+    }
+    return events;
 }
 
 int SavedCoins(const std::filesystem::path& data) {
@@ -73,6 +85,14 @@ TEST(HostBuy, TheStoresAnswerDecidesWhatTheTapGrantsIntoTheSave) {
         EXPECT_NE(run.out.find(std::string("home: buy ") + kCoins + " ($"), std::string::npos) << run.out;
         ExpectLines(PurchaseLines(run.out), c.lines, run.out);
         EXPECT_EQ(SavedCoins(data), c.coins) << c.answer;
+        // One purchase event per granted transaction, with the store's price and currency.
+        const auto events = PurchaseEvents(data);
+        ASSERT_EQ(events.size(), c.coins > 0 ? 1u : 0u) << c.answer;
+        if (!events.empty()) {
+            EXPECT_EQ(events[0].value("pack_name", ""), "coin_600") << events[0].dump();
+            EXPECT_DOUBLE_EQ(events[0].value("price", 0.0), 1.99) << events[0].dump();
+            EXPECT_EQ(events[0].value("currency", ""), "USD") << events[0].dump();
+        }
     }
 }
 
