@@ -2,6 +2,7 @@
 #include "HostAnalytics.h"
 #include "HostAccount.h"
 #include "HostBuy.h"
+#include "HostSupport.h"
 
 #include <fmt/format.h>
 
@@ -83,12 +84,6 @@ void OnSignal(int) {
     g_stop = true;
 }
 
-void Print(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // The engine log as the host shows it: on stderr from the chosen level up (or not at all), and
 // each step of the home auto-popup flow as a line of its own on stdout.
 class HostLogSink : public platform::ILogSink {
@@ -168,37 +163,6 @@ class JoinWatch {
     EventCycleRollbackEvents::Listener completed_{[](const EventCycleRollbackContext& c) { Report("completed", c); }};
 };
 
-// Follows the home screen's input block through the hub, from the last arrival at "Home": the
-// screen blocks its input when it shows and unblocks it once its entry work is done.
-class HomeInputWatch {
-  public:
-    HomeInputWatch() {
-        GameConst::OnHomeBlockInput.Add(block_);
-        GameConst::OnHomeUnblockInput.Add(unblock_);
-    }
-    ~HomeInputWatch() {
-        GameConst::OnHomeBlockInput.Remove(block_);
-        GameConst::OnHomeUnblockInput.Remove(unblock_);
-    }
-    HomeInputWatch(const HomeInputWatch&) = delete;
-    HomeInputWatch& operator=(const HomeInputWatch&) = delete;
-
-    void Arrived() { shown_ = blocked_ = false; }
-    // Shown and unblocked since the last arrival.
-    bool Open() const { return shown_ && !blocked_; }
-
-  private:
-    bool shown_ = false;
-    bool blocked_ = false;
-    platform::Delegate<HomeBlockInputArgs> block_{[this](HomeBlockInputArgs) { shown_ = blocked_ = true; }};
-    platform::Delegate<HomeUnblockInputArgs> unblock_{[this](HomeUnblockInputArgs) { blocked_ = false; }};
-};
-
-// Asked every frame: the type registry's answer, not a cast through the run-time type.
-GameEntry* BootEntry() {
-    KitEntryScene* entry = KitEntryScene::Instance();
-    return entry && platform::detail::IsA<GameEntry>(*entry) ? platform::detail::AsKnown<GameEntry>(entry) : nullptr;
-}
 
 // Prints the boot's phases as they are reached.
 class BootWatch {

@@ -1,5 +1,7 @@
 #include "HostAccount.h"
 
+#include "HostSupport.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -24,12 +26,6 @@
 
 namespace tanglory {
 namespace {
-
-void Print(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 int32_t CurrentLevel() {
     GameData* data = GameData::Instance();
@@ -68,11 +64,6 @@ T* ShownPopup() {
     return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
 }
 
-GameEntry* BootEntry() {
-    KitEntryScene* entry = KitEntryScene::Instance();
-    return entry && platform::detail::IsA<GameEntry>(*entry) ? platform::detail::AsKnown<GameEntry>(entry) : nullptr;
-}
-
 platform::GameObject* KitButtonObject(const platform::Ref<KitButton>& ref) {
     KitButton* button = ref.Get();
     return button && button->UiButton() ? &button->UiButton()->gameObject() : nullptr;
@@ -101,27 +92,17 @@ CloudLines::~CloudLines() { CloudSyncService::SyncFinished.Remove(impl_->finishe
 // ---------------------------------------------------------------- account session
 
 struct AccountSession::Impl {
-    // The home screen blocks its input when it shows and unblocks it once its entry work is done.
-    bool shown = false;
-    bool blocked = false;
-    platform::Delegate<HomeBlockInputArgs> block{[this](HomeBlockInputArgs) { shown = blocked = true; }};
-    platform::Delegate<HomeUnblockInputArgs> unblock{[this](HomeUnblockInputArgs) { blocked = false; }};
+    HomeInputWatch home;
     platform::Ref<ProviderLoginButton> providerButton;
 };
 
 AccountSession::AccountSession(AccountAction action, AccountProvider provider, CloudLines& lines)
-    : action_(action), provider_(provider), lines_(lines), impl_(std::make_unique<Impl>()) {
-    GameConst::OnHomeBlockInput.Add(impl_->block);
-    GameConst::OnHomeUnblockInput.Add(impl_->unblock);
-}
+    : action_(action), provider_(provider), lines_(lines), impl_(std::make_unique<Impl>()) {}
 
-AccountSession::~AccountSession() {
-    GameConst::OnHomeBlockInput.Remove(impl_->block);
-    GameConst::OnHomeUnblockInput.Remove(impl_->unblock);
-}
+AccountSession::~AccountSession() = default;
 
 void AccountSession::SceneLoaded(const std::string& name) {
-    if (name == GameEntry::HomeScene) impl_->shown = impl_->blocked = false;
+    if (name == GameEntry::HomeScene) impl_->home.Arrived();
     loadedScene_ = name;
 }
 
@@ -142,11 +123,7 @@ void AccountSession::Enter(State state) {
     tapped_ = false;
 }
 
-bool AccountSession::HomeReady() const {
-    auto* frame = platform::FindObjectOfType<HomeFrame>();
-    return frame && frame->gameObject().activeInHierarchy() && !frame->IsInputBlocked() && impl_->shown &&
-           !impl_->blocked && !HomeFrame::IsHomeEntryBusy();
-}
+bool AccountSession::HomeReady() const { return impl_->home.Ready(); }
 
 // Taps the object through the input once it can be reached (a popup still sliding in, or the
 // waiting cover, keeps it covered); answers whether the tap was made.

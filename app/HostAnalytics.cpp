@@ -7,20 +7,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "HostSupport.h"
 #include "platform/engine/Engine.h"
 #include "remote_config/CampaignSegmentService.h"
 
 namespace tanglory {
-
-namespace {
-
-void Print(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 std::optional<ConversionData> ReadConversionData(const std::filesystem::path& file, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<ConversionData> {

@@ -1,5 +1,7 @@
 #include "HostBuy.h"
 
+#include "HostSupport.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -27,12 +29,6 @@
 
 namespace tanglory {
 namespace {
-
-void Print(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 // The reward kinds by their declared names, as the host prints them.
 std::string RewardTypeName(Reward::Type type) {
@@ -87,11 +83,6 @@ std::string ReportLine(const IAPManager::PurchaseReport& report) {
     if (outcome == "unknown") return head + "unknown product";
     if (outcome == "ignored") return head + "restore ignored (not a no-ads product)";
     return head + outcome;
-}
-
-GameEntry* BootEntry() {
-    KitEntryScene* entry = KitEntryScene::Instance();
-    return entry && platform::detail::IsA<GameEntry>(*entry) ? platform::detail::AsKnown<GameEntry>(entry) : nullptr;
 }
 
 }  // namespace
@@ -163,28 +154,18 @@ void PurchaseLines::Heard(const std::string& productId, const std::string& outco
 // ---------------------------------------------------------------- buy session
 
 struct BuySession::Impl {
-    // The home screen blocks its input when it shows and unblocks it once its entry work is done.
-    bool shown = false;
-    bool blocked = false;
-    platform::Delegate<HomeBlockInputArgs> block{[this](HomeBlockInputArgs) { shown = blocked = true; }};
-    platform::Delegate<HomeUnblockInputArgs> unblock{[this](HomeUnblockInputArgs) { blocked = false; }};
+    HomeInputWatch home;
     platform::Ref<platform::GameObject> button;
     platform::Ref<platform::Text> price;
 };
 
 BuySession::BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines)
-    : productId_(std::move(productId)), storeAnswer_(answer), lines_(lines), impl_(std::make_unique<Impl>()) {
-    GameConst::OnHomeBlockInput.Add(impl_->block);
-    GameConst::OnHomeUnblockInput.Add(impl_->unblock);
-}
+    : productId_(std::move(productId)), storeAnswer_(answer), lines_(lines), impl_(std::make_unique<Impl>()) {}
 
-BuySession::~BuySession() {
-    GameConst::OnHomeBlockInput.Remove(impl_->block);
-    GameConst::OnHomeUnblockInput.Remove(impl_->unblock);
-}
+BuySession::~BuySession() = default;
 
 void BuySession::SceneLoaded(const std::string& name) {
-    if (name == GameEntry::HomeScene) impl_->shown = impl_->blocked = false;
+    if (name == GameEntry::HomeScene) impl_->home.Arrived();
 }
 
 void BuySession::Fail(const std::string& line) {
@@ -192,11 +173,7 @@ void BuySession::Fail(const std::string& line) {
     done_ = failed_ = true;
 }
 
-bool BuySession::HomeReady() const {
-    auto* frame = platform::FindObjectOfType<HomeFrame>();
-    return frame && frame->gameObject().activeInHierarchy() && !frame->IsInputBlocked() && impl_->shown &&
-           !impl_->blocked && !HomeFrame::IsHomeEntryBusy();
-}
+bool BuySession::HomeReady() const { return impl_->home.Ready(); }
 
 // A buy button as the shop's templates make one: an image and a Button, the store's product button
 // bound to the product and the game's companion, with a price label in the label font. It goes

@@ -1,0 +1,42 @@
+#pragma once
+// What every part of the host shares: its output line, the entry scene of the boot, and the
+// watch of the home screen's input. Internal to the host.
+#include <string>
+
+#include "framework/events/GameConst.h"
+#include "platform/bus/Event.h"
+
+class GameEntry;
+
+namespace tanglory {
+
+// One line on stdout, flushed at once (a test reads the lines as they come).
+void Print(const std::string& line);
+
+// The boot's entry scene (the type registry's answer, asked every frame); none before it exists.
+GameEntry* BootEntry();
+
+// Follows the home screen's input block through the hub, from the last arrival at "Home": the
+// screen blocks its input when it shows and unblocks it once its entry work is done.
+class HomeInputWatch {
+  public:
+    HomeInputWatch();
+    ~HomeInputWatch();
+    HomeInputWatch(const HomeInputWatch&) = delete;
+    HomeInputWatch& operator=(const HomeInputWatch&) = delete;
+
+    void Arrived() { shown_ = blocked_ = false; }
+    // Shown and unblocked since the last arrival.
+    bool Open() const { return shown_ && !blocked_; }
+    // Open, the home screen showing with its input free, and its entry work (the auto-popup
+    // gate, the flow, the card-album claims) done: a player's tap now reaches the screen.
+    bool Ready() const;
+
+  private:
+    bool shown_ = false;
+    bool blocked_ = false;
+    platform::Delegate<HomeBlockInputArgs> block_{[this](HomeBlockInputArgs) { shown_ = blocked_ = true; }};
+    platform::Delegate<HomeUnblockInputArgs> unblock_{[this](HomeUnblockInputArgs) { blocked_ = false; }};
+};
+
+}  // namespace tanglory
