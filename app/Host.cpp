@@ -46,11 +46,14 @@
 #include "home/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
+#include "level_flow/boosters/UnlockBoosterPopup.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/WinPopup.h"
+#include "level_flow/tutorials/TutorialBase.h"
+#include "level_flow/tutorials/boosters/BoosterTutorialBase.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -67,6 +70,8 @@
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "platform/engine/TypeName.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Png.h"
@@ -392,11 +397,15 @@ class PlaySession {
         player_.useBoosters = useBoosters;
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
+        TutorialBase::OnAnyStarted().Add(tutorialStarted_);
+        BoosterTutorialBase::OnGranted.Add(tutorialGrant_);
         if (printBalance_) GameManager::OnLevelBalanceStatus.Add(balanceStatus_);
     }
     ~PlaySession() {
         KeyTokenManager::OnKeyTokenArrived.Remove(keyArrived_);
         RuviRopeController::OnRopeEnded.Remove(ropeEnded_);
+        TutorialBase::OnAnyStarted().Remove(tutorialStarted_);
+        BoosterTutorialBase::OnGranted.Remove(tutorialGrant_);
         GameManager::OnLevelBalanceStatus.Remove(balanceStatus_);
     }
     PlaySession(const PlaySession&) = delete;
@@ -455,6 +464,7 @@ class PlaySession {
                                      levelId_, int(kLevelBoundSeconds), player_.Taps()));
                     break;
                 }
+                PressTutorialButtons();
                 player_.Update(platform::Time::deltaTime());
                 if (std::optional<BoosterType> used = player_.TakeBoosterUsed()) {
                     const GameData* data = GameData::Instance();
@@ -645,6 +655,24 @@ class PlaySession {
         leavingSince_ = now;
     }
 
+    // A booster tutorial asks for two presses a player makes: the unlock popup's claim once it
+    // takes one, then the copy of the booster button the hand points at.
+    void PressTutorialButtons() {
+        if (auto* popup = Shown<UnlockBoosterPopup>(); popup && popup->CanClaim() && !popup->IsClicked()) {
+            if (platform::Button* claim = popup->btnClaim.Get();
+                claim && platform::UIPointer::IsReachable(claim->gameObject()) && tutorialTapAt_ < platform::Time::timeAsDouble()) {
+                platform::UIPointer::Click(&claim->gameObject());
+                tutorialTapAt_ = platform::Time::timeAsDouble() + kTutorialTapGapSeconds;
+            }
+            return;
+        }
+        if (platform::Button* copy = BoosterTutorialBase::PointedCopy();
+            copy && platform::UIPointer::IsReachable(copy->gameObject()) && tutorialTapAt_ < platform::Time::timeAsDouble()) {
+            platform::UIPointer::Click(&copy->gameObject());
+            tutorialTapAt_ = platform::Time::timeAsDouble() + kTutorialTapGapSeconds;
+        }
+    }
+
     // The home screen's Play button once the screen has shown, its input is free and its entry
     // work (the auto-popup gate, the flow, the card-album claims) is done; none before.
     ButtonPlayHome* ReadyPlayButton() const {
@@ -798,6 +826,12 @@ class PlaySession {
     bool won_ = false;
     std::string counts_;
     int ropesStarted_ = 0;
+    platform::Delegate<TutorialBase&> tutorialStarted_{[](TutorialBase& tutorial) {
+        Print("tutorial: " + platform::TypeNameOf(typeid(tutorial)));
+    }};
+    platform::Delegate<BoosterType, int32_t> tutorialGrant_{[](BoosterType type, int32_t count) {
+        Print(fmt::format("booster tutorial: {} +{}", BoosterTypeName(type), count));
+    }};
     platform::Delegate<int32_t, int32_t> keyArrived_{
         [](int32_t collected, int32_t total) { Print(fmt::format("key {}/{}", collected, total)); }};
     platform::Delegate<const RuviRopeController::RopeEnd&> ropeEnded_{
@@ -807,6 +841,10 @@ class PlaySession {
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     int played_ = 0;
     HomeInputWatch homeInput_;
+    // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
+    // after it is injected; one in flight is not pressed again).
+    double tutorialTapAt_ = 0;
+    static constexpr double kTutorialTapGapSeconds = 0.5;
     double heartWaitSince_ = 0;
     bool waitingForHeart_ = false;
     State state_ = State::Entering;

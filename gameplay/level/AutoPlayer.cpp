@@ -19,6 +19,8 @@
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/tutorials/TutorialBase.h"
+#include "level_flow/tutorials/TutorialState.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -262,6 +264,20 @@ bool AutoPlayer::TapOnce() {
         return false;
     }
 
+    // A running tutorial decides the next touch: the piece it points at, or a press that moves it
+    // on; nothing else while it restricts the pieces.
+    if (TutorialBase::CurrentTutorial()) {
+        if (TutorialState::IsActive()) {
+            RuviPart* expected = TutorialState::ExpectedPart();
+            if (expected && TutorialState::Mode() == TutorialState::InteractionMode::Tap) {
+                const std::optional<Vector2> point = ScreenPointOf(*expected);
+                return point && TapPiece(*expected, *point);
+            }
+            return TutorialBase::WaitsForPress() && PressAside();
+        }
+        if (TutorialBase::WaitsForPress()) return PressAside();
+    }
+
     // Most looks find a piece for a box; only without one is the whole survey needed.
     const std::optional<Candidate> boxed = FirstBoxedChoice(*manager);
     const Survey survey = boxed ? Survey{} : Look(*manager);
@@ -279,13 +295,36 @@ bool AutoPlayer::TapOnce() {
         return false;
     }
 
-    platform::Input::TouchDown(fingerId, choice->point);
+    return TapPiece(*choice->part, choice->point);
+}
+
+bool AutoPlayer::TapPiece(RuviPart& part, Vector2 point) {
+    platform::Input::TouchDown(fingerId, point);
     platform::Input::TouchUp(fingerId);
-    target_ = choice->part;
+    target_ = &part;
     tapFrame_ = platform::Time::frameCount();
     phase_ = Phase::Tapping;
     sinceTap_ = 0.f;
     return true;
+}
+
+bool AutoPlayer::PressAside() {
+    RuviInputRouter* router = GameplayInput::Router();
+    platform::Camera* camera = router ? router->RayCamera() : nullptr;
+    const auto w = static_cast<float>(platform::Screen::width());
+    const auto h = static_cast<float>(platform::Screen::height());
+    // Beside the model and off the user interface: the press reaches no piece and no button.
+    for (const Vector2 point : {Vector2(0.08f * w, 0.5f * h), Vector2(0.92f * w, 0.5f * h), Vector2(0.08f * w, 0.4f * h),
+                                Vector2(0.92f * w, 0.6f * h)}) {
+        if (platform::TouchGestures::PointOverGui(point)) continue;
+        if (camera && FirstHit(*router, *camera, point)) continue;
+        platform::Input::TouchDown(fingerId, point);
+        platform::Input::TouchUp(fingerId);
+        ++presses_;
+        sinceTap_ = 0.f;
+        return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::TapTookItsPiece() const {
@@ -422,7 +461,7 @@ void AutoPlayer::Reset() {
     awaitingNextDrag_ = false;
     phase_ = Phase::Idle;
     target_.Reset();
-    taps_ = misses_ = turns_ = 0;
+    taps_ = misses_ = turns_ = presses_ = 0;
     boostersUsed_ = 0;
     boosterUsed_.reset();
     searching_ = missesInRow_ = 0;

@@ -48,8 +48,8 @@
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "gameplay/model/ModelDragRotate.h"
-#include "level_flow/tutorial/TutorialSequenceController.h"
-#include "level_flow/tutorial/TutorialState.h"
+#include "level_flow/tutorials/TutorialSequenceController.h"
+#include "level_flow/tutorials/TutorialState.h"
 #include "platform/audio/AudioClip.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/EnumAudio.h"
@@ -330,6 +330,9 @@ std::string GameManager::LoadLevelSteps() {
     currentZoomThresholdIndex = 0;
     if (auto* ui = GameUIController::Instance()) ui->SetGamePlayObjectPosition();
     TutorialState::Reset();
+    // A custom-event tutorial registered for the level before must not start in this one (a retry
+    // would otherwise start it twice, another level a tutorial of an ended level).
+    if (auto* tutorial = tutorialSequenceController.Get()) tutorial->DropLevelRegistrations();
     // The touch-effect pool is made at first use: the interface effects keep no pooled
     // instances yet (EffectUIManager only records the requests), so there is nothing to prewarm.
 

@@ -28,7 +28,7 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/outcome/OutcomePopups.h"
 #include "level_flow/outcome/WinPopup.h"
-#include "level_flow/tutorial/TutorialBase.h"
+#include "level_flow/tutorials/boosters/BoosterCleanTutorial.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonComponents.h"

@@ -11,7 +11,8 @@
 #include "gameplay/level_data/CameraScale.h"
 #include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
-#include "level_flow/tutorial/TutorialSequenceController.h"
+#include "level_flow/tutorials/TutorialSequenceController.h"
+#include "level_flow/tutorials/TutorialUIManager.h"
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviRopeController.h"
@@ -21,6 +22,8 @@
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/tutorials/boosters/BoosterTutorialScene.h"
+#include "level_flow/tutorials/levels/LevelTutorialScene.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
@@ -185,8 +188,14 @@ void GameplayScene::Build() {
     keys->keyIconRT = ui->keyIconRT.Get();
     keys->worldCamera = input.camera;
     manager->keyTokenManager = keys;
+    // The tutorials' overlay (blocker, pointers, text box), above the play screen.
+    TutorialUIManager::Build();
     manager->tutorialSequenceController =
         GameObject::Create("Tutorials")->AddComponent<TutorialSequenceController>();
+    // The level tutorials and their steps (which tutorial on which level).
+    LevelTutorialScene::Build(*manager->tutorialSequenceController);
+    // The booster introductions on the same object, wired to the screen's booster buttons.
+    BoosterTutorialScene::Build(*manager->tutorialSequenceController, ui);
     // The card model answers the claim requests of the level (a missing asset is logged by it).
     manager->cardConfig = CardConfig::Config();
 }

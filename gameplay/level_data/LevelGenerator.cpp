@@ -266,6 +266,50 @@ void BakeRopeRings(LevelTemplateData& data) {
     }
 }
 
+// The tutorial markers of the tutorial levels. The model faces the camera (which looks along +z)
+// with its -z side after the intro, and the fill-wool tutorial stops the automatic rotation, so the
+// marked pieces are the ones nearest the camera: the tap order runs from the nearest one out.
+void MarkTutorialPieces(int32_t levelId, LevelTemplateData& data) {
+    auto nearestFirst = [&data](std::vector<size_t> indices) {
+        std::stable_sort(indices.begin(), indices.end(), [&data](size_t a, size_t b) {
+            return data.pieces[a].position.z < data.pieces[b].position.z;
+        });
+        return indices;
+    };
+    if (levelId == LevelGenerator::FillWoolTutorialLevel) {
+        // The colour whose nearest three surface pieces lie nearest the camera in sum: a whole box,
+        // so the three taps the tutorial asks for fill one.
+        const auto want = static_cast<size_t>(LevelGenerator::FillWoolMarkerCount);
+        std::vector<size_t> best;
+        double bestDepth = std::numeric_limits<double>::max();
+        for (int32_t c = 0; c < RuviRealColorCount; ++c) {
+            std::vector<size_t> same;
+            for (size_t i = 0; i < data.pieces.size(); ++i)
+                if (static_cast<int32_t>(data.pieces[i].initColor) == c) same.push_back(i);
+            if (same.size() < want) continue;
+            same = nearestFirst(same);
+            same.resize(want);
+            double depth = 0;
+            for (size_t i : same) depth += data.pieces[i].position.z;
+            if (depth < bestDepth) {
+                bestDepth = depth;
+                best = same;
+            }
+        }
+        for (size_t k = 0; k < best.size(); ++k)
+            data.pieces[best[k]].tutorialMarker = LevelTutorialMarkerData{0, static_cast<int32_t>(k)};
+    } else if (levelId == LevelGenerator::PreviewTutorialLevel) {
+        // The nearest piece with a layer under it: holding it shows that layer.
+        std::vector<size_t> stacked;
+        for (size_t i = 0; i < data.pieces.size(); ++i)
+            if (data.pieces[i].totalInnerCount > 0) stacked.push_back(i);
+        if (stacked.empty())
+            for (size_t i = 0; i < data.pieces.size(); ++i) stacked.push_back(i);
+        if (!stacked.empty())
+            data.pieces[nearestFirst(stacked).front()].tutorialMarker = LevelTutorialMarkerData{1, 0};
+    }
+}
+
 bool WriteFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -358,6 +402,7 @@ LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
     data.phases = Phases(plan, total);
     Place(rng, plan, data);
     Decorate(rng, levelId, data);
+    MarkTutorialPieces(levelId, data);
     BakeRopeRings(data);
     return data;
 }

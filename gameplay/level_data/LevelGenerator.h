@@ -23,6 +23,12 @@ class LevelGenerator {
     static constexpr int32_t LevelCount = 220;
     // Levels before this one have only Fixed inner layers.
     static constexpr int32_t FirstRandomLevel = 10;
+    // The levels whose templates carry tutorial markers, for the level tutorials the level scene
+    // starts on them: the fill-wool level marks three pieces of one colour (the tap order), the
+    // preview level one piece with a layer under it.
+    static constexpr int32_t FillWoolTutorialLevel = 1;
+    static constexpr int32_t FillWoolMarkerCount = 3;
+    static constexpr int32_t PreviewTutorialLevel = 2;
 
     // The shape of one level before its pieces are dealt.
     struct Plan {

@@ -20,6 +20,7 @@
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
+#include "level_flow/tutorials/TutorialTargetMarker.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
@@ -346,7 +347,8 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     r.CheckKeys(piece, at,
                 {"initColor", "totalInnerCount", "innerColorTypes", "innerFixedColors", "shape", "position",
                  "rotation", "scale", "decorations", "overrideRingCount", "overrideRingSampleCount",
-                 "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor"});
+                 "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor",
+                 "tutorialMarker"});
     const JsonDocument* color = r.Member(piece, "initColor", at, true);
     if (!color || !r.Color(*color, at + ".initColor", false, out.initColor)) return false;
     if (!r.IntMember(piece, "totalInnerCount", at, 0, kMaxInnerCount, out.totalInnerCount, false))
@@ -414,6 +416,16 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     if (!r.FloatMember(piece, "popUpTime", at, 0, 60, out.popUpTime, false)) return false;
     if (!r.FloatMember(piece, "popDownTime", at, 0, 60, out.popDownTime, false)) return false;
     if (!r.FloatMember(piece, "popScaleFactor", at, 1e-3, 100, out.popScaleFactor, false)) return false;
+    if (const JsonDocument* marker = r.Member(piece, "tutorialMarker", at, false)) {
+        const std::string m = at + ".tutorialMarker";
+        if (!r.Object(*marker, m)) return false;
+        r.CheckKeys(*marker, m, {"category", "order"});
+        LevelTutorialMarkerData data;
+        // Categories: 0 fill wool, 1 preview layer.
+        if (!r.IntMember(*marker, "category", m, 0, 1, data.category)) return false;
+        if (!r.IntMember(*marker, "order", m, 0, kMaxPieces, data.order)) return false;
+        out.tutorialMarker = data;
+    }
     return true;
 }
 
@@ -514,6 +526,9 @@ std::string PieceLine(const LevelPieceData& p) {
     if (p.popUpTime != defaults.popUpTime) s += ", \"popUpTime\": " + Num(p.popUpTime);
     if (p.popDownTime != defaults.popDownTime) s += ", \"popDownTime\": " + Num(p.popDownTime);
     if (p.popScaleFactor != defaults.popScaleFactor) s += ", \"popScaleFactor\": " + Num(p.popScaleFactor);
+    if (p.tutorialMarker)
+        s += ", \"tutorialMarker\": {\"category\": " + Int(p.tutorialMarker->category) +
+             ", \"order\": " + Int(p.tutorialMarker->order) + "}";
     return s + "}";
 }
 
@@ -707,6 +722,11 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         part->popUpTime = p.popUpTime;
         part->popDownTime = p.popDownTime;
         part->popScaleFactor = p.popScaleFactor;
+        if (p.tutorialMarker) {
+            auto* marker = object->AddComponent<TutorialTargetMarker>();
+            marker->category = static_cast<MarkerCategory>(p.tutorialMarker->category);
+            marker->order = p.tutorialMarker->order;
+        }
 
         for (size_t k = 0; k < p.decorations.size(); ++k) {
             platform::GameObject* deco =

@@ -55,6 +55,14 @@ struct LevelDecorationData {
     float scale = 0.1f;
 };
 
+// A tutorial marker on a surface piece: the level tutorials find the pieces they point at by it.
+// `category` is the marker's category (0 fill wool, 1 preview layer); `order` ranks the markers of
+// a level (lowest first).
+struct LevelTutorialMarkerData {
+    int32_t category = 0;
+    int32_t order = 0;
+};
+
 // One surface piece: the RuviPart template fields, the shape and the local placement on the model.
 struct LevelPieceData {
     RuviColor initColor = RuviColor::Blue;
@@ -76,6 +84,8 @@ struct LevelPieceData {
     float popUpTime = 0.05f;
     float popDownTime = 0.05f;
     float popScaleFactor = 1.05f;
+    // Set on the pieces a level tutorial points at; the builder adds a TutorialTargetMarker.
+    std::optional<LevelTutorialMarkerData> tutorialMarker;
 };
 
 // The model root: its name and placement under the level root, the sphere its pieces sit on, and

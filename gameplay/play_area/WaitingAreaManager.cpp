@@ -11,7 +11,7 @@
 #include "gameplay/play_area/SlotManager.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
-#include "level_flow/tutorial/EventManager.h"
+#include "level_flow/tutorials/EventManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Renderer.h"

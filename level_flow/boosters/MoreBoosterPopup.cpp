@@ -14,7 +14,7 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
-#include "level_flow/tutorial/TutorialSequenceController.h"
+#include "level_flow/tutorials/TutorialSequenceController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"

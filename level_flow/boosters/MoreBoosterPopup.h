@@ -85,9 +85,9 @@ class MoreBoosterPopup : public BoosterPurchasePopupBase {
     bool DoBoosterAction();
 
     // The icon flight of a bought booster to its button: the booster's tutorial shows its icon on
-    // the tutorial canvas and flies it to the real button. The booster tutorials are not in the
-    // game yet, so nothing is set and no icon flies; a flight that is set runs as a routine on the
-    // level's manager, bounded by MaxFlightSeconds.
+    // the tutorial canvas and flies it to the real button. The level scene's booster tutorials set
+    // it (BoosterTutorialScene); unset, no icon flies. It runs as a routine on the level's manager,
+    // bounded by MaxFlightSeconds.
     using BoosterFlight = std::function<platform::Routine(BoosterType, TutorialSequenceController*)>;
     static inline BoosterFlight FlyBoughtBooster;
 

@@ -237,11 +237,26 @@ TEST(Host, PlaysLevelsWithTheAutomaticPlayerAndContinuesNextRun) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(WonLevels(run.out), (std::vector<int>{1, 2, 3})) << run.out;
     EXPECT_EQ(StoredLevel(data), 4);
+    // The first levels teach as they start, and the player follows: the pointed pieces, a press for
+    // the preview, the unlock popup's claim and the pointed copy of the new booster's button.
+    auto tutorialLines = [](const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("tutorial: ", 0) == 0 || line.rfind("booster tutorial: ", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(tutorialLines(run.out),
+              (std::vector<std::string>{"tutorial: FillWoolTutorial", "tutorial: CompleteLevelTutorial",
+                                        "tutorial: PreviewLayerTutorial", "tutorial: BoosterHammerTutorial",
+                                        "booster tutorial: AddSlot +2"}))
+        << run.out;
 
     // Without a command the game plays one level, from where the save stands.
     RunResult next = RunTanglory("--seed 7 --log-level off --data-dir " + data.string(), 300);
     EXPECT_EQ(next.exitCode, 0) << next.out;
     EXPECT_EQ(WonLevels(next.out), (std::vector<int>{4})) << next.out;
+    EXPECT_EQ(tutorialLines(next.out), (std::vector<std::string>{"tutorial: RotateCameraTutorial"})) << next.out;
     EXPECT_EQ(StoredLevel(data), 5);
 }
 

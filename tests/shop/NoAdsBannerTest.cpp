@@ -27,8 +27,8 @@ class NoAdsBannerTest : public ::testing::Test {
         root = platform::GameObject::Create("NoAdsBanner");
         auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("Bar", &root->transform());
         bar = barObject->AddComponent<FitPositionWithAds>();
-        bar->posWithBanner = kWithBanner;
-        bar->posNoBanner = kNoBanner;
+        bar->positionYWithAds = static_cast<int>(kWithBanner.y);
+        bar->positionYWithNoAds = static_cast<int>(kNoBanner.y);
         banner = root->AddComponent<NoAdsBanner>();
         banner->fitPositionWithAds = bar;
     }

@@ -18,6 +18,8 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "big_reward";
         case EnumAudio::kc_collect_item:
             return "kc_collect_item";
+        case EnumAudio::get_booster:
+            return "get_booster";
         case EnumAudio::knitting:
             return "knitting";
         case EnumAudio::candy_collect:
@@ -30,6 +32,8 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "box_in";
         case EnumAudio::box_out:
             return "box_out";
+        case EnumAudio::shop_open:
+            return "shop_open";
         case EnumAudio::booster_add_box:
             return "booster_add_box";
         case EnumAudio::booster_hammer:
@@ -48,6 +52,14 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "booster_knit_picker";
         case EnumAudio::booster_paint_brush:
             return "booster_paint_brush";
+        case EnumAudio::sa_falling:
+            return "sa_falling";
+        case EnumAudio::nightmare_level_shift:
+            return "nightmare_level_shift";
+        case EnumAudio::nightmare_appear:
+            return "nightmare_appear";
+        case EnumAudio::nightmare_disappear:
+            return "nightmare_disappear";
         case EnumAudio::none:
             break;
     }

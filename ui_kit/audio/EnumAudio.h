@@ -16,6 +16,7 @@ enum class EnumAudio : int32_t {
     kc_collect_item = 8,
     box_in = 9,
     box_out = 10,
+    shop_open = 11,
     warning = 12,
     key_ingame_in = 13,
     knitting = 16,
@@ -24,11 +25,16 @@ enum class EnumAudio : int32_t {
     booster_broom = 20,
     booster_scissor = 21,
     candy_collect = 22,
+    get_booster = 26,
     key_ingame_out = 43,
     ruvi_count_start = 50,
     ruvi_counting = 51,
+    nightmare_level_shift = 114,
+    nightmare_appear = 115,
+    nightmare_disappear = 116,
     booster_knit_picker = 117,
     booster_paint_brush = 118,
+    sa_falling = 152,
 };
 
 // The clip name of the value ("earn_coin"); empty for none or a value outside the list.

@@ -12,3 +12,12 @@ void EffectUIManager::ShowPopRewardEffect(platform::Vector3 worldPosition) {
     ++popRewardCount_;
     lastPopRewardPosition_ = worldPosition;
 }
+
+void EffectUIManager::ShowPopEffect(platform::Vector3 /*worldPosition*/) {
+    // The burst comes with the effect templates; the request is kept.
+    ++popEffectCount_;
+}
+
+void EffectUIManager::ShowGetCoinEffect(platform::Vector3 /*worldPosition*/) {
+    ++getCoinEffectCount_;
+}

@@ -16,6 +16,10 @@ class EffectUIManager : public Quickfen::Singleton<EffectUIManager> {
 
     // Plays the pop-reward burst at the world position.
     void ShowPopRewardEffect(platform::Vector3 worldPosition);
+    // The pop burst and the coin-collect burst at a world position (a booster button that has
+    // just been introduced).
+    void ShowPopEffect(platform::Vector3 worldPosition);
+    void ShowGetCoinEffect(platform::Vector3 worldPosition);
 
     // How many touch effects were asked for, and where the last one was.
     int32_t TouchFxCount() const { return touchFxCount_; }
@@ -23,10 +27,14 @@ class EffectUIManager : public Quickfen::Singleton<EffectUIManager> {
     // The same for the pop-reward burst.
     int32_t PopRewardCount() const { return popRewardCount_; }
     platform::Vector3 LastPopRewardPosition() const { return lastPopRewardPosition_; }
+    int32_t PopEffectCount() const { return popEffectCount_; }
+    int32_t GetCoinEffectCount() const { return getCoinEffectCount_; }
 
   private:
     int32_t touchFxCount_ = 0;
     platform::Vector3 lastTouchFxPosition_{0, 0, 0};
     int32_t popRewardCount_ = 0;
     platform::Vector3 lastPopRewardPosition_{0, 0, 0};
+    int32_t popEffectCount_ = 0;
+    int32_t getCoinEffectCount_ = 0;
 };

@@ -12,7 +12,7 @@
 #include "gameplay/level/GameUIController.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/tutorial/TutorialBase.h"
+#include "level_flow/tutorials/boosters/BoosterCleanTutorial.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

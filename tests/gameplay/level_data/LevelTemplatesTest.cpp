@@ -11,6 +11,7 @@
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
+#include "level_flow/tutorials/TutorialTargetMarker.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -42,7 +43,7 @@ constexpr const char* kLevel = R"({
     "pieces": [
         {"initColor": 5, "totalInnerCount": 2, "innerColorTypes": [1, 0], "innerFixedColors": [5, 999], "shape": "big", "position": [0, 2, 0]},
         {"initColor": 3, "shape": "small", "position": [2, 0, 0], "rotation": [0, 0, -0.7071068, 0.7071068], "popUpTime": 0.1, "decorations": [{"position": [0, 0.05, 0], "scale": 0.2}]},
-        {"initColor": 3, "shape": "big", "position": [0, 0, 2], "rotation": [0.7071068, 0, 0, 0.7071068]},
+        {"initColor": 3, "shape": "big", "position": [0, 0, 2], "rotation": [0.7071068, 0, 0, 0.7071068], "tutorialMarker": {"category": 1, "order": 4}},
         {"initColor": 3, "shape": "big", "position": [0, 0, -2], "rotation": [-0.7071068, 0, 0, 0.7071068], "overrideRingCount": true, "overrideRingSampleCount": 24}
     ]
 })";
@@ -162,6 +163,13 @@ TEST_F(LevelTemplatesTest, BuildsTheHolderTheModelAndItsPiecesFromTheFile) {
     EXPECT_EQ(deco->transform().parent(), &pieces[1]->transform());
     ExpectNear(deco->transform().localScale(), {0.2f, 0.2f, 0.2f});
     EXPECT_TRUE(pieces[0]->decorations.empty());
+
+    // A tutorial marker only where the file places one.
+    auto* marker = pieces[2]->GetComponent<TutorialTargetMarker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->category, MarkerCategory::PreviewLayer);
+    EXPECT_EQ(marker->order, 4);
+    EXPECT_EQ(pieces[0]->GetComponent<TutorialTargetMarker>(), nullptr);
 }
 
 TEST_F(LevelTemplatesTest, ACopyInTheSceneTakesTapsOnItsOwnPieces) {
@@ -241,6 +249,9 @@ TEST_F(LevelTemplatesTest, ABrokenOrMissingFileGivesNoTemplate) {
         {"core through the surface", Replaced(good, "\"coreRadius\": 1.8", "\"coreRadius\": 2.5"),
          "coreRadius"},
         {"unknown surface", Replaced(good, "\"kind\": \"sphere\"", "\"kind\": \"torus\""), "unknown surface"},
+        {"marker of no category", Replaced(good, "{\"category\": 1,", "{\"category\": 2,"),
+         "pieces[2].tutorialMarker.category"},
+        {"marker without order", Replaced(good, ", \"order\": 4}", "}"), "missing \"order\""},
         {"no pieces", good.substr(0, good.find("\"pieces\"")) + "\"pieces\": []}", "at least one piece"},
     };
     int id = 100;
@@ -306,6 +317,7 @@ TEST_F(LevelTemplatesTest, WrittenTextReadsBackToTheSameLevel) {
     custom.pieces[0].lastLayerKeyThreshold = 0.25f;
     custom.pieces[0].scale = Vector3(1.5f, 1.f, 1.5f);
     custom.model.name = "Ball \"A\"";
+    custom.pieces[1].tutorialMarker = LevelTutorialMarkerData{1, 7};
     const std::optional<LevelTemplateData> again =
         LevelTemplates::Parse(LevelTemplates::Write(custom), error);
     ASSERT_TRUE(again) << error;
@@ -313,6 +325,10 @@ TEST_F(LevelTemplatesTest, WrittenTextReadsBackToTheSameLevel) {
     EXPECT_FLOAT_EQ(again->pieces[0].lastLayerKeyThreshold, 0.25f);
     EXPECT_EQ(again->pieces[0].scale, Vector3(1.5f, 1.f, 1.5f));
     EXPECT_EQ(again->model.name, "Ball \"A\"");
+    ASSERT_TRUE(again->pieces[1].tutorialMarker);
+    EXPECT_EQ(again->pieces[1].tutorialMarker->category, 1);
+    EXPECT_EQ(again->pieces[1].tutorialMarker->order, 7);
+    EXPECT_FALSE(again->pieces[0].tutorialMarker);
 }
 
 }  // namespace

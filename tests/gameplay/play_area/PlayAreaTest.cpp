@@ -23,7 +23,7 @@
 #include "home/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
-#include "level_flow/tutorial/EventManager.h"
+#include "level_flow/tutorials/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"

@@ -21,6 +21,7 @@
 #include "level_flow/outcome/ContinueLoseHeartPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LoseHeartPopup.h"
+#include "level_flow/tutorials/TutorialBase.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/GameObject.h"
@@ -74,6 +75,15 @@ class PopupWindowTest : public window_test::GameWindowTest {
             },
             60 * 30))
             << "at " << ActiveScene();
+        // A player past the level's lessons: the first level starts with tutorials whose text box
+        // (the overlay sorts above popups) would otherwise sit over the popups these tests read.
+        for (int step = 0; step < 8; ++step) {
+            TutorialBase* lesson = TutorialBase::CurrentTutorial();
+            if (!lesson) break;
+            lesson->Finish();
+            engine->RunSeconds(0.5);  // the next step starts a moment after the last one ends
+        }
+        ASSERT_EQ(TutorialBase::CurrentTutorial(), nullptr);
     }
 
     // What a player must see of a shown popup, checked on a frame drawn now: every shown text
