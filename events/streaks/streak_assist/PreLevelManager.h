@@ -1,0 +1,73 @@
+#pragma once
+// What a win of the next level brings in the running events, gathered from registered reward
+// providers for the pre-level popup's talk box, and the pool of items that show it.
+//
+// Least form: the providers register here, but the event providers themselves (anniversary
+// pickaxes, season-pass keys, Winter Trinkets tokens) come with their events; with none
+// registered the talk box has nothing to show and the hard tags stay hidden.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/bases/CV_Singleton.h"
+#include "gameplay/LevelModeType.h"
+#include "platform/engine/Object.h"
+
+class PreLevelTalkBoxItem;
+
+struct LevelContext {
+    LevelModeType LevelMode = LevelModeType::Normal;
+    int32_t Level = 0;
+};
+
+class IPreLevelTalkBoxRewardsProvider {
+  public:
+    virtual ~IPreLevelTalkBoxRewardsProvider() = default;
+    virtual std::string RewardItemKey() const = 0;
+    // The icon template of the reward for the mode.
+    virtual std::string GetPreLevelTalkBoxItemPrefab(LevelModeType levelMode) const = 0;
+    virtual int32_t GetPreLevelTalkBoxRewardCount(const LevelContext& context) const = 0;
+};
+
+// An icon template and how many a win gives.
+using PreLevelTalkBoxReward = std::pair<std::string, int32_t>;
+
+class PreLevelManager : public CV_Singleton<PreLevelManager> {
+  public:
+    static constexpr const char* ItemTemplateName = "PreLevelTalkBoxItem";
+    // Items made when the pool is first used.
+    static constexpr int kPoolSize = 3;
+
+    std::string preLevelTalkBoxItemKey = ItemTemplateName;
+
+    // Kept across scene loads with its pool, like the other feature managers.
+    void Awake() override;
+    const std::string& PreLevelTalkBoxItemKey() const { return preLevelTalkBoxItemKey; }
+
+    // Added once (a provider already present is not added again); removed when present.
+    static void RegisterPreLevelTalkBoxRewardsProvider(IPreLevelTalkBoxRewardsProvider* provider);
+    static void UnregisterPreLevelTalkBoxRewardsProvider(IPreLevelTalkBoxRewardsProvider* provider);
+
+    // The mode of the player's current level in the level catalogue (Normal without one). The
+    // value is the catalogue's own and may lie outside the enumeration: callers check it.
+    LevelModeType GetLevelModeType() const;
+    // For each provider in registration order, its icon for the mode and its count for (mode,
+    // player level); pairs with a count above 0 only.
+    std::vector<PreLevelTalkBoxReward> GetTalkBoxRewards(LevelModeType levelMode) const;
+    // Some provider gives a count above 0.
+    bool AnyThingToShowInTalkBox(LevelModeType levelMode) const;
+
+    // An item from the pool (made on first use, grown when it runs dry), told it was taken.
+    PreLevelTalkBoxItem* GetPreLevelTalkBoxItem();
+    // Gives the item back: told it was returned and parked under the manager.
+    void ReturnPreLevelTalkBoxItem(PreLevelTalkBoxItem* item);
+
+  private:
+    static LevelContext ContextFor(LevelModeType levelMode);
+    PreLevelTalkBoxItem* MakeItem();
+
+    static inline std::vector<IPreLevelTalkBoxRewardsProvider*> providers_;
+    std::vector<platform::Ref<PreLevelTalkBoxItem>> pool_;
+    bool isInitialized_ = false;
+};
