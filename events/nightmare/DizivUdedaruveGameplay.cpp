@@ -23,3 +23,13 @@ void DizivUdedaruveGameplay::ExitToHome() {
 void DizivUdedaruveGameplay::OnNightmareWon(int32_t /*pieces*/) {
     TempData::IsNightmareLevel = false;
 }
+
+void DizivUdedaruveGameplay::BeginAttempt(int32_t nightmareIndex) {
+    TempData::NightmareTokensCredited = false;
+    attemptIndex_ = nightmareIndex;
+}
+
+void DizivUdedaruveGameplay::CaptureRankBeforeRun() {
+    // Never a rank left from an earlier run: without a report the run starts unranked.
+    TempData::NightmareRankBeforeRun = lastKnownRank_;
+}

@@ -21,6 +21,18 @@ class DizivUdedaruveGameplay {
     static int32_t GetTokenMultiplier() { return tokenMultiplier_; }
     static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
 
+    // A new attempt at the Nightmare level of that index: its tokens are not credited yet. The
+    // attempt record (its level and the run's bookkeeping) comes with the event; the index is kept.
+    static void BeginAttempt(int32_t nightmareIndex);
+    // The index given to the last BeginAttempt; -1 before any.
+    static int32_t AttemptIndex() { return attemptIndex_; }
+    // The player's rank before the run, for the result screens: cleared, then loaded from the last
+    // rank the leaderboard reported (0, unranked, until the leaderboard client reports one).
+    static void CaptureRankBeforeRun();
+    static void SetLastKnownRank(int32_t rank) { lastKnownRank_ = rank < 0 ? 0 : rank; }
+
   private:
     static inline int32_t tokenMultiplier_ = 1;
+    static inline int32_t attemptIndex_ = -1;
+    static inline int32_t lastKnownRank_ = 0;
 };

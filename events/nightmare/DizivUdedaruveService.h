@@ -89,16 +89,24 @@ class DizivUdedaruveService {
 
     // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
     // Never while nobody can join.
-    static bool IsNextLevelNightmare() { return false; }
+    static bool IsNextLevelNightmare() { return cadenceOverride_ && cadenceOverride_->nextIsNightmare; }
     // Clears a saved attempt-in-progress mark when no nightmare level runs. No attempt can be
     // saved before the event exists, so there is nothing to clear.
     static void RecoverInterruptedNightmare() {}
     // Starts an attempt when the event is active and its cadence starts one, giving the
     // attempt's index. Refused while the event does not run.
     static bool TryStartNightmare(int32_t& nightmareIndex) {
-        nightmareIndex = 0;
-        return false;
+        nightmareIndex = cadenceOverride_ ? cadenceOverride_->startIndex : 0;
+        return cadenceOverride_ && cadenceOverride_->startAccepted;
     }
+    // Tests run the Play road as it works once the event runs: whether a nightmare is next and
+    // how a start is answered. Cleared with nullopt.
+    struct CadenceOverride {
+        bool nextIsNightmare = false;
+        bool startAccepted = false;
+        int32_t startIndex = 0;
+    };
+    static void OverrideCadenceForTests(std::optional<CadenceOverride> cadence) { cadenceOverride_ = cadence; }
 
     // Clears the event's normal-win flag at each level load.
     static void OnLevelStarted() { normalWinFlag_ = false; }
@@ -115,4 +123,5 @@ class DizivUdedaruveService {
 
   private:
     static inline bool normalWinFlag_ = false;
+    static inline std::optional<CadenceOverride> cadenceOverride_;
 };

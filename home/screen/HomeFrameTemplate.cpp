@@ -1,10 +1,15 @@
 // The home screen template: the screen and its widgets, built as the scene layout needs them.
+#include <tuple>
+
+#include "events/TimerCustom.h"
 #include "events/cards/CardConfig.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
+#include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/LevelHome.h"
+#include "home/widgets/MasterPassButtonPlay.h"
 #include "home/widgets/MenuBarManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
@@ -39,6 +44,11 @@ void LayOutHomeFrame(GameObject& root) {
         L::Fill("LevelHome/ButtonPlayHome/BtnPlayNormal/TxtPlay", {0, 0}, L::Label(72)),
         L::Fill("LevelHome/ButtonPlayHome/BtnPlayHard/TxtPlay", {0, 0}, L::Label(72)),
         L::Fill("LevelHome/ButtonPlayHome/BtnPlayVeryHard/TxtPlay", {0, 0}, L::Label(72)),
+        L::At("LevelHome/ButtonPlayHome/BtnPlayNormal/AddBoxTimer", L::Top, {0, 30}, {220, 60},
+              L::Colored(P::Dark)),
+        L::Fill("LevelHome/ButtonPlayHome/BtnPlayNormal/AddBoxTimer/Txt", {0, 0}, L::Label(40)),
+        L::At("LevelHome/ButtonPlayHome/TagX2", L::TopRight, {20, 20}, {90, 60}, L::Colored(P::Badge)),
+        L::At("LevelHome/ButtonPlayHome/TagX3", L::TopRight, {20, 20}, {90, 60}, L::Colored(P::Badge)),
         L::At("Avatar", L::TopLeft, {40, -60}, {120, 120}, L::Colored(P::Secondary)),
         L::At("HeartBar", L::TopLeft, {200, -70}, {280, 100}, L::Colored(P::Bar)),
         L::At("CoinBar", L::TopRight, {-200, -70}, {300, 100}, L::Colored(P::Bar)),
@@ -70,6 +80,23 @@ void BuildHomeFrame(GameObject& root) {
                                    playButton->btnPlayVeryHard.Get()})
         UiTemplate::TextChild(face->gameObject(), "TxtPlay", {0, 0}, {0, 0}, "Play")->SetRaycastTarget(false);
     frame->levelHome->buttonPlayHome = playButton;
+    // The add-box bonus countdown rides on the face that shows (hidden while no bonus runs).
+    GameObject* addBoxTimer = UiTemplate::Child(playButton->btnPlayNormal->gameObject(), "AddBoxTimer");
+    addBoxTimer->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    auto* timer = addBoxTimer->AddComponent<TimerCustom>();
+    timer->txt = UiTemplate::TextChild(*addBoxTimer, "Txt");
+    timer->txt->SetRaycastTarget(false);
+    play->AddComponent<AddBoxBonusButtonPlay>()->timer = timer;
+    // The season-pass tags follow the face's mode.
+    auto* passTag = play->AddComponent<MasterPassButtonPlay>();
+    for (auto [field, name, label] : {std::tuple{&passTag->tagX2, "TagX2", "x2"}, std::tuple{&passTag->tagX3, "TagX3", "x3"}}) {
+        GameObject* tag = UiTemplate::Child(*play, name);
+        tag->AddComponent<platform::Image>()->SetRaycastTarget(false);
+        UiTemplate::TextChild(*tag, "Txt", {0, 0}, {0, 0}, label)->SetRaycastTarget(false);
+        tag->SetActive(false);
+        *field = tag;
+    }
+    playButton->OnChangeMode.Add(passTag, &MasterPassButtonPlay::ChangeMode);
 
     GameObject* coins = UiTemplate::Child(root, "CoinBar");
     auto* coinBar = coins->AddComponent<ResourcesBar>();

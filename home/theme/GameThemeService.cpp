@@ -20,3 +20,14 @@ void GameThemeService::ApplyHomeBackground(platform::GameObject* background) {
     // With no active theme there is no picture to put on the background.
     (void)background;
 }
+
+void GameThemeService::ApplyLoadingBackground(platform::GameObject* background) {
+    LockSession();
+    // With no active theme there is no picture to put on the background.
+    (void)background;
+}
+
+bool GameThemeService::ShouldShowHomeMascot() {
+    LockSession();
+    return !activeThemeId_.has_value();
+}

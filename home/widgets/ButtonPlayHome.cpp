@@ -1,5 +1,6 @@
 #include "home/widgets/ButtonPlayHome.h"
 
+#include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
@@ -8,12 +9,14 @@
 #include "framework/boot/KitEntryScene.h"
 #include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
+#include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/net/Network.h"
-#include "platform/time/DateTime.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "shop/deals/NightmareIapDoubleTokenBadge.h"
+#include "shop/deals/NightmareIapService.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ void SetActive(const platform::Ref<platform::Button>& button, bool active) {
 }  // namespace
 
 void ButtonPlayHome::Awake() {
+    if (!addBoxBonusButtonPlay) addBoxBonusButtonPlay = gameObject().GetComponent<AddBoxBonusButtonPlay>();
     for (auto* face : {&btnPlayNormal, &btnPlayHard, &btnPlayVeryHard, &btnPlayNightmare})
         if (*face) (*face)->onClick.AddListener(this, &ButtonPlayHome::OnFaceClicked);
 }
@@ -43,8 +47,23 @@ void ButtonPlayHome::Init(LevelModeType levelModeType, bool isNightmare) {
     SetActive(btnPlayVeryHard, isNightmare ? !hasNightmareFace : levelModeType == LevelModeType::VeryHard);
     SetActive(btnPlayNightmare, isNightmare);
     if (nightmareFrame) nightmareFrame->SetActive(isNightmare);
+    if (auto* badge = doubleTokenBadge.Get()) badge->Refresh();
+
     // A nightmare level is announced as a normal one to the mode listeners.
-    OnChangeMode.Invoke(isNightmare ? LevelModeType::Normal : levelModeType);
+    const LevelModeType announced = isNightmare ? LevelModeType::Normal : levelModeType;
+    if (auto* countdown = addBoxBonusButtonPlay.Get()) {
+        platform::Button* face = nullptr;
+        if (isNightmare)
+            face = btnPlayNightmare ? btnPlayNightmare.Get() : btnPlayVeryHard.Get();
+        else if (levelModeType == LevelModeType::Hard)
+            face = btnPlayHard.Get();
+        else if (levelModeType == LevelModeType::VeryHard)
+            face = btnPlayVeryHard.Get();
+        else
+            face = btnPlayNormal.Get();
+        if (face) countdown->SetParent(&face->transform());
+    }
+    OnChangeMode.Invoke(announced);
 }
 
 void ButtonPlayHome::OnBtnPlayClick(PlayType overridePlayType) {
@@ -80,11 +99,13 @@ void ButtonPlayHome::EnterNightmareOrPlayNormal() {
         PlayNormalLevel();
         return;
     }
-    // A nightmare attempt skips the heart test. Its clock becomes the offer's trusted server time,
-    // and the attempt and the rank before the run are recorded, once the event exists.
+    // A nightmare attempt skips the heart test. Its start is stamped on the offer's clock (the
+    // server's when known), the one its double-token boost and the leaderboard run on.
     TempData::IsNightmareLevel = true;
     TempData::NightmareTokensEarned = 0;
-    TempData::NightmareAttemptStartUnix = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    TempData::NightmareAttemptStartUnix = NightmareIapService::NowUnix();
+    DizivUdedaruveGameplay::BeginAttempt(nightmareIndex);
+    DizivUdedaruveGameplay::CaptureRankBeforeRun();
     ChangeToGameplay();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The home Play button: the start of the road into a level (hearts, the streak-assist pre-level
-// popup, the scene change). The double-token badge and the add-box bonus countdown that ride on
-// the faces come with the nightmare offer and the add-box bonus.
+// popup, the scene change), or of a nightmare attempt when the leaderboard event puts one next.
+// The face follows the next level's mode; the add-box bonus countdown rides on the face shown.
 #include <functional>
 
 #include "analytics/Metricove.h"
@@ -13,6 +13,8 @@
 namespace platform {
 class Button;
 }
+class AddBoxBonusButtonPlay;
+class NightmareIapDoubleTokenBadge;
 
 class ButtonPlayHome : public platform::Behaviour {
   public:
@@ -22,7 +24,11 @@ class ButtonPlayHome : public platform::Behaviour {
     // Optional: the nightmare face (else the very-hard face shows nightmare mode) and its frame.
     platform::Ref<platform::Button> btnPlayNightmare;
     platform::Ref<platform::GameObject> nightmareFrame;
+    // Optional: the double-token badge of the nightmare offer.
+    platform::Ref<NightmareIapDoubleTokenBadge> doubleTokenBadge;
     platform::Event<LevelModeType> OnChangeMode;
+    // The add-box countdown; taken from the same object when not set.
+    platform::Ref<AddBoxBonusButtonPlay> addBoxBonusButtonPlay;
     // Set by the level path.
     std::function<void()> BeforePlayNightmare;
     std::function<void()> OnNightmareEndedWhileShown;
@@ -35,8 +41,7 @@ class ButtonPlayHome : public platform::Behaviour {
     void PlayNormalLevel();
     void ForwardPlaying();
 
-    // Awake gives a button without faces (a template that set none) the three mode faces, so
-    // the Play button can always be tapped.
+    // Each face's tap starts the road with PlayType::home.
     void Awake() override;
 
     bool IsNightmareShown() const { return _isNightmareShown; }

@@ -1,9 +1,30 @@
 #include "home/widgets/MenuBarManager.h"
 
 #include "ads/RuzIRE.h"
+#include "analytics/Metricove.h"
+#include "events/cards/CardAlbumStepSO.h"
+#include "events/cards/StampCardPopupFlow.h"
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/widgets/FitPositionWithAds.h"
+#include "home/widgets/MenuBarButton.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "shop/deals/Anniversary1Plus2Manager.h"
+#include "shop/deals/PurchaseBonusManager.h"
+#include "ui_kit/audio/SettingManager.h"
+
+namespace {
+
+void SetX(platform::RectTransform& rect, float x) {
+    platform::Vector2 position = rect.anchoredPosition();
+    position.x = x;
+    rect.SetAnchoredPosition(position);
+}
+
+}  // namespace
 
 MenuBarManager* MenuBarManager::Instance() {
     if (!instance_) instance_ = platform::FindObjectOfType<MenuBarManager>();
@@ -12,22 +33,54 @@ MenuBarManager* MenuBarManager::Instance() {
 
 void MenuBarManager::Awake() {
     instance_ = this;
+    if (auto* shop = buttonShop.Get()) shop->OnClick = [this] { OnClickShopButton(); };
+    if (auto* home = buttonHome.Get()) home->OnClick = [this] { OpenHome(); };
+    if (auto* card = buttonCard.Get()) card->OnClick = [this] { OpenCard(); };
+}
+
+void MenuBarManager::OnEnable() {
+    GameConst::OnReloadBanner.Add(this, &MenuBarManager::OnReloadBanner);
+    listeningBanner_ = true;
+}
+
+void MenuBarManager::OnDisable() {
+    if (listeningBanner_) GameConst::OnReloadBanner.Remove(this, &MenuBarManager::OnReloadBanner);
+    listeningBanner_ = false;
 }
 
 void MenuBarManager::OnDestroy() {
+    KillSequence();
+    moveUpTween_.Kill();
+    // A bar destroyed mid-slide never completes it; its tweens die silently with their targets.
+    _isContentMoving = false;
     if (instance_.Get() == this) instance_.Reset();
 }
 
+void MenuBarManager::OnReloadBanner(ReloadBanner) {
+    UpdatePositionBarBottom();
+}
+
 void MenuBarManager::Init() {
+    // Each home show starts free of a slide left unfinished by an earlier screen.
+    _isContentMoving = false;
+    for (MenuBarOption option : {MenuBarOption::Shop, MenuBarOption::Home, MenuBarOption::Card})
+        if (MenuBarButton* button = Button(option)) button->Init();
     Focus(MenuBarOption::Home, false);
+    UpdatePositionBarBottom();
 }
 
 void MenuBarManager::Focus(MenuBarOption option, bool clickOrSwipe) {
+    const MenuBarOption before = _optionMenu;
     _optionMenu = option;
-    // A pending expired purchase-bonus offer is settled on a tab change once that offer exists.
+    for (MenuBarOption tab : {MenuBarOption::Shop, MenuBarOption::Home, MenuBarOption::Card})
+        if (MenuBarButton* button = Button(tab)) button->Unfocus();
+    if (before != option)
+        if (auto* bonus = PurchaseBonusManager::Find()) bonus->FinalizePendingExpiredOfferNow();
+
     switch (option) {
         case MenuBarOption::Card:
             OnOpenCard.Invoke();
+            if (auto* card = buttonCard.Get()) card->Focus();
             break;
         case MenuBarOption::Home:
             OnOpenHome.Invoke();
@@ -36,12 +89,20 @@ void MenuBarManager::Focus(MenuBarOption option, bool clickOrSwipe) {
                 HomeFlowManager* flow = HomeFlowManager::Instance();
                 if (!flow || !flow->IsRunningFlow()) GameConst::InvokeClickHomeBarButton();
             }
+            if (auto* home = buttonHome.Get()) home->Focus();
             break;
         case MenuBarOption::Shop:
+            if (auto* shop = buttonShop.Get()) shop->Focus();
             OnOpenShop.Invoke();
+            if (auto* audio = SettingManager::Find()) audio->PlaySound(EnumAudio::shop_open);
             break;
     }
-    ShowOnlyPage(option);
+    Slide(before, option);
+}
+
+void MenuBarManager::OnClickShopButton() {
+    Metricove::Data().IAPPlacement = IAPPlacement::home_shop;
+    OpenShop();
 }
 
 void MenuBarManager::OpenShop() {
@@ -57,7 +118,21 @@ void MenuBarManager::OpenHome() {
 
 void MenuBarManager::OpenCard() {
     if (IsContentMoving()) return;
+    if (CardAlbumStepSO* step = cardAlbumStepSO.Get()) {
+        if (step->IsRunningEndSeasonFlow || step->IsRunningStartSeasonFlow || step->IsRunningClaimLegacyRewardFlow)
+            return;
+        bool isOldSeason = false;
+        if (step->IsEndOrOutOfSeason(isOldSeason)) {
+            // The album is closed: the season's end is presented instead, and the tab stays.
+            if (isActiveAndEnabled()) StartCoroutine(RunEndSeasonFlow(step));
+            return;
+        }
+    }
     Focus(MenuBarOption::Card, true);
+}
+
+platform::Routine MenuBarManager::RunEndSeasonFlow(platform::Ref<CardAlbumStepSO> step) {
+    if (step) co_await step->ExecuteEndSeasonFlow();
 }
 
 void MenuBarManager::BlockMenuBar() {
@@ -76,6 +151,17 @@ void MenuBarManager::Hide() {
     gameObject().SetActive(false);
 }
 
+void MenuBarManager::UpdatePositionBarBottom() {
+    if (auto* fitter = fitPositionWithAds.Get()) fitter->UpdatePositionBarBottom();
+}
+
+void MenuBarManager::MoveUp() {
+    auto* rect = dynamic_cast<platform::RectTransform*>(&transform());
+    if (!rect) return;
+    moveUpTween_.Kill();
+    moveUpTween_ = platform::DOAnchorPos(rect, {0, 0}, MoveUpDuration);
+}
+
 platform::RectTransform* MenuBarManager::Page(MenuBarOption option) const {
     switch (option) {
         case MenuBarOption::Shop:
@@ -88,7 +174,95 @@ platform::RectTransform* MenuBarManager::Page(MenuBarOption option) const {
     return nullptr;
 }
 
+MenuBarButton* MenuBarManager::Button(MenuBarOption option) const {
+    switch (option) {
+        case MenuBarOption::Shop:
+            return buttonShop.Get();
+        case MenuBarOption::Home:
+            return buttonHome.Get();
+        case MenuBarOption::Card:
+            return buttonCard.Get();
+    }
+    return nullptr;
+}
+
 void MenuBarManager::ShowOnlyPage(MenuBarOption option) {
     for (MenuBarOption page : {MenuBarOption::Shop, MenuBarOption::Home, MenuBarOption::Card})
         if (auto* rect = Page(page)) rect->gameObject().SetActive(page == option);
+}
+
+float MenuBarManager::ParentWidth() {
+    if (!parent) parent = GetComponentInParent<platform::Canvas>(true);
+    if (auto* canvas = parent.Get())
+        if (auto* rect = dynamic_cast<platform::RectTransform*>(&canvas->transform())) return rect->rect().width;
+    return 0;
+}
+
+void MenuBarManager::KillSequence() {
+    // Killing runs the sequence's OnKill, which clears the moving flag.
+    _sequence.Kill();
+    _sequence = {};
+}
+
+void MenuBarManager::Slide(MenuBarOption before, MenuBarOption after) {
+    if (before == after) {
+        ShowOnlyPage(after);
+        return;
+    }
+    const float width = ParentWidth();
+    const bool fromRight =
+        after == MenuBarOption::Card || (after == MenuBarOption::Home && before == MenuBarOption::Shop);
+    const float startX = fromRight ? width : -width;
+    const float oldEndX = -startX;
+    const float pivotX = fromRight ? 1.f : 0.f;
+    const platform::Vector3 shrunk{scaleDownFactor, scaleDownFactor, scaleDownFactor};
+
+    platform::RectTransform* newPage = Page(after);
+    platform::RectTransform* oldPage = Page(before);
+    if (newPage) {
+        newPage->gameObject().SetActive(true);
+        SetX(*newPage, startX);
+        if (after == MenuBarOption::Home) newPage->SetLocalScale(shrunk);
+    }
+    if (oldPage) oldPage->gameObject().SetActive(true);
+
+    KillSequence();
+    _isContentMoving = true;
+    platform::Sequence sequence = platform::Tweens::Sequence();
+    if (oldPage) {
+        if (before == MenuBarOption::Home) {
+            platform::Vector2 pivot = oldPage->pivot();
+            pivot.x = pivotX;
+            oldPage->SetPivot(pivot);
+            sequence.Insert(0, platform::DOScale(oldPage, scaleDownFactor, SlideDuration).SetEase(platform::Ease::OutQuad));
+        }
+        sequence.Insert(0, platform::DOAnchorPosX(oldPage, oldEndX, SlideDuration).SetEase(platform::Ease::OutQuad));
+    }
+    if (newPage) {
+        sequence.Insert(0, platform::DOAnchorPosX(newPage, 0, SlideDuration).SetEase(platform::Ease::OutQuad));
+        if (after == MenuBarOption::Home)
+            sequence.Insert(0, platform::DOScale(newPage, 1.f, SlideDuration).SetEase(platform::Ease::OutQuad));
+    }
+    platform::Ref<MenuBarManager> self(this);
+    sequence.OnComplete([self, before, after] {
+        if (MenuBarManager* bar = self.Get()) bar->OnSlideCompleted(before, after);
+    });
+    // Whatever ends this slide (completion, a newer Focus, a kill from outside) frees the tabs,
+    // unless a newer slide has taken over meanwhile.
+    const int32_t generation = ++slideGeneration_;
+    sequence.OnKill([self, generation] {
+        MenuBarManager* bar = self.Get();
+        if (!bar || bar->slideGeneration_ == generation) _isContentMoving = false;
+    });
+    _sequence = sequence;
+}
+
+void MenuBarManager::OnSlideCompleted(MenuBarOption before, MenuBarOption after) {
+    ShowOnlyPage(after);
+    _isContentMoving = false;
+    if (before != MenuBarOption::Home && after == MenuBarOption::Home) {
+        if (auto* anniversary = Anniversary1Plus2Manager::Find())
+            anniversary->FinalizePendingExpiredOfferOnHomeContextExit();
+        StampCardPopupFlow::TryShowQueuedOnHomeTab();
+    }
 }

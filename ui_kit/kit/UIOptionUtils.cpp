@@ -1,6 +1,7 @@
 #include "ui_kit/kit/UIOptionUtils.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
@@ -21,6 +22,33 @@ platform::GameObject* UIOptionUtils::LoadBackgroundLosePopup(platform::Transform
 platform::GameObject* UIOptionUtils::LoadBackgroundHomeFrame(platform::Transform* parent) {
     if (!platform::Templates::Has(HomeBackgroundPath)) return nullptr;
     return platform::Instantiate(HomeBackgroundPath, parent);
+}
+
+namespace {
+
+platform::GameObject* ReplaceChildren(platform::Transform* parent, const char* path) {
+    if (parent) {
+        // A copy of the list: a destroyed child leaves it.
+        const std::vector<platform::Transform*> children = parent->children();
+        for (platform::Transform* child : children) platform::Object::Destroy(&child->gameObject());
+    }
+    if (!platform::Templates::Has(path)) return nullptr;
+    platform::GameObject* made = platform::Instantiate(path, parent);
+    if (!made) return nullptr;
+    made->transform().SetLocalScale({1, 1, 1});
+    made->transform().SetLocalRotation(platform::QuaternionFromEuler({0, 0, 0}));
+    made->transform().SetLocalPosition({0, 0, 0});
+    return made;
+}
+
+}  // namespace
+
+platform::GameObject* UIOptionUtils::LoadBackgroundHomeMascot(platform::Transform* parent) {
+    return ReplaceChildren(parent, HomeMascotPath);
+}
+
+platform::GameObject* UIOptionUtils::LoadBackgroundLoadingFrame(platform::Transform* parent) {
+    return ReplaceChildren(parent, LoadingBackgroundPath);
 }
 
 void UIOptionUtils::RegisterPopupBackground(const char* path, const char* skeletonName, const char* startAnimation,

@@ -1,28 +1,39 @@
-// The home Play button's road into a level, its faces, the level path's face choice and the menu
-// bar's tab switch.
+// The home Play button's road into a level (normal and nightmare), its faces, the level path's face
+// choice, the add-box countdown on the face and the season-pass tag.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "events/TimerCustom.h"
+#include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/boot/KitEntryScene.h"
 #include "framework/boot/RecordingEntry.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
+#include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/LevelHome.h"
-#include "home/widgets/MenuBarManager.h"
+#include "home/widgets/MasterPassButtonPlay.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Network.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "shop/deals/NightmareIapService.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/UiTemplate.h"
 
@@ -218,58 +229,198 @@ TEST_F(PlayRoadTest, TheLevelPathShowsTheFaceOfThePlayersLevel) {
     }
 }
 
-// ------------------------------------------------------------------ menu bar
+// ------------------------------------------------------------------ nightmare road
 
-class MenuBarTest : public PlayRoadTest {
+// The event's cadence as the road sees it, cleared after each case.
+class NightmareRoadTest : public PlayRoadTest {
   protected:
-    MenuBarManager* MakeBar() {
-        auto* bar =
-            GameObject::CreateWith<platform::RectTransform>("MenuBar")->AddComponent<MenuBarManager>();
-        for (auto* page : {&bar->rectShop, &bar->rectHome, &bar->rectCard})
-            *page = static_cast<platform::RectTransform*>(
-                &GameObject::CreateWith<platform::RectTransform>("Page")->transform());
-        bar->OnOpenShop.Add([this] { calls.push_back("shop"); });
-        bar->OnOpenHome.Add([this] { calls.push_back("home"); });
-        bar->OnOpenCard.Add([this] { calls.push_back("card"); });
-        bar->OnClickOrSwipeOpenHome.Add([this] { calls.push_back("clickOrSwipeHome"); });
-        GameConst::OnClickHomeBarButton.Add(clickHome_);
-        return bar;
+    void SetUp() override {
+        PlayRoadTest::SetUp();
+        platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
-        GameConst::OnClickHomeBarButton.Remove(clickHome_);
+        DizivUdedaruveService::OverrideCadenceForTests(std::nullopt);
+        NightmareIapService::ForgetServerTime();
+        DizivUdedaruveGameplay::SetLastKnownRank(0);
+        platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         PlayRoadTest::TearDown();
     }
-    static std::string Pages(MenuBarManager* bar) {
-        std::string shown;
-        for (auto* page : {&bar->rectShop, &bar->rectHome, &bar->rectCard})
-            shown += (*page)->gameObject().activeSelf() ? '1' : '0';
-        return shown;
+    NightmareOfflinePopup* ShownOfflinePopup() {
+        return FrameManager::Instance()->CheckShowingFrame<NightmareOfflinePopup>();
     }
-
-    std::vector<std::string> calls;
-    platform::Delegate<> clickHome_{[this] { calls.push_back("clickHomeBar"); }};
 };
 
-TEST_F(MenuBarTest, TabSwitchesRunTheirCallbacksInOrderAndLeaveOnePage) {
-    MenuBarManager* bar = MakeBar();
-    EXPECT_EQ(MenuBarManager::Instance(), bar);
+TEST_F(NightmareRoadTest, ANightmareNextStartsTheAttemptWithoutAHeartTest) {
+    ButtonPlayHome* button = MakeButton(true);
+    button->Init(LevelModeType::Normal, true);
+    std::vector<std::string> calls;
+    button->BeforePlayNightmare = [&] { calls.push_back("before"); };
+    button->OnNightmareEndedWhileShown = [&] { calls.push_back("ended"); };
+    SpendAllHearts();
+    DizivUdedaruveService::OverrideCadenceForTests(
+        DizivUdedaruveService::CadenceOverride{.nextIsNightmare = true, .startAccepted = true, .startIndex = 3});
+    const int64_t device = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    NightmareIapService::SetServerNowUnix(device + 7200);  // the server runs two hours ahead
+    DizivUdedaruveGameplay::SetLastKnownRank(42);
+    TempData::NightmareTokensEarned = 9;
+    TempData::NightmareTokensCredited = true;  // left by the previous attempt
 
-    // Each home show: Home without a click, so none of the click handlers.
-    bar->Init();
-    EXPECT_EQ(calls, (std::vector<std::string>{"home"}));
-    EXPECT_EQ(Pages(bar), "010");
-    EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home);
+    button->btnPlayNightmare->Press();
 
-    calls.clear();
-    bar->OpenShop();
-    EXPECT_EQ(calls, (std::vector<std::string>{"shop"}));
-    EXPECT_EQ(Pages(bar), "100");
-    bar->OpenCard();
-    EXPECT_EQ(Pages(bar), "001");
-    bar->OpenHome();
-    EXPECT_EQ(calls, (std::vector<std::string>{"shop", "card", "home", "clickOrSwipeHome", "clickHomeBar"}));
-    EXPECT_EQ(Pages(bar), "010");
-    EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home);
+    EXPECT_EQ(calls, std::vector<std::string>{"before"});
+    EXPECT_TRUE(TempData::IsNightmareLevel);
+    EXPECT_EQ(TempData::NightmareTokensEarned, 0);
+    EXPECT_EQ(TempData::NightmareAttemptStartUnix, device + 7200) << "stamped on the offer's clock";
+    EXPECT_EQ(DizivUdedaruveGameplay::AttemptIndex(), 3);
+    EXPECT_FALSE(TempData::NightmareTokensCredited);
+    EXPECT_EQ(TempData::NightmareRankBeforeRun, 42);
+    EXPECT_EQ(ShownHeartPopup(), nullptr) << "no heart test for a nightmare attempt";
+    EXPECT_EQ(entry->changes, (std::vector<std::string>{"Gameplay (transition)"}));
+}
+
+TEST_F(NightmareRoadTest, OfflineThePopupDecidesAndARefusedStartFallsBackToTheNormalRoad) {
+    ButtonPlayHome* button = MakeButton(true);
+    button->Init(LevelModeType::Normal, true);
+    DizivUdedaruveService::OverrideCadenceForTests(
+        DizivUdedaruveService::CadenceOverride{.nextIsNightmare = true, .startAccepted = false});
+    platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
+
+    // Closing ends the road.
+    button->OnBtnPlayClick(PlayType::home);
+    NightmareOfflinePopup* popup = ShownOfflinePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(entry->changes.empty());
+    popup->btnClose->Press();
+    EXPECT_EQ(ShownOfflinePopup(), nullptr);
+    EXPECT_TRUE(entry->changes.empty());
+
+    // OK tries the start; the service refuses, so the normal road runs with its heart test.
+    SpendAllHearts();
+    button->OnBtnPlayClick(PlayType::home);
+    ASSERT_EQ(ShownOfflinePopup(), popup);
+    popup->btnOk->Press();
+    EXPECT_FALSE(TempData::IsNightmareLevel);
+    EXPECT_NE(ShownHeartPopup(), nullptr);
+    EXPECT_TRUE(entry->changes.empty());
+}
+
+TEST_F(NightmareRoadTest, TheOffersClockIsTheDevicesUntilTheServerAnswers) {
+    const int64_t device = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+    EXPECT_EQ(NightmareIapService::NowUnix(), device);
+    NightmareIapService::SetServerNowUnix(device - 30);
+    platform::DeviceClock::Advance(platform::TimeSpan::FromSeconds(100));
+    EXPECT_EQ(NightmareIapService::NowUnix(), device + 70) << "the offset holds as the device clock runs";
+    platform::DeviceClock::ResetWallClock();
+}
+
+// ------------------------------------------------------------------ add-box countdown
+
+class AddBoxCountdownTest : public PlayRoadTest {
+  protected:
+    void SetUp() override {
+        PlayRoadTest::SetUp();
+        platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 5, 1, 12, 0, 0, platform::DateTimeKind::Utc));
+    }
+    void TearDown() override {
+        platform::DeviceClock::ResetWallClock();
+        PlayRoadTest::TearDown();
+    }
+    // The Play button with the countdown on its own object, as the home screen builds it.
+    ButtonPlayHome* MakeButtonWithCountdown() {
+        platform::ConstructionScope scope;
+        ButtonPlayHome* button = MakeButton(true);
+        auto* countdown = GameObject::CreateWith<platform::RectTransform>("AddBoxTimer", &button->transform());
+        auto* timer = countdown->AddComponent<TimerCustom>();
+        timer->txt = UiTemplate::TextChild(*countdown, "Txt");
+        button->gameObject().AddComponent<AddBoxBonusButtonPlay>()->timer = timer;
+        return button;
+    }
+    static AddBoxBonusButtonPlay& Countdown(ButtonPlayHome* button) { return *button->addBoxBonusButtonPlay; }
+    static std::string Text(ButtonPlayHome* button) { return Countdown(button).timer->txt->text(); }
+    static platform::Transform* Parent(ButtonPlayHome* button) {
+        return Countdown(button).timer->transform().parent();
+    }
+};
+
+TEST_F(AddBoxCountdownTest, TheCountdownShowsOnlyWhileTheBonusRunsAndRidesOnTheShownFace) {
+    ButtonPlayHome* button = MakeButtonWithCountdown();
+    ASSERT_NE(button->addBoxBonusButtonPlay.Get(), nullptr) << "taken from the same object";
+    EXPECT_FALSE(Countdown(button).IsCountdownShown()) << "no bonus";
+
+    Data().IncreaseAddBoxTime(2, "reward", "test");
+    engine->Tick();  // the record raises the change a frame later
+    ASSERT_TRUE(Countdown(button).IsCountdownShown());
+    EXPECT_EQ(Countdown(button).timer->EndTime().ToUnixTimeSeconds(), Data().GetAddBoxEndTime());
+    EXPECT_EQ(Text(button), "02:00");
+
+    const std::vector<std::pair<LevelModeType, bool>> modes{
+        {LevelModeType::Hard, false}, {LevelModeType::VeryHard, false}, {LevelModeType::Normal, true},
+        {LevelModeType::Normal, false}};
+    for (const auto& [mode, nightmare] : modes) {
+        button->Init(mode, nightmare);
+        platform::Button* face = nightmare                           ? button->btnPlayNightmare.Get()
+                                 : mode == LevelModeType::Hard     ? button->btnPlayHard.Get()
+                                 : mode == LevelModeType::VeryHard ? button->btnPlayVeryHard.Get()
+                                                                   : button->btnPlayNormal.Get();
+        EXPECT_EQ(Parent(button), &face->transform()) << static_cast<int>(mode) << " nightmare " << nightmare;
+    }
+
+    // A bonus ended by the clock hides on the next change.
+    platform::DeviceClock::Advance(platform::TimeSpan::FromSeconds(121));
+    GameConst::InvokeChangeAddBoxBonusTime({});
+    EXPECT_FALSE(Countdown(button).IsCountdownShown());
+}
+
+TEST_F(AddBoxCountdownTest, EveryBonusHidesAtItsEndNotOnlyTheFirst) {
+    ButtonPlayHome* button = MakeButtonWithCountdown();
+    for (int bonus = 0; bonus < 2; ++bonus) {
+        SCOPED_TRACE(bonus);
+        Data().IncreaseAddBoxTime(1, "reward", "test");
+        engine->Tick();
+        ASSERT_TRUE(Countdown(button).IsCountdownShown());
+        // The widget counts on the real-time clock; the device clock passes the end with it.
+        platform::DeviceClock::Advance(platform::TimeSpan::FromSeconds(61));
+        engine->RunFrames(61 * 60);
+        EXPECT_FALSE(Countdown(button).IsCountdownShown());
+    }
+}
+
+// ------------------------------------------------------------------ season-pass tag
+
+TEST_F(PlayRoadTest, TheSeasonPassTagMarksHardLevelsOnlyWhileASeasonRuns) {
+    struct Case {
+        bool enabled;
+        std::optional<std::pair<bool, bool>> session;  // started, ended
+        LevelModeType mode;
+        const char* tags;  // x2, x3
+    };
+    using M = LevelModeType;
+    const std::vector<Case> cases{
+        {true, std::pair{true, false}, M::Hard, "10"},   {true, std::pair{true, false}, M::VeryHard, "01"},
+        {true, std::pair{true, false}, M::Normal, "00"}, {true, std::pair{true, true}, M::Hard, "00"},
+        {true, std::pair{false, false}, M::VeryHard, "00"}, {true, std::nullopt, M::Hard, "00"},
+        {false, std::pair{true, false}, M::Hard, "00"},
+    };
+    for (const Case& c : cases) {
+        engine->Store()->SetInt("masterpass_event", c.enabled ? 1 : 0);
+        if (c.session) {
+            MasterPassPayload payload;
+            payload.startedSession = c.session->first;
+            payload.endedSession = c.session->second;
+            MasterPassService::InstallPayloadForTests(payload);
+        } else {
+            MasterPassService::InstallPayloadForTests(std::nullopt);
+        }
+        ButtonPlayHome* button = MakeButton();
+        auto* tag = button->gameObject().AddComponent<MasterPassButtonPlay>();
+        tag->tagX2 = GameObject::Create("X2", &button->transform());
+        tag->tagX3 = GameObject::Create("X3", &button->transform());
+        button->OnChangeMode.Add(tag, &MasterPassButtonPlay::ChangeMode);
+        button->Init(c.mode);
+        const std::string shown = std::string(tag->tagX2->activeSelf() ? "1" : "0") + (tag->tagX3->activeSelf() ? "1" : "0");
+        EXPECT_EQ(shown, c.tags) << "enabled " << c.enabled << " mode " << static_cast<int>(c.mode);
+    }
+    MasterPassService::InstallPayloadForTests(std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// What the level path asks of the nightmare leaderboard event: its home slots and their reveal
+// mark, its start and end times, and the starter's flows. The path reads it through this seam so
+// the event can be swapped for a scripted one; the default forwards to the event's service,
+// which until the event's join, cadence and window exist never hands out slots or times (the
+// player cannot join yet), so the path shows plain levels and schedules nothing.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/bus/Event.h"
+#include "platform/engine/Routine.h"
+
+// One position of the path as the event sees it.
+struct DizivUdedaruveHomeSlot {
+    bool IsNightmare = false;
+    int32_t Level = 0;  // the level of a normal slot
+};
+
+class LevelHomeNightmare {
+  public:
+    virtual ~LevelHomeNightmare() = default;
+
+    // One slot per path position for the current level, or none when the player is not in a
+    // running event.
+    virtual std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel,
+                                                                             int32_t count) = 0;
+    virtual bool IsHomeSlotsRevealed() = 0;
+    virtual void MarkHomeSlotsRevealed() = 0;
+    virtual void RecoverInterruptedNightmare() = 0;
+    virtual bool CanJoin(int32_t level) = 0;
+    virtual bool TryGetTimeUntilStart(int32_t level, double& seconds) = 0;
+    virtual bool TryGetTimeUntilEnd(double& seconds) = 0;
+    virtual bool IsWaitingForEndFlow() = 0;
+    virtual bool CanRunEndFlow() = 0;
+
+    // The home starter's visit bookkeeping and flows.
+    virtual bool IsRunningEnd() = 0;
+    virtual bool IsAutoEndBlockedThisVisit() = 0;
+    virtual bool IsEndDeferredThisVisit() = 0;
+    virtual platform::Routine RunStart() = 0;
+    virtual platform::Routine RunEnd() = 0;
+    virtual platform::Routine RunEndFromClick() = 0;
+
+    platform::Event<> ServerStateRefreshed;
+    platform::Event<> HomeIconStateChanged;
+
+    // The source the path uses: the installed one, else the event's service.
+    static LevelHomeNightmare& Current();
+    // Installs a source (tests); nullptr restores the event's service.
+    static void Install(LevelHomeNightmare* source);
+
+  private:
+    static inline LevelHomeNightmare* installed_ = nullptr;
+};
