@@ -1,0 +1,13 @@
+#pragma once
+// The loading screen's background: on its first frame the default background template is placed
+// under its container and the seasonal theme puts its loading picture on it.
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+class LoadingFrameBackground : public platform::Behaviour {
+  public:
+    // The background's container; the component's own object when not set.
+    platform::Ref<platform::Transform> parent;
+
+    void Start() override;
+};
