@@ -23,6 +23,30 @@ const FrameReward* ProfileConfig::GetFrameRewardByType(FrameType type) const {
     return nullptr;
 }
 
+const BadgeReward* ProfileConfig::GetBadgeRewardByType(BadgeType type) const {
+    for (const auto& entry : listBadgeRewards)
+        if (entry.badgeType == type) return &entry;
+    return nullptr;
+}
+
+const AvatarReward* ProfileConfig::GetAvatarRewardByString(std::string_view text) const {
+    for (const auto& entry : listAvatarRewards)
+        if (AvatarTypeName(entry.avatarType) == text) return &entry;
+    return nullptr;
+}
+
+const FrameReward* ProfileConfig::GetFrameRewardByString(std::string_view text) const {
+    for (const auto& entry : listFrameRewards)
+        if (FrameTypeName(entry.frameType) == text) return &entry;
+    return nullptr;
+}
+
+const BadgeReward* ProfileConfig::GetBadgeRewardByString(std::string_view text) const {
+    for (const auto& entry : listBadgeRewards)
+        if (BadgeTypeName(entry.badgeType) == text) return &entry;
+    return nullptr;
+}
+
 int32_t ProfileConfig::GetAvatarId(AvatarType type) const {
     for (size_t i = 0; i < listAvatarRewards.size(); ++i)
         if (listAvatarRewards[i].avatarType == type) return static_cast<int32_t>(i) + 1;

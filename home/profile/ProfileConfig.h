@@ -1,10 +1,12 @@
 #pragma once
 // The catalogue of profile cosmetics, the configuration asset "Configs/ProfileConfig": ordered
-// lists of avatar, frame and badge entries, each with its type, flat picture (a sprite name), how
-// it is obtained and its description. The animated art templates and the validation that
-// rewrites each entry's name come with the profile popup.
+// lists of avatar, frame and badge entries, each with its type, flat picture (a sprite name), its
+// animated art (a template key, what the avatar widget shows), how it is obtained and its
+// description. The badges' 3D models, the frames' cell templates and the validation that rewrites
+// each entry's name come with the profile popup.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
@@ -21,9 +23,12 @@ struct AvatarReward {
     ProfileRewardCatalog profileRewardCatalog = ProfileRewardCatalog::None;
     int32_t amountToUnlock = 0;
     std::string description;
+    // The animated art's template key (what the avatar widget shows); last, so the earlier
+    // fields keep their positions.
+    std::string avatarObject;
 };
 PLATFORM_RECORD(AvatarReward, name, avatarSprite, avatarType, profileRewardCatalog, amountToUnlock,
-                description)
+                description, avatarObject)
 
 struct FrameReward {
     std::string name;  // the type's name
@@ -32,8 +37,12 @@ struct FrameReward {
     ProfileRewardCatalog profileRewardCatalog = ProfileRewardCatalog::None;
     int32_t amountToUnlock = 0;
     std::string description;
+    // The animated art's template key (what the avatar widget shows); last, so the earlier
+    // fields keep their positions.
+    std::string frameObject;
 };
-PLATFORM_RECORD(FrameReward, name, frameSprite, frameType, profileRewardCatalog, amountToUnlock, description)
+PLATFORM_RECORD(FrameReward, name, frameSprite, frameType, profileRewardCatalog, amountToUnlock, description,
+                frameObject)
 
 struct BadgeReward {
     std::string name;  // the type's name
@@ -42,8 +51,12 @@ struct BadgeReward {
     ProfileRewardCatalog profileRewardCatalog = ProfileRewardCatalog::None;
     int32_t amountToUnlock = 0;
     std::string description;
+    // The animated art's template key (what the avatar widget shows); last, so the earlier
+    // fields keep their positions.
+    std::string badgeObject;
 };
-PLATFORM_RECORD(BadgeReward, name, badgeSprite, badgeType, profileRewardCatalog, amountToUnlock, description)
+PLATFORM_RECORD(BadgeReward, name, badgeSprite, badgeType, profileRewardCatalog, amountToUnlock, description,
+                badgeObject)
 
 class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
   public:
@@ -59,6 +72,11 @@ class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
     // The first entry of the type, or nullptr.
     const AvatarReward* GetAvatarRewardByType(AvatarType type) const;
     const FrameReward* GetFrameRewardByType(FrameType type) const;
+    const BadgeReward* GetBadgeRewardByType(BadgeType type) const;
+    // The first entry whose type name equals the text (the player record's saved form), or nullptr.
+    const AvatarReward* GetAvatarRewardByString(std::string_view text) const;
+    const FrameReward* GetFrameRewardByString(std::string_view text) const;
+    const BadgeReward* GetBadgeRewardByString(std::string_view text) const;
     // The 1-based position of the first entry of the type, 1 when the type is absent (the number
     // the profile-change tracking events carry).
     int32_t GetAvatarId(AvatarType type) const;

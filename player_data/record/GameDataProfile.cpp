@@ -1,5 +1,6 @@
 // The player record's profile cosmetics: the unlock entries of avatars, frames and badges, built
 // from the profile catalogue, the applied items with their spend events, and the player's name.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
@@ -100,7 +102,12 @@ void GameData::LoadProfileData() {
     }
 
     if (playerName.empty()) {
-        playerName = "Player" + std::to_string(platform::Random::Range(10000, 99999));
+        // A generator of its own, seeded by the device: naming the player must not take a number
+        // from the game's generator, or every seeded run (box colours, level choices) would play
+        // differently from the first home visit on. The name still repeats on the same device.
+        const std::string& device = platform::SystemInfo::deviceUniqueIdentifier();
+        platform::SystemRandom names(static_cast<int32_t>(std::hash<std::string>{}(device) & 0x7fffffff));
+        playerName = "Player" + std::to_string(names.Next(10000, 99999));
         Save(true);
     }
     if (currentAvatar.empty()) {
