@@ -134,8 +134,12 @@ TEST_F(PreLevelPopupTest, TheModeTableDecidesIconsTagsTitleAndTalkBox) {
             parts += Shown(*part) ? '1' : '0';
         EXPECT_EQ(parts, c.parts);
         EXPECT_EQ(popup->titleImage->sprite(), popup->titleSprites[static_cast<size_t>(c.mode)]);
-        if (c.mode == 1) EXPECT_EQ(popup->btnRewardsInfo.Get(), hardTag);
-        if (c.mode == 2) EXPECT_EQ(popup->btnRewardsInfo.Get(), veryHardTag);
+        if (c.mode == 1) {
+            EXPECT_EQ(popup->btnRewardsInfo.Get(), hardTag);
+        }
+        if (c.mode == 2) {
+            EXPECT_EQ(popup->btnRewardsInfo.Get(), veryHardTag);
+        }
 
         // The talk box: hidden, the text's parameter mode + 1, one item per reward.
         EXPECT_FALSE(Shown(popup->talkBox));
@@ -201,7 +205,9 @@ TEST_F(PreLevelPopupTest, LockStateAndProgressFollowTheStreakAssistManager) {
         EXPECT_EQ(Shown(popup->btnBoosterStreakInfo), !c.locked);
         EXPECT_EQ(popup->boosterStreakText->text(), c.text);
         EXPECT_FLOAT_EQ(popup->boosterStreakProgressFill->fillAmount(), c.fill);
-        if (c.manager) EXPECT_EQ(popup->boosterStreakImage->sprite(), c.sprite);
+        if (c.manager) {
+            EXPECT_EQ(popup->boosterStreakImage->sprite(), c.sprite);
+        }
         EXPECT_FALSE(popup->IsTutorialRunning());
         popup->Close();
     }

@@ -304,9 +304,10 @@ TEST_F(AccountPopupsTest, SignInOutcomeFollowsTheSyncResult) {
             EXPECT_EQ(KitTooltipManager::CurrentText(), Term("CLOUD_SYNC_FAILED"));
             EXPECT_FALSE(CloudHas(uid));
         }
-        if (c.reloadsOnContinue)
+        if (c.reloadsOnContinue) {
             EXPECT_NE(engine->Store()->GetString(GameData::Key, "").find("\"level\":" + std::to_string(c.cloudLevel)),
                       std::string::npos);
+        }
 
         Account().SignOut();
         CloudSyncService::SetLastCloudUid(std::nullopt);

@@ -147,8 +147,12 @@ TEST_F(CloudSyncTest, ResetAllStopsOnAFailedCloudDeleteUnlessAskedToGoOn) {
         EXPECT_EQ(Store().HasKey(GameData::Key), !wentOn);
         EXPECT_EQ(entry->scenes, wentOn ? std::vector<std::string>{"Gameplay+transition"} : std::vector<std::string>{});
         EXPECT_EQ(entry->inits.size(), wentOn ? 1u : 0u);
-        if (wentOn) EXPECT_TRUE(entry->inits[0].newGame);
-        if (row.deleteFails) EXPECT_TRUE(log->Contains(platform::LogType::Error, "[ResetAll] Delete cloud failed uid=a"));
+        if (wentOn) {
+            EXPECT_TRUE(entry->inits[0].newGame);
+        }
+        if (row.deleteFails) {
+            EXPECT_TRUE(log->Contains(platform::LogType::Error, "[ResetAll] Delete cloud failed uid=a"));
+        }
         SignIn("a");
         EXPECT_EQ(CloudDoc("a").has_value(), row.deleteFails || !row.signedIn);
         platform::Object::DestroyImmediate(&entry->gameObject());

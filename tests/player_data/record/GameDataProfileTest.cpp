@@ -119,8 +119,11 @@ TEST_F(GameDataProfileTest, TheCatalogueBuildsTheMissingEntriesOnceAndNeverTheGo
     EXPECT_EQ(Entries(d.listBadgeSaveData), badges);
     EXPECT_EQ(d.PlayerName(), name);
     EXPECT_EQ(saves, 0);
-    ProfileConfig::Instance()->listAvatarRewards.push_back(
-        {"Owl", "", AvatarType::Owl, ProfileRewardCatalog::Level});
+    AvatarReward owl;
+    owl.name = "Owl";
+    owl.avatarType = AvatarType::Owl;
+    owl.profileRewardCatalog = ProfileRewardCatalog::Level;
+    ProfileConfig::Instance()->listAvatarRewards.push_back(owl);
     d.LoadProfileData();
     EXPECT_EQ(Entries(d.listAvatarSaveData).back(), "Owl locked 0");
 }
