@@ -186,15 +186,15 @@ void TutorialSequenceController::StopWatches() {
 
 platform::RoutineHandle TutorialSequenceController::RestartBoosterWatch(const platform::RoutineHandle& current,
                                                                         int32_t level, TutorialBase* tutorial,
-                                                                        const WatchSpec& spec) {
+                                                                        const WatchRule& rule) {
     if (current.IsRunning()) StopCoroutine(current);
-    if (probe.setHintPulse) probe.setHintPulse(spec.type, false);
-    if (!tutorial || !probe.switchOn || !probe.switchOn(spec.switchKey)) return {};
-    return StartCoroutine(WatchBoosterHint(level, tutorial, spec));
+    if (probe.setHintPulse) probe.setHintPulse(rule.type, false);
+    if (!tutorial || !probe.switchOn || !probe.switchOn(rule.switchKey)) return {};
+    return StartCoroutine(WatchBoosterHint(level, tutorial, rule));
 }
 
 platform::Routine TutorialSequenceController::WatchBoosterHint(int32_t level, platform::Ref<TutorialBase> tutorial,
-                                                               WatchSpec spec) {
+                                                               WatchRule rule) {
     // A watch that stops while its button pulses (a restart, the level's end) turns the pulse off.
     struct PulseGuard {
         std::function<void(BoosterType, bool)> setHintPulse;
@@ -204,27 +204,27 @@ platform::Routine TutorialSequenceController::WatchBoosterHint(int32_t level, pl
             if (pulsing && setHintPulse) setHintPulse(type, false);
         }
     };
-    PulseGuard guard{probe.setHintPulse, spec.type};
+    PulseGuard guard{probe.setHintPulse, rule.type};
     float heldFor = 0.f;
-    bool wasShown = probe.isTutShown(spec.type);
+    bool wasShown = probe.isTutShown(rule.type);
     // One wait, made once and reused for every tick.
     const platform::WaitForSeconds tick{BoosterWatchInterval};
     for (;;) {
         co_await tick;
         const bool looks = probe.gameTakesInput() && TutorialBase::CurrentTutorial() == nullptr;
-        const bool shown = probe.isTutShown(spec.type);
+        const bool shown = probe.isTutShown(rule.type);
         const bool situation =
-            looks && (shown ? probe.hintSituation(spec.type) : probe.tutorialSituation(spec.type));
+            looks && (shown ? probe.hintSituation(rule.type) : probe.tutorialSituation(rule.type));
         if (shown != wasShown) heldFor = 0.f;
         wasShown = shown;
         heldFor = situation ? heldFor + BoosterWatchInterval : 0.f;
         if (shown) {
-            const bool pulse = situation && heldFor >= spec.hintDelay && probe.canUseBooster(spec.type);
+            const bool pulse = situation && heldFor >= rule.hintDelay && probe.canUseBooster(rule.type);
             if (pulse != guard.pulsing) {
                 guard.pulsing = pulse;
-                probe.setHintPulse(spec.type, pulse);
+                probe.setHintPulse(rule.type, pulse);
             }
-        } else if (heldFor >= spec.tutorialDelay) {
+        } else if (heldFor >= rule.tutorialDelay) {
             TutorialBase* watched = tutorial.Get();
             if (!watched) co_return;
             if (watched->ShouldStartNow(level, situation)) watched->StartTutorial();

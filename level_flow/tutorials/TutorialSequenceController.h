@@ -87,7 +87,7 @@ class TutorialSequenceController : public platform::Behaviour {
     void OnDestroy() override;
 
   private:
-    struct WatchSpec {
+    struct WatchRule {
         BoosterType type;
         const char* switchKey;
         float tutorialDelay;
@@ -102,8 +102,8 @@ class TutorialSequenceController : public platform::Behaviour {
     };
 
     platform::RoutineHandle RestartBoosterWatch(const platform::RoutineHandle& current, int32_t level,
-                                                TutorialBase* tutorial, const WatchSpec& spec);
-    platform::Routine WatchBoosterHint(int32_t level, platform::Ref<TutorialBase> tutorial, WatchSpec spec);
+                                                TutorialBase* tutorial, const WatchRule& rule);
+    platform::Routine WatchBoosterHint(int32_t level, platform::Ref<TutorialBase> tutorial, WatchRule rule);
     // Waits transitionDelay, then starts the level-start step at index (of the same sequence).
     platform::Routine DelayedStart(size_t index, uint64_t sequenceRun);
     // Starts the first step from index on whose tutorial still exists.
