@@ -15,3 +15,14 @@ std::string BoosterTextTerms::Desc(BoosterType type, const std::string& defaultT
 std::string BoosterTextTerms::ScissorsTutorial(const std::string& defaultTerm, bool scissorsNew) {
     return scissorsNew ? std::string(ScissorsNewTutorial) : defaultTerm;
 }
+
+const char* BoosterTextTerms::TypeName(BoosterType type) {
+    switch (type) {
+        case BoosterType::AddSlot: return "AddSlot";
+        case BoosterType::Clean: return "Clean";
+        case BoosterType::MagicBox: return "MagicBox";
+        case BoosterType::KnitPicker: return "KnitPicker";
+        case BoosterType::PaintBrush: return "PaintBrush";
+    }
+    return "Booster";
+}

@@ -17,4 +17,7 @@ class BoosterTextTerms {
     static std::string Desc(BoosterType type, const std::string& defaultTerm);
     // ScissorsNewTutorial while the new scissors are in force, else defaultTerm.
     static std::string ScissorsTutorial(const std::string& defaultTerm, bool scissorsNew);
+    // The type's declared name ("AddSlot", "Clean", ...): the title a popup shows when its title
+    // list has no entry for the type.
+    static const char* TypeName(BoosterType type);
 };

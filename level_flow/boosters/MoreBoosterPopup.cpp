@@ -56,16 +56,6 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
     if (auto* t = text.Get()) t->SetText(value);
 }
 
-const char* TypeName(BoosterType type) {
-    switch (type) {
-        case BoosterType::AddSlot: return "AddSlot";
-        case BoosterType::Clean: return "Clean";
-        case BoosterType::MagicBox: return "MagicBox";
-        case BoosterType::KnitPicker: return "KnitPicker";
-        case BoosterType::PaintBrush: return "PaintBrush";
-    }
-    return "Booster";
-}
 
 // The source the out-of-coin offers report; the two newer boosters have none.
 std::string OutOfCoinSource(BoosterType type) {
@@ -219,7 +209,7 @@ void MoreBoosterPopup::RefreshUI() {
     SetText(txtCost, std::to_string(ClampToCoins(NormalPrice())));
 
     const std::string title =
-        index < listStrTitle.size() ? Localized(listStrTitle[index]) : std::string(TypeName(_currentBoosterType));
+        index < listStrTitle.size() ? Localized(listStrTitle[index]) : std::string(BoosterTextTerms::TypeName(_currentBoosterType));
     SetText(txtTitle, title);
     SetText(txtTitleNightmare, title);
 

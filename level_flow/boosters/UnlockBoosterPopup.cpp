@@ -29,16 +29,6 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
     if (auto* t = text.Get()) t->SetText(value);
 }
 
-const char* TypeName(BoosterType type) {
-    switch (type) {
-        case BoosterType::AddSlot: return "AddSlot";
-        case BoosterType::Clean: return "Clean";
-        case BoosterType::MagicBox: return "MagicBox";
-        case BoosterType::KnitPicker: return "KnitPicker";
-        case BoosterType::PaintBrush: return "PaintBrush";
-    }
-    return "Booster";
-}
 
 }  // namespace
 
@@ -85,7 +75,7 @@ void UnlockBoosterPopup::SetUpView() {
 
     const auto index = static_cast<size_t>(_currentBoosterType);
     SetText(txtTitle, index < listStrTitle.size() ? Localized(listStrTitle[index])
-                                                  : std::string(TypeName(_currentBoosterType)));
+                                                  : std::string(BoosterTextTerms::TypeName(_currentBoosterType)));
     const std::string descTerm =
         BoosterTextTerms::Desc(_currentBoosterType, index < listStrContent.size() ? listStrContent[index] : "");
     SetText(txtContent, descTerm.empty() ? std::string() : Localized(descTerm));

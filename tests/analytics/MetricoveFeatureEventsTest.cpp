@@ -12,6 +12,7 @@
 #include "platform/time/DeviceClock.h"
 #include "remote_config/BackendTestSupport.h"
 #include "support/TempDir.h"
+#include "EventSignature.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ using platform::DateTimeKind;
 using platform::DeviceClock;
 using platform::TimeSpan;
 
-using Signature = std::vector<std::pair<std::string, char>>;
-
-Signature SignatureOf(const AnalyticsRecord& record) {
-    Signature out;
-    for (const auto& p : record.parameters) out.emplace_back(p.name, p.IsLong() ? 'i' : p.IsDouble() ? 'd' : 't');
-    return out;
-}
+using analytics_test::Signature;
+using analytics_test::SignatureOf;
 
 // The feature events on a frozen device clock, the bridge ready. A "restart" is a new engine on
 // the same data directory, after the record was saved.

@@ -18,26 +18,16 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
 #include "support/TempDir.h"
+#include "EventSignature.h"
 
 namespace {
 
 using platform::AnalyticsRecord;
 
-// A parameter's name and the kind the backend received: 'i' integer, 'd' floating point, 't' text.
-using Signature = std::vector<std::pair<std::string, char>>;
-
-Signature SignatureOf(const AnalyticsRecord& record) {
-    Signature out;
-    for (const auto& p : record.parameters) out.emplace_back(p.name, p.IsLong() ? 'i' : p.IsDouble() ? 'd' : 't');
-    return out;
-}
-
-Signature Join(Signature a, const Signature& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Signature kBalances{{"balance_add_hole", 'i'}, {"balance_magic_box", 'i'}, {"balance_clean", 'i'}};
+using analytics_test::Join;
+using analytics_test::kBalances;
+using analytics_test::Signature;
+using analytics_test::SignatureOf;
 const Signature kOffer{{"placement", 't'}, {"show_type", 't'}, {"pack_name", 't'}};
 const Signature kImpression = Join({{"ad_format", 't'},
                                     {"ad_platform", 't'},
