@@ -658,19 +658,16 @@ class PlaySession {
     // A booster tutorial asks for two presses a player makes: the unlock popup's claim once it
     // takes one, then the copy of the booster button the hand points at.
     void PressTutorialButtons() {
-        if (auto* popup = Shown<UnlockBoosterPopup>(); popup && popup->CanClaim() && !popup->IsClicked()) {
-            if (platform::Button* claim = popup->btnClaim.Get();
-                claim && platform::UIPointer::IsReachable(claim->gameObject()) && tutorialTapAt_ < platform::Time::timeAsDouble()) {
-                platform::UIPointer::Click(&claim->gameObject());
-                tutorialTapAt_ = platform::Time::timeAsDouble() + kTutorialTapGapSeconds;
-            }
-            return;
-        }
-        if (platform::Button* copy = BoosterTutorialBase::PointedCopy();
-            copy && platform::UIPointer::IsReachable(copy->gameObject()) && tutorialTapAt_ < platform::Time::timeAsDouble()) {
-            platform::UIPointer::Click(&copy->gameObject());
-            tutorialTapAt_ = platform::Time::timeAsDouble() + kTutorialTapGapSeconds;
-        }
+        const double now = platform::Time::timeAsDouble();
+        auto press = [this, now](platform::Button* button) {
+            if (!button || now <= tutorialTapAt_ || !platform::UIPointer::IsReachable(button->gameObject())) return;
+            platform::UIPointer::Click(&button->gameObject());
+            tutorialTapAt_ = now + kTutorialTapGapSeconds;
+        };
+        if (auto* popup = Shown<UnlockBoosterPopup>(); popup && popup->CanClaim() && !popup->IsClicked())
+            press(popup->btnClaim.Get());
+        else
+            press(BoosterTutorialBase::PointedCopy());
     }
 
     // The home screen's Play button once the screen has shown, its input is free and its entry

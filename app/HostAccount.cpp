@@ -310,7 +310,9 @@ void AccountSession::Poll() {
                     loadedScene_.reset();
                 }
             } else if (loadedScene_) {
-                Enter(State::Restart);
+                // The reset restarted the game in a new scene.
+                Finish("account: deleted; the game restarts at level " + std::to_string(CurrentLevel()) +
+                       (AuthService::Instance().IsSignedIn() ? " (still signed in)" : ", signed out"));
                 break;
             } else if (popup && popup->IsBusy()) {
                 resetStarted_ = true;  // the tap has landed: the reset runs
@@ -326,10 +328,6 @@ void AccountSession::Poll() {
                 Fail("tanglory: account delete: the reset did not end" + within);
             break;
         }
-        case State::Restart:
-            Finish("account: deleted; the game restarts at level " + std::to_string(CurrentLevel()) +
-                   (AuthService::Instance().IsSignedIn() ? " (still signed in)" : ", signed out"));
-            break;
         case State::Settle:
             if (now - since_ >= kAccountSettleSeconds - 1e-9) done_ = true;
             break;

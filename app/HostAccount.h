@@ -58,8 +58,7 @@ class AccountSession {
         Succeeded,      // sign-in: the success popup's continue
         Reload,         // sign-in after a restore: the game reloads the restored progress
         DeleteFirst,    // delete: the first screen's confirm
-        DeleteConfirm,  // delete: the second screen's confirm, then the reset
-        Restart,        // delete: the game restarts
+        DeleteConfirm,  // delete: the second screen's confirm, the reset and the restart
         Settle,
     };
     struct Impl;

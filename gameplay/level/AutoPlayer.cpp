@@ -320,7 +320,6 @@ bool AutoPlayer::PressAside() {
         if (camera && FirstHit(*router, *camera, point)) continue;
         platform::Input::TouchDown(fingerId, point);
         platform::Input::TouchUp(fingerId);
-        ++presses_;
         sinceTap_ = 0.f;
         return true;
     }
@@ -461,7 +460,7 @@ void AutoPlayer::Reset() {
     awaitingNextDrag_ = false;
     phase_ = Phase::Idle;
     target_.Reset();
-    taps_ = misses_ = turns_ = presses_ = 0;
+    taps_ = misses_ = turns_ = 0;
     boostersUsed_ = 0;
     boosterUsed_.reset();
     searching_ = missesInRow_ = 0;

@@ -61,8 +61,6 @@ class AutoPlayer {
     int32_t Taps() const { return taps_ + (TapTookItsPiece() ? 1 : 0); }
     int32_t Misses() const { return misses_; }
     int32_t Turns() const { return turns_; }
-    // Presses made for tutorials that wait for one.
-    int32_t Presses() const { return presses_; }
     // A touch of its own is down or waits to be judged.
     bool Busy() const { return phase_ != Phase::Idle; }
     // Back to the start; a touch of its own still down is lifted.
@@ -93,7 +91,6 @@ class AutoPlayer {
     int32_t taps_ = 0;
     int32_t misses_ = 0;
     int32_t turns_ = 0;
-    int32_t presses_ = 0;
     int32_t boostersUsed_ = 0;
     std::optional<BoosterType> boosterUsed_;
     float sinceTap_ = 0.f;
