@@ -2,6 +2,7 @@
 #include "HostAnalytics.h"
 #include "HostAccount.h"
 #include "HostBuy.h"
+#include "HostHome.h"
 #include "HostSupport.h"
 
 #include <fmt/format.h>
@@ -427,7 +428,12 @@ class PlaySession {
                 if (scene == GameEntry::GameplayScene && manager) {
                     StartLevel(now);
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
-                    PressPlay(now);
+                    // The visit's lines and the daily claim come before the Play tap.
+                    switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
+                        case HomeVisit::Step::Ready: PressPlay(now); break;
+                        case HomeVisit::Step::Busy: break;
+                        case HomeVisit::Step::Failed: Fail(visit_.Failure()); break;
+                    }
                 } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the next level did not start" + Within(kBetweenLevelsBoundSeconds));
                 }
@@ -560,7 +566,10 @@ class PlaySession {
 
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
-        if (name == GameEntry::HomeScene) homeInput_.Arrived();
+        if (name == GameEntry::HomeScene) {
+            homeInput_.Arrived();
+            visit_.Arrived();
+        }
     }
 
   private:
@@ -838,6 +847,7 @@ class PlaySession {
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     int played_ = 0;
     HomeInputWatch homeInput_;
+    HomeVisit visit_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).
     double tutorialTapAt_ = 0;

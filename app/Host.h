@@ -9,6 +9,11 @@
 // "Gameplay"), and prints per level its intro ("intro: N pieces, K keys"), each key token's arrival
 // ("key k/K"), the first rope's end and one line with its result and counts. Without a heart it buys a refill
 // in the buy-hearts popup when the coins allow, else waits for the next heart.
+// Once per home visit, when the screen shows its path, it prints the path and the coins ("home path:
+// 12, 13, 14 hard, 15, 16, 17 very hard, 18", "home coins: 1.23K"); from level 10, when the daily
+// reward's notice dot shows, it taps the daily button, claims today's reward once in the daily
+// popup ("daily: day N +<rewards>", such as "daily: day 1 +50 coins") and closes it; a daily
+// popup the home flow opens by itself is claimed the same way.
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
 // A lost level shows the continue popup: once per level the player revives there with coins when

@@ -1,9 +1,11 @@
 #pragma once
-// The anniversary ("birthday box") event. Only what the common reward path calls is here; the
-// event's switch, payload and period come with the seasonal events.
+// The anniversary ("birthday box") event. Only what the common reward path and the home screen call is here;
+// the event's switch, payload and period come with the seasonal events.
 #include <cstdint>
 #include <string>
 
+#include "events/EventService.h"
+#include "events/UserEventCycleSnapshot.h"
 #include "gameplay/LevelModeType.h"
 
 class AnniversaryService {
@@ -16,4 +18,14 @@ class AnniversaryService {
     static int32_t GrantPickaxesFromLevelWin(LevelModeType /*mode*/, int32_t /*orderLevel*/) { return 0; }
     // Adds pickaxes to the event's payload, saves and tracks. Without a payload: nothing.
     static void AddPickaxes(int32_t, const std::string&) {}
+
+    // What the home screen asks. Least form: the switch is the event service's; the session
+    // payload, its initialiser and the home icon come with the seasonal events, so no session is
+    // ever stored, the icon is not shown and there is no session to end.
+    static bool IsEnabled() { return EventService::IsAnniversaryEnabled(); }
+    static bool HasPayload() { return false; }
+    static bool IsSessionEnded() { return true; }
+    static void InitPayload(const UserEventCycleSnapshot& /*snapshot*/) {}
+    static bool CanShowHomeIcon() { return false; }
+    static void CheckEndSession() {}
 };

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "events/EventIds.h"
+#include "events/EventService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
+#include "events/seasonal/TokenPayload.h"
+#include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 
@@ -59,4 +63,20 @@ bool TokenCollectionService::IsDoubleKeyActive() {
     if (!record) return false;
     const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     return record->GetDoubleKeyStartTime() <= now && now < record->GetDoubleKeyEndTime();
+}
+
+std::shared_ptr<TokenPayload> TokenCollectionService::FindPayload() {
+    return EventService::FindPayload<TokenPayload>(EventIds::TokenCollection);
+}
+
+std::shared_ptr<TokenPayload> TokenCollectionService::GetPayload() {
+    return EventService::GetPayload<TokenPayload>(EventIds::TokenCollection);
+}
+
+void TokenCollectionService::SavePayload(std::shared_ptr<TokenPayload> payload) {
+    if (!payload) {
+        platform::Debug::LogError("[TokenCollection] no payload to save");
+        return;
+    }
+    EventService::SavePayload(EventIds::TokenCollection, std::move(payload));
 }

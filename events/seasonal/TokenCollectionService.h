@@ -1,11 +1,16 @@
 #pragma once
 // The token-collection event: tokens earned in levels and from rewards fill its stages, and a
-// double-key boost doubles what levels give. Only what the common reward path calls is here; the
-// event's payload (joined cycle, tokens, stage, finish state) comes with the token collection.
+// double-key boost doubles what levels give. Only what the common reward path and the home screen call is
+// here; the event's payload (joined cycle, tokens, stage, finish state) comes with the token collection.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "events/seasonal/TokenCollectionCycleState.h"
+#include "events/seasonal/TokenUIData.h"
 #include "platform/time/TimeSpan.h"
+
+struct TokenPayload;
 
 namespace platform {
 class GameObject;
@@ -37,4 +42,27 @@ class TokenCollectionService {
     // The time-span form: truncated to whole seconds.
     static void ActivateDoubleKey(platform::TimeSpan duration, const std::string& reason,
                                   const std::string& placement);
+
+    // ---- what the home screen asks ----
+    // The stored "token_collection" payload, or none (never creates one); Get makes a default
+    // one without storing it; Save stores it (a null payload is refused with an error).
+    static std::shared_ptr<TokenPayload> FindPayload();
+    static std::shared_ptr<TokenPayload> GetPayload();
+    static void SavePayload(std::shared_ptr<TokenPayload> payload);
+    // Least form below: the cycle's tokens, stages and presentation come with the token
+    // collection. A new cycle creates nothing yet, no presentation state is known (false), the
+    // grace display is not over, no progress waits to be shown, no key flies and the claimed
+    // state is the empty bar.
+    static void InitPayload() {}
+    static bool TryGetCyclePresentationState(TokenCollectionCycleState& state) {
+        state = TokenCollectionCycleState::Unavailable;
+        return false;
+    }
+    static bool IsGraceDisplayFinished() { return false; }
+    static bool TryPeekHomeDelta(int32_t& delta) {
+        delta = 0;
+        return false;
+    }
+    static int32_t GetPendingFlyKeyCount(int32_t /*cap*/) { return 0; }
+    static TokenUIData GetClaimedUIData() { return {}; }
 };

@@ -11,5 +11,7 @@ struct TokenPayload {
     // The player may use the event before its stored window starts.
     bool allowPreStartAccess = false;
     int32_t uiLastAnimatedStage = 0;
+    // The end popup of this cycle has been shown (saved before showing, so it shows once).
+    bool endPopupShown = false;
 };
-PLATFORM_RECORD(TokenPayload, firstOpenPopup, allowPreStartAccess, uiLastAnimatedStage)
+PLATFORM_RECORD(TokenPayload, firstOpenPopup, allowPreStartAccess, uiLastAnimatedStage, endPopupShown)

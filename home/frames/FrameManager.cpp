@@ -14,6 +14,12 @@
 
 namespace {
 
+// The popups' canvas lives for the whole run, while each scene makes its own canvas when it
+// loads: with equal sorting orders the later canvas would win, so a popup pushed after a scene
+// change would sit beneath that scene's screen. Above the scenes, below the tutorial overlay (50)
+// and the loading cover (100).
+constexpr int kPopupSortingOrder = 10;
+
 bool Contains(const std::vector<platform::Ref<FrameBase>>& list, const FrameBase* frame) {
     return std::any_of(list.begin(), list.end(), [frame](const auto& entry) { return entry.Get() == frame; });
 }
@@ -35,6 +41,7 @@ FrameManager* FrameManager::Instance() {
     auto* root = platform::GameObject::CreateWith<platform::RectTransform>("FrameManager");
     auto* overlay = root->AddComponent<platform::Canvas>();
     overlay->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
+    overlay->SetSortingOrder(kPopupSortingOrder);
     // The screens and popups are laid out on the design's portrait resolution.
     UiLayout::ScaleToReference(*root->AddComponent<platform::CanvasScaler>());
     root->AddComponent<platform::GraphicRaycaster>();

@@ -1,17 +1,23 @@
 #include "home/screen/HomeFrame.h"
 
+#include <memory>
 #include <utility>
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/cards/CardConfig.h"
+#include "events/rollback/EventCycleRollbackHooks.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/events/CommonHook.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
+#include "home/screen/HomeLiveOps.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/MenuBarManager.h"
@@ -22,10 +28,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "remote_config/UserSegmentUtils.h"
+#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/halloween/HalloweenIapPayload.h"
+#include "shop/offers/out_of_coin/SOOCBtnHome.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
@@ -108,10 +117,27 @@ void HomeFrame::Awake() {
                 manager->Push<FrameBase>("SettingHomePopup");
         });
     }
-    if (btnNoAds) btnNoAds->onClick.AddListener(this, &HomeFrame::OnClickBtnNoAds);
-    // The other feature buttons, the token bars, the win-streak and super-out-of-coins buttons
-    // and the guaranteed-pack handlers are bound with their features; none is on the screen yet.
-    // The master pass time-cheat refresh comes with the season passes.
+    // Every feature button of the template, the no-ads button among them.
+    BindFeatureButtons();
+    BindTokenBar();
+    // Hidden until the first show decides them.
+    for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get(), btnStarterPack.Get(),
+                                     btnRecurring1Plus1.Get(), btnSecretDeal.Get()}) {
+        if (button) button->gameObject().SetActive(false);
+    }
+    for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
+        if (button) button->Init();
+    }
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
+        CardGuaranteedPackHandler& handler = ops.CardGuaranteedPackGetHandler(type);
+        handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
+        _guaranteedPackHandlers.push_back(&handler);
+    }
+    if (SOOCBtnHome* sooc = soocBtnHome.Get()) sooc->Init();
+
+    if (MasterPassPayload* payload = ops.MasterPassFindPayload())
+        ops.MasterPassRefreshTimeCheatState(payload);
 
     UnblockInput();
     if (CardConfigSO* config = cardConfig.Get())
@@ -119,14 +145,13 @@ void HomeFrame::Awake() {
 }
 
 void HomeFrame::Start() {
-    // The home screen's offers choose by the player's segment and tier: both are brought up to date.
-    UserSegmentUtils::UpdateUserSegmentType();
-    UserSegmentUtils::UpdateUserSegmentTier();
+    // The token collection unlocks at level 15 (its bar is shown locked from level 10).
+    if (txtUnlockTokenCollectionLocalized)
+        txtUnlockTokenCollectionLocalized->AddParams().SetParameterValue("PARAM_0", "15");
     _showRoutine = StartCoroutine(ShowAfterDelay());
 }
 
 platform::Routine HomeFrame::ShowAfterDelay() {
-    // The token-collection unlock text ("15") comes with the token bars.
     co_await platform::WaitForSeconds{ShowDelay};
     GameEntry* entry = platform::FindObjectOfType<GameEntry>();
     SplashItem::ClearSplashItem();
@@ -152,7 +177,9 @@ void HomeFrame::OnDestroy() {
         config->ActionCompleteClaim.Remove(
             this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
     }
-    // The guaranteed-pack handlers are not subscribed before the card packs exist.
+    for (CardGuaranteedPackHandler* handler : _guaranteedPackHandlers)
+        handler->OnStateChanged.Remove(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
+    _guaranteedPackHandlers.clear();
 }
 
 // ---------------------------------------------------------------- enable and disable
@@ -196,7 +223,11 @@ void HomeFrame::OnEnable() {
         bar->OnOpenStory.Add(_closeHomeHandler);
         _menuBarSubscribed = bar;
     }
-    // The trusted clock's arrival callback (the Halloween button) comes with the trusted clock.
+    // Only a clock that already exists: the home screen does not start one.
+    TrustTimeProvider* clock = TrustTimeProvider::Exists() ? TrustTimeProvider::Instance()
+                                                           : platform::FindObjectOfType<TrustTimeProvider>();
+    _halloweenClock = clock;
+    if (clock) clock->OnTrustedTime.Add(this, &HomeFrame::OnHalloweenTrustedTime);
     Metricove::Data().ResourceEarnPlacement = ResourceEarnPlacement::home_screen;
 }
 
@@ -219,6 +250,15 @@ void HomeFrame::OnDisable() {
     _menuBarSubscribed = {};
     _closeHomeHandler = {};
     _clickOrSwipeOpenHomeHandler = {};
+
+    if (TrustTimeProvider* clock = _halloweenClock.Get())
+        clock->OnTrustedTime.Remove(this, &HomeFrame::OnHalloweenTrustedTime);
+    _halloweenClock = {};
+}
+
+void HomeFrame::OnHalloweenTrustedTime() {
+    CheckShowButtonHallowWeen();
+    RefreshHalloweenNotify();
 }
 
 void HomeFrame::SubscribeHub() {
@@ -415,8 +455,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     HandleUpdateAvatarAndFrame();
     Trace("HandleUpdateAvatarAndFrame");
 
-    // The win-streak button's progression (which may hold the gate under "win_streak") comes with
-    // the win streak.
+    // It may hold the gate under "win_streak" while it animates.
+    if (WinStreakHomeBtn* winStreak = ActiveWinStreakHomeBtn()) winStreak->UpdateProgression(true);
     Trace("WinStreakHomeBtn.UpdateProgression");
 
     CheckChristmasEndSession();
@@ -473,10 +513,17 @@ HomeFlowTrigger HomeFrame::CurrentTrigger() const {
 
 void HomeFrame::AutoPopupAction() {
     if (!gameObject().activeInHierarchy() || !enabled()) return;
+    HomeFlowManager* manager = HomeFlowManager::Instance();
+    // The gate fires again when a widget takes and gives back a hold after it resolved; the flow
+    // already started (or waiting to) owns the block, and a second delayed start would run the
+    // flow twice and lose the handle of the first.
+    if (_delayedFlowStart.IsRunning() || (manager && manager->IsRunningOrPendingFlow())) {
+        platform::Debug::Log("[HOMEFLOW] auto popup fired again while the flow runs or is pending: skipped");
+        return;
+    }
     // Purchases started from the flow are attributed to it.
     Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
     const HomeFlowTrigger trigger = CurrentTrigger();
-    HomeFlowManager* manager = HomeFlowManager::Instance();
     if (manager && manager->HasExecutableStep(trigger)) {
         _delayedFlowStartStarted = true;
         _delayedFlowStart = StartCoroutine(AutoStartFlowAfterDelay(trigger, FlowStartDelay));
@@ -529,5 +576,9 @@ void HomeFrame::OnCampaignSegmentResolved(const CampaignSegmentMatch& /*match*/)
 }
 
 void HomeFrame::OnApplicationFocus(bool /*focused*/) {
-    // The Halloween time-cheat refreshes come with the Halloween services.
+    // A clock changed while the game was away is seen as soon as it comes back (either way).
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (HalloweenPayload* payload = ops.HalloweenFindPayload()) ops.HalloweenRefreshTimeCheatState(payload);
+    if (std::shared_ptr<HalloweenIapPayload> payload = ops.HalloweenIapFindPayload())
+        ops.HalloweenIapRefreshTimeCheatState(payload.get());
 }

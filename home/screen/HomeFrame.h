@@ -13,6 +13,8 @@
 // Main thread only; every wait is a routine on this screen, so it ends with it.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,23 +23,50 @@
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/frames/FrameBase.h"
+#include "shop/offers/card_guaranteed_pack/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
 
 class AvatarController;
 class CardConfigSO;
+class CardGuaranteedPackHandler;
+class TrustTimeProvider;
 class HeartBar;
 class LevelHome;
 class MenuBarManager;
 class ResourcesBar;
 struct CampaignSegmentMatch;
+// Feature-button components (the services' own folders).
+class ChainOfferConfig;
+struct ChainOfferStage;
+enum class UserSegmentTier : int32_t;
+class ButtonOneOrAll;
+class HardLevelKitButton;
+class MasterPassIconHomeSceneManager;
+class Recurring1Plus1Visual;
+class SOOCBtnHome;
+class TimerCustom;
+class WinStreakHomeBtn;
+
+// Collection-progress components and records (the services' own folders).
+class HalloweenNotify;
+class MasterPassNotify;
+class TokenStageProgressBar;
+class TokenCollectionUnlockPopup;
+struct MasterPassPayload;
 
 namespace platform {
+class Animator;
 class Button;
+class Image;
+class LocalizedText;
 class LocalizationManager;
 class RectTransform;
+class Text;
 }  // namespace platform
 
 class HomeFrame : public FrameBase,
@@ -105,10 +134,113 @@ class HomeFrame : public FrameBase,
     void ProcessTokenCollectionBoundaryOnHome();
     void HandleChainOfferExpired();
     // Runs the card-album claims outside the flow (a buy-hearts popup in the way is closed and
-    // opened again after the chain).
+    // opened again after the chain). The completion handler is registered once per chain.
     void CheckCardAlbumClaimRewardOutHomeFlow();
+    // The piggy bank and one-plus-one follow-up steps: re-join and re-process every event.
+    void ProcessEventPiggyBank();
+    void CheckRecurring1Plus1ExpiredOffer();
+    // The chain-offer popup (at most once a day) or the leftover free rewards of an ended chain;
+    // true when something was shown.
+    bool CheckOpenChainOfferPopup();
+    // For the scene wiring: after a level (chain offer, else the token-collection start popup) and
+    // on start (chain offer unless a level was played or the Halloween break reward shows).
+    void CheckShowPopupFromGameToHome();
+    void CheckShowPopupFromEntryToHome();
+    // Presents leftover rewards (PurchaseSuccessPopup with the chain offer's big-reward art);
+    // callback runs when the presentation ends, or at once when no popup can be shown.
+    void ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
+                                  std::function<void()> callback);
+    // Switched-off Christmas events: nothing to join or process.
+    void EnsureJoinChristmasEvent();
+    void ProcessEventChristmas();
+    void ProcessEventChristmasMinigame();
+    // The token-collection end popup: whether it may be watched for (and whether the cycle is
+    // already over), the announcement of an end (once per end), and the queued routine.
+    bool TryGetTokenCollectionEndPopupState(platform::DateTime& cycleEndLocal, bool& alreadyExpired);
+    void NotifyTokenCollectionEndTimeReached(platform::DateTime cycleEndLocal);
+    void QueueTokenCollectionEndPopup();
+    bool IsTokenCollectionEndPopupFlowRunning() const { return _tokenCollectionEndPopupFlowRunning; }
+    bool IsTokenCollectionBoundaryFlowRunning() const { return _tokenCollectionBoundaryFlowRunning; }
 
     // ---- feature buttons (HomeFrameButtons.cpp) ----
+    // Template references (a button shows exactly when its object is active). The optional ones
+    // (Umbrella, both guaranteed packs) are left alone when unset.
+    platform::Ref<platform::Button> btnFacebookJoin;
+    platform::Ref<platform::GameObject> dailyBtnContainer;
+    platform::Ref<platform::Button> btnDailyGray;
+    platform::Ref<platform::Button> btnDaily;
+    platform::Ref<platform::GameObject> dailyNotiIcon;
+    platform::Ref<platform::Text> textDailyLock;
+    platform::Ref<platform::Button> btnSpecialDeal;
+    platform::Ref<platform::Button> btnCoinOffers;
+    platform::Ref<platform::Button> btnChainOffer;
+    platform::Ref<platform::GameObject> percentIcon;
+    platform::Ref<platform::GameObject> chainOfferNotiIcon;
+    platform::Ref<platform::Button> btnThanksGiving;
+    platform::Ref<platform::GameObject> thanksGivingNotiIcon;
+    platform::Ref<TimerCustom> thanksGivingTimerEvent;
+    platform::Ref<platform::GameObject> btnUmbrella;
+    platform::Ref<platform::Button> btnHalloween;
+    platform::Ref<platform::Button> btnHalloweenIAP;
+    platform::Ref<platform::Button> btnMasterPassActive;
+    platform::Ref<platform::Button> btnMasterPassInactive;
+    platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
+    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnNormal;
+    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
+    platform::Ref<platform::Button> btnPiggyBank;
+    platform::Ref<platform::GameObject> piggyBankNotiIcon;
+    platform::Ref<platform::Button> btnStarterPack;
+    platform::Ref<platform::Button> btnRecurring1Plus1;
+    platform::Ref<Recurring1Plus1Visual> recurring1Plus1Visual;
+    platform::Ref<ButtonOneOrAll> btnRecurringOneOrAll;
+    platform::Ref<platform::Button> btnSummerOffer1;
+    platform::Ref<platform::Button> btnSummerOffer2;
+    platform::Ref<platform::Button> btnSecretDeal;
+    platform::Ref<SOOCBtnHome> soocBtnHome;
+    // Rotating boost packs: high value (odd rotation), then low value (even rotation).
+    platform::Ref<platform::Button> btnLuckyChanceCC1;
+    platform::Ref<platform::Button> btnLuckyChanceCC2;
+    platform::Ref<platform::Button> btnSPBPCC1;
+    platform::Ref<platform::Button> btnSPBPCC2;
+    platform::Ref<platform::Button> btnSurpriseBoostCC1;
+    platform::Ref<platform::Button> btnSurpriseBoostCC2;
+    platform::Ref<platform::Button> btnHappyHourCC1;
+    platform::Ref<platform::Button> btnHappyHourCC2;
+    // Hard-level kits: the hard kit (magic spell / door to door), the super-hard kit (arcane
+    // supply / drone shipping).
+    platform::Ref<HardLevelKitButton> magicSpellPackBtn;
+    platform::Ref<HardLevelKitButton> doorToDoorPackBtn;
+    platform::Ref<HardLevelKitButton> droneShippingPackBtn;
+    platform::Ref<HardLevelKitButton> arcaneSupplyPackBtn;
+    platform::Ref<platform::Button> btnCardGuaranteedPackGold;
+    platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
+    // The buttons of the switched-off events (Christmas four, both Black Friday deals, Dazzling
+    // Drop, Valentine, women's day, spring day): their checks only ever hide them.
+    std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
+
+    // Levels and texts of the button rules and taps.
+    static constexpr int32_t DailyShowLevel = 5;
+    static constexpr int32_t DailyUnlockLevel = 10;
+    static constexpr int32_t CoinOffersLevel = 20;
+    static constexpr int32_t ChainOfferLevel = 25;
+    static constexpr int32_t ThanksGivingLevel = 19;
+    static constexpr int32_t PiggyBankLevel = 25;
+    static constexpr int32_t MasterPassUnlockLevel = 20;
+    // The chain-offer tap pays the leftover free stages only from this many claimed stages.
+    static constexpr int32_t ChainOfferMinClaimedForLeftovers = 4;
+    static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
+    static constexpr const char* MismatchTimeTerm = "EVENT_MISMATCH_DATE_TIME";
+    static constexpr const char* NotActiveText = "The event is not active.";
+    static constexpr const char* SeasonOverText = "The season is over";
+    static constexpr const char* SpecialDealPopupName = "SpecialDealPopup";
+
+    // The Halloween-themed win-streak button when the win-streak manager exists and uses the
+    // Halloween theme, else the normal one; the inactive one is the other.
+    WinStreakHomeBtn* ActiveWinStreakHomeBtn() const;
+    WinStreakHomeBtn* InactiveWinStreakHomeBtn() const;
+
+    // Binds every feature button of the template to its tap handler (once, when created).
+    void BindFeatureButtons();
     // On a home entry: no no-ads owned, the level at least "lv_no_ads_eligible" and the no-ads
     // pass not remotely on. withLevelTest false: the hub's no-ads event, without the level test.
     void CheckShowNoAdsButton(bool withLevelTest);
@@ -131,6 +263,9 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonChristmasIapWishlist();
     void CheckShowChristmasEndlessButton();
     void CheckShowButtonWinterTrinkets();
+    void HideButtonWinterTrinkets();
+    void RefreshChristmasEndlessButton();
+    void RefreshValentineTimerEvent();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
     void CheckShowButtonPiggyBank();
@@ -150,11 +285,75 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonSummerOffer2();
     void RefreshProfile();
     void OnClickBtnNoAds();
+    // No-ads owned: nothing; else pushes NoAdsPopup with the popup manager as its uiManager.
+    void ShowNoAdsBundle();
+    // The countdown widgets of the Halloween buttons call these at the end of their time.
+    void OnHalloweenTimerFinished();
+    void OnHalloweenIapTimerFinished();
+    // Taps (the handlers of the buttons bound by BindFeatureButtons).
+    void OnClickJoinFB();
+    void OnClickBtnDailyGray();
+    void OnClickBtnDaily();
+    void OnClickCoinOffers();
+    void OnClickSpecialDeal();
+    void OnClickChainOffer();
+    void OnClickThanksGiving();
+    void OnClickHalloWeen(bool isAuto);
+    void OnClickHalloWeenIAP();
+    void OnClickMasterPass();
+    void OnTooltipLockMasterPass();
+    void OnClickPiggyBank();
+    void OnClickOddRotationIAP();
+    void OnClickEvenRotationIAP();
+    void OnClickCardGuaranteedPackGold();
+    void OnClickCardGuaranteedPackRainbow();
+    void OnClickCardGuaranteedPack(ECardGuaranteedPackType type);
+    void OnClickStarterPack();
+    void OnClickSecretDeal();
+    void OnClickRecurring1Plus1();
+    void OnClickOneOrAll();
+    void OnClickSummerOffer1();
+    void OnClickSummerOffer2();
+    void OnClickTokenBarLock();
+    void OnClickTokenBar();
+    void OnClickTokenBarEnd();
+    void OnClickProfile();
 
     // ---- collection progress (HomeFrameProgress.cpp) ----
+    // Widgets set on the template. The three token bars: locked (levels 10 to 14), active (carries
+    // the TokenStageProgressBar) and ended (during the grace display of a finished cycle).
+    platform::Ref<platform::GameObject> tokenBarLock;
+    platform::Ref<platform::Button> tokenBarActive;
+    platform::Ref<platform::Button> tokenBarEnd;
+    platform::Ref<platform::Text> txtEndTokenCollection;
+    platform::Ref<platform::Text> txtUnlockTokenCollection;
+    // The unlock text's localization (term "UNLOCK"; its PARAM_0 is the unlock level, "15").
+    std::shared_ptr<platform::LocalizedText> txtUnlockTokenCollectionLocalized;
+    // Where the flying keys start.
+    platform::Ref<platform::RectTransform> keyAnchor;
+    platform::Ref<platform::Animator> halloweenAnimator;
+    platform::Ref<platform::Text> txtHalloweenCandy;
+    platform::Ref<HalloweenNotify> halloweenNotify;
+    platform::Ref<platform::Image> halloweenProgressFill;
+    // One fill per pass skin, by the pass event id: 0 master, 1 festive, 2 summer, 3 Halloween.
+    std::vector<platform::Ref<platform::Image>> masterPassProgressFills;
+    platform::Ref<MasterPassNotify> masterPassNotify;
+    platform::Ref<platform::GameObject> masterPassStageClaimObject;
+    platform::Ref<platform::Text> txtMasterPassStageCanClaim;
+    platform::Ref<platform::Animator> btnMasterPassAnimator;
+    platform::Ref<platform::Text> txtMasterPassToken;
+    // A plain scene object; its AnniversaryButton (in a child, maybe inactive) handles its taps.
+    platform::Ref<platform::GameObject> btnAnniversary;
+    platform::Ref<platform::Text> textDaily;
+    platform::Ref<platform::Text> textCoinOffers;
+
+    // Takes the active token bar's progress component and binds its fill steps (once, when created).
+    void BindTokenBar();
     void HandleShowTokenBar();
     void SetTokenBarVisible(bool visible);
     bool CheckToGiveTokenCollectionReward();
+    // The key flight without the gate hold; the last arriving key calls onComplete.
+    bool CheckGiveTokenCollection(std::function<void()> onComplete);
     // Blocks input, asks the live-ops handlers of the home hook and the four collections whether
     // they started an animation; with none, marks the collection done at once.
     void HandleLiveOpsCollectionRewardProgress();
@@ -162,12 +361,43 @@ class HomeFrame : public FrameBase,
     // run (the flow start lifts the block then).
     void MarkDoneLiveOpsCollectionProgress();
     bool HandleGiveHalloweenCollectionReward();
+    // After a Halloween purchase: the candy animation without counting or holding the gate.
+    void HandleGiveHalloweenCollectionReward(std::function<void()> onStart, std::function<void()> onFinished);
+    void HandleGiveHalloweenCollectionRewardWithBlockInput();
     bool HandleGiveMasterPassCollectionReward();
     bool HandleGiveWinterTrinketsCollectionReward();
     bool HandleGiveAnniversaryCollectionReward();
     void UpdatePreHalloweenProgress();
+    void UpdateHalloweenProgress();
     void UpdatePreMasterPassProgress();
+    // Counts the claimable pass stages up to the current stage (or the stage of `tokens`).
+    void UpdateMasterPassStageCanClaim();
+    void UpdateMasterPassStageCanClaim(int32_t tokens);
+    // The fill image of the payload's pass skin (the first one when out of range); none logs.
+    platform::Image* GetMasterPassProgressFill(const MasterPassPayload* payload);
+    void ResetMasterPassButtonProgress();
+    void ClearPendingMasterPassCollectionReward();
+    // Progress x (0..1) to the fill amount of the art (the empty start of each bar is skipped).
+    static float ValidateProgressFillMasterPass(float x);
+    static float ValidateProgressFillHalloween(float x);
+    // Fills `fill` from `previous` to `current` stages, stage by stage; see the .cpp.
+    void AnimationUpdateProgressFill(const std::string& eventId, platform::Image* fill, float (*mapping)(float),
+                                     std::function<void(int32_t)> onNewStage, int32_t current, int32_t previous,
+                                     int32_t maximum, int32_t remaining, int32_t required,
+                                     std::function<void()> onFinished);
+    // Daily countdown: the time to the next local midnight, written into textDaily each second.
+    static platform::TimeSpan GetTimeUntilNextReset();
+    void UpdateDailyCountdownText();
+    // Start is a no-op while one runs; both are safe to call at any time (RefreshDaily uses them).
+    void StartDailyCountdown();
+    void StopDailyCountdown();
+    bool IsDailyCountdownRunning() const;
+    bool IsDailyIconActive() const;
+    // Coin offers: the time left of the 300 s in textCoinOffers, or "Finished".
+    void UpdateCoinOfferCountdownText();
     void CheckShowCoinOfferIconAndCountDown();
+    bool IsCoinOffersCountdownRunning() const;
+    int32_t LiveOpsProgressPending() const { return _liveOpsProgressPending; }
 
     // ---- lifecycle ----
     void Awake() override;
@@ -206,6 +436,8 @@ class HomeFrame : public FrameBase,
     void OnCampaignSegmentResolved(const CampaignSegmentMatch& match);
     void SubscribeHub();
     void UnsubscribeHub();
+    // The trusted clock arrived: the Halloween button and its notice are decided again.
+    void OnHalloweenTrustedTime();
 
     // Hub handlers (each ignores its argument record and runs its refresh).
     void OnRemoveAds(RemoveAdsArgs);
@@ -245,4 +477,56 @@ class HomeFrame : public FrameBase,
     bool _hubSubscribed = false;
     bool _delayedFlowStartStarted = false;
     std::vector<std::string> showTrace_;
+    // The trusted clock whose arrival is subscribed while enabled (none when no provider exists).
+    platform::Ref<TrustTimeProvider> _halloweenClock;
+    // The guaranteed-pack handlers subscribed when created (unsubscribed on destroy).
+    std::vector<CardGuaranteedPackHandler*> _guaranteedPackHandlers;
+
+    // ---- feature buttons state (HomeFrameButtons.cpp) ----
+    void OnClickHalloWeenFromButton();
+    void HideSwitchedOffEventButtons();
+    void SetMasterPassIcon(const MasterPassPayload& payload);
+    // The leftover free stages of an ended chain: sums the consecutive free stages of `stages` from
+    // start up to the next paid one (each read from the configuration's stage, of the tier when
+    // given), grants them ("reward", "chain_offer"), resets and saves both counters and the pending
+    // tier, then presents them once; onPresented runs when the presentation ends.
+    void GrantChainOfferLeftoverFreeRewards(const ChainOfferConfig& config, const std::vector<ChainOfferStage>& stages,
+                                            int32_t start, std::optional<UserSegmentTier> tier,
+                                            std::function<void()> onPresented);
+
+    // ---- collection progress state (HomeFrameProgress.cpp) ----
+    platform::Routine AnimGetKeyMasterpass(int32_t tokenCollected, std::function<void()> next);
+    platform::Routine PlayHalloweenCandyAnimation(int32_t amount, std::function<void()> onFinished);
+    void StartCandyAnimation(int32_t amount, std::function<void()> onFinished);
+    platform::Routine CountdownDaily();
+    platform::Routine CountdownCoinOffers();
+    // The key flight shared by both token-bar entry points; hold: take "token_flow" first.
+    bool FlyTokenKeys(bool hold, std::function<void()> onComplete);
+    void OnTokenBarEndAutoProgress();
+    void OnTokenBarUpdateAutoProgress();
+    void DrawMasterPassStageFill(const MasterPassPayload& payload, platform::Image& fill, int32_t tokens);
+    void DrawMasterPassBankFill(const MasterPassPayload& payload, platform::Image& fill, int32_t bankTokens);
+    void RefreshMasterPassNotify();
+    // The claimable-stage marker up to the current stage, or up to the stage of `tokens`.
+    void ShowMasterPassStageCanClaim(std::optional<int32_t> tokens);
+    void RefreshHalloweenNotify();
+    platform::Ref<TokenStageProgressBar> tokenStageProgressBar;
+    platform::RoutineHandle countdownRoutine;
+    platform::RoutineHandle coinOffersCountdownRoutine;
+
+    // ---- home-entry event processing state (HomeFrameEntryEvents.cpp) ----
+    bool IsTokenCollectionEndPopupHomeReady();
+    bool CanStillShowTokenCollectionEndPopup();
+    bool TryCloseActiveTokenCollectionPopupForEndFlow();
+    bool TryPrepareTokenCollectionEndPopup(bool& completed);
+    platform::Routine CoShowTokenCollectionEndPopupWhenHomeReady();
+    platform::Routine ShowTokenCollectionEndPopup(bool completed);
+    bool CanShowTokenCollectionBoundaryPopup();
+    platform::Routine CoStartTokenCollectionBoundaryFlow();
+    void ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup);
+    void RedrawTokenBar();
+    bool _tokenCollectionBoundaryFlowRunning = false;
+    bool _tokenCollectionEndPopupFlowRunning = false;
+    platform::DateTime _tokenCollectionLastBoundaryStartLocal = platform::DateTime::MinValue();
+    platform::DateTime _tokenCollectionEndTimeNotifiedEndLocal = platform::DateTime::MinValue();
 };

@@ -1,82 +1,892 @@
 // The home screen's feature buttons: which show, and what their taps do. A button is shown
-// exactly when its scene object is active.
+// exactly when its scene object is active; nothing else remembers visibility.
 //
-// Only the no-ads button is on the screen so far. The buttons of the other features (daily
-// reward, offers, live-ops events, passes, kits) come with those features and their rules with
-// them; until then their checks have nothing to decide, and those of the switched-off events
-// (Christmas, Black Friday, Dazzling Drop, Valentine, women's day, spring day) only ever hide.
+// Every live-ops and offer service is reached through HomeLiveOps, so a test can script what the
+// services answer. Player data (GameData, TempData, Configs, remote values) is read directly.
+// Most offer services are still least forms (no payload, nothing to show): their buttons stay
+// hidden until the services hand out payloads.
+//
+// The token-bar taps (OnClickTokenBarLock, OnClickTokenBar, OnClickTokenBarEnd) are bound here,
+// by BindFeatureButtons, not by BindTokenBar; the bars themselves belong to the collection
+// progress. Binding is idempotent (each member handler is removed before it is added), so a second
+// BindFeatureButtons or an older binding of the same handler never makes a tap run twice.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "ads/RuzIRE.h"
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
+#include "events/Reward.h"
+#include "events/RewardPreview.h"
+#include "events/UserEventCycleSnapshot.h"
+#include "events/streaks/season_pass/HalloweenNotify.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "framework/time/WeekParityUtils.h"
+#include "framework/util/TMPLocalizeUtils.h"
+#include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
 #include "home/widgets/AvatarController.h"
+#include "level_flow/daily/DailyPopup.h"
+#include "platform/engine/Browser.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/text/Format.h"
+#include "platform/time/DateTime.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
 #include "remote_config/CV_Data.h"
+#include "remote_config/UserSegmentUtils.h"
+#include "shop/BigRewardType.h"
+#include "shop/PurchaseSuccessPopup.h"
+#include "shop/offers/chain_offer/ChainOfferConfig.h"
+#include "shop/offers/chain_offer/ChainOfferStage.h"
+#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/out_of_coin/SOOCBtnHome.h"
+#include "shop/offers/recurring/ButtonOneOrAll.h"
+#include "shop/offers/recurring/Recurring1Plus1Visual.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
 
-// The no-ads pass's remote switch comes with the pass; until then it is off.
-bool NoAdsVipPassRemoteEnabled() {
-    return false;
+constexpr float TooltipSeconds = 3.f;
+
+int32_t PlayerLevel() {
+    const GameData* data = GameData::Instance();
+    return data ? data->Level() : 1;
+}
+
+template <class T>
+void SetShown(const platform::Ref<T>& widget, bool shown) {
+    if (T* object = widget.Get()) object->gameObject().SetActive(shown);
+}
+void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+    if (platform::GameObject* target = object.Get()) target->SetActive(shown);
+}
+
+void ShowTooltip(const std::string& text) {
+    KitTooltipManager::Show(text, TooltipSeconds);
+}
+void ShowTooltipTerm(const char* term) {
+    ShowTooltip(TMPLocalizeUtils::GetLocalizedString(term));
+}
+
+void SetPlacementHomeIconPack() {
+    Metricove::Data().IAPPlacement = IAPPlacement::home_icon_pack;
+}
+
+void SetOpenTypeClick(FeatureType type) {
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(type))
+        feature->SetOpenType(FeatureData::OpenTypeEnum::Click);
+}
+
+FrameBase* PushPopup(const std::string& name, std::function<void(FrameBase*)> option = nullptr) {
+    FrameManager* manager = FrameManager::Instance();
+    return manager ? manager->Push<FrameBase>(name, std::move(option)) : nullptr;
+}
+
+// Binds a member handler once: removing it first keeps repeated bindings from stacking.
+void Bind(const platform::Ref<platform::Button>& button, HomeFrame* frame, void (HomeFrame::*handler)()) {
+    if (platform::Button* target = button.Get()) {
+        target->onClick.RemoveListener(frame, handler);
+        target->onClick.AddListener(frame, handler);
+    }
 }
 
 }  // namespace
 
+// ---------------------------------------------------------------- binding
+
+void HomeFrame::BindFeatureButtons() {
+    Bind(btnNoAds, this, &HomeFrame::OnClickBtnNoAds);
+    Bind(btnFacebookJoin, this, &HomeFrame::OnClickJoinFB);
+    Bind(btnDailyGray, this, &HomeFrame::OnClickBtnDailyGray);
+    Bind(btnDaily, this, &HomeFrame::OnClickBtnDaily);
+    Bind(btnSpecialDeal, this, &HomeFrame::OnClickSpecialDeal);
+    Bind(btnCoinOffers, this, &HomeFrame::OnClickCoinOffers);
+    Bind(btnChainOffer, this, &HomeFrame::OnClickChainOffer);
+    Bind(btnThanksGiving, this, &HomeFrame::OnClickThanksGiving);
+    Bind(btnHalloween, this, &HomeFrame::OnClickHalloWeenFromButton);
+    Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
+    Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
+    Bind(btnMasterPassInactive, this, &HomeFrame::OnTooltipLockMasterPass);
+    Bind(btnPiggyBank, this, &HomeFrame::OnClickPiggyBank);
+    for (const auto* button : {&btnLuckyChanceCC1, &btnLuckyChanceCC2, &btnSPBPCC1, &btnSPBPCC2})
+        Bind(*button, this, &HomeFrame::OnClickOddRotationIAP);
+    for (const auto* button : {&btnSurpriseBoostCC1, &btnSurpriseBoostCC2, &btnHappyHourCC1, &btnHappyHourCC2})
+        Bind(*button, this, &HomeFrame::OnClickEvenRotationIAP);
+    Bind(btnCardGuaranteedPackGold, this, &HomeFrame::OnClickCardGuaranteedPackGold);
+    Bind(btnCardGuaranteedPackRainbow, this, &HomeFrame::OnClickCardGuaranteedPackRainbow);
+    Bind(btnStarterPack, this, &HomeFrame::OnClickStarterPack);
+    Bind(btnSecretDeal, this, &HomeFrame::OnClickSecretDeal);
+    Bind(btnRecurring1Plus1, this, &HomeFrame::OnClickRecurring1Plus1);
+    if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
+    Bind(btnSummerOffer1, this, &HomeFrame::OnClickSummerOffer1);
+    Bind(btnSummerOffer2, this, &HomeFrame::OnClickSummerOffer2);
+    // The locked bar is a plain bar on the template; its image takes the tap.
+    if (platform::GameObject* lockBar = tokenBarLock.Get()) {
+        platform::Button* lockButton = lockBar->GetComponent<platform::Button>();
+        if (!lockButton) lockButton = lockBar->AddComponent<platform::Button>();
+        Bind(platform::Ref<platform::Button>(lockButton), this, &HomeFrame::OnClickTokenBarLock);
+    }
+    Bind(tokenBarActive, this, &HomeFrame::OnClickTokenBar);
+    Bind(tokenBarEnd, this, &HomeFrame::OnClickTokenBarEnd);
+}
+
+// ---------------------------------------------------------------- no-ads, community, profile
+
 void HomeFrame::CheckShowNoAdsButton(bool withLevelTest) {
     if (!btnNoAds) return;
-    bool show = !RuzIRE::IsNoAds() && !NoAdsVipPassRemoteEnabled();
-    if (show && withLevelTest) {
-        const GameData* data = GameData::Instance();
-        const int32_t level = data ? data->Level() : 1;
-        show = level >= CV_Data::GetIntData("lv_no_ads_eligible");
-    }
+    bool show = !RuzIRE::IsNoAds() && !HomeLiveOps::Current().NoAdsVipPassRemoteEnabled();
+    if (show && withLevelTest) show = PlayerLevel() >= CV_Data::GetIntData("lv_no_ads_eligible");
     btnNoAds->gameObject().SetActive(show);
 }
 
 void HomeFrame::OnClickBtnNoAds() {
-    // The purchase placement "home_icon_pack" comes with the analytics placements.
-    if (FrameManager* manager = FrameManager::Instance()) manager->Push<FrameBase>("NoAdsPopup");
+    SetPlacementHomeIconPack();
+    PushPopup("NoAdsPopup");
+}
+
+void HomeFrame::ShowNoAdsBundle() {
+    if (RuzIRE::IsNoAds()) return;
+    // The popup's uiManager (the popup manager) is set by the popup itself once it exists; the
+    // class comes with purchasing.
+    PushPopup("NoAdsPopup");
+}
+
+void HomeFrame::CheckBtnJoin() {
+    const GameData* data = GameData::Instance();
+    SetShown(btnFacebookJoin, data && !data->isDoneJoinFb);
+}
+
+void HomeFrame::OnClickJoinFB() {
+    GameData* data = GameData::Instance();
+    if (!data || data->isDoneJoinFb) return;
+    // The flag is saved before the coins and before anything leaves the game, so a crash, a
+    // second tap or the page taking the app to the background can never pay the 100 coins twice.
+    data->SetIsDoneJoinFb(true);
+    data->AddCoin(Configs::COMMUNITY_COIN, "reward", "community");
+    TempData::IsPauseUpdateCoinBar = true;
+    platform::Browser::OpenURL(Configs::FACEBOOK_GROUP_URL);
+    // The coin bar waits for the presentation's coin flight; it counts again once the popup hides
+    // (at once when no popup can be shown), so it is never left paused.
+    PurchaseSuccessPopup* popup = nullptr;
+    if (FrameManager* manager = FrameManager::Instance())
+        popup = manager->Push<PurchaseSuccessPopup>([](PurchaseSuccessPopup* shown) {
+            shown->Init(0, Configs::COMMUNITY_COIN, 0, 0, 0, 0, 0, BigRewardType::Community, nullptr, 0, 0, 0, 0, 0,
+                        0, 0, 0, 0);
+        });
+    if (popup) popup->SetActionHide([](FrameBase*) { TempData::IsPauseUpdateCoinBar = false; });
+    else TempData::IsPauseUpdateCoinBar = false;
+    SetShown(btnFacebookJoin, false);
 }
 
 void HomeFrame::RefreshProfile() {
     if (AvatarController* avatar = FindAvatarController()) avatar->ForceApplyAvatar();
 }
 
-// Buttons of features that do not exist yet: nothing to decide.
-void HomeFrame::CheckBtnJoin() {}
-void HomeFrame::CheckShowDailyIcon() {}
-void HomeFrame::RefreshDaily() {}
-void HomeFrame::RefreshLocalizeTextDaily() {}
-void HomeFrame::CheckShowCoinOffersIcon() {}
-void HomeFrame::RefreshStatusButtonSpecialDeal() {}
-void HomeFrame::CheckShowChainOfferButton() {}
-void HomeFrame::RefreshChainOfferButton() {}
-void HomeFrame::CheckShowThanksGivingButton() {}
-void HomeFrame::CheckShowUmbrellaButton() {}
-void HomeFrame::CheckShowButtonIAPRotationOdd() {}
-void HomeFrame::CheckShowButtonIAPRotationEven() {}
-void HomeFrame::CheckShowButtonCardGuaranteedPack() {}
-void HomeFrame::CheckShowButtonHallowWeen() {}
-void HomeFrame::CheckShowButtonHalloweenIAP() {}
-void HomeFrame::CheckShowButtonChristmas() {}
-void HomeFrame::CheckShowButtonChristmasIapWishlist() {}
-void HomeFrame::CheckShowChristmasEndlessButton() {}
-void HomeFrame::CheckShowButtonWinterTrinkets() {}
-void HomeFrame::CheckShowButtonMasterPass() {}
-void HomeFrame::CheckShowButtonBlackFriday() {}
-void HomeFrame::CheckShowButtonPiggyBank() {}
-void HomeFrame::CheckShowButtonDazzlingDrop() {}
-void HomeFrame::CheckShowButtonAnniversary() {}
-void HomeFrame::CheckShowSOOC() {}
-void HomeFrame::CheckShowButtonValentineIap() {}
-void HomeFrame::CheckShowButtonWomenDayIap() {}
-void HomeFrame::CheckShowHardLevelKitButtons() {}
-void HomeFrame::CheckShowButtonWinStreak() {}
-void HomeFrame::CheckShowButtonSpringDayIap() {}
-void HomeFrame::CheckShowButtonStarterPackIap() {}
-void HomeFrame::CheckShowButtonRecurring1Plus1Iap() {}
-void HomeFrame::CheckShowButtonRecurringOneOrAll() {}
-void HomeFrame::CheckShowButtonSecretDeal() {}
-void HomeFrame::CheckShowButtonSummerOffer1() {}
-void HomeFrame::CheckShowButtonSummerOffer2() {}
+void HomeFrame::OnClickProfile() {
+    PushPopup("ProfilePopup");
+}
+
+// ---------------------------------------------------------------- daily reward
+
+void HomeFrame::CheckShowDailyIcon() {
+    if (!Configs::ENABLE_DAILY_REWARD()) {
+        SetShown(dailyBtnContainer, false);
+        SetShown(dailyNotiIcon, false);
+        SetShown(btnDaily, false);
+        SetShown(btnDailyGray, false);
+        return;
+    }
+    if (platform::Text* lock = textDailyLock.Get())
+        lock->SetText(TMPLocalizeUtils::GetLocalizedString("UNLOCK", std::to_string(DailyUnlockLevel)));
+    const int32_t level = PlayerLevel();
+    if (level < DailyShowLevel) {
+        SetShown(dailyBtnContainer, false);
+        SetShown(btnDaily, false);
+        SetShown(btnDailyGray, false);
+        return;
+    }
+    SetShown(dailyBtnContainer, true);
+    SetShown(btnDailyGray, level < DailyUnlockLevel);
+    SetShown(btnDaily, level >= DailyUnlockLevel);
+    RefreshDaily();
+}
+
+void HomeFrame::RefreshDaily() {
+    const GameData* data = GameData::Instance();
+    if (!Configs::ENABLE_DAILY_REWARD() || !data) {
+        SetShown(dailyNotiIcon, false);
+        StopDailyCountdown();
+        return;
+    }
+    const bool claimed = data->HasClaimedRewardToday();
+    if (claimed) {
+        UpdateDailyCountdownText();
+        StartDailyCountdown();
+    } else {
+        StopDailyCountdown();
+        if (platform::Text* text = textDaily.Get())
+            text->SetText(TMPLocalizeUtils::GetLocalizedString(DailyTextTerm));
+    }
+    SetShown(dailyNotiIcon, !(claimed && !data->HasAnyMissedDay()));
+}
+
+void HomeFrame::RefreshLocalizeTextDaily() {
+    if (platform::Text* lock = textDailyLock.Get())
+        lock->SetText(TMPLocalizeUtils::GetLocalizedString("UNLOCK", std::to_string(DailyUnlockLevel)));
+    const GameData* data = GameData::Instance();
+    if (!data || data->HasClaimedRewardToday()) return;
+    if (platform::Text* text = textDaily.Get()) text->SetText(TMPLocalizeUtils::GetLocalizedString(DailyTextTerm));
+}
+
+void HomeFrame::OnClickBtnDailyGray() {
+    ShowTooltip(TMPLocalizeUtils::GetLocalizedString("UNLOCK", std::to_string(DailyUnlockLevel)));
+}
+
+void HomeFrame::OnClickBtnDaily() {
+    if (!Configs::ENABLE_DAILY_REWARD()) return;
+    SetOpenTypeClick(FeatureType::daily_reward);
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) return;
+    // The popup's template is made on first use (idempotent), as the other pushers of popups do.
+    DailyPopup::RegisterTemplates();
+    if (DailyPopup* popup = manager->Push<DailyPopup>()) popup->Init();
+}
+
+// ---------------------------------------------------------------- coin offers, special deal
+
+void HomeFrame::CheckShowCoinOffersIcon() {
+    GameData* data = GameData::Instance();
+    bool show = data && PlayerLevel() >= CoinOffersLevel;
+    if (show) show = data->CoinOffersTimeSpan().TotalSeconds() < static_cast<double>(GameData::CoinOffersWindowSeconds);
+    SetShown(btnCoinOffers, show);
+}
+
+void HomeFrame::OnClickCoinOffers() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    ops.SetBlackFridayCurrentIAPPlacementType(static_cast<int32_t>(IAPPlacement::out_of_coin_home));
+    platform::Ref<HomeFrame> self(this);
+    ops.OOCSOOCTryShowOutOfCoinPopup(
+        "",
+        [self] {
+            if (HomeFrame* frame = self.Get()) frame->CheckShowCoinOffersIcon();
+        },
+        nullptr, true);
+}
+
+void HomeFrame::RefreshStatusButtonSpecialDeal() {
+    const GameData* data = GameData::Instance();
+    bool show = data && !RuzIRE::IsBuySpecialDeal() && !data->IsSpecialLastChance();
+    // The deal's popup comes with purchasing: without it the button would open nothing.
+    show = show && platform::Templates::Has(SpecialDealPopupName);
+    SetShown(btnSpecialDeal, show);
+}
+
+void HomeFrame::OnClickSpecialDeal() {
+    SetPlacementHomeIconPack();
+    PushPopup(SpecialDealPopupName);
+}
+
+// ---------------------------------------------------------------- chain offer
+
+void HomeFrame::CheckShowChainOfferButton() {
+    if (!btnChainOffer) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    UserEventCycleSnapshot snapshot;
+    bool show = PlayerLevel() >= ChainOfferLevel && ops.TryGetJoinedSnapshot("chain_offer", snapshot) &&
+                !snapshot.isFinishedByTime && snapshot.isActiveNow;
+    if (show && ops.IsPiggyBankEnabled()) {
+        // Chain offer and piggy bank share the weeks: a chain cycle that started in an even week
+        // belongs to the piggy bank unless a chain already runs.
+        const bool evenWeek = WeekParityUtils::IsWeekEven(snapshot.cycleStartLocal, Configs::BASE_WEEK_ODD_DATE(), false);
+        const bool running = ops.ChainOfferCheckChainRunningNoRule();
+        if (evenWeek && !running) show = false;
+        else show = running || ops.PiggyBankEndSesion();
+    }
+    btnChainOffer->gameObject().SetActive(show);
+    if (show) RefreshChainOfferButton();
+}
+
+void HomeFrame::RefreshChainOfferButton() {
+    const ChainOfferStage* stage = nullptr;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (const GameData* data = GameData::Instance())
+        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption))
+            stage = config->GetStage(ops.ChainOfferCurrentStage());
+    SetShown(percentIcon, !stage || stage->ChainOfferType == ChainOfferType::IAP);
+    SetShown(chainOfferNotiIcon, stage && stage->ChainOfferType == ChainOfferType::Free);
+}
+
+void HomeFrame::OnClickChainOffer() {
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    UserEventCycleSnapshot snapshot;
+    const bool ended = ops.TryGetJoinedSnapshot("chain_offer", snapshot) && snapshot.isFinishedByTime;
+    if (ended && data->claimedChainOfferCount > 0 && data->buyIAPChainOfferCount > 0) {
+        platform::Debug::Log("Chain Offer đã hết, đã nhận " + std::to_string(data->claimedChainOfferCount) +
+                             " stages");
+        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption)) {
+            const UserSegmentTier tier = ops.ChainOfferGetPendingRewardTier();
+            const std::vector<ChainOfferStage> stages = config->GetStages(tier);
+            const int32_t next = config->GetTrueStageIndex(data->claimedChainOfferCount, tier);
+            if (data->claimedChainOfferCount >= ChainOfferMinClaimedForLeftovers && next >= 0 &&
+                next < static_cast<int32_t>(stages.size()) && stages[static_cast<size_t>(next)].ChainOfferType ==
+                                                                   ChainOfferType::Free) {
+                GrantChainOfferLeftoverFreeRewards(*config, stages, next, tier, nullptr);
+                SetShown(btnChainOffer, false);
+                return;
+            }
+        }
+    }
+    SetPlacementHomeIconPack();
+    SetOpenTypeClick(FeatureType::chain_offer);
+    ops.ChainOfferShowChainOffer();
+    RuzIRE::AddTrackingEventFirebase("chain_offer_popup_open");
+}
+
+// ---------------------------------------------------------------- Thanksgiving, Umbrella, anniversary
+
+void HomeFrame::CheckShowThanksGivingButton() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    ops.ThanksGivingRefreshTimeState();
+    UserEventCycleSnapshot snapshot;
+    const bool show = PlayerLevel() >= ThanksGivingLevel && ops.IsThanksGivingEnable() &&
+                      ops.TryGetJoinedSnapshot("thanks_giving", snapshot) && snapshot.isActiveNow;
+    SetShown(btnThanksGiving, show);
+    if (!show) return;
+    const bool dot = ops.ThanksGivingCheckAnyMissionClaimableInCurrentStage() ||
+                     (ops.ThanksGivingIsAllStageCompleted() && !ops.ThanksGivingClaimedFinalReward());
+    SetShown(thanksGivingNotiIcon, dot);
+}
+
+void HomeFrame::OnClickThanksGiving() {
+    SetOpenTypeClick(FeatureType::thanksgiving);
+    if (HomeLiveOps::Current().ThanksGivingIsBlockedByTimeCheat()) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    PushPopup("ThanksGivingPopupOptimize");
+}
+
+void HomeFrame::CheckShowUmbrellaButton() {
+    if (!btnUmbrella) return;
+    btnUmbrella->SetActive(HomeLiveOps::Current().UmbrellaCanShowHomeIcon());
+}
+
+void HomeFrame::CheckShowButtonAnniversary() {
+    if (!btnAnniversary) return;
+    btnAnniversary->SetActive(HomeLiveOps::Current().AnniversaryCanShowHomeIcon());
+}
+
+// ---------------------------------------------------------------- rotating boost packs
+
+namespace {
+
+struct RotationButton {
+    platform::Ref<platform::Button> HomeFrame::*field;
+    ERotationIAPPackage package;
+    EConcept conceptKind;
+};
+
+void CheckRotationButtons(HomeFrame& frame, bool highValue, const RotationButton (&buttons)[4]) {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    ops.RotationCheckEndCurrentEventByTime(highValue);
+    const bool available = ops.RotationIsEventAvailableToShowWithoutCheckCheatingTime(highValue);
+    for (const RotationButton& button : buttons) {
+        const bool show = available && ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, button.package,
+                                                                                        button.conceptKind);
+        SetShown(frame.*button.field, show);
+    }
+}
+
+void RotationTap(bool highValue) {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (ops.RotationIsCheatingTimeBackward(highValue)) {
+        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
+        return;
+    }
+    ops.RotationTryToShowPopUpPackage(highValue, false, nullptr, true, false);
+}
+
+}  // namespace
+
+void HomeFrame::CheckShowButtonIAPRotationOdd() {
+    static const RotationButton buttons[4] = {
+        {&HomeFrame::btnLuckyChanceCC1, ERotationIAPPackage::LuckyChance, EConcept::CC1},
+        {&HomeFrame::btnLuckyChanceCC2, ERotationIAPPackage::LuckyChance, EConcept::CC2},
+        {&HomeFrame::btnSPBPCC1, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC1},
+        {&HomeFrame::btnSPBPCC2, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC2},
+    };
+    CheckRotationButtons(*this, true, buttons);
+}
+
+void HomeFrame::CheckShowButtonIAPRotationEven() {
+    static const RotationButton buttons[4] = {
+        {&HomeFrame::btnSurpriseBoostCC1, ERotationIAPPackage::SurpriseBoost, EConcept::CC1},
+        {&HomeFrame::btnSurpriseBoostCC2, ERotationIAPPackage::SurpriseBoost, EConcept::CC2},
+        {&HomeFrame::btnHappyHourCC1, ERotationIAPPackage::HappyHour, EConcept::CC1},
+        {&HomeFrame::btnHappyHourCC2, ERotationIAPPackage::HappyHour, EConcept::CC2},
+    };
+    CheckRotationButtons(*this, false, buttons);
+}
+
+void HomeFrame::OnClickOddRotationIAP() {
+    RotationTap(true);
+}
+
+void HomeFrame::OnClickEvenRotationIAP() {
+    RotationTap(false);
+}
+
+// ---------------------------------------------------------------- guaranteed card packs
+
+void HomeFrame::CheckShowButtonCardGuaranteedPack() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (btnCardGuaranteedPackGold)
+        SetShown(btnCardGuaranteedPackGold, ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Gold));
+    if (btnCardGuaranteedPackRainbow)
+        SetShown(btnCardGuaranteedPackRainbow,
+                 ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Rainbow));
+}
+
+void HomeFrame::OnClickCardGuaranteedPack(ECardGuaranteedPackType type) {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    ops.CardGuaranteedPackValidateActiveWindow(type);
+    if (!ops.CardGuaranteedPackIsEventAvailableToShow(type)) {
+        CheckShowButtonCardGuaranteedPack();
+        return;
+    }
+    SetPlacementHomeIconPack();
+    platform::Ref<HomeFrame> self(this);
+    ops.CardGuaranteedPackPopupShow(type, false, [self] {
+        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonCardGuaranteedPack();
+    });
+}
+
+void HomeFrame::OnClickCardGuaranteedPackGold() {
+    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Gold);
+}
+
+void HomeFrame::OnClickCardGuaranteedPackRainbow() {
+    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Rainbow);
+}
+
+// ---------------------------------------------------------------- Halloween
+
+void HomeFrame::CheckShowButtonHallowWeen() {
+    CheckShowButtonHalloweenIAP();
+    if (!btnHalloween) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    HalloweenPayload* payload = ops.HalloweenFindPayload();
+    if (!payload) {
+        btnHalloween->gameObject().SetActive(false);
+        return;
+    }
+    ops.HalloweenRefreshTimeCheatState(payload);
+    const bool unlocked = ops.HalloweenIsUnlockFeature();
+    const bool timeOver = ops.HalloweenIsEventTimeOver();
+    platform::Debug::Log("hallo_ween: unlocked_event=" + std::string(unlocked ? "True" : "False"));
+    if (!ops.IsHalloWeenEnabled()) {
+        platform::Debug::Log("hallo_ween: the event is disabled");
+    } else if (payload->endedSession || timeOver) {
+        platform::Debug::Log("hallo_ween: ended event");
+    } else if (payload->joinedSession && payload->startedSession) {
+        platform::Debug::Log("hallo_ween: the remain time the event = " +
+                             std::to_string(payload->endEventUnixTime - payload->lastLoginUnixTime));
+    } else {
+        platform::Debug::Log("hallo_ween: no active event. joined=" +
+                             std::string(payload->joinedSession ? "True" : "False") +
+                             ", started=" + (payload->startedSession ? "True" : "False") +
+                             ", ended=" + (payload->endedSession ? "True" : "False"));
+    }
+    btnHalloween->gameObject().SetActive(unlocked && !timeOver);
+}
+
+void HomeFrame::CheckShowButtonHalloweenIAP() {
+    if (!btnHalloweenIAP) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    auto payload = ops.HalloweenIapFindPayload();
+    bool unlocked = false;
+    if (payload) {
+        ops.HalloweenIapRefreshTimeCheatState(payload.get());
+        unlocked = ops.HalloweenIapIsUnlockIAP();
+        platform::Debug::Log("halloween_iap: unlocked_iap=" + std::string(unlocked ? "True" : "False"));
+    }
+    btnHalloweenIAP->gameObject().SetActive(unlocked);
+}
+
+void HomeFrame::OnClickHalloWeenFromButton() {
+    OnClickHalloWeen(false);
+}
+
+void HomeFrame::OnClickHalloWeen(bool isAuto) {
+    if (IsHomeEntryBusy()) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.HalloweenIsUnlockFeature()) return;
+    if (ops.HalloweenRefreshTimeCheatState(ops.HalloweenFindPayload())) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::halloween_pinata))
+        feature->SetOpenType(isAuto ? FeatureData::OpenTypeEnum::Auto : FeatureData::OpenTypeEnum::Click);
+    // The popup's claim callback (re-decide this button, refresh its notice) is given through the
+    // popup's onClaimedAction once the Halloween popup exists; its hide re-decides meanwhile.
+    // (The hide callback is set after the push: showing a popup clears it.)
+    platform::Ref<HomeFrame> self(this);
+    if (FrameBase* popup = PushPopup("HalloweenPopup"))
+        popup->SetActionHide([self](FrameBase*) {
+            if (HomeFrame* frame = self.Get()) {
+                frame->CheckShowButtonHallowWeen();
+                frame->RefreshHalloweenNotify();
+            }
+        });
+}
+
+void HomeFrame::OnClickHalloWeenIAP() {
+    SetPlacementHomeIconPack();
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.HalloweenIapIsUnlockIAP()) {
+        ShowTooltip(NotActiveText);
+        return;
+    }
+    if (ops.HalloweenIapRefreshTimeCheatState(ops.HalloweenIapFindPayload().get())) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    RuzIRE::AddTrackingEventFirebase("wicked_treats_popup_open");
+    platform::Ref<HomeFrame> self(this);
+    if (FrameBase* popup = PushPopup("HalloweenIAPPopup"))
+        popup->SetActionHide([self](FrameBase*) {
+            if (HomeFrame* frame = self.Get()) frame->CheckShowButtonHallowWeen();
+        });
+}
+
+void HomeFrame::OnHalloweenTimerFinished() {
+    SetShown(btnHalloween, false);
+    RefreshHalloweenNotify();
+    HomeLiveOps::Current().HalloweenCheckEndSession();
+}
+
+void HomeFrame::OnHalloweenIapTimerFinished() {
+    SetShown(btnHalloweenIAP, false);
+    HomeLiveOps::Current().HalloweenIapCheckEndSession();
+}
+
+// ---------------------------------------------------------------- season passes
+
+void HomeFrame::CheckShowButtonMasterPass() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    ops.MasterPassSummerReconcileCurrentCycle();
+    ops.MasterPassHalloweenReconcileCurrentCycle();
+    MasterPassPayload* payload = ops.MasterPassFindPayload();
+    if (payload) ops.MasterPassRefreshTimeCheatState(payload);
+    bool active = false;
+    bool inactive = false;
+    if (!payload || payload->endedSession) {
+        platform::Debug::Log(payload ? "master_pass: ended event" : "master_pass: the event not activate");
+    } else if (ops.IsMasterPassEnabled()) {
+        active = ops.MasterPassIsUnlockFeature() && payload->startedSession;
+        inactive = ops.MasterPassIsUnlockHint() && payload->joinedSession;
+        if (payload->joinedSession && payload->startedSession)
+            platform::Debug::Log("master_pass: the remain time the event=" +
+                                 std::to_string(payload->endEventUnixTime - payload->lastLoginUnixTime));
+        else
+            platform::Debug::Log("master_pass: no active event. joined=" +
+                                 std::string(payload->joinedSession ? "True" : "False") +
+                                 ", started=" + (payload->startedSession ? "True" : "False") +
+                                 ", ended=" + (payload->endedSession ? "True" : "False"));
+    }
+    SetShown(btnMasterPassActive, active);
+    SetShown(btnMasterPassInactive, inactive);
+    if ((active || inactive) && payload) SetMasterPassIcon(*payload);
+}
+
+void HomeFrame::OnClickMasterPass() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    MasterPassPayload* payload = ops.MasterPassFindPayload();
+    if (!payload) return;
+    if (ops.MasterPassIsTimeSkipper()) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    if (FeatureData* feature =
+            Metricove::Data().GetFeatureData(static_cast<FeatureType>(ops.MasterPassGetMetricoveFeatureType(payload))))
+        feature->SetOpenType(FeatureData::OpenTypeEnum::Click);
+    FrameBase* popup = ops.MasterPassPushMasterPassPopup(payload);
+    if (!popup) return;
+    platform::Ref<HomeFrame> self(this);
+    popup->SetActionHide([self](FrameBase*) {
+        if (HomeFrame* frame = self.Get()) {
+            frame->CheckShowButtonMasterPass();
+            frame->UpdateMasterPassStageCanClaim();
+            frame->RefreshMasterPassNotify();
+        }
+    });
+    RuzIRE::AddTrackingEventFirebase("master_pass_popup_open");
+}
+
+void HomeFrame::OnTooltipLockMasterPass() {
+    if (PlayerLevel() < MasterPassUnlockLevel) {
+        ShowTooltip(TMPLocalizeUtils::GetLocalizedString("UNLOCK", std::to_string(MasterPassUnlockLevel)));
+        return;
+    }
+    const MasterPassPayload* payload = HomeLiveOps::Current().MasterPassFindPayload();
+    if (!payload || !payload->startedSession || payload->endedSession) ShowTooltip(SeasonOverText);
+}
+
+// ---------------------------------------------------------------- piggy bank
+
+void HomeFrame::CheckShowButtonPiggyBank() {
+    if (!btnPiggyBank) return;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    UserEventCycleSnapshot snapshot;
+    const bool show = ops.IsPiggyBankEnabled() && PlayerLevel() >= PiggyBankLevel &&
+                      !ops.ChainOfferCheckChainRunningNoRule() && ops.PiggyBankHasPayload() &&
+                      !ops.PiggyBankIsClaimAllStage() && !ops.PiggyBankEndSesion() &&
+                      ops.TryGetJoinedSnapshot("piggy_bank", snapshot) && !snapshot.isFinishedByTime &&
+                      snapshot.cycleStartLocal <= ops.NowForEvent("piggy_bank");
+    btnPiggyBank->gameObject().SetActive(show);
+    SetShown(piggyBankNotiIcon, show && ops.PiggyBankIsNotice());
+}
+
+void HomeFrame::OnClickPiggyBank() {
+    SetPlacementHomeIconPack();
+    PushPopup("PiggyBankPopup");
+}
+
+// ---------------------------------------------------------------- super out of coins, kits, win streak
+
+void HomeFrame::CheckShowSOOC() {
+    if (SOOCBtnHome* button = soocBtnHome.Get()) button->CheckShowSOOC();
+}
+
+void HomeFrame::CheckShowHardLevelKitButtons() {
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    const double duration = Configs::HardLevelKitDuration(UserSegmentUtils::CurrentSegmentTier());
+    const platform::DateTime now = platform::DateTime::Now();
+    const platform::DateTime today = now.Date();
+    struct Kit {
+        platform::DateTime lastBuy, start;
+        int32_t uiVersion;
+        platform::Ref<HardLevelKitButton>* versionOne;
+        platform::Ref<HardLevelKitButton>* otherVersion;
+    };
+    const Kit kits[] = {
+        {data->LastBuyHardLevelKitDate(), data->HardLevelKitStartTime(), data->lastShowHardLevelKitUIVer,
+         &doorToDoorPackBtn, &magicSpellPackBtn},
+        {data->LastBuySuperHardLevelKitDate(), data->SuperHardLevelKitStartTime(),
+         data->lastShowSuperHardLevelKitUIVer, &droneShippingPackBtn, &arcaneSupplyPackBtn},
+    };
+    for (const Kit& kit : kits) {
+        // A start still ahead (a clock set back) counts as over too: the kit's window has not begun.
+        const bool over = kit.lastBuy.Date() == today || now < kit.start ||
+                          (now - kit.start).TotalSeconds() >= duration;
+        if (over) {
+            SetShown(*kit.versionOne, false);
+            SetShown(*kit.otherVersion, false);
+            continue;
+        }
+        platform::Ref<HardLevelKitButton>& shown = kit.uiVersion == 1 ? *kit.versionOne : *kit.otherVersion;
+        platform::Ref<HardLevelKitButton>& hidden = kit.uiVersion == 1 ? *kit.otherVersion : *kit.versionOne;
+        SetShown(hidden, false);
+        SetShown(shown, true);
+        if (HardLevelKitButton* button = shown.Get()) button->Init();
+    }
+}
+
+WinStreakHomeBtn* HomeFrame::ActiveWinStreakHomeBtn() const {
+    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnHalloween.Get()
+                                                               : winStreakHomeBtnNormal.Get();
+}
+
+WinStreakHomeBtn* HomeFrame::InactiveWinStreakHomeBtn() const {
+    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnNormal.Get()
+                                                               : winStreakHomeBtnHalloween.Get();
+}
+
+void HomeFrame::CheckShowButtonWinStreak() {
+    if (WinStreakHomeBtn* inactive = InactiveWinStreakHomeBtn()) inactive->gameObject().SetActive(false);
+    if (WinStreakHomeBtn* active = ActiveWinStreakHomeBtn()) active->CheckShowButton();
+}
+
+// ---------------------------------------------------------------- timed offers
+
+namespace {
+
+// The offers whose taps share one pattern: payload, gate, clock test, popup.
+struct TimedOffer {
+    bool (HomeLiveOps::*hasPayload)();
+    bool (HomeLiveOps::*gate)();
+    bool (HomeLiveOps::*isValidLoginTime)();
+    const char* popup;
+};
+
+void TimedOfferTap(const TimedOffer& offer) {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!(ops.*offer.hasPayload)()) return;
+    // The clock test is read before the gate: the gate raises the offer's in-memory last login to
+    // now, and a service that wrote now over a later stored login would turn a device clock set
+    // back into a pass. Read first, the answer is the same for a sound service.
+    const bool validClock = (ops.*offer.isValidLoginTime)();
+    if (!(ops.*offer.gate)()) {
+        ShowTooltip(HomeFrame::NotActiveText);
+        return;
+    }
+    if (!validClock) {
+        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
+        return;
+    }
+    SetPlacementHomeIconPack();
+    PushPopup(offer.popup);
+}
+
+}  // namespace
+
+void HomeFrame::OnClickStarterPack() {
+    TimedOfferTap({&HomeLiveOps::StarterPackHasPayload, &HomeLiveOps::StarterPackCanShow,
+                   &HomeLiveOps::StarterPackIsValidLoginTime, "StarterPackIapPopup"});
+}
+
+void HomeFrame::OnClickSecretDeal() {
+    TimedOfferTap({&HomeLiveOps::SecretDealHasPayload, &HomeLiveOps::SecretDealCanInteractButton,
+                   &HomeLiveOps::SecretDealIsValidLoginTime, "SecretDealPopup"});
+}
+
+void HomeFrame::OnClickRecurring1Plus1() {
+    TimedOfferTap({&HomeLiveOps::Recurring1Plus1HasPayload, &HomeLiveOps::Recurring1Plus1CanInteractButton,
+                   &HomeLiveOps::Recurring1Plus1IsValidLoginTime, "Recurring1Plus1Popup"});
+}
+
+void HomeFrame::OnClickOneOrAll() {
+    TimedOfferTap({&HomeLiveOps::RecurringOneOrAllHasPayload, &HomeLiveOps::RecurringOneOrAllCanInteractButton,
+                   &HomeLiveOps::RecurringOneOrAllIsValidLoginTime, "RecurringOneOrAllPopup"});
+}
+
+void HomeFrame::OnClickSummerOffer1() {
+    TimedOfferTap({&HomeLiveOps::SummerOffer1HasPayload, &HomeLiveOps::SummerOffer1CanInteractButton,
+                   &HomeLiveOps::SummerOffer1IsValidLoginTime, "SummerOffer1Popup"});
+}
+
+void HomeFrame::OnClickSummerOffer2() {
+    TimedOfferTap({&HomeLiveOps::SummerOffer2HasPayload, &HomeLiveOps::SummerOffer2CanInteractButton,
+                   &HomeLiveOps::SummerOffer2IsValidLoginTime, "SummerOffer2Popup"});
+}
+
+void HomeFrame::CheckShowButtonStarterPackIap() {
+    SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
+}
+
+void HomeFrame::CheckShowButtonSecretDeal() {
+    SetShown(btnSecretDeal, HomeLiveOps::Current().SecretDealCanShow());
+}
+
+void HomeFrame::CheckShowButtonSummerOffer1() {
+    SetShown(btnSummerOffer1, HomeLiveOps::Current().SummerOffer1CanShow());
+}
+
+void HomeFrame::CheckShowButtonSummerOffer2() {
+    SetShown(btnSummerOffer2, HomeLiveOps::Current().SummerOffer2CanShow());
+}
+
+void HomeFrame::CheckShowButtonRecurring1Plus1Iap() {
+    const bool show = HomeLiveOps::Current().Recurring1Plus1CanShow();
+    SetShown(btnRecurring1Plus1, show);
+    if (show)
+        if (Recurring1Plus1Visual* visual = recurring1Plus1Visual.Get()) visual->UpdateVisual();
+}
+
+void HomeFrame::CheckShowButtonRecurringOneOrAll() {
+    ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get();
+    if (!oneOrAll) return;
+    const bool show = HomeLiveOps::Current().RecurringOneOrAllCanShow();
+    oneOrAll->gameObject().SetActive(show);
+    if (show) oneOrAll->UpdateIcon();
+}
+
+// ---------------------------------------------------------------- token bars
+
+void HomeFrame::OnClickTokenBarLock() {
+    ShowTooltip(TMPLocalizeUtils::GetLocalizedString("UNLOCK", "15"));
+}
+
+void HomeFrame::OnClickTokenBar() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    TokenCollectionCycleState state = TokenCollectionCycleState::Unavailable;
+    const bool ended = ops.TokenCollectionTryGetCyclePresentationState(state) &&
+                       (state == TokenCollectionCycleState::EndedIncomplete ||
+                        state == TokenCollectionCycleState::EndedComplete);
+    if (ended && ops.TokenCollectionIsGraceDisplayFinished()) HandleShowTokenBar();
+    SetOpenTypeClick(FeatureType::key_collection);
+    PushPopup("TokenCollectionPopup");
+    RuzIRE::AddTrackingEventFirebase("key_collection_popup_open");
+}
+
+void HomeFrame::OnClickTokenBarEnd() {
+    const platform::Text* text = txtEndTokenCollection.Get();
+    if (text && !text->text().empty()) ShowTooltip(text->text());
+}
+
+// ---------------------------------------------------------------- switched-off events
+
+// Each of their rules needs the event's session, payload or joined snapshot, none of which exists
+// while the event's switch is off: their buttons only ever hide.
+void HomeFrame::CheckShowButtonChristmas() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonChristmasIapWishlist() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowChristmasEndlessButton() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonWinterTrinkets() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::HideButtonWinterTrinkets() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::RefreshChristmasEndlessButton() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::RefreshValentineTimerEvent() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonBlackFriday() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonDazzlingDrop() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonValentineIap() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonWomenDayIap() {
+    HideSwitchedOffEventButtons();
+}
+void HomeFrame::CheckShowButtonSpringDayIap() {
+    HideSwitchedOffEventButtons();
+}
+
+void HomeFrame::HideSwitchedOffEventButtons() {
+    for (const auto& button : switchedOffEventButtons) SetShown(button, false);
+}
+
+void HomeFrame::SetMasterPassIcon(const MasterPassPayload& /*payload*/) {
+    // The icon manager reads the current pass itself.
+    if (MasterPassIconHomeSceneManager* icons = masterPassIconManager.Get()) icons->SetIcon();
+}

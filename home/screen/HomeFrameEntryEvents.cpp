@@ -1,101 +1,857 @@
 // The home entry's live-ops event work: joining, processing each event's cycle for this entry,
-// closing ended offer sessions, and the event decisions that are not buttons.
+// opening the sessions of offers whose window has begun, closing ended offer sessions, and the
+// event decisions that are not buttons (the chain offer's popup and leftovers, the token
+// collection's end and boundary popups, the card-album claims outside the flow).
 //
-// The cycle framework is in place: events are joined and their cycles processed here. Most
-// features (their switches, payloads and initialisers) come later; each operation below does
-// what it does for the features that exist, and says what waits for the others.
+// Every service is reached through HomeLiveOps, so the order in which the entry talks to them can
+// be checked against a recording fake; the player record and the run state are read directly.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "events/EventCycleManager.h"
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
+#include "events/EventIds.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
+#include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
+#include "events/seasonal/TokenCollectionPopup.h"
+#include "events/seasonal/TokenCollectionUnlockPopup.h"
+#include "events/seasonal/TokenPayload.h"
+#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
+#include "framework/time/WeekParityUtils.h"
+#include "framework/util/LogUtils.h"
+#include "gameplay/TempData.h"
+#include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
+#include "home/widgets/MenuBarManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/text/Format.h"
+#include "platform/time/DateTimeOffset.h"
+#include "player_data/record/Feature.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
+#include "remote_config/UserSegmentData.h"
+#include "remote_config/UserSegmentUtils.h"
+#include "shop/PurchaseSuccessPopup.h"
+#include "shop/offers/chain_offer/ChainOfferConfig.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
 
-void HomeFrame::EnsureJoinAllEvent() {
-    // The super out-of-coin events join at SOOCManager.LevelStartEnableSOOC; that manager comes
-    // with the super out-of-coin offer, and its switch answers false until then.
-    if (EventService::IsBlackFridayEnabled() &&
-        (EventService::IsBlackFridayStreakDealEnabled() || EventService::IsBlackFridayMassiveDealEnabled()))
-        EnsureJoinEvent("black_friday", 20);
+namespace {
+
+HomeLiveOps& Ops() {
+    return HomeLiveOps::Current();
 }
+
+int32_t PlayerLevel() {
+    const GameData* data = GameData::Instance();
+    return data ? data->Level() : 0;
+}
+
+constexpr int32_t kTokenCollectionUnlockLevel = 15;
+
+// The local now (the event's own clock) lies in the window, both ends included.
+bool IsInWindow(const std::string& eventId, const UserEventCycleSnapshot& snapshot) {
+    const platform::DateTime now = Ops().NowForEvent(eventId);
+    return now >= snapshot.cycleStartLocal && now <= snapshot.cycleEndLocal;
+}
+
+// An offer opens a new session on a home entry only with its switch on, no live payload (none, or
+// its session ended), a snapshot of its cycle, and now inside that cycle's window.
+bool CanOpenSession(const std::string& eventId, bool switchOn, UserEventCycleSnapshot* snapshotOut = nullptr) {
+    if (!switchOn) return false;
+    HomeLiveOps& ops = Ops();
+    if (!ops.IsPayloadAbsentOrEnded(eventId)) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!ops.GetSnapshot(eventId, snapshot)) return false;
+    if (!IsInWindow(eventId, snapshot)) return false;
+    if (snapshotOut) *snapshotOut = snapshot;
+    return true;
+}
+
+// Every initialiser below runs inside ProcessCycleOnHomeEnter, through the seam in force then.
+void Process(const std::string& eventId, void (HomeLiveOps::*init)()) {
+    Ops().ProcessCycleOnHomeEnter(eventId, [init] { (HomeLiveOps::Current().*init)(); }, false);
+}
+
+// The tier and spend bands of piggy bank option 1 (average daily coin spend over 14 days).
+bool PiggyBankSpendMatchesTier(UserSegmentTier tier, float averageSpend) {
+    switch (tier) {
+        case UserSegmentTier::F:
+        case UserSegmentTier::D:
+            return averageSpend < 1000.f;
+        case UserSegmentTier::C:
+        case UserSegmentTier::B:
+        case UserSegmentTier::A:
+            return averageSpend >= 500.f && averageSpend <= 3000.f;
+        case UserSegmentTier::S:
+        case UserSegmentTier::SS:
+            return averageSpend > 3000.f;
+    }
+    return false;
+}
+
+bool IsEvenWeek(platform::DateTime date) {
+    return WeekParityUtils::GetWeekParity(date, Configs::BASE_WEEK_ODD_DATE(), /*isBaseEven=*/false) == 0;
+}
+
+// Start index and step of a rotating-pack handler from its two kinds: only S on -> 1 / 2, only L
+// on -> 0 / 2, otherwise 0 / 1.
+void RotationStart(bool luckyKind, bool samePriceKind, int32_t& startIndex, int32_t& step) {
+    if (samePriceKind && !luckyKind) {
+        startIndex = 1;
+        step = 2;
+    } else if (luckyKind && !samePriceKind) {
+        startIndex = 0;
+        step = 2;
+    } else {
+        startIndex = 0;
+        step = 1;
+    }
+}
+
+struct LeftoverRewards {
+    int64_t coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0;
+};
+
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+}
+
+// The rewards of the consecutive free stages of `stages` from `start` up to the next paid stage or
+// the end of the list, each taken from the configuration's stage at that index.
+LeftoverRewards SumLeftoverFreeRewards(const ChainOfferConfig& config, const std::vector<ChainOfferStage>& stages,
+                                       int32_t start, std::optional<UserSegmentTier> tier) {
+    LeftoverRewards sum;
+    for (int32_t index = std::max(start, 0); index < static_cast<int32_t>(stages.size()); ++index) {
+        if (stages[static_cast<size_t>(index)].ChainOfferType != ChainOfferType::Free) break;
+        const ChainOfferStage* stage = tier ? config.GetStage(index, *tier) : config.GetStage(index);
+        if (!stage) continue;
+        for (const RewardPreview& preview : stage->RewardInfo) {
+            if (!preview.rewards) continue;
+            for (const Reward& reward : *preview.rewards) {
+                const int64_t amount = std::max<int64_t>(reward.amount, 0);
+                switch (reward.type) {
+                    case Reward::Type::Coins: sum.coin += amount; break;
+                    case Reward::Type::HeartTime: sum.infiHeart += amount; break;
+                    case Reward::Type::AddSlot: sum.hole += amount; break;
+                    case Reward::Type::Clean: sum.clean += amount; break;
+                    case Reward::Type::MagicBox: sum.basket += amount; break;
+                    default: break;
+                }
+            }
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- joining
 
 void HomeFrame::EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel) {
-    const GameData* data = GameData::Instance();
-    if (!data || data->Level() < unlockLevel || EventService::HasJoined(eventId)) return;
-    EventService::EnsureJoined(eventId);
+    if (PlayerLevel() < unlockLevel) return;
+    HomeLiveOps& ops = Ops();
+    if (ops.HasJoined(eventId)) return;
+    ops.EnsureJoined(eventId);
 }
+
+void HomeFrame::EnsureJoinAllEvent() {
+    HomeLiveOps& ops = Ops();
+    // The switched-off events keep their places in this order; their switches skip them.
+    if (ops.IsTokenCollectionEnabled()) EnsureJoinEvent(EventIds::TokenCollection, 15);
+    if (ops.IsHalloWeenEnabled()) EnsureJoinEvent(EventIds::Halloween, 13);
+    if (ops.IsHalloweenIAPEnabled()) EnsureJoinEvent(EventIds::HalloweenIap, 13);
+    if (ops.IsMasterPassEnabled()) EnsureJoinEvent(EventIds::MasterPass, 10);
+    if (ops.IsChainOfferEnabled()) EnsureJoinEvent(EventIds::ChainOffer, 25);
+    if (ops.IsBlackFridayStreakDealEnabled() || ops.IsBlackFridayMassiveDealEnabled())
+        EnsureJoinEvent(EventIds::BlackFriday, 20);
+    if (ops.IsThanksGivingEnable()) EnsureJoinEvent(EventIds::ThanksGiving, 19);
+    if (ops.UmbrellaIsEnable()) EnsureJoinEvent(EventIds::Umbrella, 30);
+    if (ops.AnniversaryIsEnabled()) EnsureJoinEvent(EventIds::Anniversary, 20);
+    if (ops.IsDazzlingDropEnabled()) EnsureJoinEvent(EventIds::DazzlingDrop, 0);
+    EnsureJoinChristmasEvent();
+    if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
+    if (ops.IsSuperOutOfCoinsEnabled()) {
+        const int32_t unlock = ops.SOOCLevelStartEnable();
+        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode0, unlock);
+        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode1, unlock);
+        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode2, unlock);
+    }
+    if (ops.IsValentineIapEnabled()) EnsureJoinEvent(EventIds::ValentineIap, 20);
+    if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
+    if (ops.IsWomenDayIapEnabled()) EnsureJoinEvent(EventIds::WomenDayIap, 20);
+
+    // Five events join through their own services; the last four check their own switches.
+    if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
+    ops.WinStreakEnsureJoinEvent();
+    ops.PurchaseBonusEnsureJoinEvent();
+    ops.Anniversary1Plus2EnsureJoinEvent();
+    ops.BirthdayIap2EnsureJoinEvent(cardConfig.Get());
+
+    if (ops.IsSpringDayIapEnabled()) EnsureJoinEvent(EventIds::SpringDay, 20);
+    if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
+    if (ops.IsRecurringOneOrAllEnabled()) EnsureJoinEvent(EventIds::RecurringOneOrAll, 20);
+    if (ops.IsSummerOffer1()) EnsureJoinEvent(EventIds::SummerOffer1, 20);
+    if (ops.IsSummerOffer2()) EnsureJoinEvent(EventIds::SummerOffer2, 20);
+    if (ops.IsLaborDayIapEnabled()) EnsureJoinEvent(EventIds::LaborDayIap, 20);
+}
+
+void HomeFrame::EnsureJoinChristmasEvent() {
+    HomeLiveOps& ops = Ops();
+    if (ops.IsChristmasIapEndless()) EnsureJoinEvent(EventIds::ChristmasIapEndless, 20);
+    if (ops.IsChristmasIapBonus()) EnsureJoinEvent(EventIds::ChristmasIapBonus, 20);
+    if (ops.IsChristmasIapWishList()) EnsureJoinEvent(EventIds::ChristmasIapWishList, 20);
+    if (ops.IsChristmasMinigame()) EnsureJoinEvent(EventIds::ChristmasMinigame, 20);
+}
+
+// ---------------------------------------------------------------- processing on entry
 
 void HomeFrame::ProcessEventsOnHomeEnter() {
-    EventCycleManager* manager = EventCycleManager::Instance();
-    if (!manager) return;
-    // Every enabled event, on every home entry; an event the player has not joined is skipped by
-    // the manager. The features' payload initialisers come with each feature: until then a new
-    // cycle deletes the old payload and the feature makes its default one on first use.
-    for (const std::string& eventId : manager->ConfiguredEventIds())
-        if (EventService::IsEventEnabled(eventId)) manager->ProcessCycleOnHomeEnter(eventId);
-    // The Black Friday session start ("black_friday: call init_session" with
-    // BlackFridayService.InitPayload) comes with the Black Friday deals' payload.
+    HomeLiveOps& ops = Ops();
+    GameData* data = GameData::Instance();
+
+    // 1. Token collection, above level 14.
+    if (PlayerLevel() > 14 && ops.IsTokenCollectionEnabled())
+        Process(EventIds::TokenCollection, &HomeLiveOps::TokenCollectionInitPayload);
+
+    // 2. Chain offer (the running answer clears a stale popup date; it is not used here).
+    if (ops.IsChainOfferEnabled()) {
+        ops.ChainOfferCheckChainRunningNoRule();
+        Process(EventIds::ChainOffer, &HomeLiveOps::ChainOfferInitPayload);
+    }
+
+    // 3. Season pass: a new payload starts with an empty fill and the card-season mark.
+    std::vector<std::string> passKeys;
+    if (ops.IsMasterPassEnabled(passKeys) && !ops.MasterPassIsPendingEndSessionSettlement(ops.MasterPassFindPayload()) &&
+        ops.IsPayloadAbsentOrEnded(EventIds::MasterPass)) {
+        platform::Ref<HomeFrame> self(this);
+        ops.ProcessCycleOnHomeEnter(
+            EventIds::MasterPass,
+            [self, passKeys] {
+                HomeLiveOps& current = HomeLiveOps::Current();
+                current.MasterPassInitPayload(passKeys);
+                if (HomeFrame* frame = self.Get()) frame->ResetMasterPassButtonProgress();
+                MasterPassPayload* payload = current.MasterPassFindPayload();
+                const GameData* record = GameData::Instance();
+                if (payload && record) {
+                    payload->isChangeByCardSeason = record->IsClaimFreeStartSeason();
+                    current.MasterPassSavePayload(payload);
+                }
+            },
+            false);
+    }
+
+    // 4. Win streak.
+    if (ops.IsWinStreakEnabled()) {
+        ops.WinStreakStoreOldPayloadIfNotInCycleWindow();
+        Process(EventIds::WinStreak, &HomeLiveOps::WinStreakInitPayload);
+        ops.WinStreakTouchLastValidLoginTime();
+    }
+
+    // 5. Purchase bonus, then the one-plus-two deal.
+    if (ops.IsPurchaseBonusEnabled()) Process(EventIds::PurchaseBonus, &HomeLiveOps::PurchaseBonusInitPayload);
+    if (ops.IsAnniversary1Plus2Enabled())
+        Process(EventIds::Anniversary1Plus2, &HomeLiveOps::Anniversary1Plus2InitPayload);
+
+    // 6. Birthday card-treasure offer.
+    if (ops.IsBirthdayIap2Enabled()) {
+        Process(EventIds::BirthdayIap2, &HomeLiveOps::BirthdayIap2InitPayload);
+        ops.BirthdayIap2EnsureHomePayload(cardConfig.Get());
+    }
+
+    // 7. Thanksgiving runs its own cycle.
+    if (ops.IsThanksGivingEnable()) {
+        ops.ThanksGivingTrySyncEndWithRemote();
+        ops.ThanksGivingProcessCycleOnHomeEnter();
+        ops.ThanksGivingCheckAndLatchCardAlbumSeason();
+    }
+
+    // 8. Umbrella: opens only when no payload exists at all.
+    if (ops.UmbrellaIsEnable() && !ops.UmbrellaHasPayload()) {
+        UserEventCycleSnapshot snapshot;
+        if (ops.GetSnapshot(EventIds::Umbrella, snapshot) && IsInWindow(EventIds::Umbrella, snapshot)) {
+            platform::Debug::Log("party_duties: call init_session");
+            Process(EventIds::Umbrella, &HomeLiveOps::UmbrellaInitPayload);
+        }
+    }
+    if (ops.UmbrellaIsEnable() && ops.UmbrellaIsActive()) ops.UmbrellaEnsureMissionTracker();
+
+    // 9. Anniversary, initialised with its snapshot.
+    UserEventCycleSnapshot anniversary;
+    if (CanOpenSession(EventIds::Anniversary, ops.AnniversaryIsEnabled(), &anniversary)) {
+        platform::Debug::Log("birthday_box: call init_session");
+        ops.ProcessCycleOnHomeEnter(
+            EventIds::Anniversary,
+            [anniversary] { HomeLiveOps::Current().AnniversaryInitPayload(anniversary); }, false);
+    }
+
+    // 10. Halloween and its offer.
+    ops.HalloweenTryInitCycleOnHomeEnter();
+    ops.HalloweenIapTryInitCycleOnHomeEnter();
+
+    // 11. One-plus-one (or the labour-day variant, which shares its payload initialiser).
+    if (ops.IsRecurring1Plus1Enabled() && ops.Recurring1Plus1CanInitPayload() &&
+        ops.IsPayloadAbsentOrEnded(EventIds::Recurring1Plus1)) {
+        if (ops.LaborDayIsTrigger()) {
+            Process(EventIds::LaborDayIap, &HomeLiveOps::Recurring1Plus1InitPayload);
+        } else if (ops.Recurring1Plus1IsTrigger()) {
+            Process(EventIds::Recurring1Plus1, &HomeLiveOps::Recurring1Plus1InitPayload);
+        }
+    }
+
+    // 12. One-or-all.
+    if (ops.IsRecurringOneOrAllEnabled() && ops.RecurringOneOrAllCanInitPayload() &&
+        CanOpenSession(EventIds::RecurringOneOrAll, true))
+        Process(EventIds::RecurringOneOrAll, &HomeLiveOps::RecurringOneOrAllInitPayload);
+
+    // 13. Rotating boost packs (always on): the high-value handler, then the low-value one.
+    {
+        const bool lucky = ops.IsLuckyChanceRotationEnabled();
+        const bool samePrice = ops.IsSPBPRotationEnabled();
+        int32_t start = 0, step = 1;
+        RotationStart(lucky, samePrice, start, step);
+        platform::Debug::Log("[RotationBoostPack] high value: lucky_chance " + LogUtils::ToText(lucky) +
+                             ", same_price_bigger_prize " + LogUtils::ToText(samePrice) + ", start index " +
+                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
+                             LogUtils::ToText(ops.IsLuckyChanceRotationEnabledConfig()) + ", " +
+                             LogUtils::ToText(ops.IsSPBPRotationEnabledConfig()));
+        ops.RotationInitService(true, lucky || samePrice, start, step);
+    }
+    {
+        const bool surprise = ops.IsSurpriseBoostEnabled();
+        const bool happyHour = ops.IsHappyHourEnabled();
+        int32_t start = 0, step = 1;
+        RotationStart(surprise, happyHour, start, step);
+        platform::Debug::Log("[RotationBoostPack] low value: surprise_boost " + LogUtils::ToText(surprise) +
+                             ", happy_hour " + LogUtils::ToText(happyHour) + ", start index " +
+                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
+                             LogUtils::ToText(ops.IsSurpriseBoostEnabledConfig()) + ", " +
+                             LogUtils::ToText(ops.IsHappyHourEnabledConfig()));
+        ops.RotationInitService(false, surprise || happyHour, start, step);
+    }
+
+    // 14. Guaranteed card packs.
+    ops.CardGuaranteedPackProcessOnHomeEnter();
+
+    // 15. Summer offers.
+    if (CanOpenSession(EventIds::SummerOffer1, ops.IsSummerOffer1()))
+        Process(EventIds::SummerOffer1, &HomeLiveOps::SummerOffer1InitPayload);
+    if (CanOpenSession(EventIds::SummerOffer2, ops.IsSummerOffer2()))
+        Process(EventIds::SummerOffer2, &HomeLiveOps::SummerOffer2InitPayload);
+
+    // 16. Piggy bank: even UTC weeks only (sharing the weeks with no chain offer), a cycle that
+    // started in an even week, and under option 1 the player's tier must match their spend.
+    if (ops.IsPiggyBankEnabled() && IsEvenWeek(platform::DateTime::UtcNow()) &&
+        !ops.ChainOfferCheckChainRunningNoRule() && ops.IsPayloadAbsentOrEnded(EventIds::PiggyBank)) {
+        UserEventCycleSnapshot snapshot;
+        if (ops.GetSnapshot(EventIds::PiggyBank, snapshot)) {
+            bool eligible = true;
+            if (ops.PiggyBankGetOption() == 1) {
+                const float spend = data ? data->GetAverageCoinSpendInLastDays(14) : 0.f;
+                eligible = PiggyBankSpendMatchesTier(UserSegmentUtils::GetUserSegmentTier(), spend);
+            }
+            if (eligible && IsEvenWeek(snapshot.cycleStartLocal) && IsInWindow(EventIds::PiggyBank, snapshot)) {
+                platform::Debug::Log("piggy_bank: call init_session");
+                Process(EventIds::PiggyBank, &HomeLiveOps::PiggyBankInitPayload);
+            }
+        }
+    }
+
+    // 17. Super out-of-coin offers.
+    if (ops.IsSuperOutOfCoinsEnabled()) {
+        Process(EventIds::SuperOutOfCoinsMode0, &HomeLiveOps::OOCSOOCInitPayload);
+        Process(EventIds::SuperOutOfCoinsMode1, &HomeLiveOps::OOCSOOCInitPayload);
+        Process(EventIds::SuperOutOfCoinsMode2, &HomeLiveOps::OOCSOOCInitPayload);
+    }
 }
 
+void HomeFrame::ProcessEventChristmas() {
+    // The four Christmas events are switched off: no session to process.
+}
+
+void HomeFrame::ProcessEventChristmasMinigame() {
+    // The winter trinkets mini-game is switched off: no session to process.
+}
+
+// ---------------------------------------------------------------- end of sessions
+
 void HomeFrame::CheckEventEndSession() {
-    // No offer session can be open before the offer events exist.
+    HomeLiveOps& ops = Ops();
+    ops.ValentineCheckEndSession();
+    ops.WomenDayCheckEndSession();
+    ops.SpringDayCheckEndSession();
+    ops.RotationCheckEndCurrentEventByTime(true);
+    ops.RotationCheckEndCurrentEventByTime(false);
+    ops.CardGuaranteedPackCheckEventEndSession();
+    ops.StarterPackCheckEndSession(true);
+    ops.Recurring1Plus1CheckEndSession();
+    ops.RecurringOneOrAllCheckEndSession();
+    ops.SummerOffer1CheckEndSession();
+    ops.SummerOffer2CheckEndSession();
+    ops.UmbrellaCheckEndSession();
+    ops.AnniversaryCheckEndSession();
+    ops.HalloweenCheckEndSession();
+    ops.HalloweenIapCheckEndSession();
+    ops.SecretDealCheckEndSession();
 }
 
 void HomeFrame::CheckResetSpecialDeal() {
-    // The special deal can only be reset once the starter-pack service can show it (it comes with
-    // the offer events); until then there is nothing to reset.
+    HomeLiveOps& ops = Ops();
+    if (!ops.StarterPackCanShowSpecialDeal()) return;
+    const UserSegmentType segment = UserSegmentUtils::CurrentSegmentType();
+    platform::Debug::Log("CheckResetSpecialDeal - segment type " + std::string(ToString(segment)));
+    bool trigger = UserSegmentData::CanTriggerSuggestSpecialDeal();
+    if (trigger) {
+        trigger = ops.IsStarterPackIapEnabled()
+                      ? UserSegmentData::IsNotPurchaseIAP()
+                      : (segment == UserSegmentType::NonSpend || segment == UserSegmentType::AdAddict);
+    }
+    platform::Debug::Log("CheckResetSpecialDeal - isUserSegmentTriggerShowSpecialDeal " + LogUtils::ToText(trigger));
+    GameData* data = GameData::Instance();
+    if (!trigger || !data || !data->IsSpecialLastChance()) return;
+    platform::Debug::Log("Reset Special Deal");
+    data->SetSpecialLastChance(false);
+    data->SetSpecialDealStartTime(platform::DateTime::Now());
+    TempData::IsSpecialDealNewCycle = true;
+    const int32_t priceId = data->SpecialDealPriceId();
+    data->SetSpecialDealPriceId(priceId < 1 ? 3 : std::max(priceId - 1, 1));
 }
 
-void HomeFrame::CheckChristmasEndSession() {
-    CheckShowButtonChristmas();
-    // Payloads of earlier Christmas seasons come with the Christmas offers' storage.
+// ---------------------------------------------------------------- re-processing steps
+
+void HomeFrame::ProcessEventPiggyBank() {
+    EnsureJoinAllEvent();
+    ProcessEventsOnHomeEnter();
+    CheckShowButtonPiggyBank();
 }
 
-void HomeFrame::CheckChristmasIapBonusEndSession() {
-    // As above: no stored Christmas payload exists yet.
+void HomeFrame::CheckRecurring1Plus1ExpiredOffer() {
+    Ops().Recurring1Plus1CheckEndSession();
+    EnsureJoinAllEvent();
+    ProcessEventsOnHomeEnter();
 }
 
-void HomeFrame::CheckChristmasMinigameEndSession() {
-    // The winter trinkets payload comes with the mini-game.
-}
-
-void HomeFrame::CheckDegradeValentinePack() {
-    // Valentine is switched off.
-}
-
-void HomeFrame::DegradeValentinePack() {
-    // Valentine is switched off.
-}
-
-void HomeFrame::HandleTokenCollectionExpired() {
-    // The end popup needs a joined token-collection cycle; they come with the token collection.
-}
-
-void HomeFrame::ProcessTokenCollectionBoundaryOnHome() {
-    // The boundary popup needs a joined token-collection cycle; they come with the token collection.
-}
+// ---------------------------------------------------------------- chain offer
 
 void HomeFrame::HandleChainOfferExpired() {
-    // The leftover free stages need a chain-offer configuration (it comes with the chain offer);
-    // the button is re-decided in every case.
+    HomeLiveOps& ops = Ops();
+    const GameData* data = GameData::Instance();
+    if (data && data->ClaimedChainOfferCount() >= 1 && data->BuyIAPChainOfferCount() >= 1) {
+        const UserSegmentTier tier = ops.ChainOfferGetPendingRewardTier();
+        const ChainOfferConfig* config = ops.ChainOfferGetConfig(data->ChainOfferOption());
+        if (config) {
+            const std::vector<ChainOfferStage> stages = config->GetStages(tier);
+            const int32_t next = config->GetTrueStageIndex(data->ClaimedChainOfferCount(), tier);
+            // A free next stage is paid later, with the other leftovers, on a home entry.
+            if (next >= 0 && next < static_cast<int32_t>(stages.size()) &&
+                stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free)
+                return;
+        }
+    }
     RefreshChainOfferButton();
 }
 
+bool HomeFrame::CheckOpenChainOfferPopup() {
+    HomeLiveOps& ops = Ops();
+    GameData* data = GameData::Instance();
+    if (!data) return false;
+
+    // 1. A new cycle before the tutorial was ever shown opens the offer by itself.
+    if (ops.IsChainOfferEnabled() && ops.ConsumeJustStartedFlag(EventIds::ChainOffer) &&
+        !data->IsShowedChainOfferTutorial()) {
+        if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::chain_offer))
+            feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
+        if (ops.ChainOfferShowChainOffer()) return true;
+    }
+
+    // 2. Nothing to decide without a joined cycle.
+    UserEventCycleSnapshot snapshot;
+    if (!ops.TryGetJoinedSnapshot(EventIds::ChainOffer, snapshot)) return false;
+    platform::Debug::Log("Check Chain Offer end at home");
+
+    // 3. An ended chain with a purchase pays its leftover free stages.
+    const int32_t claimed = data->ClaimedChainOfferCount();
+    if ((snapshot.isFinishedByTime || ops.ChainOfferCurrentStage() == 0) && data->BuyIAPChainOfferCount() >= 1) {
+        platform::Debug::Log("Chain Offer đã hết, đã nhận " + std::to_string(claimed) + " stages");
+        const ChainOfferConfig* config = ops.ChainOfferGetConfig(data->ChainOfferOption());
+        if (config) {
+            const std::vector<ChainOfferStage>& stages = config->Stages;
+            const int32_t next = config->GetTrueStageIndex(claimed);
+            if (next >= 0 && next < static_cast<int32_t>(stages.size()) &&
+                stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free) {
+                GrantChainOfferLeftoverFreeRewards(*config, stages, next, std::nullopt, [] {
+                    HomeLiveOps& current = HomeLiveOps::Current();
+                    if (current.ChainOfferCurrentStage() == 0) current.ChainOfferShowChainOffer();
+                });
+                return true;
+            }
+        }
+    }
+
+    // 4. A chain over by time shows nothing more.
+    if (snapshot.isFinishedByTime) return false;
+
+    // 5. At most once a day.
+    const platform::DateTime today = platform::DateTime::Now().Date();
+    if (today <= data->LastShowChainOfferPopupDate().Date()) return false;
+    if (!ops.ChainOfferShowChainOffer()) return false;
+    data->SetLastShowChainOfferPopupDate(platform::DateTime::Now());
+    return true;
+}
+
+void HomeFrame::GrantChainOfferLeftoverFreeRewards(const ChainOfferConfig& config,
+                                                   const std::vector<ChainOfferStage>& stages, int32_t start,
+                                                   std::optional<UserSegmentTier> tier,
+                                                   std::function<void()> onPresented) {
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    const LeftoverRewards sum = SumLeftoverFreeRewards(config, stages, start, tier);
+    const int32_t coin = Clamp32(sum.coin), infiHeart = Clamp32(sum.infiHeart), hole = Clamp32(sum.hole),
+                  clean = Clamp32(sum.clean), basket = Clamp32(sum.basket);
+    platform::Debug::Log(platform::Format(
+        "Chain Offer nhận thưởng free khi hết event: coin {0}, infiHeart {1}, hole {2}, clean {3}, basket {4}", coin,
+        infiHeart, hole, clean, basket));
+    static const std::string reason = "reward";
+    static const std::string placement = "chain_offer";
+    if (coin > 0) {
+        data->AddCoin(coin, reason, placement);
+        TempData::IsPauseUpdateCoinBar = true;
+    }
+    if (infiHeart > 0) data->AddInfiHeart(infiHeart, reason, placement);
+    if (hole > 0) data->AddCount(BoosterType::AddSlot, hole, reason, placement);
+    if (clean > 0) data->AddCount(BoosterType::Clean, clean, reason, placement);
+    if (basket > 0) data->AddCount(BoosterType::MagicBox, basket, reason, placement);
+    // The chain is settled (and saved) before anything is shown, so a second tap, a crash or a
+    // quit during the presentation cannot pay the same stages again.
+    data->SetClaimedChainOfferCount(0);
+    data->SetBuyIAPChainOfferCount(0);
+    Ops().ChainOfferClearPendingRewardTier();
+    ShowPurchaseSuccessPopup(coin, infiHeart, hole, clean, basket, std::move(onPresented));
+}
+
+void HomeFrame::ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean,
+                                         int32_t basket, std::function<void()> callback) {
+    const GameData* data = GameData::Instance();
+    const BigRewardType art = Ops().ChainOfferGetChainOfferTypeReward(data ? data->ChainOfferOption() : 0);
+    // The coin bar waits for the fly animation; whatever ends the presentation first (its finish or
+    // its hide) lets the bar count again and runs the callback, once.
+    auto done = std::make_shared<bool>(false);
+    auto finish = [done, callback] {
+        if (*done) return;
+        *done = true;
+        TempData::IsPauseUpdateCoinBar = false;
+        if (callback) callback();
+    };
+    FrameManager* manager = FrameManager::Instance();
+    PurchaseSuccessPopup* popup = manager ? manager->Push<PurchaseSuccessPopup>([&](PurchaseSuccessPopup* p) {
+        p->Init(0, coin, infiHeart, hole, clean, basket, 0, art, finish, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    })
+                                          : nullptr;
+    if (!popup) {
+        platform::Debug::LogError("chain_offer: no reward presentation to show the leftover rewards");
+        finish();
+        return;
+    }
+    popup->SetActionHide([finish](FrameBase*) { finish(); });
+}
+
+void HomeFrame::CheckShowPopupFromGameToHome() {
+    if (!TempData::IsStartGame) return;
+    HomeLiveOps& ops = Ops();
+    if (CheckOpenChainOfferPopup()) return;
+    if (!ops.IsTokenCollectionEnabled() || !ops.ConsumeJustStartedFlag(EventIds::TokenCollection)) return;
+    if (FrameManager* manager = FrameManager::Instance())
+        manager->Push<TokenCollectionUnlockPopup>([](TokenCollectionUnlockPopup* popup) { popup->Init(true); });
+}
+
+void HomeFrame::CheckShowPopupFromEntryToHome() {
+    if (TempData::IsStartGame) return;
+    if (Ops().IsHalloweenBreakRewardPopupActive()) return;
+    CheckOpenChainOfferPopup();
+}
+
+// ---------------------------------------------------------------- token collection end
+
+namespace {
+
+// An open start/end popup, or one the frame manager can make: the marks saved before showing are
+// only set when something will show.
+bool CanPresentTokenCollectionUnlockPopup() {
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) return false;
+    TokenCollectionUnlockPopup* popup = nullptr;
+    if (manager->FindActiveFrame(popup)) return true;
+    if (manager->GetFrame<TokenCollectionUnlockPopup>()) return true;
+    platform::Debug::LogWarning("token_collection: no start or end popup to show; its mark is left unset");
+    return false;
+}
+
+}  // namespace
+
+bool HomeFrame::TryGetTokenCollectionEndPopupState(platform::DateTime& cycleEndLocal, bool& alreadyExpired) {
+    cycleEndLocal = platform::DateTime::MinValue();
+    alreadyExpired = false;
+    HomeLiveOps& ops = Ops();
+    UserEventCycleSnapshot snapshot;
+    bool found = false;
+    if (ops.IsEventFrameworkPresent()) {
+        found = ops.TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot);
+        if (found) cycleEndLocal = snapshot.cycleEndLocal;
+    }
+    // Without a payload the popup counts as shown: there is nothing to end.
+    const std::shared_ptr<TokenPayload> payload = ops.TokenCollectionFindPayload();
+    const bool endPopupShown = !payload || payload->endPopupShown;
+    return TokenCollectionHomeEndPopupBranch::CanWatchEndPopup(
+        ops.IsTokenCollectionEnabled(), PlayerLevel(), kTokenCollectionUnlockLevel, found, found && snapshot.joined,
+        endPopupShown, snapshot.isActiveNow, snapshot.isFinishedByTime, cycleEndLocal,
+        ops.NowForEvent(EventIds::TokenCollection), alreadyExpired);
+}
+
+void HomeFrame::HandleTokenCollectionExpired() {
+    platform::DateTime cycleEndLocal;
+    bool alreadyExpired = false;
+    if (TryGetTokenCollectionEndPopupState(cycleEndLocal, alreadyExpired) && alreadyExpired)
+        NotifyTokenCollectionEndTimeReached(cycleEndLocal);
+}
+
+void HomeFrame::NotifyTokenCollectionEndTimeReached(platform::DateTime cycleEndLocal) {
+    // One announcement per cycle end: the bar and the popup are handled once.
+    if (cycleEndLocal == _tokenCollectionEndTimeNotifiedEndLocal) return;
+    _tokenCollectionEndTimeNotifiedEndLocal = cycleEndLocal;
+    HandleShowTokenBar();
+    RedrawTokenBar();
+    QueueTokenCollectionEndPopup();
+}
+
+void HomeFrame::RedrawTokenBar() {
+    if (TokenStageProgressBar* bar = tokenStageProgressBar.Get()) bar->Refresh();
+}
+
+void HomeFrame::QueueTokenCollectionEndPopup() {
+    if (_tokenCollectionEndPopupFlowRunning) return;
+    // Routines run only on an active screen; a hidden one shows the popup on a later entry.
+    if (!isActiveAndEnabled()) return;
+    StartCoroutine(CoShowTokenCollectionEndPopupWhenHomeReady());
+}
+
+bool HomeFrame::IsTokenCollectionEndPopupHomeReady() {
+    const ::MenuBarManager* bar = menuBarManager.Get();
+    const bool onHomePage = !bar || bar->OptionMenu() == MenuBarOption::Home;
+    TokenCollectionPopup* popup = nullptr;
+    FrameManager* manager = FrameManager::Instance();
+    const bool popupActive = manager && manager->FindActiveFrame(popup);
+    const HomeFlowManager* flow = HomeFlowManager::Instance();
+    const bool flowRunning = flow && flow->IsRunningFlow();
+    return TokenCollectionHomeEndPopupBranch::IsMainHomeReady(gameObject().activeInHierarchy() && enabled(),
+                                                              onHomePage, ::MenuBarManager::IsContentMoving(),
+                                                              popupActive, flowRunning);
+}
+
+bool HomeFrame::CanStillShowTokenCollectionEndPopup() {
+    HomeLiveOps& ops = Ops();
+    if (!ops.IsTokenCollectionEnabled()) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!ops.TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot) || !snapshot.isFinishedByTime) return false;
+    const std::shared_ptr<TokenPayload> payload = ops.TokenCollectionFindPayload();
+    return payload && !payload->endPopupShown;
+}
+
+bool HomeFrame::TryCloseActiveTokenCollectionPopupForEndFlow() {
+    TokenCollectionPopup* popup = nullptr;
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager || !manager->FindActiveFrame(popup)) return false;
+    popup->Hide(nullptr, /*instant=*/false);
+    return true;
+}
+
+bool HomeFrame::TryPrepareTokenCollectionEndPopup(bool& completed) {
+    completed = false;
+    if (!CanStillShowTokenCollectionEndPopup()) return false;
+    HomeLiveOps& ops = Ops();
+    TokenCollectionCycleState state = TokenCollectionCycleState::Unavailable;
+    if (!ops.TokenCollectionTryGetCyclePresentationState(state)) return false;
+    if (state != TokenCollectionCycleState::EndedIncomplete && state != TokenCollectionCycleState::EndedComplete)
+        return false;
+    const std::shared_ptr<TokenPayload> payload = ops.TokenCollectionFindPayload();
+    if (!payload) return false;
+    completed = state == TokenCollectionCycleState::EndedComplete;
+    // Saved before the popup shows: an interrupted showing never repeats.
+    payload->endPopupShown = true;
+    ops.TokenCollectionSavePayload(payload);
+    return true;
+}
+
+platform::Routine HomeFrame::CoShowTokenCollectionEndPopupWhenHomeReady() {
+    _tokenCollectionEndPopupFlowRunning = true;
+    bool triedClose = false;
+    for (;;) {
+        if (!IsTokenCollectionEndPopupHomeReady()) {
+            if (!triedClose) {
+                // An open token-collection popup is closed once to make room.
+                triedClose = true;
+                TryCloseActiveTokenCollectionPopupForEndFlow();
+                co_await platform::WaitForNextFrame{};
+                continue;
+            }
+            if (!CanStillShowTokenCollectionEndPopup()) break;
+            co_await platform::WaitForNextFrame{};
+            continue;
+        }
+        // The popup is marked shown only when there is one to show.
+        if (!CanPresentTokenCollectionUnlockPopup()) break;
+        bool completed = false;
+        if (TryPrepareTokenCollectionEndPopup(completed)) co_await ShowTokenCollectionEndPopup(completed);
+        break;
+    }
+    _tokenCollectionEndPopupFlowRunning = false;
+}
+
+platform::Routine HomeFrame::ShowTokenCollectionEndPopup(bool completed) {
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) co_return;
+    TokenCollectionUnlockPopup* active = nullptr;
+    if (manager->FindActiveFrame(active)) {
+        active->InitEnd(completed);
+        co_return;
+    }
+    co_await manager->PushAndWait<TokenCollectionUnlockPopup>(
+        [completed](TokenCollectionUnlockPopup* popup) { popup->InitEnd(completed); });
+}
+
+// ---------------------------------------------------------------- token collection boundary
+
+void HomeFrame::ProcessTokenCollectionBoundaryOnHome() {
+    HomeLiveOps& ops = Ops();
+    if (_tokenCollectionBoundaryFlowRunning || !gameObject().activeInHierarchy() || !enabled() ||
+        !ops.IsTokenCollectionEnabled() || PlayerLevel() <= 14 || !ops.IsEventFrameworkPresent())
+        return;
+    platform::DateTime start = platform::DateTime::MinValue();
+    UserEventCycleSnapshot snapshot;
+    if (ops.TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot)) start = snapshot.cycleStartLocal;
+    if (start != platform::DateTime::MinValue() && start == _tokenCollectionLastBoundaryStartLocal) {
+        RedrawTokenBar();
+        return;
+    }
+    _tokenCollectionLastBoundaryStartLocal = start;
+    Process(EventIds::TokenCollection, &HomeLiveOps::TokenCollectionInitPayload);
+    HandleShowTokenBar();
+    RedrawTokenBar();
+    StartCoroutine(CoStartTokenCollectionBoundaryFlow());
+}
+
+bool HomeFrame::CanShowTokenCollectionBoundaryPopup() {
+    HomeLiveOps& ops = Ops();
+    if (!ops.IsTokenCollectionEnabled()) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!ops.TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot) || !snapshot.isActiveNow) return false;
+    const std::shared_ptr<TokenPayload> payload = ops.TokenCollectionFindPayload();
+    return payload && !payload->firstOpenPopup;
+}
+
+platform::Routine HomeFrame::CoStartTokenCollectionBoundaryFlow() {
+    _tokenCollectionBoundaryFlowRunning = true;
+    co_await platform::WaitForNextFrame{};
+    if (CanShowTokenCollectionBoundaryPopup() && CanPresentTokenCollectionUnlockPopup()) {
+        HomeLiveOps& ops = Ops();
+        ops.ConsumeJustStartedFlag(EventIds::TokenCollection);
+        if (GameData* data = GameData::Instance(); data && data->HasForced(Feature::KeyCollection))
+            data->ClearForced(Feature::KeyCollection);
+        // The first-open mark is saved before the popup shows, so the start popup shows once.
+        if (const std::shared_ptr<TokenPayload> payload = ops.TokenCollectionFindPayload()) {
+            payload->firstOpenPopup = true;
+            ops.TokenCollectionSavePayload(payload);
+        }
+        FrameManager* manager = FrameManager::Instance();
+        TokenCollectionUnlockPopup* active = nullptr;
+        if (manager && manager->FindActiveFrame(active)) {
+            ConfigureTokenCollectionBoundaryPopup(*active);
+        } else if (manager) {
+            platform::Ref<HomeFrame> self(this);
+            co_await manager->PushAndWait<TokenCollectionUnlockPopup>([self](TokenCollectionUnlockPopup* popup) {
+                if (HomeFrame* frame = self.Get()) frame->ConfigureTokenCollectionBoundaryPopup(*popup);
+            });
+        }
+    }
+    _tokenCollectionBoundaryFlowRunning = false;
+}
+
+void HomeFrame::ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup) {
+    std::function<void(FrameBase*)> previous = popup.GetActionHide();
+    popup.Init(true);
+    popup.SetActionHide([previous](FrameBase* frame) {
+        if (previous) previous(frame);
+    });
+}
+
+// ---------------------------------------------------------------- switched-off events
+
+void HomeFrame::CheckChristmasEndSession() {
+    CheckShowButtonChristmas();
+    // Offers left in storage from an earlier season keep their last-login time current, so a
+    // later season's clock check does not take the gap for a clock set back.
+    const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
+    if (auto endless = ChristmasIapService::FindIapEndlessPayload();
+        endless && endless->startedSession && endless->lastLoginUnixTime < now) {
+        endless->lastLoginUnixTime = now;
+        EventService::SavePayload(EventIds::ChristmasIapEndless, endless);
+    }
+    if (auto wishlist = ChristmasIapService::FindIapWishListPayload();
+        wishlist && wishlist->isInitialized && wishlist->lastLoginUnixTime < now) {
+        wishlist->lastLoginUnixTime = now;
+        EventService::SavePayload(EventIds::ChristmasIapWishList, wishlist);
+    }
+    CheckChristmasIapBonusEndSession();
+}
+
+void HomeFrame::CheckChristmasIapBonusEndSession() {
+    const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
+    if (auto bonus = ChristmasIapService::FindIapBonusPayload();
+        bonus && bonus->startedSession && bonus->lastLoginUnixTime < now) {
+        bonus->lastLoginUnixTime = now;
+        EventService::SavePayload(EventIds::ChristmasIapBonus, bonus);
+    }
+}
+
+void HomeFrame::CheckChristmasMinigameEndSession() {
+    // The mini-game's payload is not kept by the event storage in this version: nothing stored
+    // from an earlier season can need its last login moved.
+}
+
+void HomeFrame::CheckDegradeValentinePack() {
+    // Valentine is switched off: no pack to downgrade.
+}
+
+void HomeFrame::DegradeValentinePack() {
+    // Valentine is switched off: no pack to downgrade.
+}
+
+// ---------------------------------------------------------------- card-album claims
+
 void HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow() {
     CardConfigSO* config = cardConfig.Get();
-    if (!config || !config->IsInEvent()) return;
+    HomeLiveOps& ops = Ops();
+    if (!config || !ops.CardIsInEvent(config)) return;
     MoreHeartPopup* moreHeart = nullptr;
     if (FrameManager* manager = FrameManager::Instance(); manager && manager->FindActiveFrame(moreHeart)) {
         _isCheckOpenCardRewardWhenMoreLifePopup = true;
         moreHeart->CallClose();
     }
-    config->ActionCompleteClaim.Add(this,
-                                    &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
-    config->CheckClaimReward();
+    // The chain calls back here after each presented claim: one completion handler per chain, so
+    // the chain's end runs it once.
+    const platform::Delegate<> handler(this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
+    if (!config->ActionCompleteClaim.Contains(handler)) config->ActionCompleteClaim.Add(handler);
+    ops.CardCheckClaimReward(config);
 }
 
 void HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow() {

@@ -1,8 +1,16 @@
 // The home screen template: the screen and its widgets, built as the scene layout needs them.
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "events/TimerCustom.h"
 #include "events/cards/CardConfig.h"
+#include "events/seasonal/AnniversaryButton.h"
+#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/streaks/season_pass/HalloweenNotify.h"
+#include "events/streaks/season_pass/MasterPassNotify.h"
+#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
+#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
@@ -13,12 +21,18 @@
 #include "home/widgets/MenuBarManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/out_of_coin/SOOCBtnHome.h"
+#include "shop/offers/recurring/ButtonOneOrAll.h"
+#include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -59,6 +73,264 @@ void LayOutHomeFrame(GameObject& root) {
         L::At("MenuBar", L::Bottom, {0, 0}, {1080, 180}),
         L::Fill("BlockInputPanel", {0, 0}, L::Colored(platform::Color::clear())),
     });
+}
+
+// The collection progress widgets: the three token bars across the top (under the player's bar),
+// where flying keys start, and the fills, texts and animators that ride on the feature buttons
+// (the pass and Halloween buttons, the daily and coin-offers buttons). A button not on the
+// template yet gets its widgets on the screen itself, so the logic always has them.
+void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
+    auto hostOf = [&root](platform::Component* button) -> GameObject& {
+        return button ? button->gameObject() : root;
+    };
+    auto label = [](GameObject& parent, const char* name, const std::string& text) {
+        platform::Text* shown = UiTemplate::TextChild(parent, name, {0, 0}, {0, 0}, text);
+        shown->SetRaycastTarget(false);
+        return shown;
+    };
+    auto noticeDot = [](GameObject& parent, const char* name) {
+        GameObject* dot = UiTemplate::Child(parent, name);
+        dot->AddComponent<platform::Image>()->SetRaycastTarget(false);
+        L::Apply(parent, L::At(name, L::TopLeft, {-10, 10}, {40, 40}, L::Colored(P::Badge)));
+        dot->SetActive(false);
+        return dot;
+    };
+    auto filled = [](GameObject& parent, std::string name) {
+        auto* image = UiTemplate::Child(parent, std::move(name))->AddComponent<platform::Image>();
+        image->SetType(platform::Image::Type::Filled);
+        image->SetFillMethod(platform::Image::FillMethod::Horizontal);
+        image->SetRaycastTarget(false);
+        image->SetFillAmount(0.f);
+        return image;
+    };
+
+    // Token bars: hidden until the first show decides which one the player sees.
+    GameObject* lock = UiTemplate::Child(root, "TokenBarLock");
+    lock->AddComponent<platform::Image>();
+    frame.txtUnlockTokenCollection = label(*lock, "TxtUnlock", "");
+    lock->SetActive(false);
+    frame.tokenBarLock = lock;
+
+    platform::Button* active = UiTemplate::ButtonChild(root, "TokenBarActive");
+    GameObject* keyIcon = UiTemplate::Child(active->gameObject(), "KeyIcon");
+    keyIcon->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    active->gameObject().AddComponent<TokenStageProgressBar>()->keyIcon = UiTemplate::RectOf(*keyIcon);
+    active->gameObject().SetActive(false);
+    frame.tokenBarActive = active;
+
+    platform::Button* ended = UiTemplate::ButtonChild(root, "TokenBarEnd");
+    frame.txtEndTokenCollection = label(ended->gameObject(), "TxtEnd", "");
+    ended->gameObject().SetActive(false);
+    frame.tokenBarEnd = ended;
+
+    GameObject* keyAnchor = UiTemplate::Child(root, "KeyAnchor");
+    frame.keyAnchor = UiTemplate::RectOf(*keyAnchor);
+    // The button columns make room for a token bar.
+    for (const char* column : {"LeftButtons", "RightButtons"}) {
+        if (auto* rect = dynamic_cast<RectTransform*>(root.transform().Find(column))) frame.targetMoves.push_back(rect);
+    }
+
+    // Season pass: one fill per pass skin, the claimable-stage marker, the collected-token text.
+    GameObject& pass = hostOf(frame.btnMasterPassActive.Get());
+    GameObject* passBar = UiTemplate::Child(pass, "PassProgress");
+    passBar->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    for (int skin = 0; skin < 4; ++skin)
+        frame.masterPassProgressFills.push_back(filled(*passBar, "Fill" + std::to_string(skin)));
+    GameObject* claim = UiTemplate::Child(pass, "PassStageClaim");
+    claim->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    frame.txtMasterPassStageCanClaim = label(*claim, "Txt", "0");
+    claim->SetActive(false);
+    frame.masterPassStageClaimObject = claim;
+    frame.txtMasterPassToken = label(pass, "PassToken", "");
+    if (!frame.masterPassNotify) {
+        auto* notify = pass.AddComponent<MasterPassNotify>();
+        notify->dot = noticeDot(pass, "PassNotice");
+        frame.masterPassNotify = notify;
+    }
+    frame.btnMasterPassAnimator = pass.GetComponent<platform::Animator>() ? pass.GetComponent<platform::Animator>()
+                                                                          : pass.AddComponent<platform::Animator>();
+
+    // Halloween: the candy fill, the "+N" text and the button's animator.
+    GameObject& halloween = hostOf(frame.btnHalloween.Get());
+    GameObject* halloweenBar = UiTemplate::Child(halloween, "HalloweenProgress");
+    halloweenBar->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    frame.halloweenProgressFill = filled(*halloweenBar, "Fill");
+    frame.txtHalloweenCandy = label(halloween, "HalloweenCandy", "");
+    if (!frame.halloweenNotify) {
+        auto* notify = halloween.AddComponent<HalloweenNotify>();
+        notify->dot = noticeDot(halloween, "HalloweenNotice");
+        frame.halloweenNotify = notify;
+    }
+    frame.halloweenAnimator = halloween.GetComponent<platform::Animator>()
+                                  ? halloween.GetComponent<platform::Animator>()
+                                  : halloween.AddComponent<platform::Animator>();
+
+    // The anniversary button: a plain object in the events' column whose component plays its taps
+    // and its pickaxe collection; hidden until its event shows it.
+    platform::Button* passButton = frame.btnMasterPassActive.Get();
+    GameObject& events = passButton && passButton->transform().parent()
+                             ? passButton->transform().parent()->gameObject()
+                             : root;
+    GameObject* anniversary = UiTemplate::Child(events, "BtnAnniversary");
+    anniversary->AddComponent<platform::Image>();
+    anniversary->AddComponent<AnniversaryButton>();
+    L::Apply(*anniversary, L::At("", L::Center, {0, 0}, {130, 130}, L::Colored(P::Primary)));
+    anniversary->SetActive(false);
+    frame.btnAnniversary = anniversary;
+
+    // The countdown texts on their buttons (their buttons may already carry them).
+    if (!frame.textDaily) frame.textDaily = label(hostOf(frame.btnDaily.Get()), "TextDaily", "");
+    if (!frame.textCoinOffers) frame.textCoinOffers = label(hostOf(frame.btnCoinOffers.Get()), "TextCoinOffers", "");
+
+    L::Apply(root, {
+        L::At("TokenBarLock", L::Top, {0, -200}, {640, 110}, L::Colored(P::Lock)),
+        L::Fill("TokenBarLock/TxtUnlock", {20, 0}, L::Label(40)),
+        L::At("TokenBarActive", L::Top, {0, -200}, {640, 110}, L::Colored(P::Bar)),
+        L::At("TokenBarActive/KeyIcon", {1, 0.5f}, {-20, 0}, {90, 90}, L::Colored(P::Coin)),
+        L::At("TokenBarEnd", L::Top, {0, -200}, {640, 110}, L::Colored(P::Secondary)),
+        L::Fill("TokenBarEnd/TxtEnd", {20, 0}, L::Label(40)),
+        L::At("KeyAnchor", L::Bottom, {0, 475}, {10, 10}),
+    });
+    L::Apply(pass, {
+        L::At("PassProgress", L::Bottom, {0, -10}, {110, 24}, L::Colored(P::Dark)),
+        L::Fill("PassProgress/Fill0", {0, 0}, L::Colored(P::Play)),
+        L::Fill("PassProgress/Fill1", {0, 0}, L::Colored(P::Play)),
+        L::Fill("PassProgress/Fill2", {0, 0}, L::Colored(P::Play)),
+        L::Fill("PassProgress/Fill3", {0, 0}, L::Colored(P::Play)),
+        L::At("PassStageClaim", L::TopRight, {10, 10}, {50, 50}, L::Colored(P::Badge)),
+        L::Fill("PassStageClaim/Txt", {0, 0}, L::Label(32)),
+        L::At("PassToken", L::Center, {0, 0}, {110, 60}, L::Label(40)),
+    });
+    L::Apply(halloween, {
+        L::At("HalloweenProgress", L::Bottom, {0, -10}, {110, 24}, L::Colored(P::Dark)),
+        L::Fill("HalloweenProgress/Fill", {0, 0}, L::Colored(P::PlayHard)),
+        L::At("HalloweenCandy", L::Center, {0, 0}, {110, 60}, L::Label(40)),
+    });
+}
+
+// The feature buttons in two columns under the player's bar: offers and the daily reward on the
+// left, the events and passes on the right. Each column packs its shown buttons from the top, so a
+// hidden button leaves no gap. Every button starts hidden; the first show decides them. The
+// progress widgets of the pass and Halloween buttons are added under these buttons afterwards
+// ("RightButtons/BtnMasterPassActive", "RightButtons/BtnHalloween").
+void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
+    constexpr platform::Vector2 ButtonSize{130, 130};
+    constexpr float Spacing = 14;
+    std::vector<std::string> buttonPaths;
+    std::vector<std::string> dotPaths;
+    std::vector<std::string> labelPaths;
+
+    auto column = [&](const char* name) {
+        GameObject* holder = UiTemplate::Child(root, name);
+        auto* layout = holder->AddComponent<platform::VerticalLayoutGroup>();
+        layout->SetSpacing(Spacing);
+        layout->SetChildAlignment(platform::TextAnchor::UpperCenter);
+        layout->SetChildControlWidth(false);
+        layout->SetChildControlHeight(false);
+        layout->SetChildForceExpandWidth(false);
+        layout->SetChildForceExpandHeight(false);
+        return holder;
+    };
+    // A button with its short label (the label takes no touches, so a tap on it is the button's).
+    auto button = [&](GameObject& parent, const std::string& path, const char* name, const char* label) {
+        platform::Button* made = UiTemplate::ButtonChild(parent, name);
+        UiTemplate::TextChild(made->gameObject(), "Txt", {0, 0}, {0, 0}, label)->SetRaycastTarget(false);
+        made->gameObject().SetActive(false);
+        buttonPaths.push_back(path + "/" + name);
+        labelPaths.push_back(path + "/" + name + "/Txt");
+        return made;
+    };
+    // The notice dot in the button's corner: an image that takes no touches, hidden until decided.
+    auto dot = [&](platform::Button& owner, const std::string& ownerPath, const char* name) {
+        GameObject* made = UiTemplate::Child(owner.gameObject(), name);
+        made->AddComponent<platform::Image>()->SetRaycastTarget(false);
+        made->SetActive(false);
+        dotPaths.push_back(ownerPath + "/" + name);
+        return made;
+    };
+
+    GameObject* left = column("LeftButtons");
+    GameObject* right = column("RightButtons");
+
+    // The daily reward: the grey (locked) face under level 10, the real one from 10, in one slot.
+    GameObject* daily = UiTemplate::Child(*left, "DailyBtnContainer");
+    daily->SetActive(false);
+    frame.dailyBtnContainer = daily;
+    frame.btnDailyGray = button(*daily, "LeftButtons/DailyBtnContainer", "BtnDailyGray", "");
+    frame.textDailyLock = frame.btnDailyGray->gameObject().GetComponentInChildren<platform::Text>(true);
+    frame.btnDaily = button(*daily, "LeftButtons/DailyBtnContainer", "BtnDaily", "");
+    frame.textDaily = frame.btnDaily->gameObject().GetComponentInChildren<platform::Text>(true);
+    frame.dailyNotiIcon = dot(*frame.btnDaily, "LeftButtons/DailyBtnContainer/BtnDaily", "DailyNotiIcon");
+
+    frame.btnFacebookJoin = button(*left, "LeftButtons", "BtnFacebookJoin", "Join");
+    frame.btnSpecialDeal = button(*left, "LeftButtons", "BtnSpecialDeal", "Deal");
+    frame.btnCoinOffers = button(*left, "LeftButtons", "BtnCoinOffers", "");
+    frame.textCoinOffers = frame.btnCoinOffers->gameObject().GetComponentInChildren<platform::Text>(true);
+    frame.btnChainOffer = button(*left, "LeftButtons", "BtnChainOffer", "Chain");
+    frame.percentIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "PercentIcon");
+    frame.chainOfferNotiIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "ChainOfferNotiIcon");
+    frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
+    frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
+    frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
+    frame.btnSecretDeal = button(*left, "LeftButtons", "BtnSecretDeal", "Secret");
+    frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
+    frame.recurring1Plus1Visual = frame.btnRecurring1Plus1->gameObject().AddComponent<Recurring1Plus1Visual>();
+    platform::Button* oneOrAll = button(*left, "LeftButtons", "BtnRecurringOneOrAll", "1 or all");
+    frame.btnRecurringOneOrAll = oneOrAll->gameObject().AddComponent<ButtonOneOrAll>();
+    frame.btnRecurringOneOrAll->button = oneOrAll;
+    frame.btnSummerOffer1 = button(*left, "LeftButtons", "BtnSummerOffer1", "Summer");
+    frame.btnSummerOffer2 = button(*left, "LeftButtons", "BtnSummerOffer2", "Summer");
+    const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
+        {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
+        {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},
+        {&HomeFrame::btnSPBPCC1, "BtnSPBPCC1", "Bigger"},
+        {&HomeFrame::btnSPBPCC2, "BtnSPBPCC2", "Bigger"},
+        {&HomeFrame::btnSurpriseBoostCC1, "BtnSurpriseBoostCC1", "Boost"},
+        {&HomeFrame::btnSurpriseBoostCC2, "BtnSurpriseBoostCC2", "Boost"},
+        {&HomeFrame::btnHappyHourCC1, "BtnHappyHourCC1", "Happy"},
+        {&HomeFrame::btnHappyHourCC2, "BtnHappyHourCC2", "Happy"},
+        {&HomeFrame::btnCardGuaranteedPackGold, "BtnCardGuaranteedPackGold", "Gold"},
+        {&HomeFrame::btnCardGuaranteedPackRainbow, "BtnCardGuaranteedPackRainbow", "Rainbow"},
+    };
+    for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
+    const std::tuple<platform::Ref<HardLevelKitButton> HomeFrame::*, const char*, const char*> kits[] = {
+        {&HomeFrame::magicSpellPackBtn, "MagicSpellPackBtn", "Kit"},
+        {&HomeFrame::doorToDoorPackBtn, "DoorToDoorPackBtn", "Kit"},
+        {&HomeFrame::droneShippingPackBtn, "DroneShippingPackBtn", "Kit"},
+        {&HomeFrame::arcaneSupplyPackBtn, "ArcaneSupplyPackBtn", "Kit"},
+    };
+    for (const auto& [field, name, label] : kits)
+        frame.*field = button(*left, "LeftButtons", name, label)->gameObject().AddComponent<HardLevelKitButton>();
+    platform::Button* sooc = button(*left, "LeftButtons", "SOOCBtnHome", "Coins");
+    frame.soocBtnHome = sooc->gameObject().AddComponent<SOOCBtnHome>();
+
+    frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
+    frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
+    frame.masterPassIconManager = right->AddComponent<MasterPassIconHomeSceneManager>();
+    frame.btnHalloween = button(*right, "RightButtons", "BtnHalloween", "Candy");
+    frame.btnHalloweenIAP = button(*right, "RightButtons", "BtnHalloweenIAP", "Treats");
+    frame.btnThanksGiving = button(*right, "RightButtons", "BtnThanksGiving", "Thanks");
+    frame.thanksGivingNotiIcon = dot(*frame.btnThanksGiving, "RightButtons/BtnThanksGiving", "ThanksGivingNotiIcon");
+    frame.btnUmbrella = &button(*right, "RightButtons", "BtnUmbrella", "Party")->gameObject();
+    for (auto [field, name] : {std::pair{&HomeFrame::winStreakHomeBtnNormal, "WinStreakHomeBtnNormal"},
+                               std::pair{&HomeFrame::winStreakHomeBtnHalloween, "WinStreakHomeBtnHalloween"}})
+        frame.*field = button(*right, "RightButtons", name, "Streak")->gameObject().AddComponent<WinStreakHomeBtn>();
+    // The switched-off events (Christmas, Black Friday, Dazzling Drop, Valentine, women's day,
+    // spring day) get no buttons: their rules never show one.
+
+    L::Apply(root, {
+        L::At("LeftButtons", L::TopLeft, {40, -360}, {140, 1360}),
+        L::At("RightButtons", L::TopRight, {-40, -220}, {140, 1500}),
+        L::At("LeftButtons/DailyBtnContainer", L::Center, {0, 0}, ButtonSize),
+        L::Fill("LeftButtons/DailyBtnContainer/BtnDailyGray", {0, 0}, L::Colored(P::Lock)),
+        L::Fill("LeftButtons/DailyBtnContainer/BtnDaily", {0, 0}, L::Colored(P::Primary)),
+    });
+    for (const std::string& path : buttonPaths)
+        if (path.find("DailyBtnContainer/") == std::string::npos)
+            L::Apply(root, {L::At(path.c_str(), L::Center, {0, 0}, ButtonSize, L::Colored(P::Primary))});
+    for (const std::string& path : labelPaths) L::Apply(root, {L::Fill(path.c_str(), {6, 6}, L::Label(26))});
+    for (const std::string& path : dotPaths)
+        L::Apply(root, {L::At(path.c_str(), L::TopRight, {8, 8}, {36, 36}, L::Colored(P::Badge))});
 }
 
 void BuildHomeFrame(GameObject& root) {
@@ -115,6 +387,12 @@ void BuildHomeFrame(GameObject& root) {
 
     frame->btnNoAds = UiTemplate::ButtonChild(root, "BtnNoAds");
     frame->btnNoAds->gameObject().SetActive(false);
+
+    // The buttons first: the progress widgets ride on some of them.
+    BuildFeatureButtons(root, *frame);
+
+    // After the feature buttons: the progress widgets ride on them.
+    BuildProgressWidgets(root, *frame);
 
     // Last child: drawn over everything else, so it takes every touch while active.
     GameObject* block = UiTemplate::Child(root, "BlockInputPanel");

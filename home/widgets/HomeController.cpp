@@ -3,6 +3,7 @@
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
+#include "remote_config/UserSegmentUtils.h"
 
 HomeController* HomeController::Instance() {
     if (HomeController* live = instance_.Get()) return live;
@@ -18,7 +19,10 @@ void HomeController::OnDestroy() {
 }
 
 void HomeController::Start() {
-    // The player's segment type and tier are updated here once the segmentation exists.
+    // The home screen's offers choose by the player's segment and tier: both are brought up to date
+    // before the screen is made.
+    UserSegmentUtils::UpdateUserSegmentType();
+    UserSegmentUtils::UpdateUserSegmentTier();
     UpdateHomeUI();
 }
 

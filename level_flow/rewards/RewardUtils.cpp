@@ -9,12 +9,11 @@
 #include "analytics/Metricove.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackReward.h"
-#include "events/seasonal/AnniversaryService.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "events/streaks/season_pass/HalloweenService.h"
 #include "home/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileTypes.h"
+#include "level_flow/rewards/RewardEventRouting.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
@@ -31,7 +30,6 @@
 #include "player_data/record/ResourceEvents.h"
 #include "shop/PurchaseSuccessPopup.h"
 #include "shop/deals/NightmareIapService.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -205,21 +203,21 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
 
 void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, const std::string& placement) {
     // The first id that matches decides, whether or not its event can take the reward now.
+    RewardEventRouting& events = RewardEventRouting::Current();
     const std::string& id = reward.eventId;
     if (id == "token_collection") {
-        if (TokenCollectionService::IsEventAvailable())
-            TokenCollectionService::GrantTokens(reward.amount, placement);
+        if (events.IsTokenCollectionAvailable()) events.GrantTokens(reward.amount, placement);
     } else if (id == "hallo_ween") {
-        HalloweenService::AddCandies(reward.amount, placement);
+        events.AddCandies(reward.amount, placement);
     } else if (id == "christmas_minigame") {
-        if (!ChristmasIapService::CanShowChristmasMinigame()) return;
+        if (!events.CanShowChristmasMinigame()) return;
         // A grant that did not happen (no record, or a negative amount the stock cannot cover) is
         // not reported as earned.
         MiniGameData1* miniGame = MiniGameData1::Instance();
         if (miniGame && miniGame->GrandPickaxes(reward.amount))
             PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
     } else if (id == "birthday_box") {
-        if (AnniversaryService::IsEventActive()) AnniversaryService::AddPickaxes(reward.amount, placement);
+        if (events.IsAnniversaryActive()) events.AddPickaxes(reward.amount, placement);
     }
 }
 

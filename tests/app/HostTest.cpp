@@ -642,7 +642,10 @@ TEST(Host, WithoutAHeartAfterTheLossTheLosePopupGoesHome) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     // Home, where the player waits for a heart (no coins for a refill), then plays level 2 again.
     EXPECT_NE(run.out.find("continue: declined\nlevel 2 (id 2): lost in"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("lose popup: home\nhome: Play\nheart: one came back\nhome: Play\n"), std::string::npos)
+    // One visit: its path and coins print once, before the first tap of Play.
+    EXPECT_NE(run.out.find("lose popup: home\nhome path: 2, 3, 4, 5, 6, 7, 8\nhome coins: 20\nhome: Play\n"
+                           "heart: one came back\nhome: Play\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("lose popup: retry"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("level 2 (id 2): won in"), std::string::npos) << run.out;
@@ -653,6 +656,92 @@ size_t Count(const std::string& text, const std::string& what) {
     size_t count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
+}
+
+// The lines of a play run that tell a home visit and the way on: the visit's path, coins, the home
+// flow's daily popup and the daily claim, the Play tap, and each level's result as "level <n>
+// won|lost".
+std::vector<std::string> HomeVisitLines(const std::string& out) {
+    std::vector<std::string> lines;
+    static const std::regex level(R"(^level (\d+) \(id \d+\): (won|lost) in .*)");
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, level))
+            lines.push_back("level " + m[1].str() + " " + m[2].str());
+        else if (text.rfind("home path: ", 0) == 0 || text.rfind("home coins: ", 0) == 0 ||
+                 text.rfind("daily: ", 0) == 0 || text == "home: Play" ||
+                 text == "home flow: DailyRewardsStepSO")
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsDotShows) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    // Today's daily popup already shown by the home flow (and closed unclaimed): only the button
+    // leads to it.
+    SavedPlayerAt(data, 12, [](platform::JsonDocument& record) { record["isDoneShowDaily"] = true; });
+    const std::string common = "play --seed 8 --log-level off --tz +07:00 --data-dir " + data.string();
+    const std::string dailyOn = " --remote daily_reward=true";
+    const auto on = [](const std::string& day) { return " --start-time 2026-03-" + day + "T10:00:00+07:00"; };
+
+    // Two visits: the first taps the daily button (its dot shows) and claims day 1; on the second
+    // the dot is gone (today taken, no day missed), so nothing is tapped, and the coins tell the
+    // claim and the win. The last win's arrival ends the run before a third visit shows.
+    RunResult first = RunTanglory(common + dailyOn + " --levels 2 --coins 1234" + on("01"), 600);
+    EXPECT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(HomeVisitLines(first.out),
+              (std::vector<std::string>{"home path: 12, 13, 14, 15, 16, 17, 18", "home coins: 1.23K",
+                                        "daily: day 1 +50 coins", "home: Play", "level 12 won",
+                                        "home path: 13, 14, 15, 16, 17, 18, 19", "home coins: 1.3K",
+                                        "home: Play", "level 13 won"}))
+        << first.out;
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    int won = 0;
+    for (int coins : WinPopupCoins(first.out)) won += coins;
+    EXPECT_EQ(record->value("coin", 0), 1234 + 50 + won) << "the claim's coins are in the save";
+    const int addSlots = SavedBoosterCount(*record, 0);
+
+    // On the next day the dot is back; day 2 is claimed through it, once.
+    RunResult next = RunTanglory(common + dailyOn + " --levels 1" + on("02"), 600);
+    EXPECT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_EQ(Count(next.out, "daily: "), 1u) << next.out;
+    EXPECT_NE(next.out.find("home coins: 1.32K\ndaily: day 2 +1 AddSlot\n"
+                            "home: Play\n"),
+              std::string::npos)
+        << next.out;
+    record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(SavedBoosterCount(*record, 0), addSlots + 1);
+
+    // A day skipped: the dot's popup claims day 4, and the dot stays for the missed day 3, which
+    // only an advertisement brings back; the next visit, after a level, taps it once (the popup
+    // over the home screen the scene made anew), finds nothing to claim, closes it and plays on.
+    RunResult skipped = RunTanglory(common + dailyOn + " --levels 2" + on("04"), 600);
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
+    EXPECT_EQ(HomeVisitLines(skipped.out),
+              (std::vector<std::string>{"home path: 15, 16, 17, 18, 19, 20, 21", "home coins: 1.34K",
+                                        "daily: day 4 +1 Clean",
+                                        "home: Play", "level 15 won", "home path: 16, 17, 18, 19, 20, 21, 22",
+                                        "home coins: 1.36K",
+                                        "daily: day 4, nothing to claim", "home: Play", "level 16 won"}))
+        << skipped.out;
+
+    // With the daily reward off (the shipped default; a save keeps the values it fetched, so a
+    // fresh one) there is no dot and nothing is tapped.
+    const auto plain = dir.path() / "plain";
+    SavedPlayerAt(plain, 12);
+    RunResult off = RunTanglory(
+        "play --seed 8 --log-level off --tz +07:00 --levels 1" + on("01") + " --data-dir " + plain.string(),
+        600);
+    EXPECT_EQ(off.exitCode, 0) << off.out;
+    EXPECT_EQ(HomeVisitLines(off.out),
+              (std::vector<std::string>{"home path: 12, 13, 14, 15, 16, 17, 18", "home coins: 200",
+                                        "home: Play", "level 12 won"}))
+        << off.out;
 }
 
 TEST(Host, ABootAcrossMidnightPrintsTheTrustedTimeAndOneDayChange) {

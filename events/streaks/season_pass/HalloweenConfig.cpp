@@ -43,3 +43,9 @@ void HalloweenConfig::BuildThresholds() {
     thresholds_ = StageThresholds::Cumulative(ActiveStages());
     thresholdsBuilt_ = true;
 }
+
+int32_t HalloweenConfig::GetTokenRequiredAt(int32_t stage) const {
+    for (const HalloweenStageEntry& entry : ActiveStages())
+        if (entry.stage == stage) return entry.tokenRequired < 1 ? 1 : entry.tokenRequired;
+    return 1;
+}

@@ -35,6 +35,9 @@ class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
     const std::vector<int32_t>& Thresholds();
     // The stage number of the last active entry; 0 without entries.
     int32_t GetMaxStage() const;
+    // The candies the stage needs from the previous one (the active entry of that stage), at
+    // least 1 so that a progress division never divides by zero.
+    int32_t GetTokenRequiredAt(int32_t stage) const;
 
     PLATFORM_RECORD_FRIEND(HalloweenConfig, stages, stageWhenStartCardAlbum)
 

@@ -1,15 +1,21 @@
 #pragma once
-// The Halloween candy feature. Only the grant the common reward path calls is here; the
-// feature's payload (candies, session, unlock and time-cheat state) comes with the Halloween
+// The Halloween candy feature. Only the grant the common reward path calls and the home screen's calls are
+// here; the feature's payload (candies, session, unlock and time-cheat state) comes with the Halloween
 // feature.
 #include <cstdint>
 #include <string>
 
 #include "events/streaks/season_pass/HalloweenConfig.h"
 
-// The feature's saved state (least form: the candies the level-win grant adds to).
+// The feature's saved state (least form: the candies the level-win grant adds to and the session
+// fields the home screen reads; the feature stores it).
 struct HalloweenPayload {
     int32_t candies = 0;
+    bool joinedSession = false;
+    bool startedSession = false;
+    bool endedSession = false;
+    int64_t endEventUnixTime = 0;
+    int64_t lastLoginUnixTime = 0;
 };
 
 class HalloweenService {
@@ -28,6 +34,26 @@ class HalloweenService {
     // Enabled, joined and inside the event window by trusted time: never without a payload.
     static bool CanEarnCandiesNow(const HalloweenPayload* /*payload*/) { return false; }
     static int32_t CurrentStage() { return 0; }
+
+    // The home screen's calls. Least form: the feature's unlock, period, cycle start and session
+    // end come with the Halloween feature; with no payload it is locked, its time is not over
+    // (there is none), no cycle starts and no session ends. ConvertToStage is real.
+    // Set while the event is blocked for a clock cheat (the check comes with the feature).
+    static inline bool _isTimeSkipper = false;
+    static bool IsUnlockFeature() { return false; }
+    static bool IsEventTimeOver() { return false; }
+    static void TryInitCycleOnHomeEnter() {}
+    static void CheckEndSession() {}
+    // The stage the candies reach: the highest stage whose threshold they meet (0 below all).
+    static int32_t ConvertToStage(int32_t candies) {
+        HalloweenConfig* config = HalloweenConfig::Instance();
+        if (!config) return 0;
+        const std::vector<int32_t>& thresholds = config->Thresholds();
+        int32_t stage = 0;
+        for (size_t i = 0; i < thresholds.size(); ++i)
+            if (candies >= thresholds[i]) stage = static_cast<int32_t>(i);
+        return stage;
+    }
     // Sends the analytics steps of the candies earned between the two counts: nothing to send
     // before the feature's analytics steps exist.
     static void TrackCandySteps(int32_t /*before*/, int32_t /*after*/) {}

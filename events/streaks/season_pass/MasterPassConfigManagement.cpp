@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "events/StageThresholds.h"
+#include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 
@@ -42,4 +43,11 @@ void MasterPassConfigManagement::Init() {
 const MasterPassConfigManagement::Data* MasterPassConfigManagement::FindData(int32_t eventId) const {
     auto found = cache_.find(eventId);
     return found == cache_.end() ? nullptr : &allData[found->second];
+}
+
+int32_t MasterPassConfigManagement::GetTokenRequired(const MasterPassPayload* payload, int32_t stage) {
+    MasterPassConfigManagement* management = Instance();
+    if (!payload || !management) return 0;
+    const Data* data = management->FindData(MasterPassService::GetEffectiveEventId(payload));
+    return data ? data->config.GetTokenRequired(stage) : 0;
 }

@@ -110,6 +110,9 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // so both log an error and answer none; the caller goes on without them.
     static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
     static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
+    // The tokens the stage needs in the record's skin table; 0 without a record, an asset or an
+    // entry for its skin.
+    static int32_t GetTokenRequired(const MasterPassPayload* payload, int32_t stage);
 
     PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
 

@@ -48,6 +48,22 @@ class MasterPassService {
     static inline bool _isTimeSkipper = false;
     static bool IsBlockedByTimeCheat() { return _isTimeSkipper; }
 
+    // The home screen's calls.
+    // Creates the pass record of a new cycle for the enabled pass keys. Least form: the cycle's
+    // record creation comes with the pass's event cycle, so no record is made yet.
+    static void InitPayload(const std::vector<std::string>& /*enabledPassKeys*/) {}
+    // The ended cycle still waits for its end settlement (the end popup's rewards). Least form:
+    // the settlement comes with the pass's end flow; nothing ever waits for it yet.
+    static bool IsPendingEndSessionSettlement(const MasterPassPayload* /*payload*/) { return false; }
+    // The pass is open from level 20 (above 19); levels 10 to 19 see its hint. False without a
+    // player record.
+    static bool IsUnlockFeature();
+    static bool IsUnlockHint();
+    // The stage of the record's tokens; 0 without a record.
+    static int32_t CurrentStage();
+    // The record's tokens reached the last stage of its skin; false without a record or table.
+    static bool IsMasterPassFinished();
+
     // The saved pass record, or none. Stays valid until the next InstallPayloadForTests.
     static MasterPassPayload* FindPayload();
     // Stands in for the event framework's storage: installs a record (none removes it).

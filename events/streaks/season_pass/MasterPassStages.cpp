@@ -145,3 +145,26 @@ std::vector<MasterPassService::FeatureStepProgress> MasterPassService::BuildBank
         steps.push_back({bankStageOffset + i / tokenRequired + 1, i % tokenRequired + 1});
     return steps;
 }
+
+bool MasterPassService::IsUnlockFeature() {
+    const GameData* data = GameData::Instance();
+    return data && data->Level() > 19;
+}
+
+bool MasterPassService::IsUnlockHint() {
+    const GameData* data = GameData::Instance();
+    return data && data->Level() >= 10 && data->Level() <= 19;
+}
+
+int32_t MasterPassService::CurrentStage() {
+    const MasterPassPayload* payload = FindPayload();
+    return payload ? ConvertToStage(payload, payload->tokens) : 0;
+}
+
+bool MasterPassService::IsMasterPassFinished() {
+    const MasterPassPayload* payload = FindPayload();
+    auto* management = MasterPassConfigManagement::Instance();
+    if (!payload || !management) return false;
+    const int32_t maxStage = management->MaxStage(payload);
+    return maxStage > 0 && ConvertToStage(payload, payload->tokens) >= maxStage;
+}

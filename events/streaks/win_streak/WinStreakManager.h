@@ -1,6 +1,7 @@
 #pragma once
-// The win-streak event's manager. Least form: only the start level the level-win grants read; the
-// event's board, its remote switch and its streak counting come with the win-streak feature.
+// The win-streak event's manager. Least form: only the start level the level-win grants read and the theme
+// the home screen asks; the event's board, its remote switch and its streak counting come with the win-streak
+// feature.
 #include <cstdint>
 
 #include "framework/bases/CV_Singleton.h"
@@ -18,4 +19,6 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     bool IsAtMaxStreak() const { return false; }
     // The streak a loss falls back to.
     int32_t GetCheckpointStreakOnLoss() const { return 0; }
+    // The Halloween skin of the win-streak button; the themes come with the feature: the normal one.
+    bool IsHalloweenTheme() const { return false; }
 };

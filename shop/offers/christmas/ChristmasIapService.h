@@ -89,6 +89,9 @@ class ChristmasIapService {
     // Hands the purchase presentation the wishlist's follow-up actions. The wishlist popup comes
     // with the Christmas offers, so there is no follow-up yet and both callbacks are left as they
     // are (a line says so).
+    // The action that opens the wishlist popup, or none without a wishlist payload. The Christmas
+    // events are switched off in this version, so no wishlist payload opens: always none.
+    static std::function<void()> ShowChrismasIapWishlistPopup() { return {}; }
     static void ShowChrismasIapWishlistPopupAfterReward(HomeFrame* home, std::function<void()>& onHide,
                                                         std::function<void()>& onFinishSplash);
 

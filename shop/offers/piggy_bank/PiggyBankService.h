@@ -16,6 +16,10 @@ class PiggyBankService {
     static bool EndSesion() { return true; }
     // The bank was bought and every stage is claimed: never without a payload.
     static bool IsClaimAllStage() { return false; }
+    // A stage's level wins are reached and it is unclaimed: never without a payload.
+    static bool IsNotice() { return false; }
+    // Creates the payload of a new cycle: the cycle's stages come with the offer, nothing yet.
+    static void InitPayload() {}
     // Adds to the payload's level-win count and saves: nothing to add to without a payload.
     static void IncrementLevelWinCount(int32_t /*amount*/) {}
 

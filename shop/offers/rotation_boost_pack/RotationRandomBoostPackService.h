@@ -1,13 +1,14 @@
 #pragma once
 // The rotating boost packs (a high-value and a low-value rotation). Only what the out-of-coin
-// chain and the guard buttons ask of a handler is here; the rotation, its packages and the pack
-// popups come with the offer events, and until then no pack is ever due.
+// chain, the guard buttons and the home screen ask of a handler is here; the rotation, its packages and the
+// pack popups come with the offer events, and until then no pack is ever due.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "events/EventIds.h"
+#include "shop/offers/rotation_boost_pack/RotationIAPPackage.h"
 
 class RotationRandomBoostPackHandler {
   public:
@@ -31,8 +32,37 @@ class RotationRandomBoostPackHandler {
     // without creating one (no payload: start 0) and changes nothing; logs its reading.
     bool IsCheatingTimeBackward() const;
 
+    // The home screen's calls. InitService keeps the rotation's switch, start index and step for
+    // the run (the first call wins). The rotation itself (its packages, windows and popups) comes
+    // with the offer events: no event runs, so none ends by time, none is available or matches a
+    // package, and no popup is shown (false).
+    void InitService(bool isEnable, int32_t startIndexEvent, int32_t stepIndex) {
+        if (initialised_) return;
+        initialised_ = true;
+        isEnable_ = isEnable;
+        startIndexEvent_ = startIndexEvent;
+        stepIndex_ = stepIndex;
+    }
+    bool IsInitialised() const { return initialised_; }
+    bool IsEnable() const { return isEnable_; }
+    int32_t StartIndexEvent() const { return startIndexEvent_; }
+    int32_t StepIndex() const { return stepIndex_; }
+    void CheckEndCurrentEventByTime() {}
+    bool IsEventAvailableToShowWithoutCheckCheatingTime() const { return false; }
+    bool IsMatchCurrentPackageTypeAndConcept(ERotationIAPPackage /*package*/, EConcept /*concept*/) const {
+        return false;
+    }
+    bool TryToShowPopUpPackage(bool /*isShowFromHome*/, const std::function<void()>& /*onClose*/,
+                               bool /*isShowFromIconHome*/, bool /*isShowFromBannerShop*/) {
+        return false;
+    }
+
   private:
     std::string eventIds_;
+    bool initialised_ = false;
+    bool isEnable_ = false;
+    int32_t startIndexEvent_ = 0;
+    int32_t stepIndex_ = 1;
 };
 
 class RotationRandomBoostPackService {

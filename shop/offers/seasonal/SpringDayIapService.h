@@ -22,6 +22,9 @@ class SpringDayIapService {
     // earlier local day has its last login raised to now and is saved; then the launch flag is set.
     static void TriggerLoginGame();
 
+    // Switched off in this version: no session ever opens, so none ends.
+    static void CheckEndSession() {}
+
     // The stored "spring_iap_gift" payload, or none; never creates one.
     static std::shared_ptr<SpringDayIapPayload> FindPayload();
     // Stores the payload; a null payload is refused with an error.

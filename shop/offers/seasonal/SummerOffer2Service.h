@@ -1,6 +1,7 @@
 #pragma once
-// The second summer offer. Only the payload access and the login check the start-up runs are here; the offer's
-// session start (which stores the payload), its popup and its screens come with the offer events.
+// The second summer offer. Only the payload access, the login check the start-up runs and the home screen's
+// calls are here; the offer's session start (which stores the payload), its popup and its screens come with
+// the offer events.
 #include <memory>
 
 #include "shop/offers/seasonal/SummerOffer2Payload.h"
@@ -21,6 +22,16 @@ class SummerOffer2Service {
     static std::shared_ptr<SummerOffer2Payload> FindPayload();
     // Stores the payload; a null payload is refused with an error.
     static void SavePayload(std::shared_ptr<SummerOffer2Payload> payload);
+
+    // The home screen's calls. Least form: the offer's session rules (opening a session for the
+    // cycle, its liveness and end) come with the offer events; until then no session opens, the
+    // button is not shown, a tap is refused as "not active" and nothing ends. IsValidLoginTime is
+    // real: the device time is not earlier than the payload's last login (false without one).
+    static void InitPayload() {}
+    static bool CanShow() { return false; }
+    static bool CanInteractButton() { return false; }
+    static bool IsValidLoginTime();
+    static void CheckEndSession() {}
 
     // Finishes the offer's purchase (its state and screens). The offer's purchase state and screens come
     // with the offer: until then it only logs the purchase and changes nothing; the purchase

@@ -11,6 +11,9 @@ class ValentineIapService {
     // The login check at start-up and after a cloud reload: sets the launch flag.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
 
+    // Switched off in this version: no session ever opens, so none ends.
+    static void CheckEndSession() {}
+
     // Finishes the offer's purchase (its state and screens). The offer's payload and screens come
     // with the offer: until then it only logs the purchase and changes nothing; the purchase
     // manager has granted the pack already. homeScreen may be null.

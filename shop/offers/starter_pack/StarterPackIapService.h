@@ -43,6 +43,11 @@ class StarterPackIapService {
     static bool ShowBeforeOutOfCoin(const std::function<void()>& /*onHide*/) { return false; }
     // A payload exists and one of its packs was bought.
     static bool IsPurchase();
+    // Joins the starter-pack event (only while its switch is on). Least form: the event's cycle
+    // comes with the offer events, so there is nothing to join yet.
+    static void EnsureJoinEvent() {}
+    // The device time is not earlier than the payload's last login; false without a payload.
+    static bool IsValidLoginTime();
 
     // The stored "starterpack_option" payload, or none; never creates one.
     static std::shared_ptr<StarterPackIapPayload> FindPayload();

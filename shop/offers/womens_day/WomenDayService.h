@@ -14,6 +14,9 @@ class WomenDayService {
     // The login check at start-up and after a cloud reload: sets the launch flag.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
 
+    // Switched off in this version: no session ever opens, so none ends.
+    static void CheckEndSession() {}
+
     // The stored "blooming_iap_gift" payload, or none; never creates one.
     static std::shared_ptr<WomenDayPayload> FindPayload();
     // Marks the cycle's pack as bought. The offer's purchase state comes with the offer: until

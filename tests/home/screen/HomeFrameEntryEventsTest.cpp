@@ -1,5 +1,6 @@
-// The home entry's event work: every enabled, joined event has its cycle processed when the
-// screen shows; a switched-off or unjoined one is left alone; joining waits for the unlock level.
+// The home entry's event work through the real services: an enabled, joined event of the entry
+// has its cycle processed when the screen shows; a switched-off or unjoined one is left alone;
+// joining waits for the unlock level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,8 +48,10 @@ class HomeFrameEntryEventsTest : public ::testing::Test {
         HomeFrame::RegisterTemplates();
         EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
         auto* database = platform::ScriptableObject::CreateInstance<EventCycleDatabaseSO>();
-        // "piggy_bank" has a remote switch, off unless the remote values turn it on.
-        database->events = {Continuous("joined_event"), Continuous("unjoined_event"), Continuous("piggy_bank")};
+        // "piggy_bank" has a remote switch, off unless the remote values turn it on; "chain_offer"
+        // has none, so it is always on.
+        database->events = {Continuous("joined_event"), Continuous("chain_offer"), Continuous("unjoined_event"),
+                            Continuous("piggy_bank")};
         auto* object = platform::GameObject::Create("EventCycleManager");
         object->SetActive(false);
         object->AddComponent<EventCycleManager>()->database = database;
@@ -74,9 +77,9 @@ class HomeFrameEntryEventsTest : public ::testing::Test {
     platform::ScopedLogCapture log;
 };
 
-TEST_F(HomeFrameEntryEventsTest, AShownHomeProcessesEveryEnabledJoinedEvent) {
+TEST_F(HomeFrameEntryEventsTest, AShownHomeProcessesItsEnabledJoinedEvents) {
     ASSERT_FALSE(EventService::IsEventEnabled("piggy_bank"));
-    EventIndexStorage::EnsureJoined("joined_event");
+    EventIndexStorage::EnsureJoined("chain_offer");
     EventIndexStorage::EnsureJoined("piggy_bank");
 
     auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -85,8 +88,8 @@ TEST_F(HomeFrameEntryEventsTest, AShownHomeProcessesEveryEnabledJoinedEvent) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
 
-    EXPECT_TRUE(HasWindow("joined_event"));
-    EXPECT_TRUE(log->Contains("[EventCycleManager] joined_event FIRST-INIT"));
+    EXPECT_TRUE(HasWindow("chain_offer"));
+    EXPECT_TRUE(log->Contains("[EventCycleManager] chain_offer FIRST-INIT"));
     EXPECT_FALSE(HasWindow("piggy_bank"));
     EXPECT_FALSE(EventIndexStorage::HasJoined("unjoined_event"));
     EXPECT_FALSE(log->Contains("unjoined_event"));

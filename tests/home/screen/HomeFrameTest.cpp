@@ -10,13 +10,19 @@
 #include "events/EventBusMessages.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
+#include "events/streaks/season_pass/HalloweenNotify.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
 #include "home/widgets/HomeController.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
@@ -24,8 +30,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Time.h"
+#include "platform/localization/LocalizedText.h"
+#include "platform/time/DateTimeOffset.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/UserSegmentUtils.h"
+#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -40,9 +53,11 @@ class ProbeStep : public HomeFlowStepSO {
     }
     platform::Routine OnExecute() override {
         ++executed;
-        co_return;
+        for (int i = 0; i < frames; ++i) co_await platform::WaitForNextFrame{};
     }
     bool runnable = true;
+    // How many frames the step's routine lasts.
+    int frames = 0;
     int executed = 0;
     std::optional<HomeFlowTrigger> askedTrigger;
 };
@@ -58,7 +73,8 @@ class HomeFrameTest : public ::testing::Test {
         RuzIRE::IsEnterGameUseForAdsResume = false;
         HomeFrame::RegisterTemplates();
         // Home sessions belong to the rollback plugin (without one the hooks answer token 0).
-        EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
+        EventCycleRollbackPlugin::ResetAndBootstrap(
+            [] { return std::vector<EventCycleRollbackConfigSO*>{}; });
     }
     void TearDown() override {
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -123,6 +139,17 @@ TEST_F(HomeFrameTest, ShowsItselfThreeQuartersOfASecondAfterCreation) {
     EXPECT_NEAR(platform::Time::time() - created, HomeFrame::ShowDelay, 0.04f);
     EXPECT_TRUE(RuzIRE::IsEnterGameUseForAdsResume);
     EXPECT_FALSE(TempData::InsideGamePlay);
+}
+
+TEST_F(HomeFrameTest, TheTokenUnlockTextNamesLevelFifteenFromTheFirstFrame) {
+    HomeFrame* frame = CreateHome();
+    ASSERT_NE(frame, nullptr);
+    engine->RunFrames(1);
+    ASSERT_NE(frame->txtUnlockTokenCollectionLocalized, nullptr);
+    ASSERT_NE(frame->txtUnlockTokenCollectionLocalized->Params(), nullptr);
+    EXPECT_EQ(frame->txtUnlockTokenCollectionLocalized->Params()->GetParameterValue("PARAM_0"), "15");
+    EXPECT_NE(frame->txtUnlockTokenCollection->text().find("15"), std::string::npos)
+        << frame->txtUnlockTokenCollection->text();
 }
 
 TEST_F(HomeFrameTest, ANewScreenReplacesTheOldOneAndDestructionEndsItsSession) {
@@ -215,6 +242,300 @@ TEST_F(HomeFrameTest, ShowRunsTheEntryInOrder) {
     // Pre runs right after the base show; the shared list runs after the buttons and again last.
     EXPECT_EQ(seenAt, (std::vector<std::string>{"FrameBase.OnShow", "CheckShowButtonSecretDeal",
                                                 "CheckShowCoinOfferIconAndCountDown"}));
+}
+
+// ---------------------------------------------------------------- the entry as the services see it
+
+// What the screen asks of the services and widgets, in the order it asked.
+struct Journal {
+    std::vector<std::string> calls;
+    void Add(std::string call) { calls.push_back(std::move(call)); }
+    bool Has(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+};
+
+// The live-ops seam, scripted: the token collection switched on, every event joinable, and the
+// calls that mark the steps of a show recorded. Everything else forwards to the services.
+class RecordingLiveOps : public HomeLiveOps {
+  public:
+    explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
+
+    bool IsTokenCollectionEnabled() override { return true; }
+    bool HasJoined(const std::string&) override { return false; }
+    bool EnsureJoined(const std::string& eventId) override {
+        journal_.Add("EnsureJoined " + eventId);
+        return true;
+    }
+    void ProcessCycleOnHomeEnter(const std::string& eventId, std::function<void()>, bool) override {
+        journal_.Add("ProcessCycleOnHomeEnter " + eventId);
+    }
+    void ValentineCheckEndSession() override { journal_.Add("ValentineCheckEndSession"); }
+    void SecretDealCheckEndSession() override { journal_.Add("SecretDealCheckEndSession"); }
+    bool StarterPackCanShow() override { return journal_.Add("StarterPackCanShow"), false; }
+    bool SecretDealCanShow() override { return journal_.Add("SecretDealCanShow"), false; }
+    bool SummerOffer1CanShow() override { return journal_.Add("SummerOffer1CanShow"), false; }
+    bool SummerOffer2CanShow() override { return journal_.Add("SummerOffer2CanShow"), false; }
+    bool WinStreakIsHalloweenTheme() override { return false; }
+
+    MasterPassPayload* MasterPassFindPayload() override { return masterPass ? &*masterPass : nullptr; }
+    bool MasterPassRefreshTimeCheatState(MasterPassPayload* payload) override {
+        journal_.Add(std::string("MasterPassRefreshTimeCheatState ") +
+                     (payload == MasterPassFindPayload() ? "own" : "other"));
+        return false;
+    }
+    HalloweenPayload* HalloweenFindPayload() override { return halloween ? &*halloween : nullptr; }
+    bool HalloweenRefreshTimeCheatState(HalloweenPayload* payload) override {
+        journal_.Add(std::string("HalloweenRefreshTimeCheatState ") +
+                     (payload == HalloweenFindPayload() ? "own" : "other"));
+        return false;
+    }
+    std::shared_ptr<HalloweenIapPayload> HalloweenIapFindPayload() override { return halloweenIap; }
+    bool HalloweenIapRefreshTimeCheatState(HalloweenIapPayload* payload) override {
+        journal_.Add(std::string("HalloweenIapRefreshTimeCheatState ") +
+                     (payload == halloweenIap.get() ? "own" : "other"));
+        return false;
+    }
+    CardGuaranteedPackHandler& CardGuaranteedPackGetHandler(ECardGuaranteedPackType type) override {
+        return type == ECardGuaranteedPackType::Rainbow ? rainbow : gold;
+    }
+    bool CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type) override {
+        journal_.Add(type == ECardGuaranteedPackType::Rainbow ? "RainbowAvailable" : "GoldAvailable");
+        return false;
+    }
+
+    std::optional<MasterPassPayload> masterPass;
+    std::optional<HalloweenPayload> halloween;
+    std::shared_ptr<HalloweenIapPayload> halloweenIap;
+    CardGuaranteedPackHandler gold{ECardGuaranteedPackType::Gold};
+    CardGuaranteedPackHandler rainbow{ECardGuaranteedPackType::Rainbow};
+
+  private:
+    Journal& journal_;
+};
+
+// A win-streak button that records what the screen asks of it.
+class RecordingWinStreakBtn : public WinStreakHomeBtn {
+  public:
+    Journal* journal = nullptr;
+    void Init() override { journal->Add("WinStreak.Init " + gameObject().name()); }
+    void UpdateProgression(bool getGate) override {
+        journal->Add(std::string("WinStreak.UpdateProgression ") + (getGate ? "true" : "false"));
+    }
+    void CheckShowButton() override { journal->Add("WinStreak.CheckShowButton"); }
+};
+
+// A probe step that writes into the journal when the flow asks whether it can run.
+class JournalStep : public HomeFlowStepSO {
+  public:
+    Journal* journal = nullptr;
+    bool OnCanExecute() override {
+        journal->Add(std::string("Flow.CanExecute gate=") +
+                     (HomeAutoPopupGate::IsInitialAutoPopupResolved() ? "resolved" : "armed"));
+        return false;
+    }
+    platform::Routine OnExecute() override { co_return; }
+};
+
+class HomeFrameEntryTraceTest : public HomeFrameTest {
+  protected:
+    void SetUp() override {
+        HomeFrameTest::SetUp();
+        HomeLiveOps::Install(&ops);
+    }
+    void TearDown() override {
+        HomeLiveOps::Install(nullptr);
+        HomeFrameTest::TearDown();
+    }
+    RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
+        auto* button =
+            platform::GameObject::Create(name, &parent.transform())->AddComponent<RecordingWinStreakBtn>();
+        button->journal = &journal;
+        return button;
+    }
+
+    Journal journal;
+    RecordingLiveOps ops{journal};
+};
+
+TEST_F(HomeFrameEntryTraceTest, TheShowTalksToTheServicesInTheEntryOrder) {
+    GameData::Instance()->level = 20;
+    TempData::InsideGamePlay = true;
+    auto* manager = platform::GameObject::Create("HomeFlowManager")->AddComponent<HomeFlowManager>();
+    auto* profile = platform::ScriptableObject::CreateInstance<HomeFlowProfile>();
+    auto* step = platform::ScriptableObject::CreateInstance<JournalStep>();
+    step->stepName = "Probe";
+    step->journal = &journal;
+    profile->steps.push_back(step);
+    manager->flowProfile = profile;
+
+    platform::Delegate<> pre(
+        [&] { journal.Add(std::string("hook.Pre inside=") + (TempData::InsideGamePlay ? "1" : "0")); });
+    // PrePopup and Post share one list.
+    platform::Delegate<> shared([&] { journal.Add("hook.Shared"); });
+    CommonHook::Home::RegisterOnHomeStart(pre, HomeStartPhase::Pre);
+    CommonHook::Home::RegisterOnHomeStart(shared, HomeStartPhase::Post);
+    platform::Delegate<HomeBlockInputArgs> onBlock([&](HomeBlockInputArgs) { journal.Add("BlockInput"); });
+    GameConst::OnHomeBlockInput.Add(onBlock);
+    CommonHook::Home::RegisterOnHomeHandleLiveOpsUpdate([&] {
+        journal.Add(std::string("LiveOpsUpdate gate=") +
+                    (HomeAutoPopupGate::IsInitialAutoPopupResolved() ? "resolved" : "armed"));
+        return false;
+    });
+
+    HomeFrame* frame = CreateHome();
+    ASSERT_NE(frame, nullptr);
+    frame->winStreakHomeBtnNormal = AddWinStreakButton(frame->gameObject(), "WinStreakNormal");
+    journal.calls.clear();
+    const bool shown = RunUntilShown(frame);
+    CommonHook::Home::UnregisterOnHomeStart(pre);
+    CommonHook::Home::UnregisterOnHomeStart(shared);
+    GameConst::OnHomeBlockInput.Remove(onBlock);
+    ASSERT_TRUE(shown);
+
+    // The marks of each step, repeats within a step folded.
+    const std::vector<std::string> marks = {"hook.Pre inside=0",
+                                            "EnsureJoined token_collection",
+                                            "ProcessCycleOnHomeEnter token_collection",
+                                            "ValentineCheckEndSession",
+                                            "SecretDealCheckEndSession",
+                                            "WinStreak.CheckShowButton",
+                                            "StarterPackCanShow",
+                                            "SecretDealCanShow",
+                                            "hook.Shared",
+                                            "SummerOffer1CanShow",
+                                            "SummerOffer2CanShow",
+                                            "BlockInput",
+                                            "LiveOpsUpdate gate=armed",
+                                            "WinStreak.UpdateProgression true",
+                                            "Flow.CanExecute gate=resolved",
+                                            "hook.Shared"};
+    std::vector<std::string> seen;
+    for (const std::string& call : journal.calls) {
+        if (std::find(marks.begin(), marks.end(), call) == marks.end()) continue;
+        if (seen.empty() || seen.back() != call) seen.push_back(call);
+    }
+    // Step 9 asks the win-streak button again, right after the PrePopup hook.
+    const std::vector<std::string> expected = {"hook.Pre inside=0",
+                                               "EnsureJoined token_collection",
+                                               "ProcessCycleOnHomeEnter token_collection",
+                                               "ValentineCheckEndSession",
+                                               "SecretDealCheckEndSession",
+                                               "WinStreak.CheckShowButton",
+                                               "StarterPackCanShow",
+                                               "SecretDealCanShow",
+                                               "hook.Shared",
+                                               "WinStreak.CheckShowButton",
+                                               "SummerOffer1CanShow",
+                                               "SummerOffer2CanShow",
+                                               "BlockInput",
+                                               "LiveOpsUpdate gate=armed",
+                                               "WinStreak.UpdateProgression true",
+                                               "Flow.CanExecute gate=resolved",
+                                               "hook.Shared"};
+    EXPECT_EQ(seen, expected);
+    CommonHook::Home::ClearOnHomeHandleLiveOpsUpdate();
+}
+
+TEST_F(HomeFrameEntryTraceTest, CreationBindsTheWidgetsAndDestructionLetsGoOfThePackHandlers) {
+    ops.masterPass.emplace();
+    // Made by hand so the win-streak buttons are in place when the screen wakes.
+    auto* root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
+    root->SetActive(false);
+    auto* frame = root->AddComponent<HomeFrame>();
+    frame->winStreakHomeBtnNormal = AddWinStreakButton(*root, "Normal");
+    frame->winStreakHomeBtnHalloween = AddWinStreakButton(*root, "Halloween");
+    std::vector<platform::Button*> hiddenUntilShown;
+    for (auto* field : {&frame->tokenBarActive, &frame->tokenBarEnd, &frame->btnStarterPack,
+                        &frame->btnRecurring1Plus1, &frame->btnSecretDeal}) {
+        auto* button = platform::GameObject::CreateWith<platform::RectTransform>("Button", &root->transform())
+                           ->AddComponent<platform::Button>();
+        *field = button;
+        hiddenUntilShown.push_back(button);
+    }
+    frame->btnCardGuaranteedPackRainbow =
+        platform::GameObject::CreateWith<platform::RectTransform>("Rainbow", &root->transform())
+            ->AddComponent<platform::Button>();
+    root->SetActive(true);
+
+    EXPECT_TRUE(journal.Has("WinStreak.Init Normal"));
+    EXPECT_TRUE(journal.Has("WinStreak.Init Halloween"));
+    EXPECT_TRUE(journal.Has("MasterPassRefreshTimeCheatState own"));
+    for (platform::Button* button : hiddenUntilShown) EXPECT_FALSE(button->gameObject().activeSelf());
+    EXPECT_EQ(ops.gold.OnStateChanged.Count(), 1u);
+    EXPECT_EQ(ops.rainbow.OnStateChanged.Count(), 1u);
+
+    // A pack's state change re-decides the pack buttons.
+    journal.calls.clear();
+    ops.rainbow.OnStateChanged.Invoke();
+    EXPECT_TRUE(journal.Has("RainbowAvailable"));
+
+    platform::Object::Destroy(root);
+    engine->RunFrames(1);
+    EXPECT_EQ(ops.gold.OnStateChanged.Count(), 0u);
+    EXPECT_EQ(ops.rainbow.OnStateChanged.Count(), 0u);
+}
+
+TEST_F(HomeFrameEntryTraceTest, TheMasterPassClockIsCheckedOnlyWithAPayload) {
+    HomeFrame* frame = CreateHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(journal.Has("MasterPassRefreshTimeCheatState own"));
+    EXPECT_FALSE(journal.Has("MasterPassRefreshTimeCheatState other"));
+}
+
+TEST_F(HomeFrameEntryTraceTest, FocusRefreshesTheHalloweenClocksOfTheirPayloads) {
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    // Without payloads there is no session to guard.
+    journal.calls.clear();
+    frame->OnApplicationFocus(true);
+    EXPECT_TRUE(journal.calls.empty());
+
+    ops.halloween.emplace();
+    ops.halloweenIap = std::make_shared<HalloweenIapPayload>();
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused);
+        journal.calls.clear();
+        frame->OnApplicationFocus(focused);
+        EXPECT_EQ(journal.calls, (std::vector<std::string>{"HalloweenRefreshTimeCheatState own",
+                                                           "HalloweenIapRefreshTimeCheatState own"}));
+    }
+}
+
+TEST_F(HomeFrameEntryTraceTest, TheTrustedClockIsFollowedWhileEnabledAndOnlyWhenOneExists) {
+    // No clock: the screen makes none.
+    HomeFrame* first = CreateShownHome();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(platform::FindObjectOfType<TrustTimeProvider>(), nullptr);
+
+    TrustTimeProvider* clock = TrustTimeProvider::Instance();
+    ASSERT_NE(clock, nullptr);
+    controller->UpdateHomeUI();
+    engine->RunFrames(1);
+    HomeFrame* frame = controller->HomeFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(RunUntilShown(frame));
+
+    // Trusted time arrives: the Halloween button (no payload: hidden) and its notice are decided again.
+    auto* halloween =
+        platform::GameObject::CreateWith<platform::RectTransform>("Halloween", &frame->transform());
+    frame->btnHalloween = halloween->AddComponent<platform::Button>();
+    auto* notify = halloween->AddComponent<HalloweenNotify>();
+    notify->dot = platform::GameObject::CreateWith<platform::RectTransform>("Dot", &halloween->transform());
+    frame->halloweenNotify = notify;
+    halloween->SetActive(true);
+    notify->dot->SetActive(true);
+    clock->HandleSuccess(platform::DateTimeOffset::FromUnixTimeSeconds(1798675200));
+    EXPECT_FALSE(halloween->activeSelf());
+    EXPECT_FALSE(notify->dot->activeSelf());
+
+    // Disabled, the screen no longer listens.
+    const size_t listening = clock->OnTrustedTime.Count();
+    frame->gameObject().SetActive(false);
+    EXPECT_EQ(clock->OnTrustedTime.Count(), listening - 1);
+    halloween->SetActive(true);
+    clock->OnTrustedTime.Invoke();
+    EXPECT_TRUE(halloween->activeSelf());
 }
 
 // ---------------------------------------------------------------- subscriptions
@@ -368,6 +689,56 @@ TEST_F(HomeFrameTest, TheTriggerFollowsWhereThePlayerCameFrom) {
         ASSERT_TRUE(step->askedTrigger.has_value());
         EXPECT_EQ(*step->askedTrigger, c.trigger);
     }
+}
+
+TEST_F(HomeFrameTest, AGateFiringAgainWhileTheFlowIsPendingOrRunningStartsNoSecondFlow) {
+    ProbeStep* step = AddFlowWithProbe();
+    step->frames = 60;
+    // A widget taking and giving back a hold after the gate resolved fires it again.
+    auto fireAgain = [] {
+        HomeAutoPopupGate::GateHandle late = HomeAutoPopupGate::Acquire("win_streak");
+        late.Dispose();
+    };
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsFlowStartPending());
+
+    fireAgain();  // during the 0.75 s wait
+    engine->RunSeconds(HomeFrame::FlowStartDelay + 0.1);
+    EXPECT_EQ(step->executed, 1);
+    ASSERT_TRUE(HomeFlowManager::Instance()->IsRunningFlow());
+
+    fireAgain();  // while the step runs
+    engine->RunSeconds(2.0);
+    EXPECT_EQ(step->executed, 1);
+    EXPECT_FALSE(frame->IsFlowStartPending());
+    EXPECT_FALSE(HomeFlowManager::Instance()->IsRunningOrPendingFlow());
+    EXPECT_FALSE(frame->IsInputBlocked());
+    EXPECT_TRUE(
+        log->Contains(platform::LogType::Log,
+                      "[HOMEFLOW] auto popup fired again while the flow runs or is pending: skipped"));
+}
+
+TEST_F(HomeFrameTest, TheControllerUpdatesTheSegmentBeforeTheScreenIsMade) {
+    // A fresh low-level player is a new user of tier F; stale values must not reach the screen.
+    UserSegmentUtils::SetCurrentSegmentType(UserSegmentType::PayerWhale);
+    UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::SS);
+    std::vector<std::pair<UserSegmentType, UserSegmentTier>> seenAtAwake;
+    platform::Delegate<> onAwake([&] {
+        seenAtAwake.emplace_back(UserSegmentUtils::CurrentSegmentType(),
+                                 UserSegmentUtils::CurrentSegmentTier());
+    });
+    CommonHook::Home::RegisterOnHomeAwake(onAwake);
+    HomeFrame* frame = CreateHome();
+    CommonHook::Home::UnregisterOnHomeAwake(onAwake);
+    const auto expected =
+        std::make_pair(UserSegmentUtils::GetUserSegment(), UserSegmentUtils::GetUserSegmentTier());
+    UserSegmentUtils::SetCurrentSegmentType(UserSegmentType::NewUser);
+    UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::F);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(seenAtAwake.size(), 1u);
+    EXPECT_EQ(expected, std::make_pair(UserSegmentType::NewUser, UserSegmentTier::F));
+    EXPECT_EQ(seenAtAwake.front(), expected);
 }
 
 TEST_F(HomeFrameTest, DestroyedDuringTheDelayStartsNoFlowAndLeavesNothingPending) {

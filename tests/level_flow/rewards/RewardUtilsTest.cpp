@@ -15,6 +15,7 @@
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
 #include "home/frames/FrameManager.h"
+#include "level_flow/rewards/RewardEventRouting.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -190,6 +191,71 @@ TEST_F(RewardUtilsTest, EventRewardsOfUnavailableOrUnknownEventsGrantNothing) {
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(MiniGameData1::Instance()->Pickaxes(), 0);
     EXPECT_TRUE(events.empty());
+}
+
+// The events behind "Event" rewards, scripted, recording every grant they were asked for.
+class RecordingEventRouting : public RewardEventRouting {
+  public:
+    bool tokenAvailable = false;
+    bool christmasMinigame = false;
+    bool anniversaryActive = false;
+    std::vector<std::string> grants;
+
+    bool IsTokenCollectionAvailable() override { return tokenAvailable; }
+    void GrantTokens(int32_t amount, const std::string& placement) override {
+        grants.push_back("tokens " + std::to_string(amount) + " " + placement);
+    }
+    void AddCandies(int32_t amount, const std::string& placement) override {
+        grants.push_back("candies " + std::to_string(amount) + " " + placement);
+    }
+    bool CanShowChristmasMinigame() override { return christmasMinigame; }
+    bool IsAnniversaryActive() override { return anniversaryActive; }
+    void AddPickaxes(int32_t amount, const std::string& placement) override {
+        grants.push_back("pickaxes " + std::to_string(amount) + " " + placement);
+    }
+};
+
+TEST_F(RewardUtilsTest, EventRewardsGoToTheirEventOnlyWhenItCanTakeThem) {
+    struct Case {
+        const char* id;
+        bool tokenAvailable, christmasMinigame, anniversaryActive;
+        std::vector<std::string> grants;
+        int32_t pickaxes;  // the Christmas mini-game's stock afterwards
+    };
+    const std::vector<Case> cases = {
+        {"token_collection", true, false, false, {"tokens 5 stage_1"}, 0},
+        // Unavailable: nothing, and no falling through to the ids after it.
+        {"token_collection", false, true, true, {}, 0},
+        {"hallo_ween", false, false, false, {"candies 5 stage_1"}, 0},
+        {"christmas_minigame", false, true, false, {}, 5},
+        {"christmas_minigame", true, false, true, {}, 0},
+        {"birthday_box", false, false, true, {"pickaxes 5 stage_1"}, 0},
+        {"birthday_box", true, true, false, {}, 0},
+        // Ids match exactly; anything else grants nothing, whatever the events could take.
+        {"Token_Collection", true, true, true, {}, 0},
+        {"other", true, true, true, {}, 0},
+        {"", true, true, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " token=" + std::to_string(c.tokenAvailable) +
+                     " christmas=" + std::to_string(c.christmasMinigame) +
+                     " anniversary=" + std::to_string(c.anniversaryActive));
+        MiniGameData1::SetInstance(MiniGameData1::CreateGameData());
+        events.clear();
+        RecordingEventRouting routing;
+        routing.tokenAvailable = c.tokenAvailable;
+        routing.christmasMinigame = c.christmasMinigame;
+        routing.anniversaryActive = c.anniversaryActive;
+        RewardEventRouting::Install(&routing);
+        RewardUtils::GrantRewards({Reward(Type::Event, 5, c.id)}, "reward", "stage_1", true, true, true);
+        RewardEventRouting::Install(nullptr);
+
+        EXPECT_EQ(routing.grants, c.grants);
+        EXPECT_EQ(MiniGameData1::Instance()->Pickaxes(), c.pickaxes);
+        // Only the mini-game's grant is reported here; the services report their own.
+        EXPECT_EQ(EarnNames(), c.pickaxes > 0 ? std::vector<std::string>{"christmas_trinkets_pickaxes"}
+                                              : std::vector<std::string>{});
+    }
 }
 
 TEST_F(RewardUtilsTest, GoldenFrameIsRefusedWithAWarningAndUndefinedCosmeticsAreIgnoredSilently) {

@@ -1,0 +1,260 @@
+#include "HostHome.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "Host.h"
+#include "HostSupport.h"
+#include "events/Reward.h"
+#include "home/screen/HomeFrame.h"
+#include "home/widgets/LevelHome.h"
+#include "home/widgets/ResourcesBar.h"
+#include "level_flow/daily/DailyPopup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+
+namespace tanglory {
+namespace {
+
+constexpr std::array<BoosterType, 5> kBoosters{BoosterType::AddSlot, BoosterType::Clean,
+                                               BoosterType::MagicBox, BoosterType::KnitPicker,
+                                               BoosterType::PaintBrush};
+
+// The tail of a line for a wait that ran past its bound.
+std::string Within(double boundSeconds) {
+    return " within " + std::to_string(int(boundSeconds)) + " s";
+}
+
+// The object while it is active in the hierarchy, else none.
+template <class T>
+T* Active(T* object) {
+    return object && object->gameObject().activeInHierarchy() ? object : nullptr;
+}
+
+HomeFrame* ShownHome() {
+    return Active(platform::FindObjectOfType<HomeFrame>());
+}
+
+DailyPopup* ShownDailyPopup() {
+    return Active(platform::FindObjectOfType<DailyPopup>());
+}
+
+// A button a player can press now: it shows, takes input and no popup covers it.
+bool Pressable(const platform::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
+           platform::UIPointer::IsReachable(button->gameObject());
+}
+
+// The booster a daily reward kind adds, if it is one.
+bool BoosterOf(Reward::Type type, BoosterType& booster) {
+    switch (type) {
+        case Reward::Type::AddSlot:
+            booster = BoosterType::AddSlot;
+            return true;
+        case Reward::Type::Clean:
+            booster = BoosterType::Clean;
+            return true;
+        case Reward::Type::MagicBox:
+            booster = BoosterType::MagicBox;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "+50 coins", "+1 AddSlot", "+30 min unlimited hearts".
+std::string RewardText(const Reward& reward) {
+    BoosterType booster{};
+    if (reward.type == Reward::Type::Coins) return fmt::format("+{} coins", reward.amount);
+    if (reward.type == Reward::Type::HeartTime) return fmt::format("+{} min unlimited hearts", reward.amount);
+    if (BoosterOf(reward.type, booster))
+        return fmt::format("+{} {}", reward.amount, BoosterTypeName(booster));
+    return fmt::format("+{} of reward kind {}", reward.amount, static_cast<int32_t>(reward.type));
+}
+
+}  // namespace
+
+void HomeVisit::Arrived() {
+    linesPrinted_ = false;
+    dailyLooked_ = false;
+    daily_ = Daily::Idle;
+    since_ = tapAt_ = 0;
+    failure_.clear();
+}
+
+HomeVisit::Step HomeVisit::Fail(const std::string& why) {
+    failure_ = "tanglory: daily: " + why;
+    daily_ = Daily::Done;
+    return Step::Failed;
+}
+
+bool HomeVisit::Waited(double now) const {
+    return now - since_ > kBetweenLevelsBoundSeconds;
+}
+
+HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
+    // The visit's lines as soon as the screen shows its path, before anything its entry work opens.
+    if (!linesPrinted_) {
+        HomeFrame* home = ShownHome();
+        const ::LevelHome* path = home ? home->LevelHome() : nullptr;
+        if (path && path->IsInitItem()) PrintVisitLines();
+    }
+    switch (daily_) {
+        case Daily::Opening:
+            return Opening(now);
+        case Daily::Claiming:
+            return Claiming(now);
+        case Daily::Closing:
+            return Closing(now);
+        case Daily::Idle:
+        case Daily::Done:
+            break;
+    }
+    // The home flow opens the daily popup by itself on the day's first visit: the player claims
+    // there as after a tap, and the flow goes on once the popup closes. One popup a visit: its dot
+    // is not tapped afterwards.
+    if (ShownDailyPopup()) {
+        dailyLooked_ = true;
+        daily_ = Daily::Opening;
+        since_ = now;
+        tapAt_ = now + kTapGapSeconds;
+        return Step::Busy;
+    }
+    // Before the screen is ready the Play tap waits too, bounded by the play session.
+    if (!homeReady) return Step::Ready;
+    if (!linesPrinted_) PrintVisitLines();
+    if (!dailyLooked_) {
+        // Looked at once per visit, when the screen is first ready: the dot then tells.
+        dailyLooked_ = true;
+        if (DailyDue()) return TapDaily(now);
+    }
+    return Step::Ready;
+}
+
+void HomeVisit::PrintVisitLines() {
+    linesPrinted_ = true;
+    HomeFrame* home = ShownHome();
+    const ::LevelHome* path = home ? home->LevelHome() : nullptr;
+    Print("home path: " + (path ? path->DescribePath() : std::string("none")));
+    const GameData* data = GameData::Instance();
+    Print("home coins: " + ResourcesBar::FormatCoin(data ? data->Coin() : 0));
+}
+
+bool HomeVisit::DailyDue() const {
+    const GameData* data = GameData::Instance();
+    HomeFrame* home = ShownHome();
+    if (!data || !home || data->Level() < kDailyStartLevel) return false;
+    const platform::GameObject* dot = home->dailyNotiIcon.Get();
+    return dot && dot->activeInHierarchy();
+}
+
+HomeVisit::Step HomeVisit::TapDaily(double now) {
+    HomeFrame* home = ShownHome();
+    platform::Button* button = home ? home->btnDaily.Get() : nullptr;
+    if (!Pressable(button)) return Fail("the notice dot shows but the daily button cannot be pressed");
+    if (!platform::UIPointer::Click(&button->gameObject()))
+        return Fail("the tap did not reach the daily button");
+    daily_ = Daily::Opening;
+    since_ = now;
+    tapAt_ = now + kTapGapSeconds;
+    return Step::Busy;
+}
+
+HomeVisit::Step HomeVisit::Opening(double now) {
+    DailyPopup* popup = ShownDailyPopup();
+    GameData* data = GameData::Instance();
+    if (!popup || !data || now < tapAt_) {
+        if (Waited(now))
+            return Fail("the daily button's tap opened no daily popup" + Within(kBetweenLevelsBoundSeconds));
+        return Step::Busy;
+    }
+    // The popup moved the calendar on to today when it opened: its day is the one to claim.
+    day_ = data->CurrentDailyDay();
+    const bool claimOffered =
+        popup->BottomMode() == DailyRewardPopupBottomMode::ClaimToday && !data->HasClaimedRewardToday();
+    platform::Button* claim = popup->btnClaim.Get();
+    if (claimOffered) {
+        if (!Pressable(claim)) {
+            if (Waited(now))
+                return Fail("the daily popup's claim button stayed covered" +
+                            Within(kBetweenLevelsBoundSeconds));
+            return Step::Busy;
+        }
+        coinsBefore_ = data->Coin();
+        boostersBefore_.clear();
+        for (BoosterType type : kBoosters) boostersBefore_.push_back(data->GetCount(type));
+        if (!platform::UIPointer::Click(&claim->gameObject()))
+            return Fail("the tap did not reach the claim button");
+        daily_ = Daily::Claiming;
+    } else {
+        // Today's reward is taken; the dot shows for a missed day, which only an advertisement
+        // brings back.
+        Print(fmt::format("daily: day {}, nothing to claim", day_ + 1));
+        daily_ = Daily::Closing;
+    }
+    since_ = now;
+    tapAt_ = now + kTapGapSeconds;
+    return Step::Busy;
+}
+
+HomeVisit::Step HomeVisit::Claiming(double now) {
+    DailyPopup* popup = ShownDailyPopup();
+    GameData* data = GameData::Instance();
+    if (!popup || !data) return Fail("the daily popup closed before the claim");
+    const std::vector<int32_t>& claimed = data->ClaimedDays();
+    if (std::find(claimed.begin(), claimed.end(), day_) == claimed.end()) {
+        if (Waited(now))
+            return Fail(fmt::format("the claim of day {} was not recorded", day_ + 1) +
+                        Within(kBetweenLevelsBoundSeconds));
+        return Step::Busy;
+    }
+    // What the day lists, checked against what reached the save: a claim that is recorded but
+    // grants otherwise is a fault, not a line to print.
+    const std::vector<DailyRewardDay>& days = popup->Days();
+    const std::vector<Reward> none;
+    const std::vector<Reward>& rewards =
+        day_ >= 0 && static_cast<size_t>(day_) < days.size() ? days[static_cast<size_t>(day_)].rewards : none;
+    int64_t coins = 0;
+    std::array<int64_t, kBoosters.size()> boosters{};
+    std::string text;
+    for (const Reward& reward : rewards) {
+        BoosterType booster{};
+        if (reward.type == Reward::Type::Coins) coins += reward.amount;
+        if (BoosterOf(reward.type, booster)) boosters[static_cast<size_t>(booster)] += reward.amount;
+        text += (text.empty() ? "" : ", ") + RewardText(reward);
+    }
+    if (data->Coin() - coinsBefore_ != coins)
+        return Fail(fmt::format("day {} lists {} coins but granted {}", day_ + 1, coins,
+                                data->Coin() - coinsBefore_));
+    for (size_t i = 0; i < kBoosters.size(); ++i) {
+        const int64_t granted = data->GetCount(kBoosters[i]) - boostersBefore_[i];
+        if (granted != boosters[i])
+            return Fail(fmt::format("day {} lists {} {} but granted {}", day_ + 1, boosters[i],
+                                    BoosterTypeName(kBoosters[i]), granted));
+    }
+    Print(fmt::format("daily: day {} {}", day_ + 1, text.empty() ? "+nothing" : text));
+    daily_ = Daily::Closing;
+    since_ = now;
+    return Step::Busy;
+}
+
+HomeVisit::Step HomeVisit::Closing(double now) {
+    DailyPopup* popup = ShownDailyPopup();
+    if (!popup) {
+        daily_ = Daily::Done;
+        return Step::Ready;
+    }
+    if (Waited(now)) return Fail("the daily popup did not close" + Within(kBetweenLevelsBoundSeconds));
+    platform::Button* close = popup->btnClose.Get();
+    if (now >= tapAt_ && Pressable(close)) {
+        platform::UIPointer::Click(&close->gameObject());
+        tapAt_ = now + kTapGapSeconds;
+    }
+    return Step::Busy;
+}
+
+}  // namespace tanglory

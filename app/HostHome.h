@@ -1,0 +1,60 @@
+#pragma once
+// The `play` run's home visit, before its Play tap: once per visit, when the screen shows its path,
+// the host prints the level path ("home path: 12, 13, 14 hard, 15, 16, 17 very hard, 18") and the
+// coins in the coin bar's short form ("home coins: 1.23K"). From level 10, when the daily reward's
+// notice dot shows once the screen is ready, it taps the daily button; in the daily popup, opened
+// so or by the home flow on its own, it claims today's reward once (the plain claim, no
+// advertisement), prints "daily: day N +<rewards>" ("daily: day 1 +50 coins"; "daily: day N,
+// nothing to claim" when the popup offers no plain claim) and closes the popup. Internal to the
+// host (Host.cpp's play session drives it per frame).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tanglory {
+
+class HomeVisit {
+  public:
+    // The level from which the daily reward is offered (the save's own threshold).
+    static constexpr int32_t kDailyStartLevel = 10;
+    // The least game time between two taps of the visit: a tap lands a frame or two after it is
+    // injected, so one in flight is not followed by the next at once.
+    static constexpr double kTapGapSeconds = 0.5;
+
+    // A new visit: the scene "Home" has loaded.
+    void Arrived();
+
+    enum class Step {
+        Ready,   // the Play button may be tapped
+        Busy,    // the daily claim is under way: no Play tap yet
+        Failed,  // something a player needs did not work: Failure() says what
+    };
+    // Called every frame while the player is at "Home" and before the Play tap; homeReady is
+    // whether the home screen shows with its input free and its entry work done.
+    Step Poll(double now, bool homeReady);
+    const std::string& Failure() const { return failure_; }
+
+  private:
+    enum class Daily { Idle, Opening, Claiming, Closing, Done };
+
+    void PrintVisitLines();
+    bool DailyDue() const;
+    Step TapDaily(double now);
+    Step Opening(double now);
+    Step Claiming(double now);
+    Step Closing(double now);
+    Step Fail(const std::string& why);
+    bool Waited(double now) const;
+
+    bool linesPrinted_ = false;
+    bool dailyLooked_ = false;  // the dot was looked at once the screen was ready
+    Daily daily_ = Daily::Idle;
+    double since_ = 0;  // when the current daily step began
+    double tapAt_ = 0;  // the earliest time of the next tap
+    int32_t day_ = 0;   // the day being claimed, 0 for day 1
+    int32_t coinsBefore_ = 0;
+    std::vector<int32_t> boostersBefore_;
+    std::string failure_;
+};
+
+}  // namespace tanglory

@@ -1,0 +1,24 @@
+#pragma once
+// The win-streak button on the home screen (one plain, one Halloween-themed; the home screen
+// decides which one is active). Least form: the streak's payload, progression animation and
+// popup come with the win-streak feature. Until then the button is hidden (there is no streak to
+// show), Init binds nothing, and UpdateProgression has nothing to animate, so it never holds the
+// home auto-popup gate.
+//
+// The three operations are virtual so that a test can record what the home screen asks.
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class WinStreakHomeBtn : public platform::Behaviour {
+  public:
+    // Binds the button's tap (to the win-streak popup, which comes with the feature).
+    virtual void Init();
+    // Animates the progress gained since the last visit; getGate: hold the gate "win_streak"
+    // while it animates. Nothing to animate without a streak payload.
+    virtual void UpdateProgression(bool getGate);
+    // Shows the button while the streak is live; hidden without a payload.
+    virtual void CheckShowButton();
+
+    // Whether a streak payload exists: never before the feature.
+    static bool HasStreakPayload() { return false; }
+};

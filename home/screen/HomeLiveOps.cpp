@@ -1,0 +1,755 @@
+// The default seam: every call forwarded to the real service. Services that are still least
+// forms answer "no payload / not shown / off" themselves; nothing here decides for them.
+#include "home/screen/HomeLiveOps.h"
+
+#include "analytics/Metricove.h"
+#include "events/EventCycleManager.h"
+#include "events/EventService.h"
+#include "events/cards/CardConfig.h"
+#include "events/rollback/EventCycleRollbackHooks.h"
+#include "events/seasonal/AnniversaryService.h"
+#include "events/seasonal/ThanksGivingService.h"
+#include "events/seasonal/TokenCollectionService.h"
+#include "events/seasonal/TokenPayload.h"
+#include "events/seasonal/UmbrellaService.h"
+#include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
+#include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
+#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
+#include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/WinStreakService.h"
+#include "home/frames/FrameManager.h"
+#include "shop/BlackFridayService.h"
+#include "shop/deals/Anniversary1Plus2Service.h"
+#include "shop/deals/BirthdayIap2Service.h"
+#include "shop/deals/PurchaseBonusService.h"
+#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/chain_offer/ChainOfferConfig.h"
+#include "shop/offers/chain_offer/ChainOfferService.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/halloween/HalloweenIapPayload.h"
+#include "shop/offers/halloween/HalloweenIapService.h"
+#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/piggy_bank/PiggyBankConfig.h"
+#include "shop/offers/piggy_bank/PiggyBankService.h"
+#include "shop/offers/recurring/LaborDayIapService.h"
+#include "shop/offers/recurring/Recurring1Plus1Service.h"
+#include "shop/offers/recurring/RecurringOneOrAllService.h"
+#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackService.h"
+#include "shop/offers/seasonal/SpringDayIapService.h"
+#include "shop/offers/seasonal/SummerOffer1Service.h"
+#include "shop/offers/seasonal/SummerOffer2Service.h"
+#include "shop/offers/seasonal/ValentineIapService.h"
+#include "shop/offers/secret_deal/SecretDealService.h"
+#include "shop/offers/starter_pack/StarterPackIapService.h"
+#include "shop/offers/womens_day/WomenDayService.h"
+#include "shop/vip/NoAdsVipPass.h"
+
+namespace {
+
+RotationRandomBoostPackHandler& Rotation(bool highValue) {
+    return highValue ? RotationRandomBoostPackService::HighValueRotationHandler()
+                     : RotationRandomBoostPackService::LowValueRotationHandler();
+}
+
+template <class Payload>
+bool AbsentOrEnded(const std::shared_ptr<Payload>& payload) {
+    return !payload || payload->endedSession;
+}
+
+}  // namespace
+
+HomeLiveOps& HomeLiveOps::Current() {
+    static HomeLiveOps forwarding;
+    return installed_ ? *installed_ : forwarding;
+}
+
+void HomeLiveOps::Install(HomeLiveOps* ops) {
+    installed_ = ops;
+}
+
+// ---- event framework ----
+bool HomeLiveOps::HasJoined(const std::string& eventId) {
+    return EventService::HasJoined(eventId);
+}
+bool HomeLiveOps::EnsureJoined(const std::string& eventId) {
+    EventCycleManager* manager = EventCycleManager::Instance();
+    return manager && manager->EnsureJoined(eventId);
+}
+bool HomeLiveOps::GetSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) {
+    EventCycleManager* manager = EventCycleManager::Instance();
+    return manager && manager->GetSnapshot(eventId, out);
+}
+bool HomeLiveOps::TryGetJoinedSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) {
+    EventCycleManager* manager = EventCycleManager::Instance();
+    return manager && manager->TryGetJoinedSnapshot(eventId, out);
+}
+void HomeLiveOps::ProcessCycleOnHomeEnter(const std::string& eventId, std::function<void()> initPayload,
+                                          bool skipLegacy) {
+    if (EventCycleManager* manager = EventCycleManager::Instance())
+        manager->ProcessCycleOnHomeEnter(eventId, std::move(initPayload), skipLegacy);
+}
+bool HomeLiveOps::ConsumeJustStartedFlag(const std::string& eventId) {
+    EventCycleManager* manager = EventCycleManager::Instance();
+    return manager && manager->ConsumeJustStartedFlag(eventId);
+}
+platform::DateTime HomeLiveOps::NowForEvent(const std::string& eventId) {
+    return EventCycleManager::GetNowForEvent(eventId);
+}
+bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
+    if (eventId == MasterPassService::EventId) {
+        const MasterPassPayload* payload = MasterPassService::FindPayload();
+        return !payload || payload->endedSession;
+    }
+    if (eventId == "summer_offer1") return AbsentOrEnded(SummerOffer1Service::FindPayload());
+    if (eventId == "summer_offer2") return AbsentOrEnded(SummerOffer2Service::FindPayload());
+    if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
+    if (eventId == "party_duties") return !UmbrellaService::HasPayload();
+    if (eventId == "birthday_box")
+        return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
+    if (eventId == "recurring_1plus1") return Recurring1Plus1Service::IsPayloadAbsentOrEnded();
+    if (eventId == "recurring_1_or_all") return RecurringOneOrAllService::IsPayloadAbsentOrEnded();
+    // The other events keep no session payload that the home entry opens.
+    return true;
+}
+int64_t HomeLiveOps::BeginHomeSession() {
+    return EventCycleRollbackHooks::BeginHomeSession();
+}
+void HomeLiveOps::EndHomeSession(int64_t token) {
+    EventCycleRollbackHooks::EndHomeSession(token);
+}
+bool HomeLiveOps::IsEventFrameworkPresent() {
+    return EventCycleManager::Instance() != nullptr;
+}
+
+// ---- switches ----
+bool HomeLiveOps::IsTokenCollectionEnabled() {
+    return EventService::IsTokenCollectionEnabled();
+}
+bool HomeLiveOps::IsHalloWeenEnabled() {
+    return EventService::IsHalloWeenEnabled();
+}
+bool HomeLiveOps::IsHalloweenIAPEnabled() {
+    return EventService::IsHalloweenIAPEnabled();
+}
+bool HomeLiveOps::IsMasterPassEnabled() {
+    return EventService::IsMasterPassEnabled();
+}
+bool HomeLiveOps::IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys) {
+    return EventService::IsMasterPassEnabled(enabledPassKeys);
+}
+bool HomeLiveOps::IsChainOfferEnabled() {
+    return EventService::IsChainOfferEnabled();
+}
+bool HomeLiveOps::IsThanksGivingEnable() {
+    return EventService::IsThanksGivingEnable();
+}
+bool HomeLiveOps::UmbrellaIsEnable() {
+    return UmbrellaService::IsEnable();
+}
+bool HomeLiveOps::AnniversaryIsEnabled() {
+    return AnniversaryService::IsEnabled();
+}
+bool HomeLiveOps::IsPiggyBankEnabled() {
+    return EventService::IsPiggyBankEnabled();
+}
+bool HomeLiveOps::IsSuperOutOfCoinsEnabled() {
+    return EventService::IsSuperOutOfCoinsEnabled();
+}
+bool HomeLiveOps::IsRotationRandomBoostPackEnabled() {
+    return EventService::IsRotationRandomBoostPackEnabled();
+}
+bool HomeLiveOps::IsRecurring1Plus1Enabled() {
+    return EventService::IsRecurring1Plus1Enabled();
+}
+bool HomeLiveOps::IsRecurringOneOrAllEnabled() {
+    return EventService::IsRecurringOneOrAllEnabled();
+}
+bool HomeLiveOps::IsSummerOffer1() {
+    return EventService::IsSummerOffer1();
+}
+bool HomeLiveOps::IsSummerOffer2() {
+    return EventService::IsSummerOffer2();
+}
+bool HomeLiveOps::IsLaborDayIapEnabled() {
+    return EventService::IsLaborDayIapEnabled();
+}
+bool HomeLiveOps::IsStarterPackIapEnabled() {
+    return EventService::IsStarterPackIapEnabled();
+}
+bool HomeLiveOps::IsWinStreakEnabled() {
+    return EventService::IsWinStreakEnabled();
+}
+bool HomeLiveOps::IsPurchaseBonusEnabled() {
+    return EventService::IsPurchaseBonusEnabled();
+}
+bool HomeLiveOps::IsAnniversary1Plus2Enabled() {
+    return EventService::IsAnniversary1Plus2Enabled();
+}
+bool HomeLiveOps::IsBirthdayIap2Enabled() {
+    return EventService::IsBirthdayIap2Enabled();
+}
+bool HomeLiveOps::IsLuckyChanceRotationEnabled() {
+    return EventService::IsLuckyChanceRotationEnabled();
+}
+bool HomeLiveOps::IsSPBPRotationEnabled() {
+    return EventService::IsSPBPRotationEnabled();
+}
+bool HomeLiveOps::IsSurpriseBoostEnabled() {
+    return EventService::IsSurpriseBoostEnabled();
+}
+bool HomeLiveOps::IsHappyHourEnabled() {
+    return EventService::IsHappyHourEnabled();
+}
+bool HomeLiveOps::IsLuckyChanceRotationEnabledConfig() {
+    return EventService::IsLuckyChanceRotationEnabledConfig();
+}
+bool HomeLiveOps::IsSPBPRotationEnabledConfig() {
+    return EventService::IsSPBPRotationEnabledConfig();
+}
+bool HomeLiveOps::IsSurpriseBoostEnabledConfig() {
+    return EventService::IsSurpriseBoostEnabledConfig();
+}
+bool HomeLiveOps::IsHappyHourEnabledConfig() {
+    return EventService::IsHappyHourEnabledConfig();
+}
+bool HomeLiveOps::IsBlackFridayStreakDealEnabled() {
+    return EventService::IsBlackFridayStreakDealEnabled();
+}
+bool HomeLiveOps::IsBlackFridayMassiveDealEnabled() {
+    return EventService::IsBlackFridayMassiveDealEnabled();
+}
+bool HomeLiveOps::IsChristmasIapEndless() {
+    return EventService::IsChristmasIapEndless();
+}
+bool HomeLiveOps::IsChristmasIapWishList() {
+    return EventService::IsChristmasIapWishList();
+}
+bool HomeLiveOps::IsChristmasIapBonus() {
+    return EventService::IsChristmasIapBonus();
+}
+bool HomeLiveOps::IsChristmasMinigame() {
+    return EventService::IsChristmasMinigame();
+}
+bool HomeLiveOps::IsDazzlingDropEnabled() {
+    return EventService::IsDazzlingDropEnabled();
+}
+bool HomeLiveOps::IsValentineIapEnabled() {
+    return EventService::IsValentineIapEnabled();
+}
+bool HomeLiveOps::IsWomenDayIapEnabled() {
+    return EventService::IsWomenDayIapEnabled();
+}
+bool HomeLiveOps::IsSpringDayIapEnabled() {
+    return EventService::IsSpringDayIapEnabled();
+}
+int32_t HomeLiveOps::SOOCLevelStartEnable() {
+    return SOOCManager::levelStartEnableSOOC;
+}
+
+// ---- joins ----
+void HomeLiveOps::StarterPackEnsureJoinEvent() {
+    StarterPackIapService::EnsureJoinEvent();
+}
+void HomeLiveOps::WinStreakEnsureJoinEvent() {
+    WinStreakService::EnsureJoinEvent();
+}
+void HomeLiveOps::PurchaseBonusEnsureJoinEvent() {
+    PurchaseBonusService::EnsureJoinEvent();
+}
+void HomeLiveOps::Anniversary1Plus2EnsureJoinEvent() {
+    Anniversary1Plus2Service::EnsureJoinEvent();
+}
+void HomeLiveOps::BirthdayIap2EnsureJoinEvent(CardConfigSO* cardConfig) {
+    BirthdayIap2Service::EnsureJoinEvent(cardConfig);
+}
+
+// ---- initialisers and processing ----
+void HomeLiveOps::TokenCollectionInitPayload() {
+    TokenCollectionService::InitPayload();
+}
+void HomeLiveOps::ChainOfferInitPayload() {
+    ChainOfferService::InitPayload();
+}
+void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys) {
+    MasterPassService::InitPayload(enabledPassKeys);
+}
+bool HomeLiveOps::MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload) {
+    return MasterPassService::IsPendingEndSessionSettlement(payload);
+}
+void HomeLiveOps::WinStreakStoreOldPayloadIfNotInCycleWindow() {
+    WinStreakService::StoreOldPayloadIfNotInCycleWindow();
+}
+void HomeLiveOps::WinStreakInitPayload() {
+    WinStreakService::InitPayload();
+}
+void HomeLiveOps::WinStreakTouchLastValidLoginTime() {
+    WinStreakService::TouchLastValidLoginTime();
+}
+void HomeLiveOps::PurchaseBonusInitPayload() {
+    PurchaseBonusService::InitPayload();
+}
+void HomeLiveOps::Anniversary1Plus2InitPayload() {
+    Anniversary1Plus2Service::InitPayload();
+}
+void HomeLiveOps::BirthdayIap2InitPayload() {
+    BirthdayIap2Service::InitPayload();
+}
+void HomeLiveOps::BirthdayIap2EnsureHomePayload(CardConfigSO* cardConfig) {
+    BirthdayIap2Service::EnsureHomePayload(cardConfig);
+}
+void HomeLiveOps::ThanksGivingTrySyncEndWithRemote() {
+    ThanksGivingCycleWindowSync::TrySyncEndWithRemote();
+}
+void HomeLiveOps::ThanksGivingProcessCycleOnHomeEnter() {
+    ThanksGivingService::ProcessCycleOnHomeEnter();
+}
+void HomeLiveOps::ThanksGivingCheckAndLatchCardAlbumSeason() {
+    ThanksGivingService::CheckAndLatchCardAlbumSeason();
+}
+void HomeLiveOps::UmbrellaInitPayload() {
+    UmbrellaService::InitPayload();
+}
+bool HomeLiveOps::UmbrellaIsActive() {
+    return UmbrellaService::IsActive();
+}
+bool HomeLiveOps::UmbrellaHasPayload() {
+    return UmbrellaService::HasPayload();
+}
+void HomeLiveOps::UmbrellaEnsureMissionTracker() {
+    UmbrellaMissionTracker::Instance();
+}
+void HomeLiveOps::AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot) {
+    AnniversaryService::InitPayload(snapshot);
+}
+void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
+    HalloweenService::TryInitCycleOnHomeEnter();
+}
+void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
+    HalloweenIapService::TryInitCycleOnHomeEnter();
+}
+bool HomeLiveOps::Recurring1Plus1CanInitPayload() {
+    return Recurring1Plus1Service::CanInitPayload();
+}
+bool HomeLiveOps::Recurring1Plus1IsTrigger() {
+    return Recurring1Plus1Service::IsTriggerRecurring1Plus1();
+}
+void HomeLiveOps::Recurring1Plus1InitPayload() {
+    Recurring1Plus1Service::InitRecurring1Plus1Payload();
+}
+bool HomeLiveOps::LaborDayIsTrigger() {
+    return LaborDayIapService::IsTriggerLaborDay();
+}
+bool HomeLiveOps::RecurringOneOrAllCanInitPayload() {
+    return RecurringOneOrAllService::CanInitPayload();
+}
+void HomeLiveOps::RecurringOneOrAllInitPayload() {
+    RecurringOneOrAllService::InitPayload();
+}
+void HomeLiveOps::CardGuaranteedPackProcessOnHomeEnter() {
+    CardGuaranteedPackService::ProcessOnHomeEnter();
+}
+void HomeLiveOps::SummerOffer1InitPayload() {
+    SummerOffer1Service::InitPayload();
+}
+void HomeLiveOps::SummerOffer2InitPayload() {
+    SummerOffer2Service::InitPayload();
+}
+void HomeLiveOps::PiggyBankInitPayload() {
+    PiggyBankService::InitPayload();
+}
+int32_t HomeLiveOps::PiggyBankGetOption() {
+    return PiggyBankConfig::GetPiggyBankOption();
+}
+void HomeLiveOps::OOCSOOCInitPayload() {
+    OOCSOOCService::InitPayload();
+}
+
+// ---- rotating boost packs ----
+void HomeLiveOps::RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
+                                      int32_t stepIndex) {
+    Rotation(highValue).InitService(isEnable, startIndexEvent, stepIndex);
+}
+void HomeLiveOps::RotationCheckEndCurrentEventByTime(bool highValue) {
+    Rotation(highValue).CheckEndCurrentEventByTime();
+}
+bool HomeLiveOps::RotationIsEventAvailableToShowWithoutCheckCheatingTime(bool highValue) {
+    return Rotation(highValue).IsEventAvailableToShowWithoutCheckCheatingTime();
+}
+bool HomeLiveOps::RotationIsMatchCurrentPackageTypeAndConcept(bool highValue, ERotationIAPPackage package,
+                                                              EConcept conceptType) {
+    return Rotation(highValue).IsMatchCurrentPackageTypeAndConcept(package, conceptType);
+}
+bool HomeLiveOps::RotationIsCheatingTimeBackward(bool highValue) {
+    return Rotation(highValue).IsCheatingTimeBackward();
+}
+bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromHome,
+                                                std::function<void()> onClose, bool isShowFromIconHome,
+                                                bool isShowFromBannerShop) {
+    return Rotation(highValue).TryToShowPopUpPackage(isShowFromHome, onClose, isShowFromIconHome,
+                                                     isShowFromBannerShop);
+}
+
+// ---- end of offer sessions ----
+void HomeLiveOps::ValentineCheckEndSession() {
+    ValentineIapService::CheckEndSession();
+}
+void HomeLiveOps::WomenDayCheckEndSession() {
+    WomenDayService::CheckEndSession();
+}
+void HomeLiveOps::SpringDayCheckEndSession() {
+    SpringDayIapService::CheckEndSession();
+}
+void HomeLiveOps::CardGuaranteedPackCheckEventEndSession() {
+    CardGuaranteedPackService::CheckEventEndSession();
+}
+void HomeLiveOps::StarterPackCheckEndSession(bool initSpecialDeal) {
+    StarterPackIapService::CheckEndSession(initSpecialDeal);
+}
+void HomeLiveOps::Recurring1Plus1CheckEndSession() {
+    Recurring1Plus1Service::CheckEndSession();
+}
+void HomeLiveOps::RecurringOneOrAllCheckEndSession() {
+    RecurringOneOrAllService::CheckEndSession();
+}
+void HomeLiveOps::SummerOffer1CheckEndSession() {
+    SummerOffer1Service::CheckEndSession();
+}
+void HomeLiveOps::SummerOffer2CheckEndSession() {
+    SummerOffer2Service::CheckEndSession();
+}
+void HomeLiveOps::UmbrellaCheckEndSession() {
+    UmbrellaService::CheckEndSession();
+}
+void HomeLiveOps::AnniversaryCheckEndSession() {
+    AnniversaryService::CheckEndSession();
+}
+void HomeLiveOps::HalloweenCheckEndSession() {
+    HalloweenService::CheckEndSession();
+}
+void HomeLiveOps::HalloweenIapCheckEndSession() {
+    HalloweenIapService::CheckEndSession();
+}
+void HomeLiveOps::SecretDealCheckEndSession() {
+    SecretDealService::CheckEndSession();
+}
+
+// ---- timed offers ----
+bool HomeLiveOps::StarterPackCanShowSpecialDeal() {
+    return StarterPackIapService::CanShowSpecialDeal();
+}
+bool HomeLiveOps::StarterPackHasPayload() {
+    return StarterPackIapService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::StarterPackCanShow() {
+    return StarterPackIapService::CanShow();
+}
+bool HomeLiveOps::StarterPackIsValidLoginTime() {
+    return StarterPackIapService::IsValidLoginTime();
+}
+bool HomeLiveOps::SecretDealHasPayload() {
+    return SecretDealService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::SecretDealCanShow() {
+    return SecretDealService::CanShow();
+}
+bool HomeLiveOps::SecretDealCanInteractButton() {
+    return SecretDealService::CanInteractButton();
+}
+bool HomeLiveOps::SecretDealIsValidLoginTime() {
+    return SecretDealService::IsValidLoginTime();
+}
+bool HomeLiveOps::Recurring1Plus1HasPayload() {
+    return Recurring1Plus1Service::HasPayload();
+}
+bool HomeLiveOps::Recurring1Plus1CanShow() {
+    return Recurring1Plus1Service::CanShow();
+}
+bool HomeLiveOps::Recurring1Plus1CanInteractButton() {
+    return Recurring1Plus1Service::CanInteractButton();
+}
+bool HomeLiveOps::Recurring1Plus1IsValidLoginTime() {
+    return Recurring1Plus1Service::IsValidLoginTime();
+}
+bool HomeLiveOps::RecurringOneOrAllHasPayload() {
+    return RecurringOneOrAllService::HasPayload();
+}
+bool HomeLiveOps::RecurringOneOrAllCanShow() {
+    return RecurringOneOrAllService::CanShow();
+}
+bool HomeLiveOps::RecurringOneOrAllCanInteractButton() {
+    return RecurringOneOrAllService::CanInteractButton();
+}
+bool HomeLiveOps::RecurringOneOrAllIsValidLoginTime() {
+    return RecurringOneOrAllService::IsValidLoginTime();
+}
+bool HomeLiveOps::SummerOffer1HasPayload() {
+    return SummerOffer1Service::FindPayload() != nullptr;
+}
+bool HomeLiveOps::SummerOffer1CanShow() {
+    return SummerOffer1Service::CanShow();
+}
+bool HomeLiveOps::SummerOffer1CanInteractButton() {
+    return SummerOffer1Service::CanInteractButton();
+}
+bool HomeLiveOps::SummerOffer1IsValidLoginTime() {
+    return SummerOffer1Service::IsValidLoginTime();
+}
+bool HomeLiveOps::SummerOffer2HasPayload() {
+    return SummerOffer2Service::FindPayload() != nullptr;
+}
+bool HomeLiveOps::SummerOffer2CanShow() {
+    return SummerOffer2Service::CanShow();
+}
+bool HomeLiveOps::SummerOffer2CanInteractButton() {
+    return SummerOffer2Service::CanInteractButton();
+}
+bool HomeLiveOps::SummerOffer2IsValidLoginTime() {
+    return SummerOffer2Service::IsValidLoginTime();
+}
+
+// ---- chain offer ----
+bool HomeLiveOps::ChainOfferCheckChainRunningNoRule() {
+    return ChainOfferService::CheckChainRunningNoRule();
+}
+int32_t HomeLiveOps::ChainOfferCurrentStage() {
+    // Read without creating a payload: a missing chain is at stage 0.
+    auto payload = ChainOfferService::FindPayLoad();
+    return payload ? payload->currentStage : 0;
+}
+UserSegmentTier HomeLiveOps::ChainOfferGetPendingRewardTier() {
+    return ChainOfferService::GetPendingRewardTier();
+}
+void HomeLiveOps::ChainOfferClearPendingRewardTier() {
+    ChainOfferService::ClearPendingRewardTier();
+}
+bool HomeLiveOps::ChainOfferShowChainOffer() {
+    return ChainOfferService::ShowChainOffer();
+}
+ChainOfferConfig* HomeLiveOps::ChainOfferGetConfig(int32_t option) {
+    return ChainOfferService::GetConfig(option);
+}
+BigRewardType HomeLiveOps::ChainOfferGetChainOfferTypeReward(int32_t option) {
+    return ChainOfferService::GetChainOfferTypeReward(option);
+}
+
+// ---- piggy bank ----
+bool HomeLiveOps::PiggyBankHasPayload() {
+    return PiggyBankService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::PiggyBankIsClaimAllStage() {
+    return PiggyBankService::IsClaimAllStage();
+}
+bool HomeLiveOps::PiggyBankIsNotice() {
+    return PiggyBankService::IsNotice();
+}
+bool HomeLiveOps::PiggyBankEndSesion() {
+    return PiggyBankService::EndSesion();
+}
+
+// ---- out of coins ----
+bool HomeLiveOps::OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> onClose,
+                                               std::function<void()> onPurchaseComplete,
+                                               bool isShowFromIconHome) {
+    return OOCSOOCService::TryShowOutOfCoinPopup(openSource, onClose, onPurchaseComplete, isShowFromIconHome);
+}
+void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
+    BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
+}
+bool HomeLiveOps::NoAdsVipPassRemoteEnabled() {
+    return NoAdsVipPass::RemoteEnabled();
+}
+
+// ---- Thanksgiving, Umbrella, anniversary ----
+void HomeLiveOps::ThanksGivingRefreshTimeState() {
+    ThanksGivingTimeProvider::RefreshTimeState();
+}
+bool HomeLiveOps::ThanksGivingIsBlockedByTimeCheat() {
+    return ThanksGivingService::IsBlockedByTimeCheat();
+}
+bool HomeLiveOps::ThanksGivingCheckAnyMissionClaimableInCurrentStage() {
+    return ThanksGivingService::CheckAnyMissionClaimableInCurrentStage();
+}
+bool HomeLiveOps::ThanksGivingIsAllStageCompleted() {
+    return ThanksGivingService::IsAllStageCompleted();
+}
+bool HomeLiveOps::ThanksGivingClaimedFinalReward() {
+    return ThanksGivingService::ClaimedFinalReward();
+}
+bool HomeLiveOps::UmbrellaCanShowHomeIcon() {
+    return UmbrellaService::CanShowHomeIcon();
+}
+bool HomeLiveOps::AnniversaryCanShowHomeIcon() {
+    return AnniversaryService::CanShowHomeIcon();
+}
+bool HomeLiveOps::AnniversaryHasPayload() {
+    return AnniversaryService::HasPayload();
+}
+
+// ---- guaranteed card packs ----
+CardGuaranteedPackHandler& HomeLiveOps::CardGuaranteedPackGetHandler(ECardGuaranteedPackType type) {
+    return CardGuaranteedPackService::GetHandler(type);
+}
+void HomeLiveOps::CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type) {
+    CardGuaranteedPackService::GetHandler(type).ValidateActiveWindow();
+}
+bool HomeLiveOps::CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type) {
+    return CardGuaranteedPackService::GetHandler(type).IsEventAvailableToShow();
+}
+bool HomeLiveOps::CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool isShowFromHomeFlow,
+                                              std::function<void()> onClose) {
+    return CardGuaranteedPackPopupLauncher::Show(type, isShowFromHomeFlow, onClose);
+}
+
+// ---- Halloween ----
+HalloweenPayload* HomeLiveOps::HalloweenFindPayload() {
+    return HalloweenService::FindPayload();
+}
+bool HomeLiveOps::HalloweenRefreshTimeCheatState(HalloweenPayload* payload) {
+    return HalloweenService::RefreshTimeCheatState(payload);
+}
+bool HomeLiveOps::HalloweenIsTimeSkipper() {
+    return HalloweenService::_isTimeSkipper;
+}
+bool HomeLiveOps::HalloweenIsUnlockFeature() {
+    return HalloweenService::IsUnlockFeature();
+}
+bool HomeLiveOps::HalloweenIsEventTimeOver() {
+    return HalloweenService::IsEventTimeOver();
+}
+int32_t HomeLiveOps::HalloweenCurrentStage() {
+    return HalloweenService::CurrentStage();
+}
+int32_t HomeLiveOps::HalloweenConvertToStage(int32_t candies) {
+    return HalloweenService::ConvertToStage(candies);
+}
+int32_t HomeLiveOps::HalloweenThresholdAt(int32_t stage) {
+    return HalloweenService::ThresholdAt(stage);
+}
+int32_t HomeLiveOps::HalloweenGetTokenRequiredAt(int32_t stage) {
+    HalloweenConfig* config = HalloweenConfig::Instance();
+    return config ? config->GetTokenRequiredAt(stage) : 1;
+}
+int32_t HomeLiveOps::HalloweenGetMaxStage() {
+    HalloweenConfig* config = HalloweenConfig::Instance();
+    return config ? config->GetMaxStage() : 0;
+}
+std::shared_ptr<HalloweenIapPayload> HomeLiveOps::HalloweenIapFindPayload() {
+    return HalloweenIapService::FindPayload();
+}
+bool HomeLiveOps::HalloweenIapRefreshTimeCheatState(HalloweenIapPayload* payload) {
+    return HalloweenIapService::RefreshTimeCheatState(payload);
+}
+bool HomeLiveOps::HalloweenIapIsUnlockIAP() {
+    return HalloweenIapService::IsUnlockIAP();
+}
+
+// ---- season passes ----
+MasterPassPayload* HomeLiveOps::MasterPassFindPayload() {
+    return MasterPassService::FindPayload();
+}
+void HomeLiveOps::MasterPassSavePayload(const MasterPassPayload* payload) {
+    MasterPassService::SavePayload(payload);
+}
+bool HomeLiveOps::MasterPassRefreshTimeCheatState(MasterPassPayload* payload) {
+    return MasterPassService::RefreshTimeCheatState(payload);
+}
+bool HomeLiveOps::MasterPassIsTimeSkipper() {
+    return MasterPassService::_isTimeSkipper;
+}
+bool HomeLiveOps::MasterPassIsUnlockFeature() {
+    return MasterPassService::IsUnlockFeature();
+}
+bool HomeLiveOps::MasterPassIsUnlockHint() {
+    return MasterPassService::IsUnlockHint();
+}
+int32_t HomeLiveOps::MasterPassConvertToStage(const MasterPassPayload* payload, int32_t tokens) {
+    return MasterPassService::ConvertToStage(payload, tokens);
+}
+int32_t HomeLiveOps::MasterPassThresholdAt(const MasterPassPayload* payload, int32_t stage) {
+    return MasterPassService::ThresholdAt(payload, stage);
+}
+int32_t HomeLiveOps::MasterPassCurrentStage() {
+    return MasterPassService::CurrentStage();
+}
+bool HomeLiveOps::MasterPassIsMasterPassFinished() {
+    return MasterPassService::IsMasterPassFinished();
+}
+int32_t HomeLiveOps::MasterPassGetEffectiveEventId(const MasterPassPayload* payload) {
+    return MasterPassService::GetEffectiveEventId(payload);
+}
+int32_t HomeLiveOps::MasterPassGetMetricoveFeatureType(const MasterPassPayload* payload) {
+    return static_cast<int32_t>(MasterPassService::GetMetricoveFeatureType(payload));
+}
+int32_t HomeLiveOps::MasterPassMaxStage(const MasterPassPayload* payload) {
+    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    return config ? config->MaxStage(payload) : 0;
+}
+int32_t HomeLiveOps::MasterPassMaxBankCoin(const MasterPassPayload* payload) {
+    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    return config ? config->MaxBankCoin(payload) : 0;
+}
+int32_t HomeLiveOps::MasterPassGetTokenRequired(const MasterPassPayload* payload, int32_t stage) {
+    return MasterPassConfigManagement::GetTokenRequired(payload, stage);
+}
+FrameBase* HomeLiveOps::MasterPassPushMasterPassPopup(const MasterPassPayload* payload) {
+    return MasterPassConfigManagement::PushMasterPassPopup(payload);
+}
+void HomeLiveOps::MasterPassSummerReconcileCurrentCycle() {
+    MasterPassSummerPassMigrationStep::ReconcileCurrentCycle();
+}
+void HomeLiveOps::MasterPassHalloweenReconcileCurrentCycle() {
+    MasterPassHalloweenPassMigrationStep::ReconcileCurrentCycle();
+}
+
+// ---- win streak ----
+bool HomeLiveOps::WinStreakIsHalloweenTheme() {
+    return WinStreakManager::Exists() && WinStreakManager::Instance()->IsHalloweenTheme();
+}
+
+// ---- token collection ----
+std::shared_ptr<TokenPayload> HomeLiveOps::TokenCollectionFindPayload() {
+    return TokenCollectionService::FindPayload();
+}
+void HomeLiveOps::TokenCollectionSavePayload(std::shared_ptr<TokenPayload> payload) {
+    TokenCollectionService::SavePayload(std::move(payload));
+}
+bool HomeLiveOps::TokenCollectionTryGetCyclePresentationState(TokenCollectionCycleState& state) {
+    return TokenCollectionService::TryGetCyclePresentationState(state);
+}
+bool HomeLiveOps::TokenCollectionIsGraceDisplayFinished() {
+    return TokenCollectionService::IsGraceDisplayFinished();
+}
+bool HomeLiveOps::TokenCollectionTryPeekHomeDelta(int32_t& delta) {
+    return TokenCollectionService::TryPeekHomeDelta(delta);
+}
+int32_t HomeLiveOps::TokenCollectionGetPendingFlyKeyCount(int32_t cap) {
+    return TokenCollectionService::GetPendingFlyKeyCount(cap);
+}
+TokenUIData HomeLiveOps::TokenCollectionGetClaimedUIData() {
+    return TokenCollectionService::GetClaimedUIData();
+}
+
+// ---- Christmas ----
+std::function<void()> HomeLiveOps::ChristmasShowWishlistPopup() {
+    return ChristmasIapService::ShowChrismasIapWishlistPopup();
+}
+
+// ---- card album and the Halloween break reward ----
+bool HomeLiveOps::CardIsInEvent(CardConfigSO* config) {
+    return config && config->IsInEvent();
+}
+void HomeLiveOps::CardCheckClaimReward(CardConfigSO* config) {
+    if (config) config->CheckClaimReward();
+}
+// The popup's template comes with the Halloween feature; until then none can be active.
+bool HomeLiveOps::IsHalloweenBreakRewardPopupActive() {
+    HalloweenBreakRewardPopup* popup = nullptr;
+    FrameManager* manager = FrameManager::Instance();
+    return manager && manager->FindActiveFrame(popup);
+}
