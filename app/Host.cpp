@@ -3,6 +3,7 @@
 #include "HostAccount.h"
 #include "HostBuy.h"
 #include "HostHome.h"
+#include "HostRedeem.h"
 #include "HostSupport.h"
 
 #include <fmt/format.h>
@@ -1162,6 +1163,8 @@ int RunHost(const HostOptions& options) {
             CloudLines clouds;
             std::optional<AccountSession> account;
             if (options.account) account.emplace(*options.account, options.accountProvider, clouds);
+            std::optional<RedeemSession> redeem;
+            if (options.redeemCode) redeem.emplace(*options.redeemCode);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
@@ -1174,6 +1177,7 @@ int RunHost(const HostOptions& options) {
                 }
                 if (buy) buy->SceneLoaded(scene.name);
                 if (account) account->SceneLoaded(scene.name);
+                if (redeem) redeem->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -1199,6 +1203,7 @@ int RunHost(const HostOptions& options) {
                     boosters.Poll();
                     if (buy) buy->Poll();
                     if (account) account->Poll();
+                    if (redeem) redeem->Poll();
                 }
             };
 
@@ -1219,6 +1224,7 @@ int RunHost(const HostOptions& options) {
                 if (play && play->Done()) break;
                 if (buy && buy->Done()) break;
                 if (account && account->Done()) break;
+                if (redeem && redeem->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -1233,7 +1239,7 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !buy && !account && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !account && !redeem && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -1259,6 +1265,7 @@ int RunHost(const HostOptions& options) {
             if (play && play->Failed()) exitCode = 1;
             if (buy && buy->Failed()) exitCode = 1;
             if (account && account->Failed()) exitCode = 1;
+            if (redeem && redeem->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1285,6 +1292,10 @@ int RunHost(const HostOptions& options) {
             }
             if (account && !account->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the account's answer");
+                exitCode = 1;
+            }
+            if (redeem && !redeem->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the gift code's answer");
                 exitCode = 1;
             }
             engine.Quit();

@@ -21,7 +21,9 @@
 // declines, one tap per loss panel ("continue: declined"), and on the lose popup retries the level
 // in place with a heart ("lose popup: retry") or goes "Home" without one ("lose popup: home").
 // With --coins the save's coins are set once the boot has loaded it ("coins: N").
-// Each step of the home auto-popup flow prints as "home flow: <step>".
+// Each step of the home auto-popup flow prints as "home flow: <step>". The popups the flow waits on
+// are answered so it goes on: the rate-us question (level 5) with "no" ("rate us: no"), any other
+// step's popup closed ("home flow: closed <popup>"); the daily popup is claimed as above.
 // With --boosters the given stock is added to the save once the boot has loaded it ("boosters:
 // <type> <count>, ..." with the counts then owned), and the automatic player taps a booster's
 // button when one waiting slot is left ("booster: <type> (<n> left)"); without it the player
@@ -43,6 +45,11 @@
 // product", "restore ignored"), and the store's answers that grant nothing ("purchase <id>:
 // pending", "purchase <id>: failed (<reason>)"). A `buy` run ends a settle time after its own
 // purchase's answer.
+//
+// `redeem <code>` boots as `buy` does and goes on to "Home"; there it claims the code through the
+// game's gift-code handler and prints what the player is shown: "redeem: <rewards>" ("redeem: +100
+// coins, +1 AddSlot") or "redeem: <message term>" ("redeem: GIFTCODE_UNKNOWN_ERROR" when no
+// gift-code settings give the service's secrets). It ends a settle time after that line.
 //
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
@@ -144,6 +151,8 @@ struct HostOptions {
     // The conversion data the attribution service delivers in this run, in place of the data
     // directory's attribution.json or an organic install; none: those.
     std::optional<std::vector<std::pair<std::string, std::string>>> conversionData;
+    // `redeem`: the gift code claimed at "Home", as typed; none: no claim.
+    std::optional<std::string> redeemCode;
 };
 
 // "success", "fail", "cancel", "pending", "twice"; none for anything else.

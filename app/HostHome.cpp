@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "Host.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
+#include "home/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
+#include "home/settings/RateUsPopup.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
@@ -66,17 +69,30 @@ bool BoosterOf(Reward::Type type, BoosterType& booster) {
     }
 }
 
-// "+50 coins", "+1 AddSlot", "+30 min unlimited hearts".
+}  // namespace
+
 std::string RewardText(const Reward& reward) {
     BoosterType booster{};
     if (reward.type == Reward::Type::Coins) return fmt::format("+{} coins", reward.amount);
     if (reward.type == Reward::Type::HeartTime) return fmt::format("+{} min unlimited hearts", reward.amount);
     if (BoosterOf(reward.type, booster))
         return fmt::format("+{} {}", reward.amount, BoosterTypeName(booster));
+    for (const auto& [key, type] : RewardTypeKeys::BaseTypeByKey())
+        if (type == reward.type) return fmt::format("+{} {}", reward.amount, key);
     return fmt::format("+{} of reward kind {}", reward.amount, static_cast<int32_t>(reward.type));
 }
 
-}  // namespace
+HomeVisit::HomeVisit()
+    : onShown_([this](FrameBase* frame) {
+          std::erase_if(shown_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });
+          shown_.emplace_back(frame);
+      }) {
+    FrameBase::OnFrameShown.Add(onShown_);
+}
+
+HomeVisit::~HomeVisit() {
+    FrameBase::OnFrameShown.Remove(onShown_);
+}
 
 void HomeVisit::Arrived() {
     linesPrinted_ = false;
@@ -84,6 +100,58 @@ void HomeVisit::Arrived() {
     daily_ = Daily::Idle;
     since_ = tapAt_ = 0;
     failure_.clear();
+    answering_ = nullptr;
+    answered_ = false;
+    std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
+        return !ref || !ref->gameObject().activeInHierarchy();
+    });
+}
+
+FrameBase* HomeVisit::ShownFlowPopup() const {
+    if (auto* rate = Active(platform::FindObjectOfType<RateUsPopup>())) return rate;
+    // Only what a routine waits on: a popup that closes by itself, or the home screen, is not the
+    // player's to close.
+    for (const auto& ref : shown_) {
+        FrameBase* frame = ref.Get();
+        if (!frame || !frame->gameObject().activeInHierarchy() || !frame->HasOpenWaits()) continue;
+        if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
+        return frame;
+    }
+    return nullptr;
+}
+
+HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
+    if (answering_.Get() != &popup) {
+        // Its show animation first: a tap lands on the popup only once it shows.
+        answering_ = &popup;
+        answered_ = false;
+        answeringSince_ = now;
+        tapAt_ = now + kTapGapSeconds;
+        return Step::Busy;
+    }
+    // The popup's template name: a copy's object carries the engine's copy suffix.
+    std::string name = popup.gameObject().name();
+    static constexpr std::string_view copySuffix = "(Clone)";
+    if (name.size() > copySuffix.size() && name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+    if (now - answeringSince_ > kBetweenLevelsBoundSeconds) {
+        failure_ = "tanglory: home flow: the " + name + " popup did not close" + Within(kBetweenLevelsBoundSeconds);
+        return Step::Failed;
+    }
+    if (now < tapAt_) return Step::Busy;
+    tapAt_ = now + kTapGapSeconds;
+    if (platform::detail::IsA<RateUsPopup>(popup)) {
+        // The host never leaves for the store: it declines, which ends the question for good.
+        platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
+        if (!Pressable(no)) return Step::Busy;
+        if (!answered_) Print("rate us: no");
+        answered_ = true;
+        platform::UIPointer::Click(&no->gameObject());
+        return Step::Busy;
+    }
+    if (!answered_) Print("home flow: closed " + name);
+    answered_ = true;
+    popup.Hide();
+    return Step::Busy;
 }
 
 HomeVisit::Step HomeVisit::Fail(const std::string& why) {
@@ -114,6 +182,8 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         case Daily::Done:
             break;
     }
+    // The flow's other popups wait for an answer before the flow goes on.
+    if (FrameBase* popup = ShownFlowPopup()) return AnswerFlowPopup(now, *popup);
     // The home flow opens the daily popup by itself on the day's first visit: the player claims
     // there as after a tap, and the flow goes on once the popup closes. One popup a visit: its dot
     // is not tapped afterwards.

@@ -5,16 +5,33 @@
 // notice dot shows once the screen is ready, it taps the daily button; in the daily popup, opened
 // so or by the home flow on its own, it claims today's reward once (the plain claim, no
 // advertisement), prints "daily: day N +<rewards>" ("daily: day 1 +50 coins"; "daily: day N,
-// nothing to claim" when the popup offers no plain claim) and closes the popup. Internal to the
-// host (Host.cpp's play session drives it per frame).
+// nothing to claim" when the popup offers no plain claim) and closes the popup. The other popups
+// the home flow opens and waits on are answered too, so the flow goes on to the Play tap: the
+// rate-us question with its "no" button ("rate us: no"), anything else closed as a player closes
+// it ("home flow: closed <popup>"). Internal to the host (Host.cpp's play session drives it per
+// frame).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/bus/Event.h"
+#include "platform/engine/Object.h"
+
+class FrameBase;
+struct Reward;
+
 namespace tanglory {
+
+// "+50 coins", "+1 AddSlot", "+30 min unlimited hearts", "+1 NoAd" (the reward kind's key).
+std::string RewardText(const Reward& reward);
 
 class HomeVisit {
   public:
+    HomeVisit();
+    ~HomeVisit();
+    HomeVisit(const HomeVisit&) = delete;
+    HomeVisit& operator=(const HomeVisit&) = delete;
+
     // The level from which the daily reward is offered (the save's own threshold).
     static constexpr int32_t kDailyStartLevel = 10;
     // The least game time between two taps of the visit: a tap lands a frame or two after it is
@@ -45,6 +62,9 @@ class HomeVisit {
     Step Closing(double now);
     Step Fail(const std::string& why);
     bool Waited(double now) const;
+    // A popup the flow waits on, other than the daily one: the rate-us question first.
+    FrameBase* ShownFlowPopup() const;
+    Step AnswerFlowPopup(double now, FrameBase& popup);
 
     bool linesPrinted_ = false;
     bool dailyLooked_ = false;  // the dot was looked at once the screen was ready
@@ -55,6 +75,12 @@ class HomeVisit {
     int32_t coinsBefore_ = 0;
     std::vector<int32_t> boostersBefore_;
     std::string failure_;
+    // The popups that showed since the visit began, and the one being answered.
+    std::vector<platform::Ref<FrameBase>> shown_;
+    platform::Ref<FrameBase> answering_;
+    bool answered_ = false;  // the answer's tap (or close) was made for answering_
+    double answeringSince_ = 0;
+    platform::Delegate<FrameBase*> onShown_;
 };
 
 }  // namespace tanglory

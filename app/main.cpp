@@ -210,6 +210,13 @@ int main(int argc, char** argv) {
                                                "Home, settings, save progress, delete, confirmed twice: the "
                                                "cloud copy and this device's progress go, the game restarts")
                            ->fallthrough();
+    auto* redeem = app.add_subcommand("redeem",
+                                      "boot to Home and redeem a gift code; prints the rewards granted or the "
+                                      "message shown (the service's secrets come from gift_code_settings.json in "
+                                      "the data directory, or the file TANGLORY_GIFT_CODE_SETTINGS names)")
+                       ->fallthrough();
+    std::string giftCode;
+    redeem->add_option("code", giftCode, "the gift code, as a player types it")->required();
     std::string cloudDir;
     app.add_option("--cloud-dir", cloudDir,
                    "where the embedded cloud keeps its accounts and saves (default: the data directory's "
@@ -378,7 +385,8 @@ int main(int argc, char** argv) {
         options.accountProvider =
             providerName == "facebook" ? tanglory::AccountProvider::Facebook : tanglory::AccountProvider::Google;
     }
-    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed())
+    if (redeem->parsed()) options.redeemCode = giftCode;
+    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

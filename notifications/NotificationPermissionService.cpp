@@ -128,3 +128,24 @@ bool NotificationPermissionService::IsFirstShowNow() {
     return DontMissOutPromptRules::IsFirstShowDue(PendingFirstShow(), CatchUpShow(), ShowLevel(),
                                                   NotificationPermissionPlatform::GetState());
 }
+
+bool NotificationPermissionService::ShouldShowNow() {
+    return IsFirstShowNow();
+}
+
+void NotificationPermissionService::MarkShown() {
+    auto* store = Store();
+    if (!store) return;
+    store->SetInt(PrefLastShownWonLevel, CurrentWonLevel());
+    store->SetInt(PrefPendingFirstShow, 0);
+    store->SetInt(PrefCatchUpShow, 0);
+    store->Flush();
+}
+
+platform::Routine NotificationPermissionService::HandleNotifyMe() {
+    NativeRequestResult result = NativeRequestResult::NoAnswer;
+    co_await NotificationPermissionPlatform::RequestNative(
+        [&result](NativeRequestResult answer) { result = answer; });
+    platform::Debug::Log(std::string("[Notification] Notify-me request result: ") + NativeRequestResultName(result));
+    if (result == NativeRequestResult::Denied) WriteInt(PrefNativeDenied, 1);
+}

@@ -2,8 +2,11 @@
 // The notification-permission prompt's state in the device store and its start-up entry points.
 // Here: the start-up side (the request during the loading screen, or deferred to the next start
 // with "dmo_pending_loading_request"), the catch-up mark and the level-won mark of the first show.
-// The don't-miss-out popup itself and its notify-me action come with the home flow.
+// The home flow's side: whether the prompt is due now, recording its showing, and the notify-me
+// action that asks the system.
 #include <cstdint>
+
+#include "platform/engine/Routine.h"
 
 namespace platform {
 class Behaviour;
@@ -31,6 +34,15 @@ class NotificationPermissionService {
     static void OnLevelWon();
     // The first permission popup (or its catch-up) is due now.
     static bool IsFirstShowNow();
+    // The home flow's test: the prompt is due now (a marked first show or catch-up while the
+    // popup mode is on and the permission is still missing).
+    static bool ShouldShowNow();
+    // The prompt was shown: the present won level is stored, both show marks are cleared, and the
+    // store is flushed at once (a crash must not show it twice).
+    static void MarkShown();
+    // The player chose to be notified: asks the system and ends with its answer; a refusal is
+    // kept in "dmo_native_denied".
+    static platform::Routine HandleNotifyMe();
 
     // The remote show level (the last fetched value, or the default table's before a fetch).
     static int32_t ShowLevel();

@@ -25,6 +25,7 @@ void PurchaseSuccessPopup::Init(std::vector<Reward> rewards, BigRewardType index
     placementClaimCardPack_ = std::move(placementClaimCardPack);
     useOrderedRows_ = useOrderedRows;
     useSingleRow_ = useSingleRow;
+    ResetChest();
     ++initCount_;
 }
 
@@ -42,5 +43,17 @@ void PurchaseSuccessPopup::Init(int32_t noAds, int32_t coin, int32_t infiHeart, 
     placementClaimCardPack_.clear();
     useOrderedRows_ = false;
     useSingleRow_ = false;
+    ResetChest();
     ++initCount_;
+}
+
+void PurchaseSuccessPopup::SetChestRectScale(std::string picture, float scale) {
+    chestPicture_ = std::move(picture);
+    chestScale_ = scale;
+}
+
+void PurchaseSuccessPopup::ResetChest() {
+    // A cached popup shown for another occasion must not keep an earlier caller's chest.
+    chestPicture_.clear();
+    chestScale_ = 1.f;
 }

@@ -54,7 +54,16 @@ class PurchaseSuccessPopup : public FrameBase {
     bool UseSingleRow() const { return useSingleRow_; }
     int InitCount() const { return initCount_; }
 
+    // Replaces the chest picture (a sprite name) and its scale; the presentation's chest art
+    // uses them. An empty picture keeps the occasion's own chest. Every Init resets both, so call
+    // it after Init.
+    void SetChestRectScale(std::string picture, float scale);
+    const std::string& ChestPicture() const { return chestPicture_; }
+    float ChestScale() const { return chestScale_; }
+
   private:
+    void ResetChest();
+
     std::vector<Reward> rewards_;
     std::optional<Counts> counts_;
     BigRewardType index_ = BigRewardType::Iap;
@@ -64,4 +73,6 @@ class PurchaseSuccessPopup : public FrameBase {
     bool useOrderedRows_ = false;
     bool useSingleRow_ = false;
     int initCount_ = 0;
+    std::string chestPicture_;
+    float chestScale_ = 1.f;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
@@ -90,4 +91,27 @@ void CardConfigSO::CheckClaimCardPackReward(const std::function<void()>& callbac
 bool CardConfigSO::TryGetActiveCardPackIcon(Reward::Type /*type*/, std::string& sprite) const {
     sprite.clear();
     return false;
+}
+
+bool CardConfigSO::IsStartEvent(bool oldSeason) const {
+    // An unconfigured start parses as the maximum date-time, which "now" never reaches.
+    return platform::DateTime::Now() >= (oldSeason ? SeasonOldStart() : SeasonNewStart());
+}
+
+bool CardConfig::IsStartEvent(bool oldSeason) {
+    const CardConfigSO* config = Config();
+    return config && config->IsStartEvent(oldSeason);
+}
+
+std::vector<PrefEntry> CardConfig::CloudSaveEntries() {
+    return {PrefEntry(CardData::PendingOpenKey, PrefValueType::String)};
+}
+
+bool CardConfig::SetDataCloudSave() {
+    if (cloudSaveSet_) return false;
+    const CardConfigSO* config = Config();
+    if (!config || !config->IsCardEventEnabled()) return false;
+    cloudSaveSet_ = true;
+    CardAlbumSaveService::SaveListKeyChange(CloudSaveEntries());
+    return true;
 }

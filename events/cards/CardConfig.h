@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "events/Reward.h"
 #include "events/cards/CardPackType.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "player_data/cloud/PrefEntry.h"
 
 // The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json).
 class CardConfigSO : public platform::ScriptableObject {
@@ -57,6 +59,9 @@ class CardConfigSO : public platform::ScriptableObject {
     // text does not parse (no season configured yet, so features keyed to a season stay off).
     platform::DateTime SeasonOldStart() const { return ParseSeasonStart(seasonOldStartText); }
     platform::DateTime SeasonNewStart() const { return ParseSeasonStart(seasonNewStartText); }
+    // Whether the old (oldSeason) or the new season has started by the device clock now; false
+    // while its start is not configured.
+    bool IsStartEvent(bool oldSeason) const;
 
     PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, seasonOldStartText, seasonNewStartText)
 
@@ -82,4 +87,22 @@ class CardConfig {
     // nothing. The stamp-card flags are kept with the entry for the stamp card to read.
     static void AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, std::string reason,
                                     bool participatesInStampCard, bool showStampCardPopup);
+
+    // The configuration asset's IsStartEvent; false without the asset.
+    static bool IsStartEvent(bool oldSeason);
+
+    // Once per run: with the asset loaded and the card event on, hands the album's and the packs'
+    // save entries to the album cloud save (CardAlbumSaveService), so the cloud record holds them
+    // before the first sync. Until that has happened a later call tries again (the asset or the
+    // switch may come later); after it, calls do nothing. Returns whether this call handed them.
+    static bool SetDataCloudSave();
+    // The store entries the album keeps its progress in. The album's own cards and sets come
+    // with the card collection; for now only the packs waiting to be opened.
+    static std::vector<PrefEntry> CloudSaveEntries();
+    static bool IsCloudSaveSet() { return cloudSaveSet_; }
+    // Forgets the once-per-run mark (a new engine, tests).
+    static void ResetCloudSave() { cloudSaveSet_ = false; }
+
+  private:
+    static inline bool cloudSaveSet_ = false;
 };

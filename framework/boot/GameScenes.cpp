@@ -17,9 +17,15 @@
 #include "home/flow/HomeFlowSteps.h"
 #include "home/frames/IAPPurchaseFailedPopUp.h"
 #include "home/frames/WaitingResponseManager.h"
+#include "home/language/LanguageManager.h"
+#include "home/language/LanguagePopup.h"
+#include "home/profile/ProfilePopup.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/SettingHomePopup.h"
+#include "home/settings/RateUsPopup.h"
 #include "home/settings/SettingInGamePopup.h"
+#include "home/support/InAppReview.h"
+#include "home/support/InAppUpdateChecker.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "platform/bus/StartupHooks.h"
@@ -145,6 +151,11 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
     fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
     root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
+    // The language choice is applied at every remote-configuration answer of the run.
+    root->AddComponent<LanguageManager>();
+    // The store's review (after a "yes" to rate us) and the once-a-run update question.
+    root->AddComponent<InAppReview>();
+    root->AddComponent<InAppUpdateChecker>();
     // The home auto-popup flow runs across home visits, so it lives here too.
     auto* flow = root->AddComponent<HomeFlowManager>();
     flow->flowProfile = HomeFlowSteps::LoadProfile();
@@ -223,6 +234,12 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SaveProgressPopup::RegisterTemplate();
     SaveProgressSucceededPopup::RegisterTemplate();
     DeleteSavePopup::RegisterTemplate();
+    // The language chooser both settings popups open.
+    LanguagePopup::RegisterTemplate();
+    // The rate-us question of the home flow.
+    RateUsPopup::RegisterTemplate();
+    // The profile popup the home avatar opens, with its cells and the name-change popup.
+    ProfilePopup::RegisterTemplate();
     // The clock guards take their anchors once, before the first scene.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     // The rollback layer is assembled from its configurations before any home entry can reach it.

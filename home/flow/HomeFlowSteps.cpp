@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "home/flow/HomeFlowManager.h"
+#include "home/flow/UtilitySteps.h"
+#include "home/survey/SurveyStepSO.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -83,7 +85,21 @@ void HomeFlowSteps::EnsureProfileTypeRegistered() {
     (void)registered;
 }
 
+void HomeFlowSteps::RegisterShippedSteps() {
+    auto keep = [](const char* name, auto registerIt) {
+        if (!Table().contains(name)) registerIt(name);
+    };
+    keep("MasterPassEndStepSO", [](const char* n) { Register<MasterPassEndStepSO>(n); });
+    keep("AdChoiceStepSO", [](const char* n) { Register<AdChoiceStepSO>(n); });
+    keep("DailyRewardsStepSO", [](const char* n) { Register<DailyRewardsStepSO>(n); });
+    keep("NotificationPermissionStepSO", [](const char* n) { Register<NotificationPermissionStepSO>(n); });
+    keep("RateUsStepSO", [](const char* n) { Register<RateUsStepSO>(n); });
+    keep("SurveyStepSO", [](const char* n) { Register<SurveyStepSO>(n); });
+    keep("WelcomeBackStepSO", [](const char* n) { Register<WelcomeBackStepSO>(n); });
+}
+
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {
+    RegisterShippedSteps();
     EnsureProfileTypeRegistered();
     return platform::Resources::Load<HomeFlowProfile>(ProfilePath);
 }

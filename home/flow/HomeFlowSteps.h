@@ -31,9 +31,14 @@ class HomeFlowSteps {
     // the class left it empty. Nullptr for an unknown name or without an engine.
     static HomeFlowStepSO* Get(const std::string& name);
 
+    // The step classes the game itself ships, each under its class name; a name already
+    // registered is left as it is. LoadProfile calls it.
+    static void RegisterShippedSteps();
+
     // Makes the profile type readable by the resource folder (its JSON: {"steps": [names]}, where
     // null, "" and unknown names are empty entries).
     static void EnsureProfileTypeRegistered();
-    // The profile at ProfilePath (cached by the resource folder); nullptr when missing or broken.
+    // The profile at ProfilePath (cached by the resource folder), after the shipped step classes
+    // are registered; nullptr when missing or broken.
     static HomeFlowProfile* LoadProfile();
 };

@@ -1,22 +1,61 @@
 #pragma once
-// The language chooser of the settings popup. Least form: the storage of the chosen language
-// and the switch of the localization manager; the list of language rows comes with the settings
-// screens. The chosen language is stored by name under "SelectedLanguage" (a cloud-synced key):
-// a restored save brings the player's language with it.
+// The language chooser, opened from both settings popups: one row per enabled language under its
+// own name. A short list sits centred without scrolling; a long one scrolls and opens with the
+// current language in the middle of the view.
+#include <map>
 #include <string>
 
 #include "home/frames/FrameBase.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+class RectTransform;
+class ScrollRect;
+}  // namespace platform
+class KitButton;
+class LanguageButton;
 
 class LanguagePopup : public FrameBase {
   public:
-    static constexpr const char* SelectedLanguageKey = "SelectedLanguage";
+    static constexpr const char* TemplateName = "LanguagePopup";
+    static constexpr const char* RowTemplateName = "LanguageButton";
 
-    // The stored language name; empty when the player never chose one.
-    static std::string SelectedLanguage();
-    // Makes the language current and stores the manager's name for it. An unknown or disabled
-    // language logs an error and changes nothing (neither the store nor the current language).
-    static bool SelectLanguage(const std::string& nameOrCode);
-    // The stored choice, applied again (after a cloud restore, say); false when none is stored or
-    // the stored one is not offered any more (then the current language stays).
-    static bool ApplySelectedLanguage();
+    platform::Ref<KitButton> btnClose;
+    // The row template's key (a registered template whose root carries a LanguageButton).
+    std::string rowTemplate = RowTemplateName;
+    platform::Ref<platform::RectTransform> contentContainer;
+    platform::Ref<platform::ScrollRect> scrollRect;
+    std::string selectedMat = "Language_Label_Selected";
+    std::string norMat = "Language_Label_Normal";
+
+    // The popup and row templates (idempotent).
+    static void RegisterTemplate();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
+
+    // A row's click: once per showing, applies the language, marks its row and hides.
+    void OnLanguageSelected(const std::string& language);
+    void OnClose();
+
+    // Centres a short list, lets a long one scroll (the content and viewport heights are logged).
+    void AdjustLayout();
+    // The vertical position that puts the current language's row in the middle of the view;
+    // nothing while scrolling is off or the language has no row.
+    void ScrollToCurrent();
+
+    const std::map<std::string, platform::Ref<LanguageButton>>& Rows() const { return rows_; }
+    bool IsClicked() const { return isClicked_; }
+
+  private:
+    void MarkSelected(const std::string& language);
+    platform::Routine ScrollAtEndOfFrame();
+
+    std::map<std::string, platform::Ref<LanguageButton>> rows_;
+    bool isClicked_ = false;
+    bool layoutAdjusted_ = false;
+    platform::Ref<KitButton> hookedClose_;
 };

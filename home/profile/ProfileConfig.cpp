@@ -1,9 +1,23 @@
 #include "home/profile/ProfileConfig.h"
 
-#include "platform/engine/RecordAsset.h"
+#include "platform/engine/TypeRegistry.h"
 
 void ProfileConfig::EnsureRegistered() {
-    platform::EnsureRecordAssetRegistered<ProfileConfig>();
+    // The record reader, then validation: a name typed on the asset never disagrees with its type.
+    static const bool registered = [] {
+        platform::TypeRegistry::Register<ProfileConfig>([](std::string_view json, platform::Object& target) {
+            auto& config = static_cast<ProfileConfig&>(target);
+            platform::JsonUtility::FromJsonOverwrite(json, config);
+            config.Validate();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+void ProfileConfig::Validate() {
+    for (auto& entry : listAvatarRewards) entry.name = std::string(AvatarTypeName(entry.avatarType));
+    for (auto& entry : listFrameRewards) entry.name = std::string(FrameTypeName(entry.frameType));
 }
 
 ProfileConfig* ProfileConfig::Instance() {
@@ -50,5 +64,17 @@ const BadgeReward* ProfileConfig::GetBadgeRewardByString(std::string_view text) 
 int32_t ProfileConfig::GetAvatarId(AvatarType type) const {
     for (size_t i = 0; i < listAvatarRewards.size(); ++i)
         if (listAvatarRewards[i].avatarType == type) return static_cast<int32_t>(i) + 1;
+    return 1;
+}
+
+int32_t ProfileConfig::GetFrameId(FrameType type) const {
+    for (size_t i = 0; i < listFrameRewards.size(); ++i)
+        if (listFrameRewards[i].frameType == type) return static_cast<int32_t>(i) + 1;
+    return 1;
+}
+
+int32_t ProfileConfig::GetBadgeId(BadgeType type) const {
+    for (size_t i = 0; i < listBadgeRewards.size(); ++i)
+        if (listBadgeRewards[i].badgeType == type) return static_cast<int32_t>(i) + 1;
     return 1;
 }

@@ -2,8 +2,8 @@
 // The catalogue of profile cosmetics, the configuration asset "Configs/ProfileConfig": ordered
 // lists of avatar, frame and badge entries, each with its type, flat picture (a sprite name), its
 // animated art (a template key, what the avatar widget shows), how it is obtained and its
-// description. The badges' 3D models, the frames' cell templates and the validation that rewrites
-// each entry's name come with the profile popup.
+// description. Loading validates the asset: every avatar and frame entry's name is rewritten to its
+// type's name, the form the player record stores.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@
 
 // How an item is obtained.
 enum class ProfileRewardCatalog : int32_t { None = 0, Coin = 1, Ads = 2, Event = 3, Level = 4 };
+// What fills the parameter of a frame's description term.
+enum class ProfileDescriptionParamSource : int32_t { None = 0, MasterOrSummerPassName = 1 };
 
 struct AvatarReward {
     std::string name;  // the type's name
@@ -40,9 +42,12 @@ struct FrameReward {
     // The animated art's template key (what the avatar widget shows); last, so the earlier
     // fields keep their positions.
     std::string frameObject;
+    // The frame's own profile cell template key; empty: the popup's common cell.
+    std::string frameCellTemplate;
+    ProfileDescriptionParamSource descriptionParamSource = ProfileDescriptionParamSource::None;
 };
 PLATFORM_RECORD(FrameReward, name, frameSprite, frameType, profileRewardCatalog, amountToUnlock, description,
-                frameObject)
+                frameObject, frameCellTemplate, descriptionParamSource)
 
 struct BadgeReward {
     std::string name;  // the type's name
@@ -54,9 +59,13 @@ struct BadgeReward {
     // The animated art's template key (what the avatar widget shows); last, so the earlier
     // fields keep their positions.
     std::string badgeObject;
+    // The badge's 3D model template key (the badge information popup's view); may be empty.
+    std::string badge3DObject;
+    // The selection marker's art for this badge in the profile popup.
+    std::string spriteSelected;
 };
 PLATFORM_RECORD(BadgeReward, name, badgeSprite, badgeType, profileRewardCatalog, amountToUnlock, description,
-                badgeObject)
+                badgeObject, badge3DObject, spriteSelected)
 
 class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
   public:
@@ -80,6 +89,11 @@ class ProfileConfig : public Quickfen::SingletonSO<ProfileConfig> {
     // The 1-based position of the first entry of the type, 1 when the type is absent (the number
     // the profile-change tracking events carry).
     int32_t GetAvatarId(AvatarType type) const;
+    int32_t GetFrameId(FrameType type) const;
+    int32_t GetBadgeId(BadgeType type) const;
+
+    // Rewrites every avatar and frame entry's name to its type's name (run on every load).
+    void Validate();
 
     PLATFORM_RECORD_FRIEND(ProfileConfig, listAvatarRewards, listFrameRewards, listBadgeRewards)
 };

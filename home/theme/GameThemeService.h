@@ -1,17 +1,19 @@
 #pragma once
-// The seasonal theme of the session: decided once, at the first screen that asks, and kept for
-// the rest of the run (the session is then locked).
-//
-// Only the session, the backgrounds and the mascot switch are here. Resolving a theme from the
-// remote schedule and the theme assets come with the seasonal theme itself; until then every
-// session locks with no theme, so nothing is changed and the mascot shows.
+// The seasonal theme of the run: decided once, at the first screen that asks (the loading
+// screen's background at start-up), and kept for the rest of the run, whatever the remote value,
+// the network or the date do afterwards. Every failure falls back to no theme: the default art
+// and the mascot.
 #include <optional>
 #include <string>
-#include <utility>
+
+#include "home/theme/GameThemeSession.h"
+#include "platform/engine/Object.h"
+#include "platform/time/DateTime.h"
 
 namespace platform {
 class GameObject;
 }
+class GameThemeData;
 
 class GameThemeService {
   public:
@@ -23,18 +25,28 @@ class GameThemeService {
     // Locks the session; true exactly when no theme is active (a theme replaces the home mascot).
     static bool ShouldShowHomeMascot();
 
-    static const std::optional<std::string>& ActiveThemeId() { return activeThemeId_; }
-    static bool IsLocked() { return locked_; }
+    static const std::optional<std::string>& ActiveThemeId() { return session_.ActiveThemeId(); }
+    static bool IsLocked() { return session_.IsLocked(); }
+    // The active theme's asset; nullptr when no theme is active.
+    static GameThemeData* ActiveTheme() { return activeTheme_.Get(); }
     // A fresh session: unlocked, no theme (start of a run, tests).
     static void ResetStatics();
     // Locks the session with the theme (tests of the screens a theme changes).
     static void LockWithThemeForTests(std::optional<std::string> themeId) {
-        activeThemeId_ = std::move(themeId);
-        locked_ = true;
+        session_ = GameThemeSession();
+        activeTheme_.Reset();
+        if (themeId) session_.TryApply(*themeId);
+        session_.Lock();
     }
+
+    // The schedule's text: the remote value, else the device store's copy (default "").
+    static std::string ReadRemoteText();
+    // Trusted time in UTC; the device's UTC time while no trusted-time provider exists.
+    static platform::DateTime UtcNow();
 
   private:
     static void LockSession();
-    static inline std::optional<std::string> activeThemeId_;
-    static inline bool locked_ = false;
+    static void ApplyBackground(platform::GameObject* background, bool home);
+    static inline GameThemeSession session_;
+    static inline platform::Ref<GameThemeData> activeTheme_;
 };

@@ -20,6 +20,8 @@ class Application {
     static void SetVSyncCount(int count);
 
     static const std::string& version();
+    // The package identifier the stores know the app by.
+    static const std::string& identifier();
     static RuntimePlatform platform();
     static bool isMobilePlatform();
     static bool isEditor() { return false; }

@@ -52,7 +52,8 @@ bool StillCurrent(uint64_t generation, Engine* engine) {
 void ReturnFocusWhenDue(uint64_t generation, Engine* engine, double deadline) {
     if (!StillCurrent(generation, engine)) return;
     if (Time::unscaledTimeAsDouble() + 1e-9 < deadline) {
-        MainThread::Post([generation, engine, deadline] { ReturnFocusWhenDue(generation, engine, deadline); });
+        MainThread::Post(
+            [generation, engine, deadline] { ReturnFocusWhenDue(generation, engine, deadline); });
         return;
     }
     if (!Application::isFocused()) engine->SetFocused(true);
@@ -103,7 +104,8 @@ void Browser::ScriptFocus(BrowserFocus focus, std::string prefix, std::optional<
     State& state = TheState();
     std::lock_guard<std::mutex> guard(state.mutex);
     if (focus != BrowserFocus::Take) returnAfterSeconds.reset();
-    if (returnAfterSeconds && !(*returnAfterSeconds > 0)) returnAfterSeconds = 0.0;  // negative or NaN: at once
+    if (returnAfterSeconds && !(*returnAfterSeconds > 0))
+        returnAfterSeconds = 0.0;  // negative or NaN: at once
     for (FocusRule& rule : state.rules) {
         if (rule.prefix != prefix) continue;
         rule.focus = focus;

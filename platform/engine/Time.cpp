@@ -101,6 +101,10 @@ const std::string& Application::version() {
     auto* i = CurrentImpl();
     return i ? i->version : EmptyText();
 }
+const std::string& Application::identifier() {
+    static const std::string id = "com.mirthwind.tanglory";
+    return id;
+}
 RuntimePlatform Application::platform() {
     return RuntimePlatform::Headless;
 }

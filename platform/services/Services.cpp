@@ -26,6 +26,8 @@ struct Registry {
     Slot<IDocumentStore> documents;
     Slot<IFacebookSdk> facebook;
     Slot<IAndroidBridge> android;
+    Slot<IReviewService> review;
+    Slot<IAppUpdateService> appUpdate;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -59,6 +61,8 @@ void DropAll() {
     auto auth = std::move(r.auth);
     auto facebook = std::move(r.facebook);
     auto android = std::move(r.android);
+    auto review = std::move(r.review);
+    auto appUpdate = std::move(r.appUpdate);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
@@ -68,6 +72,8 @@ void DropAll() {
     r.auth = {};
     r.facebook = {};
     r.android = {};
+    r.review = {};
+    r.appUpdate = {};
 }
 
 void OnEngineDestroyed() {
@@ -172,6 +178,12 @@ IFacebookSdk& Services::Facebook() {
 IAndroidBridge& Services::Android() {
     return Get<EmbeddedAndroidBridge>(TheRegistry().android);
 }
+IReviewService& Services::Review() {
+    return Get<EmbeddedReviewService>(TheRegistry().review);
+}
+IAppUpdateService& Services::AppUpdate() {
+    return Get<EmbeddedAppUpdateService>(TheRegistry().appUpdate);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -206,6 +218,12 @@ void Services::SetFacebook(std::shared_ptr<IFacebookSdk> service) {
 void Services::SetAndroid(std::shared_ptr<IAndroidBridge> service) {
     Install(TheRegistry().android, std::move(service));
 }
+void Services::SetReview(std::shared_ptr<IReviewService> service) {
+    Install(TheRegistry().review, std::move(service));
+}
+void Services::SetAppUpdate(std::shared_ptr<IAppUpdateService> service) {
+    Install(TheRegistry().appUpdate, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -239,6 +257,12 @@ EmbeddedFacebookSdk& Services::EmbeddedFacebook() {
 }
 EmbeddedAndroidBridge& Services::EmbeddedAndroid() {
     return GetEmbedded<EmbeddedAndroidBridge>(TheRegistry().android, "Android bridge");
+}
+EmbeddedReviewService& Services::EmbeddedReview() {
+    return GetEmbedded<EmbeddedReviewService>(TheRegistry().review, "review");
+}
+EmbeddedAppUpdateService& Services::EmbeddedAppUpdate() {
+    return GetEmbedded<EmbeddedAppUpdateService>(TheRegistry().appUpdate, "app update");
 }
 
 void Services::Reset() {

@@ -24,6 +24,7 @@
 #include "platform/services/messaging/EmbeddedMessagingService.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/EmbeddedStoreService.h"
+#include "platform/services/store_prompts/EmbeddedStorePrompts.h"
 
 namespace platform {
 
@@ -43,6 +44,9 @@ class Services {
     static IDocumentStore& DocumentStore();
     static IFacebookSdk& Facebook();
     static IAndroidBridge& Android();
+    // The store's in-app review dialog and its update question.
+    static IReviewService& Review();
+    static IAppUpdateService& AppUpdate();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -56,6 +60,8 @@ class Services {
     static void SetDocumentStore(std::shared_ptr<IDocumentStore> service);
     static void SetFacebook(std::shared_ptr<IFacebookSdk> service);
     static void SetAndroid(std::shared_ptr<IAndroidBridge> service);
+    static void SetReview(std::shared_ptr<IReviewService> service);
+    static void SetAppUpdate(std::shared_ptr<IAppUpdateService> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -69,6 +75,8 @@ class Services {
     static EmbeddedDocumentStore& EmbeddedDocuments();
     static EmbeddedFacebookSdk& EmbeddedFacebook();
     static EmbeddedAndroidBridge& EmbeddedAndroid();
+    static EmbeddedReviewService& EmbeddedReview();
+    static EmbeddedAppUpdateService& EmbeddedAppUpdate();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

@@ -705,11 +705,11 @@ TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsD
     EXPECT_EQ(record->value("coin", 0), 1234 + 50 + won) << "the claim's coins are in the save";
     const int addSlots = SavedBoosterCount(*record, 0);
 
-    // On the next day the dot is back; day 2 is claimed through it, once.
+    // On the next day the home flow opens the popup by itself; day 2 is claimed there, once.
     RunResult next = RunTanglory(common + dailyOn + " --levels 1" + on("02"), 600);
     EXPECT_EQ(next.exitCode, 0) << next.out;
     EXPECT_EQ(Count(next.out, "daily: "), 1u) << next.out;
-    EXPECT_NE(next.out.find("home coins: 1.32K\ndaily: day 2 +1 AddSlot\n"
+    EXPECT_NE(next.out.find("home coins: 1.32K\nhome flow: DailyRewardsStepSO\ndaily: day 2 +1 AddSlot\n"
                             "home: Play\n"),
               std::string::npos)
         << next.out;
@@ -717,14 +717,14 @@ TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsD
     ASSERT_TRUE(record);
     EXPECT_EQ(SavedBoosterCount(*record, 0), addSlots + 1);
 
-    // A day skipped: the dot's popup claims day 4, and the dot stays for the missed day 3, which
+    // A day skipped: the flow's popup claims day 4, and the dot stays for the missed day 3, which
     // only an advertisement brings back; the next visit, after a level, taps it once (the popup
     // over the home screen the scene made anew), finds nothing to claim, closes it and plays on.
     RunResult skipped = RunTanglory(common + dailyOn + " --levels 2" + on("04"), 600);
     EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
     EXPECT_EQ(HomeVisitLines(skipped.out),
               (std::vector<std::string>{"home path: 15, 16, 17, 18, 19, 20, 21", "home coins: 1.34K",
-                                        "daily: day 4 +1 Clean",
+                                        "home flow: DailyRewardsStepSO", "daily: day 4 +1 Clean",
                                         "home: Play", "level 15 won", "home path: 16, 17, 18, 19, 20, 21, 22",
                                         "home coins: 1.36K",
                                         "daily: day 4, nothing to claim", "home: Play", "level 16 won"}))
@@ -742,6 +742,78 @@ TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsD
               (std::vector<std::string>{"home path: 12, 13, 14, 15, 16, 17, 18", "home coins: 200",
                                         "home: Play", "level 12 won"}))
         << off.out;
+}
+
+// The lines of a play run that tell the home flow's steps and the host's answers, and the way on.
+std::vector<std::string> HomeFlowLines(const std::string& out) {
+    std::vector<std::string> lines;
+    static const std::regex level(R"(^level (\d+) \(id \d+\): (won|lost) in .*)");
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, level))
+            lines.push_back("level " + m[1].str() + " " + m[2].str());
+        else if (text.rfind("home flow: ", 0) == 0 || text.rfind("rate us: ", 0) == 0 ||
+                 text.rfind("daily: ", 0) == 0 || text == "home: Play")
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(Host, AtLevelFiveTheHomeFlowAsksForARatingOnceAndThePlayerDeclines) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    SavedPlayerAt(data, 5);
+    const std::string common = "play --levels 1 --seed 8 --log-level off --tz +07:00 --start-time "
+                               "2026-03-01T10:00:00+07:00 --data-dir " + data.string();
+    RunResult asked = RunTanglory(common, 600);
+    EXPECT_EQ(asked.exitCode, 0) << asked.out;
+    EXPECT_EQ(HomeFlowLines(asked.out),
+              (std::vector<std::string>{"home flow: RateUsStepSO", "rate us: no", "home: Play", "level 5 won"}))
+        << asked.out;
+    auto record = SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->value("isDoneRateUs", false)) << "the answer ends the question for good";
+
+    // Back at level 5 with the answer kept: the step is not due again.
+    {
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        auto saved = platform::TryParseJson(store->GetString("new_game_data", ""));
+        ASSERT_TRUE(saved && saved->is_object());
+        (*saved)["level"] = 5;
+        store->SetString("new_game_data", saved->dump());
+        store->Flush();
+    }
+    RunResult again = RunTanglory(common, 600);
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(HomeFlowLines(again.out), (std::vector<std::string>{"home: Play", "level 5 won"})) << again.out;
+}
+
+TEST(Host, APopupOfAnotherDueStepIsClosedAndTheFlowGoesOnToThePlayTap) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    SavedPlayerAt(data, 12);
+    {
+        // The notification prompt marked for its first show (its level set remotely below).
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        store->SetInt("dmo_pending_first_show", 1);
+        store->Flush();
+    }
+    RunResult run = RunTanglory("play --levels 1 --seed 8 --log-level off --tz +07:00 --start-time "
+                                "2026-03-01T10:00:00+07:00 --remote level_show_notification_popup=8 --data-dir " +
+                                    data.string(),
+                                600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(HomeFlowLines(run.out),
+              (std::vector<std::string>{"home flow: NotificationPermissionStepSO", "home flow: closed DontMissOutPopup",
+                                        "home: Play", "level 12 won"}))
+        << run.out;
+    // Shown once: the mark is gone from the save.
+    auto store = platform::DeviceStore::Open(data);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("dmo_pending_first_show", -1), 0);
 }
 
 TEST(Host, ABootAcrossMidnightPrintsTheTrustedTimeAndOneDayChange) {

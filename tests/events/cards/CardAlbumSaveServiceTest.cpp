@@ -12,6 +12,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/DeviceClock.h"
 #include "player_data/cloud/LocalSaveClock.h"
 #include "player_data/cloud/PrefEntry.h"
 #include "support/TempDir.h"
@@ -27,10 +29,13 @@ class CardsTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
+        CardConfig::ResetCloudSave();
     }
     void TearDown() override {
         CardAlbumSaveService::Forget();
         CardData::Reset();
+        CardConfig::ResetCloudSave();
+        platform::DeviceClock::Reset();
     }
     void WriteConfig(const std::string& text) {
         auto file = resources.path() / "Configs" / "CardConfigSO.json";
@@ -266,6 +271,48 @@ TEST(CardConfigAssetTest, TheShippedAssetLoadsWithTheCardEventOn) {
     CardConfigSO* config = CardConfig::Config();
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->IsCardEventEnabled());
+}
+
+// The settings popups call this on every enable: only the first call with the album on hands the
+// entries over; an album still off (or no asset) leaves the call for later.
+TEST_F(CardsTest, SetDataCloudSaveHandsThePackEntriesOverOncePerRun) {
+    EXPECT_FALSE(CardConfig::SetDataCloudSave());  // no asset
+    WriteConfig(R"({"isCardEventEnabled":false})");
+    EXPECT_FALSE(CardConfig::SetDataCloudSave());
+    EXPECT_EQ(AlbumText(), "<none>");
+
+    CardConfig::Config()->SetCardEventEnabled(true);
+    Store().SetString(CardData::PendingOpenKey, R"({"packs":[]})");
+    EXPECT_TRUE(CardConfig::SetDataCloudSave());
+    const CardAlbumCloudRecord* record = CardAlbumSaveService::HeldRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->stringPairs.size(), 1u);
+    EXPECT_EQ(record->stringPairs[0].key, CardData::PendingOpenKey);
+    EXPECT_NE(AlbumText(), "<none>");
+
+    // Later calls change nothing, even after the value moved on.
+    CardAlbumSaveService::SaveSuccessData();
+    Store().SetString(CardData::PendingOpenKey, "later");
+    EXPECT_FALSE(CardConfig::SetDataCloudSave());
+    EXPECT_FALSE(CardAlbumSaveService::HeldRecord()->changed);
+    EXPECT_EQ(CardAlbumSaveService::HeldRecord()->stringPairs[0].value, R"({"packs":[]})");
+}
+
+TEST_F(CardsTest, IsStartEventComparesEachSeasonsStartWithTheDeviceClock) {
+    EXPECT_FALSE(CardConfig::IsStartEvent(true));  // no asset
+    WriteConfig(R"({"isCardEventEnabled":true,"seasonOldStartText":"10/03/2026","seasonNewStartText":"oops"})");
+    struct Case {
+        const char* now;
+        bool oldStarted;
+    };
+    for (const Case& c : {Case{"2026-03-09T12:00:00Z", false}, Case{"2026-03-10T12:00:00Z", true},
+                          Case{"2027-01-01T00:00:00Z", true}}) {
+        platform::DateTime now;
+        ASSERT_TRUE(platform::DateTime::TryParse(c.now, now)) << c.now;
+        platform::DeviceClock::SetUtcNow(now);
+        EXPECT_EQ(CardConfig::IsStartEvent(true), c.oldStarted) << c.now;
+        EXPECT_FALSE(CardConfig::IsStartEvent(false)) << "an unreadable start never begins";
+    }
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 
 #include "events/seasonal/WelcomeBackDiagnostics.h"
 #include "events/seasonal/WelcomeBackRules.h"
+#include "events/seasonal/WelcomeBackRuntime.h"
 #include "events/seasonal/WelcomeBackService.h"
 #include "framework/time/TrustTimeProvider.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
@@ -138,6 +141,53 @@ TEST_F(WelcomeBackClockTest, EachSentValueIsRecordedWithBothClocksAndTheStateInA
 
     engine.reset();
     EXPECT_TRUE(WelcomeBackDiagnostics::Records().empty()) << "the trail belongs to one run";
+}
+
+class PresentHost : public platform::Behaviour {};
+
+// The runtime presents only with the service's presentation installed, never twice at once and
+// never once disposed; Show ends when the presentation does.
+TEST_F(WelcomeBackClockTest, TheRuntimePresentsOnceAtATimeAndEndsWithThePresentation) {
+    auto* host = platform::GameObject::Create("Host")->AddComponent<PresentHost>();
+    WelcomeBackRuntime runtime(host);
+    EXPECT_FALSE(runtime.CanPresent()) << "no presentation installed";
+
+    bool due = true;
+    bool finish = false;
+    int presented = 0;
+    runtime.SetPresentation([&] { return due; },
+                            [&]() -> platform::Routine {
+                                ++presented;
+                                platform::WaitUntil done{[&] { return finish; }};
+                                co_await done;
+                            });
+    EXPECT_TRUE(runtime.CanPresent());
+    due = false;
+    EXPECT_FALSE(runtime.CanPresent()) << "the service's own answer";
+    due = true;
+
+    bool ended = false;
+    auto show = [](WelcomeBackRuntime* r, bool* over) -> platform::Routine {
+        co_await r->Show();
+        *over = true;
+    };
+    host->StartCoroutine(show(&runtime, &ended));
+    ASSERT_TRUE(engine->RunUntil([&] { return presented == 1; }, 10));
+    EXPECT_TRUE(runtime.IsPresenting());
+    EXPECT_FALSE(runtime.CanPresent()) << "while presenting";
+    engine->Tick();
+    EXPECT_FALSE(ended);
+    finish = true;
+    ASSERT_TRUE(engine->RunUntil([&] { return ended; }, 10));
+    EXPECT_FALSE(runtime.IsPresenting());
+    EXPECT_TRUE(runtime.CanPresent());
+
+    runtime.Dispose();
+    EXPECT_FALSE(runtime.CanPresent());
+    ended = false;
+    host->StartCoroutine(show(&runtime, &ended));
+    ASSERT_TRUE(engine->RunUntil([&] { return ended; }, 10));
+    EXPECT_EQ(presented, 1) << "a disposed runtime presents nothing";
 }
 
 }  // namespace

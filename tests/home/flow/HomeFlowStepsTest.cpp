@@ -44,11 +44,22 @@ class HomeFlowStepsTest : public ::testing::Test {
     std::unique_ptr<platform::Engine> engine;
 };
 
-TEST_F(HomeFlowStepsTest, TheShippedProfileHasNoStepsYet) {
+// Every entry of the shipped profile names a registered step class: an unknown name would load as
+// an empty entry and that step would silently never run.
+TEST_F(HomeFlowStepsTest, EveryShippedStepResolvesToARegisteredClass) {
     StartEngine();
     HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
     ASSERT_NE(profile, nullptr);
-    EXPECT_TRUE(profile->steps.empty());
+    ASSERT_FALSE(profile->steps.empty());
+    for (size_t i = 0; i < profile->steps.size(); ++i) {
+        HomeFlowStepSO* step = profile->steps[i].Get();
+        ASSERT_NE(step, nullptr) << "entry " << i;
+        EXPECT_EQ(step->TypeNameOf(), step->stepName) << "entry " << i;
+        EXPECT_EQ(step->category, HomeFlowCategory::Utility) << step->stepName;
+    }
+    EXPECT_FALSE(log->Contains(platform::LogType::Error, "HomeFlowProfile"));
+    // The pass end goes first, so its reconciliation runs on every visit, whatever runs after it.
+    EXPECT_EQ(profile->steps.front()->stepName, "MasterPassEndStepSO");
 }
 
 TEST_F(HomeFlowStepsTest, TheProfileNamesStepTypesEachMadeOnce) {

@@ -253,7 +253,9 @@ TEST_F(HomeFrameButtonsTest, DailyButtonFollowsLevelClaimAndMissedDays) {
         EXPECT_EQ(Shown(frame->dailyBtnContainer.Get()), c.container);
         EXPECT_EQ(Shown(frame->btnDailyGray.Get()), c.grey);
         EXPECT_EQ(Shown(frame->btnDaily.Get()), c.real);
-        if (c.level >= HomeFrame::DailyShowLevel) EXPECT_EQ(Shown(frame->dailyNotiIcon.Get()), c.dot);
+        if (c.level >= HomeFrame::DailyShowLevel) {
+            EXPECT_EQ(Shown(frame->dailyNotiIcon.Get()), c.dot);
+        }
     }
     EXPECT_EQ(frame->textDailyLock->text(), TMPLocalizeUtils::GetLocalizedString("UNLOCK", "10"));
 }

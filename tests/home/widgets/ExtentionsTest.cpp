@@ -44,4 +44,19 @@ TEST(ExtentionsTest, BoosterAnalyticsNamesFollowTheScissorsSwitch) {
     platform::Services::Reset();
 }
 
+// Hours are not wrapped at a day; ad formats are matched in lower case and others pass unchanged.
+TEST(ExtentionsTest, TimeTextAndAdFormatNames) {
+    EXPECT_EQ(Extentions::GetHoursBySeconds(86400 + 3600 + 60 + 1), "25:01:01");
+    EXPECT_EQ(Extentions::GetHoursBySeconds(0), "00:00:00");
+    EXPECT_EQ(Extentions::GetHoursBySeconds(-5), "00:00:00");
+    EXPECT_EQ(Extentions::GetHoursBySeconds(100LL * 3600 + 59), "100:00:59");
+
+    EXPECT_EQ(Extentions::ExAdFormat2Metricove("Rewarded"), "video_reward");
+    EXPECT_EQ(Extentions::ExAdFormat2Metricove("INTER"), "interstitial");
+    EXPECT_EQ(Extentions::ExAdFormat2Metricove("Banner"), "Banner");
+    EXPECT_EQ(Extentions::ExAdFormat2Metricove("interstitial"), "interstitial");
+
+    EXPECT_FALSE(Extentions::CheckSetString(nullptr, "x"));
+}
+
 }  // namespace

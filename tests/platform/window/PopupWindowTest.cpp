@@ -16,6 +16,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "home/frames/FrameManager.h"
+#include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "level_flow/outcome/ContinueLoseHeartPopup.h"
@@ -191,15 +192,18 @@ TEST_F(PopupWindowTest, TheLeaveLevelPopupShowsTheHeartAtStakeAndQuitTakesATap) 
     EXPECT_EQ(continued, 1) << "the settings popup's continuation runs once";
 }
 
-// A player some levels in boots to the home screen.
+// A player some levels in boots to the home screen (past level 5, where the home flow asks for a
+// rating first).
 class BuyHeartsWindowTest : public PopupWindowTest {
   protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SetUpGame(5, 5, 1000)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SetUpGame(6, 5, 1000)); }
 };
 
 TEST_F(BuyHeartsWindowTest, PlayWithNoHeartOpensTheBuyHeartsPopupAndItsCloseShutsIt) {
     GameEntry& entry = BootGame();
-    ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home" && !entry.IsLoadingScreenShowing(); }, 60 * 20))
+    ASSERT_TRUE(engine->RunUntil(
+        [&] { return ActiveScene() == "Home" && !entry.IsLoadingScreenShowing() && !HomeFrame::IsHomeEntryBusy(); },
+        60 * 20))
         << "at " << ActiveScene();
     GameData& data = *GameData::Instance();
     data.ConsumeHeart(data.Heart(), "", "");  // as the last lost level left them

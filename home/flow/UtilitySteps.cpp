@@ -1,0 +1,172 @@
+#include "home/flow/UtilitySteps.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "ads/AdsChoicePopup.h"
+#include "ads/RuzIRE.h"
+#include "ads/rules/DailyNoAdsService.h"
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
+#include "events/seasonal/WelcomeBackRuntime.h"
+#include "framework/boot/GameEntry.h"
+#include "framework/boot/KitEntryScene.h"
+#include "home/frames/FrameManager.h"
+#include "home/screen/HomeFrame.h"
+#include "home/settings/RateUsPopup.h"
+#include "level_flow/daily/DailyPopup.h"
+#include "level_flow/lives/GoldenBenefitReconciliationService.h"
+#include "notifications/DontMissOutPopup.h"
+#include "notifications/NotificationPermissionService.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
+#include "remote_config/Configs.h"
+
+namespace {
+
+// The popup's routine, or one that ends at once without a popup manager.
+template <class T>
+platform::Routine PushAndWait(std::function<void(T*)> onPushed = nullptr) {
+    FrameManager* frames = FrameManager::Instance();
+    if (!frames) co_return;
+    co_await frames->PushAndWait<T>(std::move(onPushed));
+}
+
+WelcomeBackRuntime* CurrentWelcomeBack() {
+    auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
+    if (entry && entry->WelcomeBack()) return entry->WelcomeBack();
+    return WelcomeBackRuntime::Current();
+}
+
+}  // namespace
+
+// ---- ad choice ----
+
+bool AdChoiceStepSO::OnCanExecute() {
+    GameData* record = GameData::Instance();
+    if (!record || RuzIRE::IsNoAds()) return false;
+    if (!CV_Data::GetBoolData(RemoteFlagKey)) return false;
+    if (!record->HasForced(Feature::FirstNoAdsPrompt)) return false;
+    if (record->Level() < CV_Data::GetIntData(RemoteLevelKey)) return false;
+    MarkForceBypassThisCycle();
+    return SetResultOk(0);
+}
+
+platform::Routine AdChoiceStepSO::OnExecute() {
+    if (GameData* record = GameData::Instance()) {
+        record->ClearForced(Feature::FirstNoAdsPrompt);
+        record->ConsumePendingDailyNoAdsOffer(DailyNoAdsService::GetSchedule());
+    }
+    AdsChoicePopup::RegisterTemplate();
+    co_await PushAndWait<AdsChoicePopup>();
+}
+
+// ---- daily reward ----
+
+bool DailyRewardsStepSO::IsHomeDailyIconActive() {
+    // The home screen is a scene object of its own, not one of the popup manager's frames.
+    HomeFrame* home = platform::Engine::Current() ? platform::FindObjectOfType<HomeFrame>() : nullptr;
+    return home && home->IsDailyIconActive();
+}
+
+bool DailyRewardsStepSO::OnCanExecute() {
+    GameData* record = GameData::Instance();
+    if (!record || !Configs::ENABLE_DAILY_REWARD()) return false;
+    if (!record->IsDoneShowDaily() && record->HasForced(Feature::DailyReward)) {
+        platform::Debug::Log("[HOMEFLOW] - Daily Rewards Bật khi mở khóa tính năng.");
+        MarkForceBypassThisCycle();
+        return SetResultOk(static_cast<int32_t>(Reason::FirstTime));
+    }
+    if (!IsHomeDailyIconActive()) return false;
+    if (record->IsDoneShowDaily() || record->Level() < ReminderMinLevel) return false;
+    platform::Debug::Log("[HOMEFLOW] - Daily Rewards Bật ở lần đầu tiên đăng nhập mỗi ngày.");
+    return SetResultOk(static_cast<int32_t>(Reason::DailyReminder));
+}
+
+platform::Routine DailyRewardsStepSO::OnExecute() {
+    if (GameData* record = GameData::Instance()) {
+        if (GetReason() == static_cast<int32_t>(Reason::FirstTime)) {
+            if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
+                feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
+            record->ClearForced(Feature::DailyReward);
+        }
+        record->SetDoneShowDaily();
+    }
+    DailyPopup::RegisterTemplates();
+    std::function<void(DailyPopup*)> onPushed = [](DailyPopup* popup) { popup->Init(nullptr); };
+    co_await PushAndWait<DailyPopup>(std::move(onPushed));
+}
+
+// ---- notification permission ----
+
+bool NotificationPermissionStepSO::IsForcedBeforeCanExecute() const {
+    const GameData* record = GameData::Instance();
+    return record && record->HasForced(Feature::NotificationPrompt);
+}
+
+bool NotificationPermissionStepSO::OnCanExecute() {
+    if (!NotificationPermissionService::ShouldShowNow()) return false;
+    const GameData* record = GameData::Instance();
+    if (record && record->HasForced(Feature::NotificationPrompt)) MarkForceBypassThisCycle();
+    return SetResultOk(0);
+}
+
+platform::Routine NotificationPermissionStepSO::OnExecute() {
+    if (GameData* record = GameData::Instance()) record->ClearForced(Feature::NotificationPrompt);
+    NotificationPermissionService::MarkShown();
+    // Shared with the popup's callback, which may outlive nothing but this routine.
+    auto chose = std::make_shared<bool>(false);
+    DontMissOutPopup::RegisterTemplate();
+    // Named before the wait: a lambda temporary inside a co_await expression is not safe here.
+    std::function<void(DontMissOutPopup*)> onPushed = [chose](DontMissOutPopup* popup) {
+        popup->Init([chose] { *chose = true; });
+    };
+    co_await PushAndWait<DontMissOutPopup>(std::move(onPushed));
+    if (*chose) co_await NotificationPermissionService::HandleNotifyMe();
+}
+
+// ---- rate us ----
+
+bool RateUsStepSO::OnCanExecute() {
+    const GameData* record = GameData::Instance();
+    if (!record || record->isDoneRateUs || record->Level() != AskLevel) return false;
+    if (record->HasForced(Feature::Ratings)) MarkForceBypassThisCycle();
+    return SetResultOk(0);
+}
+
+platform::Routine RateUsStepSO::OnExecute() {
+    if (GameData* record = GameData::Instance()) record->ClearForced(Feature::Ratings);
+    RateUsPopup::RegisterTemplate();
+    co_await PushAndWait<RateUsPopup>();
+}
+
+// ---- welcome back ----
+
+bool WelcomeBackStepSO::OnCanExecute() {
+    // Without a presentation installed the runtime answers no, so the step never opens nothing.
+    WelcomeBackRuntime* runtime = CurrentWelcomeBack();
+    if (!runtime || !runtime->CanPresent()) return false;
+    return SetResultOk(0);
+}
+
+platform::Routine WelcomeBackStepSO::OnExecute() {
+    WelcomeBackRuntime* runtime = CurrentWelcomeBack();
+    if (!runtime) co_return;
+    co_await runtime->Show();
+}
+
+// ---- season pass end ----
+
+bool MasterPassEndStepSO::OnCanExecute() {
+    GoldenBenefitReconciliationService::ReconcileCurrent();
+    return false;
+}
+
+platform::Routine MasterPassEndStepSO::OnExecute() {
+    GoldenBenefitReconciliationService::ReconcileCurrent();
+    co_return;
+}

@@ -1,0 +1,68 @@
+#include "notifications/DontMissOutPopup.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiTemplate.h"
+
+namespace {
+
+KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
+                          platform::Vector2 size, const std::string& caption) {
+    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
+    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
+    return button->gameObject().AddComponent<KitButton>();
+}
+
+}  // namespace
+
+void DontMissOutPopup::RegisterTemplate() {
+    UiTemplate::RegisterOnce(TemplateName, [](platform::GameObject& root) {
+        auto* popup = root.AddComponent<DontMissOutPopup>();
+        platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {640, 600});
+        UiTemplate::TextChild(*panel, "TxtTitle", {0, 220}, {600, 80}, "Don't miss out");
+        popup->btnNotifyMe = KitButtonChild(*panel, "BtnNotifyMe", {0, -200}, {340, 110}, "Notify me");
+        popup->btnClose = KitButtonChild(*panel, "BtnClose", {280, 260}, {80, 80}, "X");
+    });
+}
+
+void DontMissOutPopup::Awake() {
+    if (btnNotifyMe) {
+        btnNotifyMe->OnClicked.Add(this, &DontMissOutPopup::OnClickNotifyMe);
+        hookedNotify_ = btnNotifyMe;
+    }
+    if (btnClose) {
+        btnClose->OnClicked.Add(this, &DontMissOutPopup::OnClickClose);
+        hookedClose_ = btnClose;
+    }
+}
+
+void DontMissOutPopup::OnDestroy() {
+    if (hookedNotify_) hookedNotify_->OnClicked.Remove(this, &DontMissOutPopup::OnClickNotifyMe);
+    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &DontMissOutPopup::OnClickClose);
+    hookedNotify_.Reset();
+    hookedClose_.Reset();
+}
+
+void DontMissOutPopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    _isClicked = false;
+    FrameBase::OnShow(std::move(onCompleted), instant);
+}
+
+void DontMissOutPopup::OnClickNotifyMe() {
+    if (_isClicked) return;
+    _isClicked = true;
+    if (auto callback = std::exchange(_onNotifyMe, nullptr)) callback();
+    Hide();
+}
+
+void DontMissOutPopup::OnClickClose() {
+    if (_isClicked) return;
+    _isClicked = true;
+    _onNotifyMe = nullptr;
+    Hide();
+}
