@@ -67,16 +67,8 @@ void RuviGiftCodeHandler::Redeem(const std::string& giftCode,
                                  std::function<void(const GiftCodeOutcome&)> onOutcome) {
     RuviGiftCodeHandler* handler = Instance();
     if (!handler) return;
-    // One shot: the delegate takes itself out on its first call.
-    auto self = std::make_shared<platform::Delegate<const GiftCodeOutcome&>>();
-    platform::Ref<RuviGiftCodeHandler> owner(handler);
-    *self = platform::Delegate<const GiftCodeOutcome&>(
-        [self, owner, onOutcome = std::move(onOutcome)](const GiftCodeOutcome& outcome) mutable {
-            if (owner) owner->OnClaimFinished.Remove(*self);
-            if (onOutcome) onOutcome(outcome);
-            self.reset();
-        });
-    handler->OnClaimFinished.Add(*self);
+    // One shot, kept by the handler (so nothing outlives it) and dropped at the claim's outcome.
+    if (onOutcome) handler->pendingRedeems_.push_back(std::move(onOutcome));
     handler->ClaimGiftCode(giftCode, nullptr, nullptr);
 }
 
@@ -167,7 +159,8 @@ void RuviGiftCodeHandler::OnSuccessClaimGiftCode(const GiftCodeResponseData& ans
         GiftCodeOutcome outcome;
         outcome.status = EResponseStatus::Success;
         outcome.rewards = rewards;
-        self->OnClaimFinished.Invoke(outcome);
+        self->FinishClaim(outcome);
+        if (!self) return;
         if (self->OnStartShowRewardPopUpAction) self->OnStartShowRewardPopUpAction();
         FrameManager* frames = FrameManager::Instance();
         PurchaseSuccessPopup* popup = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
@@ -188,6 +181,14 @@ void RuviGiftCodeHandler::OnSuccessClaimGiftCode(const GiftCodeResponseData& ans
     CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
 }
 
+void RuviGiftCodeHandler::FinishClaim(const GiftCodeOutcome& outcome) {
+    OnClaimFinished.Invoke(outcome);
+    // Taken out first: a callback may start the next claim.
+    std::vector<std::function<void(const GiftCodeOutcome&)>> callbacks = std::move(pendingRedeems_);
+    pendingRedeems_.clear();
+    for (auto& callback : callbacks) callback(outcome);
+}
+
 void RuviGiftCodeHandler::OnError(const ErrorResponse& error) {
     platform::Debug::Log("Claim GiftCode failed : " + error.error + ", error_code: " + error.error_code);
     PushGiftCodeStage(0);
@@ -198,7 +199,7 @@ void RuviGiftCodeHandler::OnError(const ErrorResponse& error) {
         GiftCodeOutcome outcome;
         outcome.status = status;
         outcome.messageTerm = term;
-        self->OnClaimFinished.Invoke(outcome);
+        self->FinishClaim(outcome);
         KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString(term), kTooltipSeconds);
     });
 }

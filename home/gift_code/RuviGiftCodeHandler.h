@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "events/Reward.h"
@@ -76,4 +77,8 @@ class RuviGiftCodeHandler : public GiftCodeHandler {
     // Ends the claim's wait with its minimum time and runs then after it (at once without a
     // wait manager).
     void EndWaitThen(std::function<void()> then);
+    // Raises OnClaimFinished, then runs (and drops) the callbacks given to Redeem.
+    void FinishClaim(const GiftCodeOutcome& outcome);
+
+    std::vector<std::function<void(const GiftCodeOutcome&)>> pendingRedeems_;
 };
