@@ -192,9 +192,9 @@ void RuviGiftCodeHandler::FinishClaim(const GiftCodeOutcome& outcome) {
 void RuviGiftCodeHandler::OnError(const ErrorResponse& error) {
     platform::Debug::Log("Claim GiftCode failed : " + error.error + ", error_code: " + error.error_code);
     PushGiftCodeStage(0);
-    const auto [status, term] = MapError(error.error_code);
+    const std::pair<EResponseStatus, const char*> mapped = MapError(error.error_code);
     platform::Ref<RuviGiftCodeHandler> self(this);
-    EndWaitThen([self, status, term = std::string(term)] {
+    EndWaitThen([self, status = mapped.first, term = std::string(mapped.second)] {
         if (!self) return;
         GiftCodeOutcome outcome;
         outcome.status = status;
