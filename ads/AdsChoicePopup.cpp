@@ -17,15 +17,11 @@ void AdsChoicePopup::RegisterTemplate() {
 }
 
 void AdsChoicePopup::Awake() {
-    if (btnClose) {
-        btnClose->OnClicked.Add(this, &AdsChoicePopup::OnClickClose);
-        hookedClose_ = btnClose;
-    }
+    hookClose_.Bind(btnClose.Get(), this, &AdsChoicePopup::OnClickClose);
 }
 
 void AdsChoicePopup::OnDestroy() {
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &AdsChoicePopup::OnClickClose);
-    hookedClose_.Reset();
+    hookClose_.Unbind();
 }
 
 void AdsChoicePopup::OnClickClose() {

@@ -6,6 +6,7 @@
 
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
 
@@ -23,5 +24,5 @@ class AdsChoicePopup : public FrameBase {
     void OnDestroy() override;
 
   private:
-    platform::Ref<KitButton> hookedClose_;
+    KitClickHook hookClose_;
 };

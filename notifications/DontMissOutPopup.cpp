@@ -31,21 +31,13 @@ void DontMissOutPopup::RegisterTemplate() {
 }
 
 void DontMissOutPopup::Awake() {
-    if (btnNotifyMe) {
-        btnNotifyMe->OnClicked.Add(this, &DontMissOutPopup::OnClickNotifyMe);
-        hookedNotify_ = btnNotifyMe;
-    }
-    if (btnClose) {
-        btnClose->OnClicked.Add(this, &DontMissOutPopup::OnClickClose);
-        hookedClose_ = btnClose;
-    }
+    hookNotify_.Bind(btnNotifyMe.Get(), this, &DontMissOutPopup::OnClickNotifyMe);
+    hookClose_.Bind(btnClose.Get(), this, &DontMissOutPopup::OnClickClose);
 }
 
 void DontMissOutPopup::OnDestroy() {
-    if (hookedNotify_) hookedNotify_->OnClicked.Remove(this, &DontMissOutPopup::OnClickNotifyMe);
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &DontMissOutPopup::OnClickClose);
-    hookedNotify_.Reset();
-    hookedClose_.Reset();
+    hookNotify_.Unbind();
+    hookClose_.Unbind();
 }
 
 void DontMissOutPopup::OnShow(std::function<void()> onCompleted, bool instant) {

@@ -5,6 +5,7 @@
 
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
 
@@ -29,6 +30,6 @@ class DontMissOutPopup : public FrameBase {
   private:
     std::function<void()> _onNotifyMe;
     bool _isClicked = false;
-    platform::Ref<KitButton> hookedNotify_;
-    platform::Ref<KitButton> hookedClose_;
+    KitClickHook hookNotify_;
+    KitClickHook hookClose_;
 };

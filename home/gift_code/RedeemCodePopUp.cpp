@@ -46,14 +46,8 @@ void RedeemCodePopUp::RegisterTemplate() {
 }
 
 void RedeemCodePopUp::Awake() {
-    if (redeemButton) {
-        redeemButton->OnClicked.Add(this, &RedeemCodePopUp::OnClickRedeemButton);
-        hookedRedeem_ = redeemButton;
-    }
-    if (closeButton) {
-        closeButton->OnClicked.Add(this, &RedeemCodePopUp::OnClose);
-        hookedClose_ = closeButton;
-    }
+    hookRedeem_.Bind(redeemButton.Get(), this, &RedeemCodePopUp::OnClickRedeemButton);
+    hookClose_.Bind(closeButton.Get(), this, &RedeemCodePopUp::OnClose);
     if (inputField) {
         if (auto* relay = inputField->gameObject().GetComponent<InputSelectRelay>()) {
             relay->OnSelected.Add(this, &RedeemCodePopUp::OnInputSelected);
@@ -63,11 +57,9 @@ void RedeemCodePopUp::Awake() {
 }
 
 void RedeemCodePopUp::OnDestroy() {
-    if (hookedRedeem_) hookedRedeem_->OnClicked.Remove(this, &RedeemCodePopUp::OnClickRedeemButton);
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &RedeemCodePopUp::OnClose);
+    hookRedeem_.Unbind();
+    hookClose_.Unbind();
     if (hookedRelay_) hookedRelay_->OnSelected.Remove(this, &RedeemCodePopUp::OnInputSelected);
-    hookedRedeem_.Reset();
-    hookedClose_.Reset();
     hookedRelay_.Reset();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/PointerEvents.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
 class InputField;
@@ -49,7 +50,7 @@ class RedeemCodePopUp : public FrameBase {
     void OnDestroy() override;
 
   private:
-    platform::Ref<KitButton> hookedRedeem_;
-    platform::Ref<KitButton> hookedClose_;
+    KitClickHook hookRedeem_;
+    KitClickHook hookClose_;
     platform::Ref<InputSelectRelay> hookedRelay_;
 };

@@ -78,10 +78,7 @@ void LanguagePopup::RegisterTemplate() {
 }
 
 void LanguagePopup::Awake() {
-    if (KitButton* close = btnClose.Get()) {
-        close->OnClicked.Add(this, &LanguagePopup::OnClose);
-        hookedClose_ = close;
-    }
+    hookClose_.Bind(btnClose.Get(), this, &LanguagePopup::OnClose);
     platform::RectTransform* content = contentContainer.Get();
     if (!content) return;
     for (const std::string& language : Localization().EnabledLanguages()) {
@@ -105,8 +102,7 @@ void LanguagePopup::Awake() {
 }
 
 void LanguagePopup::OnDestroy() {
-    if (KitButton* close = hookedClose_.Get()) close->OnClicked.Remove(this, &LanguagePopup::OnClose);
-    hookedClose_.Reset();
+    hookClose_.Unbind();
 }
 
 void LanguagePopup::Start() {

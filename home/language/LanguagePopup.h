@@ -8,6 +8,7 @@
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
 class RectTransform;
@@ -57,5 +58,5 @@ class LanguagePopup : public FrameBase {
     std::map<std::string, platform::Ref<LanguageButton>> rows_;
     bool isClicked_ = false;
     bool layoutAdjusted_ = false;
-    platform::Ref<KitButton> hookedClose_;
+    KitClickHook hookClose_;
 };

@@ -52,21 +52,13 @@ void SurveyPopup::RegisterTemplate() {
 }
 
 void SurveyPopup::Awake() {
-    if (btnTakeSurvey) {
-        btnTakeSurvey->OnClicked.Add(this, &SurveyPopup::OnClickTakeSurvey);
-        hookedTake_ = btnTakeSurvey;
-    }
-    if (btnClose) {
-        btnClose->OnClicked.Add(this, &SurveyPopup::OnClickClose);
-        hookedClose_ = btnClose;
-    }
+    hookTake_.Bind(btnTakeSurvey.Get(), this, &SurveyPopup::OnClickTakeSurvey);
+    hookClose_.Bind(btnClose.Get(), this, &SurveyPopup::OnClickClose);
 }
 
 void SurveyPopup::OnDestroy() {
-    if (hookedTake_) hookedTake_->OnClicked.Remove(this, &SurveyPopup::OnClickTakeSurvey);
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &SurveyPopup::OnClickClose);
-    hookedTake_.Reset();
-    hookedClose_.Reset();
+    hookTake_.Unbind();
+    hookClose_.Unbind();
 }
 
 void SurveyPopup::OnShow(std::function<void()> onCompleted, bool instant) {

@@ -9,6 +9,7 @@
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
 class ResourcesItem;
@@ -53,6 +54,6 @@ class SurveyPopup : public FrameBase {
     bool _isClicked = false;
     std::map<const ResourcesItem*, ItemLayout> _designLayouts;
     bool _isRewardsBound = false;
-    platform::Ref<KitButton> hookedTake_;
-    platform::Ref<KitButton> hookedClose_;
+    KitClickHook hookTake_;
+    KitClickHook hookClose_;
 };

@@ -59,21 +59,13 @@ void DeleteSavePopup::RegisterTemplate() {
 }
 
 void DeleteSavePopup::Awake() {
-    if (btnClose) {
-        btnClose->OnClicked.Add(this, &DeleteSavePopup::OnClose);
-        hookedClose_ = btnClose;
-    }
-    if (btnConfirm) {
-        btnConfirm->OnClicked.Add(this, &DeleteSavePopup::OnConfirm);
-        hookedConfirm_ = btnConfirm;
-    }
+    hookClose_.Bind(btnClose.Get(), this, &DeleteSavePopup::OnClose);
+    hookConfirm_.Bind(btnConfirm.Get(), this, &DeleteSavePopup::OnConfirm);
 }
 
 void DeleteSavePopup::OnDestroy() {
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &DeleteSavePopup::OnClose);
-    if (hookedConfirm_) hookedConfirm_->OnClicked.Remove(this, &DeleteSavePopup::OnConfirm);
-    hookedClose_.Reset();
-    hookedConfirm_.Reset();
+    hookClose_.Unbind();
+    hookConfirm_.Unbind();
     KillAnim();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Task.h"
 #include "platform/tween/Tween.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
 class CanvasGroup;
@@ -62,6 +63,6 @@ class DeleteSavePopup : public FrameBase {
     bool _isClicked = false;
     bool _isConfirmed = false;
     platform::Sequence anim_;
-    platform::Ref<KitButton> hookedClose_;
-    platform::Ref<KitButton> hookedConfirm_;
+    KitClickHook hookClose_;
+    KitClickHook hookConfirm_;
 };

@@ -60,22 +60,14 @@ void SaveProgressPopup::RegisterTemplate() {
 }
 
 void SaveProgressPopup::Awake() {
-    if (btnClose) {
-        btnClose->OnClicked.Add(this, &SaveProgressPopup::OnClose);
-        hookedClose_ = btnClose;
-    }
-    if (btnDelete) {
-        btnDelete->OnClicked.Add(this, &SaveProgressPopup::OnClickDelete);
-        hookedDelete_ = btnDelete;
-    }
+    hookClose_.Bind(btnClose.Get(), this, &SaveProgressPopup::OnClose);
+    hookDelete_.Bind(btnDelete.Get(), this, &SaveProgressPopup::OnClickDelete);
     if (!_vlgPanel && popupPanel) _vlgPanel = popupPanel->gameObject().GetComponent<platform::VerticalLayoutGroup>();
 }
 
 void SaveProgressPopup::OnDestroy() {
-    if (hookedClose_) hookedClose_->OnClicked.Remove(this, &SaveProgressPopup::OnClose);
-    if (hookedDelete_) hookedDelete_->OnClicked.Remove(this, &SaveProgressPopup::OnClickDelete);
-    hookedClose_.Reset();
-    hookedDelete_.Reset();
+    hookClose_.Unbind();
+    hookDelete_.Unbind();
     OnDisable();
 }
 

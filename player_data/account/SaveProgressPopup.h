@@ -7,6 +7,7 @@
 
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
 class RectTransform;
@@ -51,6 +52,6 @@ class SaveProgressPopup : public FrameBase {
     platform::Ref<platform::VerticalLayoutGroup> _vlgPanel;
     bool _isClicked = false;
     bool listening_ = false;
-    platform::Ref<KitButton> hookedClose_;
-    platform::Ref<KitButton> hookedDelete_;
+    KitClickHook hookClose_;
+    KitClickHook hookDelete_;
 };
