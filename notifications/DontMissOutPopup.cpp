@@ -9,24 +9,13 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 
-namespace {
-
-KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
-    return button->gameObject().AddComponent<KitButton>();
-}
-
-}  // namespace
-
 void DontMissOutPopup::RegisterTemplate() {
     UiTemplate::RegisterOnce(TemplateName, [](platform::GameObject& root) {
         auto* popup = root.AddComponent<DontMissOutPopup>();
         platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {640, 600});
         UiTemplate::TextChild(*panel, "TxtTitle", {0, 220}, {600, 80}, "Don't miss out");
-        popup->btnNotifyMe = KitButtonChild(*panel, "BtnNotifyMe", {0, -200}, {340, 110}, "Notify me");
-        popup->btnClose = KitButtonChild(*panel, "BtnClose", {280, 260}, {80, 80}, "X");
+        popup->btnNotifyMe = UiTemplate::KitButtonChild(*panel, "BtnNotifyMe", {0, -200}, {340, 110}, "Notify me");
+        popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {280, 260}, {80, 80}, "X");
     });
 }
 

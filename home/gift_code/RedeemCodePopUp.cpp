@@ -16,13 +16,6 @@
 
 namespace {
 
-KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
-    return button->gameObject().AddComponent<KitButton>();
-}
-
 FeatureData* GiftCodeFeature() {
     return Metricove::Data().GetFeatureData(FeatureType::gift_code);
 }
@@ -40,8 +33,8 @@ void RedeemCodePopUp::RegisterTemplate() {
         field->SetTextComponent(UiTemplate::TextChild(*input, "TxtCode", {0, 0}, {500, 90}, ""));
         input->AddComponent<InputSelectRelay>();
         popup->inputField = field;
-        popup->redeemButton = KitButtonChild(*panel, "BtnRedeem", {0, -160}, {300, 100}, "Redeem");
-        popup->closeButton = KitButtonChild(*panel, "BtnClose", {280, 220}, {80, 80}, "X");
+        popup->redeemButton = UiTemplate::KitButtonChild(*panel, "BtnRedeem", {0, -160}, {300, 100}, "Redeem");
+        popup->closeButton = UiTemplate::KitButtonChild(*panel, "BtnClose", {280, 220}, {80, 80}, "X");
     });
 }
 

@@ -17,13 +17,6 @@
 
 namespace {
 
-KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
-    return button->gameObject().AddComponent<KitButton>();
-}
-
 ResourcesItem* CellChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position) {
     platform::GameObject* cell = UiTemplate::Child(parent, name, position, {140, 140});
     auto* item = cell->AddComponent<ResourcesItem>();
@@ -46,8 +39,8 @@ void SurveyPopup::RegisterTemplate() {
         for (size_t i = 0; i < SurveyConfig::BoosterSetOrder.size(); ++i)
             popup->boosterSetItems.emplace_back(CellChild(
                 *panel, "BoosterItem" + std::to_string(i), {-160.f + 160.f * static_cast<float>(i), -60}));
-        popup->btnTakeSurvey = KitButtonChild(*panel, "BtnTakeSurvey", {0, -260}, {340, 110}, "Take survey");
-        popup->btnClose = KitButtonChild(*panel, "BtnClose", {300, 340}, {80, 80}, "X");
+        popup->btnTakeSurvey = UiTemplate::KitButtonChild(*panel, "BtnTakeSurvey", {0, -260}, {340, 110}, "Take survey");
+        popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {300, 340}, {80, 80}, "X");
     });
 }
 

@@ -27,17 +27,6 @@
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
-namespace {
-
-KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
-    return button->gameObject().AddComponent<KitButton>();
-}
-
-}  // namespace
-
 void DeleteSavePopup::RegisterTemplate() {
     if (platform::Templates::Has(TemplateName)) return;
     platform::Templates::Register(
@@ -48,8 +37,8 @@ void DeleteSavePopup::RegisterTemplate() {
             popup->cgPanel = panel->AddComponent<platform::CanvasGroup>();
             popup->txtTitle = UiTemplate::TextChild(*panel, "TxtTitle", {0, 280}, {600, 100}, "Delete data");
             popup->txtContent = UiTemplate::TextChild(*panel, "TxtContent", {0, 40}, {560, 300}, "");
-            popup->btnConfirm = KitButtonChild(*panel, "BtnConfirm", {0, -240}, {300, 100}, "OK");
-            popup->btnClose = KitButtonChild(*panel, "BtnClose", {280, 320}, {80, 80}, "X");
+            popup->btnConfirm = UiTemplate::KitButtonChild(*panel, "BtnConfirm", {0, -240}, {300, 100}, "OK");
+            popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {280, 320}, {80, 80}, "X");
             // Last, so it lies over everything and swallows the touches while shown.
             platform::GameObject* block = UiTemplate::Child(root, "BlockPanel", {0, 0}, {4000, 4000});
             block->SetActive(false);

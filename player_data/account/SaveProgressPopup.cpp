@@ -20,24 +20,13 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 
-namespace {
-
-KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                          platform::Vector2 size, const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
-    return button->gameObject().AddComponent<KitButton>();
-}
-
-}  // namespace
-
 void SaveProgressPopup::RegisterTemplate() {
     if (platform::Templates::Has(TemplateName)) return;
     platform::Templates::Register(
         TemplateName,
         [](platform::GameObject& root) {
             auto* popup = root.AddComponent<SaveProgressPopup>();
-            popup->btnClose = KitButtonChild(root, "BtnClose", {280, 420}, {80, 80}, "X");
+            popup->btnClose = UiTemplate::KitButtonChild(root, "BtnClose", {280, 420}, {80, 80}, "X");
             popup->subtitle = UiTemplate::TextChild(root, "TxtSubtitle", {0, 300}, {600, 120}, "");
             platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, -7}, {600, 520});
             popup->popupPanel = UiTemplate::RectOf(*panel);
@@ -54,7 +43,7 @@ void SaveProgressPopup::RegisterTemplate() {
                 login->button = button->gameObject().AddComponent<KitButton>();
                 popup->providerButtons.emplace_back(login);
             }
-            popup->btnDelete = KitButtonChild(*panel, "BtnDelete", {0, 0}, {500, 90}, "");
+            popup->btnDelete = UiTemplate::KitButtonChild(*panel, "BtnDelete", {0, 0}, {500, 90}, "");
         },
         platform::Templates::TransformOf<platform::RectTransform>());
 }

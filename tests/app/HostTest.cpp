@@ -658,10 +658,8 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// The lines of a play run that tell a home visit and the way on: the visit's path, coins, the home
-// flow's daily popup and the daily claim, the Play tap, and each level's result as "level <n>
-// won|lost".
-std::vector<std::string> HomeVisitLines(const std::string& out) {
+// The lines of a play run that `keep` selects, and each level's result as "level <n> won|lost".
+std::vector<std::string> PlayLines(const std::string& out, const std::function<bool(const std::string&)>& keep) {
     std::vector<std::string> lines;
     static const std::regex level(R"(^level (\d+) \(id \d+\): (won|lost) in .*)");
     std::istringstream in(out);
@@ -669,12 +667,23 @@ std::vector<std::string> HomeVisitLines(const std::string& out) {
         std::smatch m;
         if (std::regex_match(text, m, level))
             lines.push_back("level " + m[1].str() + " " + m[2].str());
-        else if (text.rfind("home path: ", 0) == 0 || text.rfind("home coins: ", 0) == 0 ||
-                 text.rfind("daily: ", 0) == 0 || text == "home: Play" ||
-                 text == "home flow: DailyRewardsStepSO")
+        else if (keep(text))
             lines.push_back(text);
     }
     return lines;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// A home visit and the way on: the visit's path, coins, the home flow's daily popup and the daily
+// claim, the Play tap and the levels.
+std::vector<std::string> HomeVisitLines(const std::string& out) {
+    return PlayLines(out, [](const std::string& text) {
+        return StartsWith(text, "home path: ") || StartsWith(text, "home coins: ") || StartsWith(text, "daily: ") ||
+               text == "home: Play" || text == "home flow: DailyRewardsStepSO";
+    });
 }
 
 TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsDotShows) {
@@ -744,20 +753,12 @@ TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsD
         << off.out;
 }
 
-// The lines of a play run that tell the home flow's steps and the host's answers, and the way on.
+// The home flow's steps and the host's answers, the Play tap and the levels.
 std::vector<std::string> HomeFlowLines(const std::string& out) {
-    std::vector<std::string> lines;
-    static const std::regex level(R"(^level (\d+) \(id \d+\): (won|lost) in .*)");
-    std::istringstream in(out);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, level))
-            lines.push_back("level " + m[1].str() + " " + m[2].str());
-        else if (text.rfind("home flow: ", 0) == 0 || text.rfind("rate us: ", 0) == 0 ||
-                 text.rfind("daily: ", 0) == 0 || text == "home: Play")
-            lines.push_back(text);
-    }
-    return lines;
+    return PlayLines(out, [](const std::string& text) {
+        return StartsWith(text, "home flow: ") || StartsWith(text, "rate us: ") || StartsWith(text, "daily: ") ||
+               text == "home: Play";
+    });
 }
 
 TEST(Host, AtLevelFiveTheHomeFlowAsksForARatingOnceAndThePlayerDeclines) {

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "ui_kit/kit/KitButton.h"
 
 using platform::GameObject;
 
@@ -51,6 +52,13 @@ platform::Button* UiTemplate::ButtonChild(GameObject& parent, std::string name) 
 platform::Button* UiTemplate::ButtonChild(GameObject& parent, std::string name, platform::Vector2 position,
                                           platform::Vector2 size) {
     return MakeButton(*Child(parent, std::move(name), position, size));
+}
+
+KitButton* UiTemplate::KitButtonChild(GameObject& parent, const std::string& name, platform::Vector2 position,
+                                      platform::Vector2 size, const std::string& caption) {
+    platform::Button* button = ButtonChild(parent, name, position, size);
+    TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, caption);
+    return button->gameObject().AddComponent<KitButton>();
 }
 
 platform::RectTransform* UiTemplate::RectOf(GameObject& object) {

@@ -14,6 +14,8 @@ class RectTransform;
 class Text;
 }  // namespace platform
 
+class KitButton;
+
 class UiTemplate {
   public:
     // Registers an interface template (its root a rectangle transform) under the name once: a
@@ -30,6 +32,9 @@ class UiTemplate {
     static platform::Button* ButtonChild(platform::GameObject& parent, std::string name);
     static platform::Button* ButtonChild(platform::GameObject& parent, std::string name,
                                          platform::Vector2 position, platform::Vector2 size);
+    // A placed button child with a caption ("Txt" + name, filling it) and the kit's button behaviour.
+    static KitButton* KitButtonChild(platform::GameObject& parent, const std::string& name,
+                                     platform::Vector2 position, platform::Vector2 size, const std::string& caption);
     // The rectangle of an interface object (these children all have one); none for another object.
     static platform::RectTransform* RectOf(platform::GameObject& object);
 };
