@@ -16,7 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/BenchFolder.h"
 
 namespace {

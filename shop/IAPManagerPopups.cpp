@@ -6,7 +6,7 @@
 #include "home/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/IAPManager.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPManagerPassRoute.h"
 #include "shop/IapLogicId.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"

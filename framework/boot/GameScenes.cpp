@@ -46,7 +46,7 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/NoAdsBanner.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/UiLayout.h"

@@ -14,7 +14,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {

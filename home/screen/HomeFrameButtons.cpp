@@ -49,7 +49,7 @@
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferStage.h"
 #include "shop/offers/level_kit/HardLevelKitButton.h"

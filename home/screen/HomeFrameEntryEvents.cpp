@@ -43,7 +43,7 @@
 #include "remote_config/Configs.h"
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 

@@ -20,7 +20,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 #include "shop/BigRewardType.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 

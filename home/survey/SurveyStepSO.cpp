@@ -13,7 +13,7 @@
 #include "home/survey/SurveyService.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shop/BlackFridayPayload.h"
 #include "shop/IAPManager.h"
 #include "shop/IapLogicId.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"

@@ -29,7 +29,7 @@
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/LocalSaveClock.h"
 #include "player_data/record/GameData.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 

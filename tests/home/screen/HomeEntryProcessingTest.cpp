@@ -38,7 +38,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "support/TempDir.h"

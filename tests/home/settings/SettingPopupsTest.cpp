@@ -29,7 +29,7 @@
 #include "player_data/account/SaveProgressPopup.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 

@@ -25,7 +25,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 

@@ -29,7 +29,7 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"

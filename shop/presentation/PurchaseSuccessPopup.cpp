@@ -1,4 +1,4 @@
-#include "shop/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 
 #include <utility>
 
