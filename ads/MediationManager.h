@@ -13,8 +13,11 @@ class MediationManager {
   public:
     // The mediation service has started.
     static inline bool IsInitialize = false;
-    // A full-screen ad is on screen.
+    // A full-screen ad or a purchase screen is on screen: ad breaks, the app-open advertisement
+    // and the home idle state hold back while it is set.
     static inline bool IsShowingAds = false;
+    // Purchase screens raise the flag while they show and lower it when they close.
+    static void ToggleIsShowingAds(bool showing) { IsShowingAds = showing; }
     // The country code the mediation service reports once it has started; empty before.
     static inline std::string CountryCode;
     // Raised with the country code when it becomes known.
