@@ -2,6 +2,7 @@
 // The occasion of a reward presentation; it picks the popup's title and big-reward art. Callers
 // compute some values arithmetically, so the numbers never change.
 #include <cstdint>
+#include <string_view>
 
 enum class BigRewardType : int32_t {
     Iap = 0,
@@ -64,3 +65,7 @@ enum class BigRewardType : int32_t {
     DizivUdedaruveTop = 57,
     NightmareIapPickYourPoison = 58,
 };
+
+// The value's name as written above ("Iap", "IAP1Plus1_MW"); empty for a number outside the list.
+// A popup without a title of its own for the occasion shows this name in upper case.
+std::string_view BigRewardTypeName(BigRewardType type);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/RuzIRE.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
@@ -27,4 +28,17 @@ void DailyNoAdsService::RecordInterstitial() {
     GameData* record = GameData::Instance();
     if (!record || !IsEnabled()) return;
     record->RecordDailyNoAdsInterstitial(platform::DateTime::Now(), GetSchedule());
+}
+
+bool DailyNoAdsService::CanShowPendingOffer() {
+    GameData* record = GameData::Instance();
+    if (!record) return false;
+    record->RefreshDailyNoAdsState(platform::DateTime::Now(), GetSchedule());
+    if (IsEnabled() && !RuzIRE::IsNoAds() && record->HasPendingDailyNoAdsOffer()) return true;
+    record->ClearPendingDailyNoAdsOffer();
+    return false;
+}
+
+void DailyNoAdsService::ConsumePendingOffer() {
+    if (GameData* record = GameData::Instance()) record->ConsumePendingDailyNoAdsOffer(GetSchedule());
 }

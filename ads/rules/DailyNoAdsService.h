@@ -3,7 +3,7 @@
 // no-ads offer becomes pending for the next return home. The progress lives in the player record
 // (DailyNoAdsProgress), which saves it only when an operation changed it. Device now is the
 // device's local clock on purpose: the offer follows the day the player sees. The home-flow step
-// that shows the offer comes with the no-ads offer screens.
+// NoAdsBundleStepSO shows the offer.
 #include "ads/rules/DailyNoAdsSchedule.h"
 
 class DailyNoAdsService {
@@ -21,4 +21,9 @@ class DailyNoAdsService {
     static void SynchronizeDeviceDate();
     // With a player record and the rule on: one ordinary interstitial counted for today.
     static void RecordInterstitial();
+    // Brings the progress up to the device date; true when the rule is on, no-ads is not owned
+    // and an offer is pending; otherwise a pending offer is dropped and the answer is false.
+    static bool CanShowPendingOffer();
+    // Today's pending offer is used (nothing without a player record or pending offer).
+    static void ConsumePendingOffer();
 };

@@ -4,6 +4,7 @@
 #include "ads/rules/DailyNoAdsService.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/SaturatingMath.h"
+#include "remote_config/CV_Data.h"
 
 void NoAdsPromptService::MigrateLegacyFlags() {
     GameData* record = GameData::Instance();
@@ -21,4 +22,20 @@ void NoAdsPromptService::RecordNormalInterstitialDisplayed() {
     record->SetCountInterAdsShowed(SaturatingAdd(record->CountInterAdsShowed(), 1));
     if (record->TryMarkFirstNoAdsPromptTriggered()) record->MarkForced(Feature::FirstNoAdsPrompt);
     DailyNoAdsService::RecordInterstitial();
+}
+
+bool NoAdsPromptService::IsEligibleLevel() {
+    const GameData* record = GameData::Instance();
+    return record && record->Level() >= CV_Data::GetIntData("lv_no_ads_eligible");
+}
+
+bool NoAdsPromptService::IsAdChoiceEnabled() { return CV_Data::GetBoolData("ad_choice_option"); }
+
+bool NoAdsPromptService::HasPendingFirstPrompt() {
+    const GameData* record = GameData::Instance();
+    return record && record->HasForced(Feature::FirstNoAdsPrompt);
+}
+
+void NoAdsPromptService::ClearPendingFirstPrompt() {
+    if (GameData* record = GameData::Instance()) record->ClearForced(Feature::FirstNoAdsPrompt);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The first no-ads prompt: the first ordinary interstitial a player ever sees arms a one-time
 // prompt for the next home flow, and every ordinary interstitial counts toward the daily no-ads
-// offer. The home-flow steps that show the prompts come with the no-ads offer screens; the
+// offer. The home-flow steps AdChoiceStepSO and NoAdsBundleStepSO show the prompts; the
 // interstitial units that report displays come with the ads.
 class NoAdsPromptService {
   public:
@@ -19,4 +19,12 @@ class NoAdsPromptService {
     // permanent no-ads owned only a pending daily offer is dropped. Otherwise the lifetime count
     // goes up (saved), the very first one arms the first prompt, and the daily rule counts it.
     static void RecordNormalInterstitialDisplayed();
+
+    // With a player record: player level >= the remote int "lv_no_ads_eligible".
+    static bool IsEligibleLevel();
+    // The remote bool "ad_choice_option".
+    static bool IsAdChoiceEnabled();
+    // The player record's forced flag of the first no-ads prompt (false without a record).
+    static bool HasPendingFirstPrompt();
+    static void ClearPendingFirstPrompt();
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/Reward.h"
+#include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardPackType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
@@ -50,6 +51,8 @@ class CardConfigSO : public platform::ScriptableObject {
     // The more-card-pack part's icon of the card-pack reward type at the current time. Least
     // form: the asset has no more-card-pack part yet, so false and no sprite.
     bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
+    // The album (its reward pictures); not part of the asset's JSON until the album comes.
+    CardCollectionAlbum cardCollectionAlbum;
     // Raised after each presented claim.
     platform::Event<> EventCheckClaimReward;
     // Invoked once when the chain has nothing left, then emptied.

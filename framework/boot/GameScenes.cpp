@@ -46,13 +46,23 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/NoAdsBanner.h"
+#include "shop/NoAdsPopup.h"
+#include "shop/ShopPopup.h"
+#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/special_deal/SpecialDeal.h"
+#include "shop/special_deal/SpecialDealIAPItemView.h"
+#include "shop/special_deal/SpecialDealPopup.h"
 #include "shop/vip/NoAdsVipPass.h"
+#include "shop/vip/NoAdsVipPassInfoPopup.h"
+#include "shop/vip/NoAdsVipPassPopup.h"
+#include "shop/vip/NoAdsVipPassShopGroup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
+#include "ui_kit/widgets/SplashItem.h"
 
 namespace {
 
@@ -145,7 +155,7 @@ void BuildEntry(const GameSceneOptions& options) {
 
     entry->appOpen = root->AddComponent<AppOpenAdManager>();
     entry->checkQc = root->AddComponent<CheckQC>();
-    entry->noAdsBanner = UiTemplate::Child(*canvas, "NoAdsBanner")->AddComponent<NoAdsBanner>();
+    entry->noAdsBanner = NoAdsBanner::Build(*canvas);
     // Run-long kit services live on the entry object, which is kept across scene loads.
     root->AddComponent<SettingManager>();
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
@@ -199,6 +209,8 @@ void BuildHome() {
     canvas->AddComponent<platform::GraphicRaycaster>();
     UiTemplate::Child(*canvas, "HomeController")->AddComponent<HomeController>();
     UiLayout::Apply(*canvas, {UiLayout::Fill("HomeController")});
+    // Where reward presentations fly their coins from: the middle of the screen.
+    UiTemplate::Child(*canvas, "SplashItem")->AddComponent<SplashItem>();
     auto* events = platform::GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
     events->AddComponent<platform::StandaloneInputModule>();
@@ -226,7 +238,20 @@ void GameScenes::Register(const GameSceneOptions& options) {
     NoConnectionPopup::RegisterTemplates();
     // The purchase road's popups: the success presentation and the failed-purchase notice.
     PurchaseSuccessPopup::RegisterTemplate();
+    // The season pass's success popups (the main pass and its three skins).
+    MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
+    NoAdsPopup::RegisterTemplate();
+    // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.
+    NoAdsVipPassPopup::RegisterTemplate();
+    NoAdsVipPassInfoPopup::RegisterTemplate();
+    NoAdsVipPassShopGroup::RegisterTemplate();
     IAPPurchaseFailedPopUp::RegisterTemplate();
+    // The special deal: its popup (the home button shows only once it exists), its offer card for
+    // the shop and its continue-screen banner.
+    SpecialDealPopup::RegisterTemplate();
+    SpecialDealIAPItemView::RegisterTemplate();
+    SpecialDeal::RegisterTemplate();
     // The settings popups, and the account popups they open: save progress, its success notice,
     // delete save.
     SettingHomePopup::RegisterTemplate();
@@ -240,6 +265,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     RateUsPopup::RegisterTemplate();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
+    // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
+    ShopPopup::RegisterTemplate();
     // The clock guards take their anchors once, before the first scene.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     // The rollback layer is assembled from its configurations before any home entry can reach it.

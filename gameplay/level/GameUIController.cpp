@@ -49,6 +49,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
+#include "shop/NoAdsPopup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/KitButton.h"
@@ -143,7 +144,7 @@ void GameUIController::OnSettingClicked() {
 void GameUIController::OnRemoveAdsClicked() {
     if (isLockClick) return;
     Metricove::Data().IAPPlacement = IAPPlacement::ingame_icon;
-    if (auto* frames = FrameManager::Instance()) frames->Push<FrameBase>("NoAdsPopup");
+    if (auto* frames = FrameManager::Instance()) frames->Push<NoAdsPopup>();
 }
 
 void GameUIController::OnClickSetting() {

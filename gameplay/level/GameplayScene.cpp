@@ -30,6 +30,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
+#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/SplashItem.h"
 
 namespace {
 
@@ -183,6 +185,8 @@ void GameplayScene::Build() {
     ui->boxContainerTransform = area.boxes->boxContainerTransform.Get();
     ui->waitingAreaTransform = &area.waitingArea->transform();
     ui->levelContainer = &GameObject::Create("LevelContainer")->transform();
+    // Where reward presentations fly their coins from: the middle of the play screen.
+    UiTemplate::Child(ui->gameObject(), "SplashItem")->AddComponent<SplashItem>();
 
     auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
     keys->keyIconRT = ui->keyIconRT.Get();

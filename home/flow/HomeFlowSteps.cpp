@@ -12,6 +12,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
+#include "shop/vip/NoAdsBundleStepSO.h"
+#include "shop/vip/NoAdsVipPassDailyStepSO.h"
+#include "shop/vip/NoAdsVipPassExpiredStepSO.h"
 
 namespace {
 
@@ -96,6 +99,9 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("RateUsStepSO", [](const char* n) { Register<RateUsStepSO>(n); });
     keep("SurveyStepSO", [](const char* n) { Register<SurveyStepSO>(n); });
     keep("WelcomeBackStepSO", [](const char* n) { Register<WelcomeBackStepSO>(n); });
+    keep("NoAdsBundleStepSO", [](const char* n) { Register<NoAdsBundleStepSO>(n); });
+    keep("NoAdsVipPassDailyStepSO", [](const char* n) { Register<NoAdsVipPassDailyStepSO>(n); });
+    keep("NoAdsVipPassExpiredStepSO", [](const char* n) { Register<NoAdsVipPassExpiredStepSO>(n); });
 }
 
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {

@@ -49,6 +49,7 @@
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
+#include "shop/NoAdsPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferStage.h"
@@ -155,14 +156,14 @@ void HomeFrame::CheckShowNoAdsButton(bool withLevelTest) {
 
 void HomeFrame::OnClickBtnNoAds() {
     SetPlacementHomeIconPack();
-    PushPopup("NoAdsPopup");
+    if (FrameManager* manager = FrameManager::Instance()) manager->Push<NoAdsPopup>();
 }
 
 void HomeFrame::ShowNoAdsBundle() {
     if (RuzIRE::IsNoAds()) return;
-    // The popup's uiManager (the popup manager) is set by the popup itself once it exists; the
-    // class comes with purchasing.
-    PushPopup("NoAdsPopup");
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) return;
+    manager->Push<NoAdsPopup>([manager](NoAdsPopup* popup) { popup->uiManager = manager; });
 }
 
 void HomeFrame::CheckBtnJoin() {
@@ -290,7 +291,7 @@ void HomeFrame::OnClickCoinOffers() {
 void HomeFrame::RefreshStatusButtonSpecialDeal() {
     const GameData* data = GameData::Instance();
     bool show = data && !RuzIRE::IsBuySpecialDeal() && !data->IsSpecialLastChance();
-    // The deal's popup comes with purchasing: without it the button would open nothing.
+    // Only while the deal's popup is registered: without it the button would open nothing.
     show = show && platform::Templates::Has(SpecialDealPopupName);
     SetShown(btnSpecialDeal, show);
 }

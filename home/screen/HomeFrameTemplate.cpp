@@ -18,6 +18,7 @@
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/MasterPassButtonPlay.h"
+#include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
@@ -29,10 +30,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/HomeShop.h"
 #include "shop/offers/level_kit/HardLevelKitButton.h"
 #include "shop/offers/out_of_coin/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"
+#include "shop/vip/NoAdsVipPassHomeIcon.h"
+#include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -71,6 +75,11 @@ void LayOutHomeFrame(GameObject& root) {
         L::At("BtnSetting", L::TopRight, {-40, -60}, {120, 120}, L::Colored(P::Secondary)),
         L::At("BtnNoAds", L::TopLeft, {40, -220}, {120, 120}, L::Colored(P::Primary)),
         L::At("MenuBar", L::Bottom, {0, 0}, {1080, 180}),
+        L::Paint("MenuBar/BtnShop", L::Colored(P::Secondary)),
+        L::Paint("MenuBar/BtnShop/Txt", L::Label(48)),
+        L::Paint("MenuBar/BtnHome", L::Colored(P::Secondary)),
+        L::Paint("MenuBar/BtnHome/Txt", L::Label(48)),
+        L::Paint("CoinBar/BtnAddCoin", L::Colored(P::Primary)),
         L::Fill("BlockInputPanel", {0, 0}, L::Colored(platform::Color::clear())),
     });
 }
@@ -303,6 +312,19 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         frame.*field = button(*left, "LeftButtons", name, label)->gameObject().AddComponent<HardLevelKitButton>();
     platform::Button* sooc = button(*left, "LeftButtons", "SOOCBtnHome", "Coins");
     frame.soocBtnHome = sooc->gameObject().AddComponent<SOOCBtnHome>();
+    // The no-ads VIP pass's icon keeps its own object on, so its expiry wait runs; only its content
+    // shows, and its layout element leaves the column while the content is hidden.
+    GameObject* vipIcon = UiTemplate::Child(*left, "NoAdsVipPassHomeIcon", {0, 0}, ButtonSize);
+    vipIcon->AddComponent<platform::LayoutElement>()->SetIgnoreLayout(true);
+    platform::Button* vipButton = UiTemplate::ButtonChild(*vipIcon, "Content", {0, 0}, ButtonSize);
+    vipButton->gameObject().SetActive(false);
+    auto* vip = vipIcon->AddComponent<NoAdsVipPassHomeIcon>();
+    vip->content = &vipButton->gameObject();
+    vip->slot = vipButton->gameObject().GetComponent<platform::Image>();
+    vip->iconSlot = UiTemplate::RectOf(*UiTemplate::Child(vipButton->gameObject(), "IconSlot", {0, 12}, {110, 86}));
+    vip->stateLabel = UiTemplate::TextChild(vipButton->gameObject(), "Txt", {0, -44}, {130, 40}, "");
+    vip->stateLabel->SetRaycastTarget(false);
+    vip->button = vipButton->gameObject().AddComponent<KitButton>();
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
@@ -374,12 +396,24 @@ void BuildHomeFrame(GameObject& root) {
     auto* coinBar = coins->AddComponent<ResourcesBar>();
     coinBar->coinIcon = UiTemplate::RectOf(*UiTemplate::Child(*coins, "CoinIcon"));
     coinBar->txtCoin = UiTemplate::TextChild(*coins, "TxtCoin");
+    // The "+" at the bar's end opens the shop page.
+    coinBar->btnAddCoin = UiTemplate::KitButtonChild(*coins, "BtnAddCoin", {120, 0}, {70, 70}, "+");
     frame->coinInfo = coinBar;
 
     GameObject* hearts = UiTemplate::Child(root, "HeartBar");
     frame->heartInfo = HeartBar::Build(*hearts);
 
     frame->menuBarManager = UiTemplate::Child(root, "MenuBar")->AddComponent<MenuBarManager>();
+    // The tabs that have a page: the shop and the way back home. The album tab comes with the
+    // album's page; a tab that showed nothing is not offered.
+    GameObject& menuBar = frame->menuBarManager->gameObject();
+    auto tab = [&menuBar](const char* name, platform::Vector2 position, const char* caption) {
+        platform::Button* button = UiTemplate::ButtonChild(menuBar, name, position, {300, 150});
+        UiTemplate::TextChild(button->gameObject(), "Txt", {0, 0}, {300, 150}, caption)->SetRaycastTarget(false);
+        return button->gameObject().AddComponent<MenuBarButton>();
+    };
+    frame->menuBarManager->buttonShop = tab("BtnShop", {-360, 0}, "Shop");
+    frame->menuBarManager->buttonHome = tab("BtnHome", {0, 0}, "Home");
 
     UiTemplate::ButtonChild(root, "Avatar")->gameObject().AddComponent<AvatarController>();
 
@@ -393,6 +427,19 @@ void BuildHomeFrame(GameObject& root) {
 
     // After the feature buttons: the progress widgets ride on them.
     BuildProgressWidgets(root, *frame);
+
+    // The shop page of the menu bar's Shop tab, over the home widgets and under the bar; inactive
+    // until its tab shows it (so the shop wakes only then). Coins fly to its own coin bar while it
+    // shows.
+    GameObject* shopPage = UiTemplate::Child(root, "ShopPage");
+    shopPage->SetActive(false);
+    if (RectTransform* page = UiTemplate::RectOf(*shopPage)) {
+        page->SetAnchors({0, 0}, {1, 1});
+        page->SetSizeDelta({0, 0});
+        frame->menuBarManager->rectShop = page;
+    }
+    if (HomeShop* shop = HomeShop::Create(&shopPage->transform())) frame->shopCoinInfo = shop->LocalCoinBar();
+    frame->menuBarManager->transform().SetAsLastSibling();
 
     // Last child: drawn over everything else, so it takes every touch while active.
     GameObject* block = UiTemplate::Child(root, "BlockInputPanel");

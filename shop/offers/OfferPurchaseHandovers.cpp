@@ -16,7 +16,6 @@
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayConfig.h"
 #include "shop/offers/womens_day/WomenDayService.h"
-#include "shop/special_deal/SpecialDealService.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ void ValentineIapService::OnPurchaseComplete(HomeFrame*) { LogHandover("Valentin
 void SummerOffer1Service::OnPurchaseComplete(HomeFrame*) { LogHandover("SummerOffer1Service", ""); }
 void SummerOffer2Service::OnPurchaseComplete(HomeFrame*) { LogHandover("SummerOffer2Service", ""); }
 void SecretDealService::OnPurchaseComplete(HomeFrame*) { LogHandover("SecretDealService", ""); }
-void SpecialDealService::OnPurchaseComplete(HomeFrame*) { LogHandover("SpecialDealService", ""); }
 
 void SpringDayIapService::ReceiveReward(HomeFrame*, MinorPackType pack, const std::string& reason) {
     LogHandover("SpringDayIapService",

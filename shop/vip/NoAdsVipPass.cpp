@@ -17,7 +17,7 @@
 
 NoAdsVipPassConfigSO* NoAdsVipPass::Config() {
     if (!config_) config_ = NoAdsVipPassConfigSO::Load();
-    return config_;
+    return config_.Get();
 }
 
 void NoAdsVipPass::SetConfig(NoAdsVipPassConfigSO* config) { config_ = config; }

@@ -15,6 +15,7 @@
 
 #include "events/Reward.h"
 #include "platform/bus/Event.h"
+#include "platform/engine/Object.h"
 #include "shop/IapLogicId.h"
 
 class GameData;
@@ -90,7 +91,8 @@ class NoAdsVipPass {
   private:
     static void ClampIfTrusted(GameData& data);
 
-    static inline NoAdsVipPassConfigSO* config_ = nullptr;
+    // Held weakly: the asset belongs to the engine that loaded it and is gone after a restart.
+    static inline platform::Ref<NoAdsVipPassConfigSO> config_;
     static inline bool chainAfterBundle_ = false;
     static inline std::function<void()> afterPurchaseFlow_;
 };

@@ -137,7 +137,7 @@ TEST_F(EventCycleDatabaseTest, BrokenEntriesAreLoggedAndTheRestLoads) {
         ASSERT_NE(db, nullptr);
         ASSERT_EQ(db->events.size(), 2u);
         EXPECT_EQ(db->events[0] != nullptr, c.configKept);
-        if (db->events[0]) EXPECT_EQ(db->events[0]->schedule, nullptr);
+        if (db->events[0]) { EXPECT_EQ(db->events[0]->schedule, nullptr); }
         ASSERT_TRUE(db->events[1] && db->events[1]->schedule);
         if (c.log)
             EXPECT_TRUE(logs->Contains(LogType::Error, c.log));

@@ -4,13 +4,17 @@
 
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
+#include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/FitPositionWithAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "player_data/record/GameData.h"
 #include "shop/NoAdsBanner.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/KitButton.h"
 
 namespace {
 
@@ -21,9 +25,8 @@ const platform::Vector2 kNoBanner{0, 0};
 class NoAdsBannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        engine = std::make_unique<platform::Engine>(options);
+        engine = test::EngineWithTable(data.path(), resources.path(),
+                                       R"({"VariableName": "lv_no_ads_eligible", "Type": 0, "DefaultValue": "5"})");
         root = platform::GameObject::Create("NoAdsBanner");
         auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("Bar", &root->transform());
         bar = barObject->AddComponent<FitPositionWithAds>();
@@ -36,6 +39,7 @@ class NoAdsBannerTest : public ::testing::Test {
         if (root) platform::Object::DestroyImmediate(root);
         RuzIRE::HideBanner();
         MediationManager::IsInitialize = false;
+        GameData::Install(nullptr);
         engine.reset();
     }
     static void SetBanner(bool shown) {
@@ -50,6 +54,7 @@ class NoAdsBannerTest : public ::testing::Test {
     }
 
     test::TempDir data;
+    test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     platform::GameObject* root = nullptr;
     FitPositionWithAds* bar = nullptr;
@@ -80,6 +85,26 @@ TEST_F(NoAdsBannerTest, WithoutABarInitStillDecidesTheButton) {
     RuzIRE::SetIsNoAds(true);
     banner->Init();
     EXPECT_FALSE(banner->IsShown());
+}
+
+// At every level start the button shows from the eligible level on, and never once no-ads is owned.
+TEST_F(NoAdsBannerTest, LevelStartShowsTheButtonFromTheEligibleLevel) {
+    auto* button = platform::GameObject::Create("BtnNoAds", &root->transform());
+    banner->btnNoAds = button->AddComponent<KitButton>();
+    GameData::Install(GameData::CreateGameData());
+    struct Case {
+        int32_t level;
+        bool noAds;
+        bool shown;
+    };
+    for (const Case c : {Case{4, false, false}, Case{5, false, true}, Case{30, true, false}}) {
+        SCOPED_TRACE(c.level);
+        GameData::Instance()->level = c.level;
+        if (c.noAds) RuzIRE::SetIsNoAds(true);
+        button->SetActive(!c.shown);
+        CommonHook::InvokeOnStartLevel();
+        EXPECT_EQ(banner->IsButtonShown(), c.shown);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "small_reward";
         case EnumAudio::big_reward:
             return "big_reward";
+        case EnumAudio::open_chest:
+            return "open_chest";
         case EnumAudio::kc_collect_item:
             return "kc_collect_item";
         case EnumAudio::get_booster:

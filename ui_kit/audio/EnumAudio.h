@@ -29,6 +29,7 @@ enum class EnumAudio : int32_t {
     key_ingame_out = 43,
     ruvi_count_start = 50,
     ruvi_counting = 51,
+    open_chest = 56,
     nightmare_level_shift = 114,
     nightmare_appear = 115,
     nightmare_disappear = 116,

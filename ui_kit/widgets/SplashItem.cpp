@@ -9,6 +9,8 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/haptics/VibrationConstant.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ struct Flight {
             ++arrived;
             if (arrived == 1 && onFirst) onFirst();
             if (onEach) onEach();
+            SettingManager::Vibrate(VibrationConstant::_lightAmplitude, 220.f, VibrationConstant::_lightDuration);
         }
         if (arrived >= count) Finish();
     }
@@ -108,4 +111,9 @@ void SplashItem::ClearSplashItem() {
 int SplashItem::FlyingIconCount() {
     DropLandedIcons();
     return static_cast<int>(FlyingIcons().size());
+}
+
+platform::GameObject* SplashItem::SpawnPoint() {
+    SplashItem* splash = Find();
+    return splash ? &splash->gameObject() : nullptr;
 }

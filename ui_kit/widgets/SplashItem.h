@@ -4,15 +4,23 @@
 // from the callbacks: the first arrival, every arrival (the first included, after the first
 // callback), and a last callback `delayLast` seconds after the last arrival.
 //
+// Every arrival also plays the light haptic of a landing reward.
+//
 // The flight runs on unscaled time, so a paused game still finishes it. Its length is bounded:
 // at most FlyDuration + (count - 1) x Stagger + delayLast seconds.
+//
+// A scene may carry one SplashItem component: its object is the spawn point of presentations
+// that fly rewards "from the screen" rather than from a widget of their own (the purchase-success
+// popup). Flights themselves do not need it and outlive the screen that started them.
 #include <functional>
+
+#include "framework/bases/Singleton.h"
 
 namespace platform {
 class GameObject;
 }
 
-class SplashItem {
+class SplashItem : public Quickfen::Singleton<SplashItem> {
   public:
     static constexpr float FlyDuration = 0.5f;
     static constexpr float Stagger = 0.06f;
@@ -31,4 +39,9 @@ class SplashItem {
     static void ClearSplashItem();
     // Icons flying now.
     static int FlyingIconCount();
+    // Whether icons are on their way now.
+    static bool IsSplashing() { return FlyingIconCount() > 0; }
+    // The scene's spawn point: the object of the scene's SplashItem, none without one (a flight
+    // from none lands at once).
+    static platform::GameObject* SpawnPoint();
 };

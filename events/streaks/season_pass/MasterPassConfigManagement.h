@@ -105,9 +105,11 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // "Purchase Pass failed because the input is empty" and changes nothing.
     static void OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
                                       bool usesCardAlbumRewards);
-    // The pass's purchase-success popup and its board, pushed from the templates configured for
-    // the skin. Least form: those popups come with the season pass and no template is registered,
-    // so both log an error and answer none; the caller goes on without them.
+    // The pass's purchase-success popup, pushed from the template named by the skin's
+    // successPopupPrefabPath (a registered popup template such as "FestivePassPurchaseSuccessPopup");
+    // without a record, an entry, a path or a template it logs an error and answers none.
+    // The board: least form, it comes with the season pass and no template is registered, so it
+    // logs an error and answers none. Callers go on without them.
     static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
     static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
     // The tokens the stage needs in the record's skin table; 0 without a record, an asset or an

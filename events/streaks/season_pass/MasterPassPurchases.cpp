@@ -6,11 +6,13 @@
 
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "home/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/pass/FestivePassIAPPurchase.h"
 #include "shop/pass/HalloweenPassIAPPurchase.h"
 #include "shop/pass/MasterPassIAPPurchase.h"
 #include "shop/pass/SummerPassIAPPurchase.h"
+#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 
 namespace {
 
@@ -75,9 +77,19 @@ MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurcha
         platform::Debug::LogError("[MasterPass] no pass record for the purchase-success popup");
         return nullptr;
     }
-    platform::Debug::LogError("[MasterPass] no purchase-success popup template for pass skin " +
-                              std::to_string(payload->eventId));
-    return nullptr;
+    const MasterPassConfigManagement::Data* data = PassData(payload);
+    if (!data || data->successPopupPrefabPath.empty()) {
+        platform::Debug::LogError("[MasterPass] no purchase-success popup template for pass skin " +
+                                  std::to_string(payload->eventId));
+        return nullptr;
+    }
+    FrameManager* manager = FrameManager::Instance();
+    MasterPassPurchaseSuccessPopup* popup =
+        manager ? manager->Push<MasterPassPurchaseSuccessPopup>(data->successPopupPrefabPath) : nullptr;
+    if (!popup)
+        platform::Debug::LogError("[MasterPass] the purchase-success popup template \"" + data->successPopupPrefabPath +
+                                  "\" did not load");
+    return popup;
 }
 
 MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {

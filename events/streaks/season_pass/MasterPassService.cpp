@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/kit/KitInt.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 
@@ -17,6 +18,18 @@ std::optional<MasterPassPayload>& StoredPayload() {
 }
 
 }  // namespace
+
+void MasterPassService::LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload) {
+    if (!text) return;
+    switch (payload ? payload->eventId : 0) {
+        case 3: TMPLocalizeUtils::SetParamLocalize(text, "Halloween Pass"); break;
+        case 2: TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("SUMMER_PASS")); break;
+        case 1: TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("FESTIVE_PASS")); break;
+        default:
+            TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("MASTER_PASS_RUVI_PASS"));
+            break;
+    }
+}
 
 MasterPassPayload* MasterPassService::FindPayload() {
     auto& stored = StoredPayload();

@@ -13,6 +13,10 @@
 #include "analytics/FeatureData.h"
 #include "platform/json/Record.h"
 
+namespace platform {
+class LocalizedText;
+}
+
 // The saved state of the current pass cycle.
 struct MasterPassPayload {
     int32_t tokens = 0;
@@ -66,6 +70,9 @@ class MasterPassService {
 
     // The saved pass record, or none. Stays valid until the next InstallPayloadForTests.
     static MasterPassPayload* FindPayload();
+    // Puts the localized name of the record's pass (Halloween, Summer, Festive, else the main
+    // pass, also without a record) into the text as its parameter; nothing for a null text.
+    static void LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload);
     // Stands in for the event framework's storage: installs a record (none removes it).
     static void InstallPayloadForTests(std::optional<MasterPassPayload> payload);
 

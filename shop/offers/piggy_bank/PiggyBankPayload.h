@@ -17,6 +17,8 @@ struct PiggyBankPayload {
     bool isUsingSegmentOption = false;
     // The analytics pack name of the last bank bought.
     std::string iapName;
+    // Unix seconds at which the cycle's session ends (0: no end known, so it counts as ended).
+    int64_t endTimeUnix = 0;
 };
 PLATFORM_RECORD(PiggyBankPayload, levelWinCount, preLevelWinCount, iAPBoughtCount, claims, currentSegmentPackId,
-                isUsingSegmentOption, iapName)
+                isUsingSegmentOption, iapName, endTimeUnix)

@@ -1,11 +1,13 @@
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "framework/kit/KitInt.h"
 #include "platform/engine/Debug.h"
+#include "platform/time/DateTimeOffset.h"
 
 namespace {
 
@@ -31,3 +33,19 @@ void PiggyBankService::SavePayLoad(std::shared_ptr<PiggyBankPayload> payload) {
 void PiggyBankService::PiggyBankPurchased() { PurchaseCount().Set(PurchaseCount().Get() + 1); }
 
 bool PiggyBankService::IsPiggyBankPurchased() { return PurchaseCount().Get() > 0; }
+
+bool PiggyBankService::EndSesion() {
+    const auto payload = FindPayload();
+    if (!payload) return true;
+    return platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() >= payload->endTimeUnix - 3;
+}
+
+int32_t PiggyBankService::GetCurrentSegmentPackId() {
+    const auto payload = FindPayload();
+    return payload && payload->isUsingSegmentOption ? payload->currentSegmentPackId : -1;
+}
+
+bool PiggyBankService::IsStageClaimed(int32_t stageId) {
+    const auto payload = FindPayload();
+    return payload && std::find(payload->claims.begin(), payload->claims.end(), stageId) != payload->claims.end();
+}

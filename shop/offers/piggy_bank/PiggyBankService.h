@@ -1,8 +1,8 @@
 #pragma once
-// The piggy bank offer. Least form: the payload access and the purchase count are here; starting
-// a cycle (which stores the payload), the level-win counting, the stages and the popups come with
-// the offer, so until then no payload is stored, the session counts as ended, no stage is claimed
-// and a level win has nothing to add to.
+// The piggy bank offer. Least form: the payload access, the purchase count, the session end and the
+// stage claims are here; starting a cycle (which stores the payload), the level-win counting and
+// the popups come with the offer, so until then no payload is stored, the session counts as ended,
+// no stage is claimed and a level win has nothing to add to.
 #include <cstdint>
 #include <memory>
 
@@ -12,8 +12,13 @@ class PiggyBankService {
   public:
     static constexpr const char* IapCountKey = "piggy_bank_iap_count";
 
-    // No payload, or its end time is 3 seconds away or past: with no payload, true.
-    static bool EndSesion() { return true; }
+    // No payload, or the device's unix time is at or after the payload's end time less 3 seconds.
+    static bool EndSesion();
+    // The payload's segment pack id when the payload uses the segment option, else -1 (also
+    // without a payload).
+    static int32_t GetCurrentSegmentPackId();
+    // The payload's claims hold the stage id; false without a payload.
+    static bool IsStageClaimed(int32_t stageId);
     // The bank was bought and every stage is claimed: never without a payload.
     static bool IsClaimAllStage() { return false; }
     // A stage's level wins are reached and it is unclaimed: never without a payload.

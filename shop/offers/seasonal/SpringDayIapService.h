@@ -9,8 +9,8 @@
 
 class HomeFrame;
 
-// Which of the gift's two packs was bought.
-enum class MinorPackType : int32_t { FirstPack = 0, SecondPack = 1 };
+// Which of the gift's packs: the two sold ones and the bonus pack that comes with them.
+enum class MinorPackType : int32_t { FirstPack = 0, SecondPack = 1, BonusPack = 2 };
 
 class SpringDayIapService {
   public:

@@ -567,6 +567,9 @@ TEST_F(HomeFrameTest, HubAndBusSubscriptionsLiveWhileEnabled) {
 
     HomeFrame* frame = CreateShownHome();
     ASSERT_NE(frame, nullptr);
+    // The no-ads VIP pass's home icon on the screen listens to the no-ads event for its whole life
+    // (only its content shows and hides): counted in from here.
+    before[0] += 1;
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].count(), before[i] + 1) << events[i].name;
     EXPECT_TRUE(platform::Bus::IsSubscribed<GameEvent>(frame));
     EXPECT_TRUE(platform::Bus::IsSubscribed<EventExpiredEvent>(frame));
