@@ -12,10 +12,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/GameData.h"
+#include "shop/IAPRewardCatalogSO.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
 #include "shop/vip/NoAdsVipPassRules.h"
@@ -194,8 +196,25 @@ TEST(NoAdsVipPassConfigTest, TheShippedPacksAndTheirExpectedCatalogueRewards) {
     ASSERT_EQ(shipped->packs.size(), 3u);
     EXPECT_EQ(shipped->IndexOf(IapLogicId::NoAdsVipPass30D), 2);
     EXPECT_EQ(shipped->IndexOf(IapLogicId::NoAd), -1);
-    EXPECT_EQ(shipped->packs[1].PackName(), "vippass7d");
+    EXPECT_EQ(shipped->packs[1].PackName(), "noadsvippass7d");
     EXPECT_EQ(Texts(shipped->ExpectedIapRewards(1)), (std::vector<std::string>{"22x10080", "0x100", "23x3"}));
+    // Every pack is sold by the store under its own product id, and the purchase grants exactly
+    // what the pass expects (the whole no-ads time and the first day's gift): a pack the store
+    // does not know could never be bought, and a different grant would give the wrong first day.
+    platform::ProductCatalog::ResetDefaultForTests();
+    const platform::ProductCatalog& store = platform::ProductCatalog::LoadDefault();
+    IAPRewardCatalogSO::EnsureRegistered();
+    auto* catalogue = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    ASSERT_NE(catalogue, nullptr);
+    for (int32_t pack = 0; pack < static_cast<int32_t>(shipped->packs.size()); ++pack) {
+        const auto& shown = shipped->packs[static_cast<size_t>(pack)];
+        EXPECT_NE(store.Find(shown.productId), nullptr) << shown.productId;
+        IAPRewardCatalogSO::Entry entry;
+        ASSERT_TRUE(catalogue->TryGet(shown.productId, entry)) << shown.productId;
+        EXPECT_EQ(entry.logicId, shown.logicId) << shown.productId;
+        EXPECT_EQ(Texts(entry.rewards), Texts(shipped->ExpectedIapRewards(pack))) << shown.productId;
+    }
+    platform::ProductCatalog::ResetDefaultForTests();
 
     NoAdsVipPassConfigSO::Pack merged;
     merged.days = 2;
