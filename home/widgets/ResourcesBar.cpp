@@ -145,7 +145,9 @@ void ResourcesBar::Update() {
     _coinFloat = MoveTowards(_coinFloat, target, _coinAnimSpeed * platform::Time::deltaTime());
     coin = NearestCoin(_coinFloat);
     ShowCoin();
-    if (Approximately(_coinFloat, target)) {
+    // The rounded count can land on the target before the float does; the count is over then,
+    // or the bar would report a count that never ends.
+    if (coin == coinTarget || Approximately(_coinFloat, target)) {
         _isAnimatingCoin = false;
         coin = coinTarget;
         ShowCoin();

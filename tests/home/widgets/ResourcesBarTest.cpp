@@ -133,6 +133,12 @@ TEST_F(ResourcesBarTest, TheCountRoundsHalvesToEven) {
         engine->Tick(0.25);
         EXPECT_EQ(bar->DisplayedCoin(), value);
     }
+
+    // A count whose rounding lands on the target before the float does is over there and then.
+    bar->SetCoinTarget(20);
+    engine->Tick(0.96);  // 19.6 shows as 20
+    EXPECT_EQ(bar->DisplayedCoin(), 20);
+    EXPECT_FALSE(bar->IsAnimatingCoin());
 }
 
 TEST_F(ResourcesBarTest, ASpendShowsAtOnceAndASwitchedOffBarIgnoresChanges) {
