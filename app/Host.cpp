@@ -4,6 +4,8 @@
 #include "HostBuy.h"
 #include "HostHome.h"
 #include "HostRedeem.h"
+#include "HostRewards.h"
+#include "HostShop.h"
 #include "HostSupport.h"
 
 #include <fmt/format.h>
@@ -69,6 +71,7 @@
 #include "platform/services/docstore/EmbeddedCloud.h"
 #include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/text/Culture.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
@@ -395,7 +398,8 @@ std::string Within(double boundSeconds) {
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
   public:
-    PlaySession(int levels, bool printBalance, bool useBoosters) : levels_(levels), printBalance_(printBalance) {
+    PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups)
+        : levels_(levels), printBalance_(printBalance), successPopups_(successPopups) {
         player_.useBoosters = useBoosters;
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
@@ -431,7 +435,14 @@ class PlaySession {
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
                     // The visit's lines and the daily claim come before the Play tap.
                     switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
-                        case HomeVisit::Step::Ready: PressPlay(now); break;
+                        case HomeVisit::Step::Ready:
+                            // A reward presentation is tapped away and its coins land before Play.
+                            if (successPopups_.Settled())
+                                PressPlay(now);
+                            else if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                                Fail("tanglory: the purchase-success popup did not close and land its coins" +
+                                     Within(kBetweenLevelsBoundSeconds));
+                            break;
                         case HomeVisit::Step::Busy: break;
                         case HomeVisit::Step::Failed: Fail(visit_.Failure()); break;
                     }
@@ -826,6 +837,7 @@ class PlaySession {
 
     int levels_;
     bool printBalance_ = false;
+    const SuccessPopupLines& successPopups_;
     bool introPrinted_ = false;
     // Game seconds the level line waits for the last ropes to retract.
     static constexpr double kRopeSettleSeconds = 3.0;
@@ -958,6 +970,18 @@ std::optional<platform::TimeSpan> ParseTimeZoneOffset(std::string_view text, std
         *error =
             "'" + value.substr(0, 64) + "' is not a time-zone offset +hh:mm or -hh:mm within -14:00..+14:00";
     return std::nullopt;
+}
+
+bool IsStoreRegion(const std::string& culture, std::string* error) {
+    const platform::CultureInfo* found = platform::CultureInfo::Find(culture);
+    if (found && !found->IsInvariant()) return true;
+    if (error) {
+        std::string names;
+        for (const platform::CultureInfo* known : platform::CultureInfo::All())
+            if (!known->IsInvariant()) names += (names.empty() ? "" : ", ") + known->Name();
+        *error = "'" + culture.substr(0, 64) + "' is no culture the store writes prices for (" + names + ")";
+    }
+    return false;
 }
 
 bool IsResourceDir(const std::filesystem::path& dir, std::string* error) {
@@ -1131,6 +1155,8 @@ int RunHost(const HostOptions& options) {
         if (options.seed) platform::Random::InitState(*options.seed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
+        // Before the game's first fetch, which writes the prices.
+        if (!options.storeRegion.empty()) platform::Services::EmbeddedStore().SetRegion(options.storeRegion);
         // --trusted-now: the time server (the health answer the trusted time comes from) runs at
         // that instant while the device clock runs at its own.
         // Without it, a --join run has no time server's answer at all (the health answer carries no
@@ -1157,17 +1183,25 @@ int RunHost(const HostOptions& options) {
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.
             PurchaseLines purchases;
+            // The reward presentation and the VIP pass, in every run; the runs that go on at "Home"
+            // tap the presentation away as a player does (the home flow waits for it).
+            const bool goesHome = options.buyProduct || options.playLevels || options.redeemCode || options.account ||
+                                  options.shop;
+            SuccessPopupLines successPopups(goesHome && !interactive);
+            VipPassLines vipPass;
             std::optional<BuySession> buy;
-            if (options.buyProduct) buy.emplace(*options.buyProduct, options.storeAnswer, purchases);
+            if (options.buyProduct) buy.emplace(*options.buyProduct, options.storeAnswer, purchases, successPopups);
             // Every cloud sync of a signed-in player in this run, and an `account` run's taps.
             CloudLines clouds;
             std::optional<AccountSession> account;
             if (options.account) account.emplace(*options.account, options.accountProvider, clouds);
             std::optional<RedeemSession> redeem;
             if (options.redeemCode) redeem.emplace(*options.redeemCode);
+            std::optional<ShopSession> shop;
+            if (options.shop) shop.emplace(options.shopPopup);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
-                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty());
+                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first
@@ -1178,6 +1212,7 @@ int RunHost(const HostOptions& options) {
                 if (buy) buy->SceneLoaded(scene.name);
                 if (account) account->SceneLoaded(scene.name);
                 if (redeem) redeem->SceneLoaded(scene.name);
+                if (shop) shop->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -1192,6 +1227,8 @@ int RunHost(const HostOptions& options) {
             auto observeFrame = [&] {
                 joins.Poll();
                 game.Poll();
+                successPopups.Poll();
+                vipPass.Poll();
                 if (play) {
                     coins.Poll();
                     boosters.Poll();
@@ -1204,6 +1241,7 @@ int RunHost(const HostOptions& options) {
                     if (buy) buy->Poll();
                     if (account) account->Poll();
                     if (redeem) redeem->Poll();
+                    if (shop) shop->Poll();
                 }
             };
 
@@ -1225,6 +1263,7 @@ int RunHost(const HostOptions& options) {
                 if (buy && buy->Done()) break;
                 if (account && account->Done()) break;
                 if (redeem && redeem->Done()) break;
+                if (shop && shop->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -1239,7 +1278,7 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !buy && !account && !redeem && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !account && !redeem && !shop && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -1266,6 +1305,7 @@ int RunHost(const HostOptions& options) {
             if (buy && buy->Failed()) exitCode = 1;
             if (account && account->Failed()) exitCode = 1;
             if (redeem && redeem->Failed()) exitCode = 1;
+            if (shop && shop->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1296,6 +1336,10 @@ int RunHost(const HostOptions& options) {
             }
             if (redeem && !redeem->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the gift code's answer");
+                exitCode = 1;
+            }
+            if (shop && !shop->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the shop page was read");
                 exitCode = 1;
             }
             engine.Quit();

@@ -46,6 +46,24 @@
 // pending", "purchase <id>: failed (<reason>)"). A `buy` run ends a settle time after its own
 // purchase's answer.
 //
+// `shop` boots as `buy` does and goes on to "Home"; there it taps the menu bar's Shop tab once the
+// screen's entry work has ended ("home: Shop"; a bar without tab buttons gets the tab's action
+// instead, and the line says so), or with --popup opens the shop popup by its name as a coin
+// shortfall does ("home: shop popup"). It waits for the page to show with the store's prices and
+// prints it: its placement ("shop: home_shop", "shop: ingame_coin_display"), each group it shows in
+// page order ("shop group: <name>") and under it each card it shows ("shop card: <name> (<price
+// text>)"), the price as the card's label shows it (a label font without the currency's symbol
+// shows the ISO code: "EUR 4,99"). --store-region sets the culture the embedded store writes its
+// prices in.
+//
+// Every run prints the purchase-success popup whenever it shows: "success popup: <title>" and its
+// items in show order ("success popup items: Coins 1000, HeartTime 60, ..."); when it closes, the
+// coins that flew to the coin bar and the bar's total once they have arrived ("coins flew: 10, coin
+// bar: 1600"). A `buy` run waits for the popup its purchase opens, taps it away once its items are
+// in and ends a settle time after the coins' arrival. The no-ads VIP pass prints its purchase
+// ("vip pass: 7 days until <UTC time>, 6 gifts left") and each daily gift ("vip gift: +100 coins,
+// +3 RvTicket (5 left)"); in a `play` run the gift's popup is tapped away as a player does.
+//
 // `redeem <code>` boots as `buy` does and goes on to "Home"; there it claims the code through the
 // game's gift-code handler and prints what the player is shown: "redeem: <rewards>" ("redeem: +100
 // coins, +1 AddSlot") or "redeem: <message term>" ("redeem: GIFTCODE_UNKNOWN_ERROR" when no
@@ -153,7 +171,18 @@ struct HostOptions {
     std::optional<std::vector<std::pair<std::string, std::string>>> conversionData;
     // `redeem`: the gift code claimed at "Home", as typed; none: no claim.
     std::optional<std::string> redeemCode;
+    // `shop`: at "Home" the host taps the menu bar's Shop tab and prints the page's groups and cards;
+    // with shopPopup it opens the shop popup instead, as a coin shortfall does.
+    bool shop = false;
+    bool shopPopup = false;
+    // The culture the embedded store writes its prices in ("de-DE": "4,99 €"); empty: the store's
+    // own (en-US). Checked by the command line (IsStoreRegion).
+    std::string storeRegion;
 };
+
+// Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,
+// with *error naming the cultures it knows, otherwise.
+bool IsStoreRegion(const std::string& culture, std::string* error);
 
 // "success", "fail", "cancel", "pending", "twice"; none for anything else.
 std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text);

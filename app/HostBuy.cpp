@@ -1,5 +1,6 @@
 #include "HostBuy.h"
 
+#include "HostRewards.h"
 #include "HostSupport.h"
 
 #include <cstdio>
@@ -28,9 +29,7 @@
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace tanglory {
-namespace {
 
-// The reward kinds by their declared names, as the host prints them.
 std::string RewardTypeName(Reward::Type type) {
     switch (type) {
         case Reward::Type::Coins: return "Coins";
@@ -61,6 +60,8 @@ std::string RewardTypeName(Reward::Type type) {
     }
     return std::to_string(static_cast<int32_t>(type));
 }
+
+namespace {
 
 std::string GrantedText(const std::vector<Reward>& granted) {
     if (granted.empty()) return "nothing";
@@ -159,8 +160,12 @@ struct BuySession::Impl {
     platform::Ref<platform::Text> price;
 };
 
-BuySession::BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines)
-    : productId_(std::move(productId)), storeAnswer_(answer), lines_(lines), impl_(std::make_unique<Impl>()) {}
+BuySession::BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines, SuccessPopupLines& popups)
+    : productId_(std::move(productId)),
+      storeAnswer_(answer),
+      lines_(lines),
+      popups_(popups),
+      impl_(std::make_unique<Impl>()) {}
 
 BuySession::~BuySession() = default;
 
@@ -253,6 +258,7 @@ void BuySession::Poll() {
                 const platform::Text* price = impl_->price.Get();
                 Print("home: buy " + productId_ + " (" + (price && !price->text().empty() ? price->text() : "no price") + ")");
                 lines_.Expect(productId_);
+                popupsAtTap_ = popups_.Shown();
                 if (!platform::UIPointer::Click(button)) {
                     Fail("tanglory: buy: the tap did not reach the buy button");
                     break;
@@ -268,20 +274,33 @@ void BuySession::Poll() {
         case State::Answer:
             if (lines_.Answer()) {
                 state_ = State::Settle;
-                since_ = now;
+                since_ = quietSince_ = now;
             } else if (now - since_ > kPurchaseBoundSeconds) {
                 Fail("tanglory: purchase " + productId_ + ": no answer within " +
                      std::to_string(int(kPurchaseBoundSeconds)) + " s");
             }
             break;
-        case State::Settle:
-            if (now - since_ >= kPurchaseSettleSeconds - 1e-9) {
+        case State::Settle: {
+            // A popup of this purchase that shows or flies its coins, or one a grant is still to
+            // show: the settle time counts from when it is over.
+            const bool popupOpen = popups_.Shown() > popupsAtTap_ && !popups_.Settled();
+            const bool popupDue = *lines_.Answer() == "granted" && popups_.Shown() == popupsAtTap_ &&
+                                  now - since_ < kPopupWaitSeconds;
+            if (popupOpen || popupDue) {
+                quietSince_ = now;
+                if (now - since_ > kPopupBoundSeconds)
+                    Fail("tanglory: buy: the purchase-success popup did not close and land its coins within " +
+                         std::to_string(int(kPopupBoundSeconds)) + " s");
+                break;
+            }
+            if (now - quietSince_ >= kPurchaseSettleSeconds - 1e-9) {
                 done_ = true;
                 // A paid purchase the game could not grant is a fault of the run.
                 const std::string& answer = *lines_.Answer();
                 failed_ = answer == "refused" || answer == "unknown";
             }
             break;
+        }
     }
 }
 

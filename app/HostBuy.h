@@ -7,8 +7,14 @@
 #include <string>
 
 #include "Host.h"
+#include "events/Reward.h"
 
 namespace tanglory {
+
+class SuccessPopupLines;
+
+// The reward kinds by their declared names, as the host prints them ("Coins", "HeartTime", ...).
+std::string RewardTypeName(Reward::Type type);
 
 // Whether the store sells the product: the resource folder's product catalogue (what the embedded
 // store sells) has its id. False, with *error saying why, otherwise.
@@ -37,11 +43,18 @@ class PurchaseLines {
     void Heard(const std::string& productId, const std::string& outcome);
 };
 
-// `buy`: goes "Home", makes the buy button, taps it, waits for the answer and a settle time.
+// `buy`: goes "Home", makes the buy button, taps it, waits for the answer, for the purchase-success
+// popup a granted purchase opens (followed to its close and its coins' landing) and a settle time.
 // Polled once after every frame.
 class BuySession {
   public:
-    BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines);
+    // How long after a granted answer the run waits for the purchase-success popup to show (the
+    // store's wait cover comes down first), and the longest it may then take to close and land
+    // its coins, in game seconds.
+    static constexpr double kPopupWaitSeconds = 3.0;
+    static constexpr double kPopupBoundSeconds = 60.0;
+
+    BuySession(std::string productId, StoreAnswer answer, PurchaseLines& lines, SuccessPopupLines& popups);
     ~BuySession();
     BuySession(const BuySession&) = delete;
     BuySession& operator=(const BuySession&) = delete;
@@ -62,7 +75,10 @@ class BuySession {
     std::string productId_;
     StoreAnswer storeAnswer_;
     PurchaseLines& lines_;
+    SuccessPopupLines& popups_;
     std::unique_ptr<Impl> impl_;
+    int popupsAtTap_ = 0;
+    double quietSince_ = 0;
     State state_ = State::ToHome;
     bool askedHome_ = false;
     bool done_ = false;

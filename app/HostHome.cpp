@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Host.h"
+#include "HostBuy.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
 #include "home/frames/FrameBase.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 
 namespace tanglory {
 namespace {
@@ -79,7 +81,8 @@ std::string RewardText(const Reward& reward) {
         return fmt::format("+{} {}", reward.amount, BoosterTypeName(booster));
     for (const auto& [key, type] : RewardTypeKeys::BaseTypeByKey())
         if (type == reward.type) return fmt::format("+{} {}", reward.amount, key);
-    return fmt::format("+{} of reward kind {}", reward.amount, static_cast<int32_t>(reward.type));
+    // A kind without a reward key (RvTicket, ...): its declared name.
+    return fmt::format("+{} {}", reward.amount, RewardTypeName(reward.type));
 }
 
 HomeVisit::HomeVisit()
@@ -115,6 +118,8 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         FrameBase* frame = ref.Get();
         if (!frame || !frame->gameObject().activeInHierarchy() || !frame->HasOpenWaits()) continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
+        // The reward presentation is tapped away by the host's success-popup lines, as a player does.
+        if (platform::detail::IsA<PurchaseSuccessPopup>(*frame)) continue;
         return frame;
     }
     return nullptr;

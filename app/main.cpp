@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     auto* buy = app.add_subcommand("buy",
                                    "boot to Home and tap a buy button bound to the product; prints what the "
-                                   "purchase granted")
+                                   "purchase granted and the purchase-success popup it opens")
                     ->fallthrough();
     std::string productId, storeAnswer = "success";
     buy->add_option("product", productId, "the product id, as the store sells it (resources/IAPProductCatalog.json)")
@@ -217,6 +217,18 @@ int main(int argc, char** argv) {
                        ->fallthrough();
     std::string giftCode;
     redeem->add_option("code", giftCode, "the gift code, as a player types it")->required();
+    auto* shop = app.add_subcommand("shop",
+                                    "boot to Home, open the menu bar's Shop tab and print the groups the shop "
+                                    "page shows and each card's name and price text")
+                     ->fallthrough();
+    bool shopPopup = false;
+    shop->add_flag("--popup", shopPopup,
+                   "open the shop popup (as a coin shortfall opens it, placement ingame_coin_display) in "
+                   "place of the menu bar's Shop page");
+    std::string storeRegion;
+    app.add_option("--store-region", storeRegion,
+                   "the culture the embedded store writes its prices in, such as de-DE (\"4,99 \u20ac\"); "
+                   "default en-US");
     std::string cloudDir;
     app.add_option("--cloud-dir", cloudDir,
                    "where the embedded cloud keeps its accounts and saves (default: the data directory's "
@@ -329,6 +341,14 @@ int main(int argc, char** argv) {
         options.conversionData = std::move(*values);
     }
 
+    if (app.count("--store-region")) {
+        if (!tanglory::IsStoreRegion(storeRegion, &error)) {
+            std::fprintf(stderr, "--store-region: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+        options.storeRegion = storeRegion;
+    }
+
     if (!dataDir.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
@@ -386,7 +406,10 @@ int main(int argc, char** argv) {
             providerName == "facebook" ? tanglory::AccountProvider::Facebook : tanglory::AccountProvider::Google;
     }
     if (redeem->parsed()) options.redeemCode = giftCode;
-    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed())
+    options.shop = shop->parsed();
+    options.shopPopup = shopPopup;
+    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
+        !shop->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

@@ -124,10 +124,18 @@ const std::vector<const CultureInfo*>& CultureInfo::All() {
     static const CultureInfo russian("ru-RU", "RUB", SpaceGroupFormat("\u20BD", 2));
     static const CultureInfo polish("pl-PL", "PLN", SpaceGroupFormat("z\u0142", 2));
     static const CultureInfo swedish("sv-SE", "SEK", SpaceGroupFormat("kr", 2));
+    // A euro region that writes the sign before the amount ("€ 4,99"); after de-DE, so the euro's
+    // usual culture stays German.
+    static const CultureInfo dutch = [] {
+        NumberFormatInfo f = CommaDecimalFormat("\u20AC", 2);
+        f.currencyPositivePattern = 2;   // "€ n"
+        f.currencyNegativePattern = 12;  // "€ -n"
+        return CultureInfo("nl-NL", "EUR", std::move(f));
+    }();
     static const std::vector<const CultureInfo*> all{
         &InvariantCulture(), &EnUs(),   &german,   &vietnamese, &british,    &japanese, &korean, &chinese,
         &mexican,            &thai,     &indian,   &brazilian,  &turkish,    &indonesian, &russian, &polish,
-        &swedish};
+        &swedish,            &dutch};
     return all;
 }
 

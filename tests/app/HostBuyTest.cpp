@@ -132,4 +132,73 @@ TEST(HostBuy, AProductTheStoreDoesNotSellOrABadAnswerExitsWithTwoBeforeTheSaveIs
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
+// The run's lines that start with one of the prefixes, in order.
+std::vector<std::string> LinesStarting(const std::string& out, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const std::string& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
+}
+
+TEST(HostBuy, ABundlesPopupShowsItsTitleAndItemsAndItsCloseFliesTenCoinsIntoTheBar) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const HostRun run =
+        Tanglory("buy puzzle.tanglory.mirthwind.beginnerbundle --coins 0 --seed 3 --log-level off --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // Granted first, then presented: the title, the items as they popped in (the legacy placement
+    // puts the hearts left of the coins), and at the tap the ten coin icons whatever the amount,
+    // the bar counting to the record's balance.
+    ExpectLines(LinesStarting(run.out, {"purchase ", "success popup", "coins flew: "}),
+                {R"(purchase puzzle\.tanglory\.mirthwind\.beginnerbundle: route \d+, )"
+                 "granted Coins 1000, HeartTime 60, AddSlot 1, Clean 1, MagicBox 1",
+                 "success popup: [A-Z_ ]+",
+                 "success popup items: HeartTime 60, Coins 1000, AddSlot 1, Clean 1, MagicBox 1",
+                 "coins flew: 10, coin bar: 1000"},
+                run.out);
+    EXPECT_EQ(SavedCoins(data), 1000);
+}
+
+TEST(HostBuy, ASevenDayVipPassGivesItsDailyGiftThroughTheHomeFlowOnceOnTheNextUtcDay) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    host_test::SavedPlayerAt(data, 12);
+    const std::string common = " --seed 3 --log-level off --data-dir " + data.string();
+    const std::string pack = "puzzle.tanglory.mirthwind.noadsvippass7d";
+    HostRun run = Tanglory("buy " + pack + " --coins 0 --start-time 2026-03-01T10:00:00Z" + common);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // The purchase carries the first day's gift: six are left, none before the next UTC day.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nvip pass: 7 days until 2026-03-08 10:00:\d\d UTC, 6 gifts left\n)")))
+        << run.out;
+    const int bought = SavedCoins(data);
+
+    // Just past midnight UTC the flow's step grants the day's gift and presents it.
+    const std::string nextDay = "play --levels 1 --start-time 2026-03-02T00:00:30Z" + common;
+    run = Tanglory(nextDay, 600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto lines = LinesStarting(run.out, {"home flow: NoAdsVipPassDailyStepSO", "vip gift: ", "home: Play"});
+    EXPECT_EQ(lines, (std::vector<std::string>{"home flow: NoAdsVipPassDailyStepSO",
+                                               "vip gift: +100 coins, +3 RvTicket (5 left)", "home: Play"}))
+        << run.out;
+    EXPECT_NE(run.out.find("coins flew: 10, coin bar: " + std::to_string(bought + 100) + "\n"), std::string::npos)
+        << run.out;
+    auto record = host_test::SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("vipPassGiftsRemaining", -1), 5);
+
+    // The same UTC day again: nothing more to claim.
+    run = Tanglory("play --levels 1 --start-time 2026-03-02T20:00:00Z" + common, 600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("NoAdsVipPassDailyStepSO"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("vip gift: "), std::string::npos) << run.out;
+    record = host_test::SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value("vipPassGiftsRemaining", -1), 5);
+}
+
 }  // namespace

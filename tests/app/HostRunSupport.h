@@ -5,7 +5,15 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/json/Json.h"
+#include "platform/store/DeviceStore.h"
 
 namespace host_test {
 
@@ -23,6 +31,34 @@ inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// A saved player at that level: a boot makes the save, the test moves the player on and may
+// change the record further.
+inline void SavedPlayerAt(const std::filesystem::path& data, int level,
+                          const std::function<void(platform::JsonDocument&)>& change = {}) {
+    ASSERT_EQ(RunCommand(std::string(TANGLORY_BINARY) + " boot --log-level off --data-dir " + data.string() +
+                             " --after-scene-seconds 0.1",
+                         60)
+                  .exitCode,
+              0);
+    auto store = platform::DeviceStore::Open(data);
+    ASSERT_TRUE(store);
+    auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+    ASSERT_TRUE(record && record->is_object());
+    (*record)["level"] = level;
+    if (change) change(*record);
+    store->SetString("new_game_data", record->dump());
+    store->Flush();
+}
+
+// The player record of the data directory's save; none without one.
+inline std::optional<platform::JsonDocument> SavedRecord(const std::filesystem::path& data) {
+    auto store = platform::DeviceStore::Open(data);
+    if (!store) return std::nullopt;
+    auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
+    if (!record || !record->is_object()) return std::nullopt;
+    return record;
 }
 
 }  // namespace host_test

@@ -478,21 +478,7 @@ TEST(Host, PlaysFromTheHomeScreensPlayButtonAndSavesEachWin) {
     EXPECT_EQ(record->value("coin", 0), coinsBefore + won) << "every win popup's coins are in the save";
 }
 
-// A saved player at that level: a boot makes the save, the test moves the player on and may
-// change the record further.
-void SavedPlayerAt(const std::filesystem::path& data, int level,
-                   const std::function<void(platform::JsonDocument&)>& change = {}) {
-    ASSERT_EQ(RunTanglory("boot --log-level off --data-dir " + data.string() + " --after-scene-seconds 0.1").exitCode,
-              0);
-    auto store = platform::DeviceStore::Open(data);
-    ASSERT_TRUE(store);
-    auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
-    ASSERT_TRUE(record && record->is_object());
-    (*record)["level"] = level;
-    if (change) change(*record);
-    store->SetString("new_game_data", record->dump());
-    store->Flush();
-}
+using host_test::SavedPlayerAt;
 
 // The owned count of a booster type (by its number) in a saved record.
 int SavedBoosterCount(const platform::JsonDocument& record, int type) {
