@@ -203,11 +203,8 @@ platform::Routine MasterPassPurchaseSuccessPopup::PlayRowBottomIn() {
     co_await platform::WaitForSeconds{itemInDuration};
 }
 
-platform::Routine MasterPassPurchaseSuccessPopup::PlaySequence() {
-    if (auto* title = titleSpine.Get()) {
-        title->SetActive(true);
-        if (auto* animation = title->GetComponent<TitleAnimation>()) animation->SetTextAndPlay(PurchaseSuccessTitle());
-    }
+// The bottom row waits hidden while the rows settle into their layout.
+platform::Routine MasterPassPurchaseSuccessPopup::SettleRows() {
     ScaleRowBottom(0.f, 0.f, itemEaseHide);
     co_await platform::WaitForSeconds{0.5f};
     co_await platform::WaitForNextFrame{};
@@ -215,6 +212,14 @@ platform::Routine MasterPassPurchaseSuccessPopup::PlaySequence() {
     if (auto* rect = rowsRoot.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     if (auto* rect = rowTop.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     co_await platform::WaitForSeconds{0.1f};
+}
+
+platform::Routine MasterPassPurchaseSuccessPopup::PlaySequence() {
+    if (auto* title = titleSpine.Get()) {
+        title->SetActive(true);
+        if (auto* animation = title->GetComponent<TitleAnimation>()) animation->SetTextAndPlay(PurchaseSuccessTitle());
+    }
+    co_await SettleRows();
     // Screen order: the golden frame item takes its place in the row.
     std::stable_sort(_shownItems.begin(), _shownItems.end(), [](const auto& a, const auto& b) {
         const int ia = a.Get() ? a->transform().GetSiblingIndex() : 0;
@@ -236,13 +241,18 @@ platform::Routine MasterPassPurchaseSuccessPopup::PlayItemsOut() {
     }
 }
 
-platform::Routine MasterPassPurchaseSuccessPopup::CloseSequence() {
-    ScaleRowBottom(0.f, itemInDuration, itemEaseHide);
-    co_await platform::WaitForSeconds{itemOutDuration};
+// The reward items pop out, then the popup hides with the closing work as its completion.
+platform::Routine MasterPassPurchaseSuccessPopup::FinishClose() {
     co_await PlayItemsOut();
     co_await platform::WaitForSeconds{lastItemWaitDuration};
     if (auto* title = titleSpine.Get()) title->SetActive(false);
     Hide([this] { OnClose(); }, false, false);
+}
+
+platform::Routine MasterPassPurchaseSuccessPopup::CloseSequence() {
+    ScaleRowBottom(0.f, itemInDuration, itemEaseHide);
+    co_await platform::WaitForSeconds{itemOutDuration};
+    co_await FinishClose();
 }
 
 // ---- close ----
@@ -307,13 +317,7 @@ void FestivePassPurchaseSuccessPopup::Init(const std::vector<Reward>& rewards) {
 platform::Routine FestivePassPurchaseSuccessPopup::PlaySequence() {
     // The festive title is art of its own: no text is set.
     if (auto* title = titleSpine.Get()) title->SetActive(true);
-    ScaleRowBottom(0.f, 0.f, itemEaseHide);
-    co_await platform::WaitForSeconds{0.5f};
-    co_await platform::WaitForNextFrame{};
-    platform::Canvas::ForceUpdateCanvases();
-    if (auto* rect = rowsRoot.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    if (auto* rect = rowTop.Get()) platform::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    co_await platform::WaitForSeconds{0.1f};
+    co_await SettleRows();
     const std::vector<platform::Ref<PurchaseCustomItem>> custom = _customShownItems;
     for (const auto& ref : custom) {
         auto* item = ref.Get();
@@ -336,10 +340,7 @@ platform::Routine FestivePassPurchaseSuccessPopup::CloseSequence() {
         item->PlayHideAnim(itemOutDuration, itemEaseHide, &transform(), nullptr);
         co_await platform::WaitForSeconds{itemOutStagger};
     }
-    co_await PlayItemsOut();
-    co_await platform::WaitForSeconds{lastItemWaitDuration};
-    if (auto* title = titleSpine.Get()) title->SetActive(false);
-    Hide([this] { OnClose(); }, false, false);
+    co_await FinishClose();
 }
 
 void FestivePassPurchaseSuccessPopup::OnClose() {

@@ -84,6 +84,8 @@ class MasterPassPurchaseSuccessPopup : public FrameBase {
     platform::Routine PlayRowBottomIn();
     void ScaleRowBottom(float to, float duration, platform::Ease ease);
     platform::Routine PlayItemsOut();
+    platform::Routine SettleRows();
+    platform::Routine FinishClose();
     // The first golden frame (Frame with the frame number 9) among the rewards, or none.
     static const Reward* FindGoldenFrame(const std::vector<Reward>& rewards);
     // Resets the item; shows the golden frame in it (scaled to zero, appended to the shown items)

@@ -5,22 +5,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shop/presentation/PurchaseItemFx.h"
 
 namespace {
 constexpr float kVectorEpsilon = 1e-5f;
-}
-
-platform::Transform& PurchaseCustomItem::VisualTarget() const {
-    if (auto* root = visualRoot.Get()) return *root;
-    return transform();
-}
-
-void PurchaseCustomItem::OnDestroy() {
-    // A pop effect still parked under the popup belongs to this item: it goes with it.
-    if (fxDetached_) {
-        if (auto* fx = fxPop.Get()) platform::Object::Destroy(&fx->gameObject());
-    }
 }
 
 void PurchaseCustomItem::Init(const std::string& sprite, const std::string& text, float forcedIconSize,
@@ -75,42 +62,8 @@ void PurchaseCustomItem::SetIconWithMaxSize(platform::Image* image, const std::s
     rect->SetSizeDelta({size.x * factor, size.y * factor});
 }
 
-void PurchaseCustomItem::PrepareForAnim() {
-    if (hasReward_) VisualTarget().SetLocalScale({0, 0, 0});
-}
-
-void PurchaseCustomItem::PlayShowAnim(float scaleDur, platform::Ease ease, std::function<void()> onComplete) {
-    if (!hasReward_) {
-        if (onComplete) onComplete();
-        return;
-    }
-    purchase_item_fx::PlayShow({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, VisualTarget(), showScale_, scaleDur,
-                               ease, std::move(onComplete));
-}
-
-void PurchaseCustomItem::PlayHideAnim(float duration, platform::Ease ease, platform::Transform* root,
-                                      std::function<void()> onComplete) {
-    if (!hasReward_) {
-        if (onComplete) onComplete();
-        return;
-    }
-    purchase_item_fx::PlayHide({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, VisualTarget(), duration, ease, root,
-                               std::move(onComplete));
-}
-
-void PurchaseCustomItem::PlayPopFx() { purchase_item_fx::PlayPopFx(fxPop.Get()); }
-void PurchaseCustomItem::StartLoopFx() { purchase_item_fx::StartLoopFx(fxLoop.Get()); }
-void PurchaseCustomItem::StopLoopFx() { purchase_item_fx::StopLoopFx(fxLoop.Get()); }
-
-void PurchaseCustomItem::PlayPopFxDetached(platform::Transform* detachTo) {
-    purchase_item_fx::PlayPopFxDetached({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, visualRoot.Get(),
-                                        detachTo);
-}
-
 void PurchaseCustomItem::RestorePopFxParent() {
-    purchase_item_fx::RestorePopFxParent({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_});
+    RestoreDetachedFx();
     // Putting the effect back is the custom item's close: the picture goes with the popup.
     gameObject().SetActive(false);
 }
-
-void PurchaseCustomItem::SetShowScale(float scale) { showScale_ = scale > 0.f ? scale : 1.f; }

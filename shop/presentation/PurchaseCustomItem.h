@@ -8,6 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Ease.h"
+#include "shop/presentation/PurchaseItemBase.h"
 
 namespace platform {
 class Image;
@@ -17,18 +18,14 @@ class ParticleSystem;
 class Transform;
 }  // namespace platform
 
-class PurchaseCustomItem : public platform::Behaviour {
+class PurchaseCustomItem : public PurchaseItemBase {
   public:
     static constexpr float DefaultIconMaxSize = 230.f;
     // Where a reward item's picture and amount text sit, for custom items shown among them.
     static constexpr float RewardItemIconY = 25.f;
     static constexpr float RewardItemTextY = -88.f;
 
-    platform::Ref<platform::RectTransform> visualRoot;
-    platform::Ref<platform::Image> imgIcon;
     platform::Ref<platform::Text> tmp;  // optional caption
-    platform::Ref<platform::ParticleSystem> fxPop;
-    platform::Ref<platform::ParticleSystem> fxLoop;
 
     // sprite: a sprite name (empty: none, the item stays hidden). forcedIconSize > 0 makes the
     // picture that square; otherwise it keeps the sprite's aspect with its shorter side at
@@ -39,33 +36,12 @@ class PurchaseCustomItem : public platform::Behaviour {
     void ApplyAlignment(bool alignWithRewardItem);
     static void SetIconWithMaxSize(platform::Image* image, const std::string& sprite, float maxSize);
 
-    void PrepareForAnim();
-    void PlayShowAnim(float scaleDur, platform::Ease ease, std::function<void()> onComplete);
-    void PlayHideAnim(float duration, platform::Ease ease, platform::Transform* root,
-                      std::function<void()> onComplete);
-    void PlayPopFx();
-    void StartLoopFx();
-    void StopLoopFx();
-    void PlayPopFxDetached(platform::Transform* detachTo);
     // Puts a detached pop effect back and deactivates the item.
-    void RestorePopFxParent();
-    void SetShowScale(float scale);
-
-    bool HasReward() const { return hasReward_; }
-    float ShowScale() const { return showScale_; }
-    bool IsFxDetached() const { return fxDetached_; }
-    platform::Transform& VisualTarget() const;
-
-  protected:
-    void OnDestroy() override;
+    void RestorePopFxParent() override;
 
   private:
-    bool hasReward_ = false;
-    platform::Ref<platform::Transform> fxPopOriginalParent_;
-    bool fxDetached_ = false;
     bool hasDefaultPositions_ = false;
     platform::Vector2 defaultIconPos_{};
     platform::Vector2 defaultTextPos_{};
-    float showScale_ = 1.f;
 };
 

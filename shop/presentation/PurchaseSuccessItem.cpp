@@ -9,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shop/presentation/PurchaseItemFx.h"
 #include "ui_kit/widgets/EventTokenIcon.h"
 
 namespace {
@@ -39,13 +38,6 @@ void PurchaseSuccessItem::Awake() {
     RememberDefaults();
 }
 
-void PurchaseSuccessItem::OnDestroy() {
-    // A pop effect still parked under the popup belongs to this item: it goes with it.
-    if (fxDetached_) {
-        if (auto* fx = fxPop.Get()) platform::Object::Destroy(&fx->gameObject());
-    }
-}
-
 void PurchaseSuccessItem::RememberDefaults() {
     // At creation; an item whose picture was wired after it woke remembers it at its first use.
     if (remembered_) return;
@@ -57,11 +49,6 @@ void PurchaseSuccessItem::RememberDefaults() {
 }
 
 MoreCardPackPurchaseSuccessIcon* PurchaseSuccessItem::MoreCardPackIcon() const { return moreCardPackIcon_.Get(); }
-
-platform::Transform& PurchaseSuccessItem::VisualTarget() const {
-    if (auto* root = visualRoot.Get()) return *root;
-    return transform();
-}
 
 void PurchaseSuccessItem::SetVisual(Reward::Type rewardType, int32_t quantity, bool prepareForAnim) {
     RememberDefaults();
@@ -189,42 +176,3 @@ void PurchaseSuccessItem::SetSharedRowLayout(bool shared) {
     if (iconRect) iconRect->SetAnchoredPosition({defaultIconPos_.x, defaultIconPos_.y + dy});
     if (textRect) textRect->SetAnchoredPosition({defaultTextPos_.x, defaultTextPos_.y + dy});
 }
-
-void PurchaseSuccessItem::PrepareForAnim() {
-    if (hasReward_) VisualTarget().SetLocalScale({0, 0, 0});
-}
-
-void PurchaseSuccessItem::PlayShowAnim(float scaleDur, platform::Ease ease, std::function<void()> onComplete) {
-    if (!hasReward_) {
-        if (onComplete) onComplete();
-        return;
-    }
-    purchase_item_fx::PlayShow({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, VisualTarget(), showScale_, scaleDur,
-                               ease, std::move(onComplete));
-}
-
-void PurchaseSuccessItem::PlayHideAnim(float duration, platform::Ease ease, platform::Transform* root,
-                                       std::function<void()> onComplete) {
-    if (!hasReward_) {
-        if (onComplete) onComplete();
-        return;
-    }
-    purchase_item_fx::PlayHide({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, VisualTarget(), duration, ease, root,
-                               std::move(onComplete));
-}
-
-void PurchaseSuccessItem::PlayPopFx() { purchase_item_fx::PlayPopFx(fxPop.Get()); }
-void PurchaseSuccessItem::StartLoopFx() { purchase_item_fx::StartLoopFx(fxLoop.Get()); }
-void PurchaseSuccessItem::StopLoopFx() { purchase_item_fx::StopLoopFx(fxLoop.Get()); }
-
-void PurchaseSuccessItem::PlayPopFxDetached(platform::Transform* detachTo) {
-    purchase_item_fx::PlayPopFxDetached({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_}, visualRoot.Get(),
-                                        detachTo);
-}
-
-void PurchaseSuccessItem::RestorePopFxParent() {
-    purchase_item_fx::RestorePopFxParent({fxPop, fxLoop, fxPopOriginalParent_, fxDetached_});
-}
-
-void PurchaseSuccessItem::SetShowScale(float scale) { showScale_ = scale > 0.f ? scale : 1.f; }
-

@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Ease.h"
+#include "shop/presentation/PurchaseItemBase.h"
 
 namespace platform {
 class Image;
@@ -24,22 +25,18 @@ class CardConfigSO;
 class StampCardPackMarker;
 class MoreCardPackPurchaseSuccessIcon;
 
-class PurchaseSuccessItem : public platform::Behaviour {
+class PurchaseSuccessItem : public PurchaseItemBase {
   public:
     // A card pack sharing its row with other rewards shows a little smaller.
     static constexpr float SharedRowCardIconScale = 0.9f;
     // Where the amount text of every reward item sits (the shared-row card items are moved to it).
     static constexpr float RewardItemTextY = -88.f;
 
-    // Template parts; all but imgIcon are optional (a missing visualRoot animates the item itself).
-    platform::Ref<platform::RectTransform> visualRoot;
-    platform::Ref<platform::Image> imgIcon;
+    // Template parts besides the shared ones; all optional.
     platform::Ref<platform::Text> txtQuantity;
     platform::Ref<CardConfigSO> cardConfig;
     std::string cardPackFallbackSprite;
     platform::Ref<StampCardPackMarker> stampCardMarker;
-    platform::Ref<platform::ParticleSystem> fxPop;
-    platform::Ref<platform::ParticleSystem> fxLoop;
 
     // Shows the reward (quantity 0 or less hides the item); prepareForAnim scales it to zero.
     void SetVisual(Reward::Type rewardType, int32_t quantity, bool prepareForAnim);
@@ -54,50 +51,27 @@ class PurchaseSuccessItem : public platform::Behaviour {
     // A card pack among other rewards: smaller picture, amount text level with the others.
     void SetSharedRowLayout(bool shared);
 
-    void PrepareForAnim();
-    // Callbacks may be empty. Without a reward they run at once.
-    void PlayShowAnim(float scaleDur, platform::Ease ease, std::function<void()> onComplete);
-    void PlayHideAnim(float duration, platform::Ease ease, platform::Transform* root,
-                      std::function<void()> onComplete);
-    void PlayPopFx();
-    void StartLoopFx();
-    void StopLoopFx();
-    void PlayPopFxDetached(platform::Transform* detachTo);
-    void RestorePopFxParent();
-    // The scale the item pops in to; 0 or less means 1.
-    void SetShowScale(float scale);
-
-    bool HasReward() const { return hasReward_; }
     // What the last SetVisual was given (a reset item answers Coins and 0).
     Reward::Type ShownType() const { return shownType_; }
     int32_t ShownQuantity() const { return shownQuantity_; }
-    float ShowScale() const { return showScale_; }
-    bool IsFxDetached() const { return fxDetached_; }
     // The item's more-card-pack icon found at creation (may be null).
     MoreCardPackPurchaseSuccessIcon* MoreCardPackIcon() const;
-    // The transform that scales in and out (visualRoot, else the item's own).
-    platform::Transform& VisualTarget() const;
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void RememberDefaults();
 
-    bool hasReward_ = false;
     Reward::Type shownType_ = Reward::Type::Coins;
     int32_t shownQuantity_ = 0;
     bool remembered_ = false;
     std::string originalSprite_;
     platform::Vector2 originalSize_{};
     platform::Ref<MoreCardPackPurchaseSuccessIcon> moreCardPackIcon_;
-    platform::Ref<platform::Transform> fxPopOriginalParent_;
-    bool fxDetached_ = false;
     bool hasDefaultSharedRowState_ = false;
     platform::Vector3 defaultIconScale_{1, 1, 1};
     platform::Vector2 defaultIconPos_{};
     platform::Vector2 defaultTextPos_{};
-    float showScale_ = 1.f;
 };
 

@@ -475,25 +475,18 @@ void PurchaseSuccessPopup::PlayTitleAnimation() {
 
 // ---- items ----
 
+// Either kind of item; anything else is ignored.
 void PurchaseSuccessPopup::PlayItemShowAnim(platform::Behaviour* item) {
-    if (auto* reward = dynamic_cast<PurchaseSuccessItem*>(item))
-        reward->PlayShowAnim(itemInDuration, itemEaseShow, nullptr);
-    else if (auto* custom = dynamic_cast<PurchaseCustomItem*>(item))
-        custom->PlayShowAnim(itemInDuration, itemEaseShow, nullptr);
+    if (auto* shown = dynamic_cast<PurchaseItemBase*>(item)) shown->PlayShowAnim(itemInDuration, itemEaseShow, nullptr);
 }
 
 void PurchaseSuccessPopup::PlayItemHideAnim(platform::Behaviour* item) {
-    if (auto* reward = dynamic_cast<PurchaseSuccessItem*>(item))
-        reward->PlayHideAnim(itemOutDuration, itemEaseHide, &transform(), nullptr);
-    else if (auto* custom = dynamic_cast<PurchaseCustomItem*>(item))
-        custom->PlayHideAnim(itemOutDuration, itemEaseHide, &transform(), nullptr);
+    if (auto* shown = dynamic_cast<PurchaseItemBase*>(item))
+        shown->PlayHideAnim(itemOutDuration, itemEaseHide, &transform(), nullptr);
 }
 
 void PurchaseSuccessPopup::SetItemShowScale(platform::Behaviour* item, float scale) {
-    if (auto* reward = dynamic_cast<PurchaseSuccessItem*>(item))
-        reward->SetShowScale(scale);
-    else if (auto* custom = dynamic_cast<PurchaseCustomItem*>(item))
-        custom->SetShowScale(scale);
+    if (auto* shown = dynamic_cast<PurchaseItemBase*>(item)) shown->SetShowScale(scale);
 }
 
 const std::vector<platform::Ref<PurchaseSuccessItem>>& PurchaseSuccessPopup::GetCardAlbumItems() {
