@@ -52,6 +52,9 @@
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
 #include "level_flow/lives/MoreHeartPopup.h"
+#include "shop/ContinueBannerArea.h"
+#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coin/OutOfCoinPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
@@ -398,8 +401,13 @@ std::string Within(double boundSeconds) {
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
   public:
-    PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups)
-        : levels_(levels), printBalance_(printBalance), successPopups_(successPopups) {
+    PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,
+                std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases)
+        : levels_(levels),
+          printBalance_(printBalance),
+          successPopups_(successPopups),
+          storeAnswer_(storeAnswer),
+          purchases_(purchases) {
         player_.useBoosters = useBoosters;
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
@@ -452,6 +460,9 @@ class PlaySession {
                 break;
             case State::BuyingHearts:
                 BuyHearts(now);
+                break;
+            case State::CoinOffer:
+                CoinOffer(now);
                 break;
             case State::Playing: {
                 if (manager) levelId_ = manager->realCurrentLevel;
@@ -588,6 +599,7 @@ class PlaySession {
     enum class State {
         Entering,
         BuyingHearts,
+        CoinOffer,
         Playing,
         Continue,
         Reviving,
@@ -616,6 +628,15 @@ class PlaySession {
                 Fail("tanglory: the continue popup did not show" + Within(kBetweenLevelsBoundSeconds));
             }
             return;
+        }
+        // What the loss offers besides the revive, once per showing of the popup.
+        if (!bannersPrinted_) {
+            bannersPrinted_ = true;
+            std::string names;
+            if (const ContinueBannerArea* area = popup->bannerArea.Get())
+                for (ContinueBannerKind kind : area->OfferedBanners())
+                    names += (names.empty() ? "" : ", ") + std::string(ContinueBannerKindName(kind));
+            Print("continue banners: " + (names.empty() ? std::string("none") : names));
         }
         // A tap in progress or a panel turning: the next tap waits for it.
         if (popup->IsClicked() || popup->IsFlipping()) {
@@ -756,6 +777,21 @@ class PlaySession {
             enteringSince_ = now;
             return;
         }
+        if (storeAnswer_ && !offerTried_ && data->Coin() < MoreHeartPopup::RefillCost && popup->btnBuyCoin &&
+            !popup->IsClicked() && OfferOpens()) {
+            // Short of coins: the coin button hands the purchase to the out-of-coin offers.
+            offerTried_ = true;
+            popup->btnBuyCoin->Press();
+            if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
+                Print("offer: out_of_coin " + OfferRemaining());
+                state_ = State::CoinOffer;
+                offerState_ = OfferState::Tap;
+                offerSince_ = now;
+                (void)offer;
+                return;
+            }
+            Print("tanglory: the out-of-coin offer did not open");
+        }
         if (data->Heart() >= 1) {
             Print("heart: one came back");
             popup->CallClose();
@@ -768,6 +804,90 @@ class PlaySession {
                 "tanglory: no heart left, {} coins (a refill costs {}), and no heart came within {} s",
                 data->Coin(), MoreHeartPopup::RefillCost, int(kHeartWaitBoundSeconds)));
     }
+    // The out-of-coin router opens the normal offer while its window runs or for an eligible player,
+    // and the super offer when it applies: otherwise the coin button would open the shop instead.
+    static bool OfferOpens() {
+        return OOCSOOCService::IsNormalWindowRunning() || OOCSOOCService::IsNormalOfferAllowed() ||
+               OOCSOOCService::IsSuper();
+    }
+    // What is left of the offer window, hh:mm:ss.
+    static std::string OfferRemaining() {
+        GameData* data = GameData::Instance();
+        int64_t left = GameData::CoinOffersWindowSeconds;
+        if (data) {
+            const double elapsed = (platform::DateTime::Now() - data->StartCoinOffersTime()).TotalSeconds();
+            if (elapsed >= 0 && elapsed < static_cast<double>(left)) left -= static_cast<int64_t>(elapsed);
+        }
+        return fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
+    }
+
+    // The out-of-coin offer is open over the buy-hearts popup: the host taps its first coin shower,
+    // waits for the store's answer and for the coins to land, then goes back to the hearts.
+    void CoinOffer(double now) {
+        switch (offerState_) {
+            case OfferState::Tap: {
+                OutOfCoinPopup* offer = Shown<OutOfCoinPopup>();
+                platform::GameObject* button = offer ? offer->showerButtons[0].Get() : nullptr;
+                if (!button) {
+                    Fail("tanglory: the out-of-coin offer closed before its coin shower was bought");
+                    return;
+                }
+                if (!platform::UIPointer::IsReachable(*button)) {
+                    if (now - offerSince_ > kBetweenLevelsBoundSeconds)
+                        Fail("tanglory: the out-of-coin offer's coin shower stayed covered" +
+                             Within(kBetweenLevelsBoundSeconds));
+                    return;
+                }
+                try {
+                    auto& store = platform::Services::EmbeddedStore();
+                    switch (*storeAnswer_) {
+                        case StoreAnswer::Success: break;
+                        case StoreAnswer::Fail: store.FailNext(); break;
+                        case StoreAnswer::Cancel: store.CancelNext(); break;
+                        case StoreAnswer::Pending: store.PendNext(); break;
+                        case StoreAnswer::Twice: store.DeliverTwiceNext(); break;
+                    }
+                } catch (const std::exception& error) {
+                    Fail(std::string("tanglory: the store cannot be scripted: ") + error.what());
+                    return;
+                }
+                const std::string product = OutOfCoinPopup::Packs[0].productId;
+                Print("offer: buy " + product);
+                purchases_.Expect(product);
+                if (!platform::UIPointer::Click(button)) {
+                    Fail("tanglory: the tap did not reach the out-of-coin offer's coin shower");
+                    return;
+                }
+                offerState_ = OfferState::Answer;
+                offerSince_ = now;
+                return;
+            }
+            case OfferState::Answer:
+                if (purchases_.Answer()) {
+                    offerState_ = OfferState::Settle;
+                    offerSince_ = now;
+                    // An unbought offer is closed as a player does; the popup behind comes back.
+                    if (*purchases_.Answer() != "granted")
+                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) offer->OnCloseClicked();
+                } else if (now - offerSince_ > kPurchaseBoundSeconds) {
+                    Fail("tanglory: the coin shower's purchase had no answer" + Within(kPurchaseBoundSeconds));
+                }
+                return;
+            case OfferState::Settle: {
+                // The presentation is tapped away and its coins land; the offers that follow close.
+                const bool settled = successPopups_.Settled() && !Shown<OutOfCoinPopup>();
+                if (settled && now - offerSince_ >= kPurchaseSettleSeconds - 1e-9) {
+                    if (GameData* data = GameData::Instance()) Print(fmt::format("offer: coins {}", data->Coin()));
+                    state_ = State::BuyingHearts;
+                    heartWaitSince_ = now;
+                } else if (now - offerSince_ > kOfferSettleBoundSeconds) {
+                    Fail("tanglory: the coin shower's coins did not land" + Within(kOfferSettleBoundSeconds));
+                }
+                return;
+            }
+        }
+    }
+
     void Replay(double now) {
         state_ = State::Entering;
         askedPlay_ = false;
@@ -794,6 +914,7 @@ class PlaySession {
         player_.Reset();  // keeps whether it uses boosters
         introPrinted_ = false;
         revivedThisLevel_ = false;
+        bannersPrinted_ = false;
         ropesStarted_ = 0;
     }
 
@@ -838,6 +959,15 @@ class PlaySession {
     int levels_;
     bool printBalance_ = false;
     const SuccessPopupLines& successPopups_;
+    std::optional<StoreAnswer> storeAnswer_;
+    PurchaseLines& purchases_;
+    enum class OfferState { Tap, Answer, Settle };
+    // The presentation shows, is tapped away and lands its coins within this.
+    static constexpr double kOfferSettleBoundSeconds = 60.0;
+    OfferState offerState_ = OfferState::Tap;
+    // Once per run: a declined or failed purchase does not loop back into the offer.
+    bool offerTried_ = false;
+    double offerSince_ = 0;
     bool introPrinted_ = false;
     // Game seconds the level line waits for the last ropes to retract.
     static constexpr double kRopeSettleSeconds = 3.0;
@@ -878,6 +1008,7 @@ class PlaySession {
     double reviveSince_ = 0;
     int declineTaps_ = 0;
     bool revivedThisLevel_ = false;
+    bool bannersPrinted_ = false;
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;
     AutoPlayer player_;
@@ -1201,7 +1332,8 @@ int RunHost(const HostOptions& options) {
             if (options.shop) shop.emplace(options.shopPopup);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
-                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups);
+                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
+                             options.playStoreAnswer, purchases);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first

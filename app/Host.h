@@ -8,7 +8,11 @@
 // its input is free (one line "home: Play"; or straight from the boot for a player the boot sends to
 // "Gameplay"), and prints per level its intro ("intro: N pieces, K keys"), each key token's arrival
 // ("key k/K"), the first rope's end and one line with its result and counts. Without a heart it buys a refill
-// in the buy-hearts popup when the coins allow, else waits for the next heart.
+// in the buy-hearts popup when the coins allow, else waits for the next heart. With
+// `play --store-answer` a player short of coins for the refill taps the buy-hearts popup's coin
+// button instead: the out-of-coin offer opens ("offer: out_of_coin 00:05:00", its countdown), the
+// host buys its first coin shower with the store answering as asked, and once the coins have
+// landed buys the hearts; an offer that does not open leaves it waiting for a heart.
 // Once per home visit, when the screen shows its path, it prints the path and the coins ("home path:
 // 12, 13, 14 hard, 15, 16, 17 very hard, 18", "home coins: 1.23K"); from level 10, when the daily
 // reward's notice dot shows, it taps the daily button, claims today's reward once in the daily
@@ -160,6 +164,9 @@ struct HostOptions {
     // `buy`: the product whose buy button the host taps at "Home"; none: no purchase.
     std::optional<std::string> buyProduct;
     StoreAnswer storeAnswer = StoreAnswer::Success;
+    // `play --store-answer`: short of coins for a heart refill, the automatic player buys the
+    // out-of-coin offer's first coin shower and the store answers so; none: it waits for a heart.
+    std::optional<StoreAnswer> playStoreAnswer;
     // `account`: what the host does in the save-progress popup; none: nothing.
     std::optional<AccountAction> account;
     AccountProvider accountProvider = AccountProvider::Google;

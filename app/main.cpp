@@ -182,6 +182,12 @@ int main(int argc, char** argv) {
     int levelCount = 1;
     play->add_option("--levels", levelCount, "how many levels to play (default 1)")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    std::string playStoreAnswer;
+    play->add_option("--store-answer", playStoreAnswer,
+                     "how the store answers the purchases the automatic player makes (short of coins at no "
+                     "heart, it buys the out-of-coin offer's first coin shower): success, fail, cancel, "
+                     "pending, twice; without it the player waits for a heart instead")
+        ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
     auto* buy = app.add_subcommand("buy",
                                    "boot to Home and tap a buy button bound to the product; prints what the "
                                    "purchase granted and the purchase-success popup it opens")
@@ -400,6 +406,7 @@ int main(int argc, char** argv) {
         options.buyProduct = productId;
         options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);
     }
+    if (play->parsed() && !playStoreAnswer.empty()) options.playStoreAnswer = *tanglory::ParseStoreAnswer(playStoreAnswer);
     if (account->parsed()) {
         options.account = deleteSave->parsed() ? tanglory::AccountAction::Delete : tanglory::AccountAction::SignIn;
         options.accountProvider =

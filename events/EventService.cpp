@@ -1,10 +1,12 @@
 #include "events/EventService.h"
 
 #include "events/EventCycleManager.h"
+#include "events/EventIds.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
+#include "shop/offers/out_of_coin/SOOCManager.h"
 
 namespace {
 
@@ -88,8 +90,12 @@ bool EventService::IsEventEnabled(std::string_view eventId) {
 
 bool EventService::IsStampCardEnabled() { return IsEventEnabled("stamp_card"); }
 
-// The super out-of-coin manager comes with the super out-of-coin offer: until then it never exists.
-bool EventService::IsSuperOutOfCoinsEnabled() { return false; }
+// The three mode ids have no remote key of their own: the manager's state decides.
+bool EventService::IsSuperOutOfCoinsEnabled() {
+    return SOOCManager::IsReady() && (IsEventEnabled(EventIds::SuperOutOfCoinsMode0) ||
+                                      IsEventEnabled(EventIds::SuperOutOfCoinsMode1) ||
+                                      IsEventEnabled(EventIds::SuperOutOfCoinsMode2));
+}
 
 bool EventService::IsWinStreakEnabled() { return WinStreakManagerReady() && IsEventEnabled("win_streak"); }
 

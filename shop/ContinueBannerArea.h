@@ -1,28 +1,172 @@
 #pragma once
 // The swipeable carousel of offer banners that the continue, buy-booster and add-box popups show
-// above their panel. Least form: the offers it would show (the Nightmare offer, the fail offer
-// from level 8, the hard and super-hard level kits, the special deal, the pass pack, the decorated
-// pouch from level 10) come with the offer events, so Init builds no banner and the popups lay
-// their panel out without the carousel. Nothing here sells or grants anything.
+// above their panel: one banner at a time, an automatic move every 3.5 s, horizontal swipes and
+// page dots underneath. Init rebuilds it from the offers that apply now, in a fixed order; after
+// that it only shrinks, as banners' offers are bought or run out. Nothing here sells or grants:
+// each banner's own button does that through the purchase manager.
+//
+// Each banner is built under the container from the template registered under its key and
+// carries a ContinueBanner (its kind). An empty key, or one no template is registered under,
+// leaves that banner out, as an unset template does: the fail offer, the decorated pouch and the
+// special deal register theirs; the Nightmare and level-kit banners come with their features.
+// The pass pack's banner is the pass manager's shop item, which that manager does not make yet,
+// so it never shows.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/bus/Event.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+class GameObject;
+class RectTransform;
+}  // namespace platform
+
+class IAPItemView;
+class IndicatorHolder;
+class MasterPassShopPackManager;
+
+// The banners in build order.
+enum class ContinueBannerKind : int32_t {
+    Nightmare = 0,
+    FailOffer = 1,
+    HardLevelKit = 2,
+    SuperHardLevelKit = 3,
+    SpecialDeal = 4,
+    PassPack = 5,
+    DecoratedPouch = 6,
+};
+inline constexpr int kContinueBannerKindCount = 7;
+
+// "nightmare", "fail_offer", "hard_level_kit", "super_hard_level_kit", "special_deal",
+// "pass_pack", "decorated_pouch" (the host prints these).
+const char* ContinueBannerKindName(ContinueBannerKind kind);
+
+// What decides which banners Init builds; Read gathers the current values, tests set them.
+struct ContinueBannerConditions {
+    bool nightmareLevel = false;        // TempData.IsNightmareLevel
+    bool nightmareIapAvailable = false; // NightmareIapService.IsAvailableNow
+    int32_t playerLevel = 0;
+    bool hardLevelKitActive = false;       // GameData.CheckHardLevelKitActive
+    bool superHardLevelKitActive = false;  // GameData.CheckSuperHardLevelKitActive
+    bool specialDealBought = false;        // RuzIRE.IsBuySpecialDeal
+    bool specialDealLastChance = false;    // the player record's last-chance flag
+    bool passPackEnabled = false;          // MasterPassShopPackManager.IsEnableItem
+
+    static ContinueBannerConditions Read();
+};
+
+// Marks a carousel banner with its kind.
+class ContinueBanner : public platform::Behaviour {
+  public:
+    ContinueBannerKind kind = ContinueBannerKind::FailOffer;
+};
 
 class ContinueBannerArea : public platform::Behaviour {
   public:
+    static constexpr float AutoMoveDelay = 3.5f;
+    static constexpr float SlideOutDuration = 0.2f;
+    static constexpr int32_t FailOfferMinLevel = 8;
+    static constexpr int32_t DecoratedPouchMinLevel = 10;
+
     // Raised when the Nightmare offer's banner goes away (after its purchase).
     static inline platform::Event<> OnNightmareIapBannerRemoved;
 
-    // Rebuilds the carousel; answers whether at least one banner shows. No offer is built yet.
-    bool Init() {
-        bannerCount_ = 0;
-        return HasBanner();
+    // ---- set on the template ----
+    platform::Ref<platform::RectTransform> container;  // own rect when unset
+    float animDuration = 0.75f;
+    float animEaseOvershoot = 1.0f;
+    float swipeThreshold = 200.f;
+    // Template keys per banner, in build order; empty = template not set.
+    // A key no template is registered under counts as unset: the banner's own feature registers
+    // it (the pass pack has none: its banner is the pass manager's item).
+    std::array<std::string, kContinueBannerKindCount> bannerTemplates{
+        "NightmareIapBanner", "FailOffer", "HardLevelKitOffer", "SuperHardLevelKitOffer",
+        "SpecialDeal",        "",          "DecoratedPouchOffer"};
+    platform::Ref<MasterPassShopPackManager> masterPassShopPackManager;
+    platform::Ref<IndicatorHolder> indicatorHolder;
+
+    // The conditions Init reads; unset → ContinueBannerConditions::Read(). For tests and the host.
+    void SetConditionsOverride(const ContinueBannerConditions& c) {
+        override_ = c;
+        hasOverride_ = true;
     }
-    bool HasBanner() const { return bannerCount_ > 0; }
-    // The banners of bought offers leave the carousel. With no banner built there is none to remove.
-    void RemoveSpecialDeal() {}
-    void RemoveHardLevelKitOffer() {}
-    void RemoveSuperHardLevelKitOffer() {}
+    void ClearConditionsOverride() { hasOverride_ = false; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // Rebuilds the carousel; answers whether at least one banner shows.
+    bool Init();
+    bool HasBanner() const { return !banners_.empty(); }
+
+    // The banners offered now, in carousel order (what the host prints after a loss).
+    std::vector<ContinueBannerKind> OfferedBanners() const;
+    int32_t BannerCount() const { return static_cast<int32_t>(banners_.size()); }
+    const std::vector<platform::Ref<platform::RectTransform>>& Banners() const { return banners_; }
+    int32_t CurrentIndex() const { return currentIndex_; }
+    bool IsAnimating() const { return isAnimating_; }
+    bool IsDragging() const { return isDragging_; }
+    bool IsPointerDown() const { return pointerDown_; }
+    bool IsAutoMovePaused() const { return autoMovePaused_; }
+    float AutoMoveTimer() const { return autoMoveTimer_; }
+    platform::Vector2 OffLeft() const { return offLeft_; }
+    platform::Vector2 OffRight() const { return offRight_; }
+    platform::Vector2 Center() const { return center_; }
+
+    // A banner's own purchase stops automatic moves until its close or failure.
+    void PauseAutoMove() { autoMovePaused_ = true; }
+    void ResumeAutoMove() { autoMovePaused_ = false; }
+
+    // The banners of bought or ended offers leave the carousel.
+    void RemoveSpecialDeal();
+    void RemoveHardLevelKitOffer();
+    void RemoveSuperHardLevelKitOffer();
+    void RemoveNightmareIapBanner();
+    // The pass manager removed its item (it already destroyed it).
+    void CheckRemoveMasterPass();
+
+    void MoveNext();
+    void MovePrev();
+    int32_t GetNextIndex() const;
+    int32_t GetPrevIndex() const;
+    void HandleDragRelease(platform::Vector2 dragDelta);
+    bool IsScreenPointInsideContainer(platform::Vector2 screenPoint) const;
+    bool IsPointerBlockedByOtherUI(platform::Vector2 screenPoint);
+    void UpdatePositions();
+    void ArrangeInitial();
+    void KillAllBannerTweens();
 
   private:
-    int bannerCount_ = 0;
+    platform::GameObject* BuildBanner(ContinueBannerKind kind);
+    void DestroyAllBanners();
+    int FindBanner(ContinueBannerKind kind) const;
+    // Takes entry i out; destroys it unless the caller says another owner did.
+    void RemoveAt(int i, bool destroy);
+    void AfterRemoval();
+    void HandleTouches();
+
+    std::vector<platform::Ref<platform::RectTransform>> banners_;
+    std::vector<ContinueBannerKind> kinds_;
+    int32_t currentIndex_ = 0;
+    platform::Vector2 offLeft_{0.f, 0.f};
+    platform::Vector2 offRight_{0.f, 0.f};
+    platform::Vector2 center_{0.f, 0.f};
+    bool isAnimating_ = false;
+    bool pointerDown_ = false;
+    bool isDragging_ = false;
+    platform::Vector2 pointerStartPos_{0.f, 0.f};
+    platform::Vector2 dragDelta_{0.f, 0.f};
+    float autoMoveTimer_ = 0.f;
+    bool autoMovePaused_ = false;
+    std::vector<platform::RaycastResult> raycastResultsCache_;
+    ContinueBannerConditions override_;
+    bool hasOverride_ = false;
 };

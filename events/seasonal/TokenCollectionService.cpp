@@ -65,6 +65,13 @@ bool TokenCollectionService::IsDoubleKeyActive() {
     return record->GetDoubleKeyStartTime() <= now && now < record->GetDoubleKeyEndTime();
 }
 
+bool TokenCollectionService::HasCompletedProgressAndRewarded() {
+    TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    const size_t thresholds = config ? config->Thresholds().size() : 0;
+    if (thresholds == 0) return true;
+    return GetPayload()->uiLastAnimatedStage >= static_cast<int32_t>(thresholds);
+}
+
 std::shared_ptr<TokenPayload> TokenCollectionService::FindPayload() {
     return EventService::FindPayload<TokenPayload>(EventIds::TokenCollection);
 }

@@ -32,6 +32,9 @@ class TokenCollectionService {
     // The joined cycle is over by time or complete. Without the event's payload nobody has joined
     // a cycle, so none has finished: false.
     static bool HasEventFinished() { return false; }
+    // The configuration has no thresholds, or the payload's last animated stage (payload made when
+    // absent, not stored) reached their number.
+    static bool HasCompletedProgressAndRewarded();
     // Adds tokens to the joined cycle (clamped to the last threshold), updates the stage, tracks
     // "token_key" and saves. Without a payload there is no cycle to add to: nothing.
     static void GrantTokens(int32_t amount, const std::string& placement);

@@ -48,6 +48,11 @@
 #include "shop/NoAdsBanner.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/ShopPopup.h"
+#include "shop/offers/halloween/HalloweenIAPPopup.h"
+#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/recurring/Recurring1Plus1Popup.h"
+#include "shop/offers/recurring/RecurringOneOrAllPopup.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -190,6 +195,13 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* cycles = cyclesObject->AddComponent<EventCycleManager>();
     cycles->database = EventCycleDatabaseSO::Load();
     cyclesObject->SetActive(true);
+    // The super out-of-coin offer's manager lives for the run; its remote toggle decides at each fetch.
+    if (!SOOCManager::Find()) {
+        auto* sooc = platform::GameObject::Create("SOOCManager");
+        sooc->SetActive(false);
+        sooc->AddComponent<SOOCManager>()->enableSystem = true;
+        sooc->SetActive(true);
+    }
     if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
         popup->SetActive(false);
         noConnection->popUp = popup->GetComponent<NoConnectionPopup>();
@@ -252,6 +264,13 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SpecialDealPopup::RegisterTemplate();
     SpecialDealIAPItemView::RegisterTemplate();
     SpecialDeal::RegisterTemplate();
+    // The two recurring offers' popups, opened from their home icons and home-flow steps.
+    Recurring1Plus1Popup::RegisterTemplate();
+    RecurringOneOrAllPopup::RegisterTemplate();
+    // The level kits' popups (the home kit buttons and the kit step open them) and the Halloween
+    // offer's popup.
+    LevelKitPackPopups::RegisterTemplates();
+    HalloweenIAPPopup::RegisterTemplate();
     // The settings popups, and the account popups they open: save progress, its success notice,
     // delete save.
     SettingHomePopup::RegisterTemplate();

@@ -12,6 +12,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
+#include "shop/offers/level_kit/HardLevelKitSO.h"
 #include "shop/vip/NoAdsBundleStepSO.h"
 #include "shop/vip/NoAdsVipPassDailyStepSO.h"
 #include "shop/vip/NoAdsVipPassExpiredStepSO.h"
@@ -102,6 +103,7 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("NoAdsBundleStepSO", [](const char* n) { Register<NoAdsBundleStepSO>(n); });
     keep("NoAdsVipPassDailyStepSO", [](const char* n) { Register<NoAdsVipPassDailyStepSO>(n); });
     keep("NoAdsVipPassExpiredStepSO", [](const char* n) { Register<NoAdsVipPassExpiredStepSO>(n); });
+    keep("HardLevelKitSO", [](const char* n) { Register<HardLevelKitSO>(n); });
 }
 
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {

@@ -283,7 +283,10 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
     frame.btnSecretDeal = button(*left, "LeftButtons", "BtnSecretDeal", "Secret");
     frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
-    frame.recurring1Plus1Visual = frame.btnRecurring1Plus1->gameObject().AddComponent<Recurring1Plus1Visual>();
+    // The skins ride on a child of their own: the visual hides itself without an offer to draw,
+    // which must not take the button with it.
+    frame.recurring1Plus1Visual =
+        UiTemplate::Child(frame.btnRecurring1Plus1->gameObject(), "Skin")->AddComponent<Recurring1Plus1Visual>();
     platform::Button* oneOrAll = button(*left, "LeftButtons", "BtnRecurringOneOrAll", "1 or all");
     frame.btnRecurringOneOrAll = oneOrAll->gameObject().AddComponent<ButtonOneOrAll>();
     frame.btnRecurringOneOrAll->button = oneOrAll;
@@ -302,14 +305,22 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         {&HomeFrame::btnCardGuaranteedPackRainbow, "BtnCardGuaranteedPackRainbow", "Rainbow"},
     };
     for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
-    const std::tuple<platform::Ref<HardLevelKitButton> HomeFrame::*, const char*, const char*> kits[] = {
-        {&HomeFrame::magicSpellPackBtn, "MagicSpellPackBtn", "Kit"},
-        {&HomeFrame::doorToDoorPackBtn, "DoorToDoorPackBtn", "Kit"},
-        {&HomeFrame::droneShippingPackBtn, "DroneShippingPackBtn", "Kit"},
-        {&HomeFrame::arcaneSupplyPackBtn, "ArcaneSupplyPackBtn", "Kit"},
-    };
-    for (const auto& [field, name, label] : kits)
-        frame.*field = button(*left, "LeftButtons", name, label)->gameObject().AddComponent<HardLevelKitButton>();
+    const std::tuple<platform::Ref<HardLevelKitButton> HomeFrame::*, const char*, const char*, HardLevelKitType>
+        kits[] = {
+            {&HomeFrame::magicSpellPackBtn, "MagicSpellPackBtn", "Kit", HardLevelKitType::MagicSpellPack},
+            {&HomeFrame::doorToDoorPackBtn, "DoorToDoorPackBtn", "Kit", HardLevelKitType::DoorToDoorPack},
+            {&HomeFrame::droneShippingPackBtn, "DroneShippingPackBtn", "Kit", HardLevelKitType::DroneShippingPack},
+            {&HomeFrame::arcaneSupplyPackBtn, "ArcaneSupplyPackBtn", "Kit", HardLevelKitType::ArcaneSupplyPack},
+        };
+    for (const auto& [field, name, label, type] : kits) {
+        platform::Button* made = button(*left, "LeftButtons", name, label);
+        // The button's label carries its countdown.
+        platform::Transform* txt = made->transform().Find("Txt");
+        HardLevelKitButton* kit = made->gameObject().AddComponent<HardLevelKitButton>();
+        kit->hardLevelKitType = type;
+        if (txt) kit->timeRemainingText = txt->gameObject().GetComponent<platform::Text>();
+        frame.*field = kit;
+    }
     platform::Button* sooc = button(*left, "LeftButtons", "SOOCBtnHome", "Coins");
     frame.soocBtnHome = sooc->gameObject().AddComponent<SOOCBtnHome>();
     // The no-ads VIP pass's icon keeps its own object on, so its expiry wait runs; only its content

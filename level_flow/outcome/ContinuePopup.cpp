@@ -40,6 +40,7 @@
 #include "remote_config/Configs.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/ContinueBannerArea.h"
+#include "shop/ContinueBanners.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -668,6 +669,9 @@ void BuildContinuePopup(GameObject& root) {
 
     GameObject* banners = Ui::Child(root, "BannerArea", {0, 700}, {1000, 360});
     popup->bannerArea = banners->AddComponent<ContinueBannerArea>();
+    // The page dots sit under the carousel; they hide themselves with fewer than two banners.
+    GameObject* dots = Ui::Child(root, "BannerDots", {0, 500}, {300, 40});
+    popup->bannerArea->indicatorHolder = dots->AddComponent<IndicatorHolder>();
 
     popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
 

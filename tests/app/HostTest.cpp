@@ -303,6 +303,10 @@ TEST(Host, ALostLevelWithoutCoinsIsDeclinedAndRetriedInPlaceWithAHeart) {
     EXPECT_EQ(Marked(run.out, {"coins:", "continue:", "level 2 (id 2):", "lose popup:", "home: Play"}),
               (std::vector<std::string>{"coins:", "continue:", "level 2 (id 2):", "lose popup:", "level 2 (id 2):"}))
         << run.out;
+    // The loss lists the offer banners of the continue popup before the decline.
+    const size_t banners = run.out.find("continue banners: ");
+    EXPECT_NE(banners, std::string::npos) << run.out;
+    EXPECT_LT(banners, run.out.find("continue: declined")) << run.out;
     for (const char* line : {"coins: 0\n", "continue: declined\nlevel 2 (id 2): lost in 15 taps",
                              "lose popup: retry\nintro: 18 pieces", "level 2 (id 2): won in"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

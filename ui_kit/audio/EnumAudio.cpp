@@ -18,6 +18,10 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "big_reward";
         case EnumAudio::open_chest:
             return "open_chest";
+        case EnumAudio::open_deluxe_box_1:
+            return "open_deluxe_box_1";
+        case EnumAudio::open_deluxe_box_2:
+            return "open_deluxe_box_2";
         case EnumAudio::kc_collect_item:
             return "kc_collect_item";
         case EnumAudio::get_booster:
@@ -30,6 +34,8 @@ std::string_view EnumAudioName(EnumAudio audio) {
             return "key_ingame_in";
         case EnumAudio::key_ingame_out:
             return "key_ingame_out";
+        case EnumAudio::popup_sooc:
+            return "popup_sooc";
         case EnumAudio::box_in:
             return "box_in";
         case EnumAudio::box_out:

@@ -34,6 +34,14 @@ class HalloweenService {
     // Enabled, joined and inside the event window by trusted time: never without a payload.
     static bool CanEarnCandiesNow(const HalloweenPayload* /*payload*/) { return false; }
     static int32_t CurrentStage() { return 0; }
+    // Every stage's reward is claimed: true when the configuration has no thresholds; without a
+    // stored payload false. The payload's claims come with the feature, so with one stored (never
+    // yet) the progress is not complete either.
+    static bool HasCompletedProgress() {
+        HalloweenConfig* config = HalloweenConfig::Instance();
+        if (config && config->Thresholds().empty()) return true;
+        return false;
+    }
 
     // The home screen's calls. Least form: the feature's unlock, period, cycle start and session
     // end come with the Halloween feature; with no payload it is locked, its time is not over

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/bus/Event.h"
+#include "platform/time/TimeSpan.h"
 #include "shop/offers/card_guaranteed_pack/ECardGuaranteedPackType.h"
 
 class CardGuaranteedPackHandler {
@@ -23,6 +24,8 @@ class CardGuaranteedPackHandler {
     void ValidateActiveWindow() {}
     // The pack's window is live and the pack not bought: never without a window.
     bool IsEventAvailableToShow() const { return false; }
+    // The time left of the active pack window, zero when inactive or over: no window yet, zero.
+    platform::TimeSpan GetRemainDuration() const { return {}; }
 
   private:
     ECardGuaranteedPackType type_;

@@ -8,6 +8,7 @@
 #include "framework/kit/KitInt.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
+#include "shop/offers/piggy_bank/PiggyBankConfig.h"
 
 namespace {
 
@@ -43,6 +44,16 @@ bool PiggyBankService::EndSesion() {
 int32_t PiggyBankService::GetCurrentSegmentPackId() {
     const auto payload = FindPayload();
     return payload && payload->isUsingSegmentOption ? payload->currentSegmentPackId : -1;
+}
+
+bool PiggyBankService::IsClaimAllStage() {
+    const auto payload = FindPayload();
+    if (!payload || payload->iAPBoughtCount < 1) return false;
+    const PiggyBankConfig* config = PiggyBankConfig::Instance();
+    if (!config) return false;
+    for (const PiggyBankStage& stage : config->GetStages())
+        if (std::find(payload->claims.begin(), payload->claims.end(), stage.stage) == payload->claims.end()) return false;
+    return true;
 }
 
 bool PiggyBankService::IsStageClaimed(int32_t stageId) {

@@ -19,8 +19,9 @@ class PiggyBankService {
     static int32_t GetCurrentSegmentPackId();
     // The payload's claims hold the stage id; false without a payload.
     static bool IsStageClaimed(int32_t stageId);
-    // The bank was bought and every stage is claimed: never without a payload.
-    static bool IsClaimAllStage() { return false; }
+    // The bank was bought this cycle and every stage in force of the configuration is claimed;
+    // false without a payload or a configuration.
+    static bool IsClaimAllStage();
     // A stage's level wins are reached and it is unclaimed: never without a payload.
     static bool IsNotice() { return false; }
     // Creates the payload of a new cycle: the cycle's stages come with the offer, nothing yet.

@@ -1,10 +1,21 @@
 #pragma once
-// The one-plus-one offer's home button art. Least form: the art of the offer's current pack
-// comes with the offer; UpdateVisual keeps the template's art.
+// Shows the objects of the one-plus-one skin in force: the Labor Day skin while the running cycle
+// is the Labor Day edition, else the design of the player record's flag (visual 0 or 1). Used by
+// the offer's popup and its home button; without a payload it hides itself.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
+namespace platform {
+class GameObject;
+}
+
 class Recurring1Plus1Visual : public platform::Behaviour {
   public:
-    void UpdateVisual() {}
+    std::vector<platform::Ref<platform::GameObject>> visual0Objects;
+    std::vector<platform::Ref<platform::GameObject>> visual1Objects;
+    std::vector<platform::Ref<platform::GameObject>> laborDayObjects;
+
+    void UpdateVisual();
 };

@@ -20,10 +20,13 @@
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
+#include "shop/ContinueBannerArea.h"
+#include "ui_kit/kit/UiTemplate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -497,6 +500,38 @@ TEST_F(ContinuePopupTest, NightmareDeclineShowsTheTokensFirstAndLeavesThroughThe
         << "no streak-assist failure on Nightmare levels";
     EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<LosePopup>(), nullptr);
     EXPECT_EQ(entry->changes, (std::vector<std::string>{"Home (transition)"}));
+}
+
+// The offer carousel above the panel: shown with the panel lowered while an offer applies; a
+// bought special deal leaves it, and a popup with no offer left hides it and raises the panel.
+TEST_F(ContinuePopupTest, TheOfferCarouselShowsTheOffersThatApplyAndLeavesWithThem) {
+    GameData::Instance()->level = 10;
+    ContinuePopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    RunUntil([&] { return IsUp(popup); });
+    ContinueBannerArea* area = popup->bannerArea.Get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->OfferedBanners(),
+              (std::vector<ContinueBannerKind>{ContinueBannerKind::FailOffer, ContinueBannerKind::SpecialDeal,
+                                               ContinueBannerKind::DecoratedPouch}));
+    EXPECT_TRUE(area->gameObject().activeSelf());
+    const auto panelY = [&] { return UiTemplate::RectOf(*popup->objPanel)->anchoredPosition().y; };
+    EXPECT_FLOAT_EQ(panelY(), popup->posYOffer);
+    GameConst::InvokeBuySpecialDeal({});
+    EXPECT_EQ(area->OfferedBanners(), (std::vector<ContinueBannerKind>{ContinueBannerKind::FailOffer,
+                                                                       ContinueBannerKind::DecoratedPouch}));
+    EXPECT_TRUE(area->gameObject().activeSelf());
+    popup->Hide();
+    RunUntil([&] { return !IsUp(popup); });
+
+    // Level 7 with the special deal at its last chance: nothing to offer.
+    GameData::Instance()->level = 7;
+    GameData::Instance()->SetSpecialLastChance(true);
+    popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(area->HasBanner());
+    EXPECT_FALSE(area->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(panelY(), popup->posYNoOffer);
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include "shop/offers/out_of_coin/SuperOutOfCoinPopup.h"
+
+#include <utility>
+
+#include "ads/RuzIRE.h"
+#include "analytics/Metricove.h"
+#include "events/EventService.h"
+#include "events/cards/CardConfig.h"
+#include "framework/util/TextFormatUtils.h"
+#include "home/frames/FrameManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/store/ProductButton.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "player_data/record/GameData.h"
+#include "shop/ButtonIAPSupport.h"
+#include "shop/IAPRewardCatalogSO.h"
+#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiTemplate.h"
+
+namespace {
+constexpr const char* kShowFirstTimeEvent = "out_of_coin_show_first_time";
+constexpr const char* kShowEvent = "out_of_coin_show";
+
+SOOCManager* Manager() {
+    return SOOCManager::IsReady() ? SOOCManager::Find() : nullptr;
+}
+}  // namespace
+
+void SuperOutOfCoinPopup::RegisterTemplate() {
+    UiTemplate::RegisterOnce(TemplateName, [](platform::GameObject& root) {
+        auto* popup = root.AddComponent<SuperOutOfCoinPopup>();
+        platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {960, 1200});
+        UiTemplate::TextChild(*panel, "TxtTitle", {0, 520}, {700, 100}, "Super offer");
+        popup->timerText = UiTemplate::TextChild(*panel, "TxtTimer", {0, 420}, {400, 80}, "05:00");
+        popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {420, 540}, {90, 90}, "X");
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "BtnShower" + std::to_string(i + 4);
+            platform::Button* button =
+                UiTemplate::ButtonChild(*panel, name, {0, 200.f - 280.f * i}, {600, 220});
+            platform::Text* price =
+                UiTemplate::TextChild(button->gameObject(), "TxtPrice", {0, 0}, {600, 220}, "");
+            price->SetRaycastTarget(false);
+            auto* product = button->gameObject().AddComponent<platform::ProductButton>();
+            product->productId = Packs[i].productId;
+            button->gameObject().AddComponent<ButtonIAPSupport>()->_txtPrice = price;
+            product->onPurchaseComplete.Add(platform::Delegate<const platform::StoreProduct&>(
+                popup, &SuperOutOfCoinPopup::OnPurchaseComplete));
+        }
+    });
+}
+
+bool SuperOutOfCoinPopup::Open(const std::string& openSource, std::function<void()> onClose,
+                               std::function<void()> onPurchaseComplete, bool isShowFromIconHome) {
+    FrameManager* manager = FrameManager::Instance();
+    if (!manager) return false;
+    RegisterTemplate();
+    SuperOutOfCoinPopup* popup = manager->Push<SuperOutOfCoinPopup>();
+    if (!popup) {
+        platform::Debug::LogWarning("[OutOfCoin] the super out-of-coin popup could not open");
+        return false;
+    }
+    popup->Init(openSource, std::move(onClose), std::move(onPurchaseComplete), isShowFromIconHome);
+    return true;
+}
+
+bool SuperOutOfCoinPopup::CheckValid() {
+    SOOCManager* manager = Manager();
+    return manager && EventService::IsSuperOutOfCoinsEnabled() && manager->HasJoinedEvent();
+}
+
+void SuperOutOfCoinPopup::Awake() {
+    hookClose_.Bind(btnClose.Get(), this, &SuperOutOfCoinPopup::OnCloseClicked);
+}
+
+void SuperOutOfCoinPopup::OnDestroy() {
+    hookClose_.Unbind();
+}
+
+void SuperOutOfCoinPopup::SetIapPlacement() {
+    const bool inGameplay = platform::SceneManager::GetActiveScene().name == "Gameplay";
+    Metricove::Data().IAPPlacement =
+        inGameplay ? IAPPlacement::out_of_coin_ingame : IAPPlacement::out_of_coin_home;
+}
+
+void SuperOutOfCoinPopup::OnEnable() {
+    if (!CheckValid()) return;
+    SetIapPlacement();
+    if (showEvents_) StopCoroutine(showEvents_);
+    showEvents_ = StartCoroutine(ShowEvents());
+    if (Manager()->TrySetShownTime()) {
+        RuzIRE::AddTrackingEventFirebase(kShowFirstTimeEvent);
+        _popupShowInCycleCount = 1;
+    } else {
+        RuzIRE::AddTrackingEventFirebase(kShowEvent);
+        ++_popupShowInCycleCount;
+    }
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(Countdown());
+}
+
+void SuperOutOfCoinPopup::OnDisable() {
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = {};
+    if (showEvents_) StopCoroutine(showEvents_);
+    showEvents_ = {};
+}
+
+void SuperOutOfCoinPopup::InitDataChangeByCardAlbum() {
+    if (cardCollectionProbe) {
+        _isChange = cardCollectionProbe();
+    } else {
+        const CardConfigSO* card = CardConfig::Config();
+        _isChange = card && card->IsCardEventEnabled() && card->IsInEvent();
+    }
+    if (!iAPRewardCatalogSO)
+        iAPRewardCatalogSO = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    if (IAPRewardCatalogSO* catalogue = iAPRewardCatalogSO.Get())
+        for (IapLogicId id : logicIdHasChanges) catalogue->SetChangeEntry(id, _isChange);
+}
+
+void SuperOutOfCoinPopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    hiding_ = false;
+    FrameBase::OnShow(
+        [onCompleted = std::move(onCompleted)] {
+            if (onCompleted) onCompleted();
+            if (SettingManager* sound = SettingManager::Find()) sound->PlaySound(EnumAudio::popup_sooc);
+        },
+        instant);
+    InitDataChangeByCardAlbum();
+    isPurchase = false;
+    playedClip_ = _isChange ? animationClipCard : animationClipNormal;
+}
+
+void SuperOutOfCoinPopup::Init(const std::string& openSource, std::function<void()> onClose,
+                               std::function<void()> onPurchaseComplete, bool fromIconHome) {
+    if (!CheckValid()) return;
+    _onPurchaseComplete = std::move(onPurchaseComplete);
+    isShowFromIconHome = fromIconHome;
+    if (!openSource.empty()) _origin = openSource;
+    SetIapPlacement();
+    const GameData* data = GameData::Instance();
+    // The super offer's own cycle counter (advanced by each new offer), not the normal offer's.
+    Metricove::PushEventOutOfCoinShow(_origin, data ? data->SuperCoinOfferCycleCount() : 0,
+                                      _popupShowInCycleCount, Manager()->GetDurationFromShown());
+    _onClose = std::move(onClose);
+}
+
+bool SuperOutOfCoinPopup::Tick() {
+    SOOCManager* manager = Manager();
+    const std::optional<platform::TimeSpan> span = manager ? manager->GetTimeSpanFromShown() : std::nullopt;
+    if (!span) return false;
+    const platform::TimeSpan lifetime =
+        platform::TimeSpan::FromMinutes(static_cast<double>(manager->LifetimeSOOCPerSession()));
+    platform::Text* text = timerText.Get();
+    if (*span < lifetime) {
+        if (text) text->SetText(TextFormatUtils::FormatTimerDefault(lifetime - *span));
+        return true;
+    }
+    if (text) text->SetText(FinishedText);
+    Hide();
+    return false;
+}
+
+platform::Routine SuperOutOfCoinPopup::Countdown() {
+    while (Tick()) co_await platform::WaitForSeconds{1.f};
+}
+
+platform::Routine SuperOutOfCoinPopup::ShowEvents() {
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) co_await platform::WaitForSeconds{ShowEventSpacingSeconds};
+        Metricove::PushEventIAPShow(IAPShowType::multiple_pack, Packs[i].showPackName);
+    }
+}
+
+void SuperOutOfCoinPopup::OnPurchaseComplete(const platform::StoreProduct& product) {
+    // Only while shown: a cached, hidden popup's buttons take no purchases of other screens.
+    if (!gameObject().activeSelf()) return;
+    if (SOOCManager* manager = Manager()) manager->FinishSuperCoinOffer();
+    if (auto callback = std::exchange(_onPurchaseComplete, nullptr)) callback();
+    isPurchase = true;
+    Hide();
+    platform::Debug::Log("OnPurchaseComplete: " + product.transactionId);
+}
+
+void SuperOutOfCoinPopup::OnCloseClicked() {
+    Hide(nullptr, false, false);
+}
+
+void SuperOutOfCoinPopup::OnMoreOffersShopPurchased() {
+    if (auto callback = std::exchange(_onPurchaseComplete, nullptr)) callback();
+    isPurchase = true;
+    Hide(nullptr, true, false);
+}
+
+void SuperOutOfCoinPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
+    if (hiding_) return;
+    hiding_ = true;
+    FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
+    if (!isPurchase && !isShowFromIconHome) OOCSOOCService::UpdateFailOffer();
+    if (auto callback = std::exchange(_onClose, nullptr)) callback();
+    SOOCManager* manager = SOOCManager::Find();
+    if (manager && manager->IsEventEnded()) manager->FinishSuperCoinOffer();
+    if (manager) manager->ForceUpdateSOOCBtnHome();
+}

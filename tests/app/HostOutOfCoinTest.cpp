@@ -1,0 +1,63 @@
+// The host's `play --store-answer` end to end: a player with no heart and no coins taps the
+// buy-hearts popup's coin button, the out-of-coin offer opens, the host buys its first coin shower
+// and, the coins landed, buys the hearts and plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+using host_test::RunResult;
+
+const std::string kClock = " --start-time 2026-03-01T23:59:30+07:00 --tz +07:00";
+
+RunResult Tanglory(const std::string& args, int timeoutSeconds = 600) {
+    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+}
+
+// A level-25 player at "Home" with no heart; the next heart is half an hour away.
+void SavedPlayerWithoutHearts(const std::filesystem::path& data) {
+    host_test::SavedPlayerAt(data, 25, [](platform::JsonDocument& record) {
+        record["_heart"] = 0;
+        record["_heartTimeStart"] = "2026-03-01T23:59:30.0000000+07:00";
+    });
+}
+
+TEST(HostOutOfCoin, ShortOfCoinsAtNoHeartTheOfferSellsCoinsAndTheHeartsAreBought) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    SavedPlayerWithoutHearts(data);
+    RunResult run = Tanglory("play --levels 1 --seed 8 --coins 0 --store-answer success --log-level off" + kClock +
+                             " --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::vector<size_t> at;
+    for (const char* line : {"home: Play\n", "offer: out_of_coin 00:05:00\n",
+                             "offer: buy puzzle.tanglory.mirthwind.coinshower1\n", "buy hearts: "}) {
+        const size_t from = at.empty() ? 0 : at.back();
+        at.push_back(run.out.find(line, from));
+        ASSERT_NE(at.back(), std::string::npos) << line << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("heart: one came back"), std::string::npos) << run.out;
+    auto record = host_test::SavedRecord(data);
+    ASSERT_TRUE(record);
+    // A shower bought during the window ends it.
+    EXPECT_EQ(record->value("coinOfferCycleCount", -1), 1) << run.out;
+}
+
+// Without --store-answer the player still waits for its heart: the offer is not opened.
+TEST(HostOutOfCoin, WithoutAStoreAnswerThePlayerWaitsForAHeart) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    SavedPlayerWithoutHearts(data);
+    RunResult run =
+        Tanglory("play --levels 1 --seed 8 --coins 0 --log-level off" + kClock + " --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("offer: out_of_coin"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("heart: one came back"), std::string::npos) << run.out;
+}
+
+}  // namespace
