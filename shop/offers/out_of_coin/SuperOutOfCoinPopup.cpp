@@ -6,6 +6,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
 #include "home/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
@@ -13,12 +14,14 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/store/ProductButton.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
 #include "shop/offers/out_of_coin/SOOCManager.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
@@ -40,6 +43,12 @@ void SuperOutOfCoinPopup::RegisterTemplate() {
         UiTemplate::TextChild(*panel, "TxtTitle", {0, 520}, {700, 100}, "Super offer");
         popup->timerText = UiTemplate::TextChild(*panel, "TxtTimer", {0, 420}, {400, 80}, "05:00");
         popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {420, 540}, {90, 90}, "X");
+        // The more-offers trip fades the whole popup through its canvas group.
+        auto* more = root.AddComponent<OutOfCoinMoreOffersButton>();
+        more->popupCanvasGroup = root.AddComponent<platform::CanvasGroup>();
+        more->button = UiTemplate::KitButtonChild(*panel, "BtnMoreOffers", {0, -560}, {500, 110},
+                                                  TMPLocalizeUtils::GetLocalizedString("IAP_MORE_OFFERS"));
+        popup->moreOffersButton = more;
         for (int i = 0; i < 3; ++i) {
             const std::string name = "BtnShower" + std::to_string(i + 4);
             platform::Button* button =
@@ -77,10 +86,17 @@ bool SuperOutOfCoinPopup::CheckValid() {
 
 void SuperOutOfCoinPopup::Awake() {
     hookClose_.Bind(btnClose.Get(), this, &SuperOutOfCoinPopup::OnCloseClicked);
+    if (OutOfCoinMoreOffersButton* more = moreOffersButton.Get()) {
+        more->ShopPurchased.Add(this, &SuperOutOfCoinPopup::OnMoreOffersShopPurchased);
+        hookedMoreOffers_ = more;
+    }
 }
 
 void SuperOutOfCoinPopup::OnDestroy() {
     hookClose_.Unbind();
+    if (OutOfCoinMoreOffersButton* more = hookedMoreOffers_.Get())
+        more->ShopPurchased.Remove(this, &SuperOutOfCoinPopup::OnMoreOffersShopPurchased);
+    hookedMoreOffers_.Reset();
 }
 
 void SuperOutOfCoinPopup::SetIapPlacement() {
@@ -127,6 +143,7 @@ void SuperOutOfCoinPopup::InitDataChangeByCardAlbum() {
 
 void SuperOutOfCoinPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     hiding_ = false;
+    if (OutOfCoinMoreOffersButton* more = moreOffersButton.Get()) more->ApplyLayout(OOCSOOCService::IsMoreOffersEnabled());
     FrameBase::OnShow(
         [onCompleted = std::move(onCompleted)] {
             if (onCompleted) onCompleted();
@@ -164,6 +181,8 @@ bool SuperOutOfCoinPopup::Tick() {
         return true;
     }
     if (text) text->SetText(FinishedText);
+    // The player is in the shop opened from here: the popup waits for the return, then hides.
+    if (OutOfCoinMoreOffersButton* more = moreOffersButton.Get(); more && more->IsShopOpen()) return true;
     Hide();
     return false;
 }

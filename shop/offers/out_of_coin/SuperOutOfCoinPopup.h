@@ -23,6 +23,7 @@ class Text;
 }
 class KitButton;
 class IAPRewardCatalogSO;
+class OutOfCoinMoreOffersButton;
 
 class SuperOutOfCoinPopup : public FrameBase {
   public:
@@ -47,6 +48,8 @@ class SuperOutOfCoinPopup : public FrameBase {
     platform::Ref<KitButton> btnClose;
     platform::Ref<platform::Text> timerText;
     platform::Ref<IAPRewardCatalogSO> iAPRewardCatalogSO;
+    // Optional: the trip to the shop for more offers, as on the normal out-of-coin popup.
+    platform::Ref<OutOfCoinMoreOffersButton> moreOffersButton;
     // Packs whose rewards switch while the card collection runs.
     std::vector<IapLogicId> logicIdHasChanges;
     // Entry animation clips (by name): the card-collection one while the card collection runs.
@@ -92,6 +95,7 @@ class SuperOutOfCoinPopup : public FrameBase {
     bool Tick();
 
   private:
+    platform::Ref<OutOfCoinMoreOffersButton> hookedMoreOffers_;
     std::function<void()> _onClose;
     std::function<void()> _onPurchaseComplete;
     std::string _origin;

@@ -284,7 +284,7 @@ TEST_F(OutOfCoinPopupTest, ClosingCountsAFailedOfferOnlyForAnUnboughtShortfall) 
         for (const auto& e : RuzIRE::SentFirebaseEvents())
             purchaseEvents += e.rfind("out_of_coin_purchase_", 0) == 0;
         EXPECT_EQ(purchaseEvents, c.purchaseEvent ? 1 : 0);
-        if (c.purchaseEvent) EXPECT_EQ(Sent(c.purchaseEvent), 1);
+        if (c.purchaseEvent) { EXPECT_EQ(Sent(c.purchaseEvent), 1); }
     }
 }
 

@@ -27,8 +27,10 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
 #include "remote_config/FirebaseManager.h"
+#include "shop/ShopPopup.h"
 #include "shop/offers/out_of_coin/OOCSOOCService.h"
 #include "shop/offers/out_of_coin/SOOCBtnHome.h"
+#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
 #include "shop/offers/out_of_coin/SOOCManager.h"
 #include "shop/offers/out_of_coin/SuperOutOfCoinPopup.h"
 #include "support/RemoteTable.h"
@@ -306,6 +308,30 @@ TEST_F(SuperOutOfCoinOfferTest, TheLifetimeEndingWhileOpenResetsTheOfferAndHides
     EXPECT_EQ(Shown(), nullptr);
     EXPECT_TRUE(StoredStart().empty());
     EXPECT_FALSE(button->gameObject().activeSelf());
+    EXPECT_EQ(OOCSOOCService::FailOffer, 1);
+}
+
+// The super popup takes the same trip to the shop: its lifetime ending meanwhile waits for the
+// return, then the popup closes as an unbought offer.
+TEST_F(SuperOutOfCoinOfferTest, TheLifetimeEndingDuringAShopTripWaitsForTheReturn) {
+    ShopPopup::RegisterTemplate();
+    ASSERT_TRUE(Shortfall());
+    SuperOutOfCoinPopup* popup = Shown();
+    ASSERT_NE(popup, nullptr);
+    OutOfCoinMoreOffersButton* more = popup->moreOffersButton.Get();
+    ASSERT_NE(more, nullptr);
+    more->OnClicked();
+    engine->RunFrames(30);
+    ASSERT_TRUE(more->IsShopOpen());
+
+    DeviceClock::Advance(TimeSpan::FromMinutes(5));
+    engine->RunFrames(150);
+    EXPECT_EQ(popup->timerText->text(), SuperOutOfCoinPopup::FinishedText);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+
+    FrameManager::Instance()->CheckShowingFrame<ShopPopup>()->Hide();
+    for (int i = 0; i < 180 && popup->gameObject().activeSelf(); ++i) engine->Tick();
+    EXPECT_FALSE(popup->gameObject().activeSelf());
     EXPECT_EQ(OOCSOOCService::FailOffer, 1);
 }
 
