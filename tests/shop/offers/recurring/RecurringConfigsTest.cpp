@@ -10,6 +10,7 @@
 
 #include "events/EventPayloadStorage.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
@@ -304,6 +305,7 @@ TEST(RecurringConfigAssetsTest, TheShippedAssetsHoldSixPackagesOnEveryList) {
     options.dataDir = data.path();
     options.resourceDir = TANGLORY_RESOURCE_DIR;
     auto engine = std::make_unique<platform::Engine>(options);
+    platform::ProductCatalog::ResetDefaultForTests();
     const Recurring1Plus1Config* onePlusOne = Recurring1Plus1Config::Instance();
     const RecurringOneOrAllConfig* oneOrAll = RecurringOneOrAllConfig::Instance();
     ASSERT_NE(onePlusOne, nullptr);
@@ -318,6 +320,8 @@ TEST(RecurringConfigAssetsTest, TheShippedAssetsHoldSixPackagesOnEveryList) {
             const Recurring1Plus1Package* package = onePlusOne->GetRecurring1Plus1Package(index, ca);
             ASSERT_NE(package, nullptr);
             EXPECT_FALSE(package->productId.empty());
+            // A pack the store does not sell could never be bought.
+            EXPECT_NE(platform::ProductCatalog::LoadDefault().Find(package->productId), nullptr) << package->productId;
             EXPECT_FALSE(package->iapPack.empty());
             EXPECT_FALSE(package->freePack.empty());
         }
@@ -329,6 +333,7 @@ TEST(RecurringConfigAssetsTest, TheShippedAssetsHoldSixPackagesOnEveryList) {
             EXPECT_FALSE(oneOrAll->GetEachPackReward(index, type)->empty());
         }
     }
+    platform::ProductCatalog::ResetDefaultForTests();
     engine.reset();
 }
 
