@@ -5,7 +5,6 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
@@ -13,11 +12,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/time/DateTime.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
-#include "shop/ButtonIAPSupport.h"
+#include "shop/offers/out_of_coin/CoinOfferPopupParts.h"
 #include "shop/offers/out_of_coin/OOCSOOCService.h"
 #include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
 #include "ui_kit/kit/KitButton.h"
@@ -35,26 +33,14 @@ platform::TimeSpan Window() {
 void OutOfCoinPopup::RegisterTemplate() {
     UiTemplate::RegisterOnce(TemplateName, [](platform::GameObject& root) {
         auto* popup = root.AddComponent<OutOfCoinPopup>();
-        platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {960, 1200});
-        UiTemplate::TextChild(*panel, "TxtTitle", {0, 520}, {700, 100}, "Out of coins");
-        popup->timerText = UiTemplate::TextChild(*panel, "TxtTimer", {0, 420}, {400, 80}, "05:00");
-        popup->btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {420, 540}, {90, 90}, "X");
-        // The more-offers trip fades the whole popup through its canvas group.
-        auto* more = root.AddComponent<OutOfCoinMoreOffersButton>();
-        more->popupCanvasGroup = root.AddComponent<platform::CanvasGroup>();
-        more->button = UiTemplate::KitButtonChild(*panel, "BtnMoreOffers", {0, -560}, {500, 110},
-                                                    TMPLocalizeUtils::GetLocalizedString("IAP_MORE_OFFERS"));
-        popup->moreOffersButton = more;
-        for (int i = 0; i < 3; ++i) {
-            const std::string name = "BtnShower" + std::to_string(i + 1);
-            platform::Button* button = UiTemplate::ButtonChild(*panel, name, {0, 200.f - 280.f * i}, {600, 220});
-            platform::Text* price = UiTemplate::TextChild(button->gameObject(), "TxtPrice", {0, 0}, {600, 220}, "");
-            price->SetRaycastTarget(false);
-            auto* product = button->gameObject().AddComponent<platform::ProductButton>();
-            product->productId = Packs[i].productId;
-            popup->showerButtons[i] = &button->gameObject();
-            button->gameObject().AddComponent<ButtonIAPSupport>()->_txtPrice = price;
-            product->onPurchaseComplete.Add(
+        const coin_offer_popup::Panel panel = coin_offer_popup::Build(
+            root, "Out of coins", 1, {Packs[0].productId, Packs[1].productId, Packs[2].productId});
+        popup->timerText = panel.timerText;
+        popup->btnClose = panel.btnClose;
+        popup->moreOffersButton = panel.moreOffers;
+        for (size_t i = 0; i < panel.packButtons.size(); ++i) {
+            popup->showerButtons[i] = &panel.packButtons[i]->gameObject();
+            panel.packButtons[i]->onPurchaseComplete.Add(
                 platform::Delegate<const platform::StoreProduct&>(popup, &OutOfCoinPopup::OnPurchaseComplete));
         }
     });
@@ -148,10 +134,8 @@ platform::Routine OutOfCoinPopup::Countdown() {
 }
 
 platform::Routine OutOfCoinPopup::ShowEvents() {
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) co_await platform::WaitForSeconds{ShowEventSpacingSeconds};
-        Metricove::PushEventIAPShow(IAPShowType::multiple_pack, Packs[i].showPackName);
-    }
+    return coin_offer_popup::PushShowEvents({Packs[0].showPackName, Packs[1].showPackName, Packs[2].showPackName},
+                                            ShowEventSpacingSeconds);
 }
 
 void OutOfCoinPopup::OnPurchaseComplete(const platform::StoreProduct& product) {
