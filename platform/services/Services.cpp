@@ -28,6 +28,10 @@ struct Registry {
     Slot<IAndroidBridge> android;
     Slot<IReviewService> review;
     Slot<IAppUpdateService> appUpdate;
+    Slot<IMediationService> mediation;
+    Slot<IConsentService> consent;
+    Slot<IMobileAdsService> mobileAds;
+    Slot<IMarketingService> marketing;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -63,6 +67,10 @@ void DropAll() {
     auto android = std::move(r.android);
     auto review = std::move(r.review);
     auto appUpdate = std::move(r.appUpdate);
+    auto mediation = std::move(r.mediation);
+    auto consent = std::move(r.consent);
+    auto mobileAds = std::move(r.mobileAds);
+    auto marketing = std::move(r.marketing);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
@@ -74,6 +82,10 @@ void DropAll() {
     r.android = {};
     r.review = {};
     r.appUpdate = {};
+    r.mediation = {};
+    r.consent = {};
+    r.mobileAds = {};
+    r.marketing = {};
 }
 
 void OnEngineDestroyed() {
@@ -184,6 +196,18 @@ IReviewService& Services::Review() {
 IAppUpdateService& Services::AppUpdate() {
     return Get<EmbeddedAppUpdateService>(TheRegistry().appUpdate);
 }
+IMediationService& Services::Mediation() {
+    return Get<EmbeddedMediationService>(TheRegistry().mediation);
+}
+IConsentService& Services::Consent() {
+    return Get<EmbeddedConsentService>(TheRegistry().consent);
+}
+IMobileAdsService& Services::MobileAds() {
+    return Get<EmbeddedMobileAdsService>(TheRegistry().mobileAds);
+}
+IMarketingService& Services::Marketing() {
+    return Get<EmbeddedMarketingService>(TheRegistry().marketing);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -224,6 +248,18 @@ void Services::SetReview(std::shared_ptr<IReviewService> service) {
 void Services::SetAppUpdate(std::shared_ptr<IAppUpdateService> service) {
     Install(TheRegistry().appUpdate, std::move(service));
 }
+void Services::SetMediation(std::shared_ptr<IMediationService> service) {
+    Install(TheRegistry().mediation, std::move(service));
+}
+void Services::SetConsent(std::shared_ptr<IConsentService> service) {
+    Install(TheRegistry().consent, std::move(service));
+}
+void Services::SetMobileAds(std::shared_ptr<IMobileAdsService> service) {
+    Install(TheRegistry().mobileAds, std::move(service));
+}
+void Services::SetMarketing(std::shared_ptr<IMarketingService> service) {
+    Install(TheRegistry().marketing, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -263,6 +299,18 @@ EmbeddedReviewService& Services::EmbeddedReview() {
 }
 EmbeddedAppUpdateService& Services::EmbeddedAppUpdate() {
     return GetEmbedded<EmbeddedAppUpdateService>(TheRegistry().appUpdate, "app update");
+}
+EmbeddedMediationService& Services::EmbeddedMediation() {
+    return GetEmbedded<EmbeddedMediationService>(TheRegistry().mediation, "mediation");
+}
+EmbeddedConsentService& Services::EmbeddedConsent() {
+    return GetEmbedded<EmbeddedConsentService>(TheRegistry().consent, "consent");
+}
+EmbeddedMobileAdsService& Services::EmbeddedMobileAds() {
+    return GetEmbedded<EmbeddedMobileAdsService>(TheRegistry().mobileAds, "mobile ads");
+}
+EmbeddedMarketingService& Services::EmbeddedMarketing() {
+    return GetEmbedded<EmbeddedMarketingService>(TheRegistry().marketing, "marketing");
 }
 
 void Services::Reset() {

@@ -15,13 +15,17 @@
 #include <memory>
 
 #include "platform/android/EmbeddedAndroidBridge.h"
+#include "platform/services/ads/EmbeddedMediationService.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/services/attribution/EmbeddedAttributionService.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
+#include "platform/services/consent/EmbeddedConsentService.h"
 #include "platform/services/docstore/EmbeddedDocumentStore.h"
 #include "platform/services/facebook/EmbeddedFacebookSdk.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
+#include "platform/services/marketing/EmbeddedMarketingService.h"
 #include "platform/services/messaging/EmbeddedMessagingService.h"
+#include "platform/services/mobile_ads/EmbeddedMobileAdsService.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/EmbeddedStoreService.h"
 #include "platform/services/store_prompts/EmbeddedStorePrompts.h"
@@ -47,6 +51,12 @@ class Services {
     // The store's in-app review dialog and its update question.
     static IReviewService& Review();
     static IAppUpdateService& AppUpdate();
+    // The ad-mediation network, the consent platform, the mobile-ads service and the
+    // marketing-events service (advertising).
+    static IMediationService& Mediation();
+    static IConsentService& Consent();
+    static IMobileAdsService& MobileAds();
+    static IMarketingService& Marketing();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -62,6 +72,10 @@ class Services {
     static void SetAndroid(std::shared_ptr<IAndroidBridge> service);
     static void SetReview(std::shared_ptr<IReviewService> service);
     static void SetAppUpdate(std::shared_ptr<IAppUpdateService> service);
+    static void SetMediation(std::shared_ptr<IMediationService> service);
+    static void SetConsent(std::shared_ptr<IConsentService> service);
+    static void SetMobileAds(std::shared_ptr<IMobileAdsService> service);
+    static void SetMarketing(std::shared_ptr<IMarketingService> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -77,6 +91,10 @@ class Services {
     static EmbeddedAndroidBridge& EmbeddedAndroid();
     static EmbeddedReviewService& EmbeddedReview();
     static EmbeddedAppUpdateService& EmbeddedAppUpdate();
+    static EmbeddedMediationService& EmbeddedMediation();
+    static EmbeddedConsentService& EmbeddedConsent();
+    static EmbeddedMobileAdsService& EmbeddedMobileAds();
+    static EmbeddedMarketingService& EmbeddedMarketing();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

@@ -129,6 +129,7 @@ struct EmbeddedRemoteConfigService::Impl {
     // them when the source answers nothing.
     ValueMap sourceOverrides;
     ValueMap overridesBase;
+    ValueMap sourceBase;
     // The device wall clock, so tests that move the device's time move cache ages too.
     Clock clock = [] {
         int64_t ticks = DeviceClock::UtcNowTicks() - DateTime::UnixEpochTicks;  // 100 ns units
@@ -304,6 +305,12 @@ struct EmbeddedRemoteConfigService::Impl {
         }
         self->sourceContacts.push_back(now);
         SourceAnswer answer = co_await ReadSource(self);
+        // The source holds only what it changes: every other key answers its base value.
+        if (answer.values && !self->sourceBase.empty()) {
+            ValueMap merged = self->sourceBase;
+            for (auto& [key, value] : *answer.values) merged[key] = std::move(value);
+            answer.values = std::move(merged);
+        }
         if (!self->sourceOverrides.empty()) {
             if (!answer.values) {
                 Debug::LogWarning("remote values: the source gave nothing (" + answer.error +
@@ -405,6 +412,10 @@ ServiceScript& EmbeddedRemoteConfigService::Script() {
 
 void EmbeddedRemoteConfigService::SetSourceValues(std::optional<std::map<std::string, std::string>> values) {
     impl_->sourceValues = std::move(values);
+}
+
+void EmbeddedRemoteConfigService::SetSourceBase(std::map<std::string, std::string> base) {
+    impl_->sourceBase = std::move(base);
 }
 
 void EmbeddedRemoteConfigService::SetSourceOverrides(std::map<std::string, std::string> values,

@@ -64,6 +64,11 @@ class EmbeddedRemoteConfigService : public IRemoteConfigService {
     // When set, a fetch that reaches the source is answered with these values instead of the
     // file or the endpoint.
     void SetSourceValues(std::optional<std::map<std::string, std::string>> values);
+    // The values a source answers for the keys it does not give, as a console that holds every key
+    // at its default and only changes some (the host passes the game's default table, so a values
+    // file of one key changes that key alone). Applies to every answer of the source; a source
+    // that fails still fails. Empty (the default): a source answers only its own keys.
+    void SetSourceBase(std::map<std::string, std::string> base);
     // Values laid over what every fetch that reaches the source answers (a key given here wins
     // over the file's or the endpoint's); a source that gives nothing then answers them over
     // `base` (a fetch answers every key it knows, so a base of the game's defaults keeps the keys

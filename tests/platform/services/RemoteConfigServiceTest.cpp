@@ -89,6 +89,21 @@ TEST_F(RemoteConfigServiceTest, SourceOverridesWinOverTheSourceAndBypassTheCache
     EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 80);
 }
 
+TEST_F(RemoteConfigServiceTest, AValuesFileChangesOnlyItsOwnKeysOverTheSourceBase) {
+    remote->SetSourceBase({{"level_cap", "10"}, {"revive_cost", "100"}});
+    WriteValues(R"({"level_cap": 50, "extra": "x"})");
+    EXPECT_EQ(Fetch(), "");
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 50);
+    EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 100);
+    EXPECT_EQ(remote->GetValue("extra").AsString(), "x");
+
+    // A source that fails still fails: the base is no answer of its own.
+    WriteValues("not json");
+    EXPECT_NE(Fetch(), "");
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 50);
+}
+
 TEST_F(RemoteConfigServiceTest, ActivatedAndPendingValuesSurviveARestart) {
     WriteValues(R"({"level_cap": 50})");
     Fetch();
