@@ -1,42 +1,62 @@
 #pragma once
-// The app-open ad: an ad the loading screen may show at game open. The headless build has no
-// mobile-ads service, so no app-open ad is ever loaded and the loading screen never waits on one;
-// the refusals of a show request still apply, in their order, so the start-up logic that depends
-// on them behaves as on a device.
-#include <cstdint>
+// The app-open ad format: the ad the loading screen at game open, or the player's return to the
+// game, could show. In this configuration the format never starts: Init does nothing and nothing
+// sets the started flag, so no app-open ad is ever loaded or shown, CanShowAd and ShowAppOpenAd
+// answer false, IsShowing stays false and changes of the application state are ignored. The
+// entry scene still asks every loading frame and listens to the opened event; the level screen
+// reads IsShowing. The refusals of a show request are checked in their order before the started
+// flag, so a started format would refuse for the same reasons.
+//
+// One component per run (found in the entry scene, else created), kept across scene loads.
+#include <string>
 
+#include "framework/bases/CV_Singleton.h"
 #include "platform/bus/Event.h"
-#include "platform/engine/Component.h"
 
-class AppOpenAdManager : public platform::Behaviour {
+class AppOpenAdManager : public CV_Singleton<AppOpenAdManager> {
   public:
     static constexpr const char* GameOpenPlacement = "game_open";
 
-    // An ad is loaded and can show.
+    // Starting the format: nothing starts in this configuration.
+    void Init() {}
+    // Started, an ad is loaded and the service says it can show: never here.
     bool CanShowAd() const;
-    // Shows the loaded ad at "game_open" unless ads are blocked, the remote switch
-    // "show_open_ads" is off, or "show_open_ads_first_open" is off while the app has been opened
-    // at most once. Answers whether an ad opened; when one does, OnAdOpenedEvent is raised and the
-    // ad is used up.
+    // False when ads are blocked, "show_open_ads" is off, "show_open_ads_first_open" is off while
+    // the app has been opened at most once, or the format is not started (always, here). Nothing
+    // else happens: no event is sent and nothing opens.
     bool ShowAppOpenAd();
-    // Raised when an app-open ad opens.
+    // An app-open ad is on screen: always false here.
+    bool IsShowing() const { return isShowing_; }
+    // A loaded ad that is still valid, and its validity on its own: none is ever loaded here.
+    bool IsAdAvailable() const { return false; }
+    bool IsAdTimeValid() const { return false; }
+    // Would load an ad for a started format; nothing calls it while unstarted.
+    void Load() {}
+    void ResetIsShowing() { isShowing_ = false; }
+
+    // Raised when an app-open ad opens, and when one closes or fails to show. Never raised here.
     platform::Event<> OnAdOpenedEvent;
+    platform::Event<> OnAdClosedEvent;
 
-    // Stops the repeated loading after a failed load; the entry scene sets it when the loading
-    // screen ends or an ad opened. Nothing loads here, so it is only kept.
-    // An app-open ad is on screen now. None can be loaded in the headless build, so it stays false.
-    bool isShowing = false;
-
+    // Stops the reloading after a failed load; the entry scene sets it when its loading ends or
+    // an ad opened. Nothing loads here, so it is only kept.
     bool StopLoopLoadAOA() const { return stopLoopLoadAOA_; }
     void SetStopLoopLoadAOA(bool value) { stopLoopLoadAOA_ = value; }
 
-    // Tests stand in for the mobile-ads service: a loaded ad makes CanShowAd true.
-    void SetLoadedForTests(bool loaded) { loaded_ = loaded; }
-    // ShowAppOpenAd calls so far, refused ones included.
-    int32_t ShowCalls() const { return showCalls_; }
+    // The application came to the foreground or went to the background: returns at once while
+    // the format is unstarted (it is always, here), so a return shows and sends nothing.
+    void OnAppStateChanged(bool foreground);
+    void OnApplicationPause(bool paused) override { OnAppStateChanged(!paused); }
+
+    // The placement of the current request.
+    const std::string& CurrentPlacement() const { return currentPlacement_; }
+
+    void Awake() override;
 
   private:
-    bool loaded_ = false;
+    bool hasInit_ = false;  // nothing sets it in this configuration
+    bool isShowing_ = false;
+    bool isForeground_ = false;
     bool stopLoopLoadAOA_ = false;
-    int32_t showCalls_ = 0;
+    std::string currentPlacement_ = GameOpenPlacement;
 };

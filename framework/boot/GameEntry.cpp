@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "ads/CheckQC.h"
+#include "ads/startup/CheckQC.h"
 #include "ads/NoAdsTimeManager.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "events/seasonal/TokenCollectionEventCycleMigrationStep.h"

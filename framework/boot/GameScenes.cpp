@@ -1,6 +1,8 @@
 #include "framework/boot/GameScenes.h"
 
-#include "ads/CheckQC.h"
+#include "ads/AdsBreakPopup.h"
+#include "ads/startup/CheckQC.h"
+#include "ads/startup/UMPManager.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
@@ -15,7 +17,6 @@
 #include "gameplay/level_data/LevelTemplates.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
-#include "home/frames/IAPPurchaseFailedPopUp.h"
 #include "home/frames/WaitingResponseManager.h"
 #include "home/language/LanguageManager.h"
 #include "home/language/LanguagePopup.h"
@@ -53,6 +54,14 @@
 #include "shop/offers/out_of_coin/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
+#include "shop/offers/secret_deal/SecretDealPopup.h"
+#include "shop/offers/starter_pack/StarterPackIapPopup.h"
+#include "shop/offers/seasonal/SummerOffer1Popup.h"
+#include "shop/offers/seasonal/SummerOffer2Popup.h"
+#include "shop/offers/seasonal/SpringDayIapPopup.h"
+#include "shop/offers/seasonal/ValentineIapPopup.h"
+#include "shop/offers/womens_day/WomenDayPopup.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -159,6 +168,9 @@ void BuildEntry(const GameSceneOptions& options) {
     entry->txtLoadingContainer_InGame = captionInGame;
 
     entry->appOpen = root->AddComponent<AppOpenAdManager>();
+    // The consent step must be there before the first remote-configuration answer, which CheckQC
+    // hands to it.
+    root->AddComponent<UMPManager>();
     entry->checkQc = root->AddComponent<CheckQC>();
     entry->noAdsBanner = NoAdsBanner::Build(*canvas);
     // Run-long kit services live on the entry object, which is kept across scene loads.
@@ -248,6 +260,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     HomeFrame::RegisterTemplates();
     NoConnectionPopup::RegisterTemplates();
+    // The notice before every interstitial the ads facade opens.
+    AdsBreakPopup::RegisterTemplate();
     // The purchase road's popups: the success presentation and the failed-purchase notice.
     PurchaseSuccessPopup::RegisterTemplate();
     // The season pass's success popups (the main pass and its three skins).
@@ -271,6 +285,15 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // offer's popup.
     LevelKitPackPopups::RegisterTemplates();
     HalloweenIAPPopup::RegisterTemplate();
+    StarterPackIapPopup::RegisterTemplate();
+    SecretDealPopup::RegisterTemplate();
+    // The summer offers' popups (their home icons, home-flow steps and purchase splash open them).
+    SummerOffer1Popup::RegisterTemplate();
+    SummerOffer2Popup::RegisterTemplate();
+    // The switched-off seasonal offers' popups (Valentine, spring day, women's day).
+    ValentineIapPopup::RegisterTemplate();
+    SpringDayIapPopup::RegisterTemplate();
+    WomenDayPopup::RegisterTemplate();
     // The settings popups, and the account popups they open: save progress, its success notice,
     // delete save.
     SettingHomePopup::RegisterTemplate();

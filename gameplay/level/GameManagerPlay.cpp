@@ -93,7 +93,7 @@ void GameManager::OnApplicationFocus(bool focused) {
     if (isGameOver) return;
     // Leaving for an advertisement is not leaving the level.
     if (MediationManager::IsShowingAds) return;
-    if (const auto* appOpen = platform::FindObjectOfType<AppOpenAdManager>(); appOpen && appOpen->isShowing) return;
+    if (const auto* appOpen = platform::FindObjectOfType<AppOpenAdManager>(); appOpen && appOpen->IsShowing()) return;
     if (TempData::IsNightmareLevel) {
         if (!focused) {
             ++SessionPlayData::Current().ExitIndex;

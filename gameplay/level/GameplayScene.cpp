@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/rules/CheckingBreakAds.h"
 #include "framework/kit/PoolManager.h"
 #include "events/cards/CardConfig.h"
 #include "gameplay/level/GameManager.h"
@@ -187,6 +188,9 @@ void GameplayScene::Build() {
     ui->levelContainer = &GameObject::Create("LevelContainer")->transform();
     // Where reward presentations fly their coins from: the middle of the play screen.
     UiTemplate::Child(ui->gameObject(), "SplashItem")->AddComponent<SplashItem>();
+
+    // The in-level ad break counts the play time of every level of this scene.
+    GameObject::Create("CheckingBreakAds")->AddComponent<CheckingBreakAds>();
 
     auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
     keys->keyIconRT = ui->keyIconRT.Get();

@@ -32,7 +32,12 @@ class AdsTest : public ::testing::Test {
             {"VariableName": "hien_qc", "Type": 1, "DefaultValue": "false"},
             {"VariableName": "inter_no_ads_daily_count", "Type": 2, "DefaultValue": "3,2"},
             {"VariableName": "inter_no_ads_option", "Type": 1, "DefaultValue": "true"},
-            {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""})");
+            {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""},
+            {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
+            {"VariableName": "banner_gameplay", "Type": 1, "DefaultValue": "false"},
+            {"VariableName": "show_ads_rrday_based", "Type": 1, "DefaultValue": "false"},
+            {"VariableName": "lv_show_banner", "Type": 0, "DefaultValue": "0"},
+            {"VariableName": "bn_grace_period", "Type": 0, "DefaultValue": "0"})");
     }
     void TearDown() override {
         GameData::Install(nullptr);

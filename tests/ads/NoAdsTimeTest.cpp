@@ -15,6 +15,8 @@
 #include "ads/NoAdsTimeManager.h"
 #include "ads/NoAdsTimeRules.h"
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
+#include "gameplay/TempData.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Exceptions.h"
@@ -99,8 +101,18 @@ class NoAdsTimeTest : public AdsTest {
     void TearDown() override {
         GameConst::OnNoAdsTimeChanged.Remove(onChanged);
         ResourceEvents::OnResource.Remove(onResource);
+        road.reset();
+        TempData::IsDoneLoading = false;
         AdsTest::TearDown();
     }
+    // The mediation manager started on the embedded network, its banner loaded and shown.
+    void ShowBanner() {
+        road = std::make_unique<test::MediationRoad>(*engine);
+        ASSERT_TRUE(road->Started());
+        TempData::IsDoneLoading = true;
+        ASSERT_TRUE(engine->RunUntil([] { return RuzIRE::IsBannerShown(); }, 600));
+    }
+    std::unique_ptr<test::MediationRoad> road;
     GameData& Record() { return *GameData::Instance(); }
     void TrustedAt(int64_t unixSeconds) {
         TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset::FromUnixTimeSeconds(unixSeconds));
@@ -179,9 +191,7 @@ TEST_F(NoAdsTimeTest, TimeGrantedUnderAClockSetForwardIsCutBackOnceTrustedTimeAr
 }
 
 TEST_F(NoAdsTimeTest, TheWatcherHidesTheBannerWhileTimeRunsAndAsksForItAtTheExpiry) {
-    MediationManager::IsInitialize = true;
-    RuzIRE::ShowBanner();
-    ASSERT_TRUE(RuzIRE::IsBannerShown());
+    ShowBanner();
     NoAdsTime::Grant(1, "reward", "win");
     said.clear();
 
@@ -216,8 +226,7 @@ TEST_F(NoAdsTimeTest, TheWatcherHidesTheBannerWhileTimeRunsAndAsksForItAtTheExpi
 }
 
 TEST_F(NoAdsTimeTest, BeforeMediationStartsTheWatcherLeavesTheBannerAlone) {
-    MediationManager::IsInitialize = true;
-    RuzIRE::ShowBanner();
+    ShowBanner();
     MediationManager::IsInitialize = false;
     NoAdsTime::Grant(30, "reward", "win");
     NoAdsTimeManager watcher(MakeHost());

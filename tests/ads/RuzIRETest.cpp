@@ -7,6 +7,9 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/startup/AppOpenAdManager.h"
+#include "platform/services/Services.h"
+#include "remote_config/FirebaseManager.h"
+#include <string>
 #include "framework/kit/KitVariableRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DeviceStore.h"
@@ -64,60 +67,33 @@ TEST_F(AdsTest, AdsAreBlockedByTheBoughtFlagOrByRunningNoAdsTime) {
     platform::DeviceClock::Reset();
 }
 
-TEST_F(AdsTest, TheBannerShowsOnlyWithMediationStartedAndAdsNotBlocked) {
-    RuzIRE::ShowBanner();
-    EXPECT_FALSE(RuzIRE::IsBannerShown()) << "no mediation yet";
+}  // namespace
 
-    MediationManager::IsInitialize = true;
-    RuzIRE::ShowBanner();
-    EXPECT_TRUE(RuzIRE::IsBannerShown());
+namespace {
 
-    RuzIRE::SetIsNoAds(true);
-    RuzIRE::ShowBanner();
-    EXPECT_FALSE(RuzIRE::IsBannerShown()) << "showing while blocked hides";
-    MediationManager::IsInitialize = false;
-}
+// The relays used to keep the names only, growing all run; now they send.
+using test::AdsTest;
 
-TEST_F(AdsTest, AnAppOpenAdShowsOnlyPastEveryRefusal) {
-    struct Case {
-        const char* name;
-        bool noAds;
-        bool showOpenAds;
-        bool showOnFirstOpen;
-        int32_t appOpenCount;
-        bool loaded;
-        bool opens;
-    };
-    const Case cases[] = {
-        {"all clear", false, true, true, 1, true, true},
-        {"nothing loaded", false, true, true, 5, false, false},
-        {"ads blocked", true, true, true, 5, true, false},
-        {"switched off", false, false, true, 5, true, false},
-        {"first open refused", false, true, false, 1, true, false},
-        {"second open allowed", false, true, false, 2, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Store().DeleteKey(RuzIRE::NoAdKey);
-        // A deleted key reads as the last value set until the reset a restore ends with.
-        KitVariableRegistry::ResetAll();
-        if (c.noAds) RuzIRE::SetIsNoAds(true);
-        SetRemoteBool("show_open_ads", c.showOpenAds);
-        SetRemoteBool("show_open_ads_first_open", c.showOnFirstOpen);
-        RuzIRE::SetAppOpenCount(c.appOpenCount);
+TEST_F(AdsTest, TheRelaysSendTheirEventsAndKeepOnlyTheLatest) {
+    platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+    ASSERT_TRUE(engine->RunUntil([] { return FirebaseManager::IsReady(); }, 600));
+    RuzIRE::ClearSentEvents();
 
-        auto* ad = platform::GameObject::Create("AppOpen")->AddComponent<AppOpenAdManager>();
-        int opened = 0;
-        ad->OnAdOpenedEvent.Add(platform::Delegate<>([&opened] { ++opened; }));
-        ad->SetLoadedForTests(c.loaded);
-        EXPECT_EQ(ad->CanShowAd(), c.loaded);
+    RuzIRE::AddTrackingEventFirebase("btn_shop_display");
+    RuzIRE::AddTrackingEventAppsflyer("af_level", {{"complete_level", "7"}});
+    RuzIRE::AddTrackingEventAppsflyer("af_open");
+    EXPECT_EQ(platform::Services::EmbeddedAnalytics().Events("btn_shop_display").size(), 1u);
+    const auto attributed = platform::Services::EmbeddedAttribution().InAppEvents("af_level");
+    ASSERT_EQ(attributed.size(), 1u);
+    EXPECT_EQ(platform::FindAttributionValue(attributed[0].values, "complete_level"), std::optional<std::string>("7"));
+    EXPECT_EQ(platform::Services::EmbeddedAttribution().InAppEvents("af_open").size(), 1u);
 
-        EXPECT_EQ(ad->ShowAppOpenAd(), c.opens);
-        EXPECT_EQ(opened, c.opens ? 1 : 0);
-        EXPECT_EQ(ad->ShowCalls(), 1);
-        // An ad that opened is used up.
-        EXPECT_EQ(ad->CanShowAd(), c.loaded && !c.opens);
-    }
+    for (int i = 0; i < 100; ++i) RuzIRE::AddTrackingEventFirebase("e" + std::to_string(i));
+    const auto kept = RuzIRE::SentFirebaseEvents();
+    ASSERT_EQ(kept.size(), RuzIRE::SentEventsKept);
+    EXPECT_EQ(kept.back(), "e99");
+    EXPECT_EQ(platform::Services::EmbeddedAnalytics().Events("e0").size(), 1u) << "sent, though no longer kept";
+    RuzIRE::ClearSentEvents();
 }
 
 }  // namespace

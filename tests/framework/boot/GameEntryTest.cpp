@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "BootTestSupport.h"
-#include "ads/CheckQC.h"
+#include "ads/startup/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "gameplay/TempData.h"
 #include "platform/store/DeviceStore.h"

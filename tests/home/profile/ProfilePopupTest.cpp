@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
@@ -253,15 +254,12 @@ TEST_F(ProfilePopupTest, CoinsBuyAndApplyOnceAndTooFewOpenTheShop) {
 }
 
 TEST_F(ProfilePopupTest, AdsCountAcrossReopeningAndTheLastOneUnlocksAndApplies) {
-    std::vector<bool> outcomes{true, false, true};
-    size_t played = 0;
-    RuzIRE::RewardedAdPlayer = [&](const std::string& placement, std::function<void(bool)> done) {
-        EXPECT_EQ(placement, "unlock_avatar");
-        done(outcomes[played++]);
-    };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     ProfilePopup* popup = Open();
     popup->listAvatarItem[kDog]->OnClickItem();
     popup->OnClickButtonOnApply();
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetAvatar(AvatarType::Dog)->amountToUnlock, 1);
     EXPECT_EQ(popup->txtAds->text(), "1/2");
     EXPECT_NE(Data().CurrentAvatar(), "Dog");
@@ -271,16 +269,20 @@ TEST_F(ProfilePopupTest, AdsCountAcrossReopeningAndTheLastOneUnlocksAndApplies) 
     popup = Open();
     popup->listAvatarItem[kDog]->OnClickItem();
     EXPECT_EQ(popup->txtAds->text(), "1/2") << "the count is saved, not the popup's";
+    road.Set(test::MediationRoad::Outcome::NoReward);
     popup->OnClickButtonOnApply();  // not watched to the end: nothing changes
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetAvatar(AvatarType::Dog)->amountToUnlock, 1);
     RunSeconds(0.6);
+    road.Set(test::MediationRoad::Outcome::Earned);
     popup->OnClickButtonOnApply();
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_TRUE(Data().IsAvatarUnlock(AvatarType::Dog));
     EXPECT_EQ(Data().CurrentAvatar(), "Dog");
     EXPECT_FALSE(popup->listAvatarItem[kDog]->IsLocked());
     EXPECT_TRUE(popup->listAvatarItem[kDog]->IsSelected());
     EXPECT_EQ(Shown(*popup), "used");
-    EXPECT_EQ(played, 3u);
+    EXPECT_EQ(road.RewardedPlacements(), std::vector<std::string>(3, "unlock_avatar"));
 }
 
 TEST_F(ProfilePopupTest, OwnedAvatarsComeFirstEachGroupInReverseCatalogueOrder) {

@@ -8,6 +8,9 @@
 
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
+#include "gameplay/TempData.h"
+#include "player_data/record/GameData.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/FitPositionWithAds.h"
 #include "home/widgets/GameplaySafeAreaPositionSwitcher.h"
@@ -35,17 +38,32 @@ class LayoutWidgetsTest : public ::testing::Test {
     }
     void TearDown() override {
         RuzIRE::HideBanner();
-        MediationManager::IsInitialize = false;
+        road.reset();
+        TempData::IsDoneLoading = false;
+        GameData::Install(nullptr);
         engine.reset();
     }
-    static void SetBanner(bool loaded) {
-        MediationManager::IsInitialize = loaded;
-        if (loaded)
-            RuzIRE::ShowBanner();
-        else
+    // The real banner: the mediation manager started on the embedded network once, its banner
+    // loaded and shown, or hidden.
+    void SetBanner(bool loaded) {
+        if (!loaded) {
             RuzIRE::HideBanner();
-        ASSERT_EQ(RuzIRE::IsBannerShown(), loaded);
+            ASSERT_FALSE(RuzIRE::IsBannerShown());
+            return;
+        }
+        if (!road) {
+            // The banner's level rule needs a player above "lv_show_banner".
+            GameData::Install(GameData::CreateGameData());
+            GameData::Instance()->level = 10;
+            road = std::make_unique<test::MediationRoad>(*engine);
+            ASSERT_TRUE(road->Started());
+            TempData::IsDoneLoading = true;
+        } else {
+            RuzIRE::ShowBanner();
+        }
+        ASSERT_TRUE(engine->RunUntil([] { return RuzIRE::IsBannerShown(); }, 600));
     }
+    std::unique_ptr<test::MediationRoad> road;
     // A 500 x 100 rectangle at (40, 0) inside a 1000 x 2000 parent.
     RectTransform* MakeRect() {
         auto* parent = GameObject::CreateWith<RectTransform>("Parent");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -84,14 +85,6 @@ class BoosterPurchasePopupsTest : public ::testing::Test {
         MoreBasketPopup::RegisterTemplates();
         return FrameManager::Instance()->Push<MoreBasketPopup>();
     }
-    // A rewarded unit that keeps the answer for the test to give.
-    std::function<void(bool)>& HoldAds() {
-        RuzIRE::RewardedAdPlayer = [this](const std::string& placement, std::function<void(bool)> done) {
-            adPlacements.push_back(placement);
-            pendingAd = std::move(done);
-        };
-        return pendingAd;
-    }
 
     template <class T>
     static bool Shown(const platform::Ref<T>& component) {
@@ -102,8 +95,6 @@ class BoosterPurchasePopupsTest : public ::testing::Test {
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     NoOffers offers;
-    std::vector<std::string> adPlacements;
-    std::function<void(bool)> pendingAd;
 };
 
 // ---------------------------------------------------------------- prices
@@ -342,54 +333,51 @@ TEST_F(BoosterPurchasePopupsTest, AdButtonsFollowTheRemoteOfferTheSharedCounterA
 TEST_F(BoosterPurchasePopupsTest, ARewardedAdvertisementGrantsOncePerShowing) {
     SetRemote("booster_rw", 1);
     SetRemote("booster_rw_limit", 5);
-    std::function<void(bool)>& answer = HoldAds();
+    test::MediationRoad road(*engine, test::MediationRoad::Outcome::DisplayFails);
+    ASSERT_TRUE(road.Started());
     MoreBoosterPopup* popup = OpenBooster(BoosterType::MagicBox);
     ASSERT_NE(popup, nullptr);
 
     // A failed advertisement grants nothing; the guard opens after 1 s.
     popup->btnBuyAdsCount->Press();
-    ASSERT_TRUE(answer);
+    ASSERT_EQ(road.RewardedPlacements().size(), 1u);
     EXPECT_TRUE(popup->IsClicked());
-    answer(false);
+    ASSERT_TRUE(road.FinishAd());
     engine->RunSeconds(1.05);
     EXPECT_FALSE(popup->IsClicked());
     EXPECT_EQ(Data().GetCount(BoosterType::MagicBox), 0);
     EXPECT_EQ(Data().TotalBoosterUsed(), 0);
 
-    // A success after the guard opened still grants, once; a repeated answer grants nothing.
+    // A success after the guard opened still grants, once; a tap while it plays asks for nothing.
+    road.Set(test::MediationRoad::Outcome::Earned);
     popup->btnBuyAdsCount->Press();
-    auto first = answer;
     engine->RunSeconds(1.05);
-    first(true);
-    first(true);
+    popup->btnBuyAdsCount->Press();
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetCount(BoosterType::MagicBox), 1);
     EXPECT_EQ(Data().TotalBoosterUsed(), 1);
     EXPECT_FALSE(popup->gameObject().activeSelf());
-    EXPECT_EQ(adPlacements, (std::vector<std::string>{"buy_booster", "buy_booster"}));
+    EXPECT_EQ(road.RewardedPlacements(), (std::vector<std::string>{"buy_booster", "buy_booster"}));
     EXPECT_EQ(RuzIRE::SentFirebaseEvents(), std::vector<std::string>{"ads_booster_magic_box"});
 
     // Two requests of one showing: only the first success counts.
     popup = OpenBooster(BoosterType::MagicBox);
     popup->btnBuyAds->gameObject().SetActive(true);
     popup->BuyPowerAds();
-    auto a = answer;
     engine->RunSeconds(1.05);
     popup->BuyPowerAds();
-    auto b = answer;
-    b(true);
-    a(true);
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetCount(BoosterType::MagicBox), 2);
     EXPECT_EQ(Data().TotalBoosterUsed(), 1) << "the unlimited button does not count";
 
     // An answer that arrives after the popup was closed belongs to a showing that is over.
     popup = OpenBooster(BoosterType::MagicBox);
     popup->btnBuyAdsCount->Press();
-    auto late = answer;
     engine->RunSeconds(1.05);
     popup->btnClose->Press();
     EXPECT_FALSE(popup->gameObject().activeSelf());
     popup = OpenBooster(BoosterType::MagicBox);
-    late(true);
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetCount(BoosterType::MagicBox), 2);
     EXPECT_TRUE(popup->gameObject().activeSelf());
 }
@@ -397,10 +385,12 @@ TEST_F(BoosterPurchasePopupsTest, ARewardedAdvertisementGrantsOncePerShowing) {
 TEST_F(BoosterPurchasePopupsTest, BothPopupsShareTheDailyCounterAndTheGreyButtonExplains) {
     SetRemote("booster_rw", 1);
     SetRemote("booster_rw_limit", 2);
-    RuzIRE::RewardedAdPlayer = [](const std::string&, std::function<void(bool)> done) { done(true); };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     MoreBoosterPopup* booster = OpenBooster(BoosterType::AddSlot);
     ASSERT_NE(booster, nullptr);
     booster->btnBuyAdsCount->Press();
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().GetCount(BoosterType::AddSlot), 1);
     engine->RunSeconds(0.6);  // the ads facade drops a second request within 0.5 s
 
@@ -408,6 +398,7 @@ TEST_F(BoosterPurchasePopupsTest, BothPopupsShareTheDailyCounterAndTheGreyButton
     ASSERT_NE(basket, nullptr);
     EXPECT_EQ(TextOf(basket->txtAdsCount), "1/2");
     basket->btnBuyAdsCount->Press();
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().TotalBoosterUsed(), 2);
     EXPECT_EQ(RuzIRE::SentFirebaseEvents(),
               (std::vector<std::string>{"ads_booster_add_hole", "ads_booster_unlock_box"}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/DayChangeService.h"
 #include "home/frames/FrameManager.h"
@@ -62,10 +63,9 @@ class DailyPopupTest : public ::testing::Test {
         engine->Store()->SetString("daily_reward_config", RemoteWeek);
         DailyPopup::RegisterTemplates();
         RuzIRE::ResetRewardedForTests();
-        RuzIRE::RewardedAdPlayer = [this](const std::string& placement, std::function<void(bool)> done) {
-            adPlacements.push_back(placement);
-            adAnswers.push_back(std::move(done));
-        };
+        // The real rewarded road on the embedded mediation network.
+        road = std::make_unique<test::MediationRoad>(*engine);
+        ASSERT_TRUE(road->Started());
         ResourceEvents::OnResource.Add(onResource);
         GameConst::OnCollectDaily.Add(onCollectDaily);
         // The calendar was first checked today.
@@ -104,8 +104,9 @@ class DailyPopupTest : public ::testing::Test {
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
-    std::vector<std::string> adPlacements;
-    std::vector<std::function<void(bool)>> adAnswers;
+    std::unique_ptr<test::MediationRoad> road;
+    size_t AdsAsked() const { return road->RewardedPlacements().size(); }
+    std::string AdPlacement(size_t i) const { return road->RewardedPlacements().at(i); }
     std::vector<ResourceEvent> resources;
     platform::Delegate<const ResourceEvent&> onResource{
         [this](const ResourceEvent& e) { resources.push_back(e); }};
@@ -207,13 +208,11 @@ TEST_F(DailyPopupTest, TheDoubleClaimGrantsEachAmountTwiceOnceWhateverTheAdAnswe
     const int32_t hammers = Data().GetCount(BoosterType::AddSlot);
     DailyPopup* popup = Open();
     popup->btnClaimAds->Press();
-    ASSERT_EQ(adAnswers.size(), 1u);
-    EXPECT_EQ(adPlacements[0], "multi_daily");
+    ASSERT_EQ(AdsAsked(), 1u);
+    EXPECT_EQ(AdPlacement(0), "multi_daily");
     EXPECT_TRUE(Data().ClaimedDays().empty()) << "nothing before the advertisement ends";
 
-    auto answer = adAnswers[0];
-    answer(true);
-    answer(true);  // the same success reported again
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Coin(), coins + 80);
     EXPECT_EQ(Data().GetCount(BoosterType::AddSlot), hammers + 2);
     ASSERT_EQ(Boosters().size(), 1u);
@@ -225,7 +224,7 @@ TEST_F(DailyPopupTest, TheDoubleClaimGrantsEachAmountTwiceOnceWhateverTheAdAnswe
     // A second request whose success comes after today was claimed grants nothing.
     Pass(1);
     popup->OnClickBtnClaimAds();  // today is claimed: no advertisement
-    EXPECT_EQ(adAnswers.size(), 1u);
+    EXPECT_EQ(AdsAsked(), 1u);
 }
 
 TEST_F(DailyPopupTest, AnAdvertisementThatEndsAfterTheDayWasClaimedGrantsNothing) {
@@ -233,10 +232,10 @@ TEST_F(DailyPopupTest, AnAdvertisementThatEndsAfterTheDayWasClaimedGrantsNothing
     const int32_t coins = Data().Coin();
     DailyPopup* popup = Open();
     popup->OnClickBtnClaimAds();
-    ASSERT_EQ(adAnswers.size(), 1u);
+    ASSERT_EQ(AdsAsked(), 1u);
     popup->OnClickBtnClaim();  // claimed by hand while the advertisement plays
     EXPECT_EQ(Data().Coin(), coins + 30);
-    adAnswers[0](true);
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Coin(), coins + 30);
     EXPECT_EQ(collected, 1);
 
@@ -246,11 +245,11 @@ TEST_F(DailyPopupTest, AnAdvertisementThatEndsAfterTheDayWasClaimedGrantsNothing
     Data().claimedDays.clear();
     popup = Open();
     popup->OnClickBtnClaimAds();
-    ASSERT_EQ(adAnswers.size(), 2u);
+    ASSERT_EQ(AdsAsked(), 2u);
     platform::DeviceClock::Advance(TimeSpan::FromDays(1));
     Data().CheckIncreaseDailyDay();
     ASSERT_EQ(Data().CurrentDailyDay(), 3);
-    adAnswers[1](true);
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Coin(), coins + 30);
     EXPECT_TRUE(Data().ClaimedDays().empty());
     EXPECT_EQ(popup->TodayIndex(), 3) << "the popup shows the day that came";
@@ -269,18 +268,19 @@ TEST_F(DailyPopupTest, ARecoveryClaimsTheSelectedMissedDayAfterTheAdvertisement)
     EXPECT_TRUE(popup->listDailyItem[3]->IsMissedSelected());
     EXPECT_FALSE(popup->listDailyItem[4]->IsMissedSelected());
 
+    road->Set(test::MediationRoad::Outcome::DisplayFails);
     popup->btnRecover->Press();
-    ASSERT_EQ(adAnswers.size(), 1u);
-    EXPECT_EQ(adPlacements[0], "daily_recover");
-    adAnswers[0](false);  // a failed advertisement changes nothing
+    ASSERT_EQ(AdsAsked(), 1u);
+    EXPECT_EQ(AdPlacement(0), "daily_recover");
+    ASSERT_TRUE(road->FinishAd());  // a failed advertisement changes nothing
     EXPECT_EQ(Data().ClaimedDays(), (std::vector<int32_t>{5}));
     EXPECT_EQ(Data().Coin(), coins);
 
     Pass(1);
+    road->Set(test::MediationRoad::Outcome::Earned);
     popup->btnRecover->Press();
-    ASSERT_EQ(adAnswers.size(), 2u);
-    adAnswers[1](true);
-    adAnswers[1](true);
+    ASSERT_EQ(AdsAsked(), 2u);
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().ClaimedDays(), (std::vector<int32_t>{5, 3}));
     EXPECT_EQ(Data().Coin(), coins + 40);
     EXPECT_EQ(Data().GetCount(BoosterType::AddSlot), hammers + 1);
@@ -294,7 +294,7 @@ TEST_F(DailyPopupTest, ARecoveryClaimsTheSelectedMissedDayAfterTheAdvertisement)
     SetRecoveryAds(false);
     Pass(1);
     popup->OnRecover();
-    EXPECT_EQ(adAnswers.size(), 2u);
+    EXPECT_EQ(AdsAsked(), 2u);
 }
 
 TEST_F(DailyPopupTest, AnOpenPopupFollowsTheDayChange) {

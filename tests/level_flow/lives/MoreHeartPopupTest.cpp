@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "framework/time/GameEvent.h"
 #include "home/frames/FrameManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
@@ -63,10 +64,9 @@ class MoreHeartPopupTest : public ::testing::Test {
         MoreHeartPopup::RegisterTemplates();
         KitTooltipManager::ResetForTests();
         RuzIRE::ResetRewardedForTests();
-        // The ad unit answers when the test says so.
-        RuzIRE::RewardedAdPlayer = [this](const std::string&, std::function<void(bool)> done) {
-            adAnswers.push_back(std::move(done));
-        };
+        // The real rewarded road on the embedded mediation network.
+        road = std::make_unique<test::MediationRoad>(*engine);
+        ASSERT_TRUE(road->Started());
     }
     void TearDown() override {
         OutOfCoinChain::SetOffers(nullptr);
@@ -90,7 +90,8 @@ class MoreHeartPopupTest : public ::testing::Test {
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
-    std::vector<std::function<void(bool)>> adAnswers;
+    std::unique_ptr<test::MediationRoad> road;
+    size_t AdsAsked() const { return road->RewardedPlacements().size(); }
 };
 
 TEST_F(MoreHeartPopupTest, TheAdvertisementOfferFollowsHeartRw) {
@@ -154,7 +155,7 @@ TEST_F(MoreHeartPopupTest, AtTheCapEveryPurchaseAnswersWithTheCapTooltipAndSpend
     popup->BuyAdsCount();
     EXPECT_EQ(KitTooltipManager::CurrentText(), cap);
     EXPECT_EQ(Data().Coin(), 1000);
-    EXPECT_TRUE(adAnswers.empty()) << "no advertisement asked for";
+    EXPECT_EQ(AdsAsked(), 0u) << "no advertisement asked for";
     EXPECT_FALSE(popup->IsClicked()) << "the guard opens again";
     EXPECT_TRUE(Shown(popup));
 }
@@ -199,9 +200,8 @@ TEST_F(MoreHeartPopupTest, TheLimitedAdvertisementGrantsOneHeartOnceAndCountsThe
 
     popup->btnBuyAdsCount->Press();
     popup->btnBuyAdsCount->Press();
-    ASSERT_EQ(adAnswers.size(), 1u) << "the second tap is inside the guard";
-    adAnswers[0](true);
-    adAnswers[0](true);  // a repeated success
+    ASSERT_EQ(AdsAsked(), 1u) << "the second tap is inside the guard";
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Heart(), 2);
     EXPECT_EQ(Data().TotalHeartAdsUsed(), 3);
     EXPECT_FALSE(Shown(popup));
@@ -224,9 +224,10 @@ TEST_F(MoreHeartPopupTest, AFailedOrLateAdvertisementGivesNothingAndTheGuardOpen
     SetRemote("heart_rw", 2);
     SetHearts(1);
     MoreHeartPopup* popup = Push();
+    road->Set(test::MediationRoad::Outcome::DisplayFails);
     popup->btnBuyAds->Press();
-    ASSERT_EQ(adAnswers.size(), 1u);
-    adAnswers[0](false);
+    ASSERT_EQ(AdsAsked(), 1u);
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Heart(), 1);
     EXPECT_TRUE(Shown(popup));
     EXPECT_TRUE(popup->IsClicked());
@@ -234,13 +235,14 @@ TEST_F(MoreHeartPopupTest, AFailedOrLateAdvertisementGivesNothingAndTheGuardOpen
     EXPECT_FALSE(popup->IsClicked());
 
     // The player closes while an advertisement is still out; its success arrives after.
+    road->Set(test::MediationRoad::Outcome::Earned);
     popup->btnBuyAds->Press();
-    ASSERT_EQ(adAnswers.size(), 2u);
+    ASSERT_EQ(AdsAsked(), 2u);
     Pass(1.0);
     popup->btnClose->Press();
     EXPECT_FALSE(Shown(popup));
     Push();
-    adAnswers[1](true);
+    ASSERT_TRUE(road->FinishAd());
     EXPECT_EQ(Data().Heart(), 1) << "a success from an earlier showing grants nothing";
 }
 

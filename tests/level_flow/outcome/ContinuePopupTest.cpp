@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
@@ -370,29 +371,26 @@ TEST_F(ContinuePopupTest, CoinReviveSpendsTheGrowingCostAndRevivesOnce) {
 }
 
 TEST_F(ContinuePopupTest, AdReviveGrantsOncePerShowing) {
-    std::vector<std::function<void(bool)>> ads;
-    RuzIRE::RewardedAdPlayer = [&](const std::string& placement, std::function<void(bool)> done) {
-        EXPECT_EQ(placement, "revive_level");
-        ads.push_back(std::move(done));
-    };
+    test::MediationRoad road(*engine, test::MediationRoad::Outcome::DisplayFails);
+    ASSERT_TRUE(road.Started());
     ContinuePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(Shown(popup->btnReviveAds));
 
     // A failed advertisement changes nothing; the guard clears after 1 s.
     popup->ReviveAds();
-    ASSERT_EQ(ads.size(), 1u);
-    ads[0](false);
+    ASSERT_EQ(road.RewardedPlacements(), std::vector<std::string>{"revive_level"});
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_TRUE(IsUp(popup));
     popup->ReviveAds();
-    EXPECT_EQ(ads.size(), 1u) << "guarded for 1 s";
+    EXPECT_EQ(road.RewardedPlacements().size(), 1u) << "guarded for 1 s";
     Tick(1.1f);
+    road.Set(test::MediationRoad::Outcome::Earned);
     popup->ReviveAds();
-    ASSERT_EQ(ads.size(), 2u);
-
-    ads[1](true);
-    ads[1](true);  // a repeated success
-    ads[0](true);  // a late success of the first showing of the ad
+    ASSERT_EQ(road.RewardedPlacements().size(), 2u);
+    Tick(1.1f);
+    popup->ReviveAds();  // a tap while the advertisement plays
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(TempData::TotalRevive, 1);
     EXPECT_EQ(popup->RevivesThisShowing(), 1);
     EXPECT_EQ(Data().CountUseReviveAds(), 1);
@@ -402,21 +400,11 @@ TEST_F(ContinuePopupTest, AdReviveGrantsOncePerShowing) {
     ASSERT_FALSE(BoosterEvents().empty());
     EXPECT_EQ(BoosterEvents()[0].name, "add_box");
     EXPECT_EQ(BoosterEvents()[0].reason, "use_reward_ads");
-
-    // The next loss: a success that arrives from the last showing grants nothing here.
-    Tick(1.f);
-    popup = Open();
-    ads[1](true);
-    EXPECT_EQ(TempData::TotalRevive, 1);
-    EXPECT_TRUE(IsUp(popup));
 }
 
 TEST_F(ContinuePopupTest, AdReviveNeverOnNightmareLevels) {
-    int asked = 0;
-    RuzIRE::RewardedAdPlayer = [&](const std::string&, std::function<void(bool)> done) {
-        ++asked;
-        done(true);
-    };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     TempData::IsNightmareLevel = true;
     DizivUdedaruveService::GetConfig().reviveCosts = {20, 50};
     ContinuePopup* popup = Open();
@@ -428,7 +416,7 @@ TEST_F(ContinuePopupTest, AdReviveNeverOnNightmareLevels) {
     EXPECT_TRUE(Shown(popup->objNightmareReviveOldCost));
     EXPECT_EQ(popup->txtNightmareReviveOldCost->text(), "50");
     popup->ReviveAds();
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(road.RewardedPlacements().empty());
     EXPECT_EQ(TempData::TotalRevive, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
 #include "framework/boot/KitEntryScene.h"
@@ -321,17 +322,14 @@ TEST_F(ContinueLoseHeartPopupTest, CoinReviveChecksCoinsFirst) {
 }
 
 TEST_F(ContinueLoseHeartPopupTest, AnAdvertisementRevivesOncePerShowing) {
-    std::function<void(bool)> pending;
-    RuzIRE::RewardedAdPlayer = [&pending](const std::string&, std::function<void(bool)> done) {
-        pending = std::move(done);
-    };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     ContinueLoseHeartPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->ReviveAds();
-    ASSERT_TRUE(static_cast<bool>(pending)) << "the default remote values allow the advertisement revive";
-    auto done = pending;
-    done(true);
-    done(true);  // a repeated success
+    popup->ReviveAds();  // a second tap while the advertisement plays
+    ASSERT_EQ(road.RewardedPlacements().size(), 1u) << "the default remote values allow the advertisement revive";
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(popup->RevivesThisShowing(), 1);
     EXPECT_EQ(TempData::TotalRevive, 1);
     EXPECT_EQ(Data().CountUseReviveAds(), 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/KitEntryScene.h"
@@ -425,11 +426,8 @@ TEST_F(WinPopupTest, DailyLimitUsedUpShowsTheGreyButtonWhoseTooltipExplainsAndNe
     SetRemote("coin_mult_rw", 1);
     SetRemote("coin_mult_rw_limit", 3);
     Data().totalCoinMultRwUsed = 3;
-    int adsAsked = 0;
-    RuzIRE::RewardedAdPlayer = [&](const std::string&, std::function<void(bool)> done) {
-        ++adsAsked;
-        done(true);
-    };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     WinPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(Shown(popup->btnAdsGray));
@@ -443,7 +441,7 @@ TEST_F(WinPopupTest, DailyLimitUsedUpShowsTheGreyButtonWhoseTooltipExplainsAndNe
     EXPECT_FALSE(KitTooltipManager::IsShowing()) << "the tooltip lasts 3 s";
 
     popup->OnNextAds();  // the advertisement button's handler finds the allowance used up
-    EXPECT_EQ(adsAsked, 0);
+    EXPECT_TRUE(road.RewardedPlacements().empty());
     EXPECT_FALSE(popup->IsClicked());
     EXPECT_EQ(KitTooltipManager::Shown().size(), 2u);
 
@@ -486,16 +484,15 @@ TEST_F(WinPopupTest, NoOfferAtOrBelowTheShowLevel) {
 }
 
 TEST_F(WinPopupTest, AnAdvertisementNotCompletedLeavesThePopupOpenWithTheArrowMoving) {
-    std::vector<std::string> placements;
-    RuzIRE::RewardedAdPlayer = [&](const std::string& placement, std::function<void(bool)> done) {
-        placements.push_back(placement);
-        done(false);
-    };
+    test::MediationRoad road(*engine, test::MediationRoad::Outcome::DisplayFails);
+    ASSERT_TRUE(road.Started());
     WinPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int32_t coins = Data().Coin();
     popup->btnNextAds->Press();
-    EXPECT_EQ(placements, std::vector<std::string>{"level_win_multi_coin"});
+    EXPECT_EQ(road.RewardedPlacements(), std::vector<std::string>{"level_win_multi_coin"});
+    // The ad could not be shown: answered within a frame or two, long before the tap guard ends.
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_TRUE(popup->gameObject().activeSelf());
     EXPECT_TRUE(popup->animatorArrow->enabled());
     EXPECT_TRUE(popup->IsClicked()) << "the guard clears 1 s later";
@@ -511,10 +508,8 @@ TEST_F(WinPopupTest, ACompletedAdvertisementGrantsTheMultipliedRewardOnce) {
     SetRemote("coin_mult_rw", 1);
     SetRemote("coin_mult_rw_limit", 3);
     Data().totalCoinMultRwUsed = 1;
-    std::function<void(bool)> finishAd;
-    RuzIRE::RewardedAdPlayer = [&](const std::string&, std::function<void(bool)> done) {
-        finishAd = std::move(done);
-    };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     RuzIRE::ClearSentEvents();
     WinPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -524,20 +519,21 @@ TEST_F(WinPopupTest, ACompletedAdvertisementGrantsTheMultipliedRewardOnce) {
     const int32_t coins = Data().Coin();
 
     popup->btnNextAds->Press();
-    ASSERT_TRUE(finishAd);
+    ASSERT_EQ(road.RewardedPlacements().size(), 1u);
     EXPECT_FALSE(popup->animatorArrow->enabled()) << "the arrow stops while the advertisement plays";
     engine->RunSeconds(1.05);  // the guard clears while the advertisement is still open
-    finishAd(true);
+    ASSERT_TRUE(road.FinishAd());
     EXPECT_EQ(Data().Coin(), coins + 100);
     EXPECT_EQ(popup->GrantedCoins(), 100);
     EXPECT_EQ(Data().TotalCoinMultRwUsed(), 2);
     EXPECT_EQ(RuzIRE::SentFirebaseEvents(), std::vector<std::string>{"ads_mult_coin"});
     EXPECT_FALSE(Shown(popup->objContentGroup));
 
-    // Late taps and a repeated result during the flight grant nothing more.
+    // Late taps during the flight grant nothing more.
     popup->OnNext();
-    finishAd(true);
+    popup->OnNextAds();
     EXPECT_EQ(Data().Coin(), coins + 100);
+    EXPECT_EQ(road.RewardedPlacements().size(), 1u);
 
     ASSERT_TRUE(RunUntil([&] { return !popup->gameObject().activeSelf(); }));
     EXPECT_EQ(popup->coinBar->VfxPlayed(), 10);
@@ -547,13 +543,13 @@ TEST_F(WinPopupTest, ACompletedAdvertisementGrantsTheMultipliedRewardOnce) {
 
 TEST_F(WinPopupTest, ARewardedTicketCompletesAtOnceWithoutAnAdvertisement) {
     Data().rvTicket = 1;
-    int adsAsked = 0;
-    RuzIRE::RewardedAdPlayer = [&](const std::string&, std::function<void(bool)>) { ++adsAsked; };
+    test::MediationRoad road(*engine);
+    ASSERT_TRUE(road.Started());
     WinPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int32_t coins = Data().Coin();
     popup->OnNextAds();
-    EXPECT_EQ(adsAsked, 0);
+    EXPECT_TRUE(road.RewardedPlacements().empty());
     EXPECT_EQ(Data().RvTicket(), 0);
     EXPECT_EQ(Data().Coin(), coins + popup->GrantedCoins());
     EXPECT_GE(popup->GrantedCoins(), 40);

@@ -1,14 +1,12 @@
 #pragma once
 // The ads switch of the entry scene. It waits for the first answer of the remote configuration
-// (success or failure) and then decides, once per run, whether advertising may start: the device
-// value "hien_qc" (seeded from isEnableQC on the first run of an installation, afterwards the
-// fetched remote value) must be 1. When it allows ads, the ad formats are started and
-// OnConfigFetched is raised; when it forbids them nothing starts for the rest of the run.
-//
-// The headless build has no consent platform and no mobile-ads service, so the consent step and
-// the service start that come between the answer and the decision are passed straight through;
-// the mediation and app-open managers have nothing to start yet (they come with the ads), so the
-// decision only raises the event.
+// (success or failure) and hands over to UMPManager, which runs the consent step (game time
+// stopped while the form may show) and starts the mobile-ads service. Then it decides, once per
+// run, whether advertising may start: the device value "hien_qc" (seeded from isEnableQC on the
+// first run of an installation, afterwards the fetched remote value) must be 1. When it allows
+// ads the app-open manager and the mediation manager start and OnConfigFetched is raised; when it
+// forbids them nothing starts for the rest of the run. Every stage is marked in
+// AdsInitializationDiagnostics.
 #include <string_view>
 
 #include "platform/bus/Event.h"
@@ -30,6 +28,15 @@ class CheckQC : public platform::Behaviour {
 
     // Ads are allowed: always off the Android platform, else the remote switch "hien_qc".
     bool CheckCondition() const;
+    // Starts the consent step: UMPManager.InitUMP with the ads-allowed step as its callback and
+    // time scale 0 / 1 as its pause and resume actions.
+    void CheckQCState();
+
+    // The stored integer under the key equals 1; SetUniqueKey stores 1 under it.
+    static bool CheckUniqueKey(const char* eventName);
+    static void SetUniqueKey(const char* eventName);
+    static int BoolToInt(bool value) { return value ? 1 : 0; }
+    static bool IntToBool(int value) { return value == 1; }
 
     void Awake() override;
     void OnDestroy() override;
