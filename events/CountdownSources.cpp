@@ -23,6 +23,7 @@
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/rotation_boost_pack/RotationRandomBoostPackPayload.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
+#include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"
 #include "shop/offers/seasonal/SummerOffer2Service.h"
 #include "shop/offers/secret_deal/SecretDealService.h"
@@ -86,8 +87,10 @@ const std::vector<Row>& Rows() {
          [](PayloadTimerType, const platform::Component*) {
              return End(DazzlingDropService::FindPayload(), &DazzlingDropPayload::endEventUnixTime, false);
          }},
-        // Row 4, "valentine_iap_deal": the Valentine offer keeps no payload in this version (its
-        // payload comes with the offer), so its row never applies.
+        {4, EventIds::ValentineIap,
+         [](PayloadTimerType, const platform::Component*) {
+             return End(ValentineIapService::FindPayload(), &ValentineIapPayload::expiredOfferUnixTime, true);
+         }},
         {5, EventIds::WomenDayIap,
          [](PayloadTimerType, const platform::Component*) {
              return End(WomenDayService::FindPayload(), &WomenDayPayload::expiredOfferUnixTime, true);

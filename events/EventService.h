@@ -74,9 +74,14 @@ class EventService {
     static bool IsSurpriseBoostEnabledConfig() { return IsSurpriseBoostEnabled(); }
     static bool IsHappyHourEnabled();
     static bool IsHappyHourEnabledConfig() { return IsHappyHourEnabled(); }
-    static bool IsValentineIapEnabled() { return false; }
-    static bool IsWomenDayIapEnabled() { return false; }
-    static bool IsSpringDayIapEnabled() { return false; }
+    // Switched off in this version. The overrides are for the offers' own tests only: nothing in
+    // the game writes them.
+    static inline bool TestOverrideValentineIap = false;
+    static inline bool TestOverrideWomenDayIap = false;
+    static inline bool TestOverrideSpringDayIap = false;
+    static bool IsValentineIapEnabled() { return TestOverrideValentineIap; }
+    static bool IsWomenDayIapEnabled() { return TestOverrideWomenDayIap; }
+    static bool IsSpringDayIapEnabled() { return TestOverrideSpringDayIap; }
     static bool IsStarterPackIapEnabled();
     static bool IsRecurring1Plus1Enabled();
     static bool IsRecurringOneOrAllEnabled();

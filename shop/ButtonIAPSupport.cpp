@@ -6,7 +6,6 @@
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
-#include "home/frames/IAPPurchaseFailedPopUp.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +20,7 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPPriceFormatter.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
@@ -228,6 +228,6 @@ void ButtonIAPSupport::OnPurchaseFailedForTurnOff(const platform::StoreProduct&,
             ClearBlockRewardPopUp();
             return;
         }
-        popup->onHide = &ClearBlockRewardPopUp;
+        popup->SetOnHide(&ClearBlockRewardPopUp);
     });
 }

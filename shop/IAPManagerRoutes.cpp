@@ -425,7 +425,8 @@ int IAPManager::RunRoute(PurchaseContext& c) {
     if (InRange(id, L::DazzlingDrop1, L::DazzlingDrop7)) return 8;
     // 9: Valentine.
     if (InRange(id, L::ValentineIapSmall, L::ValentineIapExtraLarge)) {
-        ValentineIapService::OnPurchaseComplete(c.homeScreen);
+        ValentineIapService::OnPurchaseComplete(
+            c.homeScreen, static_cast<int32_t>(id) - static_cast<int32_t>(L::ValentineIapSmall));
         return 9;
     }
     // 10: the spring gift.

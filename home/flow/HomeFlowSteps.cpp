@@ -13,6 +13,15 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
 #include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/seasonal/SpringDayIapFollowUpStepSO.h"
+#include "shop/offers/seasonal/SpringDayIapStepSO.h"
+#include "shop/offers/seasonal/SummerOffer1StepSO.h"
+#include "shop/offers/seasonal/SummerOffer2StepSO.h"
+#include "shop/offers/seasonal/ValentineIapStepSO.h"
+#include "shop/offers/secret_deal/SecretDealStepSO.h"
+#include "shop/offers/starter_pack/StarterPackIapStepSO.h"
+#include "shop/offers/womens_day/WomenDayFollowUpStepSO.h"
+#include "shop/offers/womens_day/WomenDayStepSO.h"
 #include "shop/vip/NoAdsBundleStepSO.h"
 #include "shop/vip/NoAdsVipPassDailyStepSO.h"
 #include "shop/vip/NoAdsVipPassExpiredStepSO.h"
@@ -104,6 +113,16 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("NoAdsVipPassDailyStepSO", [](const char* n) { Register<NoAdsVipPassDailyStepSO>(n); });
     keep("NoAdsVipPassExpiredStepSO", [](const char* n) { Register<NoAdsVipPassExpiredStepSO>(n); });
     keep("HardLevelKitSO", [](const char* n) { Register<HardLevelKitSO>(n); });
+    // The timed offers' steps.
+    keep("WomenDayFollowUpStepSO", [](const char* n) { Register<WomenDayFollowUpStepSO>(n); });
+    keep("SpringDayIapFollowUpStepSO", [](const char* n) { Register<SpringDayIapFollowUpStepSO>(n); });
+    keep("ValentineIapStepSO", [](const char* n) { Register<ValentineIapStepSO>(n); });
+    keep("WomenDayStepSO", [](const char* n) { Register<WomenDayStepSO>(n); });
+    keep("SpringDayIapStepSO", [](const char* n) { Register<SpringDayIapStepSO>(n); });
+    keep("StarterPackIapStepSO", [](const char* n) { Register<StarterPackIapStepSO>(n); });
+    keep("SecretDealStepSO", [](const char* n) { Register<SecretDealStepSO>(n); });
+    keep("SummerOffer1StepSO", [](const char* n) { Register<SummerOffer1StepSO>(n); });
+    keep("SummerOffer2StepSO", [](const char* n) { Register<SummerOffer2StepSO>(n); });
 }
 
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {

@@ -195,6 +195,9 @@ class HomeFrame : public FrameBase,
     platform::Ref<ButtonOneOrAll> btnRecurringOneOrAll;
     platform::Ref<platform::Button> btnSummerOffer1;
     platform::Ref<platform::Button> btnSummerOffer2;
+    platform::Ref<platform::Button> btnValentineIap;
+    platform::Ref<platform::Button> btnWomenDayIap;
+    platform::Ref<platform::Button> btnSpringDayIap;
     platform::Ref<platform::Button> btnSecretDeal;
     platform::Ref<SOOCBtnHome> soocBtnHome;
     // Rotating boost packs: high value (odd rotation), then low value (even rotation).
@@ -215,7 +218,8 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnCardGuaranteedPackGold;
     platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
     // The buttons of the switched-off events (Christmas four, both Black Friday deals, Dazzling
-    // Drop, Valentine, women's day, spring day): their checks only ever hide them.
+    // Drop): their checks only ever hide them. Valentine, women's day and spring day have buttons
+    // of their own above, shown by their services' CanShow.
     std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
 
     // Levels and texts of the button rules and taps.
@@ -314,6 +318,9 @@ class HomeFrame : public FrameBase,
     void OnClickOneOrAll();
     void OnClickSummerOffer1();
     void OnClickSummerOffer2();
+    void OnClickValentine();
+    void OnClickWomenDay();
+    void OnClickSpringDayIap();
     void OnClickTokenBarLock();
     void OnClickTokenBar();
     void OnClickTokenBarEnd();

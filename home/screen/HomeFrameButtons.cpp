@@ -135,6 +135,9 @@ void HomeFrame::BindFeatureButtons() {
     if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
     Bind(btnSummerOffer1, this, &HomeFrame::OnClickSummerOffer1);
     Bind(btnSummerOffer2, this, &HomeFrame::OnClickSummerOffer2);
+    Bind(btnValentineIap, this, &HomeFrame::OnClickValentine);
+    Bind(btnWomenDayIap, this, &HomeFrame::OnClickWomenDay);
+    Bind(btnSpringDayIap, this, &HomeFrame::OnClickSpringDayIap);
     // The locked bar is a plain bar on the template; its image takes the tap.
     if (platform::GameObject* lockBar = tokenBarLock.Get()) {
         platform::Button* lockButton = lockBar->GetComponent<platform::Button>();
@@ -788,6 +791,21 @@ void HomeFrame::OnClickSummerOffer2() {
                    &HomeLiveOps::SummerOffer2IsValidLoginTime, "SummerOffer2Popup"});
 }
 
+void HomeFrame::OnClickValentine() {
+    TimedOfferTap({&HomeLiveOps::ValentineHasPayload, &HomeLiveOps::ValentineCanInteractButton,
+                   &HomeLiveOps::ValentineIsValidLoginTime, "ValentineIapPopup"});
+}
+
+void HomeFrame::OnClickWomenDay() {
+    TimedOfferTap({&HomeLiveOps::WomenDayHasPayload, &HomeLiveOps::WomenDayCanInteractButton,
+                   &HomeLiveOps::WomenDayIsValidLoginTime, "WomenDayPopup"});
+}
+
+void HomeFrame::OnClickSpringDayIap() {
+    TimedOfferTap({&HomeLiveOps::SpringDayHasPayload, &HomeLiveOps::SpringDayCanInteractButton,
+                   &HomeLiveOps::SpringDayIsValidLoginTime, "SpringDayIapPopup"});
+}
+
 void HomeFrame::CheckShowButtonStarterPackIap() {
     SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
 }
@@ -874,13 +892,13 @@ void HomeFrame::CheckShowButtonDazzlingDrop() {
     HideSwitchedOffEventButtons();
 }
 void HomeFrame::CheckShowButtonValentineIap() {
-    HideSwitchedOffEventButtons();
+    SetShown(btnValentineIap, HomeLiveOps::Current().ValentineCanShow());
 }
 void HomeFrame::CheckShowButtonWomenDayIap() {
-    HideSwitchedOffEventButtons();
+    SetShown(btnWomenDayIap, HomeLiveOps::Current().WomenDayCanShow());
 }
 void HomeFrame::CheckShowButtonSpringDayIap() {
-    HideSwitchedOffEventButtons();
+    SetShown(btnSpringDayIap, HomeLiveOps::Current().SpringDayCanShow());
 }
 
 void HomeFrame::HideSwitchedOffEventButtons() {

@@ -26,6 +26,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/WeekParityUtils.h"
+#include "framework/util/CoroutineUtils.h"
 #include "framework/util/LogUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
@@ -44,6 +45,8 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/offers/seasonal/ValentineIapPopup.h"
+#include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 
@@ -344,7 +347,13 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     // 14. Guaranteed card packs.
     ops.CardGuaranteedPackProcessOnHomeEnter();
 
-    // 15. Summer offers.
+    // 15. The seasonal offers: Valentine, women's day, spring day, then the summer offers.
+    if (CanOpenSession(EventIds::ValentineIap, ops.IsValentineIapEnabled()))
+        Process(EventIds::ValentineIap, &HomeLiveOps::ValentineInitPayload);
+    if (CanOpenSession(EventIds::WomenDayIap, ops.IsWomenDayIapEnabled()))
+        Process(EventIds::WomenDayIap, &HomeLiveOps::WomenDayInitPayload);
+    if (CanOpenSession(EventIds::SpringDay, ops.IsSpringDayIapEnabled()))
+        Process(EventIds::SpringDay, &HomeLiveOps::SpringDayInitPayload);
     if (CanOpenSession(EventIds::SummerOffer1, ops.IsSummerOffer1()))
         Process(EventIds::SummerOffer1, &HomeLiveOps::SummerOffer1InitPayload);
     if (CanOpenSession(EventIds::SummerOffer2, ops.IsSummerOffer2()))
@@ -829,11 +838,19 @@ void HomeFrame::CheckChristmasMinigameEndSession() {
 }
 
 void HomeFrame::CheckDegradeValentinePack() {
-    // Valentine is switched off: no pack to downgrade.
+    if (ValentineIapService::CanSwitchPack(false, true)) ValentineIapService::CanUpdateNewPackInHomeFrame = true;
 }
 
 void HomeFrame::DegradeValentinePack() {
-    // Valentine is switched off: no pack to downgrade.
+    if (!ValentineIapService::CanUpdateNewPackInHomeFrame) return;
+    ValentineIapService::CanUpdateNewPackInHomeFrame = false;
+    if (!ValentineIapService::ShowNextPack(false, true)) return;
+    CheckShowButtonValentineIap();
+    RefreshValentineTimerEvent();
+    CoroutineUtils::WaitInvoke(this, 0.2f, [] {
+        Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
+        if (FrameManager* frames = FrameManager::Instance()) frames->Push<ValentineIapPopup>();
+    });
 }
 
 // ---------------------------------------------------------------- card-album claims

@@ -292,6 +292,9 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnRecurringOneOrAll->button = oneOrAll;
     frame.btnSummerOffer1 = button(*left, "LeftButtons", "BtnSummerOffer1", "Summer");
     frame.btnSummerOffer2 = button(*left, "LeftButtons", "BtnSummerOffer2", "Summer");
+    frame.btnValentineIap = button(*left, "LeftButtons", "BtnValentineIap", "Valentine");
+    frame.btnWomenDayIap = button(*left, "LeftButtons", "BtnWomenDayIap", "Blooming");
+    frame.btnSpringDayIap = button(*left, "LeftButtons", "BtnSpringDayIap", "Spring");
     const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
         {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
         {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},

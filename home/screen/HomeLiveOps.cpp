@@ -108,6 +108,9 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
     }
     if (eventId == "summer_offer1") return AbsentOrEnded(SummerOffer1Service::FindPayload());
     if (eventId == "summer_offer2") return AbsentOrEnded(SummerOffer2Service::FindPayload());
+    if (eventId == "valentine_iap_deal") return AbsentOrEnded(ValentineIapService::FindPayload());
+    if (eventId == "blooming_iap_gift") return AbsentOrEnded(WomenDayService::FindPayload());
+    if (eventId == "spring_iap_gift") return AbsentOrEnded(SpringDayIapService::FindPayload());
     if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
     if (eventId == "party_duties") return !UmbrellaService::HasPayload();
     if (eventId == "birthday_box")
@@ -360,6 +363,15 @@ void HomeLiveOps::SummerOffer1InitPayload() {
 void HomeLiveOps::SummerOffer2InitPayload() {
     SummerOffer2Service::InitPayload();
 }
+void HomeLiveOps::ValentineInitPayload() {
+    ValentineIapService::InitPayload();
+}
+void HomeLiveOps::WomenDayInitPayload() {
+    WomenDayService::InitPayload();
+}
+void HomeLiveOps::SpringDayInitPayload() {
+    SpringDayIapService::InitPayload();
+}
 void HomeLiveOps::PiggyBankInitPayload() {
     PiggyBankService::InitPayload();
 }
@@ -511,6 +523,42 @@ bool HomeLiveOps::SummerOffer2CanInteractButton() {
 }
 bool HomeLiveOps::SummerOffer2IsValidLoginTime() {
     return SummerOffer2Service::IsValidLoginTime();
+}
+bool HomeLiveOps::ValentineHasPayload() {
+    return ValentineIapService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::ValentineCanShow() {
+    return ValentineIapService::CanShow();
+}
+bool HomeLiveOps::ValentineCanInteractButton() {
+    return ValentineIapService::CanInteractButton();
+}
+bool HomeLiveOps::ValentineIsValidLoginTime() {
+    return ValentineIapService::IsValidLoginTime();
+}
+bool HomeLiveOps::WomenDayHasPayload() {
+    return WomenDayService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::WomenDayCanShow() {
+    return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
+}
+bool HomeLiveOps::WomenDayCanInteractButton() {
+    return WomenDayService::CanInteractButton();
+}
+bool HomeLiveOps::WomenDayIsValidLoginTime() {
+    return WomenDayService::IsValidLoginTime();
+}
+bool HomeLiveOps::SpringDayHasPayload() {
+    return SpringDayIapService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::SpringDayCanShow() {
+    return SpringDayIapService::CanShow();
+}
+bool HomeLiveOps::SpringDayCanInteractButton() {
+    return SpringDayIapService::CanInteractButton();
+}
+bool HomeLiveOps::SpringDayIsValidLoginTime() {
+    return SpringDayIapService::IsValidLoginTime();
 }
 
 // ---- chain offer ----

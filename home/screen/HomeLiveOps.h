@@ -147,6 +147,9 @@ class HomeLiveOps {
     virtual void CardGuaranteedPackProcessOnHomeEnter();
     virtual void SummerOffer1InitPayload();
     virtual void SummerOffer2InitPayload();
+    virtual void ValentineInitPayload();
+    virtual void WomenDayInitPayload();
+    virtual void SpringDayInitPayload();
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
     virtual int32_t PiggyBankGetOption();
@@ -206,6 +209,19 @@ class HomeLiveOps {
     virtual bool SummerOffer2CanShow();
     virtual bool SummerOffer2CanInteractButton();
     virtual bool SummerOffer2IsValidLoginTime();
+    virtual bool ValentineHasPayload();
+    virtual bool ValentineCanShow();
+    virtual bool ValentineCanInteractButton();
+    virtual bool ValentineIsValidLoginTime();
+    virtual bool WomenDayHasPayload();
+    // CanShow and not the final pack bought (the icon's rule).
+    virtual bool WomenDayCanShow();
+    virtual bool WomenDayCanInteractButton();
+    virtual bool WomenDayIsValidLoginTime();
+    virtual bool SpringDayHasPayload();
+    virtual bool SpringDayCanShow();
+    virtual bool SpringDayCanInteractButton();
+    virtual bool SpringDayIsValidLoginTime();
 
     // ---- chain offer ----
     // Whether a chain runs (clears the last chain-popup date when the joined cycle finished by time).

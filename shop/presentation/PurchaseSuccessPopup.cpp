@@ -61,6 +61,8 @@ PurchaseSuccessItem* BuildRewardItem(platform::GameObject& row, const std::strin
     icon->SetSprite(sprite);
     icon->SetRaycastTarget(false);
     auto* text = UiTemplate::TextChild(*visual, "Quantity", {0, PurchaseSuccessItem::RewardItemTextY}, {250, 60}, "");
+    // As the icon: a tap on an item reaches the mask behind it, which closes the popup.
+    text->SetRaycastTarget(false);
     auto* item = object->AddComponent<PurchaseSuccessItem>();
     item->visualRoot = UiTemplate::RectOf(*visual);
     item->imgIcon = icon;

@@ -9,7 +9,6 @@
 #include "ads/MediationManager.h"
 #include "gameplay/TempData.h"
 #include "home/frames/FrameManager.h"
-#include "home/frames/IAPPurchaseFailedPopUp.h"
 #include "home/frames/WaitingResponseManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +27,7 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
@@ -185,8 +185,8 @@ TEST_F(ButtonIAPSupportTest, FailureShowsThePopupAndGivesRewardPopupsBackWhenItH
     EXPECT_EQ(waits->ActiveCount(), 0);
     EXPECT_TRUE(TempData::IsBlockRewardPopUp);  // until the player closes the popup
 
-    ASSERT_TRUE(popup->btnOk);
-    popup->btnOk->Press();
+    ASSERT_TRUE(popup->btnContinue);
+    popup->btnContinue->Press();
     engine->RunFrames(3);
     EXPECT_EQ(ShownFailedPopup(), nullptr);
     EXPECT_FALSE(TempData::IsBlockRewardPopUp);

@@ -199,21 +199,22 @@ TEST_F(IAPManagerRoutesTest, PackNamesPickTheOfferPack) {
         std::string logged;
     };
     const Case cases[] = {
-        {L::SpringGiftIap, "spring_gift_2", "SecondPack"},
-        {L::SpringGiftIap, "spring_gift_8", "SecondPack"},
-        {L::SpringGiftIap, "spring_gift_1", "FirstPack"},
-        {L::SpringGiftIap, "spring_gift_b", "FirstPack"},
-        {L::SpringGiftIap, "", "FirstPack"},
-        {L::StarterPack, "starter_big_medium", "SecondPack"},
-        {L::StarterPack, "starter_big", "ThirdPack"},
-        {L::StarterPack, "starter_Medium_Big", "FirstPack"},
+        {L::SpringGiftIap, "spring_gift_2", "purchase complete SecondPack"},
+        {L::SpringGiftIap, "spring_gift_8", "purchase complete SecondPack"},
+        {L::SpringGiftIap, "spring_gift_1", "purchase complete FirstPack"},
+        {L::SpringGiftIap, "spring_gift_b", "purchase complete FirstPack"},
+        {L::SpringGiftIap, "", "purchase complete FirstPack"},
+        // Without a session the starter pack grants the pack the product stands for, by its name.
+        {L::StarterPack, "starter_big_medium", "package starterpackmedium"},
+        {L::StarterPack, "starter_big", "package starterpackbig"},
+        {L::StarterPack, "starter_Medium_Big", "package starterpacksmall1"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.packName);
         log->lines.clear();
         auto c = Context(k.id, k.packName);
         EXPECT_EQ(manager->RunRoute(c), k.id == L::SpringGiftIap ? 10 : 11);
-        EXPECT_TRUE(log->Has("purchase complete " + k.logged)) << (log->lines.empty() ? "" : log->lines.back());
+        EXPECT_TRUE(log->Has(k.logged)) << (log->lines.empty() ? "" : log->lines.back());
     }
 }
 

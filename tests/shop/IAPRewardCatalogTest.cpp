@@ -282,7 +282,11 @@ TEST_F(CatalogAssetTest, TheShippedCatalogueHoldsTheFixedProductsAndOnePerRouted
     for (const Entry& entry : loaded->entries) {
         EXPECT_EQ(entry.productId.rfind("puzzle.tanglory.mirthwind", 0), 0u) << entry.productId;
         EXPECT_TRUE(productIds.insert(entry.productId).second) << "duplicate " << entry.productId;
-        EXPECT_TRUE(logicIds.insert(static_cast<int32_t>(entry.logicId)).second) << entry.productId;
+        // One product per logic id, but for the offers selling several packs under one id: the starter
+        // pack (its route picks the pack by the product's pack name) and the secret deal (one price per pack).
+        const bool severalPacks = entry.logicId == Id::StarterPack || entry.logicId == Id::SecretDeal;
+        EXPECT_TRUE(logicIds.insert(static_cast<int32_t>(entry.logicId)).second || severalPacks)
+            << entry.productId;
         EXPECT_FALSE(entry.packName.empty()) << entry.productId;
     }
     for (const char* fixed :

@@ -4,6 +4,8 @@
 
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
+#include "ads/support/MediationRoad.h"
+#include "gameplay/TempData.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/FitPositionWithAds.h"
@@ -26,7 +28,9 @@ class NoAdsBannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine = test::EngineWithTable(data.path(), resources.path(),
-                                       R"({"VariableName": "lv_no_ads_eligible", "Type": 0, "DefaultValue": "5"})");
+                                       R"({"VariableName": "lv_no_ads_eligible", "Type": 0, "DefaultValue": "5"},
+            {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
+            {"VariableName": "lv_show_banner", "Type": 0, "DefaultValue": "0"})");
         root = platform::GameObject::Create("NoAdsBanner");
         auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("Bar", &root->transform());
         bar = barObject->AddComponent<FitPositionWithAds>();
@@ -38,17 +42,26 @@ class NoAdsBannerTest : public ::testing::Test {
     void TearDown() override {
         if (root) platform::Object::DestroyImmediate(root);
         RuzIRE::HideBanner();
-        MediationManager::IsInitialize = false;
+        road.reset();
+        TempData::IsDoneLoading = false;
         GameData::Install(nullptr);
         engine.reset();
     }
-    static void SetBanner(bool shown) {
-        MediationManager::IsInitialize = shown;
-        if (shown)
-            RuzIRE::ShowBanner();
-        else
+    // The real banner: the mediation manager started on the embedded network, its banner loaded
+    // and shown (for a player above "lv_show_banner"), or hidden.
+    void SetBanner(bool shown) {
+        if (!shown) {
             RuzIRE::HideBanner();
+            return;
+        }
+        if (!GameData::Instance()) GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 10;
+        road = std::make_unique<test::MediationRoad>(*engine);
+        ASSERT_TRUE(road->Started());
+        TempData::IsDoneLoading = true;
+        ASSERT_TRUE(engine->RunUntil([] { return RuzIRE::IsBannerShown(); }, 600));
     }
+    std::unique_ptr<test::MediationRoad> road;
     platform::Vector2 BarPosition() const {
         return static_cast<platform::RectTransform&>(bar->transform()).anchoredPosition();
     }

@@ -1,8 +1,11 @@
 #pragma once
-// The first summer offer. Only the payload access, the login check the start-up runs and the home screen's
-// calls are here; the offer's session start (which stores the payload), its popup and its screens come with
-// the offer events.
+// The first summer offer ("summer_offer1"): a 24-hour session opened on a home entry inside the
+// event's cycle window, selling one package (chosen at opening by the player's spender tier) once.
+// Static, over one saved payload; main thread only. The shared time rules are in
+// shop/offers/TimedOfferSupport.h.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shop/offers/seasonal/SummerOffer1Payload.h"
 
@@ -10,6 +13,9 @@ class HomeFrame;
 
 class SummerOffer1Service {
   public:
+    static constexpr const char* EventId = "summer_offer1";
+    static constexpr int32_t EVENT_DURATION_HOURS = 24;
+
     // Allows one reminder showing of the offer per app launch: set at every login, cleared by
     // the offer's home-flow step when it opens the popup.
     static inline bool NewSessionOpenPopup = false;
@@ -23,18 +29,23 @@ class SummerOffer1Service {
     // Stores the payload; a null payload is refused with an error.
     static void SavePayload(std::shared_ptr<SummerOffer1Payload> payload);
 
-    // The home screen's calls. Least form: the offer's session rules (opening a session for the
-    // cycle, its liveness and end) come with the offer events; until then no session opens, the
-    // button is not shown, a tap is refused as "not active" and nothing ends. IsValidLoginTime is
-    // real: the device time is not earlier than the payload's last login (false without one).
-    static void InitPayload() {}
-    static bool CanShow() { return false; }
-    static bool CanInteractButton() { return false; }
-    static bool IsValidLoginTime();
-    static void CheckEndSession() {}
+    // Opens a session: now + 24 h and the package of GetPackID; saved and logged.
+    static void InitPayload();
+    // By spender tier: C 1, B 2, A 3, S and SS 4, F and D 0.
+    static int32_t GetPackID();
+    // "summer1_offer{index + 1}".
+    static std::string GetPackName(int32_t packId);
 
-    // Finishes the offer's purchase (its state and screens). The offer's purchase state and screens come
-    // with the offer: until then it only logs the purchase and changes nothing; the purchase
-    // manager has granted the pack already. homeScreen may be null.
+    // As the second summer offer (texts "summer_offer_1: ...").
+    static void CheckEndSession();
+    // A payload, not closed (one purchase closes), not ended, switch on, stored login below the end
+    // less 3 s; raises only the cached login.
+    static bool CanInteractButton();
+    static bool CanShow();
+    static bool IsValidLoginTime();
+    static void OnFirstOpenPopup();
+
+    // Grants and presents the package and closes the session; the splash end always resumes the
+    // flow. Without a payload the package the player would be offered now is granted and presented.
     static void OnPurchaseComplete(HomeFrame* homeScreen);
 };

@@ -1,11 +1,16 @@
 #pragma once
-// The starter pack: a 48-hour offer for players who never bought anything, once the special deal
-// has run its course. Here: the payload access, the eligibility rule, the login and end-of-session
-// checks, and whether the special deal may show. Opening a session (which stores the payload) and
-// the popup come with the offer events, so until then no session opens and the offer never shows.
+// The starter pack: a 48-hour offer of three packs (a small pack at one of three price points, a
+// medium and a big pack) for players who never bought anything, once the special deal has run its
+// course. It has no cycle window: a session opens the first time the player qualifies at a home
+// entry above level 4 or at a heart refill or revive short of coins. It shows by itself the first
+// time, once per local day, and once more as a last chance after its 48 hours; one purchase of any
+// pack ends it for good (a closed starter pack stays closed, its payload is never removed).
+//
+// Device time in unix seconds throughout (never trusted time). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "shop/offers/starter_pack/StarterPackIapPayload.h"
 
@@ -16,6 +21,15 @@ enum class StarterPackType : int32_t { FirstPack = 0, SecondPack = 1, ThirdPack 
 
 class StarterPackIapService {
   public:
+    static constexpr int64_t EVENT_DURATION_HOURS = 48;
+    // Players at or below this level when the rule is first consulted may qualify.
+    static constexpr int32_t MaxQualifyingLevel = 20;
+    // A home entry opens a session only above this level.
+    static constexpr int32_t MinHomeEntryLevel = 4;
+    // The remote int that picks the small pack's price point at opening.
+    static constexpr const char* PriceKey = "starterpack_price";
+    static constexpr const char* LogTag = "[StarterPackIapService] ";
+
     // The login check at start-up, after a cloud reload and at each day change: a stored payload
     // last seen on an earlier local day gets its daily reminder re-armed (dailyOpenPopup cleared)
     // and is saved; then the cached last login is raised to now (not saved by itself).
@@ -33,19 +47,26 @@ class StarterPackIapService {
     // else only once a starter pack ran out unsold (payload stored, not purchased, closed).
     static bool CanShowSpecialDeal();
 
-    // Prepares the session payload before an out-of-coin road. Opening a session comes with the
-    // offer, so there is nothing to prepare yet.
-    static void TryInitPayload() {}
-    // Whether the offer may show now. Its popup comes with the offer, so never yet.
-    static bool CanShow() { return false; }
-    // The starter-pack popup shown before the out-of-coin flow, then onHide (which may be empty).
-    // No popup yet: answers false, shows nothing and never runs onHide.
-    static bool ShowBeforeOutOfCoin(const std::function<void()>& /*onHide*/) { return false; }
+    // With a payload: once the special deal was bought or is in its last chance, its forced-popup
+    // mark is cleared. Without one: opens a session when the player qualifies.
+    static void TryInitPayload();
+    // Writes a new 48-hour session (small pack price point from "starterpack_price", last chance
+    // owed) and clears the special deal's forced-popup mark.
+    static void InitPayload();
+    // The home entry's join: TryInitPayload when the player's level is above 4.
+    static void EnsureJoinEvent();
+    // The icon, the step and the out-of-coin callers may show the offer: a payload that is not
+    // closed, with the last chance still owed or (switch on and the stored login before the end
+    // less 3 s). The last chance keeps it visible after the 48 hours until it is used.
+    static bool CanShow();
+    // The step's showing: marks the first and today's automatic showings, saves.
+    static void OnOpenPopup();
+    // Shows the popup in place of the out-of-coin road (placement out_of_coin_ingame), marked as
+    // shown from out-of-coin; onHide (may be empty) runs once when it hides. False, and onHide not
+    // run, when the popup could not be pushed.
+    static bool ShowBeforeOutOfCoin(const std::function<void()>& onHide);
     // A payload exists and one of its packs was bought.
     static bool IsPurchase();
-    // Joins the starter-pack event (only while its switch is on). Least form: the event's cycle
-    // comes with the offer events, so there is nothing to join yet.
-    static void EnsureJoinEvent() {}
     // The device time is not earlier than the payload's last login; false without a payload.
     static bool IsValidLoginTime();
 
@@ -54,8 +75,12 @@ class StarterPackIapService {
     // Stores the payload; a null payload is refused with an error.
     static void SavePayload(std::shared_ptr<StarterPackIapPayload> payload);
 
-    // Finishes the purchase of that pack (the session's state and screens). The session payload
-    // and screens come with the offer: until then it only logs the purchase and changes nothing;
-    // the purchase manager has granted the pack already. homeScreen may be null.
+    // Grants and presents the bought pack (reason "reward", its pack name), then ends the offer
+    // (bought, closed, no last chance). Called by the purchase manager after the store confirmed
+    // the purchase; homeScreen may be null. Without a payload the pack is still the player's: it
+    // is granted and presented by its type, and nothing else changes.
     static void OnPurchaseComplete(HomeFrame* homeScreen, StarterPackType pack);
+    // "starterpacksmall1" .. "starterpacksmall3" by price point (any value other than 1 and 2
+    // names the first), "starterpackmedium", "starterpackbig".
+    static std::string GetPackName(int32_t packId, StarterPackType type);
 };

@@ -210,6 +210,9 @@ class RecordingOps : public HomeLiveOps {
     ACTION(CardGuaranteedPackProcessOnHomeEnter)
     ACTION(SummerOffer1InitPayload)
     ACTION(SummerOffer2InitPayload)
+    ACTION(ValentineInitPayload)
+    ACTION(WomenDayInitPayload)
+    ACTION(SpringDayInitPayload)
     ACTION(PiggyBankInitPayload)
     ACTION(OOCSOOCInitPayload)
     ACTION(ValentineCheckEndSession)
@@ -449,6 +452,31 @@ TEST_F(HomeEntryProcessingTest, ProcessingRunsTheSeventeenStepsInOrder) {
     EXPECT_TRUE(log->Contains("party_duties: call init_session"));
     EXPECT_TRUE(log->Contains("birthday_box: call init_session"));
     EXPECT_TRUE(log->Contains("piggy_bank: call init_session"));
+}
+
+// The three switched-off seasonal offers open like the summer offers when their switch is on: in
+// their window, without a live session, before the summer offers.
+TEST_F(HomeEntryProcessingTest, SeasonalOffersOpenBeforeTheSummerOffersWhenSwitchedOn) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    SetLevel(30);
+    OpenWindows();
+    for (const char* id : {EventIds::ValentineIap, EventIds::WomenDayIap, EventIds::SpringDay})
+        ops.WindowFor(id, DateTime(2026, 3, 9), DateTime(2026, 3, 16));
+    for (const char* on : {"IsValentineIapEnabled", "IsWomenDayIapEnabled", "IsSpringDayIapEnabled"})
+        ops.answers[on] = true;
+    ops.livePayloads.insert(EventIds::WomenDayIap);  // an open session is never replaced
+    frame->ProcessEventsOnHomeEnter();
+    const auto at = [&](const std::string& entry) {
+        return std::find(ops.trace.begin(), ops.trace.end(), entry) - ops.trace.begin();
+    };
+    ASSERT_TRUE(Traced("Process:valentine_iap_deal"));
+    EXPECT_TRUE(Traced("ValentineInitPayload"));
+    EXPECT_FALSE(Traced("Process:blooming_iap_gift"));
+    EXPECT_TRUE(Traced("SpringDayInitPayload"));
+    EXPECT_LT(at("CardGuaranteedPackProcessOnHomeEnter"), at("Process:valentine_iap_deal"));
+    EXPECT_LT(at("Process:valentine_iap_deal"), at("Process:spring_iap_gift"));
+    EXPECT_LT(at("Process:spring_iap_gift"), at("Process:summer_offer1"));
 }
 
 TEST_F(HomeEntryProcessingTest, GatedStepsStayOutOfTheTrace) {

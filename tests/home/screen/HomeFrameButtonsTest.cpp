@@ -111,6 +111,18 @@ class ScriptedOps : public HomeLiveOps {
     SCRIPTED(SummerOffer2CanShow)
     SCRIPTED(SummerOffer2CanInteractButton)
     SCRIPTED(SummerOffer2IsValidLoginTime)
+    SCRIPTED(ValentineHasPayload)
+    SCRIPTED(ValentineCanShow)
+    SCRIPTED(ValentineCanInteractButton)
+    SCRIPTED(ValentineIsValidLoginTime)
+    SCRIPTED(WomenDayHasPayload)
+    SCRIPTED(WomenDayCanShow)
+    SCRIPTED(WomenDayCanInteractButton)
+    SCRIPTED(WomenDayIsValidLoginTime)
+    SCRIPTED(SpringDayHasPayload)
+    SCRIPTED(SpringDayCanShow)
+    SCRIPTED(SpringDayCanInteractButton)
+    SCRIPTED(SpringDayIsValidLoginTime)
     SCRIPTED(IsPiggyBankEnabled)
     SCRIPTED(ChainOfferCheckChainRunningNoRule)
     SCRIPTED(PiggyBankEndSesion)
@@ -148,7 +160,8 @@ class ScriptedOps : public HomeLiveOps {
 };
 
 const char* const OfferPopups[] = {"StarterPackIapPopup", "SecretDealPopup",   "Recurring1Plus1Popup",
-                                   "RecurringOneOrAllPopup", "SummerOffer1Popup", "SummerOffer2Popup"};
+                                   "RecurringOneOrAllPopup", "SummerOffer1Popup", "SummerOffer2Popup",
+                                   "ValentineIapPopup",      "WomenDayPopup",     "SpringDayIapPopup"};
 
 class HomeFrameButtonsTest : public ::testing::Test {
   protected:
@@ -405,6 +418,9 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
         {"Recurring1Plus1CanShow", &HomeFrame::btnRecurring1Plus1},
         {"SummerOffer1CanShow", &HomeFrame::btnSummerOffer1},
         {"SummerOffer2CanShow", &HomeFrame::btnSummerOffer2},
+        {"ValentineCanShow", &HomeFrame::btnValentineIap},
+        {"WomenDayCanShow", &HomeFrame::btnWomenDayIap},
+        {"SpringDayCanShow", &HomeFrame::btnSpringDayIap},
     };
     for (bool canShow : {true, false}) {
         for (const auto& [answer, field] : offers) ops.answers[answer] = canShow;
@@ -413,6 +429,9 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
         frame->CheckShowButtonRecurring1Plus1Iap();
         frame->CheckShowButtonSummerOffer1();
         frame->CheckShowButtonSummerOffer2();
+        frame->CheckShowButtonValentineIap();
+        frame->CheckShowButtonWomenDayIap();
+        frame->CheckShowButtonSpringDayIap();
         for (const auto& [answer, field] : offers) EXPECT_EQ(Shown((frame->*field).Get()), canShow) << answer;
     }
 }
@@ -498,6 +517,9 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
         {nullptr, "RecurringOneOrAll", "CanInteractButton"},
         {&HomeFrame::btnSummerOffer1, "SummerOffer1", "CanInteractButton"},
         {&HomeFrame::btnSummerOffer2, "SummerOffer2", "CanInteractButton"},
+        {&HomeFrame::btnValentineIap, "Valentine", "CanInteractButton"},
+        {&HomeFrame::btnWomenDayIap, "WomenDay", "CanInteractButton"},
+        {&HomeFrame::btnSpringDayIap, "SpringDay", "CanInteractButton"},
     };
     struct Answer {
         bool payload, gate, validClock;
