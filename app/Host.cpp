@@ -3,6 +3,7 @@
 #include "HostAccount.h"
 #include "HostBuy.h"
 #include "HostHome.h"
+#include "HostOffers.h"
 #include "HostRedeem.h"
 #include "HostRewards.h"
 #include "HostShop.h"
@@ -310,7 +311,7 @@ class GameWatch {
 };
 
 // The game's default table of remote values (key -> default text): what a fetch answers for the
-// keys a --remote run does not give, when no values file answers them. Empty (logged) when the
+// keys neither the values file nor --remote gives. Empty (logged) when the
 // table cannot be read; the game's own load of it then reports the same.
 std::map<std::string, std::string> DefaultRemoteValues(const std::filesystem::path& resources) {
     std::map<std::string, std::string> values;
@@ -318,7 +319,7 @@ std::map<std::string, std::string> DefaultRemoteValues(const std::filesystem::pa
     std::ifstream in(path, std::ios::binary);
     const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
     if (!table.is_object() || !table.contains("data") || !table["data"].is_array()) {
-        platform::Debug::LogWarning("--remote: the default remote values in " + path.string() + " cannot be read");
+        platform::Debug::LogWarning("remote values: the default remote values in " + path.string() + " cannot be read");
         return values;
     }
     for (const auto& row : table["data"])
@@ -392,6 +393,28 @@ class CoinGrant {
     std::optional<int32_t> coins_;
 };
 
+// Sets the --level level in the player record once the boot has loaded it and before the boot
+// chooses its first scene (which goes by the level), and prints it.
+class LevelGrant {
+  public:
+    explicit LevelGrant(std::optional<int32_t> level) : level_(level) {}
+
+    void Poll() {
+        if (!level_) return;
+        GameEntry* entry = BootEntry();
+        GameData* record = GameData::Instance();
+        if (!entry || !entry->IsStartRoutineDone() || !record) return;
+        record->DevSetLevel(*level_);
+        record->isNewUser = false;
+        GameData::Save(true);
+        level_.reset();
+        Print("level: " + std::to_string(record->Level()));
+    }
+
+  private:
+    std::optional<int32_t> level_;
+};
+
 // The tail of a line for a wait that ran past its bound.
 std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
@@ -402,8 +425,9 @@ std::string Within(double boundSeconds) {
 class PlaySession {
   public:
     PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,
-                std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases)
-        : levels_(levels),
+                std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases, RewardedChoice rewarded)
+        : rewardedAd_(rewarded),
+          levels_(levels),
           printBalance_(printBalance),
           successPopups_(successPopups),
           storeAnswer_(storeAnswer),
@@ -540,6 +564,15 @@ class PlaySession {
             case State::WinPopup: {
                 // A won level shows the win popup; the player takes the plain reward with Next.
                 auto* popup = Shown<::WinPopup>();
+                // Or its rewarded ad, as --rewarded asks.
+                if (popup) {
+                    const auto step = rewardedAd_.Poll(*popup, now);
+                    if (step == WinPopupRewardedAd::Step::Busy) break;
+                    if (step == WinPopupRewardedAd::Step::Rewarded) {
+                        state_ = State::AfterWin;
+                        break;
+                    }
+                }
                 if (popup && !popup->IsClicked() && popup->btnNext) {
                     const int32_t before = StoredCoin();
                     popup->btnNext->Press();
@@ -947,6 +980,7 @@ class PlaySession {
         ++played_;
         // A win goes on through the win popup; a declined revive through the lose popup.
         state_ = won ? State::WinPopup : State::LosePopup;
+        if (won) rewardedAd_.NewWin();
         leavingSince_ = now;
     }
 
@@ -956,6 +990,7 @@ class PlaySession {
         failed_ = true;
     }
 
+    WinPopupRewardedAd rewardedAd_;
     int levels_;
     bool printBalance_ = false;
     const SuccessPopupLines& successPopups_;
@@ -1297,9 +1332,13 @@ int RunHost(const HostOptions& options) {
         else if (!options.joinEvents.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText("no time server in this run");
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(*options.conversionData);
+        ApplyHostAdsOptions({options.adFill, options.consentGranted, options.seed});
+        // The data directory's remote_values.json is the console: it holds what it changes, and every
+        // other key answers the game's default, as a console holding the whole table would.
+        const auto remoteDefaults = DefaultRemoteValues(resources);
+        platform::Services::EmbeddedRemoteConfig().SetSourceBase(remoteDefaults);
         if (!options.remoteValues.empty())
-            platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues,
-                                                                          DefaultRemoteValues(resources));
+            platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues, remoteDefaults);
         if (!engine.Store()) {
             Print("tanglory: cannot open the save in " + engineOptions.dataDir.string());
             exitCode = 1;
@@ -1309,15 +1348,17 @@ int RunHost(const HostOptions& options) {
             BootWatch watch;
             JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
+            AdsLines ads;
             CampaignSegmentWatch segment;
             CoinGrant coins(options.coins);
+            LevelGrant level(options.level);
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.
             PurchaseLines purchases;
             // The reward presentation and the VIP pass, in every run; the runs that go on at "Home"
             // tap the presentation away as a player does (the home flow waits for it).
             const bool goesHome = options.buyProduct || options.playLevels || options.redeemCode || options.account ||
-                                  options.shop;
+                                  options.shop || options.offers;
             SuccessPopupLines successPopups(goesHome && !interactive);
             VipPassLines vipPass;
             std::optional<BuySession> buy;
@@ -1330,10 +1371,13 @@ int RunHost(const HostOptions& options) {
             if (options.redeemCode) redeem.emplace(*options.redeemCode);
             std::optional<ShopSession> shop;
             if (options.shop) shop.emplace(options.shopPopup);
+            std::optional<OffersSession> offers;
+            if (options.offers) offers.emplace(options.offersTap);
+            OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
-                             options.playStoreAnswer, purchases);
+                             options.playStoreAnswer, purchases, options.rewarded);
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first
@@ -1345,6 +1389,7 @@ int RunHost(const HostOptions& options) {
                 if (account) account->SceneLoaded(scene.name);
                 if (redeem) redeem->SceneLoaded(scene.name);
                 if (shop) shop->SceneLoaded(scene.name);
+                if (offers) offers->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -1359,8 +1404,11 @@ int RunHost(const HostOptions& options) {
             auto observeFrame = [&] {
                 joins.Poll();
                 game.Poll();
+                ads.Poll();
                 successPopups.Poll();
                 vipPass.Poll();
+                offerPopups.Poll();
+                level.Poll();
                 if (play) {
                     coins.Poll();
                     boosters.Poll();
@@ -1374,6 +1422,7 @@ int RunHost(const HostOptions& options) {
                     if (account) account->Poll();
                     if (redeem) redeem->Poll();
                     if (shop) shop->Poll();
+                    if (offers) offers->Poll();
                 }
             };
 
@@ -1396,6 +1445,7 @@ int RunHost(const HostOptions& options) {
                 if (account && account->Done()) break;
                 if (redeem && redeem->Done()) break;
                 if (shop && shop->Done()) break;
+                if (offers && offers->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -1410,7 +1460,7 @@ int RunHost(const HostOptions& options) {
                     }
                     break;
                 }
-                if (!play && !buy && !account && !redeem && !shop && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !account && !redeem && !shop && !offers && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -1438,6 +1488,7 @@ int RunHost(const HostOptions& options) {
             if (account && account->Failed()) exitCode = 1;
             if (redeem && redeem->Failed()) exitCode = 1;
             if (shop && shop->Failed()) exitCode = 1;
+            if (offers && offers->Failed()) exitCode = 1;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1474,9 +1525,14 @@ int RunHost(const HostOptions& options) {
                 Print("tanglory: stopped before the shop page was read");
                 exitCode = 1;
             }
+            if (offers && !offers->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the offers were read");
+                exitCode = 1;
+            }
             engine.Quit();
         }
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);
+        ResetHostAdsOptions();
         if (options.trustedNow) platform::Services::EmbeddedGameOps().SetTimeOffset(platform::TimeSpan::Zero());
         if (!options.trustedNow && !options.joinEvents.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText(std::nullopt);

@@ -68,10 +68,21 @@
 // ("vip pass: 7 days until <UTC time>, 6 gifts left") and each daily gift ("vip gift: +100 coins,
 // +3 RvTicket (5 left)"); in a `play` run the gift's popup is tapped away as a player does.
 //
+// `offers` boots as `buy` does and goes on to "Home"; there, once the screen's entry work has ended,
+// it prints one line per timed offer ("offer summer_offer2: open, ends 2026-06-22 10:00:00, pack 0,
+// can show true"; "offer <id>: none" without a session) and, with --tap <id>, taps that offer's home
+// icon ("offer tap <id>: popup <name>", "offer tap <id>: tooltip <text>"). Every run prints the
+// summer offers' popups when they show ("offer popup: SummerOffer2Popup, available 1/2, discount
+// 40%"). --level N sets the player's level once the boot has loaded the save ("level: N").
+//
 // `redeem <code>` boots as `buy` does and goes on to "Home"; there it claims the code through the
 // game's gift-code handler and prints what the player is shown: "redeem: <rewards>" ("redeem: +100
 // coins, +1 AddSlot") or "redeem: <message term>" ("redeem: GIFTCODE_UNKNOWN_ERROR" when no
 // gift-code settings give the service's secrets). It ends a settle time after that line.
+//
+// Advertising (HostAds.h): every run prints the ads start ("[ads] started: classic, consent denied,
+// country US") and each interstitial shown; `play` takes the win popup's rewarded ad as --rewarded
+// asks. --ad-fill and --consent script the embedded ad network and consent form.
 //
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
@@ -86,6 +97,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostAds.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
@@ -182,9 +194,21 @@ struct HostOptions {
     // with shopPopup it opens the shop popup instead, as a coin shortfall does.
     bool shop = false;
     bool shopPopup = false;
+    // The ad network of the run: the share of ad loads that fill (none: every load fills), the
+    // player's answer on the consent form (denied by default), and when the automatic player takes
+    // the win popup's rewarded ad (HostAds.h).
+    std::optional<double> adFill;
+    bool consentGranted = false;
+    RewardedChoice rewarded = RewardedChoice::Alternate;
     // The culture the embedded store writes its prices in ("de-DE": "4,99 €"); empty: the store's
     // own (en-US). Checked by the command line (IsStoreRegion).
-    std::string storeRegion;
+    std::string storeRegion;    // The player's level from the start of the run (set once the boot has loaded the save, before
+    // its first scene is chosen); none: as saved.
+    std::optional<int32_t> level;
+    // `offers`: at "Home" the host prints each timed offer's session line; with offersTap it then
+    // taps that offer's home icon and prints what the tap did (HostOffers.h).
+    bool offers = false;
+    std::optional<std::string> offersTap;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

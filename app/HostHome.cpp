@@ -8,6 +8,7 @@
 
 #include "Host.h"
 #include "HostBuy.h"
+#include "HostOffers.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
 #include "home/frames/FrameBase.h"
@@ -155,7 +156,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (!answered_) Print("home flow: closed " + name);
     answered_ = true;
-    popup.Hide();
+    // An offer popup closes through its close path, which resumes the flow its step paused.
+    if (!CloseOfferPopup(popup)) popup.Hide();
     return Step::Busy;
 }
 

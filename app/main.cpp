@@ -13,6 +13,7 @@
 
 #include "Host.h"
 #include "HostAnalytics.h"
+#include "HostOffers.h"
 
 namespace {
 
@@ -56,6 +57,19 @@ CLI::Validator NonEmptyPath() {
     return CLI::Validator(
         [](std::string& text) -> std::string { return text.empty() ? "the path must not be empty" : ""; }, "",
         "NonEmptyPath");
+}
+
+// A probability from 0 to 1.
+CLI::Validator Probability() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            auto [at, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && at == end && std::isfinite(value) && value >= 0 && value <= 1) return {};
+            return "must be a share from 0 to 1 (such as 0.5), not " + Quoted(text);
+        },
+        "", "Probability");
 }
 
 // KEY=VALUE with a key: "=5" or a bare word would set nothing a person meant.
@@ -140,6 +154,11 @@ int main(int argc, char** argv) {
     app.add_option("--coins", coins,
                    "the coins the save holds from the start of the run (set once the boot has loaded it)")
         ->check(WholeNumber(0, std::numeric_limits<int32_t>::max()));
+    int64_t level = -1;
+    app.add_option("--level", level,
+                   "the player's level from the start of the run (set once the boot has loaded the save, "
+                   "before it chooses its first scene)")
+        ->check(WholeNumber(1, 100000));
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -231,6 +250,29 @@ int main(int argc, char** argv) {
     shop->add_flag("--popup", shopPopup,
                    "open the shop popup (as a coin shortfall opens it, placement ingame_coin_display) in "
                    "place of the menu bar's Shop page");
+    double adFill = -1;
+    app.add_option("--ad-fill", adFill,
+                   "the share of ad loads the embedded ad network fills, from 0 to 1 (default 1); the rest "
+                   "fail with \"No Fill\"")
+        ->check(Probability());
+    std::string consent = "denied";
+    app.add_option("--consent", consent,
+                   "the player's answer on the consent form the ads start-up shows: granted or denied "
+                   "(default denied)")
+        ->check(CLI::IsMember({"granted", "denied"}));
+    std::string rewarded = "alternate";
+    play->add_option("--rewarded", rewarded,
+                     "when the automatic player takes the win popup's rewarded ad: alternate (every second win "
+                     "whose popup offers it, the default), always or never")
+        ->check(CLI::IsMember({"alternate", "always", "never"}));
+    auto* offers = app.add_subcommand("offers",
+                                      "boot to Home and print each timed offer's session on the device clock: "
+                                      "none, open, closed or ended, its end, its pack and whether it can show")
+                       ->fallthrough();
+    std::string offersTap;
+    offers->add_option("--tap", offersTap, "then tap this offer's home icon and print what the tap did")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(tanglory::kTimedOfferIds),
+                                                       std::end(tanglory::kTimedOfferIds))));
     std::string storeRegion;
     app.add_option("--store-region", storeRegion,
                    "the culture the embedded store writes its prices in, such as de-DE (\"4,99 \u20ac\"); "
@@ -401,6 +443,9 @@ int main(int argc, char** argv) {
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (coins >= 0) options.coins = static_cast<int32_t>(coins);
+    if (level >= 0) options.level = static_cast<int32_t>(level);
+    options.offers = offers->parsed();
+    if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();
     if (buy->parsed()) {
         options.buyProduct = productId;
@@ -414,9 +459,12 @@ int main(int argc, char** argv) {
     }
     if (redeem->parsed()) options.redeemCode = giftCode;
     options.shop = shop->parsed();
+    if (adFill >= 0) options.adFill = adFill;
+    options.consentGranted = consent == "granted";
+    options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
-        !shop->parsed())
+        !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);
 }

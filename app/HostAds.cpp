@@ -1,0 +1,130 @@
+#include "HostAds.h"
+
+#include <fmt/format.h>
+
+#include "HostSupport.h"
+#include "ads/AdsSettings.h"
+#include "ads/MediationManager.h"
+#include "ads/startup/AdsInitializationDiagnostics.h"
+#include "ads/startup/UMPManager.h"
+#include "level_flow/outcome/WinPopup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Selectable.h"
+
+namespace tanglory {
+
+namespace {
+
+// The longest the player waits for the rewarded ad's outcome, in game seconds.
+constexpr double kRewardedBoundSeconds = 30.0;
+
+platform::EmbeddedMediationService& Network() { return platform::Services::EmbeddedMediation(); }
+
+bool AdOnScreen() { return MediationManager::IsShowingAds || Network().IsFullscreenAdShowing(); }
+
+}  // namespace
+
+std::optional<RewardedChoice> ParseRewardedChoice(const std::string& text) {
+    if (text == "alternate") return RewardedChoice::Alternate;
+    if (text == "always") return RewardedChoice::Always;
+    if (text == "never") return RewardedChoice::Never;
+    return std::nullopt;
+}
+
+void ApplyHostAdsOptions(const HostAdsOptions& options) {
+    platform::EmbeddedMediationService& network = Network();
+    if (options.seed) network.SetSeed(*options.seed);
+    if (options.fill) network.SetFillRate(*options.fill);
+    platform::Services::EmbeddedConsent().SetAnswer(options.consentGranted ? platform::ConsentOutcome::Granted
+                                                                           : platform::ConsentOutcome::Denied);
+    AdsSettings settings = AdsSettings::Resolve();
+    if (settings.sdkKey.empty()) {
+        settings.sdkKey = kEmbeddedSdkKey;
+        AdsSettings::Set(std::move(settings));
+    }
+}
+
+void ResetHostAdsOptions() {
+    AdsSettings::Reset();
+}
+
+void AdsLines::Poll() {
+    if (!started_ && AdsInitializationDiagnostics::FormatConfigurationCaptured() && MediationManager::Exists()) {
+        started_ = true;
+        const MediationManager* manager = MediationManager::Instance();
+        const std::string& country = MediationManager::CountryCode;
+        Print(fmt::format("[ads] started: {}, consent {}, country {}",
+                          manager && manager->UseNewSdkV4() ? "multi-id" : "classic",
+                          UMPManager::ToString(UMPManager::ConsentAnswer()), country.empty() ? "none" : country));
+    }
+    const auto& shown = Network().ShownAds();
+    if (shown.size() < shownSeen_) shownSeen_ = 0;
+    // In order; an ad still on screen holds the ones after it back.
+    while (shownSeen_ < shown.size()) {
+        const auto& ad = shown[shownSeen_];
+        const bool over = ad.hidden || !ad.failure.empty();
+        if (!over) break;
+        ++shownSeen_;
+        if (ad.format != "INTER") continue;
+        if (ad.displayed)
+            Print(fmt::format("interstitial ({}): shown, {} ${}", ad.placement, ad.info.networkName, ad.info.revenue));
+        else
+            Print(fmt::format("interstitial ({}): display failed ({})", ad.placement, ad.failure));
+    }
+}
+
+bool WinPopupRewardedAd::Wanted() const {
+    switch (choice_) {
+        case RewardedChoice::Always: return true;
+        case RewardedChoice::Never: return false;
+        case RewardedChoice::Alternate: return wins_ % 2 == 0;
+    }
+    return false;
+}
+
+WinPopupRewardedAd::Step WinPopupRewardedAd::Poll(WinPopup& popup, double now) {
+    constexpr const char* placement = WinPopup::LevelWinMultiCoinPlacement;
+    switch (state_) {
+        case State::Over:
+            return Step::NotTaking;
+        case State::Deciding: {
+            platform::Button* button = popup.btnNextAds.Get();
+            const bool offered = button && button->gameObject().activeInHierarchy() && !popup.IsClicked();
+            if (!offered) {
+                // A popup that does not offer its ad is not counted.
+                --wins_;
+                state_ = State::Over;
+                return Step::NotTaking;
+            }
+            if (!Wanted()) {
+                state_ = State::Over;
+                return Step::NotTaking;
+            }
+            shownBefore_ = Network().ShownAds().size();
+            pressedAt_ = now;
+            state_ = State::Waiting;
+            button->Press();
+            [[fallthrough]];
+        }
+        case State::Waiting: {
+            if (popup.GrantedCoins() > 0) {
+                state_ = State::Over;
+                // A held ticket pays without an ad.
+                const bool adShown = Network().ShownAds().size() > shownBefore_;
+                Print(fmt::format("rewarded ad ({}): {}, +{} coins", placement,
+                                  adShown ? "reward earned" : "ticket spent", popup.GrantedCoins()));
+                return Step::Rewarded;
+            }
+            if (AdOnScreen() && now - pressedAt_ <= kRewardedBoundSeconds) return Step::Busy;
+            // The popup's guard lets go once the request ended without a reward.
+            if (popup.IsClicked() && now - pressedAt_ <= kRewardedBoundSeconds) return Step::Busy;
+            state_ = State::Over;
+            Print(fmt::format("rewarded ad ({}): no reward", placement));
+            return Step::NotTaking;
+        }
+    }
+    return Step::NotTaking;
+}
+
+}  // namespace tanglory

@@ -1,0 +1,85 @@
+#pragma once
+// The host's view of advertising. Every run prints, once the mediation manager has started its
+// formats, "[ads] started: <classic|multi-id>, consent <answer>, country <code>" (the consent
+// answer of the start-up's consent step; the country the mediation network reported, "none"
+// when it gave none), and each interstitial the network shows:
+// "interstitial (<placement>): shown, <network> $<revenue>", or "... : display failed (<reason>)".
+// In a `play` run the automatic player takes the win popup's rewarded ad (placement
+// "level_win_multi_coin") as --rewarded asks: on every second win whose popup offers it
+// (alternate, the default), on every such win (always) or never, and prints the outcome:
+// "rewarded ad (level_win_multi_coin): reward earned, +N coins", or "...: no reward" after which
+// it takes the plain reward with Next. Internal to the host (Host.cpp drives it per frame).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class WinPopup;
+
+namespace tanglory {
+
+// --rewarded: when the automatic player takes the win popup's rewarded ad.
+enum class RewardedChoice {
+    Alternate,  // every second win whose popup offers it
+    Always,
+    Never,
+};
+// "alternate", "always", "never"; none otherwise.
+std::optional<RewardedChoice> ParseRewardedChoice(const std::string& text);
+
+// The ad network's script for the run: fill rate (none: the network's own, 1), the consent
+// answer on the form, and the run's seed for the network's latencies and fills.
+struct HostAdsOptions {
+    std::optional<double> fill;
+    bool consentGranted = false;
+    std::optional<uint32_t> seed;
+};
+// Applies the options to the embedded services before the game starts (with the engine made, so
+// the data directory's ads settings can be read). The host always plays on the embedded ad
+// network, which takes any SDK key: when the settings give none, the host sets kEmbeddedSdkKey for
+// the run, so ads can start without a settings file. It is no secret and reaches no real service.
+void ApplyHostAdsOptions(const HostAdsOptions& options);
+// Undoes what ApplyHostAdsOptions set in the game's settings (after the run).
+void ResetHostAdsOptions();
+inline constexpr const char* kEmbeddedSdkKey = "embedded-network";
+
+// Prints the start line and every interstitial shown, polled after every frame.
+class AdsLines {
+  public:
+    void Poll();
+
+  private:
+    bool started_ = false;
+    size_t shownSeen_ = 0;
+};
+
+// The win popup's rewarded ad, as the automatic player takes it.
+class WinPopupRewardedAd {
+  public:
+    explicit WinPopupRewardedAd(RewardedChoice choice) : choice_(choice) {}
+
+    // A level was won: its popup is the next one to decide on.
+    void NewWin() {
+        ++wins_;
+        state_ = State::Deciding;
+    }
+    enum class Step {
+        NotTaking,  // the player takes the plain reward with Next, as without ads
+        Busy,       // the ad is on its way or on screen: press nothing
+        Rewarded,   // the reward was granted; the popup leaves by itself
+    };
+    // Called while the popup shows, with the game time now.
+    Step Poll(WinPopup& popup, double now);
+
+  private:
+    enum class State { Deciding, Waiting, Over };
+    bool Wanted() const;
+
+    RewardedChoice choice_;
+    int wins_ = 0;  // wins whose popup offered its ad (the current one counted while deciding)
+    State state_ = State::Over;
+    double pressedAt_ = 0;
+    size_t shownBefore_ = 0;
+};
+
+}  // namespace tanglory

@@ -1,0 +1,274 @@
+#include "HostOffers.h"
+
+#include "Host.h"
+#include "HostSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "framework/boot/GameEntry.h"
+#include "home/frames/FrameManager.h"
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/time/DateTime.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/seasonal/SpringDayIapService.h"
+#include "shop/offers/seasonal/SummerOffer1Popup.h"
+#include "shop/offers/seasonal/SummerOffer1Service.h"
+#include "shop/offers/seasonal/SummerOffer2Popup.h"
+#include "shop/offers/seasonal/SummerOffer2Service.h"
+#include "shop/offers/seasonal/ValentineIapService.h"
+#include "shop/offers/secret_deal/SecretDealService.h"
+#include "shop/offers/starter_pack/StarterPackIapService.h"
+#include "shop/offers/womens_day/WomenDayService.h"
+#include "ui_kit/kit/KitTooltipManager.h"
+
+namespace tanglory {
+namespace {
+
+// What the line tells of one offer's session.
+struct OfferState {
+    bool present = false;
+    bool ended = false;
+    bool closed = false;
+    int64_t end = 0;
+    int64_t lastLogin = 0;
+    int32_t pack = 0;
+};
+
+template <class P>
+OfferState Common(const std::shared_ptr<P>& payload, int32_t pack) {
+    OfferState state;
+    if (!payload) return state;
+    state.present = true;
+    state.end = payload->endEventUnixTime;
+    state.lastLogin = payload->lastLoginUnixTime;
+    state.pack = pack;
+    return state;
+}
+
+OfferState StateOf(const std::string& id) {
+    if (id == "summer_offer1") {
+        auto p = SummerOffer1Service::FindPayload();
+        OfferState s = Common(p, p ? p->packId : 0);
+        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
+        return s;
+    }
+    if (id == "summer_offer2") {
+        auto p = SummerOffer2Service::FindPayload();
+        OfferState s = Common(p, p ? p->packId : 0);
+        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession || p->availablePack <= 0;
+        return s;
+    }
+    if (id == "spring_iap_gift") {
+        auto p = SpringDayIapService::FindPayload();
+        OfferState s = Common(p, p ? p->packId : 0);
+        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
+        return s;
+    }
+    if (id == "valentine_iap_deal") {
+        auto p = ValentineIapService::FindPayload();
+        OfferState s = Common(p, p ? p->currentPackId : 0);
+        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
+        return s;
+    }
+    if (id == "blooming_iap_gift") {
+        auto p = WomenDayService::FindPayload();
+        OfferState s = Common(p, p ? p->packageId : 0);
+        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
+        return s;
+    }
+    if (id == "starterpack_option") {
+        auto p = StarterPackIapService::FindPayload();
+        OfferState s = Common(p, p ? p->firstPackId : 0);
+        if (p) s.closed = p->closeSession;
+        return s;
+    }
+    auto p = SecretDealService::FindPayload();
+    OfferState s = Common(p, p ? p->packId : 0);
+    if (p) s.closed = p->isClosedSession;
+    return s;
+}
+
+bool CanShow(const std::string& id) {
+    if (id == "summer_offer1") return SummerOffer1Service::CanShow();
+    if (id == "summer_offer2") return SummerOffer2Service::CanShow();
+    if (id == "spring_iap_gift") return SpringDayIapService::CanShow();
+    if (id == "valentine_iap_deal") return ValentineIapService::CanShow();
+    if (id == "blooming_iap_gift") return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
+    if (id == "starterpack_option") return StarterPackIapService::CanShow();
+    return SecretDealService::CanShow();
+}
+
+// The offer's home icon, when the home screen has one for it.
+platform::Button* IconOf(HomeFrame& home, const std::string& id) {
+    if (id == "summer_offer1") return home.btnSummerOffer1.Get();
+    if (id == "summer_offer2") return home.btnSummerOffer2.Get();
+    if (id == "starterpack_option") return home.btnStarterPack.Get();
+    if (id == "secret_deal") return home.btnSecretDeal.Get();
+    return nullptr;
+}
+
+std::string LocalTime(int64_t unixSeconds) {
+    try {
+        return platform::DateTime::FromUnixTimeSeconds(unixSeconds).ToLocalTime().ToString("yyyy-MM-dd HH:mm:ss");
+    } catch (const std::exception&) {
+        return "(no time: " + std::to_string(unixSeconds) + ")";
+    }
+}
+
+std::string TextOf(const platform::Ref<platform::Text>& text) { return text ? text->text() : std::string("(none)"); }
+
+template <class Popup>
+void PrintPopup(const char* name, bool& shown) {
+    FrameManager* frames = FrameManager::Instance();
+    Popup* popup = frames ? frames->CheckShowingFrame<Popup>() : nullptr;
+    if (!popup) {
+        shown = false;
+        return;
+    }
+    if (shown) return;
+    shown = true;
+    Print(std::string("offer popup: ") + name + ", available " + TextOf(popup->parts.txtAvailable) + ", discount " +
+          TextOf(popup->parts.txtDiscountPercentage));
+}
+
+}  // namespace
+
+bool IsTimedOfferId(const std::string& id) {
+    return std::any_of(std::begin(kTimedOfferIds), std::end(kTimedOfferIds), [&](const char* known) { return id == known; });
+}
+
+struct OffersSession::Impl {
+    HomeInputWatch home;
+    bool askedHome = false;
+    size_t tooltipsBefore = 0;
+};
+
+OffersSession::OffersSession(std::optional<std::string> tap) : impl_(std::make_unique<Impl>()), tap_(std::move(tap)) {}
+OffersSession::~OffersSession() = default;
+
+void OffersSession::SceneLoaded(const std::string& name) {
+    if (name == GameEntry::HomeScene) impl_->home.Arrived();
+}
+
+void OffersSession::PrintOffers() const {
+    const int64_t now = TimedOffer::NowUnix();
+    for (const char* id : kTimedOfferIds) {
+        const OfferState state = StateOf(id);
+        if (!state.present) {
+            Print(std::string("offer ") + id + ": none");
+            continue;
+        }
+        const bool timeOver = state.lastLogin >= state.end - TimedOffer::EndMarginSeconds || now >= state.end;
+        const char* word = state.ended ? "ended" : state.closed || timeOver ? "closed" : "open";
+        Print(std::string("offer ") + id + ": " + word + ", ends " + LocalTime(state.end) + ", pack " +
+              std::to_string(state.pack) + ", can show " + (CanShow(id) ? "true" : "false"));
+    }
+}
+
+void OffersSession::Tap() {
+    HomeFrame* home = platform::FindObjectOfType<HomeFrame>();
+    platform::Button* icon = home ? IconOf(*home, *tap_) : nullptr;
+    if (!icon) {
+        Print("offer tap " + *tap_ + ": no home icon");
+        done_ = true;
+        return;
+    }
+    if (!icon->gameObject().activeInHierarchy()) {
+        Print("offer tap " + *tap_ + ": icon hidden");
+        done_ = true;
+        return;
+    }
+    impl_->tooltipsBefore = KitTooltipManager::Shown().size();
+    platform::UIPointer::Click(&icon->gameObject());
+    state_ = State::Tapped;
+    since_ = platform::Time::timeAsDouble();
+}
+
+void OffersSession::Poll() {
+    if (done_) return;
+    const double now = platform::Time::timeAsDouble();
+    const std::string scene = platform::SceneManager::GetActiveScene().name;
+    switch (state_) {
+        case State::ToHome:
+            if (scene == GameEntry::HomeScene && impl_->home.Ready()) {
+                PrintOffers();
+                if (tap_)
+                    Tap();
+                else
+                    done_ = true;
+            } else if (GameEntry* entry = BootEntry();
+                       scene == GameEntry::GameplayScene && !impl_->askedHome && entry && entry->IsBootFinished()) {
+                impl_->askedHome = true;
+                entry->ChangeScene(GameEntry::HomeScene, false);
+            } else if (now - since_ > kBetweenLevelsBoundSeconds) {
+                Print("tanglory: offers: the home screen did not show and end its entry work within " +
+                      std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+                done_ = failed_ = true;
+            }
+            break;
+        case State::Tapped: {
+            const auto& tooltips = KitTooltipManager::Shown();
+            FrameManager* frames = FrameManager::Instance();
+            if (tooltips.size() > impl_->tooltipsBefore) {
+                Print("offer tap " + *tap_ + ": tooltip " + tooltips.back());
+                done_ = true;
+            } else if (frames && (frames->CheckShowingFrame<SummerOffer1Popup>() ||
+                                  frames->CheckShowingFrame<SummerOffer2Popup>())) {
+                Print("offer tap " + *tap_ + ": popup " +
+                      (frames->CheckShowingFrame<SummerOffer1Popup>() ? "SummerOffer1Popup" : "SummerOffer2Popup"));
+                done_ = true;
+            } else if (now - since_ > kTapSettleSeconds) {
+                Print("offer tap " + *tap_ + ": nothing");
+                done_ = true;
+            }
+            break;
+        }
+    }
+}
+
+void OfferPopupLines::Poll() {
+    PrintPopup<SummerOffer1Popup>("SummerOffer1Popup", shown1_);
+    PrintPopup<SummerOffer2Popup>("SummerOffer2Popup", shown2_);
+    if (closeFlowPopups_) CloseFlowPopup();
+}
+
+void OfferPopupLines::CloseFlowPopup() {
+    FrameManager* frames = FrameManager::Instance();
+    if (!frames) return;
+    FrameBase* shown = frames->CheckShowingFrame<SummerOffer1Popup>();
+    if (!shown) shown = frames->CheckShowingFrame<SummerOffer2Popup>();
+    if (!shown) {
+        closing_ = nullptr;
+        return;
+    }
+    // Only what the home flow waits on: a popup the purchase presentation reopened is the player's.
+    if (!shown->HasOpenWaits() || shown == closing_.Get()) return;
+    closing_ = shown;
+    Print("home flow: closed " + std::string(platform::detail::IsA<SummerOffer1Popup>(*shown) ? "SummerOffer1Popup"
+                                                                                             : "SummerOffer2Popup"));
+    CloseOfferPopup(*shown);
+}
+
+bool CloseOfferPopup(FrameBase& popup) {
+    if (platform::detail::IsA<SummerOffer1Popup>(popup)) {
+        platform::detail::AsKnown<SummerOffer1Popup>(&popup)->OnClose();
+        return true;
+    }
+    if (platform::detail::IsA<SummerOffer2Popup>(popup)) {
+        platform::detail::AsKnown<SummerOffer2Popup>(&popup)->OnClose();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tanglory

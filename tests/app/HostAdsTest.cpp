@@ -1,0 +1,163 @@
+// The host with advertising on: the start line, the interstitials shown, the win popup's rewarded ad
+// and the options that script the embedded ad network and consent form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+using host_test::RunCommand;
+using host_test::RunResult;
+
+RunResult RunTanglory(const std::string& args, int timeoutSeconds = 300) {
+    return RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+}
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// A data directory whose ads settings give the mediation network an SDK key (any text: the
+// embedded network takes it; a real key never lives in the source tree).
+std::filesystem::path AdsDataDir(const test::TempDir& dir) {
+    const auto data = dir.path() / "save";
+    Write(data / "ads_settings.json", R"({"sdkKey": "host-test-key"})");
+    return data;
+}
+
+// The lines printed about ads and wins, in order.
+std::vector<std::string> AdLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const char* mark : {"[ads] ", "interstitial (", "rewarded ad (", "win popup: "})
+            if (line.rfind(mark, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
+}
+
+TEST(HostAds, TheStoredSwitchAndTheConsentAnswerDecideTheStartLine) {
+    struct Case {
+        const char* name;
+        const char* remoteValues;  // the data directory's remote_values.json
+        bool withSettings;
+        std::string args;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"switch on, default answer", R"({"hien_qc": true})", true, "",
+         {"[ads] started: classic, consent denied, country US"}},
+        {"switch on, granted", R"({"hien_qc": true})", true, "--consent granted",
+         {"[ads] started: classic, consent granted, country US"}},
+        // A switch that forbids ads starts nothing in the run.
+        {"switch off", R"({"hien_qc": false})", true, "", {}},
+        // Without a settings file the host gives the embedded network its stand-in key.
+        {"no settings file", R"({"hien_qc": true})", false, "",
+         {"[ads] started: classic, consent denied, country US"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto data = c.withSettings ? AdsDataDir(dir) : dir.path() / "save";
+        Write(data / "remote_values.json", c.remoteValues);
+        RunResult run = RunTanglory("boot --log-level off --seed 7 --data-dir " + data.string() + " " + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(AdLines(run.out), c.lines) << run.out;
+    }
+}
+
+TEST(HostAds, WinsShowTheInterstitialTheyAllowAndEverySecondOfferedRewardedAdIsTaken) {
+    test::TempDir dir;
+    const auto data = AdsDataDir(dir);
+    // A values file that only turns the switch on: every other key keeps the game's default.
+    // Seeded, so every load, fill and tap repeats.
+    Write(data / "remote_values.json", R"({"hien_qc": true})");
+    const std::string args = "play --levels 8 --seed 7 --log-level off --data-dir " + data.string();
+    RunResult run = RunTanglory(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // The popup offers its ad from the level-5 win on: the second offer (level 6) and the fourth
+    // (level 8) are taken, at the multiplier's 100 coins.
+    EXPECT_EQ(AdLines(run.out), (std::vector<std::string>{
+                                    "[ads] started: classic, consent denied, country US",
+                                    "win popup: +20 coins, 220 in all",
+                                    "win popup: +20 coins, 240 in all",
+                                    "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                    "win popup: +20 coins, 260 in all",
+                                    "win popup: +20 coins, 280 in all",
+                                    "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                    "win popup: +20 coins, 300 in all",
+                                    "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+                                    "win popup: +20 coins, 420 in all",
+                                    "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                    "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+                                }))
+        << run.out;
+    const auto record = host_test::SavedRecord(data);
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["coin"].get<int>(), 520) << "both rewards are in the save";
+}
+
+TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {
+    struct Case {
+        const char* name;
+        std::string args;
+        std::vector<std::string> fromLevel5;  // the ad and win lines from the level-5 win on
+    };
+    const Case cases[] = {
+        {"always", "--rewarded always",
+         {"interstitial (level_end): shown, EmbeddedNetwork $0.01",
+          "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+          "rewarded ad (level_win_multi_coin): reward earned, +100 coins"}},
+        {"never", "--rewarded never",
+         {"interstitial (level_end): shown, EmbeddedNetwork $0.01", "win popup: +20 coins, 300 in all",
+          "win popup: +20 coins, 320 in all"}},
+        // Nothing fills: no interstitial, and the taken ad pays nothing, so Next takes the plain coins.
+        {"nothing fills", "--ad-fill 0",
+         {"win popup: +20 coins, 300 in all", "rewarded ad (level_win_multi_coin): no reward",
+          "win popup: +20 coins, 320 in all"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto data = AdsDataDir(dir);
+        RunResult run = RunTanglory("play --levels 6 --seed 7 --log-level off --remote hien_qc=true --data-dir " +
+                                    data.string() + " " + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::vector<std::string> lines = AdLines(run.out);
+        // Up to the level-4 win the lines are the same in every case but the one without fill.
+        const size_t fromLevel5 = c.args == "--ad-fill 0" ? 5 : 6;
+        ASSERT_GE(lines.size(), fromLevel5) << run.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + fromLevel5, lines.end()), c.fromLevel5) << run.out;
+    }
+}
+
+TEST(HostAds, BadAdOptionsExitWithTwo) {
+    const struct {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--ad-fill 1.5", "--ad-fill: must be a share from 0 to 1"},
+        {"--ad-fill -0.1", "--ad-fill: must be a share from 0 to 1"},
+        {"--ad-fill nan", "--ad-fill: must be a share from 0 to 1"},
+        {"--consent maybe", "--consent"},
+        {"play --rewarded sometimes", "--rewarded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult run = RunTanglory(c.args, 30);
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
