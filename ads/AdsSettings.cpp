@@ -1,8 +1,6 @@
 #include "ads/AdsSettings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/engine/Application.h"
@@ -33,19 +31,8 @@ void ReadIds(const platform::JsonDocument& document, const char* member, std::ve
 }  // namespace
 
 std::optional<AdsSettings> AdsSettings::LoadFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    std::optional<platform::JsonDocument> document = platform::TryParseJson(text.str(), &why);
-    if (!document || !document->is_object()) {
-        // The reason only: the file holds secrets.
-        platform::Debug::LogError("[Ads] settings file unreadable: " + path.string() +
-                                  (why.empty() ? std::string() : " (" + why + ")"));
-        return std::nullopt;
-    }
+    std::optional<platform::JsonDocument> document = platform::LoadSettingsObject(path, "[Ads]");
+    if (!document) return std::nullopt;
     AdsSettings settings;
     ReadText(*document, "sdkKey", settings.sdkKey);
     if (auto v = platform::TryGetBool(*document, "isDebug")) settings.isDebug = *v;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "framework/net/NetSettings.h"
@@ -73,19 +71,8 @@ bool GiftCodePayload::Claim(const std::string& id) {
 // ---- settings ----
 
 std::optional<GiftCodeSettings> GiftCodeSettings::LoadFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    std::optional<platform::JsonDocument> document = platform::TryParseJson(text.str(), &why);
-    if (!document || !document->is_object()) {
-        // The reason only: the file holds secrets.
-        platform::Debug::LogError("[GiftCode] settings file unreadable: " + path.string() +
-                                  (why.empty() ? std::string() : " (" + why + ")"));
-        return std::nullopt;
-    }
+    std::optional<platform::JsonDocument> document = platform::LoadSettingsObject(path, "[GiftCode]");
+    if (!document) return std::nullopt;
     GiftCodeSettings settings;
     if (auto v = platform::TryGetString(*document, "gameOpsUrl")) settings.gameOpsUrl = *v;
     if (auto v = platform::TryGetString(*document, "claimGiftCodeUri"); v && !v->empty())

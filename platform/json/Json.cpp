@@ -1,6 +1,11 @@
 #include "platform/json/Json.h"
 
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <system_error>
+
+#include "platform/engine/Debug.h"
 
 namespace platform {
 namespace {
@@ -91,6 +96,23 @@ std::optional<std::string> GetString(const Document& object, std::string_view me
 }
 
 }  // namespace
+
+std::optional<JsonDocument> LoadSettingsObject(const std::filesystem::path& path, std::string_view tag) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    std::optional<JsonDocument> document = TryParseJson(text.str(), &why);
+    if (!document || !document->is_object()) {
+        // The reason only: the file holds secrets.
+        Debug::LogError(std::string(tag) + " settings file unreadable: " + path.string() +
+                        (why.empty() ? std::string() : " (" + why + ")"));
+        return std::nullopt;
+    }
+    return document;
+}
 
 std::optional<JsonDocument> TryParseJson(std::string_view text, std::string* error) {
     return TryParse<JsonDocument>(text, error);

@@ -2,6 +2,7 @@
 // The document model: free-form JSON the game reads by hand (remote configs, server replies).
 // Include this only where documents are used; plain records use Record.h, which stays light.
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ inline constexpr int kMaxJsonDepth = 512;
 // Parses a whole text; never throws. On failure answers nullopt and, if asked, says why.
 std::optional<JsonDocument> TryParseJson(std::string_view text, std::string* error = nullptr);
 std::optional<OrderedJson> TryParseOrderedJson(std::string_view text, std::string* error = nullptr);
+
+// Reads a settings file that may hold secrets: none when no regular file is there; a file that is
+// not a JSON object logs an error with `tag`, the path and the parser's reason (never the content)
+// and answers none.
+std::optional<JsonDocument> LoadSettingsObject(const std::filesystem::path& path, std::string_view tag);
 
 // Compact text of a (sub-)document. Strings that are not valid UTF-8 get U+FFFD instead of throwing.
 std::string CompactText(const JsonDocument& value);

@@ -50,6 +50,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "shop/support/StoreRoad.h"
 
 namespace {
 
@@ -143,53 +144,23 @@ class SummerOfferTest : public ::testing::Test {
     std::string Stored(const char* id) { return engine->Store()->GetString(EventPayloadStorage::Key(id)); }
 
     void StartStore() {
-        catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+        std::vector<IAPRewardCatalogSO::Entry> entries;
         IAPRewardCatalogSO::Entry entry;
         entry.productId = kProduct2;
         entry.logicId = IapLogicId::SummerOffer2;
         entry.packName = "summer_offer2_1";
-        catalog->entries = {entry};
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("IAP")->AddComponent<IAPManager>();
-            manager->rewardCatalogSO = catalog;
-        }
-        platform::IStoreService& store = platform::Services::Store();
-        completed = [this](const platform::StoreProduct& product) {
-            if (manager) manager->OnPurchaseComplete(product);
-        };
-        processed = [this](const IAPManager::PurchaseReport& report) { reports.push_back(report); };
-        store.PurchaseCompleted().Add(completed);
-        IAPManager::PurchaseProcessed.Add(processed);
-        store.Initialize(platform::ProductCatalog::LoadDefault().Definitions());
-        engine->RunFrames(3);
-        storeStarted = true;
+        entries = {entry};
+        road.Start(*engine, std::move(entries));
     }
-    void StopStore() {
-        if (!storeStarted) return;
-        IAPManager::PurchaseProcessed.Remove(processed);
-        platform::Services::Store().PurchaseCompleted().Remove(completed);
-        if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
-        manager = nullptr;
-        storeStarted = false;
-    }
-    void Buy() {
-        const size_t before = reports.size();
-        platform::Services::Store().InitiatePurchase(kProduct2);
-        ASSERT_TRUE(engine->RunUntil([&] { return reports.size() > before; }, 10));
-        engine->RunFrames(2);
-    }
+    void StopStore() { road.Stop(); }
+    void Buy() { road.Buy(*engine, kProduct2); }
     PurchaseSuccessPopup* Presented() { return FrameManager::Instance()->CheckShowingFrame<PurchaseSuccessPopup>(); }
 
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     test::ListedCycles* cycles = nullptr;
-    IAPRewardCatalogSO* catalog = nullptr;
-    IAPManager* manager = nullptr;
-    bool storeStarted = false;
-    platform::Delegate<const platform::StoreProduct&> completed;
-    platform::Delegate<const IAPManager::PurchaseReport&> processed;
-    std::vector<IAPManager::PurchaseReport> reports;
+    test::StoreRoad road;
+    std::vector<IAPManager::PurchaseReport>& reports = road.reports;
     platform::ScopedLogCapture log;
 };
 

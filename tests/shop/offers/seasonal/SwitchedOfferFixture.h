@@ -45,6 +45,7 @@
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "shop/support/StoreRoad.h"
 
 namespace test {
 
@@ -126,43 +127,18 @@ class SwitchedOfferTest : public ::testing::Test {
     PurchaseSuccessPopup* Presented() { return FrameManager::Instance()->CheckShowingFrame<PurchaseSuccessPopup>(); }
 
     void StartStore() {
-        catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+        std::vector<IAPRewardCatalogSO::Entry> entries;
         for (const Product& p : Products()) {
             IAPRewardCatalogSO::Entry entry;
             entry.productId = p.id;
             entry.logicId = p.logicId;
             entry.packName = p.packName;
-            catalog->entries.push_back(entry);
+            entries.push_back(entry);
         }
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("IAP")->AddComponent<IAPManager>();
-            manager->rewardCatalogSO = catalog;
-        }
-        completed = [this](const platform::StoreProduct& product) {
-            if (manager) manager->OnPurchaseComplete(product);
-        };
-        processed = [this](const IAPManager::PurchaseReport& report) { reports.push_back(report); };
-        platform::Services::Store().PurchaseCompleted().Add(completed);
-        IAPManager::PurchaseProcessed.Add(processed);
-        platform::Services::Store().Initialize(platform::ProductCatalog::LoadDefault().Definitions());
-        engine->RunFrames(3);
-        storeStarted = true;
+        road.Start(*engine, std::move(entries));
     }
-    void StopStore() {
-        if (!storeStarted) return;
-        IAPManager::PurchaseProcessed.Remove(processed);
-        platform::Services::Store().PurchaseCompleted().Remove(completed);
-        if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
-        manager = nullptr;
-        storeStarted = false;
-    }
-    void Buy(const std::string& productId) {
-        const size_t before = reports.size();
-        platform::Services::Store().InitiatePurchase(productId);
-        ASSERT_TRUE(engine->RunUntil([&] { return reports.size() > before; }, 10));
-        engine->RunFrames(2);
-    }
+    void StopStore() { road.Stop(); }
+    void Buy(const std::string& productId) { road.Buy(*engine, productId); }
     // Runs the presentation's splash end, as its close would.
     void FinishSplash() {
         PurchaseSuccessPopup* shown = Presented();
@@ -176,12 +152,8 @@ class SwitchedOfferTest : public ::testing::Test {
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     test::ListedCycles* cycles = nullptr;
-    IAPRewardCatalogSO* catalog = nullptr;
-    IAPManager* manager = nullptr;
-    bool storeStarted = false;
-    platform::Delegate<const platform::StoreProduct&> completed;
-    platform::Delegate<const IAPManager::PurchaseReport&> processed;
-    std::vector<IAPManager::PurchaseReport> reports;
+    StoreRoad road;
+    std::vector<IAPManager::PurchaseReport>& reports = road.reports;
     platform::ScopedLogCapture log;
 };
 

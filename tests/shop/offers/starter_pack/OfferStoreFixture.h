@@ -39,6 +39,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "shop/support/StoreRoad.h"
 
 namespace test {
 
@@ -149,7 +150,7 @@ class OfferStoreTest : public ::testing::Test {
     // The purchase manager, fed by the embedded store. The catalogue lists the offers' products
     // with no rewards of their own: the offers grant their packs.
     void StartStore() {
-        catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+        std::vector<IAPRewardCatalogSO::Entry> entries;
         const std::pair<std::string, std::string> starter[] = {
             {StarterPackIapPopup::SmallProductIds[0], "starter_pack_small"},
             {StarterPackIapPopup::SmallProductIds[1], "starter_pack_small2"},
@@ -160,56 +161,25 @@ class OfferStoreTest : public ::testing::Test {
             entry.productId = id;
             entry.logicId = IapLogicId::StarterPack;
             entry.packName = name;
-            catalog->entries.push_back(entry);
+            entries.push_back(entry);
         }
         IAPRewardCatalogSO::Entry deal;
         deal.productId = SecretDealPopup::ProductIds[0];
         deal.logicId = IapLogicId::SecretDeal;
         deal.packName = "secret_deal_1";
-        catalog->entries.push_back(deal);
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("IAP")->AddComponent<IAPManager>();
-            manager->rewardCatalogSO = catalog;
-        }
-        platform::IStoreService& store = platform::Services::Store();
-        completed = [this](const platform::StoreProduct& product) {
-            if (manager) manager->OnPurchaseComplete(product);
-        };
-        processed = [this](const IAPManager::PurchaseReport& report) { reports.push_back(report); };
-        store.PurchaseCompleted().Add(completed);
-        IAPManager::PurchaseProcessed.Add(processed);
-        store.Initialize(platform::ProductCatalog::LoadDefault().Definitions());
-        engine->RunFrames(3);
-        storeStarted = true;
+        entries.push_back(deal);
+        road.Start(*engine, std::move(entries));
     }
-    void StopStore() {
-        if (!storeStarted) return;
-        IAPManager::PurchaseProcessed.Remove(processed);
-        platform::Services::Store().PurchaseCompleted().Remove(completed);
-        if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
-        manager = nullptr;
-        storeStarted = false;
-    }
+    void StopStore() { road.Stop(); }
     // Buys through the store; the purchase manager's report of it.
-    IAPManager::PurchaseReport Buy(const std::string& productId) {
-        const size_t before = reports.size();
-        platform::Services::Store().InitiatePurchase(productId);
-        EXPECT_TRUE(engine->RunUntil([&] { return reports.size() > before; }, 10));
-        engine->RunFrames(2);
-        return reports.empty() ? IAPManager::PurchaseReport{} : reports.back();
-    }
+    IAPManager::PurchaseReport Buy(const std::string& productId) { return road.Buy(*engine, productId); }
 
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     struct Host : platform::Behaviour {};
     Host* host = nullptr;
-    IAPRewardCatalogSO* catalog = nullptr;
-    IAPManager* manager = nullptr;
-    bool storeStarted = false;
-    platform::Delegate<const platform::StoreProduct&> completed;
-    platform::Delegate<const IAPManager::PurchaseReport&> processed;
-    std::vector<IAPManager::PurchaseReport> reports;
+    StoreRoad road;
+    std::vector<IAPManager::PurchaseReport>& reports = road.reports;
     platform::ScopedLogCapture log;
 };
 
