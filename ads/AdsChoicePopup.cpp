@@ -1,29 +1,142 @@
 #include "ads/AdsChoicePopup.h"
 
+#include <string>
+#include <utility>
+
+#include "analytics/Metricove.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/flow/UtilitySteps.h"
+#include "home/frames/FrameManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/NoAdsPopup.h"
+#include "shop/vip/NoAdsVipPass.h"
+#include "shop/vip/NoAdsVipPassPopup.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
+
+namespace {
+
+std::unique_ptr<platform::LocalizedText> Localize(const platform::Ref<platform::Text>& text, const char* term) {
+    if (!text) return nullptr;
+    platform::Ref<platform::Text> target = text;
+    auto localized = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
+        if (auto* t = target.Get()) t->SetText(value);
+    });
+    localized->SetTerm(term);
+    return localized;
+}
+
+// A button with its caption text kept, so the caption can follow the language.
+KitButton* CaptionedButton(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
+                           platform::Vector2 size, platform::Ref<platform::Text>& caption) {
+    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, size);
+    caption = UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, size, "");
+    return button->gameObject().AddComponent<KitButton>();
+}
+
+void PauseAtChoice() {
+    if (HomeFlowManager* flow = HomeFlowManager::Instance())
+        flow->PauseFlow<AdChoiceStepSO>(AdsChoicePopup::FlowReason);
+}
+
+void ResumeAtChoice() {
+    if (HomeFlowManager* flow = HomeFlowManager::Instance())
+        flow->ResumeFlow<AdChoiceStepSO>(AdsChoicePopup::FlowReason);
+}
+
+}  // namespace
+
+AdsChoicePopup::AdsChoicePopup() = default;
+AdsChoicePopup::~AdsChoicePopup() = default;
 
 void AdsChoicePopup::RegisterTemplate() {
     UiTemplate::RegisterOnce(TemplateName, [](platform::GameObject& root) {
         auto* popup = root.AddComponent<AdsChoicePopup>();
-        platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {640, 600});
-        platform::Button* button = UiTemplate::ButtonChild(*panel, "BtnClose", {280, 260}, {80, 80});
-        UiTemplate::TextChild(button->gameObject(), "TxtBtnClose", {0, 0}, {80, 80}, "X");
-        popup->btnClose = button->gameObject().AddComponent<KitButton>();
+        platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {760, 700});
+        popup->txtTitle = UiTemplate::TextChild(*panel, "TxtTitle", {0, 260}, {680, 100}, "");
+        popup->txtMessage = UiTemplate::TextChild(*panel, "TxtMessage", {0, 60}, {680, 240}, "");
+        popup->btnContinue = CaptionedButton(*panel, "BtnContinue", {0, -140}, {480, 120}, popup->txtContinue);
+        popup->btnCheckOffers =
+            CaptionedButton(*panel, "BtnCheckOffers", {0, -280}, {480, 120}, popup->txtCheckOffers);
     });
 }
 
 void AdsChoicePopup::Awake() {
-    hookClose_.Bind(btnClose.Get(), this, &AdsChoicePopup::OnClickClose);
+    hookContinue_.Bind(btnContinue.Get(), this, &AdsChoicePopup::OnContinueClicked);
+    hookCheckOffers_.Bind(btnCheckOffers.Get(), this, &AdsChoicePopup::OnCheckOffersClicked);
+    title_ = Localize(txtTitle, TitleTerm);
+    message_ = Localize(txtMessage, MessageTerm);
+    continue_ = Localize(txtContinue, ContinueTerm);
+    checkOffers_ = Localize(txtCheckOffers, CheckOffersTerm);
 }
 
 void AdsChoicePopup::OnDestroy() {
-    hookClose_.Unbind();
+    hookContinue_.Unbind();
+    hookCheckOffers_.Unbind();
 }
 
-void AdsChoicePopup::OnClickClose() {
+void AdsChoicePopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    FrameBase::OnShow(std::move(onCompleted), instant);
+    clicked_ = false;
+    // Leaving the no-ads offer opened from here may lead to the VIP pass offer.
+    NoAdsVipPass::ArmChainAfterBundle();
+}
+
+void AdsChoicePopup::OnContinueClicked() {
+    if (clicked_) return;
+    clicked_ = true;
+    Hide(&ResumeAtChoice);
+}
+
+void AdsChoicePopup::OnCheckOffersClicked() {
+    if (clicked_) return;
+    clicked_ = true;
+    PauseAtChoice();
+    NoAdsPopup* offer = nullptr;
+    if (FrameManager* frames = FrameManager::Instance()) {
+        NoAdsPopup::RegisterTemplate();
+        offer = frames->Push<NoAdsPopup>([frames](NoAdsPopup* popup) {
+            popup->uiManager = frames;
+            popup->Init(&AdsChoicePopup::OnNoAdsPopupClosed);
+        });
+    }
+    if (!offer) {
+        // Without the offer the choice is no choice: go on as with Continue rather than leave the
+        // home flow paused behind nothing.
+        platform::Debug::LogError("[HOMEFLOW] AdsChoicePopup: NoAdsPopup could not be opened");
+        Hide(&ResumeAtChoice);
+        return;
+    }
     Hide();
+}
+
+void AdsChoicePopup::OnNoAdsPopupClosed() {
+    // The arm is used up whether or not a pack can be sold.
+    if (NoAdsVipPass::TryConsumeChainAfterBundle()) {
+        if (FrameManager* frames = FrameManager::Instance()) {
+            NoAdsVipPassPopup::RegisterTemplate();
+            NoAdsVipPassPopup* pass = frames->Push<NoAdsVipPassPopup>([](NoAdsVipPassPopup* popup) {
+                popup->Bind(IAPPlacement::reach_level, &AdsChoicePopup::Reopen, &PauseAtChoice, &ResumeAtChoice);
+            });
+            if (pass) return;
+        }
+    }
+    Reopen();
+}
+
+void AdsChoicePopup::Reopen() {
+    FrameManager* frames = FrameManager::Instance();
+    AdsChoicePopup* popup = nullptr;
+    if (frames) {
+        RegisterTemplate();
+        popup = frames->Push<AdsChoicePopup>([frames](AdsChoicePopup* shown) { shown->uiManager = frames; });
+    }
+    if (!popup) {
+        platform::Debug::LogError("[HOMEFLOW] AdsChoicePopup could not be opened again");
+        ResumeAtChoice();
+    }
 }

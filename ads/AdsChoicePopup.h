@@ -1,28 +1,73 @@
 #pragma once
-// The ad-choice prompt the home flow opens once for a player who has seen ads but not bought
-// no-ads. Here only its frame: a close button; the no-ads offers it leads to come with the no-ads
-// offer screens.
-#include <functional>
+// The ad-choice prompt the home flow opens once for a player who has seen a first ordinary
+// interstitial but not bought no-ads (AdChoiceStepSO): go on with advertisements, or look at the
+// no-ads offers.
+//
+// Continue hides it and then resumes the home flow paused at the ad-choice step. Check offers
+// pauses the flow at that step, opens NoAdsPopup and hides this popup; closing the offer comes
+// back here (through the VIP pass offer when its chain was armed and a pack can be sold), so the
+// flow goes on only through Continue or a completed VIP pass purchase flow. A bundle bought in
+// NoAdsPopup drops the close action and leaves the flow paused for the purchase presentation.
+//
+// Cached and reused by the popup manager: every showing resets the click guard and arms the
+// VIP pass chain afresh.
+#include <memory>
 
 #include "home/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 
+namespace platform {
+class LocalizedText;
+class Text;
+}  // namespace platform
 class KitButton;
 
 class AdsChoicePopup : public FrameBase {
   public:
     static constexpr const char* TemplateName = "AdsChoicePopup";
-    // Registers the template: "BtnClose" (idempotent).
+    static constexpr const char* TitleTerm = "AD_CHOICE_TITLE";
+    static constexpr const char* MessageTerm = "AD_CHOICE_MESSAGE";
+    static constexpr const char* ContinueTerm = "AD_CHOICE_CONTINUE";
+    static constexpr const char* CheckOffersTerm = "AD_CHOICE_CHECK_OFFERS";
+    // The reason the home-flow log shows for this popup's pause and resume.
+    static constexpr const char* FlowReason = "AdsChoicePopup";
+
+    // Registers the template: a title, a message, "BtnContinue" and "BtnCheckOffers" (idempotent).
     static void RegisterTemplate();
 
-    platform::Ref<KitButton> btnClose;
+    platform::Ref<KitButton> btnContinue;
+    platform::Ref<KitButton> btnCheckOffers;
+    // Template data: the texts given their terms when the popup wakes.
+    platform::Ref<platform::Text> txtTitle;
+    platform::Ref<platform::Text> txtMessage;
+    platform::Ref<platform::Text> txtContinue;
+    platform::Ref<platform::Text> txtCheckOffers;
 
-    void OnClickClose();
+    AdsChoicePopup();
+    ~AdsChoicePopup() override;
+
+    // Handled once per showing.
+    void OnContinueClicked();
+    void OnCheckOffersClicked();
 
     void Awake() override;
     void OnDestroy() override;
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
+
+    bool IsClicked() const { return clicked_; }
+
+    // NoAdsPopup's close action when opened from here: the VIP pass offer when its chain is armed
+    // and a pack can be sold (its close comes back here, its completed purchase flow resumes the
+    // home flow), else this popup again.
+    static void OnNoAdsPopupClosed();
+    // Opens this popup again; when it cannot be opened the paused flow is resumed, so the home
+    // flow never waits on a popup that is not there.
+    static void Reopen();
 
   private:
-    KitClickHook hookClose_;
+    bool clicked_ = false;
+    KitClickHook hookContinue_;
+    KitClickHook hookCheckOffers_;
+    std::unique_ptr<platform::LocalizedText> title_, message_, continue_, checkOffers_;
 };

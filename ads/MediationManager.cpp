@@ -150,6 +150,7 @@ void MediationManager::ResetStatics() {
     CanResetResume = true;
     IsSkipResumeAds = false;
     userData_.reset();
+    maxSdkSource_ = {};
 }
 
 // ---- lifecycle ----
@@ -194,13 +195,13 @@ void MediationManager::Awake() {
 
 void MediationManager::Start() {
     IsSkipResumeAds = true;
-    // The analytics-ready hook and the revenue handlers belong to revenue reporting, which is not
-    // built: nothing is held back, so there is nothing to flush or subscribe yet.
+    SubscribeRevenue();
 }
 
 void MediationManager::OnDestroy() {
     if (sdkSubscribed_) platform::Services::Mediation().SdkInitialized().Remove(this, &MediationManager::OnSdkInitialized);
     sdkSubscribed_ = false;
+    UnsubscribeRevenue();
     _interAd = nullptr;
     _rewardAd = nullptr;
     _bannerAd = nullptr;

@@ -10,7 +10,7 @@
 // without an instance. Main thread only: the service delivers its callbacks there.
 //
 // The multi-id controller is not built: the classic units serve every request (see Init).
-// Revenue and impression reporting is not built either: nothing is held back for it.
+// Revenue and impression reporting lives in MediationManagerRevenue.cpp.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdRevenueTypes.h"
 #include "ads/AdsSettings.h"
 #include "ads/startup/FsnAdManager.h"
 #include "framework/bases/CV_Singleton.h"
@@ -207,6 +208,53 @@ class MediationManager : public CV_Singleton<MediationManager> {
     bool UseNewSdkV4() const { return _useNewSdkV4; }
     bool HasInitRun() const { return initRun_; }
 
+    // ---- revenue reporting (MediationManagerRevenue.cpp) ----
+    // The handlers of the service's revenue-paid callbacks, subscribed on the first frame in this
+    // order per format: interstitial OnAdRevenuePaidEvent, OnVozeRevenuePaidEvent,
+    // OnInterAdRevenuePaidEvent, OnZidaduInterstitialRevenuePaidEvent; rewarded the same with the
+    // rewarded ones; banner and MREC OnAdRevenuePaidEvent, OnBannerAdRevenuePaidEvent.
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnVozeRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnInterAdRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnBannerAdRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnZidaduInterstitialRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    void OnZidaduRewardedRevenuePaidEvent(const std::string& adUnitId, const platform::MediationAdInfo& info);
+    // "ad_remote" of an interstitial replacing a rewarded video (classic mode); clears the replace.
+    void LogAdRemote(const platform::MediationAdInfo& info);
+    // "ad_impression" now, or held back (with its placement of now) until the backend is ready.
+    void LogAdImpression(const platform::MediationAdInfo& info);
+    void LogEventAdImpression(const platform::MediationAdInfo& info);
+    // The placement and analytics format an impression of this format is reported with now.
+    std::string ImpressionPlacement(const std::string& adFormat) const;
+    std::string ImpressionAnalyticsFormat(const std::string& adFormat) const;
+    static void LogAdRevenue(const std::string& networkName, const std::string& mediationNetwork, double revenue,
+                             const std::string& currency, const std::vector<std::pair<std::string, std::string>>* map);
+    static void PostbackIAAToTikTokApplovin(double revenue, const std::string& networkName, const std::string& adFormat,
+                                            const std::string& adUnitId, const std::string& placement,
+                                            const std::string& networkPlacement);
+    static void PostbackIAAToTikTokAdmob(double revenue, const std::string& networkName, const std::string& adFormat,
+                                         const AdmobAdValue& adValue, const AdmobResponseExtras& responseExtras,
+                                         const AdmobAdapterResponseInfo& adapterInfo, const std::string& adUnitId);
+    void LogMaxSdkAdImpression(AdPlacementV4 placement, const std::string& adUnitId,
+                               const platform::MediationAdInfo& info);
+    void TrackZidaduAdImpression(ZidaduAdType type, const platform::MediationAdInfo& info);
+    // The analytics backend became ready: the held-back reports, in arrival order.
+    void OnFirebaseInitSuccess();
+
+    // The attribution service's name of this mediation service.
+    static constexpr const char* AttributionMediationNetwork = "applovin_max_sdk";
+    // Held-back reports kept at most; beyond it the oldest goes and is counted.
+    static constexpr size_t HeldBackCap = 200;
+    const std::vector<TempAdRemoteData>& HeldBackAdRemotes() const { return _listTempAdRemoteData; }
+    const std::vector<TempAdImpressionData>& HeldBackImpressions() const { return _listTempAdImpressionData; }
+    int32_t DroppedHeldBackCount() const { return droppedHeldBack_; }
+    // The multi-id controller's read-outs (see MaxSdkImpressionSource); an empty field falls back
+    // to the default answer.
+    static void SetMaxSdkImpressionSource(MaxSdkImpressionSource source);
+    // Tests only: the multi-id switch, which Init otherwise leaves off for the run.
+    void SetUseNewSdkV4ForTests(bool on) { _useNewSdkV4 = on; }
+
   private:
     // One reading per second of scaled time; a change from none to some reachability after Init
     // reloads the units (OnNetworkRestored).
@@ -230,6 +278,15 @@ class MediationManager : public CV_Singleton<MediationManager> {
     bool _hasNetworkReachabilitySnapshot = false;
     bool initRun_ = false;
     bool sdkSubscribed_ = false;
+
+    void SubscribeRevenue();
+    void UnsubscribeRevenue();
+    platform::IMediationService* revenueSubscribed_ = nullptr;
+    bool firebaseSubscribed_ = false;
+    std::vector<TempAdRemoteData> _listTempAdRemoteData;
+    std::vector<TempAdImpressionData> _listTempAdImpressionData;
+    int32_t droppedHeldBack_ = 0;
+    static inline MaxSdkImpressionSource maxSdkSource_;
 
     static inline std::optional<UserData> userData_;
 };

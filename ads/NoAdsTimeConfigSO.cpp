@@ -1,6 +1,5 @@
 #include "ads/NoAdsTimeConfigSO.h"
 
-#include "ads/RvTicketConfigSO.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
 
@@ -11,14 +10,4 @@ void NoAdsTimeConfigSO::EnsureRegistered() {
 NoAdsTimeConfigSO* NoAdsTimeConfigSO::Load() {
     EnsureRegistered();
     return platform::Resources::Load<NoAdsTimeConfigSO>(Path);
-}
-
-void RvTicketConfigSO::EnsureRegistered() {
-    platform::EnsureRecordAssetRegistered<RvTicketConfigSO>();
-}
-
-std::string RvTicketConfigSO::LoadIcon() {
-    EnsureRegistered();
-    const RvTicketConfigSO* config = platform::Resources::Load<RvTicketConfigSO>(Path);
-    return config ? config->icon : std::string();
 }

@@ -112,6 +112,10 @@ class HostLogSink : public platform::ILogSink {
             Print("event: " + std::string(message.substr(cycles.size())));
             return;
         }
+        if (message == kInterstitialRefusedLog) {
+            if (auto line = NoAdsInterstitialLine()) Print(*line);
+            return;
+        }
         static constexpr std::string_view marker = "[HOMEFLOW] Run step: ";
         const size_t at = message.find(marker);
         if (at == std::string_view::npos) return;
@@ -1351,6 +1355,7 @@ int RunHost(const HostOptions& options) {
             AdsLines ads;
             CampaignSegmentWatch segment;
             CoinGrant coins(options.coins);
+            AdGrants adGrants(options.rvTickets, options.noAdsMinutes);
             LevelGrant level(options.level);
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.
@@ -1412,12 +1417,14 @@ int RunHost(const HostOptions& options) {
                 if (play) {
                     coins.Poll();
                     boosters.Poll();
+                    adGrants.Poll();
                     play->Poll();
                 } else {
                     watch.Poll();  // a boot's phase line comes before the stock it allowed
                     segment.Poll();
                     coins.Poll();
                     boosters.Poll();
+                    adGrants.Poll();
                     if (buy) buy->Poll();
                     if (account) account->Poll();
                     if (redeem) redeem->Poll();

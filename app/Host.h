@@ -198,6 +198,10 @@ struct HostOptions {
     // player's answer on the consent form (denied by default), and when the automatic player takes
     // the win popup's rewarded ad (HostAds.h).
     std::optional<double> adFill;
+    // Rewarded-video tickets the save holds from the start of the run, and no-ads minutes the
+    // player is rewarded once the boot has loaded the save (HostAds.h); none: neither.
+    std::optional<int32_t> rvTickets;
+    std::optional<int32_t> noAdsMinutes;
     bool consentGranted = false;
     RewardedChoice rewarded = RewardedChoice::Alternate;
     // The culture the embedded store writes its prices in ("de-DE": "4,99 €"); empty: the store's

@@ -5,6 +5,10 @@
 #include "HostSupport.h"
 #include "ads/AdsSettings.h"
 #include "ads/MediationManager.h"
+#include "ads/NoAdsTime.h"
+#include "ads/RuzIRE.h"
+#include "framework/boot/GameEntry.h"
+#include "player_data/record/GameData.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "ads/startup/UMPManager.h"
 #include "level_flow/outcome/WinPopup.h"
@@ -47,6 +51,33 @@ void ApplyHostAdsOptions(const HostAdsOptions& options) {
 
 void ResetHostAdsOptions() {
     AdsSettings::Reset();
+}
+
+void AdGrants::Poll() {
+    if (!tickets_ && !noAdsMinutes_) return;
+    GameEntry* entry = BootEntry();
+    GameData* record = GameData::Instance();
+    if (!entry || !entry->IsStartRoutineDone() || !record) return;
+    if (tickets_) {
+        // Written straight into the record, as --coins is: the stock a player arrives with, not an
+        // earning of this run.
+        record->rvTicket = *tickets_;
+        GameData::Save(true);
+        Print("rv tickets: " + std::to_string(record->RvTicketCount()));
+        tickets_.reset();
+    }
+    if (noAdsMinutes_) {
+        // Through the game's own grant, as a reward of no-ads minutes is given.
+        NoAdsTime::Grant(*noAdsMinutes_, "reward", "host");
+        Print(fmt::format("no-ads time: +{} minutes", *noAdsMinutes_));
+        noAdsMinutes_.reset();
+    }
+}
+
+std::optional<std::string> NoAdsInterstitialLine() {
+    if (!RuzIRE::IsAdsBlocked()) return std::nullopt;
+    // Every interstitial the game asks between levels is the level-end one.
+    return std::string("interstitial (level_end): not shown (no ads)");
 }
 
 void AdsLines::Poll() {

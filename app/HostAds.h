@@ -8,7 +8,13 @@
 // "level_win_multi_coin") as --rewarded asks: on every second win whose popup offers it
 // (alternate, the default), on every such win (always) or never, and prints the outcome:
 // "rewarded ad (level_win_multi_coin): reward earned, +N coins", or "...: no reward" after which
-// it takes the plain reward with Next. Internal to the host (Host.cpp drives it per frame).
+// it takes the plain reward with Next; a player holding a rewarded-video ticket spends it instead
+// of watching ("rewarded ad (level_win_multi_coin): ticket spent, +N coins").
+// With --rv-tickets the save holds that many tickets once the boot has loaded it ("rv tickets: N");
+// with --no-ads-minutes the player is then rewarded that many minutes of timed no-ads ("no-ads
+// time: +N minutes"), and every level-end interstitial asked while they run on the trusted clock
+// prints "interstitial (level_end): not shown (no ads)". Internal to the host (Host.cpp drives it
+// per frame).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,6 +48,24 @@ void ApplyHostAdsOptions(const HostAdsOptions& options);
 // Undoes what ApplyHostAdsOptions set in the game's settings (after the run).
 void ResetHostAdsOptions();
 inline constexpr const char* kEmbeddedSdkKey = "embedded-network";
+
+// The --rv-tickets stock and the --no-ads-minutes reward, once the boot has loaded the save.
+class AdGrants {
+  public:
+    AdGrants(std::optional<int32_t> tickets, std::optional<int32_t> noAdsMinutes)
+        : tickets_(tickets), noAdsMinutes_(noAdsMinutes) {}
+    void Poll();
+
+  private:
+    std::optional<int32_t> tickets_;
+    std::optional<int32_t> noAdsMinutes_;
+};
+
+// The game's log line of an interstitial it refused before asking the network; printed as the
+// host's "not shown (no ads)" line while the player's no-ads (permanent or timed) is the reason.
+inline constexpr const char* kInterstitialRefusedLog = "[RuzIRE] Can not show interstitial because no ads or config";
+// The line for such a refusal, or none when ads are not blocked (the level rules refused it).
+std::optional<std::string> NoAdsInterstitialLine();
 
 // Prints the start line and every interstitial shown, polled after every frame.
 class AdsLines {

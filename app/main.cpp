@@ -260,6 +260,16 @@ int main(int argc, char** argv) {
                    "the player's answer on the consent form the ads start-up shows: granted or denied "
                    "(default denied)")
         ->check(CLI::IsMember({"granted", "denied"}));
+    int64_t rvTickets = -1;
+    app.add_option("--rv-tickets", rvTickets,
+                   "the rewarded-video tickets the save holds from the start of the run (a held ticket is "
+                   "spent in place of a rewarded ad)")
+        ->check(WholeNumber(0, std::numeric_limits<int32_t>::max()));
+    int64_t noAdsMinutes = -1;
+    app.add_option("--no-ads-minutes", noAdsMinutes,
+                   "reward the player this many minutes of timed no-ads once the save is loaded (they run "
+                   "on the trusted clock)")
+        ->check(WholeNumber(1, 525600));
     std::string rewarded = "alternate";
     play->add_option("--rewarded", rewarded,
                      "when the automatic player takes the win popup's rewarded ad: alternate (every second win "
@@ -443,6 +453,8 @@ int main(int argc, char** argv) {
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
     if (coins >= 0) options.coins = static_cast<int32_t>(coins);
+    if (rvTickets >= 0) options.rvTickets = static_cast<int32_t>(rvTickets);
+    if (noAdsMinutes >= 0) options.noAdsMinutes = static_cast<int32_t>(noAdsMinutes);
     if (level >= 0) options.level = static_cast<int32_t>(level);
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;

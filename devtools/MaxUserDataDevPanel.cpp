@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "ads/rules/MaxUserDataService.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Debug.h"
 #include "player_data/account/AuthService.h"
@@ -37,4 +38,21 @@ bool MaxUserDataDevPanel::CopyStoredEmail() {
     if (email.empty()) return false;
     platform::Clipboard::SetText(email);
     return true;
+}
+
+std::string MaxUserDataDevPanel::DescribeUserData() const {
+    std::optional<std::string> raw;
+    bool allowed = false;
+    MaxUserDataService::GetConsentDebugInfo(raw, allowed);
+    std::string text = "TCF purposes: " + (!raw ? std::string("<unreadable>") : raw->empty() ? "<none>" : *raw) + "\n";
+    text += std::string("E-mail allowed: ") + (allowed ? "yes" : "no") + "\n";
+    text += std::string("Last result: ") + MaxUserDataService::ResultName(MaxUserDataService::LastResult()) + "\n";
+    text += "Last sent e-mail: " + UserIdentityStore::Mask(MaxUserDataService::LastSentEmail()) + "\n";
+    text += "Last sent uid: " + MaxUserDataService::LastSentUserId().value_or("<none>") + "\n";
+    text += "SetUserData calls: " + std::to_string(MaxUserDataService::SetUserDataCallCount()) + "\n";
+    return text;
+}
+
+std::string MaxUserDataDevPanel::ForceApply() {
+    return MaxUserDataService::ResultName(MaxUserDataService::ForceApply());
 }

@@ -6,7 +6,7 @@
 
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassShopPackManager.h"
 #include "framework/boot/GameEntry.h"

@@ -4,6 +4,8 @@
 // (DailyNoAdsProgress), which saves it only when an operation changed it. Device now is the
 // device's local clock on purpose: the offer follows the day the player sees. The home-flow step
 // NoAdsBundleStepSO shows the offer.
+#include <cstdint>
+
 #include "ads/rules/DailyNoAdsSchedule.h"
 
 class DailyNoAdsService {
@@ -26,4 +28,10 @@ class DailyNoAdsService {
     static bool CanShowPendingOffer();
     // Today's pending offer is used (nothing without a player record or pending offer).
     static void ConsumePendingOffer();
+
+    // Developer panel. Records amount interstitials for the current device time even with the
+    // rule off; answers whether it did (amount > 0 and a player record).
+    static bool RecordSuccessfulInterstitialsForDev(int32_t amount);
+    // The fresh-day progress for the device date; answers whether a player record exists.
+    static bool ResetProgressForDev();
 };

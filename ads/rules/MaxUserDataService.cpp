@@ -7,8 +7,7 @@
 
 #include "ads/MediationManager.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/DeviceStore.h"
+#include "platform/services/Services.h"
 #include "player_data/account/UserIdentityStore.h"
 
 namespace {
@@ -17,32 +16,17 @@ void WarnUnreadable(const std::string& reason) {
     platform::Debug::LogWarning("[MaxUserData] Không đọc được TCF consent: " + reason);
 }
 
+bool GrantsPurposeOne(const std::optional<std::string>& consents) {
+    return consents && !consents->empty() && consents->front() == '1';
+}
+
 }  // namespace
 
 std::optional<std::string> MaxUserDataService::ReadTcfPurposeConsents() {
-    // The headless build has no consent platform of its own: the string is read where such a
-    // platform keeps it on a device, the device store, under the standard key.
+    // The consent platform keeps the string in the app's default shared preferences, read through
+    // the object bridge; a missing value reads as "".
     try {
-        platform::DeviceStore* store = platform::Engine::CurrentStore();
-        if (!store) {
-            WarnUnreadable("no device store");
-            return std::nullopt;
-        }
-        std::string reason;
-        if (store->IsUnreadable(TcfPurposeConsentsKey, &reason)) {
-            WarnUnreadable(reason);
-            return std::nullopt;
-        }
-        if (!store->HasKey(TcfPurposeConsentsKey)) return std::string();
-        // A row of another type (an int, say) is no consent string; reading it as "" would pass
-        // the data on as if no consent region applied.
-        static const std::string kNotText("\x01not-text");
-        std::string consents = store->GetString(TcfPurposeConsentsKey, kNotText);
-        if (consents == kNotText) {
-            WarnUnreadable("the stored value is not a text");
-            return std::nullopt;
-        }
-        return consents;
+        return platform::Services::Android().GetDefaultPreferencesString(TcfPurposeConsentsKey, std::string());
     } catch (const std::exception& e) {
         WarnUnreadable(e.what());
         return std::nullopt;
@@ -50,15 +34,15 @@ std::optional<std::string> MaxUserDataService::ReadTcfPurposeConsents() {
 }
 
 bool MaxUserDataService::IsPiiPassingAllowed() {
-    const std::optional<std::string> consents = ReadTcfPurposeConsents();
-    if (!consents) return false;
-    if (consents->empty()) return true;
-    return consents->front() == '1';
+    // Only an explicit grant of purpose 1 lets personal data pass: no string stored (the consent
+    // platform has not answered, or never will here) and an unreadable one are no consent.
+    return GrantsPurposeOne(ReadTcfPurposeConsents());
 }
 
 void MaxUserDataService::GetConsentDebugInfo(std::optional<std::string>& rawPurposeConsents, bool& emailAllowed) {
+    // One read, so the panel's two answers agree and an unreadable string warns once.
     rawPurposeConsents = ReadTcfPurposeConsents();
-    emailAllowed = IsPiiPassingAllowed();
+    emailAllowed = GrantsPurposeOne(rawPurposeConsents);
 }
 
 void MaxUserDataService::Initialize() {
@@ -79,7 +63,9 @@ void MaxUserDataService::Apply(bool force) {
     std::string email = UserIdentityStore::Email();
     ApplyResult result = ApplyResult::SkippedNoEmail;
     // Consent is read again on every attempt, so a withdrawal takes effect at the next apply.
-    if (!email.empty() && !IsPiiPassingAllowed()) {
+    const std::optional<std::string> read = ReadTcfPurposeConsents();
+    const std::string consents = read.value_or(std::string());
+    if (!email.empty() && !GrantsPurposeOne(read)) {
         platform::Debug::Log("[MaxUserData] Có email nhưng TCF Purpose 1 bị từ chối -> không gửi");
         email.clear();
         result = ApplyResult::SkippedConsentDenied;
@@ -92,6 +78,7 @@ void MaxUserDataService::Apply(bool force) {
         }
         // Something was passed earlier in the run: take it back.
         lastAppliedSignature_.reset();
+        consentsAtLastPass_.clear();
         MediationManager::SetUserData(std::nullopt);
         RecordSent(std::nullopt, std::nullopt);
         SetResult(ApplyResult::Cleared);
@@ -99,11 +86,19 @@ void MaxUserDataService::Apply(bool force) {
         return;
     }
     std::string signature = email + "|" + userId;
-    if (!force && lastAppliedSignature_ == signature) {
+    if (!force && lastAppliedSignature_ == signature && consentsAtLastPass_ == consents) {
         SetResult(ApplyResult::SkippedDuplicate);
         return;
     }
+    if (lastAppliedSignature_ && consentsAtLastPass_ != consents) {
+        // The consent changed since the data were passed: take them back first, so what the
+        // mediation service holds was given under the consent in force now.
+        MediationManager::SetUserData(std::nullopt);
+        RecordSent(std::nullopt, std::nullopt);
+        platform::Debug::Log("[MaxUserData] Đã clear user data trên MAX");
+    }
     lastAppliedSignature_ = std::move(signature);
+    consentsAtLastPass_ = consents;
     MediationManager::SetUserData(MediationManager::UserData{email, std::string(), userId});
     RecordSent(email, userId.empty() ? std::nullopt : std::optional<std::string>(userId));
     SetResult(ApplyResult::Sent);
@@ -129,10 +124,23 @@ void MaxUserDataService::RecordSent(std::optional<std::string> email, std::optio
     ++setUserDataCallCount_;
 }
 
+const char* MaxUserDataService::ResultName(ApplyResult result) {
+    switch (result) {
+        case ApplyResult::NotRun: return "NotRun";
+        case ApplyResult::Sent: return "Sent";
+        case ApplyResult::Cleared: return "Cleared";
+        case ApplyResult::SkippedNoEmail: return "SkippedNoEmail";
+        case ApplyResult::SkippedConsentDenied: return "SkippedConsentDenied";
+        case ApplyResult::SkippedDuplicate: return "SkippedDuplicate";
+    }
+    return "NotRun";
+}
+
 void MaxUserDataService::ResetForTests() {
     if (subscribed_) UserIdentityStore::OnIdentityChanged.Remove(&MaxUserDataService::OnIdentityChanged);
     subscribed_ = false;
     lastAppliedSignature_.reset();
+    consentsAtLastPass_.clear();
     lastResult_ = ApplyResult::NotRun;
     lastResultAt_.reset();
     lastSentEmail_.reset();

@@ -1,11 +1,13 @@
 #pragma once
 // The signed-in player's e-mail and account uid, passed to the ad-mediation service as user data,
-// but only while the consent platform's string on the device grants purpose 1 (storing or
-// accessing information on a device), or when no consent string is stored at all (outside the
-// consent regions). What was passed is cleared when the e-mail goes away or consent is withdrawn;
-// a repeat of what was passed is skipped. The e-mail reaches the log only through
-// UserIdentityStore::Mask. Every attempt's outcome is kept for the developer panel; nothing here
-// is saved, so after a restart the first apply passes the data again. Main thread only.
+// but only while the consent platform's string in the app's default preferences grants purpose 1
+// (storing or accessing information on a device). No string stored, or one that cannot be read, is
+// no consent: personal data never pass by default. What was passed is cleared when the e-mail goes
+// away or consent is withdrawn; when the consent string changed since a pass, the next attempt
+// clears and passes again; a repeat of what was passed under the same consent is skipped. The
+// e-mail reaches the log only through UserIdentityStore::Mask. Every attempt's outcome is kept for
+// the developer panel; nothing here is saved, so after a restart the first apply passes the data
+// again. Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,11 +37,12 @@ class MaxUserDataService {
     // Refreshes the identity, applies even when unchanged, and answers the outcome.
     static ApplyResult ForceApply();
 
-    // The stored purpose-consent string; "" when none is stored; none when it cannot be read (the
+    // The purpose-consent string the consent platform left in the app's default preferences
+    // (read through the object bridge); "" when none is stored; none when it cannot be read (the
     // warning "[MaxUserData] Không đọc được TCF consent: " + the reason).
     static std::optional<std::string> ReadTcfPurposeConsents();
-    // Unreadable: false. No string stored (outside the consent regions): true. Otherwise whether
-    // purpose 1 is granted (its first character is "1").
+    // True only when purpose 1 is granted (the first character is "1"); unreadable or no string
+    // stored: false.
     static bool IsPiiPassingAllowed();
     // For the developer panel: the raw consent string (none when unreadable) and whether the
     // e-mail may be passed.
@@ -54,6 +57,9 @@ class MaxUserDataService {
     // How many times user data was passed or cleared.
     static int32_t SetUserDataCallCount() { return setUserDataCallCount_; }
 
+    // "NotRun", "Sent", "Cleared", "SkippedNoEmail", "SkippedConsentDenied", "SkippedDuplicate".
+    static const char* ResultName(ApplyResult result);
+
     // Forgets the registration and every record, as a new process would start.
     static void ResetForTests();
 
@@ -64,6 +70,8 @@ class MaxUserDataService {
 
     static inline bool subscribed_ = false;
     static inline std::optional<std::string> lastAppliedSignature_;
+    // The purpose-consent string read at the last pass ("" when nothing is passed).
+    static inline std::string consentsAtLastPass_;
     static inline ApplyResult lastResult_ = ApplyResult::NotRun;
     static inline std::optional<platform::DateTime> lastResultAt_;
     static inline std::optional<std::string> lastSentEmail_;

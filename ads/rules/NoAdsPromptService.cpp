@@ -26,10 +26,10 @@ void NoAdsPromptService::RecordNormalInterstitialDisplayed() {
 
 bool NoAdsPromptService::IsEligibleLevel() {
     const GameData* record = GameData::Instance();
-    return record && record->Level() >= CV_Data::GetIntData("lv_no_ads_eligible");
+    return record && record->Level() >= CV_Data::GetIntData(EligibleLevelKey);
 }
 
-bool NoAdsPromptService::IsAdChoiceEnabled() { return CV_Data::GetBoolData("ad_choice_option"); }
+bool NoAdsPromptService::IsAdChoiceEnabled() { return CV_Data::GetBoolData(AdChoiceOptionKey); }
 
 bool NoAdsPromptService::HasPendingFirstPrompt() {
     const GameData* record = GameData::Instance();

@@ -2,13 +2,17 @@
 // The first no-ads prompt: the first ordinary interstitial a player ever sees arms a one-time
 // prompt for the next home flow, and every ordinary interstitial counts toward the daily no-ads
 // offer. The home-flow steps AdChoiceStepSO and NoAdsBundleStepSO show the prompts; the
-// interstitial units that report displays come with the ads.
+// interstitial unit reports each ordinary display once.
 class NoAdsPromptService {
   public:
     // Forced-popup names in the player record's "_forcedPopupFlags".
     static constexpr const char* FirstNoAdsPromptFlag = "FirstNoAdsPrompt";
     static constexpr const char* AdChoiceFlag = "AdChoice";
     static constexpr const char* NoAdsBundleFlag = "NoAdsBundle";
+    // Remote values: the first prompt goes through the ad-choice popup (bool), and the least
+    // player level at which any no-ads prompt may show (int).
+    static constexpr const char* AdChoiceOptionKey = "ad_choice_option";
+    static constexpr const char* EligibleLevelKey = "lv_no_ads_eligible";
 
     // With a player record: GameData::MigrateFirstNoAdsPromptFlag (a pending prompt saved under
     // an older popup name becomes the first no-ads prompt; a player who saw interstitials before

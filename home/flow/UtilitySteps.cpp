@@ -7,6 +7,7 @@
 #include "ads/AdsChoicePopup.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/DailyNoAdsService.h"
+#include "ads/rules/NoAdsPromptService.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/seasonal/WelcomeBackRuntime.h"
@@ -47,22 +48,18 @@ WelcomeBackRuntime* CurrentWelcomeBack() {
 // ---- ad choice ----
 
 bool AdChoiceStepSO::OnCanExecute() {
-    GameData* record = GameData::Instance();
-    if (!record || RuzIRE::IsNoAds()) return false;
-    if (!CV_Data::GetBoolData(RemoteFlagKey)) return false;
-    if (!record->HasForced(Feature::FirstNoAdsPrompt)) return false;
-    if (record->Level() < CV_Data::GetIntData(RemoteLevelKey)) return false;
+    if (RuzIRE::IsNoAds() || !NoAdsPromptService::IsAdChoiceEnabled()) return false;
+    if (!NoAdsPromptService::HasPendingFirstPrompt() || !NoAdsPromptService::IsEligibleLevel()) return false;
     MarkForceBypassThisCycle();
     return SetResultOk(0);
 }
 
 platform::Routine AdChoiceStepSO::OnExecute() {
-    if (GameData* record = GameData::Instance()) {
-        record->ClearForced(Feature::FirstNoAdsPrompt);
-        record->ConsumePendingDailyNoAdsOffer(DailyNoAdsService::GetSchedule());
-    }
+    NoAdsPromptService::ClearPendingFirstPrompt();
+    DailyNoAdsService::ConsumePendingOffer();
     AdsChoicePopup::RegisterTemplate();
-    co_await PushAndWait<AdsChoicePopup>();
+    FrameManager* frames = FrameManager::Instance();
+    co_await PushAndWait<AdsChoicePopup>([frames](AdsChoicePopup* popup) { popup->uiManager = frames; });
 }
 
 // ---- daily reward ----

@@ -5,12 +5,15 @@
 // of the profile; every constructor leaves the category Utility.
 #include <cstdint>
 
+#include "ads/rules/NoAdsPromptService.h"
 #include "home/flow/HomeFlowStepSO.h"
 
+// The first no-ads prompt through AdsChoicePopup ("ad_choice_option" on): runs past the quotas
+// once a first ordinary interstitial armed it and the player reached "lv_no_ads_eligible".
 class AdChoiceStepSO : public HomeFlowStepSO {
   public:
-    static constexpr const char* RemoteFlagKey = "ad_choice_option";
-    static constexpr const char* RemoteLevelKey = "lv_no_ads_eligible";
+    static constexpr const char* RemoteFlagKey = NoAdsPromptService::AdChoiceOptionKey;
+    static constexpr const char* RemoteLevelKey = NoAdsPromptService::EligibleLevelKey;
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
 };

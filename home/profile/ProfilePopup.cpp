@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "events/cards/CardAlbumUtils.h"
 #include "events/cards/CardConfig.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
@@ -140,10 +140,8 @@ void ProfilePopup::Awake() {
         if (btnChangeName) btnChangeName->onClick.AddListener(this, &ProfilePopup::OnClickChangeName);
         hooked_ = true;
     }
-    // The ticket label belongs to the ad state only: it sits inside infoAds, so it shows with it.
-    if (RvTicketSkipLabel* label = RvTicketSkipLabel::Attach(btnApply.Get())) {
-        if (label->label && infoAds) label->label->transform().SetParent(&infoAds->transform(), false);
-    }
+    // The ticket label belongs to the ad state only: it sits on infoAds, so it shows with it.
+    RvTicketSkipLabel::Attach(infoAds.Get());
 }
 
 void ProfilePopup::OnDestroy() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "level_flow/lives/OutOfCoinChain.h"
 #include "platform/engine/Debug.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
 #include "level_flow/daily/DailyRewardConfigParser.h"

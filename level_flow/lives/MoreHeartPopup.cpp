@@ -1,7 +1,7 @@
 #include "level_flow/lives/MoreHeartPopup.h"
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "level_flow/lives/HeartSystemManager.h"

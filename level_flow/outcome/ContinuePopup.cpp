@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
 #include "events/cards/ChestDropService.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"

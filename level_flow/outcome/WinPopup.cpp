@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/KitEntryScene.h"

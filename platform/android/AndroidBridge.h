@@ -54,6 +54,12 @@ class IAndroidBridge {
     // Throws AndroidJavaException when the class or method does not exist or the call threw.
     virtual AndroidValue CallStatic(const std::string& className, const std::string& methodName,
                                     std::vector<AndroidValue> args) = 0;
+    // The string under `key` in the application's default shared preferences (the file named by
+    // the package name + "_preferences", opened in private mode), where on-device libraries such as
+    // the consent platform leave their values; `fallback` when none is stored. On a phone: the
+    // activity's package name, its preferences, getString, every bridge object released after use.
+    // Throws AndroidJavaException when the preferences cannot be read.
+    virtual std::string GetDefaultPreferencesString(const std::string& key, const std::string& fallback) = 0;
 };
 
 }  // namespace platform

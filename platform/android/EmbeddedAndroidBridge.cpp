@@ -38,6 +38,8 @@ struct EmbeddedAndroidBridge::Impl {
     std::map<Key, std::deque<AndroidScriptedAnswer>> queued;
     std::map<Key, AndroidScriptedAnswer> defaults;
     std::vector<AndroidCallRecord> calls;
+    std::map<std::string, std::string> defaultPreferences;
+    std::string preferencesUnreadable;
 
     // The callbacks of one answer, on a thread of their own. A stopping bridge cuts the delay
     // short and makes no further calls.
@@ -131,6 +133,35 @@ AndroidValue EmbeddedAndroidBridge::CallStatic(const std::string& className, con
             {std::thread(&Impl::Run, impl_.get(), proxy, std::move(answer.callbacks), answer.delay, done), done});
     }
     return answer.returnValue;
+}
+
+std::string EmbeddedAndroidBridge::GetDefaultPreferencesString(const std::string& key, const std::string& fallback) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->preferencesUnreadable.empty()) throw AndroidJavaException(impl_->preferencesUnreadable);
+    auto found = impl_->defaultPreferences.find(key);
+    return found == impl_->defaultPreferences.end() ? fallback : found->second;
+}
+
+void EmbeddedAndroidBridge::SetDefaultPreference(const std::string& key, std::string value) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->defaultPreferences[key] = std::move(value);
+}
+
+void EmbeddedAndroidBridge::RemoveDefaultPreference(const std::string& key) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->defaultPreferences.erase(key);
+}
+
+std::optional<std::string> EmbeddedAndroidBridge::DefaultPreference(const std::string& key) const {
+    std::lock_guard lock(impl_->mutex);
+    auto found = impl_->defaultPreferences.find(key);
+    if (found == impl_->defaultPreferences.end()) return std::nullopt;
+    return found->second;
+}
+
+void EmbeddedAndroidBridge::SetDefaultPreferencesUnreadable(std::string message) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->preferencesUnreadable = std::move(message);
 }
 
 void EmbeddedAndroidBridge::QueueAnswer(const std::string& className, const std::string& methodName,

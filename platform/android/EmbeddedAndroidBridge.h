@@ -13,8 +13,12 @@
 // the activity, the web client id, a flag and a proxy): unless a test queued another answer,
 // it calls onSuccess with DefaultGoogleIdToken(), so a second device signing in reaches the
 // same account.
+//
+// The default shared preferences are a string table of the fake Java side, empty at the start
+// and kept for the bridge's life; the embedded consent platform writes its TCF strings there.
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/android/AndroidBridge.h"
 
@@ -54,6 +58,14 @@ class EmbeddedAndroidBridge : public IAndroidBridge {
     AndroidObject CurrentActivity() override;
     AndroidValue CallStatic(const std::string& className, const std::string& methodName,
                             std::vector<AndroidValue> args) override;
+    std::string GetDefaultPreferencesString(const std::string& key, const std::string& fallback) override;
+
+    // --- the default shared preferences, as the phone's libraries write them
+    void SetDefaultPreference(const std::string& key, std::string value);
+    void RemoveDefaultPreference(const std::string& key);
+    std::optional<std::string> DefaultPreference(const std::string& key) const;
+    // Every later read throws AndroidJavaException with this message; "" makes them readable again.
+    void SetDefaultPreferencesUnreadable(std::string message);
 
     // --- for tests
     // The next call of className.methodName answers this (answers queue in order).

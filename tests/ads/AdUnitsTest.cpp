@@ -20,6 +20,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/ads/EmbeddedMediationService.h"
 #include "platform/store/DeviceStore.h"
+#include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentData.h"
@@ -444,6 +445,37 @@ TEST_F(AdUnitsTest, DisplayCountersSendTheirNumberedAttributionEvents) {
     EXPECT_EQ(AfEvents("af_rewarded_ad_displayed"), 2u);
     EXPECT_EQ(AfEvents("af_rewarded_displayed_5"), 1u);
     EXPECT_EQ(AfEvents("af_rewarded_displayed_6"), 0u);
+}
+
+// Only an ordinary interstitial counts toward the no-ads prompts, once per display: an in-level ad
+// break and an interstitial in place of a rewarded video do not.
+TEST_F(AdUnitsTest, OnlyOrdinaryInterstitialsCountTowardTheNoAdsPrompts) {
+    enum class Kind { Ordinary, AdBreak, ReplaceReward };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int32_t counted;
+    };
+    const Case cases[] = {
+        {"ordinary", Kind::Ordinary, 1}, {"ad break", Kind::AdBreak, 0}, {"replacing a reward", Kind::ReplaceReward, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        GameData::Install(GameData::CreateGameData());
+        struct Uninstall {
+            ~Uninstall() { GameData::Install(nullptr); }
+        } uninstall;
+        StartUnits({"i0"}, {"r0"});
+        ASSERT_TRUE(WaitInterReady());
+        Outcome done;
+        if (c.kind == Kind::Ordinary) inter->ShowInterstitial("level_end", true, done.Callback(), 10);
+        if (c.kind == Kind::AdBreak) inter->ShowInterstitialAdsBreak("ads_break", done.Callback());
+        if (c.kind == Kind::ReplaceReward) inter->ShowInterReplaceReward("level_win_multi_coin", false, done.Callback());
+        ASSERT_TRUE(FinishAd());
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_EQ(GameData::Instance()->CountInterAdsShowed(), c.counted);
+        EXPECT_EQ(GameData::Instance()->HasForced(Feature::FirstNoAdsPrompt), c.counted > 0);
+    }
 }
 
 TEST_F(AdUnitsTest, LoadAdConfigIsSentOncePerUnitWithTheListStatus) {

@@ -211,4 +211,89 @@ TEST_F(AdsTest, OrdinaryInterstitialsArmTheFirstPromptOnceAndCountTowardTheDaily
     EXPECT_EQ(record.CountInterAdsShowed(), 4);
 }
 
+// Days of a player as the services see them. Steps: 'i' an ordinary interstitial reported
+// (trail: 'P' an offer is pending after it, '.' none), 'c' the home flow's show check (trail 'Y'
+// or 'n'), 'u' the offer consumed, '+' / '-' the device clock a day on / back, 'o' / 'O' the daily
+// rule off / on, 'x' the permanent no-ads bought.
+TEST_F(AdsTest, DailyOfferSequences) {
+    struct Case {
+        const char* name;
+        const char* schedule;
+        const char* steps;
+        const char* trail;
+    };
+    const Case cases[] = {
+        {"first threshold, then the repeat interval", "3,2", "iiicuiic", "..PY.PY"},
+        {"an offer after every interstitial", "1,1", "icuicu", "PYPY"},
+        {"a bad schedule is the default", "0,1", "iiic", "..PY"},
+        {"a consumed offer does not come back by itself", "3,2", "iiiucc", "..Pnn"},
+        {"a new day starts in first-threshold mode", "3,2", "iiiu+iic", "..P..n"},
+        {"a day set back starts over", "3,2", "ii-ic", "...n"},
+        {"the rule off does not count", "3,2", "oiiiOc", "...n"},
+        {"the rule off drops a pending offer", "3,2", "iiiocOc", "..Pnn"},
+        {"owned no-ads drops it at the check", "3,2", "iiixc", "..Pn"},
+        {"owned no-ads drops it at the next report", "3,2", "iiixi", "..P."},
+    };
+    const int64_t morning = 1'741'939'200 + 8 * 3600;  // 2025-03-14 08:00 UTC
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::Utc());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData& record = InstallPlayer();
+        Store().SetInt(RuzIRE::NoAdKey, 0);
+        Store().SetString("inter_no_ads_daily_count", c.schedule);
+        SetRemoteBool("inter_no_ads_option", true);
+        int64_t now = morning;
+        platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(now));
+        std::string trail;
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+                case 'i':
+                    NoAdsPromptService::RecordNormalInterstitialDisplayed();
+                    trail += record.HasPendingDailyNoAdsOffer() ? 'P' : '.';
+                    break;
+                case 'c': trail += DailyNoAdsService::CanShowPendingOffer() ? 'Y' : 'n'; break;
+                case 'u': DailyNoAdsService::ConsumePendingOffer(); break;
+                case '+':
+                case '-':
+                    now += (*step == '+' ? 1 : -1) * 86'400;
+                    platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(now));
+                    break;
+                case 'o': SetRemoteBool("inter_no_ads_option", false); break;
+                case 'O': SetRemoteBool("inter_no_ads_option", true); break;
+                case 'x': RuzIRE::SetIsNoAds(true); break;
+            }
+        }
+        EXPECT_EQ(trail, c.trail) << c.steps;
+    }
+}
+
+TEST_F(AdsTest, DeveloperPanelCountsWithTheRuleOffAndResetsTheDay) {
+    EXPECT_FALSE(DailyNoAdsService::RecordSuccessfulInterstitialsForDev(3)) << "no record";
+    EXPECT_FALSE(DailyNoAdsService::ResetProgressForDev());
+    GameData& record = InstallPlayer();
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::Utc());
+    platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(1'741'946'400));  // 2025-03-14
+    SetRemoteBool("inter_no_ads_option", false);
+
+    EXPECT_FALSE(DailyNoAdsService::RecordSuccessfulInterstitialsForDev(0));
+    EXPECT_FALSE(DailyNoAdsService::RecordSuccessfulInterstitialsForDev(-2));
+    EXPECT_EQ(record.DailyNoAdsInterstitialCount(), 0);
+
+    Store().DeleteKey(GameData::Key);
+    EXPECT_TRUE(DailyNoAdsService::RecordSuccessfulInterstitialsForDev(3));
+    EXPECT_EQ(record.DailyNoAdsInterstitialCount(), 3);
+    EXPECT_TRUE(record.HasPendingDailyNoAdsOffer());
+    EXPECT_NE(Store().GetString(GameData::Key, "").find("\"count\":3"), std::string::npos) << "saved";
+
+    EXPECT_TRUE(DailyNoAdsService::ResetProgressForDev());
+    EXPECT_EQ(record.DailyNoAdsInterstitialCount(), 0);
+    EXPECT_FALSE(record.HasPendingDailyNoAdsOffer());
+    EXPECT_EQ(record.dailyNoAdsProgress.DeviceDate(), "20250314");
+
+    // Any amount ends: the count stops at the largest value.
+    EXPECT_TRUE(DailyNoAdsService::RecordSuccessfulInterstitialsForDev(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(record.DailyNoAdsInterstitialCount(), std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(record.HasPendingDailyNoAdsOffer());
+}
+
 }  // namespace

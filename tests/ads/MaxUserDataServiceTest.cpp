@@ -10,62 +10,59 @@
 #include "ads/rules/MaxUserDataService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/DeviceStore.h"
+#include "platform/services/Services.h"
 #include "player_data/account/UserIdentityStore.h"
-#include "support/TempDir.h"
 
 namespace {
 
 constexpr const char* kKey = MaxUserDataService::TcfPurposeConsentsKey;
 constexpr const char* kUnreadable = "[MaxUserData] Không đọc được TCF consent: ";
 
-TEST(MaxUserDataServiceTest, PurposeOneOfTheStoredConsentsDecides) {
-    test::TempDir data;
-    platform::EngineOptions options;
-    options.dataDir = data.path();
-    platform::Engine engine(options);
-    platform::DeviceStore& store = *engine.Store();
+// The embedded Java side's default preferences, where the consent platform leaves the string.
+platform::EmbeddedAndroidBridge& Preferences() { return platform::Services::EmbeddedAndroid(); }
 
-    EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::optional<std::string>(""));
-    EXPECT_TRUE(MaxUserDataService::IsPiiPassingAllowed()) << "nothing stored: outside the consent regions";
-
-    struct Case {
-        const char* stored;
+TEST(MaxUserDataServiceTest, OnlyAGrantOfPurposeOnePasses) {
+    platform::Engine engine;
+    const struct {
+        std::optional<const char*> stored;  // none: no string stored
         bool allowed;
-    };
-    const Case cases[] = {
-        {"", true},
+    } cases[] = {
+        {std::nullopt, false},  // no consent stored is no consent
+        {"", false},
         {"1", true},
-        {"1111111111", true},
+        {"11111111111", true},
         {"1000000000", true},
         {"0", false},
         {"0111111111", false},
+        {"2111", false},
+        {" 1", false},
     };
-    for (const Case& c : cases) {
-        store.SetString(kKey, c.stored);
-        EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::optional<std::string>(c.stored));
-        EXPECT_EQ(MaxUserDataService::IsPiiPassingAllowed(), c.allowed) << '"' << c.stored << '"';
+    for (const auto& c : cases) {
+        if (c.stored) {
+            Preferences().SetDefaultPreference(kKey, *c.stored);
+        } else {
+            Preferences().RemoveDefaultPreference(kKey);
+        }
+        EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::optional<std::string>(c.stored.value_or("")));
+        EXPECT_EQ(MaxUserDataService::IsPiiPassingAllowed(), c.allowed) << '"' << c.stored.value_or("<none>") << '"';
+        std::optional<std::string> raw;
+        bool allowed = !c.allowed;
+        MaxUserDataService::GetConsentDebugInfo(raw, allowed);
+        EXPECT_EQ(allowed, c.allowed);
     }
+    platform::Services::Reset();
 }
 
 TEST(MaxUserDataServiceTest, AnUnreadableConsentRefusesWithAWarning) {
     platform::ScopedLogCapture logs;
-    {
-        platform::Engine storeless;  // no data directory: no device store
-        EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::nullopt);
-        EXPECT_FALSE(MaxUserDataService::IsPiiPassingAllowed());
-    }
-    EXPECT_TRUE(logs->Contains(platform::LogType::Warning, std::string(kUnreadable) + "no device store"));
-
-    test::TempDir data;
-    platform::EngineOptions options;
-    options.dataDir = data.path();
-    platform::Engine engine(options);
-    engine.Store()->SetInt(kKey, 1);
-    logs->Clear();
-    EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::nullopt) << "a number is no consent string";
+    platform::Engine engine;
+    Preferences().SetDefaultPreference(kKey, "1111");
+    Preferences().SetDefaultPreferencesUnreadable("java.lang.SecurityException: denied");
+    EXPECT_EQ(MaxUserDataService::ReadTcfPurposeConsents(), std::nullopt);
     EXPECT_FALSE(MaxUserDataService::IsPiiPassingAllowed());
-    EXPECT_TRUE(logs->Contains(platform::LogType::Warning, kUnreadable));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Warning,
+                               std::string(kUnreadable) + "java.lang.SecurityException: denied"));
+    platform::Services::Reset();
 }
 
 using Result = MaxUserDataService::ApplyResult;
@@ -78,7 +75,7 @@ class MaxUserDataApplyTest : public test::AdsTest {
         UserIdentityStore::CaptureUserId(uid);
         UserIdentityStore::CaptureEmail(email, "google.com");
     }
-    void Consent(const char* purposes) { Store().SetString(kKey, purposes); }
+    void Consent(const char* purposes) { Preferences().SetDefaultPreference(kKey, purposes); }
     std::optional<UserData> Passed() const { return MediationManager::PassedUserData(); }
 };
 
@@ -113,7 +110,8 @@ TEST_F(MaxUserDataApplyTest, PassesTheIdentityOnceWithConsentAndLogsOnlyTheMaske
 
 TEST_F(MaxUserDataApplyTest, WithdrawnConsentOrASignOutClearsWhatWasPassed) {
     platform::ScopedLogCapture logs;
-    SignIn("uid-1", "ann@example.com");  // no consent string stored: outside the consent regions
+    SignIn("uid-1", "ann@example.com");
+    Consent("1");
     MaxUserDataService::Initialize();
     ASSERT_EQ(MaxUserDataService::LastResult(), Result::Sent);
 
@@ -128,9 +126,10 @@ TEST_F(MaxUserDataApplyTest, WithdrawnConsentOrASignOutClearsWhatWasPassed) {
     EXPECT_EQ(MaxUserDataService::LastResult(), Result::SkippedConsentDenied) << "nothing left to clear";
     EXPECT_EQ(MaxUserDataService::SetUserDataCallCount(), 2);
 
-    Store().SetInt(kKey, 1);  // unreadable: refused like a denial
+    Preferences().SetDefaultPreferencesUnreadable("bridge down");  // unreadable: refused like a denial
     MaxUserDataService::Apply();
     EXPECT_EQ(MaxUserDataService::LastResult(), Result::SkippedConsentDenied);
+    Preferences().SetDefaultPreferencesUnreadable("");
 
     Consent("1");
     MaxUserDataService::Apply();
@@ -148,6 +147,39 @@ TEST_F(MaxUserDataApplyTest, WithdrawnConsentOrASignOutClearsWhatWasPassed) {
     EXPECT_EQ(Passed(), (UserData{"bo@example.com", "", ""}));
     EXPECT_EQ(MaxUserDataService::LastSentUserId(), std::nullopt);
     EXPECT_TRUE(logs->Contains("[MaxUserData] SetUserData | email=b***@example.com hasUserId=False"));
+}
+
+TEST_F(MaxUserDataApplyTest, NoStoredConsentPassesNothingAndAChangedConsentIsPassedAfresh) {
+    SignIn("uid-1", "ann@example.com");
+    MaxUserDataService::Initialize();
+    EXPECT_EQ(MaxUserDataService::LastResult(), Result::SkippedConsentDenied) << "deny by default";
+    EXPECT_EQ(Passed(), std::nullopt);
+    EXPECT_EQ(MaxUserDataService::SetUserDataCallCount(), 0);
+
+    // The consent platform's answer, as the start-up's form leaves it.
+    platform::EmbeddedConsentService& consent = platform::Services::EmbeddedConsent();
+    consent.SetAnswer(platform::ConsentOutcome::Granted);
+    consent.Update({}, nullptr);
+    consent.LoadAndShowConsentFormIfRequired(nullptr);
+    MaxUserDataService::Apply();
+    ASSERT_EQ(MaxUserDataService::LastResult(), Result::Sent);
+    ASSERT_EQ(MaxUserDataService::SetUserDataCallCount(), 1);
+
+    // Still purpose 1, other purposes withdrawn: the same identity is no repeat, it is cleared
+    // and passed again under the new consent.
+    Consent("10000000000");
+    MaxUserDataService::Apply();
+    EXPECT_EQ(MaxUserDataService::LastResult(), Result::Sent);
+    EXPECT_EQ(MaxUserDataService::SetUserDataCallCount(), 3) << "one clear, one pass";
+    EXPECT_EQ(Passed(), (UserData{"ann@example.com", "", "uid-1"}));
+    MaxUserDataService::Apply();
+    EXPECT_EQ(MaxUserDataService::LastResult(), Result::SkippedDuplicate);
+
+    // The platform forgets its answer (a reset): the string goes, and so does the data.
+    consent.Reset();
+    MaxUserDataService::Apply();
+    EXPECT_EQ(MaxUserDataService::LastResult(), Result::Cleared);
+    EXPECT_EQ(Passed(), std::nullopt);
 }
 
 }  // namespace

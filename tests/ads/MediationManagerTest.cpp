@@ -231,7 +231,7 @@ TEST_F(MediationManagerTest, ARewardedRequestIsSwappedForAnInterstitialOnlyByThe
         bool noAds;
         const char* shownFormat;  // nullptr: nothing shown
         bool result;
-        bool replaceFlagAfter;
+        bool replaceFlagAfter;  // the replace was armed (its rewarded revenue kept)
     };
     const std::vector<Case> cases{
         {"higher interstitial eCPM", true, false, true, true, 0.01, 0.02, false, "INTER", true, true},
@@ -281,7 +281,8 @@ TEST_F(MediationManagerTest, ARewardedRequestIsSwappedForAnInterstitialOnlyByThe
         } else {
             EXPECT_TRUE(shown.empty());
         }
-        EXPECT_EQ(Manager().IsReplaceReward(), c.replaceFlagAfter);
+        // The replacing interstitial's revenue report clears the flag again (one "ad_remote" per show).
+        EXPECT_FALSE(Manager().IsReplaceReward());
         if (c.replaceFlagAfter) {
             EXPECT_DOUBLE_EQ(Manager().LastReplaceRwRevenue(), c.rewardedFills ? c.rewardedRevenue : 0.0);
         }

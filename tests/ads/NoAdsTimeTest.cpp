@@ -12,6 +12,7 @@
 #include "ads/AdsTestSupport.h"
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
+#include "ads/NoAdsTimeCountdownView.h"
 #include "ads/NoAdsTimeManager.h"
 #include "ads/NoAdsTimeRules.h"
 #include "ads/RuzIRE.h"
@@ -24,6 +25,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/ResourceEvents.h"
 
 namespace {
@@ -248,6 +250,52 @@ TEST_F(NoAdsTimeTest, ReevaluatingAfterACloudReloadTellsListenersOnce) {
     watcher.Reevaluate();
     EXPECT_EQ(said, std::vector<std::string>{"changed"}) << "nothing clamped: it announces itself";
     EXPECT_TRUE(watcher.IsWaitingForExpiry()) << "and watches the new expiry";
+}
+
+TEST(NoAdsTimeCountdownView, HoursAreShownOnlyFromOneHourAndAreNotWrappedAtADay) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "00:00"},          {545, "09:05"},       {3599, "59:59"},      {3600, "1:00:00"},
+        {93'909, "26:05:09"},  {360'000, "100:00:00"}, {-5, "00:00"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(NoAdsTimeCountdownView::Format(seconds), text) << seconds;
+}
+
+TEST_F(NoAdsTimeTest, TheCountdownRunsUntilTheExpiryFollowsTrustedTimeAndHidesUnderPermanentNoAds) {
+    const size_t listeners = GameConst::OnNoAdsTimeChanged.Count();
+    platform::GameObject* screen = platform::GameObject::Create("Screen");
+    screen->SetActive(false);
+    auto* view = screen->AddComponent<NoAdsTimeCountdownView>();
+    view->content = platform::GameObject::Create("Content", &screen->transform());
+    view->countdown = platform::GameObject::Create("Text", &screen->transform())->AddComponent<platform::Text>();
+    screen->SetActive(true);
+    EXPECT_FALSE(view->content->activeSelf()) << "no time granted";
+    EXPECT_FALSE(view->IsRefreshing());
+
+    NoAdsTime::Grant(1, "reward", "win");
+    EXPECT_TRUE(view->content->activeSelf()) << "a grant is shown at once";
+    EXPECT_EQ(view->countdown->text(), "01:00");
+    engine->RunSeconds(20.5);
+    EXPECT_EQ(view->countdown->text(), NoAdsTimeCountdownView::Format(NoAdsTime::RemainingSeconds()));
+    EXPECT_LT(NoAdsTime::RemainingSeconds(), 41);
+    engine->RunSeconds(42);
+    EXPECT_FALSE(view->content->activeSelf()) << "hidden at the expiry";
+    EXPECT_FALSE(view->IsRefreshing()) << "and it stops ticking";
+
+    // Time granted under a device clock a day ahead: trusted time brings the day back at once.
+    platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(T + 2 * kDay));
+    NoAdsTime::Grant(1, "reward", "win");
+    const int64_t grantedAt = NoAdsTime::Now();
+    TrustedAt(grantedAt - kDay);
+    EXPECT_EQ(view->countdown->text(), "24:01:00");
+
+    RuzIRE::SetIsNoAds(true);
+    view->Refresh();
+    EXPECT_FALSE(view->content->activeSelf()) << "permanent no-ads hides the countdown";
+    EXPECT_FALSE(view->IsRefreshing());
+
+    platform::Object::DestroyImmediate(screen);
+    EXPECT_EQ(GameConst::OnNoAdsTimeChanged.Count(), listeners);
+    EXPECT_EQ(TrustTimeProvider::Instance()->OnTrustedTime.Count(), 0u);
 }
 
 }  // namespace

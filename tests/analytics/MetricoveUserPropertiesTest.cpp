@@ -53,6 +53,8 @@ class MetricoveUserPropertiesTest : public ::testing::Test {
         platform::SystemInfo::SetProcessorType("Test Chip 8");
         auto record = GameData::CreateGameData();
         GameData::Install(std::move(record));
+        // A player who consented on the consent form: personal data may be passed.
+        platform::Services::EmbeddedAndroid().SetDefaultPreference("IABTCF_PurposeConsents", "11111111111");
     }
     void StopEngine() {
         GameData::Install(nullptr);
@@ -226,7 +228,10 @@ TEST_F(MetricoveUserPropertiesTest, NoConsentOrNoHttpsMeansNoLookupAndNoIpProper
         SCOPED_TRACE(c.name);
         StopEngine();
         StartEngine();
-        if (c.consents) Store().SetString("IABTCF_PurposeConsents", c.consents);
+        if (c.consents)
+            platform::Services::EmbeddedAndroid().SetDefaultPreference("IABTCF_PurposeConsents", c.consents);
+        else
+            platform::Services::EmbeddedAndroid().RemoveDefaultPreference("IABTCF_PurposeConsents");
         if (c.url) NetSettings::SetIpEchoUrl(c.url);
         {
             platform::ScopedLogCapture log;

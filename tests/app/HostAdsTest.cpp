@@ -151,6 +151,8 @@ TEST(HostAds, BadAdOptionsExitWithTwo) {
         {"--ad-fill nan", "--ad-fill: must be a share from 0 to 1"},
         {"--consent maybe", "--consent"},
         {"play --rewarded sometimes", "--rewarded"},
+        {"--rv-tickets -1", "--rv-tickets"},
+        {"--no-ads-minutes 0", "--no-ads-minutes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/MediationManager.h"
+#include "ads/rules/MaxUserDataService.h"
 #include "devtools/MaxUserDataDevPanel.h"
 #include "devtools/ModelDragDebugPanel.h"
 #include "framework/boot/GameConfig.h"
@@ -62,6 +64,38 @@ TEST_F(DevPanelsTest, MaxUserDataShowsMaskedIdentityAndCopiesTheStoredEmail) {
 
     EXPECT_TRUE(panel->CopyStoredEmail());
     EXPECT_EQ(platform::Clipboard::GetText(), "someone@mail.com");
+}
+
+// The panel shows the consent read and the service's records, masked, and its button passes the
+// data again even when unchanged.
+TEST_F(DevPanelsTest, MaxUserDataShowsTheConsentReadAndForcesAPass) {
+    struct Cleanup {
+        ~Cleanup() {
+            MaxUserDataService::ResetForTests();
+            MediationManager::SetUserData(std::nullopt);
+        }
+    } cleanup;
+    auto* panel = platform::GameObject::Create("Panel")->AddComponent<MaxUserDataDevPanel>();
+    auto& preferences = platform::Services::EmbeddedAndroid();
+    UserIdentityStore::CaptureUserId("uid-9");
+    UserIdentityStore::CaptureEmail("Zoe@Mail.com", "google.com");
+    auto has = [&](const std::string& line) { return panel->DescribeUserData().find(line) != std::string::npos; };
+
+    EXPECT_TRUE(has("TCF purposes: <none>\nE-mail allowed: no\nLast result: NotRun\n"));
+    EXPECT_EQ(panel->ForceApply(), "SkippedConsentDenied");
+
+    preferences.SetDefaultPreference(MaxUserDataService::TcfPurposeConsentsKey, "1101");
+    EXPECT_EQ(panel->ForceApply(), "Sent");
+    EXPECT_EQ(panel->ForceApply(), "Sent") << "forced: never a duplicate";
+    EXPECT_TRUE(has("TCF purposes: 1101\nE-mail allowed: yes\nLast result: Sent\n"));
+    EXPECT_TRUE(has("Last sent e-mail: " + UserIdentityStore::Mask(std::string("zoe@mail.com")) +
+                    "\nLast sent uid: uid-9\nSetUserData calls: 2\n"));
+    EXPECT_EQ(panel->DescribeUserData().find("zoe@"), std::string::npos);
+
+    preferences.SetDefaultPreferencesUnreadable("no bridge");
+    EXPECT_TRUE(has("TCF purposes: <unreadable>\nE-mail allowed: no\n"));
+    EXPECT_EQ(panel->ForceApply(), "Cleared");
+    EXPECT_TRUE(has("Last sent e-mail: <empty>\nLast sent uid: <none>\nSetUserData calls: 3\n"));
 }
 
 // Writes reach the configuration and the model rotations already awake; bad values and unknown

@@ -4,8 +4,24 @@
 #include <mutex>
 
 #include "platform/engine/Debug.h"
+#include "platform/services/Services.h"
 
 namespace platform {
+
+namespace {
+
+// The purpose-consent string in the embedded Java side's default preferences; none removes it.
+void WritePurposeConsents(const std::optional<std::string>& value) {
+    auto* bridge = dynamic_cast<EmbeddedAndroidBridge*>(&Services::Android());
+    if (!bridge) return;
+    if (value) {
+        bridge->SetDefaultPreference(EmbeddedConsentService::kPurposeConsentsKey, *value);
+    } else {
+        bridge->RemoveDefaultPreference(EmbeddedConsentService::kPurposeConsentsKey);
+    }
+}
+
+}  // namespace
 
 const char* ConsentOutcomeName(ConsentOutcome outcome) {
     switch (outcome) {
@@ -80,6 +96,7 @@ void EmbeddedConsentService::Update(const ConsentRequestParameters& request, Con
     if (!inRegion) {
         s.status = ConsentStatus::NotRequired;
         s.outcome = ConsentOutcome::NotRequired;
+        WritePurposeConsents(std::nullopt);
     } else if (s.status != ConsentStatus::Obtained) {
         s.status = ConsentStatus::Required;
         s.outcome = ConsentOutcome::Unknown;
@@ -103,6 +120,7 @@ void EmbeddedConsentService::LoadAndShowConsentFormIfRequired(ConsentCompletion 
         ++s.formsShown;
         s.status = ConsentStatus::Obtained;
         s.outcome = s.answer;
+        WritePurposeConsents(s.answer == ConsentOutcome::Granted ? kAllPurposesGranted : kAllPurposesDenied);
     }
     s.Complete(onComplete, std::nullopt);
 }
@@ -117,6 +135,7 @@ bool EmbeddedConsentService::CanRequestAds() const {
 void EmbeddedConsentService::Reset() {
     impl_->status = ConsentStatus::Unknown;
     impl_->outcome = ConsentOutcome::Unknown;
+    WritePurposeConsents(std::nullopt);
 }
 
 ServiceScript& EmbeddedConsentService::Script() { return impl_->script; }

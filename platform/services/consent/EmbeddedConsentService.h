@@ -11,6 +11,11 @@
 // Script operations: "Update" and "Form": a failure completes with a ConsentFormError carrying
 // the message (code kScriptedErrorCode) and changes nothing. SetSilent(true) makes every later
 // call never complete (a platform that never calls back).
+//
+// Like a phone's platform it leaves the TCF purpose-consent string in the app's default shared
+// preferences (those of the embedded Android bridge; a replacement bridge keeps its own): when
+// the form is answered, one character per purpose, all "1" when granted, all "0" when denied; an
+// update out of a region, and Reset, remove it.
 #include <memory>
 #include <thread>
 
@@ -22,6 +27,10 @@ namespace platform {
 class EmbeddedConsentService : public IConsentService {
   public:
     static constexpr int kScriptedErrorCode = 1;
+    static constexpr const char* kPurposeConsentsKey = "IABTCF_PurposeConsents";
+    // The eleven purposes of the framework's current version.
+    static constexpr const char* kAllPurposesGranted = "11111111111";
+    static constexpr const char* kAllPurposesDenied = "00000000000";
 
     EmbeddedConsentService();
     ~EmbeddedConsentService() override;

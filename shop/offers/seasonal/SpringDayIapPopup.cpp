@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ads/RuzIRE.h"
-#include "ads/RvTicketSkipLabel.h"
+#include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
 #include "framework/util/CoroutineUtils.h"
 #include "home/flow/HomeFlowManager.h"

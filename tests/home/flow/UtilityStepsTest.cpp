@@ -125,7 +125,7 @@ TEST_F(UtilityStepsTest, AdChoiceRowsAndItsRun) {
     AdsChoicePopup* popup = Showing<AdsChoicePopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(Data().HasForced(Feature::FirstNoAdsPrompt));
-    popup->OnClickClose();
+    popup->OnContinueClicked();
     EXPECT_TRUE(FlowEnds());
 }
 

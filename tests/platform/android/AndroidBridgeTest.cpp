@@ -92,6 +92,27 @@ TEST_F(AndroidBridgeTest, UnknownClassesAndAPluginThatCannotStartThrow) {
     EXPECT_TRUE(proxy->answers.empty());
 }
 
+TEST_F(AndroidBridgeTest, TheDefaultPreferencesAnswerTheStoredStringOrTheFallbackAndCanFail) {
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", ""), "");
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", "none"), "none");
+    bridge.SetDefaultPreference("IABTCF_PurposeConsents", "1010");
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", "none"), "1010");
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_gdprApplies", "none"), "none") << "per key";
+    bridge.SetDefaultPreference("IABTCF_PurposeConsents", "");
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", "none"), "") << "stored empty";
+
+    bridge.SetDefaultPreferencesUnreadable("java.lang.SecurityException: no access");
+    try {
+        bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", "");
+        ADD_FAILURE() << "an unreadable file answered";
+    } catch (const AndroidJavaException& e) {
+        EXPECT_STREQ(e.what(), "java.lang.SecurityException: no access");
+    }
+    bridge.SetDefaultPreferencesUnreadable("");
+    bridge.RemoveDefaultPreference("IABTCF_PurposeConsents");
+    EXPECT_EQ(bridge.GetDefaultPreferencesString("IABTCF_PurposeConsents", "none"), "none");
+}
+
 TEST(AndroidBridgeShutdownTest, ABridgeGoingAwayStopsPendingAnswersAndJoinsItsThreads) {
     Engine engine;
     auto proxy = std::make_shared<RecordingProxy>();

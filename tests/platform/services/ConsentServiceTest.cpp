@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/services/Services.h"
 #include "platform/services/consent/EmbeddedConsentService.h"
 #include "platform/services/mobile_ads/EmbeddedMobileAdsService.h"
 
@@ -48,24 +49,33 @@ TEST(ConsentServiceTest, UpdateThenFormGivesTheAnswerForTheRegion) {
         ConsentStatus afterUpdate;
         int formsShown;
         ConsentOutcome outcome;
+        std::optional<std::string> purposeConsents;  // left in the default preferences
     };
+    const std::optional<std::string> granted = EmbeddedConsentService::kAllPurposesGranted;
+    const std::optional<std::string> denied = EmbeddedConsentService::kAllPurposesDenied;
     const Case cases[] = {
         {"in region, denies", true, ConsentDebugGeography::Disabled, ConsentOutcome::Denied,
-         ConsentStatus::Required, 1, ConsentOutcome::Denied},
+         ConsentStatus::Required, 1, ConsentOutcome::Denied, denied},
         {"in region, grants", true, ConsentDebugGeography::Disabled, ConsentOutcome::Granted,
-         ConsentStatus::Required, 1, ConsentOutcome::Granted},
+         ConsentStatus::Required, 1, ConsentOutcome::Granted, granted},
         {"outside", false, ConsentDebugGeography::Disabled, ConsentOutcome::Granted, ConsentStatus::NotRequired, 0,
-         ConsentOutcome::NotRequired},
+         ConsentOutcome::NotRequired, std::nullopt},
         // The debug geography moves the device into the region, in a debug build only.
         {"debug EEA", false, ConsentDebugGeography::EEA, ConsentOutcome::Granted,
          debugHonoured ? ConsentStatus::Required : ConsentStatus::NotRequired, debugHonoured ? 1 : 0,
-         debugHonoured ? ConsentOutcome::Granted : ConsentOutcome::NotRequired},
+         debugHonoured ? ConsentOutcome::Granted : ConsentOutcome::NotRequired, debugHonoured ? granted : std::nullopt},
         {"debug not EEA", true, ConsentDebugGeography::NotEEA, ConsentOutcome::Denied,
          debugHonoured ? ConsentStatus::NotRequired : ConsentStatus::Required, debugHonoured ? 0 : 1,
-         debugHonoured ? ConsentOutcome::NotRequired : ConsentOutcome::Denied},
+         debugHonoured ? ConsentOutcome::NotRequired : ConsentOutcome::Denied, debugHonoured ? std::nullopt : denied},
+    };
+    auto stored = [] {
+        return Services::EmbeddedAndroid().DefaultPreference(EmbeddedConsentService::kPurposeConsentsKey);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Services::Reset();
+        // A string left from an earlier answer: an update out of the region takes it away.
+        Services::EmbeddedAndroid().SetDefaultPreference(EmbeddedConsentService::kPurposeConsentsKey, "1");
         EmbeddedConsentService consent;
         consent.SetInConsentRegion(c.inRegion);
         consent.SetAnswer(c.playerAnswer);
@@ -84,13 +94,18 @@ TEST(ConsentServiceTest, UpdateThenFormGivesTheAnswerForTheRegion) {
         EXPECT_EQ(consent.FormShownCount(), c.formsShown);
         EXPECT_EQ(consent.Outcome(), c.outcome);
         EXPECT_EQ(consent.CanRequestAds(), c.outcome != ConsentOutcome::Denied);
+        EXPECT_EQ(stored(), c.purposeConsents);
         // Once answered, a later run of the step shows no second form.
         Answer again;
         consent.Update(WithGeography(c.geography), Into(update));
         consent.LoadAndShowConsentFormIfRequired(Into(again));
         EXPECT_EQ(consent.FormShownCount(), c.formsShown);
         EXPECT_EQ(consent.Outcome(), c.outcome);
+        EXPECT_EQ(stored(), c.purposeConsents);
+        consent.Reset();
+        EXPECT_EQ(stored(), std::nullopt) << "a reset forgets the string too";
     }
+    Services::Reset();
 }
 
 TEST(ConsentServiceTest, CompletionsRunOnAnotherThreadAndTheirExceptionsReachTheCaller) {
