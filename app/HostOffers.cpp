@@ -55,65 +55,74 @@ OfferState Common(const std::shared_ptr<P>& payload, int32_t pack) {
     return state;
 }
 
-OfferState StateOf(const std::string& id) {
-    if (id == "summer_offer1") {
-        auto p = SummerOffer1Service::FindPayload();
-        OfferState s = Common(p, p ? p->packId : 0);
-        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
-        return s;
-    }
-    if (id == "summer_offer2") {
-        auto p = SummerOffer2Service::FindPayload();
-        OfferState s = Common(p, p ? p->packId : 0);
-        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession || p->availablePack <= 0;
-        return s;
-    }
-    if (id == "spring_iap_gift") {
-        auto p = SpringDayIapService::FindPayload();
-        OfferState s = Common(p, p ? p->packId : 0);
-        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
-        return s;
-    }
-    if (id == "valentine_iap_deal") {
-        auto p = ValentineIapService::FindPayload();
-        OfferState s = Common(p, p ? p->currentPackId : 0);
-        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
-        return s;
-    }
-    if (id == "blooming_iap_gift") {
-        auto p = WomenDayService::FindPayload();
-        OfferState s = Common(p, p ? p->packageId : 0);
-        if (p) s.ended = p->endedSession, s.closed = p->isClosedSession;
-        return s;
-    }
-    if (id == "starterpack_option") {
-        auto p = StarterPackIapService::FindPayload();
-        OfferState s = Common(p, p ? p->firstPackId : 0);
-        if (p) s.closed = p->closeSession;
-        return s;
-    }
-    auto p = SecretDealService::FindPayload();
-    OfferState s = Common(p, p ? p->packId : 0);
-    if (p) s.closed = p->isClosedSession;
+// One timed offer the command knows: its session, its show gate and its home icon (none: the
+// home screen has no icon for the host to tap).
+struct OfferRow {
+    const char* id;
+    OfferState (*state)();
+    bool (*canShow)();
+    platform::Ref<platform::Button> HomeFrame::*icon;
+};
+
+template <class Service, class Payload>
+OfferState SessionOf(int32_t Payload::*pack, bool Payload::*closed, bool Payload::*ended = nullptr) {
+    auto p = Service::FindPayload();
+    OfferState s = Common(p, p ? (*p).*pack : 0);
+    if (!p) return s;
+    s.closed = (*p).*closed;
+    if (ended) s.ended = (*p).*ended;
     return s;
 }
 
-bool CanShow(const std::string& id) {
-    if (id == "summer_offer1") return SummerOffer1Service::CanShow();
-    if (id == "summer_offer2") return SummerOffer2Service::CanShow();
-    if (id == "spring_iap_gift") return SpringDayIapService::CanShow();
-    if (id == "valentine_iap_deal") return ValentineIapService::CanShow();
-    if (id == "blooming_iap_gift") return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
-    if (id == "starterpack_option") return StarterPackIapService::CanShow();
-    return SecretDealService::CanShow();
-}
+const OfferRow kOfferRows[] = {
+    {"summer_offer1",
+     [] {
+         return SessionOf<SummerOffer1Service>(&SummerOffer1Payload::packId, &SummerOffer1Payload::isClosedSession,
+                                               &SummerOffer1Payload::endedSession);
+     },
+     &SummerOffer1Service::CanShow, &HomeFrame::btnSummerOffer1},
+    {"summer_offer2",
+     [] {
+         OfferState s = SessionOf<SummerOffer2Service>(
+             &SummerOffer2Payload::packId, &SummerOffer2Payload::isClosedSession, &SummerOffer2Payload::endedSession);
+         if (auto p = SummerOffer2Service::FindPayload(); p && p->availablePack <= 0) s.closed = true;
+         return s;
+     },
+     &SummerOffer2Service::CanShow, &HomeFrame::btnSummerOffer2},
+    {"spring_iap_gift",
+     [] {
+         return SessionOf<SpringDayIapService>(&SpringDayIapPayload::packId, &SpringDayIapPayload::isClosedSession,
+                                               &SpringDayIapPayload::endedSession);
+     },
+     &SpringDayIapService::CanShow, nullptr},
+    {"valentine_iap_deal",
+     [] {
+         return SessionOf<ValentineIapService>(&ValentineIapPayload::currentPackId,
+                                               &ValentineIapPayload::isClosedSession, &ValentineIapPayload::endedSession);
+     },
+     &ValentineIapService::CanShow, nullptr},
+    {"blooming_iap_gift",
+     [] {
+         return SessionOf<WomenDayService>(&WomenDayPayload::packageId, &WomenDayPayload::isClosedSession,
+                                           &WomenDayPayload::endedSession);
+     },
+     [] { return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack(); }, nullptr},
+    {"starterpack_option",
+     [] {
+         return SessionOf<StarterPackIapService>(&StarterPackIapPayload::firstPackId,
+                                                 &StarterPackIapPayload::closeSession);
+     },
+     &StarterPackIapService::CanShow, &HomeFrame::btnStarterPack},
+    {"secret_deal",
+     [] {
+         return SessionOf<SecretDealService>(&SecretDealPayload::packId, &SecretDealPayload::isClosedSession);
+     },
+     &SecretDealService::CanShow, &HomeFrame::btnSecretDeal},
+};
 
-// The offer's home icon, when the home screen has one for it.
-platform::Button* IconOf(HomeFrame& home, const std::string& id) {
-    if (id == "summer_offer1") return home.btnSummerOffer1.Get();
-    if (id == "summer_offer2") return home.btnSummerOffer2.Get();
-    if (id == "starterpack_option") return home.btnStarterPack.Get();
-    if (id == "secret_deal") return home.btnSecretDeal.Get();
+const OfferRow* RowOf(const std::string& id) {
+    for (const OfferRow& row : kOfferRows)
+        if (id == row.id) return &row;
     return nullptr;
 }
 
@@ -163,7 +172,9 @@ void OffersSession::SceneLoaded(const std::string& name) {
 void OffersSession::PrintOffers() const {
     const int64_t now = TimedOffer::NowUnix();
     for (const char* id : kTimedOfferIds) {
-        const OfferState state = StateOf(id);
+        const OfferRow* row = RowOf(id);
+        if (!row) continue;
+        const OfferState state = row->state();
         if (!state.present) {
             Print(std::string("offer ") + id + ": none");
             continue;
@@ -171,13 +182,14 @@ void OffersSession::PrintOffers() const {
         const bool timeOver = state.lastLogin >= state.end - TimedOffer::EndMarginSeconds || now >= state.end;
         const char* word = state.ended ? "ended" : state.closed || timeOver ? "closed" : "open";
         Print(std::string("offer ") + id + ": " + word + ", ends " + LocalTime(state.end) + ", pack " +
-              std::to_string(state.pack) + ", can show " + (CanShow(id) ? "true" : "false"));
+              std::to_string(state.pack) + ", can show " + (row->canShow() ? "true" : "false"));
     }
 }
 
 void OffersSession::Tap() {
     HomeFrame* home = platform::FindObjectOfType<HomeFrame>();
-    platform::Button* icon = home ? IconOf(*home, *tap_) : nullptr;
+    const OfferRow* row = RowOf(*tap_);
+    platform::Button* icon = home && row && row->icon ? (home->*(row->icon)).Get() : nullptr;
     if (!icon) {
         Print("offer tap " + *tap_ + ": no home icon");
         done_ = true;

@@ -42,6 +42,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
+#include "shop/support/StoreRoad.h"
 
 namespace {
 
@@ -120,53 +121,24 @@ class SpecialDealTest : public ::testing::Test {
     // The purchase manager selling the deal, fed by the embedded store. The reward catalogue lists
     // coins for the deal's product too, as a careless edit of the asset could.
     void StartStore() {
-        catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+        std::vector<IAPRewardCatalogSO::Entry> entries;
         IAPRewardCatalogSO::Entry entry;
         entry.productId = kProduct;
         entry.logicId = IapLogicId::SpecialDealNew;
         entry.rewards = {{Type::Coins, 999}};
         entry.packName = "specialdeal_new_1";
-        catalog->entries = {entry};
-        {
-            platform::ConstructionScope scope;
-            manager = platform::GameObject::Create("IAP")->AddComponent<IAPManager>();
-            manager->rewardCatalogSO = catalog;
-        }
-        platform::IStoreService& store = platform::Services::Store();
-        completed = [this](const platform::StoreProduct& product) {
-            if (manager) manager->OnPurchaseComplete(product);
-        };
-        processed = [this](const IAPManager::PurchaseReport& report) { reports.push_back(report); };
-        store.PurchaseCompleted().Add(completed);
-        IAPManager::PurchaseProcessed.Add(processed);
-        store.Initialize(platform::ProductCatalog::LoadDefault().Definitions());
-        engine->RunFrames(3);
-        storeStarted = true;
+        entries = {entry};
+        road.Start(*engine, std::move(entries));
     }
-    void StopStore() {
-        if (!storeStarted) return;
-        IAPManager::PurchaseProcessed.Remove(processed);
-        platform::Services::Store().PurchaseCompleted().Remove(completed);
-        if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
-        manager = nullptr;
-        storeStarted = false;
-    }
-    void Buy() {
-        const size_t before = reports.size();
-        platform::Services::Store().InitiatePurchase(kProduct);
-        ASSERT_TRUE(engine->RunUntil([&] { return reports.size() > before; }, 10));
-    }
+    void StopStore() { road.Stop(); }
+    void Buy() { road.Buy(*engine, kProduct); }
 
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     int deals = 0;
     platform::Delegate<SpecialDealArgs> onDeal{[this](SpecialDealArgs) { ++deals; }};
-    IAPRewardCatalogSO* catalog = nullptr;
-    IAPManager* manager = nullptr;
-    bool storeStarted = false;
-    platform::Delegate<const platform::StoreProduct&> completed;
-    platform::Delegate<const IAPManager::PurchaseReport&> processed;
-    std::vector<IAPManager::PurchaseReport> reports;
+    test::StoreRoad road;
+    std::vector<IAPManager::PurchaseReport>& reports = road.reports;
     platform::ScopedLogCapture log;
 };
 
