@@ -21,7 +21,7 @@
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 #include "shop/offers/recurring/RecurringOneOrAllPayload.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackPayload.h"
+#include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
 #include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"

@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
-#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
 
 namespace {
 

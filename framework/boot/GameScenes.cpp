@@ -51,7 +51,7 @@
 #include "shop/ShopPopup.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kit/LevelKitPackPopup.h"
-#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
 #include "shop/offers/secret_deal/SecretDealPopup.h"

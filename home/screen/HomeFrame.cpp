@@ -34,7 +34,7 @@
 #include "remote_config/CampaignSegmentService.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
-#include "shop/offers/out_of_coin/SOOCBtnHome.h"
+#include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"

@@ -22,7 +22,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
 #include "shop/offers/card_guaranteed_pack/ECardGuaranteedPackType.h"
-#include "shop/offers/rotation_boost_pack/RotationIAPPackage.h"
+#include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;
 class CardGuaranteedPackHandler;

@@ -10,8 +10,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackService.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
+#include "shop/offers/rotation/RotationRandomBoostPackService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 
 namespace {

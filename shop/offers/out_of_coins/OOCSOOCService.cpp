@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
 
 #include <cmath>
 #include <limits>
@@ -10,7 +10,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
-#include "shop/offers/out_of_coin/OutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/OutOfCoinPopup.h"
 
 namespace {
 OOCSOOCService::SuperOffer* superOffer = nullptr;

@@ -17,9 +17,9 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
-#include "shop/offers/rotation_boost_pack/IsHighValueRotationMismatchTime.h"
-#include "shop/offers/rotation_boost_pack/IsLowValueRotationMismatchTime.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackPayload.h"
+#include "shop/offers/rotation/IsHighValueRotationMismatchTime.h"
+#include "shop/offers/rotation/IsLowValueRotationMismatchTime.h"
+#include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
 #include "support/TempDir.h"
 
 namespace {

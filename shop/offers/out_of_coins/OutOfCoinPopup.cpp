@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/OutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/OutOfCoinPopup.h"
 
 #include <cmath>
 #include <utility>
@@ -15,9 +15,9 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
-#include "shop/offers/out_of_coin/CoinOfferPopupParts.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
-#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
+#include "shop/offers/out_of_coins/CoinOfferPopupParts.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OutOfCoinMoreOffersButton.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 

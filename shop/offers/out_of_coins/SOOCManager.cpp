@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
-#include "shop/offers/out_of_coin/SOOCBtnHome.h"
-#include "shop/offers/out_of_coin/SuperOutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/SOOCBtnHome.h"
+#include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 
 namespace {
 // The shortest text that reads back as the same float, with a point whatever the device culture.

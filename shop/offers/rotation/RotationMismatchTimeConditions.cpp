@@ -1,6 +1,6 @@
-#include "shop/offers/rotation_boost_pack/IsHighValueRotationMismatchTime.h"
-#include "shop/offers/rotation_boost_pack/IsLowValueRotationMismatchTime.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackService.h"
+#include "shop/offers/rotation/IsHighValueRotationMismatchTime.h"
+#include "shop/offers/rotation/IsLowValueRotationMismatchTime.h"
+#include "shop/offers/rotation/RotationRandomBoostPackService.h"
 
 bool IsHighValueRotationMismatchTime::Check() {
     return RotationRandomBoostPackService::HighValueRotationHandler().IsCheatingTimeBackward();

@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/CoinOfferPopupParts.h"
+#include "shop/offers/out_of_coins/CoinOfferPopupParts.h"
 
 #include "analytics/Metricove.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
-#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
+#include "shop/offers/out_of_coins/OutOfCoinMoreOffersButton.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 

@@ -3,8 +3,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/text/Format.h"
 #include "shop/offers/OfferLoginDay.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackPayload.h"
-#include "shop/offers/rotation_boost_pack/RotationRandomBoostPackService.h"
+#include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
+#include "shop/offers/rotation/RotationRandomBoostPackService.h"
 
 bool RotationRandomBoostPackHandler::IsCheatingTimeBackward() const {
     // Find, not the handler's creating read: a guard button asking must leave no payload behind.

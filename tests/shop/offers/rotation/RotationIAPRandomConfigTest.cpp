@@ -11,7 +11,7 @@
 #include "platform/text/Culture.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/offers/rotation_boost_pack/RotationIAPRandomConfig.h"
+#include "shop/offers/rotation/RotationIAPRandomConfig.h"
 #include "support/TempDir.h"
 
 namespace {

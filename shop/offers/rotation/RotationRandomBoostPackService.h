@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "events/EventIds.h"
-#include "shop/offers/rotation_boost_pack/RotationIAPPackage.h"
+#include "shop/offers/rotation/RotationIAPPackage.h"
 
 class RotationRandomBoostPackHandler {
   public:

@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/SuperOutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 
 #include <utility>
 
@@ -17,10 +17,10 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "shop/IAPRewardCatalogSO.h"
-#include "shop/offers/out_of_coin/CoinOfferPopupParts.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
-#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
-#include "shop/offers/out_of_coin/SOOCManager.h"
+#include "shop/offers/out_of_coins/CoinOfferPopupParts.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OutOfCoinMoreOffersButton.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"

@@ -19,7 +19,7 @@
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
 
 class SOOCBtnHome;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
-#include "shop/offers/rotation_boost_pack/RotationIAPPackage.h"
+#include "shop/offers/rotation/RotationIAPPackage.h"
 
 // One rotation. Kept inside the service asset rather than as an asset of its own.
 struct RotationIAPRandomConfig {

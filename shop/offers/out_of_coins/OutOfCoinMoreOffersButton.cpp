@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/OutOfCoinMoreOffersButton.h"
+#include "shop/offers/out_of_coins/OutOfCoinMoreOffersButton.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shop/IAPManager.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "ui_kit/kit/KitButton.h"
 
 void OutOfCoinMoreOffersButton::Awake() {

@@ -20,8 +20,8 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
-#include "shop/offers/out_of_coin/OutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/OutOfCoinPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "shop/offers/out_of_coin/SOOCBtnHome.h"
+#include "shop/offers/out_of_coins/SOOCBtnHome.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/offers/out_of_coin/OOCSOOCService.h"
-#include "shop/offers/out_of_coin/SOOCManager.h"
-#include "shop/offers/out_of_coin/SuperOutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/OOCSOOCService.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
+#include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 
 bool SOOCBtnHome::CheckValid() {
     return SuperOutOfCoinPopup::CheckValid();

@@ -1,4 +1,4 @@
-#include "shop/offers/rotation_boost_pack/RotationIAPRandomConfig.h"
+#include "shop/offers/rotation/RotationIAPRandomConfig.h"
 
 #include <algorithm>
 #include <climits>
