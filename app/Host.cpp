@@ -3,6 +3,7 @@
 #include "HostAccount.h"
 #include "HostBuy.h"
 #include "HostHome.h"
+#include "HostFeedback.h"
 #include "HostOffers.h"
 #include "HostRedeem.h"
 #include "HostRewards.h"
@@ -1379,6 +1380,7 @@ int RunHost(const HostOptions& options) {
             std::optional<OffersSession> offers;
             if (options.offers) offers.emplace(options.offersTap);
             OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
+            FeedbackLines feedback(options.feedback);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
@@ -1413,6 +1415,7 @@ int RunHost(const HostOptions& options) {
                 successPopups.Poll();
                 vipPass.Poll();
                 offerPopups.Poll();
+                feedback.Poll();
                 level.Poll();
                 if (play) {
                     coins.Poll();

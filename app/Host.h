@@ -80,6 +80,9 @@
 // coins, +1 AddSlot") or "redeem: <message term>" ("redeem: GIFTCODE_UNKNOWN_ERROR" when no
 // gift-code settings give the service's secrets). It ends a settle time after that line.
 //
+// `play --feedback` prints each sound, music change and vibration with its game time ("12.35 s: sound
+// box_in x0.6", "12.35 s: vibrate 80 ms amp 80"; HostFeedback.h).
+//
 // Advertising (HostAds.h): every run prints the ads start ("[ads] started: classic, consent denied,
 // country US") and each interstitial shown; `play` takes the win popup's rewarded ad as --rewarded
 // asks. --ad-fill and --consent script the embedded ad network and consent form.
@@ -212,6 +215,8 @@ struct HostOptions {
     // `offers`: at "Home" the host prints each timed offer's session line; with offersTap it then
     // taps that offer's home icon and prints what the tap did (HostOffers.h).
     bool offers = false;
+    // `play --feedback`: each sound, music change and vibration with its game time (HostFeedback.h).
+    bool feedback = false;
     std::optional<std::string> offersTap;
 };
 

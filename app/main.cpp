@@ -207,6 +207,10 @@ int main(int argc, char** argv) {
                      "heart, it buys the out-of-coin offer's first coin shower): success, fail, cancel, "
                      "pending, twice; without it the player waits for a heart instead")
         ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
+    bool feedback = false;
+    play->add_flag("--feedback", feedback,
+                   "print each sound, music change and vibration with its game time (\"12.35 s: sound box_in "
+                   "x0.6\", \"12.35 s: vibrate 80 ms amp 80\")");
     auto* buy = app.add_subcommand("buy",
                                    "boot to Home and tap a buy button bound to the product; prints what the "
                                    "purchase granted and the purchase-success popup it opens")
@@ -475,6 +479,7 @@ int main(int argc, char** argv) {
     options.consentGranted = consent == "granted";
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
+    options.feedback = feedback;
     if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
         !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;

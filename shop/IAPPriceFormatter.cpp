@@ -8,6 +8,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/store/StoreService.h"
 #include "platform/text/Font.h"
 #include "platform/text/Regex.h"
 #include "platform/text/Unicode.h"
@@ -97,6 +98,13 @@ std::string IAPPriceFormatter::Format(const IAPPriceMetadata* metadata, const pl
     std::string result = Build(metadata, targetText, branch);
     Trace(metadata, targetText, branch, result);
     return result;
+}
+
+std::string IAPPriceFormatter::Format(const platform::StoreProduct& product, const platform::Text* targetText) {
+    if (!product.hasMetadata) return Format(nullptr, targetText);
+    const IAPPriceMetadata metadata{product.metadata.localizedPriceString, product.metadata.localizedPrice,
+                                    product.metadata.isoCurrencyCode};
+    return Format(&metadata, targetText);
 }
 
 std::string IAPPriceFormatter::Build(const IAPPriceMetadata* metadata, const platform::Text* targetText,

@@ -11,7 +11,8 @@
 
 namespace platform {
 class Text;
-}
+struct StoreProduct;
+}  // namespace platform
 
 class IAPPriceFormatter {
   public:
@@ -24,6 +25,9 @@ class IAPPriceFormatter {
 
     // The text for the label; metadata and label may be null.
     static std::string Format(const IAPPriceMetadata* metadata, const platform::Text* targetText);
+    // The same for a fetched store product: a product the store gave no price data for counts as
+    // no metadata (the empty text).
+    static std::string Format(const platform::StoreProduct& product, const platform::Text* targetText);
     // As Format without the trace; `branch` names the path taken.
     static std::string Build(const IAPPriceMetadata* metadata, const platform::Text* targetText,
                              std::string& branch);

@@ -38,6 +38,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "ui_kit/kit/UICustomInputModule.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -61,6 +62,8 @@
 #include "shop/offers/seasonal/SpringDayIapPopup.h"
 #include "shop/offers/seasonal/ValentineIapPopup.h"
 #include "shop/offers/womens_day/WomenDayPopup.h"
+#include "shop/offers/piggy_bank/PiggyBankPopup.h"
+#include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
@@ -174,7 +177,7 @@ void BuildEntry(const GameSceneOptions& options) {
     entry->checkQc = root->AddComponent<CheckQC>();
     entry->noAdsBanner = NoAdsBanner::Build(*canvas);
     // Run-long kit services live on the entry object, which is kept across scene loads.
-    root->AddComponent<SettingManager>();
+    root->AddComponent<SettingManager>()->MakeSources();
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
     fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
     root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
@@ -237,7 +240,7 @@ void BuildHome() {
     UiTemplate::Child(*canvas, "SplashItem")->AddComponent<SplashItem>();
     auto* events = platform::GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
-    events->AddComponent<platform::StandaloneInputModule>();
+    events->AddComponent<UICustomInputModule>();
 }
 
 void BuildStandIn(const char* name) {
@@ -294,6 +297,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     ValentineIapPopup::RegisterTemplate();
     SpringDayIapPopup::RegisterTemplate();
     WomenDayPopup::RegisterTemplate();
+    // The piggy bank's popup (home button, shop, home flow) and its purchase thanks.
+    PiggyBankPopup::RegisterTemplate();
+    PiggyBankPurchaseSuccessPopup::RegisterTemplate();
     // The settings popups, and the account popups they open: save progress, its success notice,
     // delete save.
     SettingHomePopup::RegisterTemplate();

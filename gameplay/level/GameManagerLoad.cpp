@@ -119,10 +119,7 @@ void GameManager::Start() {
     });
     // HandleAllBoxProcessed is subscribed while the manager is enabled (OnEnable), so a box row
     // that comes later is still heard.
-    if (auto* audio = SettingManager::Find()) {
-        const std::string clip(EnumAudioName(EnumAudio::gameplay_bgm));
-        if (platform::AudioTable::Has(clip)) audio->PlayMusic(platform::AudioTable::Get(clip), 0.5f, true, 0.25f);
-    }
+    if (auto* audio = SettingManager::Find()) audio->PlayMusic(EnumAudio::gameplay_bgm, 0.5f, 0.25f);
     TempData::IsStartGame = true;
     TempData::CurrentTokenCollect = 0;
 }

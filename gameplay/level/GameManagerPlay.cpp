@@ -123,7 +123,8 @@ void GameManager::React(const RuviClickedMessage& /*message*/) {
     if (isGameOver) return;
     SettingManager::Vibrate(VibrationConstant::_selectionAmplitude, 220.f,
                             VibrationConstant::_tapPieceDuration);
-    // The dissolve's pulse train; it joins a train still running rather than cutting it.
+    // The dissolve's pulse train (it replaces a train still pending); its pulses do not cut off
+    // what vibrates.
     if (auto* audio = SettingManager::Find())
         audio->VibratePattern(VibrationConstant::_softAmplitude, VibrationConstant::_pieceDissolveFrequency,
                               VibrationConstant::_pieceDissolveDuration, 10, 20, 80, false);

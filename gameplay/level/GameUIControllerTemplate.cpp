@@ -47,9 +47,12 @@ BarInfoController* Bar(GameObject& parent, const std::string& name) {
     return bar;
 }
 
+// The HUD's corner buttons shrink while pressed: they have no pressed look of their own.
 KitButton* Button(GameObject& parent, const std::string& name) {
     platform::Button* button = UiTemplate::ButtonChild(parent, name);
-    return button->gameObject().AddComponent<KitButton>();
+    auto* kit = button->gameObject().AddComponent<KitButton>();
+    kit->highlightMode = KitButton::ButtonHighlightMode::ScaleObject;
+    return kit;
 }
 
 // The padlock's animation: idle until its "shake" trigger, then one shake back to idle.
@@ -64,10 +67,12 @@ std::shared_ptr<const platform::RuntimeAnimatorController> LockAnimation() {
 }
 
 // One booster button: the icon, the padlock overlay (with its animation), the count badge and the
-// plus badge, on a button of its own.
+// plus badge, on a button of its own. Its kit button gives the tap its click sound and haptic
+// before the booster answers; it keeps no press scale, since the hint pulse scales the button.
 BoosterItem* BoosterButton(GameObject& row, BoosterType type, const std::string& name, platform::Vector2 at) {
     platform::Button* button = UiTemplate::ButtonChild(row, name, at, {200, 200});
     GameObject& object = button->gameObject();
+    object.AddComponent<KitButton>();
     auto* item = object.AddComponent<BoosterItem>();
     item->type = type;
     item->buttonBooster = button;

@@ -31,6 +31,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
+#include "ui_kit/kit/UICustomInputModule.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/SplashItem.h"
 
@@ -135,7 +136,7 @@ void GameplayScene::Build() {
     // The level screen's buttons and popups take their taps through the scene's event system.
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
-    events->AddComponent<platform::StandaloneInputModule>();
+    events->AddComponent<UICustomInputModule>();
     PlayArea area = BuildPlayArea();
     manager->boxManager = area.boxes;
     // The model camera, the gesture hub and the tap routing of pieces and world buttons.

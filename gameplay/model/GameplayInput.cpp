@@ -12,17 +12,10 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEvents.h"
+#include "ui_kit/kit/KitGUIUtils.h"
 
 void GameplayInput::InstallGuiHitTest() {
-    platform::TouchGestures::SetGuiHitTest([](platform::Vector2 point) {
-        platform::EventSystem* events = platform::EventSystem::current();
-        if (!events) return false;
-        platform::PointerEventData data(events);
-        data.position = point;
-        std::vector<platform::RaycastResult> results;
-        events->RaycastAll(data, results);
-        return !results.empty();
-    });
+    KitGUIUtils::InstallGestureHitTest();
 }
 
 RuviInputRouter* GameplayInput::Router() {

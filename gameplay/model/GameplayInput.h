@@ -30,8 +30,8 @@ class GameplayInput {
     // Builds the scene's input objects. An existing main camera and an enabled gesture hub are
     // kept (and answered); the others are made. The layer names and the UI hit test are installed.
     static Rig Build();
-    // A screen point is over the user interface when the current event system's raycast finds a
-    // UI object there.
+    // A screen point is over the user interface when the current event system's raycast finds an
+    // object on the layer "UI" there (the kit's test).
     static void InstallGuiHitTest();
     // The scene's tap router, or none.
     static RuviInputRouter* Router();

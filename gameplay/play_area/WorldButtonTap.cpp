@@ -14,7 +14,7 @@ bool IsOwnHit(const platform::Behaviour& button, const platform::RaycastHit& hit
 void PlayFeedback() {
     // Only a service that woke claims the instance: no scene search on a tap where none exists.
     if (SettingManager::HasInstance())
-        if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::button_click);
+        if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::button);
     SettingManager::Vibrate(VibrationConstant::_selectionAmplitude, 220.f, VibrationConstant::_tapUiDuration);
 }
 

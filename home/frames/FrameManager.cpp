@@ -9,6 +9,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "ui_kit/kit/UICustomInputModule.h"
 #include "platform/ui/RectTransform.h"
 #include "ui_kit/kit/UiLayout.h"
 
@@ -77,7 +78,7 @@ void FrameManager::OnSceneLoaded(platform::Scene, platform::LoadSceneMode) {
             "[FrameManager] The scene has no EventSystem; created one with a standard input module");
         auto* host = platform::GameObject::Create("EventSystem");
         host->AddComponent<platform::EventSystem>();
-        host->AddComponent<platform::StandaloneInputModule>();
+        host->AddComponent<UICustomInputModule>();
     }
     TurnOffAllFrames();
 }

@@ -498,11 +498,8 @@ void HomeFrame::HandleUpdateAvatarAndFrame() {
 }
 
 void HomeFrame::PlayHomeMusic() {
-    SettingManager* audio = SettingManager::Find();
-    const std::string clipName(EnumAudioName(EnumAudio::home_bgm));
-    if (!audio || !platform::AudioTable::Has(clipName)) return;
-    audio->PlayMusic(platform::AudioTable::Get(clipName),
-                     AudioVolumeConstant::GetVolumeScale(EnumAudio::home_bgm), true, 0.25f);
+    if (SettingManager* audio = SettingManager::Find())
+        audio->PlayMusic(EnumAudio::home_bgm, AudioVolumeConstant::GetVolumeScale(EnumAudio::home_bgm), 0.25f);
 }
 
 // ---------------------------------------------------------------- the auto-popup flow

@@ -21,7 +21,7 @@ void MenuBarButton::OnDestroy() {
 
 void MenuBarButton::HandleTap() {
     if (!noSound)
-        if (auto* audio = SettingManager::Find()) audio->PlaySound(EnumAudio::button_click);
+        if (auto* audio = SettingManager::Find()) audio->PlaySound(EnumAudio::button);
     SettingManager::Vibrate(VibrationConstant::_selectionAmplitude, 220.f, VibrationConstant::_tabChangeDuration);
     if (OnClick) OnClick();
 }

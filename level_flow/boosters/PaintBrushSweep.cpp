@@ -227,7 +227,7 @@ float PaintBrushSweep::PlayState(const std::string& state, int layer, float norm
 }
 
 void PaintBrushSweep::PlayStrokeSound() const {
-    if (strokeSound == EnumAudio::none) return;
+    if (strokeSound == EnumAudio::None) return;
     if (SettingManager* sound = SettingManager::Find()) sound->PlaySound(strokeSound);
 }
 

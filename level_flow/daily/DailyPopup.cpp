@@ -282,7 +282,7 @@ void DailyPopup::LogMetricove(int32_t dayIndex) {
 }
 
 void DailyPopup::OnDayClicked(int32_t index) {
-    if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::button_click);
+    if (auto* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::button);
     platform::Debug::Log("On Day Clicked: " + std::to_string(index));
     RefreshState(DailyRewardPopupRefreshReason::UserSelectedDay, index);
 }

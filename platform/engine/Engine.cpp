@@ -544,6 +544,11 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     inEndOfFrame = false;
 }
 
+namespace {
+// Far below a frame, far above the rounding of a run's summed frame steps.
+constexpr double kInvokeTolerance = 1e-6;
+}  // namespace
+
 void Engine::Impl::RunInvokes() {
     size_t count = invokes.size();
     for (size_t i = 0; i < count && i < invokes.size(); ++i) {
@@ -555,7 +560,10 @@ void Engine::Impl::RunInvokes() {
             needsCompaction = true;
             continue;
         }
-        if (frameCount <= inv.issuedFrame || time < inv.at) continue;
+        // Game time is a sum of frame steps, which rounding leaves a hair short of an exact due
+        // time (30 steps of 1/60 s read 0.49999999999999994): such a call is due in that frame,
+        // not a frame late.
+        if (frameCount <= inv.issuedFrame || time + kInvokeTolerance < inv.at) continue;
         std::function<void()> method;
         for (auto& [name, fn] : host->invokables_)
             if (name == inv.method) method = fn;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/detail/EngineImpl.h"
+#include "platform/engine/detail/InitialLayer.h"
 
 namespace platform {
 namespace {
@@ -80,6 +84,32 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Create(std::move(name), parent, std::make_unique<Transform>());
 }
 
+namespace detail {
+
+namespace {
+std::vector<std::pair<std::type_index, int32_t>>& InitialLayers() {
+    static std::vector<std::pair<std::type_index, int32_t>> layers;
+    return layers;
+}
+}  // namespace
+
+void SetInitialLayer(std::type_index transformType, int32_t layer) {
+    for (auto& entry : InitialLayers())
+        if (entry.first == transformType) {
+            entry.second = layer;
+            return;
+        }
+    InitialLayers().emplace_back(transformType, layer);
+}
+
+int32_t InitialLayerOf(std::type_index transformType) {
+    for (const auto& entry : InitialLayers())
+        if (entry.first == transformType) return entry.second;
+    return 0;
+}
+
+}  // namespace detail
+
 GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     auto& impl = detail::RequireImpl("GameObject::Create");
     int handle = parent ? parent->gameObject().sceneHandle() : impl.CurrentBuildScene();
@@ -90,6 +120,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     impl.objects.push_back(std::move(owned));
     if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
+    go->layer_ = detail::InitialLayerOf(typeid(*transform));
     const auto typeId = TypeRegistry::IdOf(typeid(*transform));
     go->Attach(std::move(transform), typeId, 0);
     if (parent) go->transform_->SetParent(parent, false);

@@ -34,7 +34,7 @@ void Vibrator::SetHasVibrator(bool has) {
     hasVibrator_.store(has, std::memory_order_relaxed);
 }
 bool Vibrator::hasAmplitudeControl() const {
-    return hasAmplitudeControl_.load(std::memory_order_relaxed);
+    return hasAmplitudeControl_.load(std::memory_order_relaxed) && apiLevel() >= kFirstEffectLevel;
 }
 void Vibrator::SetHasAmplitudeControl(bool has) {
     hasAmplitudeControl_.store(has, std::memory_order_relaxed);
@@ -55,6 +55,7 @@ bool Vibrator::Accept(VibrationRecord record) {
     if (!hasVibrator_.load(std::memory_order_relaxed)) return false;
     record.seconds = Now();
     record.thread = std::this_thread::get_id();
+    record.serial = ++lastSerial_;
     // Every request replaces what vibrates.
     switch (record.kind) {
         case VibrationKind::Cancel:
@@ -193,6 +194,14 @@ bool Vibrator::IsVibrating() const {
 std::vector<VibrationRecord> Vibrator::Records() const {
     std::lock_guard lock(mutex_);
     return {records_.begin(), records_.end()};
+}
+
+std::vector<VibrationRecord> Vibrator::RecordsAfter(uint64_t serial) const {
+    std::lock_guard lock(mutex_);
+    std::vector<VibrationRecord> newer;
+    for (const auto& r : records_)
+        if (r.serial > serial) newer.push_back(r);
+    return newer;
 }
 
 std::optional<VibrationRecord> Vibrator::Last() const {

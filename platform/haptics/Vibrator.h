@@ -35,6 +35,9 @@ struct VibrationRecord {
     int effectId = 0;              // a predefined effect
     double seconds = 0;            // since the vibrator was made
     std::thread::id thread;
+    // 1 for the vibrator's first record, then one more for each; kept through Clear, so a reader
+    // that remembers the last one it saw finds the newer ones (RecordsAfter).
+    uint64_t serial = 0;
 };
 
 class Vibrator {
@@ -56,6 +59,8 @@ class Vibrator {
 
     bool hasVibrator() const;
     void SetHasVibrator(bool has);
+    // Amplitude control came with system level 26: an older phone never has it, whatever the
+    // setting says.
     bool hasAmplitudeControl() const;
     void SetHasAmplitudeControl(bool has);
     // The phone's system level (its SDK_INT); effects exist above 25.
@@ -81,6 +86,8 @@ class Vibrator {
     bool IsVibrating() const;
 
     std::vector<VibrationRecord> Records() const;
+    // The records newer than the one with that serial, oldest first (0: all kept).
+    std::vector<VibrationRecord> RecordsAfter(uint64_t serial) const;
     std::optional<VibrationRecord> Last() const;
     size_t Count() const;
     // Forgets the records and what vibrates; the device's settings stay.
@@ -99,6 +106,7 @@ class Vibrator {
     std::atomic<int> apiLevel_{33};
     // The newest records, oldest first; a deque drops the oldest without moving the rest.
     std::deque<VibrationRecord> records_;
+    uint64_t lastSerial_ = 0;
     // When the current vibration ends (seconds), or none; infinity while repeating.
     std::optional<double> activeUntil_;
 };

@@ -8,12 +8,13 @@
 namespace platform {
 namespace {
 
-enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp };
+enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, MouseScroll };
 
 struct Injected {
     Kind kind;
     int id;  // finger or button
     Vector2 position;
+    TouchType type = TouchType::Direct;
 };
 
 struct State {
@@ -25,6 +26,7 @@ struct State {
     bool down[3] = {false, false, false};
     bool up[3] = {false, false, false};
     Vector3 mouse{0, 0, 0};
+    Vector2 scroll{0, 0};
     Vector3 acceleration{0, 0, -1};
     // Where and when the last tap ended, for tap counts.
     Vector2 lastTapPosition{0, 0};
@@ -89,6 +91,9 @@ bool Input::GetMouseButtonUp(int button) {
 Vector3 Input::mousePosition() {
     return S().mouse;
 }
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
 bool Input::simulateMouseWithTouches() {
     return S().simulateMouse;
 }
@@ -96,8 +101,8 @@ void Input::SetSimulateMouseWithTouches(bool simulate) {
     S().simulateMouse = simulate;
 }
 
-void Input::TouchDown(int fingerId, Vector2 position) {
-    S().pending.push_back({Kind::TouchDown, fingerId, position});
+void Input::TouchDown(int fingerId, Vector2 position, TouchType type) {
+    S().pending.push_back({Kind::TouchDown, fingerId, position, type});
 }
 void Input::TouchMove(int fingerId, Vector2 position) {
     S().pending.push_back({Kind::TouchMove, fingerId, position});
@@ -117,6 +122,9 @@ void Input::MouseMove(Vector2 position) {
 void Input::MouseUp(int button) {
     S().pending.push_back({Kind::MouseUp, button, {}});
 }
+void Input::MouseScroll(Vector2 delta) {
+    S().pending.push_back({Kind::MouseScroll, -2, delta});
+}
 
 namespace {
 void ApplyPending(float unscaledDeltaTime, double unscaledTime);
@@ -134,6 +142,7 @@ void Input::BeginFrame(float unscaledDeltaTime, double unscaledTime) {
         t.deltaTime = unscaledDeltaTime;
     }
     for (int b = 0; b < 3; ++b) s.down[b] = s.up[b] = false;
+    s.scroll = {0, 0};
 
     // One change per finger (and per mouse button) a frame; later ones wait. Most frames bring
     // none: the lists below (a deque allocates even when empty) are made only when some came.
@@ -179,6 +188,7 @@ void ApplyPending(float unscaledDeltaTime, double unscaledTime) {
                 t.fingerId = e.id;
                 t.position = e.position;
                 t.phase = TouchPhase::Began;
+                t.type = e.type;
                 t.deltaTime = unscaledDeltaTime;
                 bool near = s.lastTapTime >= 0 && unscaledTime - s.lastTapTime <= kMultiTapSeconds &&
                             glm::length(e.position - s.lastTapPosition) <= kMultiTapDistance;
@@ -213,6 +223,9 @@ void ApplyPending(float unscaledDeltaTime, double unscaledTime) {
                 break;
             case Kind::MouseUp:
                 SetButton(e.id, false);
+                break;
+            case Kind::MouseScroll:
+                s.scroll = e.position;
                 break;
         }
     }

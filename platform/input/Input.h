@@ -13,6 +13,8 @@
 namespace platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+// Direct: a finger on the screen; Indirect: a remote touch surface; Stylus: a pen.
+enum class TouchType { Direct, Indirect, Stylus };
 
 struct Touch {
     int fingerId = 0;
@@ -21,6 +23,13 @@ struct Touch {
     float deltaTime = 0;
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
+    TouchType type = TouchType::Direct;
+    // What the headless device reports for every finger: full pressure, no pen angles, no contact radius.
+    float pressure = 1.f;
+    float altitudeAngle = 0;
+    float azimuthAngle = 0;
+    float radius = 0;
+    float radiusVariance = 0;
 };
 
 class Input {
@@ -37,6 +46,9 @@ class Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    // The wheel's movement in this frame (zero in a frame without one).
+    static Vector2 mouseScrollDelta();
+    static bool mousePresent() { return true; }
     static bool simulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool simulate);
     // The device's accelerometer in units of g (a phone lying flat reads (0, 0, -1)). The
@@ -46,13 +58,14 @@ class Input {
     static void SetAcceleration(Vector3 reading);
 
     // Injection: applied at the start of the next frame, in order.
-    static void TouchDown(int fingerId, Vector2 position);
+    static void TouchDown(int fingerId, Vector2 position, TouchType type = TouchType::Direct);
     static void TouchMove(int fingerId, Vector2 position);
     static void TouchUp(int fingerId);
     static void TouchCancel(int fingerId);
     static void MouseDown(int button, Vector2 position);
     static void MouseMove(Vector2 position);
     static void MouseUp(int button);
+    static void MouseScroll(Vector2 delta);
 
     // Called by the engine at the start of every frame.
     static void BeginFrame(float unscaledDeltaTime, double unscaledTime);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform {
 
@@ -131,6 +132,17 @@ namespace platform {
 
 Quaternion Camera::ViewRotation() const {
     return transform().rotation();
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture) {
+    target_ = texture;
+}
+
+void Camera::Render() {
+    ++renderCount_;
+    if (RenderTexture* target = target_.Get();
+        target && (clearFlags_ == CameraClearFlags::Skybox || clearFlags_ == CameraClearFlags::SolidColor))
+        target->Fill(background_);
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // rectangle; screen points are pixels of the screen (Screen::width/height)
 // scaled by that rectangle; z is always the distance in front of the camera
 // along its forward direction (negative behind it). Nothing renders: Render()
-// only counts.
+// counts, and a camera with a target texture clears it to its background colour
+// (Skybox and SolidColor clear flags).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/ScreenProjector.h"
 
 namespace platform {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
@@ -78,8 +81,12 @@ class Camera : public Behaviour, public ScreenProjector {
     }
     Quaternion ViewRotation() const override;
 
-    void Render() { ++renderCount_; }
+    void Render();
     int renderCount() const { return renderCount_; }
+    // The texture the camera renders into instead of the screen; none for the screen. The
+    // screen conversions keep following the screen.
+    RenderTexture* targetTexture() const { return target_.Get(); }
+    void SetTargetTexture(RenderTexture* texture);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -95,6 +102,7 @@ class Camera : public Behaviour, public ScreenProjector {
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     Color background_{0.19215687f, 0.3019608f, 0.4745098f, 0};
     int renderCount_ = 0;
+    Ref<RenderTexture> target_;
 };
 
 }  // namespace platform

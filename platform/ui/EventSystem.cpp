@@ -405,6 +405,11 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touc
     data->delta = pressed ? Vector2(0, 0) : touch.position - data->position;
     data->position = touch.position;
     data->button = PointerButton::Left;
+    data->pressure = touch.pressure;
+    data->altitudeAngle = touch.altitudeAngle;
+    data->azimuthAngle = touch.azimuthAngle;
+    data->radius = Vector2(touch.radius, touch.radius);
+    data->radiusVariance = Vector2(touch.radiusVariance, touch.radiusVariance);
     if (touch.phase == TouchPhase::Canceled) {
         data->pointerCurrentRaycast.Clear();
     } else {

@@ -4,9 +4,18 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/detail/InitialLayer.h"
 #include "platform/ui/detail/UIKind.h"
 
 namespace platform {
+
+namespace {
+// Interface objects start on the "UI" layer (see detail/InitialLayer.h).
+const bool kUiLayerRegistered = [] {
+    detail::SetInitialLayer(typeid(RectTransform), 5);
+    return true;
+}();
+}  // namespace
 
 namespace {
 

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/util/CoroutineUtils.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "platform/haptics/Vibrator.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
+#include "ui_kit/audio/AudioDefaultSO.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 
 namespace {
@@ -28,34 +31,15 @@ bool SoundEnabled() {
     return Switch(&GameData::IsEnableSound);
 }
 
-bool VibrationEnabled() {
-    return Switch(&GameData::IsEnableVibra);
-}
-
 }  // namespace
-
-void SettingManager::Vibrate(int amplitude, float /*frequency*/, int64_t duration) {
-    if (!VibrationEnabled()) return;
-    platform::Vibrator& vibrator = platform::Vibrator::Device();
-    if (!vibrator.hasVibrator()) return;
-    // The phone refuses a pulse of no length; the caller's work goes on without one.
-    if (duration <= 0) return;
-    vibrator.Cancel();
-    if (vibrator.apiLevel() <= 25) {
-        // Systems without effects know no amplitude.
-        vibrator.Vibrate(duration);
-        return;
-    }
-    const int strength = amplitude < 0 || !vibrator.hasAmplitudeControl() ? 255
-                         : amplitude == 0 ? platform::Vibrator::kDefaultAmplitude
-                                          : std::min(amplitude, 255);
-    vibrator.Vibrate(duration, strength);
-}
 
 void SettingManager::OnAwake() {
     // The service lives for the run; only a root object can be kept across scene loads.
     if (!transform().parent()) platform::Object::DontDestroyOnLoad(&gameObject());
     MusicBaseVolume();
+    // The table may change with the first remote values: forget it once they are in.
+    FirebaseManager::OnRemoteConfigFetched.Add(this, &SettingManager::HandleRemoteConfig);
+    remoteConfigListened_ = true;
 }
 
 void SettingManager::Start() {
@@ -63,12 +47,43 @@ void SettingManager::Start() {
     MusicBaseVolume();
 }
 
+void SettingManager::OnDestroy() {
+    if (remoteConfigListened_) FirebaseManager::OnRemoteConfigFetched.Remove(this, &SettingManager::HandleRemoteConfig);
+    remoteConfigListened_ = false;
+    StopFade();
+    Quickfen::Singleton<SettingManager>::OnDestroy();
+}
+
+void SettingManager::HandleRemoteConfig(bool /*success*/) {
+    // Once: later fetches leave the table that was read after the first one.
+    FirebaseManager::OnRemoteConfigFetched.Remove(this, &SettingManager::HandleRemoteConfig);
+    remoteConfigListened_ = false;
+    AudioDefaultSO::ReloadCachedInstance();
+}
+
+void SettingManager::MakeSources(float musicVolume) {
+    auto make = [this](const char* name) {
+        auto* child = platform::GameObject::Create(name);
+        child->transform().SetParent(&transform(), false);
+        auto* source = child->AddComponent<platform::AudioSource>();
+        source->SetPlayOnAwake(false);
+        return source;
+    };
+    if (!musicAudioSource) {
+        platform::AudioSource* music = make("Music");
+        music->SetLoop(true);
+        music->SetVolume(musicVolume);
+        musicAudioSource = music;
+    }
+    if (!soundAudioSource) soundAudioSource = make("Sound");
+    MusicBaseVolume();
+}
+
 float SettingManager::MusicBaseVolume() {
-    if (!musicVolumeKnown_) {
-        if (auto* source = musicAudioSource.Get()) {
-            _musicVolume = source->volume();
-            musicVolumeKnown_ = true;
-        }
+    platform::AudioSource* source = musicAudioSource.Get();
+    if (source && musicVolumeSource_.Get() != source) {
+        _musicVolume = source->volume();
+        musicVolumeSource_ = source;
     }
     return _musicVolume;
 }
@@ -76,6 +91,8 @@ float SettingManager::MusicBaseVolume() {
 bool SettingManager::IsFading() const {
     return fade_.IsRunning();
 }
+
+// ---------------------------------------------------------------- music
 
 void SettingManager::StopMusic(float fadeDuration, std::function<void()> onComplete) {
     platform::AudioSource* source = musicAudioSource.Get();
@@ -100,6 +117,20 @@ void SettingManager::StopMusic(float fadeDuration, std::function<void()> onCompl
 void SettingManager::PlayCurrentMusic() {
     platform::AudioSource* source = musicAudioSource.Get();
     PlayMusic(source ? source->clip() : nullptr, 0.5f, true, 0.5f);
+}
+
+void SettingManager::HandleOnOffMusicAOA(bool isOn) {
+    if (isOn) {
+        PlayCurrentMusic();
+    } else {
+        StopMusic(0.f);
+    }
+}
+
+void SettingManager::PlayMusic(EnumAudio audio, float volumeScale, float fadeDuration) {
+    platform::AudioClip* clip = AudioDefaultSO::ClipOf(audio);
+    if (!clip) return;
+    PlayMusic(clip, volumeScale, true, fadeDuration);
 }
 
 void SettingManager::PlayMusic(platform::AudioClip* clip, float volumeScale, bool loop, float fadeDuration) {
@@ -133,6 +164,7 @@ void SettingManager::Fade(platform::AudioSource* source, float from, float to, f
                           std::function<void()> onCompleted) {
     StopFade();
     if (!source) return;
+    OnFadeStarted.Invoke(from, to, duration);
     platform::RoutineHandle handle =
         StartCoroutine(FadeRoutine(source, from, to, duration, std::move(onCompleted)));
     // A fade of no duration has finished inside StartCoroutine, and its completion may have
@@ -161,42 +193,76 @@ platform::Routine SettingManager::FadeRoutine(platform::Ref<platform::AudioSourc
     if (onCompleted) onCompleted();
 }
 
-void SettingManager::PlaySound(EnumAudio audio) {
-    playedSounds_.push_back(audio);
-    if (!SoundEnabled()) return;
-    const std::string_view name = EnumAudioName(audio);
-    if (name.empty() || !platform::AudioTable::Has(std::string(name))) return;
-    if (!effectsSource_) effectsSource_ = gameObject().AddComponent<platform::AudioSource>();
-    effectsSource_->PlayOneShot(platform::AudioTable::Get(std::string(name)));
-}
-
 void SettingManager::LowerMusicVolume() {
-    if (auto* source = musicAudioSource.Get()) source->SetVolume(MusicBaseVolume() * 0.5f);
+    platform::AudioSource* source = musicAudioSource.Get();
+    if (!source || isLowerMusicVolume) return;
+    _lastMusicVolume = source->volume();
+    source->SetVolume(_lastMusicVolume * 0.5f);
+    isLowerMusicVolume = true;
 }
 
 void SettingManager::ResetMusicVolume() {
-    if (auto* source = musicAudioSource.Get()) source->SetVolume(MusicBaseVolume());
+    if (!isLowerMusicVolume) return;
+    if (auto* source = musicAudioSource.Get()) source->SetVolume(_lastMusicVolume);
+    isLowerMusicVolume = false;
 }
 
-void SettingManager::VibratePattern(int amplitude, float frequency, int64_t duration, int num, int waitTime,
-                                    int delayTime, bool stop) {
-    if (!VibrationEnabled() || num <= 0) return;
-    if (stop && pattern_.IsRunning()) StopCoroutine(pattern_);
-    pattern_ = StartCoroutine(
-        [](int amp, float freq, int64_t dur, int count, int wait, int delay) -> platform::Routine {
-            if (delay > 0) co_await platform::WaitForSecondsRealtime{delay / 1000.f};
-            for (int i = 0; i < count; ++i) {
-                Vibrate(amp, freq, dur);
-                if (i + 1 < count && wait > 0) co_await platform::WaitForSecondsRealtime{wait / 1000.f};
-            }
-        }(amplitude, frequency, duration, num, waitTime, delayTime));
+// ---------------------------------------------------------------- effects
+
+platform::AudioSource* SettingManager::EffectsSource() {
+    if (!soundAudioSource) {
+        auto* source = gameObject().AddComponent<platform::AudioSource>();
+        source->SetPlayOnAwake(false);
+        soundAudioSource = source;
+    }
+    return soundAudioSource.Get();
+}
+
+void SettingManager::PlaySound(EnumAudio audio) {
+    playedSounds_.push_back(audio);
+    platform::AudioClip* clip = AudioDefaultSO::ClipOf(audio);
+    if (!clip) return;
+    PlaySound(clip, AudioVolumeConstant::GetVolumeScale(audio));
+}
+
+void SettingManager::PlaySound(platform::AudioClip* clip, float volume) {
+    if (!clip || !SoundEnabled()) return;
+    platform::AudioSource* source = EffectsSource();
+    if (!source) return;
+    // StopSound left the source silent; an effect asked for later is meant to be heard.
+    if (soundStopped_) {
+        source->SetVolume(soundVolumeBeforeStop_);
+        soundStopped_ = false;
+    }
+    source->PlayOneShot(clip, volume);
+}
+
+void SettingManager::PlaySound(EnumAudio audio, float timeDelay) {
+    platform::AudioClip* clip = AudioDefaultSO::ClipOf(audio);
+    if (!clip) return;
+    platform::Ref<platform::AudioClip> held(clip);
+    const float scale = AudioVolumeConstant::GetVolumeScale(audio);
+    CoroutineUtils::WaitInvoke(this, timeDelay, [this, audio, held, scale] {
+        playedSounds_.push_back(audio);
+        // The switch is read now, not when the sound was asked for.
+        if (auto* c = held.Get()) PlaySound(c, scale);
+    });
+}
+
+void SettingManager::StopSound() {
+    if (auto* source = soundAudioSource.Get()) {
+        source->Stop();
+        if (!soundStopped_) soundVolumeBeforeStop_ = source->volume();
+        source->SetVolume(0.f);
+        soundStopped_ = true;
+    }
+    StopAllLoopingSounds();
 }
 
 SoundHandle SettingManager::PlaySoundLoop(EnumAudio audio, float volumeScale) {
-    const std::string_view name = EnumAudioName(audio);
-    if (name.empty() || !platform::AudioTable::Has(std::string(name))) return {};
-    return PlaySoundLoop(platform::AudioTable::Get(std::string(name)),
-                         AudioVolumeConstant::GetVolumeScale(audio) * volumeScale);
+    platform::AudioClip* clip = AudioDefaultSO::ClipOf(audio);
+    if (!clip) return {};
+    return PlaySoundLoop(clip, AudioVolumeConstant::GetVolumeScale(audio) * volumeScale);
 }
 
 SoundHandle SettingManager::PlaySoundLoop(platform::AudioClip* clip, float volume) {
@@ -223,18 +289,4 @@ void SettingManager::StopAllLoopingSounds() {
     const std::vector<SoundHandle> snapshot = _loopingSounds;
     for (SoundHandle handle : snapshot) handle.Stop();
     _loopingSounds.clear();
-}
-
-void SettingManager::VibratePatternAndroid(std::vector<int> amplitudes, std::vector<int64_t> durations) {
-    if (amplitudes.size() != durations.size()) {
-        platform::Debug::LogError("amplitudes or pattern empty");
-        return;
-    }
-    if (!VibrationEnabled()) return;
-    segments_ = StartCoroutine([](std::vector<int> amps, std::vector<int64_t> durs) -> platform::Routine {
-        for (size_t i = 0; i < amps.size(); ++i) {
-            if (amps[i] > 0) Vibrate(amps[i], 220.f, durs[i]);
-            co_await platform::WaitForSeconds{static_cast<float>(durs[i]) / 1000.f};
-        }
-    }(std::move(amplitudes), std::move(durations)));
 }

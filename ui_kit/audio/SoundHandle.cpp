@@ -37,3 +37,12 @@ void SoundHandle::Stop() {
         (*callback)(*this);
     }
 }
+
+size_t SoundHandle::Hash() const {
+    size_t h = std::hash<const void*>{}(source_.Get());
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>{}(clip_.Get()));
+    mix(std::hash<bool>{}(loop_));
+    mix(std::hash<const void*>{}(onStop_.get()));
+    return h;
+}

@@ -2,6 +2,7 @@
 // A looping sound the caller controls: SettingManager::PlaySoundLoop gives one. Copies are equal
 // and control the same sound; the empty handle (no source) does nothing and answers "not playing",
 // volume 0. Stopping runs the service's clean-up once the source has stopped.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -36,10 +37,18 @@ class SoundHandle {
                a.onStop_ == b.onStop_;
     }
 
+    // Agrees with ==: equal handles hash alike.
+    size_t Hash() const;
+
   private:
     platform::Ref<platform::AudioSource> source_;
     platform::Ref<platform::AudioClip> clip_;
     bool loop_ = false;
     // Shared by the copies: its address is the callback's identity (std::function has no equality).
     std::shared_ptr<const StopCallback> onStop_;
+};
+
+template <>
+struct std::hash<SoundHandle> {
+    size_t operator()(const SoundHandle& handle) const noexcept { return handle.Hash(); }
 };

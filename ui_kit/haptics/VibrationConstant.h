@@ -1,7 +1,7 @@
 #pragma once
-// The amplitudes, frequencies and durations game code hands to SettingManager::Vibrate. Android
-// amplitudes (1 to 255) and milliseconds. The waveforms of the success, failure and warning types
-// and the scissors segment sequence come with the pattern forms of the haptics service.
+// The amplitudes, frequencies and durations game code hands to SettingManager::Vibrate, the
+// waveforms of the success, failure and warning kinds, and the segment sequences of the per-frame
+// form. Android amplitudes (1 to 255) and milliseconds.
 #include <array>
 #include <cstdint>
 
@@ -64,13 +64,34 @@ struct VibrationConstant {
     static constexpr int _breakPumpkin1Duration = 160;
     static constexpr int _breakPumpkin2Duration = 200;
 
-    // Segment sequences of the level warnings (SettingManager::VibratePatternAndroid): amplitude 0
-    // pauses for its duration.
+    // Waveforms (VibrationAdapter): off/on times starting with off, an amplitude for each time.
+    static constexpr std::array<int64_t, 4> _successPattern{0, _lightDuration, _lightDuration,
+                                                            _heavyDuration};
+    static constexpr std::array<int, 4> _successPatternAmplitude{0, _lightAmplitude, 0, _heavyAmplitude};
+    static constexpr std::array<int64_t, 4> _warningPattern{0, _heavyDuration, _lightDuration,
+                                                            _mediumDuration};
+    static constexpr std::array<int, 4> _warningPatternAmplitude{0, _heavyAmplitude, 0, _mediumAmplitude};
+    static constexpr std::array<int64_t, 8> _failurePattern{0,
+                                                            _mediumDuration,
+                                                            _lightDuration,
+                                                            _mediumDuration,
+                                                            _lightDuration,
+                                                            _heavyDuration,
+                                                            _lightDuration,
+                                                            _lightDuration};
+    static constexpr std::array<int, 8> _failurePatternAmplitude{0, _mediumAmplitude, 0, _mediumAmplitude,
+                                                                 0, _heavyAmplitude,  0, _lightAmplitude};
+
+    // Segment sequences (SettingManager::VibratePatternAndroid): each segment vibrates at its
+    // amplitude for its duration; amplitude 0 pauses for it.
+    // The scissors' cut: a pause, then seven snips.
+    static constexpr std::array<int, 14> _scissorsPatternAmplitude_adr{0,   160, 0,   160, 0,   160, 0,
+                                                                       160, 0,   160, 0,   160, 0,   160};
+    static constexpr std::array<int64_t, 14> _scissorsPatternDuration_adr{420, 80, 50, 80, 100, 80,  50,
+                                                                          80,  50, 80, 40, 80,  180, 80};
+    // The level warnings of the hard and very hard levels.
     static constexpr std::array<int, 4> _levelHardPatternAmplitude_adr{0, 150, 0, 150};
     static constexpr std::array<int64_t, 4> _levelHardPatternDuration_adr{200, 300, 800, 300};
     static constexpr std::array<int, 4> _levelSuperHardPatternAmplitude_adr{0, 190, 0, 190};
     static constexpr std::array<int64_t, 4> _levelSuperHardPatternDuration_adr{200, 300, 800, 300};
-    // The scissors' cut: two short snips.
-    static constexpr std::array<int, 3> _scissorsPatternAmplitude_adr{120, 0, 120};
-    static constexpr std::array<int64_t, 3> _scissorsPatternDuration_adr{60, 80, 60};
 };

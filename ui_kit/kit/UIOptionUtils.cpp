@@ -9,31 +9,17 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 
-platform::GameObject* UIOptionUtils::LoadBackgroundWinPopup(platform::Transform* parent) {
-    if (!platform::Templates::Has(WinPopupBackgroundPath)) return nullptr;
-    return platform::Instantiate(WinPopupBackgroundPath, parent);
-}
-
-platform::GameObject* UIOptionUtils::LoadBackgroundLosePopup(platform::Transform* parent) {
-    if (!platform::Templates::Has(LosePopupBackgroundPath)) return nullptr;
-    return platform::Instantiate(LosePopupBackgroundPath, parent);
-}
-
-platform::GameObject* UIOptionUtils::LoadBackgroundHomeFrame(platform::Transform* parent) {
-    if (!platform::Templates::Has(HomeBackgroundPath)) return nullptr;
-    return platform::Instantiate(HomeBackgroundPath, parent);
-}
-
-namespace {
-
-platform::GameObject* ReplaceChildren(platform::Transform* parent, const char* path) {
+platform::GameObject* UIOptionUtils::LoadBackground(platform::Transform* parent, const std::string& templatePath) {
+    if (templatePath.empty()) return nullptr;
     if (parent) {
         // A copy of the list: a destroyed child leaves it.
         const std::vector<platform::Transform*> children = parent->children();
         for (platform::Transform* child : children) platform::Object::Destroy(&child->gameObject());
     }
-    if (!platform::Templates::Has(path)) return nullptr;
-    platform::GameObject* made = platform::Instantiate(path, parent);
+    // The mascot and loading art are optional resources (the headless build registers none), so a
+    // missing template is not an error: the parent stays empty.
+    if (!platform::Templates::Has(templatePath)) return nullptr;
+    platform::GameObject* made = platform::Instantiate(templatePath, parent);
     if (!made) return nullptr;
     made->transform().SetLocalScale({1, 1, 1});
     made->transform().SetLocalRotation(platform::QuaternionFromEuler({0, 0, 0}));
@@ -41,14 +27,24 @@ platform::GameObject* ReplaceChildren(platform::Transform* parent, const char* p
     return made;
 }
 
-}  // namespace
-
-platform::GameObject* UIOptionUtils::LoadBackgroundHomeMascot(platform::Transform* parent) {
-    return ReplaceChildren(parent, HomeMascotPath);
+platform::GameObject* UIOptionUtils::LoadBackgroundLoadingFrame(platform::Transform* parent) {
+    return LoadBackground(parent, GetLoadingFrameBackgroundPrefabPath());
 }
 
-platform::GameObject* UIOptionUtils::LoadBackgroundLoadingFrame(platform::Transform* parent) {
-    return ReplaceChildren(parent, LoadingBackgroundPath);
+platform::GameObject* UIOptionUtils::LoadBackgroundHomeFrame(platform::Transform* parent) {
+    return LoadBackground(parent, GetHomeFrameBackgroundPrefabPath());
+}
+
+platform::GameObject* UIOptionUtils::LoadBackgroundHomeMascot(platform::Transform* parent) {
+    return LoadBackground(parent, GetHomeMascotPrefabPath());
+}
+
+platform::GameObject* UIOptionUtils::LoadBackgroundWinPopup(platform::Transform* parent) {
+    return LoadBackground(parent, GetWinPopupBackgroundPrefabPath());
+}
+
+platform::GameObject* UIOptionUtils::LoadBackgroundLosePopup(platform::Transform* parent) {
+    return LoadBackground(parent, GetLosePopupBackgroundPrefabPath());
 }
 
 void UIOptionUtils::RegisterPopupBackground(const char* path, const char* skeletonName, const char* startAnimation,

@@ -1,5 +1,8 @@
 #pragma once
-// Loads the screen parts that differ between the game's layout options.
+// The mascot options and the background templates that go with them. Every screen that starts
+// with a themed background (loading, home, home mascot, win and lose popups) loads it through here.
+#include <string>
+
 namespace platform {
 class GameObject;
 class Transform;
@@ -7,25 +10,33 @@ class Transform;
 
 class UIOptionUtils {
   public:
+    static constexpr const char* LoadingBackgroundPath = "ABTestMascot/BGR_Loading_Default";
+    static constexpr const char* HomeBackgroundPath = "ABTestMascot/BGR_Home";
+    static constexpr const char* HomeMascotPath = "ABTestMascot/No_Mascot_Home";
     static constexpr const char* WinPopupBackgroundPath = "ABTestMascot/WP_No_Mascot";
     static constexpr const char* LosePopupBackgroundPath = "ABTestMascot/LP_NoMascot";
-    // The home background; the layout options have one variant so far.
-    static constexpr const char* HomeBackgroundPath = "ABTestMascot/BGR_Home_Default";
-    static constexpr const char* HomeMascotPath = "ABTestMascot/No_Mascot_Home";
-    static constexpr const char* LoadingBackgroundPath = "ABTestMascot/BGR_Loading_Default";
 
-    // A copy of the win popup's background template under the parent; none (nothing made) when
-    // the template is not registered.
-    static platform::GameObject* LoadBackgroundWinPopup(platform::Transform* parent);
-    // The same for the lose popup's background.
-    static platform::GameObject* LoadBackgroundLosePopup(platform::Transform* parent);
-    // A copy of the home background template under the parent; none when it is not registered.
-    static platform::GameObject* LoadBackgroundHomeFrame(platform::Transform* parent);
-    // Destroy every child of the parent, then place a copy of the home mascot's / the loading
-    // screen's background template under it at scale 1, no rotation, local position 0; none when
-    // the template is not registered (the parent is then left empty).
-    static platform::GameObject* LoadBackgroundHomeMascot(platform::Transform* parent);
+    // The normal mascot option is off for every player; the Christmas one is never off.
+    static bool IsDisableMascotNormalOption() { return true; }
+    static bool IsDisableMascotChristmasOption() { return false; }
+
+    // Replaces the parent's children (destroyed, gone at the end of the frame) with a copy of the
+    // template at the path, at scale 1, no rotation and local position 0, and gives the copy back.
+    // An empty path: nothing, none. A path without a registered template leaves the parent empty
+    // and gives none.
+    static platform::GameObject* LoadBackground(platform::Transform* parent, const std::string& templatePath);
+
+    static std::string GetLoadingFrameBackgroundPrefabPath() { return LoadingBackgroundPath; }
+    static std::string GetHomeFrameBackgroundPrefabPath() { return HomeBackgroundPath; }
+    static std::string GetHomeMascotPrefabPath() { return HomeMascotPath; }
+    static std::string GetWinPopupBackgroundPrefabPath() { return WinPopupBackgroundPath; }
+    static std::string GetLosePopupBackgroundPrefabPath() { return LosePopupBackgroundPath; }
+
     static platform::GameObject* LoadBackgroundLoadingFrame(platform::Transform* parent);
+    static platform::GameObject* LoadBackgroundHomeFrame(platform::Transform* parent);
+    static platform::GameObject* LoadBackgroundHomeMascot(platform::Transform* parent);
+    static platform::GameObject* LoadBackgroundWinPopup(platform::Transform* parent);
+    static platform::GameObject* LoadBackgroundLosePopup(platform::Transform* parent);
 
     // Registers, unless a template is already there, a popup background at the path: a
     // full-screen skeleton graphic of that name with a one-second start animation and a

@@ -1,7 +1,7 @@
 #pragma once
 // Shrinks a row of objects to nothing one after another (the level screen's fade-out) and puts
-// them back at each level start. Least form: recording, shrinking, putting back and the level-start
-// reset; it lacks the other small interaction widgets of its family.
+// them back at each level start. Each entry's scale is recorded the first time it is seen (a zero
+// scale as one), and both put-back paths restore exactly that.
 #include <map>
 #include <optional>
 #include <vector>

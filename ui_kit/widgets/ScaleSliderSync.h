@@ -1,7 +1,6 @@
 #pragma once
 // The zoom slider of the level screen: moving it scales the level model between the model's pinch
-// limits, and a pinch on the model moves it. Least form: the binding, the slider change, the
-// per-frame sync and the press haptic; it lacks the rest of the small UI pieces it belongs with.
+// limits, and a pinch on the model moves it. The slider stands at 0 when the limits are equal.
 #include <functional>
 
 #include "platform/engine/Component.h"

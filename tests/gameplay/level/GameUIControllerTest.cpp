@@ -23,6 +23,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -30,6 +31,7 @@
 #include "gameplay/GameplayTestSupport.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/TempDir.h"
+#include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace {
@@ -270,6 +272,42 @@ TEST_F(GameUIControllerTest, ButtonsIgnoreClicksWhileTheEndOfALevelLocksThem) {
     ui->isLockClick = false;
     ui->btnRemoveAds->UiButton()->Press();
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::ingame_icon);
+}
+
+// Every button of the play screen is a kit button: a tap sounds and vibrates before the screen
+// answers, and the corner buttons shrink while pressed (the booster buttons keep their scale for
+// the hint pulse and the row layout).
+TEST_F(GameUIControllerTest, EveryHudButtonIsAKitButton) {
+    SettingManager* audio = SettingManager::Find();
+    if (!audio) audio = platform::GameObject::Create("Audio")->AddComponent<SettingManager>();
+    engine->Tick();
+    int tapped = 0;
+    for (const auto& item : ui->boosterItems) {
+        SCOPED_TRACE(item->gameObject().name());
+        auto* kit = item->gameObject().GetComponent<KitButton>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_EQ(kit->highlightMode, KitButton::ButtonHighlightMode::ActiveObject);
+        if (!item->gameObject().activeInHierarchy()) continue;
+        const size_t before = audio->PlayedSounds().size();
+        item->buttonBooster->Press();
+        ASSERT_EQ(audio->PlayedSounds().size(), before + 1);
+        EXPECT_EQ(audio->PlayedSounds().back(), EnumAudio::button);
+        ++tapped;
+    }
+    EXPECT_GE(tapped, 3);
+
+    platform::PointerEventData data;
+    for (KitButton* corner : {ui->btnSetting.Get(), ui->btnRemoveAds.Get()}) {
+        SCOPED_TRACE(corner->gameObject().name());
+        corner->gameObject().SetActive(true);
+        EXPECT_EQ(corner->highlightMode, KitButton::ButtonHighlightMode::ScaleObject);
+        corner->OnPointerDown(data);
+        RunSeconds(0.2f);
+        EXPECT_NEAR(corner->transform().localScale().x, 0.9f, 1e-5);
+        corner->OnPointerUp(data);
+        RunSeconds(0.2f);
+        EXPECT_NEAR(corner->transform().localScale().x, 1.f, 1e-5);
+    }
 }
 
 // ---------------------------------------------------------------- the booster bar

@@ -644,7 +644,7 @@ TEST_F(PlayAreaTest, WorldTapsOnTheLockAndThePlusOpenTheirPopups) {
     };
     auto sounds = [&] {
         const auto& all = settings->PlayedSounds();
-        return static_cast<int>(std::count(all.begin(), all.end(), EnumAudio::button_click));
+        return static_cast<int>(std::count(all.begin(), all.end(), EnumAudio::button));
     };
 
     struct Case {

@@ -353,9 +353,9 @@ TEST_F(MenuBarTest, TabButtonsSoundVibrateAndScaleTheirIcon) {
 
     Metricove::Data().IAPPlacement = IAPPlacement::none;
     RuzIRE::ClearSentEvents();
-    const size_t clicks = static_cast<size_t>(Played(EnumAudio::button_click));
+    const size_t clicks = static_cast<size_t>(Played(EnumAudio::button));
     shop->gameObject().GetComponent<platform::Button>()->Press();
-    EXPECT_EQ(static_cast<size_t>(Played(EnumAudio::button_click)), clicks + 1);
+    EXPECT_EQ(static_cast<size_t>(Played(EnumAudio::button)), clicks + 1);
     const auto pulses = platform::Vibrator::Device().Records();
     ASSERT_FALSE(pulses.empty());
     EXPECT_EQ(pulses.back().amplitude, 80);
@@ -371,7 +371,7 @@ TEST_F(MenuBarTest, TabButtonsSoundVibrateAndScaleTheirIcon) {
     // Tapping the current Shop tab again reports no new shop display; a silent tab only vibrates.
     shop->noSound = true;
     shop->gameObject().GetComponent<platform::Button>()->Press();
-    EXPECT_EQ(static_cast<size_t>(Played(EnumAudio::button_click)), clicks + 1);
+    EXPECT_EQ(static_cast<size_t>(Played(EnumAudio::button)), clicks + 1);
     const auto& sent = RuzIRE::SentFirebaseEvents();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "btn_shop_display"), 1);
 }

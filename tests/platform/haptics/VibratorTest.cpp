@@ -131,6 +131,32 @@ TEST(Vibrator, ThePhonesOwnValuesAreAcceptedAndAPhoneWithoutAVibratorIgnoresEver
     EXPECT_FALSE(v.hasVibrator());
 }
 
+TEST(Vibrator, AmplitudeControlNeedsSystemLevel26) {
+    Vibrator v;
+    EXPECT_TRUE(v.hasAmplitudeControl());
+    v.SetApiLevel(25);
+    EXPECT_FALSE(v.hasAmplitudeControl()) << "older phones have no such control, whatever the setting";
+    v.SetApiLevel(26);
+    EXPECT_TRUE(v.hasAmplitudeControl());
+    v.SetHasAmplitudeControl(false);
+    EXPECT_FALSE(v.hasAmplitudeControl());
+}
+
+TEST(Vibrator, AReaderFindsTheRecordsNewerThanTheLastItSawAlsoAfterAClear) {
+    Vibrator v;
+    v.Vibrate(40);
+    v.Vibrate(80);
+    const uint64_t seen = v.Last()->serial;
+    v.Clear();
+    v.Vibrate(120);
+    v.Vibrate(160);
+    const auto newer = v.RecordsAfter(seen);
+    ASSERT_EQ(newer.size(), 2u);
+    EXPECT_EQ(newer[0].milliseconds, 120);
+    EXPECT_EQ(newer[1].serial, seen + 2);
+    EXPECT_TRUE(v.RecordsAfter(newer[1].serial).empty());
+}
+
 TEST(Vibrator, WorkerThreadsMayVibrateTogether) {
     Vibrator v;
     std::vector<std::thread> workers;

@@ -96,4 +96,47 @@ TEST_F(ScaleWidgetsTest, ScaleOutShrinksEntriesAGapApartAndALevelStartPutsThemBa
     CommonHook::InvokeOnStartLevel();
 }
 
+TEST_F(ScaleWidgetsTest, WithoutADurationEntriesVanishOneByOneAndANewShrinkStartsFromWhereTheOldStopped) {
+    auto* row = GameObject::Create("Row");
+    auto* shrink = row->AddComponent<ScaleOut>();
+    shrink->ease = platform::Ease::Linear;
+    std::vector<GameObject*> entries;
+    for (int i = 0; i < 4; ++i) entries.push_back(GameObject::Create("Entry", &row->transform()));
+    auto vanished = [&] {
+        int count = 0;
+        for (GameObject* entry : entries) count += entry->transform().localScale() == Vector3(0, 0, 0);
+        return count;
+    };
+
+    shrink->DoScaleOut(0.1f, 0.f);
+    std::vector<int> seen;
+    for (int frame = 0; frame < 24; ++frame) {  // 0.4 s
+        engine.Tick();
+        seen.push_back(vanished());
+    }
+    // At 60 frames a second: one at the first frame, then one more every 6 frames (read midway).
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[3], 1);
+    EXPECT_EQ(seen[9], 2);
+    EXPECT_EQ(seen[15], 3);
+    EXPECT_EQ(seen[21], 4);
+
+    shrink->ResetScale();
+    for (GameObject* entry : entries) EXPECT_EQ(entry->transform().localScale(), Vector3(1, 1, 1));
+    shrink->DoScaleOut(0.f, 0.5f);
+    RunSeconds(0.25f);
+    const float halfway = entries[0]->transform().localScale().x;
+    ASSERT_GT(halfway, 0.f);
+    ASSERT_LT(halfway, 1.f);
+    platform::Sequence second = shrink->DoScaleOut(0.f, 0.5f);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(entries[0]->transform().localScale().x, halfway * 0.8f, 0.02f) << "from the present scale";
+    RunSeconds(0.5f);
+    EXPECT_FALSE(second.IsActive());
+    for (GameObject* entry : entries) EXPECT_EQ(entry->transform().localScale(), Vector3(0, 0, 0));
+    // The recorded scale is still the first one seen, not the half-shrunk one.
+    shrink->ResetScale();
+    EXPECT_EQ(entries[0]->transform().localScale(), Vector3(1, 1, 1));
+}
+
 }  // namespace
