@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "ads/multi_id/AdTypesV4.h"
 #include "analytics/Metricove.h"
 #include "platform/services/ads/MediationService.h"
 
-// Placements and ad-unit id slots of the multi-id controller.
-enum class AdPlacementV4 : int32_t { Inter = 0, Reward = 1 };
-enum class AdIdV4 : int32_t { Id3 = 0, Id1 = 1, Id2 = 2, Id4 = 3 };
+// Placements and ad-unit id slots of the multi-id controller (one definition, in its namespace).
+using NewSDKV4::AdIdV4;
+using NewSDKV4::AdPlacementV4;
 enum class ZidaduAdType : int32_t;  // analytics/ZidaduConfig.h
 const char* AdIdV4UpperName(AdIdV4 id);
 

@@ -28,6 +28,16 @@ void ReadIds(const platform::JsonDocument& document, const char* member, std::ve
     into = std::move(ids);
 }
 
+// Four slots by position: an array replaces them (a non-text or missing item is an empty slot).
+void ReadSlots(const platform::JsonDocument& document, const char* member, std::vector<std::string>& into) {
+    auto it = document.find(member);
+    if (it == document.end() || !it->is_array()) return;
+    std::vector<std::string> slots(4);
+    for (size_t i = 0; i < slots.size() && i < it->size(); ++i)
+        if ((*it)[i].is_string()) slots[i] = (*it)[i].get<std::string>();
+    into = std::move(slots);
+}
+
 }  // namespace
 
 std::optional<AdsSettings> AdsSettings::LoadFile(const std::filesystem::path& path) {
@@ -48,6 +58,13 @@ std::optional<AdsSettings> AdsSettings::LoadFile(const std::filesystem::path& pa
     ReadText(*document, "tiktokIosAppId", settings.tiktokIosAppId);
     ReadText(*document, "tiktokAndroidAppSecret", settings.tiktokAndroidAppSecret);
     ReadText(*document, "tiktokIosAppSecret", settings.tiktokIosAppSecret);
+    ReadText(*document, "amazonApiKey", settings.amazonApiKey);
+    ReadText(*document, "amazonInterstitialId", settings.amazonInterstitialId);
+    ReadText(*document, "amazonBannerId", settings.amazonBannerId);
+    ReadText(*document, "amazonRewardedId", settings.amazonRewardedId);
+    ReadSlots(*document, "multiIdInterIds", settings.multiIdInterIds);
+    ReadSlots(*document, "multiIdRewardIds", settings.multiIdRewardIds);
+    if (auto v = platform::TryGetBool(*document, "multiIdStateLog")) settings.multiIdStateLog = *v;
     return settings;
 }
 

@@ -9,9 +9,12 @@
 //   "sdkKey", "isDebug" (boolean),
 //   "interstitialAndroidIds", "interstitialIosIds", "rewardedAndroidIds", "rewardedIosIds" (arrays
 //   of texts, highest tier first), "bannerAndroidId", "bannerIosId", "mrecAndroidId", "mrecIosId",
-//   "tiktokAndroidAppId", "tiktokIosAppId", "tiktokAndroidAppSecret", "tiktokIosAppSecret".
+//   "tiktokAndroidAppId", "tiktokIosAppId", "tiktokAndroidAppSecret", "tiktokIosAppSecret",
+//   "amazonApiKey", "amazonInterstitialId", "amazonBannerId", "amazonRewardedId" (header bidding),
+//   "multiIdInterIds", "multiIdRewardIds", "multiIdStateLog" (the multi-id controller).
 // Ad-unit ids are not secrets: a missing one takes the harmless test id below. The SDK key and the
-// access tokens have no built-in value (a missing one stays empty) and are never logged.
+// access tokens have no built-in value (a missing one stays empty) and are never logged. The
+// header-bidding key and slot ids have no built-in value either: without them no bid is asked.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +40,17 @@ struct AdsSettings {
     std::string tiktokIosAppId;
     std::string tiktokAndroidAppSecret;  // secret: never logged
     std::string tiktokIosAppSecret;      // secret: never logged
+    std::string amazonApiKey;            // header-bidding application key; secret: never logged
+    std::string amazonInterstitialId;    // header-bidding slot ids (empty: no bid for the format)
+    std::string amazonBannerId;
+    std::string amazonRewardedId;
+    // The multi-id controller's ad-unit ids, Id1 to Id4 ("multiIdInterIds", "multiIdRewardIds":
+    // arrays of four texts; an empty text leaves that id out) and its state log ("multiIdStateLog").
+    std::vector<std::string> multiIdInterIds{"test-inter-v4-id1", "test-inter-v4-id2", "test-inter-v4-id3",
+                                             "test-inter-v4-id4"};
+    std::vector<std::string> multiIdRewardIds{"test-rewarded-v4-id1", "test-rewarded-v4-id2",
+                                              "test-rewarded-v4-id3", "test-rewarded-v4-id4"};
+    bool multiIdStateLog = false;
 
     // The settings in force now (see above).
     static AdsSettings Resolve();

@@ -5,12 +5,15 @@
 #include <exception>
 #include <stdexcept>
 
+#include "ads/AdsConfigManager.h"
 #include "ads/Banner.h"
 #include "ads/Interstitials.h"
 #include "ads/Mrec.h"
 #include "ads/Rewarded.h"
 #include "ads/RuzIRE.h"
 #include "ads/audio/OdeeoAds.h"
+#include "ads/multi_id/AdConfigV4.h"
+#include "ads/multi_id/AdControllerV4.h"
 #include "ads/rules/MaxUserDataService.h"
 #include "ads/startup/APSAdapterManager.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
@@ -231,9 +234,8 @@ void MediationManager::Init() {
     IsSkipResumeAds = true;
     AdsInitializationDiagnostics::MarkMediationRequested();
 
-    // The multi-id controller is not built and its configuration carries no switch for it, so the
-    // classic units serve every request for the run.
-    _useNewSdkV4 = false;
+    // Read once: the routing holds for the run, whatever later fetches say.
+    _useNewSdkV4 = NewSDKV4::AdConfigV4::EnableNewSDKV4();
 
     HandleParseIdAdsFromConfig();
     DisableB2BAdUnitIds();
@@ -254,7 +256,14 @@ void MediationManager::Init() {
     MaxUserDataService::Initialize();
 
     const std::vector<std::string> ids = GetArrayAdIdsInit();
-    AdsInitializationDiagnostics::MarkMaxRequested(SDK_KEY, LIST_INTERSTITIAL_ID, LIST_REWARDED_ID, BANNER_ID());
+    if (_useNewSdkV4) {
+        NewSDKV4::AdControllerV4* controller = Controller();
+        AdsInitializationDiagnostics::MarkMaxRequested(
+            SDK_KEY, controller ? controller->GetAdUnitIds(AdPlacementV4::Inter) : std::vector<std::string>{},
+            controller ? controller->GetAdUnitIds(AdPlacementV4::Reward) : std::vector<std::string>{}, BANNER_ID());
+    } else {
+        AdsInitializationDiagnostics::MarkMaxRequested(SDK_KEY, LIST_INTERSTITIAL_ID, LIST_REWARDED_ID, BANNER_ID());
+    }
 
     InitTikTokSDKModule();
 
@@ -283,8 +292,19 @@ void MediationManager::InitAdsFormat() {
     const bool noAds = RuzIRE::IsNoAds();
     AdsInitializationDiagnostics::MarkFormatsInitializing(noAds);
 
-    if (_rewardAd) _rewardAd->InitializeRewardedAds();
-    if (_interAd) _interAd->InitializeInterstitialAds(_rewardAd);
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller()) {
+            NewSDKV4::AdConfigV4::SetCountryCode(CountryCode);
+            // The key may still be unknown here; the units take it up when it arrives.
+            const std::string key = AdsConfigManager::Exists() ? AdsConfigManager::Instance()->Key() : std::string();
+            controller->Initialize(key);
+            controller->StartNewFlow(AdPlacementV4::Reward);
+            controller->StartNewFlow(AdPlacementV4::Inter);
+        }
+    } else {
+        if (_rewardAd) _rewardAd->InitializeRewardedAds();
+        if (_interAd) _interAd->InitializeInterstitialAds(_rewardAd);
+    }
 
     if (!noAds) {
         AdsInitializationDiagnostics::MarkBannerWaiting();
@@ -330,8 +350,13 @@ void MediationManager::HandleParseIdAdsFromConfig() {
 
 void MediationManager::DisableB2BAdUnitIds() {
     platform::Debug::Log("[MediationManager] DisableB2BAdUnitIds");
-    std::vector<std::string> ids = LIST_INTERSTITIAL_ID;
-    ids.insert(ids.end(), LIST_REWARDED_ID.begin(), LIST_REWARDED_ID.end());
+    std::vector<std::string> ids;
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller()) controller->AppendAdUnitIds(&ids);
+    } else {
+        ids = LIST_INTERSTITIAL_ID;
+        ids.insert(ids.end(), LIST_REWARDED_ID.begin(), LIST_REWARDED_ID.end());
+    }
     ids.push_back(APSAdapterManager::InterstitialId());
     ids.push_back(APSAdapterManager::RewardedId());
     platform::Services::Mediation().SetExtraParameter(DisableB2BParameter, Join(ids, ","));
@@ -339,8 +364,13 @@ void MediationManager::DisableB2BAdUnitIds() {
 
 std::vector<std::string> MediationManager::GetArrayAdIdsInit() const {
     std::vector<std::string> ids;
-    if (!LIST_INTERSTITIAL_ID.empty()) ids.insert(ids.end(), LIST_INTERSTITIAL_ID.begin(), LIST_INTERSTITIAL_ID.end());
-    if (!LIST_REWARDED_ID.empty()) ids.insert(ids.end(), LIST_REWARDED_ID.begin(), LIST_REWARDED_ID.end());
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller()) controller->AppendAdUnitIds(&ids);
+    } else {
+        if (!LIST_INTERSTITIAL_ID.empty())
+            ids.insert(ids.end(), LIST_INTERSTITIAL_ID.begin(), LIST_INTERSTITIAL_ID.end());
+        if (!LIST_REWARDED_ID.empty()) ids.insert(ids.end(), LIST_REWARDED_ID.begin(), LIST_REWARDED_ID.end());
+    }
     for (const std::string* id : {&BANNER_ID(), &MREC_ID(), &APSAdapterManager::InterstitialId(),
                                   &APSAdapterManager::RewardedId(), &APSAdapterManager::BannerId()}) {
         if (!id->empty()) ids.push_back(*id);
@@ -423,6 +453,13 @@ void MediationManager::ShowInterstitials(const std::string& placement, bool isRe
     if (!isResume)
         callBack = WrapCallbackWithFsn(isAdsBreak ? FsnTrigger::AfterAdBreak : FsnTrigger::AfterInter, placement,
                                        std::move(callBack));
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller())
+            controller->ShowInterstitial(placement, isResume, std::move(callBack), false, currentLevel, isAdsBreak);
+        else if (callBack)
+            callBack(false);
+        return;
+    }
     if (!_interAd) {
         if (callBack) callBack(false);
         return;
@@ -436,6 +473,14 @@ void MediationManager::ShowInterstitials(const std::string& placement, bool isRe
 
 void MediationManager::ShowRewarded(const std::string& placement, std::function<void(bool)> callBack) {
     std::function<void(bool)> wrapped = WrapCallbackWithFsn(FsnTrigger::AfterRewarded, placement, std::move(callBack));
+    if (_useNewSdkV4) {
+        // The controller has its own replace rule (a better-paying interstitial).
+        if (NewSDKV4::AdControllerV4* controller = Controller())
+            controller->ShowRewarded(placement, std::move(wrapped));
+        else
+            wrapped(false);
+        return;
+    }
     if (!_rewardAd || !_interAd) {
         wrapped(false);
         return;
@@ -481,53 +526,73 @@ void MediationManager::ShowInterReplaceReward(const std::string& placement, bool
 }
 
 void MediationManager::ForceResetInterTime() {
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller()) controller->ForceResetInterTime();
+        return;
+    }
     if (_interAd) _interAd->ForceResetInterTime();
+}
+
+NewSDKV4::AdControllerV4* MediationManager::Controller() const {
+    // Made on first use in multi-id mode only; the classic mode never creates it.
+    return _useNewSdkV4 ? NewSDKV4::AdControllerV4::Instance() : nullptr;
 }
 
 // ---- queries ----
 
 bool MediationManager::IsInterstitialInitialized() const {
+    if (_useNewSdkV4) return Controller() && Controller()->IsInterstitialInitialized();
     return _interAd && _interAd->IsInit();
 }
 
 bool MediationManager::CanShowInterstitial() const {
+    if (_useNewSdkV4) return Controller() && Controller()->IsInterstitialReady(true, 1);
     return _interAd && _interAd->IsInterstitialReady();
 }
 
 bool MediationManager::IsInterstitialSdkReady() const {
+    if (_useNewSdkV4) return Controller() && Controller()->IsInterstitialReady(true, 1);
     return _interAd && _interAd->IsInterstitialSdkReady();
 }
 
 bool MediationManager::CanShowInterstitialCondition(int32_t currentLevel) const {
     if (RuzIRE::IsAdsBlocked()) return false;
+    if (_useNewSdkV4) return Controller() && Controller()->IsInterstitialReady(false, currentLevel);
     return _interAd && _interAd->CanShowInterstitialCondition(currentLevel);
 }
 
 bool MediationManager::IsRewardedAvailable() const {
+    if (_useNewSdkV4) return Controller() && Controller()->IsRewardedReady();
     return _rewardAd && _rewardAd->IsRewardedAdReady();
 }
 
 float MediationManager::InterstitialCooldownElapsed() const {
+    if (_useNewSdkV4) return Controller() ? Controller()->InterstitialCooldownElapsed() : 0.0f;
     return _interAd ? std::max(0.0f, _interAd->InterstitialCooldownElapsed()) : 0.0f;
 }
 
 float MediationManager::GetInterstitialCooldownRemaining(int32_t currentLevel) const {
+    if (_useNewSdkV4) return Controller() ? Controller()->GetInterstitialCooldownRemaining(currentLevel) : 0.0f;
     return _interAd ? _interAd->GetInterstitialCooldownRemaining(currentLevel) : 0.0f;
 }
 
 float MediationManager::GetRewardInterstitialCooldownRemaining() const {
+    if (_useNewSdkV4) return Controller() ? Controller()->GetRewardInterstitialCooldownRemaining() : 0.0f;
     return _interAd ? _interAd->GetRewardInterstitialCooldownRemaining() : 0.0f;
 }
 
 std::string MediationManager::CurrentInterPlacement() const {
+    if (_useNewSdkV4) return Controller() ? Controller()->CurrentInterPlacement() : std::string();
     return _interAd ? _interAd->CurrentPlacement() : std::string();
 }
 
 std::string MediationManager::CurrentRewardPlacement() const {
+    if (_useNewSdkV4) return Controller() ? Controller()->CurrentRewardPlacement() : std::string();
     return _rewardAd ? _rewardAd->CurrentPlacement() : std::string();
 }
 
 bool MediationManager::IsAdsBreak() const {
+    if (_useNewSdkV4) return Controller() && Controller()->IsAdsBreak();
     return _interAd && _interAd->IsAdsBreak();
 }
 
@@ -560,7 +625,11 @@ platform::Routine MediationManager::NetworkWatch() {
 
 void MediationManager::OnNetworkRestored() {
     platform::Debug::Log("[MediationManager] Network restored, reloading ads");
-    if (_rewardAd) _rewardAd->HandleNetworkRestored();
-    if (_interAd) _interAd->HandleNetworkRestored();
+    if (_useNewSdkV4) {
+        if (NewSDKV4::AdControllerV4* controller = Controller()) controller->HandleNetworkRestored();
+    } else {
+        if (_rewardAd) _rewardAd->HandleNetworkRestored();
+        if (_interAd) _interAd->HandleNetworkRestored();
+    }
     if (_bannerAd) _bannerAd->HandleNetworkRestored();
 }

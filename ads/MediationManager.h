@@ -9,7 +9,8 @@
 // shared show state (IsShowingAds, IsSkipResumeAds, ...) stays static: screens read and set it
 // without an instance. Main thread only: the service delivers its callbacks there.
 //
-// The multi-id controller is not built: the classic units serve every request (see Init).
+// With the remote switch "enable_new_sdk_v4" on at Init, the multi-id controller (NewSDKV4::
+// AdControllerV4) serves interstitials and rewarded videos for the run instead of the classic units.
 // Revenue and impression reporting lives in MediationManagerRevenue.cpp.
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@
 
 class Interstitials;
 class Rewarded;
+namespace NewSDKV4 {
+class AdControllerV4;
+}
 class Banner;
 class Mrec;
 enum class CustomMRECPosition;
@@ -171,7 +175,8 @@ class MediationManager : public CV_Singleton<MediationManager> {
     // Restarts the time since the last interstitial at 0.
     void ForceResetInterTime();
 
-    // ---- queries (classic units; false / 0 / empty when a unit is missing) ----
+    // ---- queries (the multi-id controller in multi-id mode, else the classic units; false / 0 /
+    // empty when a unit is missing) ----
     bool IsInterstitialInitialized() const;
     bool CanShowInterstitial() const;
     bool IsInterstitialSdkReady() const;
@@ -206,6 +211,8 @@ class MediationManager : public CV_Singleton<MediationManager> {
     bool IsReplaceReward() const { return _isReplaceReward; }
     double LastReplaceRwRevenue() const { return _lastReplaceRwRevenue; }
     bool UseNewSdkV4() const { return _useNewSdkV4; }
+    // The multi-id controller in multi-id mode (made on first use); none in classic mode.
+    NewSDKV4::AdControllerV4* Controller() const;
     bool HasInitRun() const { return initRun_; }
 
     // ---- revenue reporting (MediationManagerRevenue.cpp) ----
@@ -249,10 +256,10 @@ class MediationManager : public CV_Singleton<MediationManager> {
     const std::vector<TempAdRemoteData>& HeldBackAdRemotes() const { return _listTempAdRemoteData; }
     const std::vector<TempAdImpressionData>& HeldBackImpressions() const { return _listTempAdImpressionData; }
     int32_t DroppedHeldBackCount() const { return droppedHeldBack_; }
-    // The multi-id controller's read-outs (see MaxSdkImpressionSource); an empty field falls back
-    // to the default answer.
+    // Replaces the multi-id controller's read-outs (see MaxSdkImpressionSource); an empty field
+    // reads the controller itself (its last-shown record, threshold and smoothed eCPM).
     static void SetMaxSdkImpressionSource(MaxSdkImpressionSource source);
-    // Tests only: the multi-id switch, which Init otherwise leaves off for the run.
+    // Tests only: the multi-id switch, which Init otherwise reads once from the remote values.
     void SetUseNewSdkV4ForTests(bool on) { _useNewSdkV4 = on; }
 
   private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/MediationManager.h"
+#include "ads/multi_id/AdControllerV4.h"
 #include "analytics/DorezeDuduzud.h"
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"
@@ -62,8 +63,33 @@ void Guarded(const char* handler, F&& body) {
     }
 }
 
-MaxSdkShownAdDetails UnknownShownAd(AdPlacementV4, const std::string&) {
-    return {};
+// The controller's record of the last ad shown for the id; zero values for an id that is not one
+// of its own (or without a controller).
+MaxSdkShownAdDetails ControllerShownAd(AdPlacementV4 placement, const std::string& adUnitId) {
+    MaxSdkShownAdDetails details;
+    if (!NewSDKV4::AdControllerV4::Exists()) return details;
+    NewSDKV4::AdControllerV4* controller = NewSDKV4::AdControllerV4::Instance();
+    AdIdV4 adId = AdIdV4::Id3;
+    if (!controller || !controller->TryGetAdId(placement, adUnitId, adId)) return details;
+    details.isControllerId = true;
+    details.idType = adId;
+    details.floorPrice = controller->GetLastShownRequestedEcpm(placement, adUnitId);
+    details.retryCount = controller->GetLastShownRetryCount(placement, adUnitId);
+    details.requestTimestamp = controller->GetLastShownRequestTimestamp(placement, adUnitId);
+    details.successTimestamp = controller->GetLastShownSuccessTimestamp(placement, adUnitId);
+    return details;
+}
+
+double ControllerThreshold() {
+    if (!NewSDKV4::AdControllerV4::Exists()) return 0.0;
+    NewSDKV4::AdControllerV4* controller = NewSDKV4::AdControllerV4::Instance();
+    return controller ? controller->SessionEcpmThreshold() : 0.0;
+}
+
+double ControllerUecpm(AdPlacementV4 placement) {
+    if (!NewSDKV4::AdControllerV4::Exists()) return 0.0;
+    NewSDKV4::AdControllerV4* controller = NewSDKV4::AdControllerV4::Instance();
+    return controller ? controller->UecpmStore().GetUecpm(placement) : 0.0;
 }
 
 }  // namespace
@@ -386,9 +412,9 @@ void MediationManager::LogMaxSdkAdImpression(AdPlacementV4 placement, const std:
                                              const platform::MediationAdInfo& info) {
     if (!_useNewSdkV4) return;
     const MaxSdkShownAdDetails shown = maxSdkSource_.shownAd ? maxSdkSource_.shownAd(placement, adUnitId)
-                                                             : UnknownShownAd(placement, adUnitId);
-    const double threshold = maxSdkSource_.ecpmThreshold ? maxSdkSource_.ecpmThreshold() : 0.0;
-    const double uecpm = maxSdkSource_.uecpm ? maxSdkSource_.uecpm(placement) : 0.0;
+                                                             : ControllerShownAd(placement, adUnitId);
+    const double threshold = maxSdkSource_.ecpmThreshold ? maxSdkSource_.ecpmThreshold() : ControllerThreshold();
+    const double uecpm = maxSdkSource_.uecpm ? maxSdkSource_.uecpm(placement) : ControllerUecpm(placement);
     const bool own = shown.isControllerId;
     FirebaseManager::LogEvent(kMaxSdkEvent, {
                                                 {"ad_format", info.adFormat},

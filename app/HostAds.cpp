@@ -7,6 +7,7 @@
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
+#include "ads/multi_id/AdControllerV4.h"
 #include "framework/boot/GameEntry.h"
 #include "player_data/record/GameData.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
@@ -14,6 +15,7 @@
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Selectable.h"
 
 namespace tanglory {
@@ -26,6 +28,15 @@ constexpr double kRewardedBoundSeconds = 30.0;
 platform::EmbeddedMediationService& Network() { return platform::Services::EmbeddedMediation(); }
 
 bool AdOnScreen() { return MediationManager::IsShowingAds || Network().IsFullscreenAdShowing(); }
+
+// In multi-id mode the slot of the interstitial's ad-unit id ("Id3 "); empty text otherwise.
+std::string ShownSlot(const std::string& adUnitId) {
+    const MediationManager* manager = MediationManager::Exists() ? MediationManager::Instance() : nullptr;
+    NewSDKV4::AdControllerV4* controller = manager ? manager->Controller() : nullptr;
+    AdIdV4 slot = AdIdV4::Id3;
+    if (!controller || !controller->TryGetAdId(AdPlacementV4::Inter, adUnitId, slot)) return {};
+    return std::string(NewSDKV4::AdIdV4Name(slot)) + " ";
+}
 
 }  // namespace
 
@@ -85,9 +96,17 @@ void AdsLines::Poll() {
         started_ = true;
         const MediationManager* manager = MediationManager::Instance();
         const std::string& country = MediationManager::CountryCode;
-        Print(fmt::format("[ads] started: {}, consent {}, country {}",
-                          manager && manager->UseNewSdkV4() ? "multi-id" : "classic",
+        const bool multiId = manager && manager->UseNewSdkV4();
+        Print(fmt::format("[ads] started: {}, consent {}, country {}", multiId ? "multi-id" : "classic",
                           UMPManager::ToString(UMPManager::ConsentAnswer()), country.empty() ? "none" : country));
+        // The controller's mode and the smoothed eCPM it starts from (kept from earlier runs).
+        if (NewSDKV4::AdControllerV4* controller = multiId ? manager->Controller() : nullptr;
+            controller && controller->IsInitialized()) {
+            Print(fmt::format("[ads] multi-id: mode {}, smoothed ecpm inter {}, rewarded {}",
+                              NewSDKV4::AdModeV4Name(controller->Mode()),
+                              platform::Format("{0:0.##}", controller->UecpmStore().GetUecpm(AdPlacementV4::Inter)),
+                              platform::Format("{0:0.##}", controller->UecpmStore().GetUecpm(AdPlacementV4::Reward))));
+        }
     }
     const auto& shown = Network().ShownAds();
     if (shown.size() < shownSeen_) shownSeen_ = 0;
@@ -99,7 +118,8 @@ void AdsLines::Poll() {
         ++shownSeen_;
         if (ad.format != "INTER") continue;
         if (ad.displayed)
-            Print(fmt::format("interstitial ({}): shown, {} ${}", ad.placement, ad.info.networkName, ad.info.revenue));
+            Print(fmt::format("interstitial ({}): shown, {}{} ${}", ad.placement, ShownSlot(ad.adUnitId),
+                              ad.info.networkName, ad.info.revenue));
         else
             Print(fmt::format("interstitial ({}): display failed ({})", ad.placement, ad.failure));
     }

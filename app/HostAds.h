@@ -4,6 +4,10 @@
 // answer of the start-up's consent step; the country the mediation network reported, "none"
 // when it gave none), and each interstitial the network shows:
 // "interstitial (<placement>): shown, <network> $<revenue>", or "... : display failed (<reason>)".
+// With the multi-id controller ("enable_new_sdk_v4" on) the start line says "multi-id" and is
+// followed by "[ads] multi-id: mode <mode>, smoothed ecpm inter <x>, rewarded <y>" (the values the
+// run starts from, kept from earlier runs), and each shown interstitial names its slot:
+// "interstitial (<placement>): shown, Id3 <network> $<revenue>".
 // In a `play` run the automatic player takes the win popup's rewarded ad (placement
 // "level_win_multi_coin") as --rewarded asks: on every second win whose popup offers it
 // (alternate, the default), on every such win (always) or never, and prints the outcome:

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/AdConfigV4.h"
+#include "ads/multi_id/AdConfigV4.h"
 #include "ads/AdsConfigManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -198,7 +198,7 @@ void FirebaseManager::RefreshAdsConfig() {
     try {
         std::string text;
         if (Instance()) text = CV_Data::GetStringData("new_sdk_v4_configs").value_or("");
-        AdConfigV4::UpdateConfig(text);
+        NewSDKV4::AdConfigV4::UpdateConfig(text);
     } catch (const std::exception& e) {
         platform::Debug::LogWarning(std::string("[AdsConfig] AdConfigV4.UpdateConfig thất bại: ") + e.what());
     }

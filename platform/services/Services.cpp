@@ -32,6 +32,7 @@ struct Registry {
     Slot<IConsentService> consent;
     Slot<IMobileAdsService> mobileAds;
     Slot<IMarketingService> marketing;
+    Slot<IHeaderBiddingService> headerBidding;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -71,6 +72,7 @@ void DropAll() {
     auto consent = std::move(r.consent);
     auto mobileAds = std::move(r.mobileAds);
     auto marketing = std::move(r.marketing);
+    auto headerBidding = std::move(r.headerBidding);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
@@ -86,6 +88,7 @@ void DropAll() {
     r.consent = {};
     r.mobileAds = {};
     r.marketing = {};
+    r.headerBidding = {};
 }
 
 void OnEngineDestroyed() {
@@ -208,6 +211,9 @@ IMobileAdsService& Services::MobileAds() {
 IMarketingService& Services::Marketing() {
     return Get<EmbeddedMarketingService>(TheRegistry().marketing);
 }
+IHeaderBiddingService& Services::HeaderBidding() {
+    return Get<EmbeddedHeaderBiddingService>(TheRegistry().headerBidding);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -260,6 +266,9 @@ void Services::SetMobileAds(std::shared_ptr<IMobileAdsService> service) {
 void Services::SetMarketing(std::shared_ptr<IMarketingService> service) {
     Install(TheRegistry().marketing, std::move(service));
 }
+void Services::SetHeaderBidding(std::shared_ptr<IHeaderBiddingService> service) {
+    Install(TheRegistry().headerBidding, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -311,6 +320,9 @@ EmbeddedMobileAdsService& Services::EmbeddedMobileAds() {
 }
 EmbeddedMarketingService& Services::EmbeddedMarketing() {
     return GetEmbedded<EmbeddedMarketingService>(TheRegistry().marketing, "marketing");
+}
+EmbeddedHeaderBiddingService& Services::EmbeddedHeaderBidding() {
+    return GetEmbedded<EmbeddedHeaderBiddingService>(TheRegistry().headerBidding, "header bidding");
 }
 
 void Services::Reset() {

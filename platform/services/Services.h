@@ -23,6 +23,7 @@
 #include "platform/services/docstore/EmbeddedDocumentStore.h"
 #include "platform/services/facebook/EmbeddedFacebookSdk.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
+#include "platform/services/header_bidding/EmbeddedHeaderBiddingService.h"
 #include "platform/services/marketing/EmbeddedMarketingService.h"
 #include "platform/services/messaging/EmbeddedMessagingService.h"
 #include "platform/services/mobile_ads/EmbeddedMobileAdsService.h"
@@ -57,6 +58,8 @@ class Services {
     static IConsentService& Consent();
     static IMobileAdsService& MobileAds();
     static IMarketingService& Marketing();
+    // The header-bidding service (bids asked before mediated loads).
+    static IHeaderBiddingService& HeaderBidding();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -76,6 +79,7 @@ class Services {
     static void SetConsent(std::shared_ptr<IConsentService> service);
     static void SetMobileAds(std::shared_ptr<IMobileAdsService> service);
     static void SetMarketing(std::shared_ptr<IMarketingService> service);
+    static void SetHeaderBidding(std::shared_ptr<IHeaderBiddingService> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -95,6 +99,7 @@ class Services {
     static EmbeddedConsentService& EmbeddedConsent();
     static EmbeddedMobileAdsService& EmbeddedMobileAds();
     static EmbeddedMarketingService& EmbeddedMarketing();
+    static EmbeddedHeaderBiddingService& EmbeddedHeaderBidding();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,61 @@ TEST(HostAds, BadAdOptionsExitWithTwo) {
         EXPECT_EQ(run.exitCode, 2) << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics events of a run whose name starts with the prefix, counted by name.
+std::map<std::string, int> EventsStartingWith(const std::filesystem::path& data, const std::string& prefix) {
+    std::map<std::string, int> counts;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto doc = nlohmann::json::parse(line, nullptr, false);
+        if (!doc.is_object() || doc.value("kind", "") != "event" || !doc.contains("name") || !doc["name"].is_string())
+            continue;
+        const std::string name = doc["name"].get<std::string>();
+        if (name.rfind(prefix, 0) == 0) ++counts[name];
+    }
+    return counts;
+}
+
+TEST(HostAds, TheMultiIdSwitchServesTheAdsByIdAndTheSmoothedEcpmCarriesIntoTheNextRun) {
+    test::TempDir dir;
+    const auto data = AdsDataDir(dir);
+    Write(data / "remote_values.json", R"({"hien_qc": true, "enable_new_sdk_v4": true})");
+    RunResult first = RunTanglory("play --levels 8 --seed 7 --log-level off --data-dir " + data.string());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(AdLines(first.out), (std::vector<std::string>{
+                                      "[ads] started: multi-id, consent denied, country US",
+                                      "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0",
+                                      "win popup: +20 coins, 220 in all",
+                                      "win popup: +20 coins, 240 in all",
+                                      "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
+                                      "win popup: +20 coins, 260 in all",
+                                      "win popup: +20 coins, 280 in all",
+                                      "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
+                                      "win popup: +20 coins, 300 in all",
+                                      "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+                                      "win popup: +20 coins, 420 in all",
+                                      "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
+                                      "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+                                  }))
+        << first.out;
+    const auto events = EventsStartingWith(data, "maxsdk_");
+    for (const char* name : {"maxsdk_ad_request", "maxsdk_ad_load_success", "maxsdk_ad_status",
+                             "maxsdk_ad_call_inter", "maxsdk_ad_call_rewarded", "maxsdk_ad_impression"})
+        EXPECT_GT(events.count(name) ? events.at(name) : 0, 0) << name;
+    // One status event per shown ad: three interstitials and two rewarded ads.
+    EXPECT_EQ(events.count("maxsdk_ad_status") ? events.at("maxsdk_ad_status") : 0, 5);
+
+    // Every fill paid the network's $0.01, an eCPM of 10: the next run starts from it.
+    RunResult second = RunTanglory("play --levels 1 --seed 7 --log-level off --data-dir " + data.string());
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    const auto lines = AdLines(second.out);
+    ASSERT_GE(lines.size(), 2u) << second.out;
+    EXPECT_EQ(lines[1], "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 10, rewarded 10");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdConfigV4.h"
+#include "ads/multi_id/AdConfigV4.h"
 #include "ads/AdsConfigManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using platform::LogType;
+using NewSDKV4::AdConfigV4;
 
 const char* kTable = R"({"data": [
     {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "5"},
@@ -375,7 +376,8 @@ TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
             EXPECT_NO_THROW(CV_Data::GetIntData(row.VariableName));
         }
     }
-    EXPECT_EQ(CV_Data::GetStringData("new_sdk_v4_configs"), "");
+    // The multi-id controller's default record is a complete JSON object.
+    EXPECT_NO_THROW(AdConfigV4::DeserializeConfig(CV_Data::GetStringData("new_sdk_v4_configs").value_or("")));
     EXPECT_EQ(log->Count(LogType::Warning) + log->Count(LogType::Error), 0);
     platform::Services::Reset();
 }

@@ -55,6 +55,22 @@ std::optional<std::string> FindParameter(const std::vector<std::pair<std::string
     return std::nullopt;
 }
 
+void SetLocal(std::vector<std::pair<std::string, std::any>>& list, std::string key, std::any value) {
+    for (auto& entry : list) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    list.emplace_back(std::move(key), std::move(value));
+}
+
+const std::any* FindLocal(const std::vector<std::pair<std::string, std::any>>& list, std::string_view key) {
+    for (const auto& entry : list)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+
 void SetParameter(std::vector<std::pair<std::string, std::string>>& list, std::string key, std::string value) {
     for (auto& entry : list) {
         if (entry.first == key) {
@@ -73,11 +89,14 @@ struct EmbeddedMediationService::Impl {
         LoadState state = LoadState::Idle;
         MediationAdInfo ad;
         std::vector<std::pair<std::string, std::string>> extra;
+        std::vector<std::pair<std::string, std::any>> local;
+        std::vector<Parameters> loads;  // extra parameters in force at each started load
     };
     struct View {
         AdViewState state;
         uint64_t generation = 0;
         MediationAdInfo ad;
+        std::vector<std::pair<std::string, std::any>> local;
     };
     // What a load attempt came to.
     struct LoadAnswer {
@@ -97,6 +116,7 @@ struct EmbeddedMediationService::Impl {
     std::string networkName = kDefaultNetworkName;
     std::string countryCode = kDefaultCountryCode;
     RewardTiming rewardTiming = RewardTiming::BeforeHidden;
+    bool tablet = false;
     double adDuration = 2;
     double viewRefresh = 30;
 
@@ -227,6 +247,7 @@ struct EmbeddedMediationService::Impl {
         Unit& unit = (rewarded ? rewardeds : inters)[id];
         if (unit.state != LoadState::Idle) return;
         unit.state = LoadState::Loading;
+        unit.loads.push_back(unit.extra);
         RunFullscreenLoad(Self(), rewarded, id).Forget();
     }
 
@@ -486,6 +507,49 @@ void EmbeddedMediationService::SetRewardedAdExtraParameter(const std::string& ad
 FullscreenAdEvents& EmbeddedMediationService::RewardedEvents() { return impl_->rewardedEvents; }
 
 bool EmbeddedMediationService::IsFullscreenAdShowing() const { return impl_->fullscreenShowing; }
+
+bool EmbeddedMediationService::IsTablet() const { return impl_->tablet; }
+void EmbeddedMediationService::SetTablet(bool tablet) { impl_->tablet = tablet; }
+
+void EmbeddedMediationService::SetInterstitialLocalExtraParameter(const std::string& adUnitId, std::string key,
+                                                                  std::any value) {
+    SetLocal(impl_->inters[adUnitId].local, std::move(key), std::move(value));
+}
+void EmbeddedMediationService::SetRewardedAdLocalExtraParameter(const std::string& adUnitId, std::string key,
+                                                                std::any value) {
+    SetLocal(impl_->rewardeds[adUnitId].local, std::move(key), std::move(value));
+}
+void EmbeddedMediationService::SetBannerLocalExtraParameter(const std::string& adUnitId, std::string key,
+                                                            std::any value) {
+    SetLocal(impl_->banners[adUnitId].local, std::move(key), std::move(value));
+}
+
+const std::any* EmbeddedMediationService::InterstitialLocalExtraParameter(const std::string& adUnitId,
+                                                                         std::string_view key) const {
+    auto it = impl_->inters.find(adUnitId);
+    return it == impl_->inters.end() ? nullptr : FindLocal(it->second.local, key);
+}
+const std::any* EmbeddedMediationService::RewardedAdLocalExtraParameter(const std::string& adUnitId,
+                                                                       std::string_view key) const {
+    auto it = impl_->rewardeds.find(adUnitId);
+    return it == impl_->rewardeds.end() ? nullptr : FindLocal(it->second.local, key);
+}
+const std::any* EmbeddedMediationService::BannerLocalExtraParameter(const std::string& adUnitId,
+                                                                   std::string_view key) const {
+    auto it = impl_->banners.find(adUnitId);
+    return it == impl_->banners.end() ? nullptr : FindLocal(it->second.local, key);
+}
+
+std::vector<EmbeddedMediationService::Parameters> EmbeddedMediationService::InterstitialLoadParameters(
+    const std::string& adUnitId) const {
+    auto it = impl_->inters.find(adUnitId);
+    return it == impl_->inters.end() ? std::vector<Parameters>{} : it->second.loads;
+}
+std::vector<EmbeddedMediationService::Parameters> EmbeddedMediationService::RewardedAdLoadParameters(
+    const std::string& adUnitId) const {
+    auto it = impl_->rewardeds.find(adUnitId);
+    return it == impl_->rewardeds.end() ? std::vector<Parameters>{} : it->second.loads;
+}
 
 void EmbeddedMediationService::CreateBanner(const std::string& adUnitId, AdViewPosition position) {
     impl_->CreateView(false, adUnitId, position, std::nullopt);

@@ -21,6 +21,7 @@
 // Everything runs on the main thread; callbacks come from the main-thread queue or from
 // routines' waits. Records what was shown (ShownAds) for tests and the host.
 #include <cstdint>
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,7 @@ class EmbeddedMediationService : public IMediationService {
     std::optional<MediationAdInfo> GetInterstitialAdInfo(const std::string& adUnitId) const override;
     void ShowInterstitial(const std::string& adUnitId, const std::string& placement) override;
     void SetInterstitialExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+    void SetInterstitialLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) override;
     FullscreenAdEvents& InterstitialEvents() override;
 
     void LoadRewardedAd(const std::string& adUnitId) override;
@@ -102,12 +104,15 @@ class EmbeddedMediationService : public IMediationService {
     std::optional<MediationAdInfo> GetRewardedAdInfo(const std::string& adUnitId) const override;
     void ShowRewardedAd(const std::string& adUnitId, const std::string& placement) override;
     void SetRewardedAdExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+    void SetRewardedAdLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) override;
     FullscreenAdEvents& RewardedEvents() override;
 
     bool IsFullscreenAdShowing() const override;
+    bool IsTablet() const override;
 
     void CreateBanner(const std::string& adUnitId, AdViewPosition position) override;
     void SetBannerExtraParameter(const std::string& adUnitId, std::string key, std::string value) override;
+    void SetBannerLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) override;
     void SetBannerBackgroundColor(const std::string& adUnitId, std::string color) override;
     void ShowBanner(const std::string& adUnitId) override;
     void HideBanner(const std::string& adUnitId) override;
@@ -144,6 +149,8 @@ class EmbeddedMediationService : public IMediationService {
     void SetCountryCode(std::string countryCode);
     std::string CountryCode() const;
     void SetRewardTiming(RewardTiming timing);
+    // The device the network reports (a phone by default).
+    void SetTablet(bool tablet);
     // Game seconds a full-screen ad stays up (default 2); 0 closes it in the displayed frame.
     void SetAdDurationSeconds(double seconds);
     double AdDurationSeconds() const;
@@ -164,6 +171,15 @@ class EmbeddedMediationService : public IMediationService {
     // A unit's own parameter, as last set.
     std::optional<std::string> InterstitialExtraParameter(const std::string& adUnitId, std::string_view key) const;
     std::optional<std::string> RewardedAdExtraParameter(const std::string& adUnitId, std::string_view key) const;
+    // A unit's local parameter as last set; null when none.
+    const std::any* InterstitialLocalExtraParameter(const std::string& adUnitId, std::string_view key) const;
+    const std::any* RewardedAdLocalExtraParameter(const std::string& adUnitId, std::string_view key) const;
+    const std::any* BannerLocalExtraParameter(const std::string& adUnitId, std::string_view key) const;
+    // The unit's own parameters in force at each load that went out (one entry per started load,
+    // in order), so a test reads what a request carried (the bid) rather than what is set now.
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    std::vector<Parameters> InterstitialLoadParameters(const std::string& adUnitId) const;
+    std::vector<Parameters> RewardedAdLoadParameters(const std::string& adUnitId) const;
     const std::optional<MediationUserData>& PassedUserData() const;
     int UserDataCallCount() const;
     // The ad-unit ids of the start, in order; empty before.

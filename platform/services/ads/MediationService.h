@@ -5,6 +5,7 @@
 // id, and banner and MREC views created, shown, hidden, moved and destroyed. Every callback is
 // raised on the main thread (a real service's callbacks are marshalled through the engine's
 // main-thread queue before they reach the game).
+#include <any>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +135,9 @@ class IMediationService {
     virtual void ShowInterstitial(const std::string& adUnitId, const std::string& placement) = 0;
     // A parameter of one unit ("disable_auto_retries", ...); a later value replaces an earlier one.
     virtual void SetInterstitialExtraParameter(const std::string& adUnitId, std::string key, std::string value) = 0;
+    // A local parameter of one unit: an object of another SDK handed over untouched (the
+    // header-bidding answer, "amazon_ad_response" / "amazon_ad_error"); a later value replaces it.
+    virtual void SetInterstitialLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) = 0;
     virtual FullscreenAdEvents& InterstitialEvents() = 0;
 
     virtual void LoadRewardedAd(const std::string& adUnitId) = 0;
@@ -141,14 +145,18 @@ class IMediationService {
     virtual std::optional<MediationAdInfo> GetRewardedAdInfo(const std::string& adUnitId) const = 0;
     virtual void ShowRewardedAd(const std::string& adUnitId, const std::string& placement) = 0;
     virtual void SetRewardedAdExtraParameter(const std::string& adUnitId, std::string key, std::string value) = 0;
+    virtual void SetRewardedAdLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) = 0;
     virtual FullscreenAdEvents& RewardedEvents() = 0;
 
     // Whether a full-screen ad (either format) is up now.
     virtual bool IsFullscreenAdShowing() const = 0;
+    // The device counts as a tablet (other SDKs size their banners by it).
+    virtual bool IsTablet() const = 0;
 
     // --- banner (one view per ad-unit id; created hidden, loading and refreshing by itself)
     virtual void CreateBanner(const std::string& adUnitId, AdViewPosition position) = 0;
     virtual void SetBannerExtraParameter(const std::string& adUnitId, std::string key, std::string value) = 0;
+    virtual void SetBannerLocalExtraParameter(const std::string& adUnitId, std::string key, std::any value) = 0;
     // "#RRGGBB" or "#AARRGGBB"
     virtual void SetBannerBackgroundColor(const std::string& adUnitId, std::string color) = 0;
     virtual void ShowBanner(const std::string& adUnitId) = 0;

@@ -367,5 +367,43 @@ TEST_F(MediationServiceTest, TheServicesSlotServesTheEmbeddedNetworkForOneEngine
     Services::Reset();
 }
 
+TEST_F(MediationServiceTest, EachLoadKeepsTheUnitParametersItWentOutWith) {
+    Start();
+    ads.SetInterstitialExtraParameter("inter-1", "bid_key", "1.5");
+    ads.LoadInterstitial("inter-1");
+    ads.SetInterstitialExtraParameter("inter-1", "bid_key", "2");
+    ads.LoadInterstitial("inter-1");  // still loading: no second request, nothing recorded
+    ASSERT_TRUE(engine->RunUntil([&] { return !seen.empty(); }, 120));
+    ads.ShowInterstitial("inter-1", "p");
+    engine->RunSeconds(3);
+    ads.SetInterstitialExtraParameter("inter-1", "bid_key", "0");
+    ads.LoadInterstitial("inter-1");
+    const auto loads = ads.InterstitialLoadParameters("inter-1");
+    ASSERT_EQ(loads.size(), 2u);
+    using Parameters = EmbeddedMediationService::Parameters;
+    EXPECT_EQ(loads[0], (Parameters{{"bid_key", "1.5"}}));
+    EXPECT_EQ(loads[1], (Parameters{{"bid_key", "0"}}));
+    EXPECT_TRUE(ads.RewardedAdLoadParameters("reward-1").empty());
+}
+
+TEST_F(MediationServiceTest, LocalParametersKeepAnotherSdksObjectPerUnitAndTheTabletTestIsScripted) {
+    struct Bid {
+        int cents = 0;
+    };
+    ads.SetInterstitialLocalExtraParameter("inter-1", "answer", Bid{120});
+    ads.SetInterstitialLocalExtraParameter("inter-1", "answer", Bid{150});  // replaces
+    ads.SetRewardedAdLocalExtraParameter("reward-1", "answer", std::string("error"));
+    ads.SetBannerLocalExtraParameter("banner-1", "answer", Bid{30});
+    ASSERT_NE(ads.InterstitialLocalExtraParameter("inter-1", "answer"), nullptr);
+    EXPECT_EQ(std::any_cast<Bid>(*ads.InterstitialLocalExtraParameter("inter-1", "answer")).cents, 150);
+    EXPECT_EQ(std::any_cast<std::string>(*ads.RewardedAdLocalExtraParameter("reward-1", "answer")), "error");
+    EXPECT_EQ(std::any_cast<Bid>(*ads.BannerLocalExtraParameter("banner-1", "answer")).cents, 30);
+    EXPECT_EQ(ads.InterstitialLocalExtraParameter("reward-1", "answer"), nullptr);  // per format and unit
+    EXPECT_EQ(ads.InterstitialLocalExtraParameter("inter-1", "other"), nullptr);
+    EXPECT_FALSE(ads.IsTablet());
+    ads.SetTablet(true);
+    EXPECT_TRUE(ads.IsTablet());
+}
+
 }  // namespace
 }  // namespace platform
