@@ -165,26 +165,25 @@ void AdControllerV4::StartNewFlow(AdPlacementV4 placement) {
 
 // ---- requests ----
 
-void AdControllerV4::TryLoadId3(AdPlacementV4 placement) {
+bool AdControllerV4::BeginId3Load(AdPlacementV4 placement) {
     _flowState.SetOverload(placement, AdIdV4::Id3, false);
-    if (_state.HasReady(placement, AdIdV4::Id3) || _state.IsLoading(placement, AdIdV4::Id3)) return;
+    if (_state.HasReady(placement, AdIdV4::Id3) || _state.IsLoading(placement, AdIdV4::Id3)) return false;
     if (IsCacheFull(placement)) {
         LogState(placement, platform::Format("CacheFull -> bo qua {0}", AdIdV4Name(AdIdV4::Id3)));
-        return;
+        return false;
     }
     _state.MarkLoading(placement, AdIdV4::Id3);
+    return true;
+}
+
+void AdControllerV4::TryLoadId3(AdPlacementV4 placement) {
+    if (!BeginId3Load(placement)) return;
     LogState(placement, "Load ID3 backup/default (bid = 0)");
     Module(placement)->LoadDefault();
 }
 
 void AdControllerV4::TryLoadId3LowMode(AdPlacementV4 placement) {
-    _flowState.SetOverload(placement, AdIdV4::Id3, false);
-    if (_state.HasReady(placement, AdIdV4::Id3) || _state.IsLoading(placement, AdIdV4::Id3)) return;
-    if (IsCacheFull(placement)) {
-        LogState(placement, platform::Format("CacheFull -> bo qua {0}", AdIdV4Name(AdIdV4::Id3)));
-        return;
-    }
-    _state.MarkLoading(placement, AdIdV4::Id3);
+    if (!BeginId3Load(placement)) return;
     LogState(placement, "Load ID3 no-floor (nhanh eCPM_thap)");
     Module(placement)->LoadWithoutFloor(AdIdV4::Id3, false);
 }

@@ -143,6 +143,8 @@ class AdControllerV4 : public CV_Singleton<AdControllerV4> {
     AdModeV4 ResolveMode();
     bool IsAdIdActive(AdIdV4 adId) const;
     bool IsInfiniteRetry(AdIdV4 adId) const;
+    // Clears Id3's overload flag; false when Id3 is ready, loading or the cache is full, else marks it loading.
+    bool BeginId3Load(AdPlacementV4 placement);
     void TryLoadId3(AdPlacementV4 placement);
     void TryLoadId3LowMode(AdPlacementV4 placement);
     void TryLoadAdWithBid(AdPlacementV4 placement, AdIdV4 adId);
