@@ -33,6 +33,8 @@ struct Registry {
     Slot<IMobileAdsService> mobileAds;
     Slot<IMarketingService> marketing;
     Slot<IHeaderBiddingService> headerBidding;
+    Slot<INativeFsnLibrary> nativeFsn;
+    Slot<IAudioAdNetwork> audioAds;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -73,6 +75,8 @@ void DropAll() {
     auto mobileAds = std::move(r.mobileAds);
     auto marketing = std::move(r.marketing);
     auto headerBidding = std::move(r.headerBidding);
+    auto nativeFsn = std::move(r.nativeFsn);
+    auto audioAds = std::move(r.audioAds);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
@@ -89,6 +93,8 @@ void DropAll() {
     r.mobileAds = {};
     r.marketing = {};
     r.headerBidding = {};
+    r.nativeFsn = {};
+    r.audioAds = {};
 }
 
 void OnEngineDestroyed() {
@@ -214,6 +220,12 @@ IMarketingService& Services::Marketing() {
 IHeaderBiddingService& Services::HeaderBidding() {
     return Get<EmbeddedHeaderBiddingService>(TheRegistry().headerBidding);
 }
+INativeFsnLibrary& Services::NativeFsn() {
+    return Get<EmbeddedNativeFsnLibrary>(TheRegistry().nativeFsn);
+}
+IAudioAdNetwork& Services::AudioAds() {
+    return Get<EmbeddedAudioAdNetwork>(TheRegistry().audioAds);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -269,6 +281,12 @@ void Services::SetMarketing(std::shared_ptr<IMarketingService> service) {
 void Services::SetHeaderBidding(std::shared_ptr<IHeaderBiddingService> service) {
     Install(TheRegistry().headerBidding, std::move(service));
 }
+void Services::SetNativeFsn(std::shared_ptr<INativeFsnLibrary> service) {
+    Install(TheRegistry().nativeFsn, std::move(service));
+}
+void Services::SetAudioAds(std::shared_ptr<IAudioAdNetwork> service) {
+    Install(TheRegistry().audioAds, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -323,6 +341,12 @@ EmbeddedMarketingService& Services::EmbeddedMarketing() {
 }
 EmbeddedHeaderBiddingService& Services::EmbeddedHeaderBidding() {
     return GetEmbedded<EmbeddedHeaderBiddingService>(TheRegistry().headerBidding, "header bidding");
+}
+EmbeddedNativeFsnLibrary& Services::EmbeddedNativeFsn() {
+    return GetEmbedded<EmbeddedNativeFsnLibrary>(TheRegistry().nativeFsn, "native full-screen ads");
+}
+EmbeddedAudioAdNetwork& Services::EmbeddedAudioAds() {
+    return GetEmbedded<EmbeddedAudioAdNetwork>(TheRegistry().audioAds, "audio ads");
 }
 
 void Services::Reset() {

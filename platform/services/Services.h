@@ -18,6 +18,7 @@
 #include "platform/services/ads/EmbeddedMediationService.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/services/attribution/EmbeddedAttributionService.h"
+#include "platform/services/audio_ads/EmbeddedAudioAdNetwork.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
 #include "platform/services/consent/EmbeddedConsentService.h"
 #include "platform/services/docstore/EmbeddedDocumentStore.h"
@@ -27,6 +28,7 @@
 #include "platform/services/marketing/EmbeddedMarketingService.h"
 #include "platform/services/messaging/EmbeddedMessagingService.h"
 #include "platform/services/mobile_ads/EmbeddedMobileAdsService.h"
+#include "platform/services/native_ads/EmbeddedNativeFsnLibrary.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/EmbeddedStoreService.h"
 #include "platform/services/store_prompts/EmbeddedStorePrompts.h"
@@ -60,6 +62,10 @@ class Services {
     static IMarketingService& Marketing();
     // The header-bidding service (bids asked before mediated loads).
     static IHeaderBiddingService& HeaderBidding();
+    // The full-screen native-ad library (its listeners run on a worker thread).
+    static INativeFsnLibrary& NativeFsn();
+    // The in-level audio-ad network.
+    static IAudioAdNetwork& AudioAds();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -80,6 +86,8 @@ class Services {
     static void SetMobileAds(std::shared_ptr<IMobileAdsService> service);
     static void SetMarketing(std::shared_ptr<IMarketingService> service);
     static void SetHeaderBidding(std::shared_ptr<IHeaderBiddingService> service);
+    static void SetNativeFsn(std::shared_ptr<INativeFsnLibrary> service);
+    static void SetAudioAds(std::shared_ptr<IAudioAdNetwork> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -100,6 +108,8 @@ class Services {
     static EmbeddedMobileAdsService& EmbeddedMobileAds();
     static EmbeddedMarketingService& EmbeddedMarketing();
     static EmbeddedHeaderBiddingService& EmbeddedHeaderBidding();
+    static EmbeddedNativeFsnLibrary& EmbeddedNativeFsn();
+    static EmbeddedAudioAdNetwork& EmbeddedAudioAds();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

@@ -23,6 +23,8 @@
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LoseHeartPopup.h"
 #include "level_flow/outcome/LosePopup.h"
+#include "ads/audio/OdeeoAds.h"
+#include "ads/audio/OdeeoManager.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -82,6 +84,8 @@ class LoseFlowTest : public ::testing::Test {
         Metricove::Data().IAPPlacement = {};
         RuzIRE::ResetRewardedForTests();
         RuzIRE::ClearSentEvents();
+        OdeeoManager::ResetStatics();
+        OdeeoAds::ResetStatics();
         UserScoringData::Install(nullptr);
         GameData::Install(nullptr);
     }
@@ -127,6 +131,13 @@ TEST(LosePopupRulesTest, ProgressIsAWholeRoundedPercent) {
                                                            {0.999f, "100%"}, {1.f, "100%"},   {-0.2f, "0%"},
                                                            {1.7f, "100%"}};
     for (const auto& [progress, text] : cases) EXPECT_EQ(LosePopup::ProgressText(progress), text) << progress;
+}
+
+TEST_F(LoseFlowTest, ShowingLatchesTheAudioAdsUntilTheNextLevelStart) {
+    OdeeoAds::NotifyLevelStarted();
+    ASSERT_FALSE(OdeeoManager::Instance()->Gate().LevelResultShown());
+    ASSERT_NE(OpenLosePopup(), nullptr);
+    EXPECT_TRUE(OdeeoManager::Instance()->Gate().LevelResultShown());
 }
 
 TEST_F(LoseFlowTest, ShowingReportsTheSpentHeartAndFillsTheProgress) {
