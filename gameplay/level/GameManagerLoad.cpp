@@ -54,6 +54,7 @@
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/EnumAudio.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/widgets/EffectUIManager.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
@@ -330,8 +331,8 @@ std::string GameManager::LoadLevelSteps() {
     // A custom-event tutorial registered for the level before must not start in this one (a retry
     // would otherwise start it twice, another level a tutorial of an ended level).
     if (auto* tutorial = tutorialSequenceController.Get()) tutorial->DropLevelRegistrations();
-    // The touch-effect pool is made at first use: the interface effects keep no pooled
-    // instances yet (EffectUIManager only records the requests), so there is nothing to prewarm.
+    // The touch effects are made now, so the level's first taps do not pay for them.
+    if (auto* effects = EffectUIManager::Find()) effects->ForceInitTouchPool();
 
     Trace("intro");
     TempData::ShouldStartPlayLevelSequence = true;

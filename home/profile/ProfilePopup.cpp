@@ -28,7 +28,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
-#include "ui_kit/kit/TooltipContainer.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -501,7 +501,8 @@ void ProfilePopup::ShowApplyState(ApplyState state, int32_t price, int32_t adsWa
             SetActive(infoApplyGray, true);
             enabled = false;
             if (state != ApplyState::AdsGray)
-                TooltipContainer::SetContent(tooltip, anchor ? &anchor->gameObject() : nullptr, TooltipWidth);
+                TooltipContainer::GetOrCreate()->SetContent(tooltip, anchor ? &anchor->gameObject() : nullptr,
+                                                             TooltipWidth, false);
             break;
     }
     if (btnApply) {

@@ -215,8 +215,13 @@ bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
             onComplete();
         }
     };
-    SplashItem::SplashCoin(keys, ObjectOf(keyAnchor.Get()), ObjectOf(bar->keyIcon.Get()), KeyFlightLastDelay,
-                           onEach, onFirst, onLast);
+    // A splash of no key flies nothing and calls nothing back: the flow goes on here.
+    if (keys < 1) {
+        onLast();
+        return true;
+    }
+    SplashItem::SplashKeyToken(keys, ObjectOf(keyAnchor.Get()), ObjectOf(bar->keyIcon.Get()), KeyFlightLastDelay,
+                               onEach, onFirst, onLast);
     return true;
 }
 

@@ -16,7 +16,7 @@
 #include "platform/ui/Text.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
-#include "ui_kit/kit/TooltipContainer.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -174,6 +174,6 @@ void NoAdsVipPassPackView::OnBuy() {
 void NoAdsVipPassPackView::ShowTicketTooltip() {
     if (!ticket) return;
     // The bubble points at the ticket's picture (the button's own object carries it).
-    TooltipContainer::SetContent(TMPLocalizeUtils::GetLocalizedString("NO_ADS_VIP_PASS_TICKET_INFO"),
-                                 &ticket->gameObject(), TicketTooltipWidth);
+    const std::string info = TMPLocalizeUtils::GetLocalizedString("NO_ADS_VIP_PASS_TICKET_INFO");
+    TooltipContainer::GetOrCreate()->SetContent(info, &ticket->gameObject(), TicketTooltipWidth, false);
 }

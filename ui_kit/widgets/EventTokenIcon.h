@@ -1,6 +1,7 @@
 #pragma once
-// The token pictures of the live events, one entry per event id, on one scene-wide object that
-// every reward display asks.
+// The token pictures of the live events, one entry per event id, on one object that every reward
+// display asks. It claims the instance at creation, survives scene loads, and gives the instance up
+// when destroyed.
 #include <string>
 #include <vector>
 
@@ -16,4 +17,6 @@ class EventTokenIcon : public Quickfen::Singleton<EventTokenIcon> {
 
     // The sprite of the first entry with that event id; empty (none) when no entry has it.
     std::string GetIcon(const std::string& eventId) const;
+
+    void OnAwake() override;
 };

@@ -20,7 +20,7 @@
 #include "shop/offers/seasonal/SpringDayIapPopup.h"
 #include "shop/offers/seasonal/SpringDayIapStepSO.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "ui_kit/kit/TooltipContainer.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ void SpringDayIapService::ReceiveReward(HomeFrame* homeScreen, MinorPackType pac
     TempData::IsPauseUpdateCoinBar = true;
     FrameManager* frames = FrameManager::Instance();
     PurchaseSuccessPopup* popup = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    TooltipContainer::Hide();
+    if (TooltipContainer* tooltip = TooltipContainer::Instance()) tooltip->Hide();
     if (!popup) {
         // Granted already; nothing to present, so nothing may stay held.
         platform::Debug::LogError(std::string("[") + Tag + "] the purchase-success popup could not open");

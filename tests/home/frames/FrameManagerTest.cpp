@@ -27,11 +27,11 @@ constexpr float kAnimSeconds = 0.1f;
 UIAnimation* AddScaleAnimation(platform::GameObject& root, const char* name, float from, float to) {
     auto* host = platform::GameObject::Create(name, &root.transform());
     auto* anim = host->AddComponent<UIAnimation>();
-    UITransition scale;
-    scale.duration = kAnimSeconds;
-    scale.from = from;
-    scale.to = to;
-    scale.target = &root;
+    auto* scale = host->AddComponent<UIScale>();
+    scale->duration = kAnimSeconds;
+    scale->from = {from, from, from};
+    scale->to = {to, to, to};
+    scale->target = &root.transform();
     anim->transitions.push_back(scale);
     return anim;
 }

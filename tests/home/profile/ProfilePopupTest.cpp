@@ -33,7 +33,7 @@
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
-#include "ui_kit/kit/TooltipContainer.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 
 namespace {
 

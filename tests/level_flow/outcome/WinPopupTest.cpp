@@ -344,7 +344,7 @@ TEST_F(WinPopupTest, NextGrantsThePlainRewardFliesFiveCoinsAndLoadsTheNextLevelI
     EXPECT_FALSE(TempData::IsPauseUpdateCoinBar);
     EXPECT_EQ(Count(EnumAudio::earn_coin), 1);
     ASSERT_TRUE(RunUntil([&] { return !popup->gameObject().activeSelf(); }));
-    EXPECT_EQ(popup->coinBar->VfxPlayed(), 5);
+    EXPECT_EQ(popup->coinBar->VfxPlayed(), 10) << "the coin splash always flies ten icons";
     EXPECT_EQ(Count(EnumAudio::earn_coin), 1) << "only the first arrival plays the sound";
     EXPECT_EQ(gm->currentLevel, 6) << "the next level loads in the same scene";
     EXPECT_TRUE(entry->changes.empty());

@@ -90,6 +90,7 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
     void TearDown() override {
         PurchaseSuccessPopupSources::Install(nullptr);
         SplashItem::ClearSplashItem();
+        SplashItem::ResetState();
         TempData::IsPauseUpdateCoinBar = false;
         TempData::IsPauseUpdateDoubleKeyUi = false;
         TempData::IsBlockRewardPopUp = false;

@@ -40,7 +40,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
-#include "ui_kit/kit/TooltipContainer.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
