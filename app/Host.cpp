@@ -53,10 +53,13 @@
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
+#include "level_flow/lives/HeartBar.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "shop/ContinueBannerArea.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/out_of_coins/OutOfCoinPopup.h"
+#include "shop/offers/rotation/RotationIAPPopUp.h"
+#include "shop/offers/starter_pack/StarterPackIapPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
@@ -83,10 +86,13 @@
 #include "platform/engine/TypeName.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Png.h"
 #include "platform/window/Window.h"
 #include "player_data/record/GameData.h"
+#include "ui_kit/widgets/SplashItem.h"
+#include "ui_kit/widgets/CountDownTextUI.h"
 #include "remote_config/Configs.h"
 #include "remote_config/FirebaseManager.h"
 
@@ -115,6 +121,10 @@ class HostLogSink : public platform::ILogSink {
         }
         if (message == kInterstitialRefusedLog) {
             if (auto line = NoAdsInterstitialLine()) Print(*line);
+            return;
+        }
+        if (auto line = RecurringStartLine(message)) {
+            Print(*line);
             return;
         }
         static constexpr std::string_view marker = "[HOMEFLOW] Run step: ";
@@ -585,7 +595,10 @@ class PlaySession {
                         Fail("tanglory: the win popup's Next button took no reward");
                         break;
                     }
-                    Print(fmt::format("win popup: +{} coins, {} in all", StoredCoin() - before, StoredCoin()));
+                    // The line waits for the coin icons: it reports how many arrived.
+                    winCoins_ = StoredCoin() - before;
+                    winIconsBefore_ = SplashItem::ArrivedIcons();
+                    winLinePending_ = true;
                     state_ = State::AfterWin;
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the win popup did not show" + Within(kBetweenLevelsBoundSeconds));
@@ -595,6 +608,9 @@ class PlaySession {
             case State::AfterWin:
                 // The popup goes on by itself: the next level loads in place (early levels), or
                 // the scene changes to "Home".
+                if (winLinePending_ && (!SplashItem::IsSplashing() || scene != GameEntry::GameplayScene ||
+                                        (manager && !manager->IsGameOver())))
+                    PrintWinLine();
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
@@ -837,15 +853,29 @@ class PlaySession {
             return;
         }
         waitingForHeart_ = true;
+        // Once a minute of the wait (and at its start) the heart bar's count and countdown.
+        if (heartBarPrintedAt_ < heartWaitSince_ || now - heartBarPrintedAt_ >= 60) {
+            heartBarPrintedAt_ = now;
+            PrintHeartBar();
+        }
         if (now - heartWaitSince_ > kHeartWaitBoundSeconds)
             Fail(fmt::format(
                 "tanglory: no heart left, {} coins (a refill costs {}), and no heart came within {} s",
                 data->Coin(), MoreHeartPopup::RefillCost, int(kHeartWaitBoundSeconds)));
     }
+    // "heart bar: <count>, next <countdown>" from the bar on screen; nothing without one.
+    void PrintHeartBar() {
+        HeartBar* bar = platform::FindObjectOfType<HeartBar>();
+        if (!bar) return;
+        const std::string count = bar->txtHeart ? bar->txtHeart->text() : std::string();
+        CountDownTextUI* countdown = bar->countDownHeart.Get();
+        const std::string next = countdown && countdown->text ? countdown->text->text() : std::string();
+        Print(fmt::format("heart bar: {}, next {}", count, next));
+    }
     // The out-of-coin router opens the normal offer while its window runs or for an eligible player,
     // and the super offer when it applies: otherwise the coin button would open the shop instead.
     static bool OfferOpens() {
-        return OOCSOOCService::IsNormalWindowRunning() || OOCSOOCService::IsNormalOfferAllowed() ||
+        return OOCSOOCService::IsNormalStillHaveTime() || OOCSOOCService::IsNormal() ||
                OOCSOOCService::IsSuper();
     }
     // What is left of the offer window, hh:mm:ss.
@@ -906,12 +936,46 @@ class PlaySession {
                     offerSince_ = now;
                     // An unbought offer is closed as a player does; the popup behind comes back.
                     if (*purchases_.Answer() != "granted")
-                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) offer->OnCloseClicked();
+                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
+                            offer->OnCloseClicked();
+                            Print(fmt::format("offer: out_of_coin closed unbought, fail offer {}",
+                                              OOCSOOCService::FailOffer));
+                            // Above level 29 the close wakes a rotating boost pack.
+                            const GameData* data = GameData::Instance();
+                            rotationAwaited_ = data && data->level > 29;
+                        }
                 } else if (now - offerSince_ > kPurchaseBoundSeconds) {
                     Fail("tanglory: the coin shower's purchase had no answer" + Within(kPurchaseBoundSeconds));
                 }
                 return;
             case OfferState::Settle: {
+                // The offers the unbought close leads on to are closed as a player does.
+                if (StarterPackIapPopup* starter = Shown<StarterPackIapPopup>(); starter && !starterClosed_) {
+                    starterClosed_ = true;
+                    Print("offer: starter pack");
+                    starter->OnClose();
+                    return;
+                }
+                if (RotationIAPPopUp* rotation = Shown<RotationIAPPopUp>()) {
+                    if (!rotationShown_) {
+                        rotationShown_ = true;
+                        std::string name = rotation->gameObject().name();
+                        static constexpr std::string_view copySuffix = "(Clone)";
+                        if (name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+                        Print("offer rotation: " + name);
+                        rotation->OnBtnCloseClicked();
+                    }
+                    return;
+                }
+                if (rotationShown_ && !rotationClosedPrinted_) {
+                    rotationClosedPrinted_ = true;
+                    Print("offer rotation: closed");
+                }
+                if (rotationAwaited_ && !rotationShown_) {
+                    if (now - offerSince_ > kBetweenLevelsBoundSeconds)
+                        Fail("tanglory: no rotation pack followed the unbought out-of-coin offer");
+                    return;
+                }
                 // The presentation is tapped away and its coins land; the offers that follow close.
                 const bool settled = successPopups_.Settled() && !Shown<OutOfCoinPopup>();
                 if (settled && now - offerSince_ >= kPurchaseSettleSeconds - 1e-9) {
@@ -1007,6 +1071,9 @@ class PlaySession {
     OfferState offerState_ = OfferState::Tap;
     // Once per run: a declined or failed purchase does not loop back into the offer.
     bool offerTried_ = false;
+    // After an unbought close: a rotating boost pack is due (above level 29), and what showed.
+    bool rotationAwaited_ = false, rotationShown_ = false, rotationClosedPrinted_ = false;
+    bool starterClosed_ = false;
     double offerSince_ = 0;
     bool introPrinted_ = false;
     // Game seconds the level line waits for the last ropes to retract.
@@ -1036,6 +1103,7 @@ class PlaySession {
     double tutorialTapAt_ = 0;
     static constexpr double kTutorialTapGapSeconds = 0.5;
     double heartWaitSince_ = 0;
+    double heartBarPrintedAt_ = -1;
     bool waitingForHeart_ = false;
     State state_ = State::Entering;
     bool askedPlay_ = false;
@@ -1044,6 +1112,14 @@ class PlaySession {
     double enteringSince_ = 0;  // the first entry counts from the start of the run
     double levelStart_ = 0;
     double leavingSince_ = 0;
+    // The win popup's line, printed once its coin icons have landed.
+    bool winLinePending_ = false;
+    int32_t winCoins_ = 0;
+    int64_t winIconsBefore_ = 0;
+    void PrintWinLine() {
+        winLinePending_ = false;
+        Print(fmt::format("win popup: +{} coins ({} icons)", winCoins_, SplashItem::ArrivedIcons() - winIconsBefore_));
+    }
     double lostAt_ = 0;
     double reviveSince_ = 0;
     int declineTaps_ = 0;

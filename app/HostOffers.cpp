@@ -19,7 +19,14 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/time/DateTimeOffset.h"
 #include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/recurring/Recurring1Plus1Payload.h"
+#include "shop/offers/recurring/Recurring1Plus1Popup.h"
+#include "shop/offers/recurring/Recurring1Plus1Service.h"
+#include "shop/offers/recurring/RecurringOneOrAllPayload.h"
+#include "shop/offers/recurring/RecurringOneOrAllPopup.h"
+#include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
 #include "shop/offers/seasonal/SummerOffer1Popup.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"
@@ -257,8 +264,11 @@ void OfferPopupLines::Poll() {
 void OfferPopupLines::CloseFlowPopup() {
     FrameManager* frames = FrameManager::Instance();
     if (!frames) return;
+    const char* name = "SummerOffer1Popup";
     FrameBase* shown = frames->CheckShowingFrame<SummerOffer1Popup>();
-    if (!shown) shown = frames->CheckShowingFrame<SummerOffer2Popup>();
+    if (!shown && (shown = frames->CheckShowingFrame<SummerOffer2Popup>())) name = "SummerOffer2Popup";
+    if (!shown && (shown = frames->CheckShowingFrame<Recurring1Plus1Popup>())) name = "Recurring1Plus1Popup";
+    if (!shown && (shown = frames->CheckShowingFrame<RecurringOneOrAllPopup>())) name = "RecurringOneOrAllPopup";
     if (!shown) {
         closing_ = nullptr;
         return;
@@ -266,12 +276,56 @@ void OfferPopupLines::CloseFlowPopup() {
     // Only what the home flow waits on: a popup the purchase presentation reopened is the player's.
     if (!shown->HasOpenWaits() || shown == closing_.Get()) return;
     closing_ = shown;
-    Print("home flow: closed " + std::string(platform::detail::IsA<SummerOffer1Popup>(*shown) ? "SummerOffer1Popup"
-                                                                                             : "SummerOffer2Popup"));
+    Print("home flow: closed " + std::string(name));
     CloseOfferPopup(*shown);
 }
 
+namespace {
+
+// The instant in the device's zone with its offset, "2026-02-04T10:00:00+07:00".
+std::string LocalInstant(int64_t unixSeconds) {
+    try {
+        const platform::DateTime local = platform::DateTime::FromUnixTimeSeconds(unixSeconds).ToLocalTime();
+        return platform::DateTimeOffset(local).ToString("yyyy-MM-ddTHH:mm:sszzz");
+    } catch (const std::exception&) {
+        return std::to_string(unixSeconds);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> RecurringStartLine(std::string_view message) {
+    if (message == "recurring_1plus1: init payload data done!") {
+        const auto payload = Recurring1Plus1Service::FindPayload();
+        if (!payload) return std::nullopt;
+        return "offer recurring_1plus1: started, pack " + std::to_string(payload->currentPackId) + ", window to " +
+               LocalInstant(payload->expiredOfferUnixTime);
+    }
+    if (message == "recurring_one_or_all: init payload data done!") {
+        const auto payload = RecurringOneOrAllService::FindPayload();
+        if (!payload) return std::nullopt;
+        return "offer recurring_1_or_all: started, pack " + std::to_string(payload->currentPackId) +
+               ", window to " + LocalInstant(payload->expiredOfferUnixTime);
+    }
+    if (message == "recurring_1plus1: paid pack bought: the free pack can be claimed") {
+        const auto payload = Recurring1Plus1Service::FindPayload();
+        if (!payload) return std::nullopt;
+        // Read off the payload: the offer's own tests would raise its cached login.
+        return std::string("offer recurring_1plus1: paid pack bought, free pack claimable ") +
+               (payload->isPurchasePack && !payload->isClaimFree ? "true" : "false");
+    }
+    return std::nullopt;
+}
+
 bool CloseOfferPopup(FrameBase& popup) {
+    if (platform::detail::IsA<Recurring1Plus1Popup>(popup)) {
+        platform::detail::AsKnown<Recurring1Plus1Popup>(&popup)->OnClose();
+        return true;
+    }
+    if (platform::detail::IsA<RecurringOneOrAllPopup>(popup)) {
+        platform::detail::AsKnown<RecurringOneOrAllPopup>(&popup)->OnClose();
+        return true;
+    }
     if (platform::detail::IsA<SummerOffer1Popup>(popup)) {
         platform::detail::AsKnown<SummerOffer1Popup>(&popup)->OnClose();
         return true;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Object.h"
 
@@ -74,7 +75,13 @@ class OfferPopupLines {
     platform::Ref<FrameBase> closing_;
 };
 
-// The summer offer popups close through their own close path (which resumes the home flow), as a
+// The line of a recurring offer's log message, in every run: "offer recurring_1plus1: started,
+// pack <N>, window to <end of the purchase window, device zone, yyyy-MM-ddTHH:mm:ss+hh:mm>" (and the
+// same for "recurring_1_or_all") when a session starts, and "offer recurring_1plus1: paid pack
+// bought, free pack claimable <true|false>" when the paid pack is bought; none for other messages.
+std::optional<std::string> RecurringStartLine(std::string_view message);
+
+// The summer and recurring offer popups close through their own close path (which resumes the home flow), as a
 // player's tap on their close button does; false for any other popup.
 bool CloseOfferPopup(FrameBase& popup);
 

@@ -39,6 +39,7 @@
 #include "shop/deals/PurchaseBonusShopPackManager.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
+#include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/level_kit/HardLevelKitShopPackManager.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
@@ -195,6 +196,17 @@ void BuildHomeShop(GameObject& root) {
     auto* christmas = limited->AddComponent<ChristmasIapBonusShopPackManager>();
     christmas->parent = &panels->transform();
     shop->christmasIapBonusShopPackManager = christmas;
+    // The rotations' live packages: one manager per type sold in the shop (the ladder is not).
+    for (RotationIAPShopItemManager* rotation : {static_cast<RotationIAPShopItemManager*>(
+                                                     limited->AddComponent<LuckyChanceShopItemManager>()),
+                                                 static_cast<RotationIAPShopItemManager*>(
+                                                     limited->AddComponent<SurpriseBoostShopItemManager>()),
+                                                 static_cast<RotationIAPShopItemManager*>(
+                                                     limited->AddComponent<HappyHourShopItemManager>())}) {
+        rotation->scoller = snap;
+        rotation->parentTf = panelsRect;
+        rotation->homeShop = shop;
+    }
     shop->hardLevelKitShopPackManager = limited->AddComponent<HardLevelKitShopPackManager>();
     // The manager wakes on the page's first activation; its template is made inactive and kept
     // under the group, so copies start from it.

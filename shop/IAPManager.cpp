@@ -208,6 +208,14 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         return;
     }
 
+    if (!CanResolvePurchase(entry)) {
+        // Nothing granted, nothing recorded and no confirmation: the store refunds it.
+        platform::Debug::LogError(Tagged("No route can take " + id + " (transaction " + product.transactionId +
+                                         "): left unconfirmed"));
+        report.outcome = "unresolved";
+        return;
+    }
+
     LogAFPurchase(product);
     RuzIRE::AddTrackingEventFirebase("ev_package_success");
 

@@ -66,6 +66,7 @@ class IAPManager : public platform::Behaviour {
         int route = -1;
         // "granted", "restored", "duplicate" (already processed), "refused" (receipt not valid),
         // "unknown" (no catalogue entry), "ignored" (a restore of a product that is not no-ads),
+        // "unresolved" (no route can take it now: nothing granted, left unconfirmed),
         // "failed" (no player record, or the grant's save failed: left unconfirmed, so the store
         // delivers it again at the next launch).
         std::string outcome;
@@ -159,6 +160,10 @@ class IAPManager : public platform::Behaviour {
 
     // Runs the first matching route (1 to 23) and answers its number.
     int RunRoute(PurchaseContext& context);
+    // Whether the product's route can take the purchase now (a piggy bank needs its session's
+    // payload). One that cannot is logged as an error and left unconfirmed, before anything is
+    // granted or recorded, so the store's refund rule settles it.
+    static bool CanResolvePurchase(const IAPRewardCatalogSO::Entry& entry);
 
   private:
     void HandleRestore(const platform::StoreProduct& product, PurchaseReport& report);

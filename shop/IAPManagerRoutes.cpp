@@ -37,7 +37,10 @@
 #include "shop/offers/level_kit/HardLevelKitSO.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
+#include "shop/offers/recurring/Recurring1Plus1Service.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
+#include "shop/offers/rotation/RotationPurchaseHandover.h"
+#include "shop/offers/rotation/RotationRandomBoostPackService.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"
 #include "shop/offers/seasonal/SummerOffer2Service.h"
@@ -228,11 +231,9 @@ void RouteChristmasBonus(IAPManager& manager, Context& c) {
 }
 
 void RoutePiggyBank(Context& c) {
+    // CanResolvePurchase stopped a purchase without its session before anything was granted.
     const auto payload = PiggyBankService::FindPayload();
-    if (!payload) {
-        platform::Debug::LogWarning(std::string(IAPManager::LogTag) + "piggy bank bought without its payload");
-        return;
-    }
+    if (!payload) return;
     TempData::PurchasedPiggyBank = true;
     PiggyBankService::PiggyBankPurchased();
     payload->iapName = c.entry.packName;
@@ -376,6 +377,16 @@ void RouteDefault(IAPManager& manager, Context& c, const std::string& name) {
 
 }  // namespace
 
+bool IAPManager::CanResolvePurchase(const IAPRewardCatalogSO::Entry& entry) {
+    if (entry.logicId == IapLogicId::PiggyBank1 || entry.logicId == IapLogicId::PiggyBank2)
+        return PiggyBankService::FindPayload() != nullptr;
+    // A rotation product no package of either rotation sells would be paid for and granted nothing.
+    if (static_cast<int32_t>(entry.logicId) >= static_cast<int32_t>(IapLogicId::SPBP) &&
+        static_cast<int32_t>(entry.logicId) <= static_cast<int32_t>(IapLogicId::HappyHour))
+        return RotationRandomBoostPackService::IsRotationProduct(entry.productId);
+    return true;
+}
+
 int IAPManager::RunRoute(PurchaseContext& c) {
     const IapLogicId id = c.entry.logicId;
     const std::string name = LogicName(id);
@@ -454,15 +465,23 @@ int IAPManager::RunRoute(PurchaseContext& c) {
         RouteWomenDay(c);
         return 14;
     }
-    // 15: rotating boost packs and the guaranteed card pack finish their purchases themselves.
-    if (InRange(id, L::SPBP, L::HappyHour) || id == L::CardGuaranteed) return 15;
+    // 15: rotating boost packs and the guaranteed card pack finish their purchases themselves; a
+    // rotation's open screen gets the verified purchase from here only, once per transaction.
+    if (InRange(id, L::SPBP, L::HappyHour)) {
+        RotationPurchaseHandover::HandOver(c.product.Id(), c.product.transactionId);
+        return 15;
+    }
+    if (id == L::CardGuaranteed) return 15;
     // 16: the one-or-all offer.
     if (id == L::RecurringOneOrAll) {
         RecurringOneOrAllService::PurchaseSuccess(c.homeScreen, c.entry.productId);
         return 16;
     }
-    // 17: the one-plus-one offers finish their purchases themselves.
-    if (InRange(id, L::IAP1Plus1_1, L::IAP1Plus1_6)) return 17;
+    // 17: the one-plus-one offers: the open popup finishes its own purchase, else the service does.
+    if (InRange(id, L::IAP1Plus1_1, L::IAP1Plus1_6)) {
+        Recurring1Plus1Service::PurchaseSuccess(c.homeScreen, c.entry.productId);
+        return 17;
+    }
     // 18, 19: the level kits.
     if (InRange(id, L::HardLevelKit1, L::HardLevelKit4)) {
         RouteLevelKit(c, false);

@@ -55,6 +55,8 @@
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
+#include "shop/offers/rotation/RotationIAPPopUp.h"
+#include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/offers/secret_deal/SecretDealPopup.h"
 #include "shop/offers/starter_pack/StarterPackIapPopup.h"
 #include "shop/offers/seasonal/SummerOffer1Popup.h"
@@ -290,6 +292,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     HalloweenIAPPopup::RegisterTemplate();
     StarterPackIapPopup::RegisterTemplate();
     SecretDealPopup::RegisterTemplate();
+    // The rotating boost packs' popups (with the handlers' popup opener) and their shop items.
+    RotationIAPPopUp::RegisterTemplates();
+    RotationIAPShopItem::RegisterTemplates();
     // The summer offers' popups (their home icons, home-flow steps and purchase splash open them).
     SummerOffer1Popup::RegisterTemplate();
     SummerOffer2Popup::RegisterTemplate();

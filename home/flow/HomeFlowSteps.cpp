@@ -18,6 +18,9 @@
 #include "shop/offers/seasonal/SummerOffer1StepSO.h"
 #include "shop/offers/seasonal/SummerOffer2StepSO.h"
 #include "shop/offers/seasonal/ValentineIapStepSO.h"
+#include "shop/offers/recurring/Recurring1Plus1StepSO.h"
+#include "shop/offers/recurring/RecurringOneOrAllStepSO.h"
+#include "shop/offers/rotation/RotationIAPRandomStepSO.h"
 #include "shop/offers/secret_deal/SecretDealStepSO.h"
 #include "shop/offers/starter_pack/StarterPackIapStepSO.h"
 #include "shop/offers/womens_day/WomenDayFollowUpStepSO.h"
@@ -123,6 +126,11 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("SecretDealStepSO", [](const char* n) { Register<SecretDealStepSO>(n); });
     keep("SummerOffer1StepSO", [](const char* n) { Register<SummerOffer1StepSO>(n); });
     keep("SummerOffer2StepSO", [](const char* n) { Register<SummerOffer2StepSO>(n); });
+    keep("Recurring1Plus1FollowUpStepSO", [](const char* n) { Register<Recurring1Plus1FollowUpStepSO>(n); });
+    keep("Recurring1Plus1StepSO", [](const char* n) { Register<Recurring1Plus1StepSO>(n); });
+    keep("RecurringOneOrAllStepSO", [](const char* n) { Register<RecurringOneOrAllStepSO>(n); });
+    keep("RotationOddIAPRandomStepSO", [](const char* n) { Register<RotationOddIAPRandomStepSO>(n); });
+    keep("RotationEvenIAPRandomStepSO", [](const char* n) { Register<RotationEvenIAPRandomStepSO>(n); });
 }
 
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {

@@ -324,7 +324,8 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
         const bool samePrice = ops.IsSPBPRotationEnabled();
         int32_t start = 0, step = 1;
         RotationStart(lucky, samePrice, start, step);
-        platform::Debug::Log("[RotationBoostPack] high value: lucky_chance " + LogUtils::ToText(lucky) +
+        platform::Debug::Log("[RotationRandomBoostPackOdd] spbp rotation enable: lucky_chance " +
+                             LogUtils::ToText(lucky) +
                              ", same_price_bigger_prize " + LogUtils::ToText(samePrice) + ", start index " +
                              std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
                              LogUtils::ToText(ops.IsLuckyChanceRotationEnabledConfig()) + ", " +
@@ -336,7 +337,8 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
         const bool happyHour = ops.IsHappyHourEnabled();
         int32_t start = 0, step = 1;
         RotationStart(surprise, happyHour, start, step);
-        platform::Debug::Log("[RotationBoostPack] low value: surprise_boost " + LogUtils::ToText(surprise) +
+        platform::Debug::Log("[RotationRandomBoostPackEvenLowValue] happyhour rotation enable: surprise_boost " +
+                             LogUtils::ToText(surprise) +
                              ", happy_hour " + LogUtils::ToText(happyHour) + ", start index " +
                              std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
                              LogUtils::ToText(ops.IsSurpriseBoostEnabledConfig()) + ", " +

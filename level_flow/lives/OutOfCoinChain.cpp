@@ -170,6 +170,8 @@ void OutOfCoinChain::Run(const std::string& source, platform::Ref<platform::Canv
     auto onPurchase = [run] { run->purchased = true; };
     auto onClose = [run] { FollowUp(run); };
     if (offers.TryShowOutOfCoinPopup(source, beforePush, onClose, onPurchase)) return;
+    // An offer that hid the popup and then could not open must not leave it invisible.
+    if (run->concealed) OutOfCoinChain::Restore(run->group.Get());
 
     if (offers.StarterPackCanShow() && offers.StarterPackShowBeforeOutOfCoin(nullptr)) return;
 

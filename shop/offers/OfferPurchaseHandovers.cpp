@@ -7,20 +7,14 @@
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/recurring/RecurringOneOrAllService.h"
 
 namespace {
 
-void LogHandover(const std::string& tag, const std::string& what) {
+[[maybe_unused]] void LogHandover(const std::string& tag, const std::string& what) {
     platform::Debug::Log("[" + tag + "] purchase complete" + what + "; the offer's own screens are not built yet");
 }
 
 }  // namespace
-
-
-void RecurringOneOrAllService::PurchaseSuccess(HomeFrame*, const std::string& productId) {
-    LogHandover("RecurringOneOrAllService", " " + productId);
-}
 
 std::shared_ptr<HalloweenIapPayload> HalloweenIapService::FindPayload() {
     return EventService::FindPayload<HalloweenIapPayload>(EventIds::HalloweenIap);

@@ -71,14 +71,15 @@ TEST(HostAdRules, AHeldTicketIsSpentInPlaceOfTheRewardedAdAndImpressionsKeepThei
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
                                   "rv tickets: 1",
-                                  "win popup: +20 coins, 220 in all",
-                                  "win popup: +20 coins, 240 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "interstitial (level_end): shown, EmbeddedNetwork $0.01",
-                                  "win popup: +20 coins, 260 in all",
-                                  "win popup: +20 coins, 280 in all",
+                                  "win popup: +20 coins (10 icons)",
+                                  "win popup: +20 coins (10 icons)",
+                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "win popup: +20 coins (10 icons)",
                                   "home flow: RateUsStepSO",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): ticket spent, +100 coins",
+                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                               }))
         << run.out;
@@ -86,7 +87,7 @@ TEST(HostAdRules, AHeldTicketIsSpentInPlaceOfTheRewardedAdAndImpressionsKeepThei
     ASSERT_TRUE(record);
     EXPECT_EQ((*record)["rvTicket"].get<int>(), 0) << "the ticket is spent in the save";
 
-    // Two interstitials and one watched rewarded video (the ticket showed none), each under the
+    // Three interstitials and one watched rewarded video (the ticket showed none), each under the
     // placement it was shown for; the banner's under "banner".
     std::vector<std::pair<std::string, std::string>> fullScreen;
     for (const auto& impression : Impressions(data)) {
@@ -97,6 +98,7 @@ TEST(HostAdRules, AHeldTicketIsSpentInPlaceOfTheRewardedAdAndImpressionsKeepThei
         fullScreen.push_back(impression);
     }
     EXPECT_EQ(fullScreen, (std::vector<std::pair<std::string, std::string>>{
+                              {"interstitial", "level_end"},
                               {"interstitial", "level_end"},
                               {"interstitial", "level_end"},
                               {"video_reward", "level_win_multi_coin"},
@@ -112,19 +114,19 @@ TEST(HostAdRules, RewardedNoAdsMinutesHoldInterstitialsBackUntilTheyEndOnTheTrus
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
                                   "no-ads time: +1 minutes",
                                   "interstitial (level_end): not shown (no ads)",
-                                  "win popup: +20 coins, 220 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "interstitial (level_end): not shown (no ads)",
-                                  "win popup: +20 coins, 240 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "interstitial (level_end): not shown (no ads)",
-                                  "win popup: +20 coins, 260 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   // The minute is over: the level rules decide again.
                                   "interstitial (level_end): shown, EmbeddedNetwork $0.01",
-                                  "win popup: +20 coins, 280 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "home flow: RateUsStepSO",
-                                  "win popup: +20 coins, 300 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
-                                  "win popup: +20 coins, 420 in all",
+                                  "win popup: +20 coins (10 icons)",
                                   "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                               }))
@@ -156,14 +158,16 @@ TEST(HostAdRules, TheFirstInterstitialArmsThePromptItsSwitchChooses) {
         RunResult run = Play(data, 5, "--rewarded never");
         ASSERT_EQ(run.exitCode, 0) << run.out;
         const std::vector<std::string> lines = Lines(run.out);
+        // A win line prints once its coins have landed, after the interstitial its Next showed.
         std::vector<std::string> expected{
-            "win popup: +20 coins, 220 in all",
-            "win popup: +20 coins, 240 in all",
+            "win popup: +20 coins (10 icons)",
             "interstitial (level_end): shown, EmbeddedNetwork $0.01",
-            "win popup: +20 coins, 260 in all",
+            "win popup: +20 coins (10 icons)",
         };
         expected.insert(expected.end(), c.prompt.begin(), c.prompt.end());
-        expected.insert(expected.end(), {"win popup: +20 coins, 280 in all", "home flow: RateUsStepSO"});
+        expected.insert(expected.end(), {"win popup: +20 coins (10 icons)",
+                                         "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                         "win popup: +20 coins (10 icons)"});
         ASSERT_GE(lines.size(), expected.size()) << run.out;
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())),
                   expected)

@@ -90,15 +90,16 @@ TEST(HostAds, WinsShowTheInterstitialTheyAllowAndEverySecondOfferedRewardedAdIsT
     // (level 8) are taken, at the multiplier's 100 coins.
     EXPECT_EQ(AdLines(run.out), (std::vector<std::string>{
                                     "[ads] started: classic, consent denied, country US",
-                                    "win popup: +20 coins, 220 in all",
-                                    "win popup: +20 coins, 240 in all",
+                                    "win popup: +20 coins (10 icons)",
                                     "interstitial (level_end): shown, EmbeddedNetwork $0.01",
-                                    "win popup: +20 coins, 260 in all",
-                                    "win popup: +20 coins, 280 in all",
+                                    "win popup: +20 coins (10 icons)",
+                                    "win popup: +20 coins (10 icons)",
                                     "interstitial (level_end): shown, EmbeddedNetwork $0.01",
-                                    "win popup: +20 coins, 300 in all",
+                                    "win popup: +20 coins (10 icons)",
+                                    "win popup: +20 coins (10 icons)",
+                                    "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                     "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
-                                    "win popup: +20 coins, 420 in all",
+                                    "win popup: +20 coins (10 icons)",
                                     "interstitial (level_end): shown, EmbeddedNetwork $0.01",
                                     "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                                 }))
@@ -116,16 +117,15 @@ TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {
     };
     const Case cases[] = {
         {"always", "--rewarded always",
-         {"interstitial (level_end): shown, EmbeddedNetwork $0.01",
-          "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
+         {"rewarded ad (level_win_multi_coin): reward earned, +100 coins",
           "rewarded ad (level_win_multi_coin): reward earned, +100 coins"}},
         {"never", "--rewarded never",
-         {"interstitial (level_end): shown, EmbeddedNetwork $0.01", "win popup: +20 coins, 300 in all",
-          "win popup: +20 coins, 320 in all"}},
+         {"win popup: +20 coins (10 icons)", "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+          "win popup: +20 coins (10 icons)"}},
         // Nothing fills: no interstitial, and the taken ad pays nothing, so Next takes the plain coins.
         {"nothing fills", "--ad-fill 0",
-         {"win popup: +20 coins, 300 in all", "rewarded ad (level_win_multi_coin): no reward",
-          "win popup: +20 coins, 320 in all"}},
+         {"win popup: +20 coins (10 icons)", "rewarded ad (level_win_multi_coin): no reward",
+          "win popup: +20 coins (10 icons)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +136,8 @@ TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {
         ASSERT_EQ(run.exitCode, 0) << run.out;
         std::vector<std::string> lines = AdLines(run.out);
         // Up to the level-4 win the lines are the same in every case but the one without fill.
-        const size_t fromLevel5 = c.args == "--ad-fill 0" ? 5 : 6;
+        // (A win line prints once its coins have landed, after the interstitial its Next showed.)
+        const size_t fromLevel5 = c.args == "--ad-fill 0" ? 5 : 7;
         ASSERT_GE(lines.size(), fromLevel5) << run.out;
         EXPECT_EQ(std::vector<std::string>(lines.begin() + fromLevel5, lines.end()), c.fromLevel5) << run.out;
     }
@@ -190,15 +191,16 @@ TEST(HostAds, TheMultiIdSwitchServesTheAdsByIdAndTheSmoothedEcpmCarriesIntoTheNe
     EXPECT_EQ(AdLines(first.out), (std::vector<std::string>{
                                       "[ads] started: multi-id, consent denied, country US",
                                       "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0",
-                                      "win popup: +20 coins, 220 in all",
-                                      "win popup: +20 coins, 240 in all",
+                                      "win popup: +20 coins (10 icons)",
                                       "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
-                                      "win popup: +20 coins, 260 in all",
-                                      "win popup: +20 coins, 280 in all",
+                                      "win popup: +20 coins (10 icons)",
+                                      "win popup: +20 coins (10 icons)",
                                       "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
-                                      "win popup: +20 coins, 300 in all",
+                                      "win popup: +20 coins (10 icons)",
+                                      "win popup: +20 coins (10 icons)",
+                                      "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                       "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
-                                      "win popup: +20 coins, 420 in all",
+                                      "win popup: +20 coins (10 icons)",
                                       "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                       "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                                   }))
@@ -207,8 +209,8 @@ TEST(HostAds, TheMultiIdSwitchServesTheAdsByIdAndTheSmoothedEcpmCarriesIntoTheNe
     for (const char* name : {"maxsdk_ad_request", "maxsdk_ad_load_success", "maxsdk_ad_status",
                              "maxsdk_ad_call_inter", "maxsdk_ad_call_rewarded", "maxsdk_ad_impression"})
         EXPECT_GT(events.count(name) ? events.at(name) : 0, 0) << name;
-    // One status event per shown ad: three interstitials and two rewarded ads.
-    EXPECT_EQ(events.count("maxsdk_ad_status") ? events.at("maxsdk_ad_status") : 0, 5);
+    // One status event per shown ad: four interstitials and two rewarded ads.
+    EXPECT_EQ(events.count("maxsdk_ad_status") ? events.at("maxsdk_ad_status") : 0, 6);
 
     // Every fill paid the network's $0.01, an eCPM of 10: the next run starts from it.
     RunResult second = RunTanglory("play --levels 1 --seed 7 --log-level off --data-dir " + data.string());

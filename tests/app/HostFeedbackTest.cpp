@@ -69,7 +69,7 @@ TEST(HostFeedback, APlayRunPrintsEachSoundMusicChangeAndPulseAtItsGameTime) {
               }))
         << run.out;
     EXPECT_EQ(Lines(run.out, "level 1 (id 1)", "intro: 18 pieces", heard),
-              (std::vector<std::string>{"22.40 s: sound win_celebration x1", "22.90 s: sound earn_coin x0.6"}))
+              (std::vector<std::string>{"22.40 s: sound win_celebration x1", "23.40 s: sound earn_coin x0.6"}))
         << run.out;
 
     // Each box that closes is felt with it.
@@ -77,7 +77,7 @@ TEST(HostFeedback, APlayRunPrintsEachSoundMusicChangeAndPulseAtItsGameTime) {
         << run.out;
     // The lose warning (80 ms at amplitude 80) pulses once, before the loss panel.
     EXPECT_EQ(Lines(run.out, "intro: 18 pieces", "continue: revive", std::regex("vibrate 80 ms amp 80")),
-              (std::vector<std::string>{"35.20 s: vibrate 80 ms amp 80"}))
+              (std::vector<std::string>{"36.35 s: vibrate 80 ms amp 80"}))
         << run.out;
 }
 

@@ -43,9 +43,13 @@ TEST(HostOffers, SummerOfferTwoOpensSellsOnceAndRefusesAClockSetBack) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(OfferLines(run.out), (std::vector<std::string>{
                                        "level: 20",
+                                       // 20 June 2026 lies in an even week: the one-or-all offer's turn.
+                                       "offer recurring_1_or_all: started, pack 0, window to 2026-06-21T10:00:10+07:00",
                                        "home flow: SummerOffer2StepSO",
                                        "offer popup: SummerOffer2Popup, available Available: 2/2, discount 50%",
                                        "home flow: closed SummerOffer2Popup",
+                                       "home flow: RecurringOneOrAllStepSO",
+                                       "home flow: closed RecurringOneOrAllPopup",
                                        "offer summer_offer1: none",
                                        "offer summer_offer2: open, ends 2026-06-22 10:00:10, pack 0, can show true",
                                        "offer spring_iap_gift: none",
@@ -69,6 +73,8 @@ TEST(HostOffers, SummerOfferTwoOpensSellsOnceAndRefusesAClockSetBack) {
                   "home flow: SummerOffer2StepSO",
                   "offer popup: SummerOffer2Popup, available Available: 2/2, discount 50%",
                   "home flow: closed SummerOffer2Popup",
+                  "home flow: RecurringOneOrAllStepSO",
+                  "home flow: closed RecurringOneOrAllPopup",
                   "purchase puzzle.tanglory.mirthwind.summeroffer2: route 20, granted nothing",
                   "success popup: SUMMEROFFER2",
                   "success popup items: AddBoxTime 30, HeartTime 60, Coins 2000, AddSlot 1, Clean 1, MagicBox 1",

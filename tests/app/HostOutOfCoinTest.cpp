@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sstream>
 #include <vector>
 
 #include "../platform/support/TempDir.h"
@@ -58,6 +59,45 @@ TEST(HostOutOfCoin, WithoutAStoreAnswerThePlayerWaitsForAHeart) {
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("offer: out_of_coin"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("heart: one came back"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The run's out-of-coin and rotation lines, in order.
+std::vector<std::string> OfferRoadLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("offer: ", 0) == 0 || line.rfind("offer rotation: ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// A level-30 player short of coins cancels the out-of-coin offer's purchase: the offer closes
+// unbought, counts the run's first failed offer, and the odd count wakes the high-value rotating
+// boost pack, which the player closes.
+TEST(HostOutOfCoin, AnUnboughtOfferAtLevelThirtyWakesTheHighValueRotation) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    host_test::SavedPlayerAt(data, 30, [](platform::JsonDocument& record) {
+        record["_heart"] = 0;
+        record["_heartTimeStart"] = "2026-03-01T23:59:30.0000000+07:00";
+    });
+    // The lucky-chance rotation ships switched off: the run turns it on as a remote value would.
+    RunResult run = Tanglory("play --levels 1 --seed 8 --coins 0 --store-answer cancel --log-level off"
+                             " --remote random_offer_high_value_1=true" +
+                             kClock + " --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    // The unbought close counts the run's first failed offer; the odd count wakes the high value.
+    EXPECT_EQ(OfferRoadLines(run.out),
+              (std::vector<std::string>{"offer: out_of_coin 00:05:00", "offer: buy puzzle.tanglory.mirthwind.coinshower1",
+                                        "offer: out_of_coin closed unbought, fail offer 1",
+                                        "offer rotation: LuckyChanceIAPPopUpCC1", "offer rotation: closed",
+                                        "offer: coins 0"}))
+        << run.out;
+    EXPECT_EQ(run.out.find("SurpriseBoost"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("HappyHour"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -210,9 +210,9 @@ std::vector<int> WonLevels(const std::string& out) {
     return Captured(out, line);
 }
 
-// The coins of the "win popup: +<n> coins, <m> in all" lines of a play run, in order.
+// The coins of the "win popup: +<n> coins (<k> icons)" lines of a play run, in order.
 std::vector<int> WinPopupCoins(const std::string& out) {
-    static const std::regex line(R"(^win popup: \+(\d+) coins, \d+ in all$)");
+    static const std::regex line(R"(^win popup: \+(\d+) coins \(\d+ icons\)$)");
     return Captured(out, line);
 }
 
@@ -413,7 +413,7 @@ TEST(Host, ANewPlayersFirstWinCountsFromTheStartCoinsAndTheSaveHoldsTheLoopAndTh
     auto data = dir.path() / "save";
     RunResult run = RunTanglory("play --levels 1 --seed 4 --log-level off --data-dir " + data.string(), 300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    static const std::regex win(R"(^win popup: \+(\d+) coins, (\d+) in all$)");
+    static const std::regex win(R"(^win popup: \+(\d+) coins \((\d+) icons\)$)");
     std::istringstream lines(run.out);
     std::optional<std::pair<int, int>> first;
     for (std::string text; !first && std::getline(lines, text);) {
@@ -422,11 +422,11 @@ TEST(Host, ANewPlayersFirstWinCountsFromTheStartCoinsAndTheSaveHoldsTheLoopAndTh
     }
     ASSERT_TRUE(first) << run.out;
     EXPECT_GT(first->first, 0);
-    EXPECT_EQ(first->second, 200 + first->first) << run.out;
+    EXPECT_EQ(first->second, 10) << "the coin splash flies ten icons, counted as they land";
 
     auto record = SavedRecord(data);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->value("coin", 0), first->second);
+    EXPECT_EQ(record->value("coin", 0), 200 + first->first);
     EXPECT_GT(record->value("maxLevelLastVer", 0), 0) << record->dump();
     EXPECT_TRUE(record->contains("currentLevelNotLoop")) << record->dump();
     auto store = platform::DeviceStore::Open(data);
@@ -601,6 +601,13 @@ TEST(Host, WaitsForAHeartInSimulatedTimeWithoutHeartsOrCoins) {
     EXPECT_LT(firstPlay, back) << run.out;
     EXPECT_NE(run.out.find("home: Play\n", back), std::string::npos) << "Play again once the heart is back\n"
                                                                      << run.out;
+    // While it waits, the heart bar's count and countdown once a minute: 29 minutes left, then 28, ...
+    const std::vector<int> minutesLeft =
+        Captured(run.out, std::regex(R"(^heart bar: 0, next (\d{2}):\d{2}$)"));
+    ASSERT_GE(minutesLeft.size(), 25u) << run.out;
+    for (size_t i = 0; i < minutesLeft.size(); ++i)
+        EXPECT_EQ(minutesLeft[i], 29 - static_cast<int>(i)) << run.out;
+    EXPECT_LT(run.out.rfind("heart bar: "), back) << "none once the heart is back\n" << run.out;
     EXPECT_EQ(Captured(run.out, std::regex(R"(^level (\d+) \(id \d+\): (won|lost) in .*)")),
               std::vector<int>{10})
         << run.out;
@@ -633,10 +640,11 @@ TEST(Host, WithoutAHeartAfterTheLossTheLosePopupGoesHome) {
     // Home, where the player waits for a heart (no coins for a refill), then plays level 2 again.
     EXPECT_NE(run.out.find("continue: declined\nlevel 2 (id 2): lost in"), std::string::npos) << run.out;
     // One visit: its path and coins print once, before the first tap of Play.
-    EXPECT_NE(run.out.find("lose popup: home\nhome path: 2, 3, 4, 5, 6, 7, 8\nhome coins: 20\nhome: Play\n"
-                           "heart: one came back\nhome: Play\n"),
-              std::string::npos)
-        << run.out;
+    // Then the heart bar's lines of the wait, and Play once the heart is back.
+    const size_t visit = run.out.find(
+        "lose popup: home\nhome path: 2, 3, 4, 5, 6, 7, 8\nhome coins: 20\nhome: Play\nheart bar: ");
+    EXPECT_NE(visit, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nheart: one came back\nhome: Play\n", visit), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("lose popup: retry"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("level 2 (id 2): won in"), std::string::npos) << run.out;
     EXPECT_EQ(StoredLevel(data), 3);

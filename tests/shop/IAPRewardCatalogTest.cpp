@@ -283,8 +283,11 @@ TEST_F(CatalogAssetTest, TheShippedCatalogueHoldsTheFixedProductsAndOnePerRouted
         EXPECT_EQ(entry.productId.rfind("puzzle.tanglory.mirthwind", 0), 0u) << entry.productId;
         EXPECT_TRUE(productIds.insert(entry.productId).second) << "duplicate " << entry.productId;
         // One product per logic id, but for the offers selling several packs under one id: the starter
-        // pack (its route picks the pack by the product's pack name) and the secret deal (one price per pack).
-        const bool severalPacks = entry.logicId == Id::StarterPack || entry.logicId == Id::SecretDeal;
+        // pack (its route picks the pack by the product's pack name), the secret deal (one price per pack)
+        // and the rotating boost packs (one product per tier group, the grant resolved by product id).
+        const bool severalPacks = entry.logicId == Id::StarterPack || entry.logicId == Id::SecretDeal ||
+                                  entry.logicId == Id::LuckyChance || entry.logicId == Id::SPBP ||
+                                  entry.logicId == Id::SurpriseBoost || entry.logicId == Id::HappyHour;
         EXPECT_TRUE(logicIds.insert(static_cast<int32_t>(entry.logicId)).second || severalPacks)
             << entry.productId;
         EXPECT_FALSE(entry.packName.empty()) << entry.productId;

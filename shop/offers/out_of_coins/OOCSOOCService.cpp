@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "events/EventIds.h"
 #include "home/frames/FrameManager.h"
@@ -41,7 +42,7 @@ OOCSOOCService::SuperOffer* OOCSOOCService::GetSuperOffer() {
 }
 
 bool OOCSOOCService::IsMoreOffersEnabled() {
-    return CV_Data::GetBoolData(MoreOffersKey);
+    return CV_Data::GetBoolData(MoreOffersRemoteKey);
 }
 
 bool OOCSOOCService::IsSuper() {
@@ -49,42 +50,75 @@ bool OOCSOOCService::IsSuper() {
     return offer && offer->IsSuper();
 }
 
+bool OOCSOOCService::IsSuperStillHaveTime() {
+    SuperOffer* offer = EnabledSuper();
+    if (!offer) return false;
+    const int32_t seconds = offer->GetDurationFromShown();
+    if (seconds < 0) {
+        // Shown "in the future": the clock was set back, which must not lengthen or reopen the offer.
+        platform::Debug::LogWarning("[OutOfCoin] the device clock stands before the super offer's showing");
+        return false;
+    }
+    return static_cast<int64_t>(seconds) < static_cast<int64_t>(offer->LifetimeSOOCPerSession()) * 60;
+}
+
+bool OOCSOOCService::IsEventComplete() {
+    SuperOffer* offer = EnabledSuper();
+    if (offer && offer->IsSuper()) return offer->IsEventEnded();
+    return true;
+}
+
 bool OOCSOOCService::IsShowBtnHome() {
     SuperOffer* offer = EnabledSuper();
     if (!offer) return false;
     const std::optional<platform::TimeSpan> span = offer->GetTimeSpanFromShown();
-    return span && span->TotalMinutes() < static_cast<double>(offer->LifetimeSOOCPerSession());
+    return span && span->TotalSeconds() >= 0 &&
+           span->TotalMinutes() < static_cast<double>(offer->LifetimeSOOCPerSession());
 }
 
-bool OOCSOOCService::IsNormalWindowRunning() {
+bool OOCSOOCService::IsNormalStillHaveTime() {
     GameData* data = GameData::Instance();
     if (!data) return false;
     const platform::DateTime start = data->StartCoinOffersTime();
     if (start == platform::DateTime::MinValue()) return false;
-    const double seconds = std::floor((platform::DateTime::Now() - start).TotalSeconds());
+    const double seconds = std::trunc((platform::DateTime::Now() - start).TotalSeconds());
     return seconds >= 1 && seconds <= static_cast<double>(GameData::CoinOffersWindowSeconds - 1);
 }
 
-bool OOCSOOCService::IsNormalOfferAllowed() {
+bool OOCSOOCService::IsNormal() {
     const GameData* data = GameData::Instance();
     return data && data->Level() >= NormalOfferLevel && CV_Data::GetBoolData(OutOfCoinOptionKey);
+}
+
+std::shared_ptr<SuperOutOfCoinPayload> OOCSOOCService::GetPayload() {
+    SuperOffer* offer = EnabledSuper();
+    return offer ? offer->GetPayload() : nullptr;
+}
+
+std::shared_ptr<SuperOutOfCoinPayload> OOCSOOCService::FindPayload() {
+    SuperOffer* offer = EnabledSuper();
+    return offer ? offer->FindPayload() : nullptr;
 }
 
 void OOCSOOCService::InitPayload() {
     if (SuperOffer* offer = EnabledSuper()) offer->InitPayload();
 }
 
+void OOCSOOCService::SavePayload(std::shared_ptr<SuperOutOfCoinPayload> payload) {
+    if (!payload) return;
+    if (SuperOffer* offer = EnabledSuper()) offer->SavePayload(std::move(payload));
+}
+
 bool OOCSOOCService::TryShowPopup(const std::string& openSource, const std::function<void()>& beforePush,
                                   const std::function<void()>& onClose,
                                   const std::function<void()>& onPurchaseComplete) {
-    SuperOffer* offer = EnabledSuper();
     // While the super offer's lifetime lasts it is the only coin offer.
-    if (offer && offer->GetDurationFromShown() < offer->LifetimeSOOCPerSession() * 60) {
+    if (IsSuperStillHaveTime()) {
         if (beforePush) beforePush();
         if (TryShowSuperOutOfCoinPopup(openSource, onClose, onPurchaseComplete, false)) return true;
         platform::Debug::LogWarning("[OutOfCoin] the super offer's popup could not open");
     }
-    if (!IsNormalWindowRunning()) {
+    if (!IsNormalStillHaveTime()) {
         // A new event cycle gets a fresh payload before eligibility is asked.
         if (EnabledSuper()) {
             if (ProcessSuperCycles)
@@ -97,7 +131,7 @@ bool OOCSOOCService::TryShowPopup(const std::string& openSource, const std::func
             if (TryShowSuperOutOfCoinPopup(openSource, onClose, onPurchaseComplete, false)) return true;
             platform::Debug::LogWarning("[OutOfCoin] the super offer's popup could not open");
         }
-        if (!IsNormalOfferAllowed()) return false;
+        if (!IsNormal()) return false;
     }
     if (beforePush) beforePush();
     return TryShowOutOfCoinPopup(openSource, onClose, onPurchaseComplete, false);

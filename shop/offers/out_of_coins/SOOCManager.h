@@ -70,16 +70,16 @@ class SOOCManager : public CommonToggleManager<SOOCManager>, public OOCSOOCServi
     bool IsSuper() override;
     bool IsEnabled() override;
     void InitPayload() override;
-    std::shared_ptr<SuperOutOfCoinPayload> GetPayload();
-    std::shared_ptr<SuperOutOfCoinPayload> FindPayload();
-    void SavePayload(std::shared_ptr<SuperOutOfCoinPayload> payload);
+    std::shared_ptr<SuperOutOfCoinPayload> GetPayload() override;
+    std::shared_ptr<SuperOutOfCoinPayload> FindPayload() override;
+    void SavePayload(std::shared_ptr<SuperOutOfCoinPayload> payload) override;
     bool HasJoinedEvent();
     bool TryGetSnapshot(UserEventCycleSnapshot& snapshot);
 
     // Starts an offer at a showing: false while one runs; else sets the start to now, saves,
     // advances SuperCoinOfferCycleCount and refreshes the home button.
     bool TrySetShownTime();
-    bool IsEventEnded();
+    bool IsEventEnded() override;
     int32_t GetDurationFromShown() override;
     std::optional<platform::TimeSpan> GetTimeSpanFromShown() override;
     void FinishSuperCoinOffer();

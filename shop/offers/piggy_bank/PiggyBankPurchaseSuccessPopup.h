@@ -1,6 +1,29 @@
 #pragma once
-// The piggy bank's own purchase-success popup. Only the class is here: the popup and its template
-// come with the piggy bank offer, so pushing it answers none until then.
-#include "home/frames/FrameBase.h"
+// Thanks the player for a piggy-bank purchase (pushed by the purchase manager) and leads back to
+// the piggy-bank popup: over an open one its unlock sequence runs, else a new one opens and plays
+// it when shown. Main thread only.
+#include <functional>
 
-class PiggyBankPurchaseSuccessPopup : public FrameBase {};
+#include "home/frames/FrameBase.h"
+#include "platform/engine/Object.h"
+#include "ui_kit/kit/KitClickHook.h"
+
+class KitButton;
+
+class PiggyBankPurchaseSuccessPopup : public FrameBase {
+  public:
+    static constexpr const char* TemplateName = "PiggyBankPurchaseSuccessPopup";
+    static void RegisterTemplate();
+
+    platform::Ref<KitButton> btnClose;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
+    void OnClose();
+
+  private:
+    KitClickHook hookClose_;
+    bool closing_ = false;
+};

@@ -1,60 +1,81 @@
 #pragma once
-// The weekly one-or-all offer. Only the login check the start-up runs and the home screen's calls (least
-// forms) are here; the offer comes with the offer events.
+// The weekly one-or-all offer ("recurring_1_or_all"): three packs bought singly or all together;
+// the first purchase closes the offer. It owns the even UTC weeks (the one-plus-one offer the odd
+// ones) and may take an odd week only while that offer is switched off and has not run that week.
+// A session starts on the offer's cycle at a home entry, keeps its purchase window for 24 hours
+// and ends at the first home entry after the cycle's end.
+//
+// Device clock in unix seconds throughout (never trusted time); the stored lastLoginUnixTime is
+// only raised, so a clock set back reopens nothing. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "remote_config/UserSegmentUtils.h"
+#include "shop/offers/recurring/RecurringOneOrAllConfig.h"
 
 class HomeFrame;
 struct RecurringOneOrAllPayload;
 
 class RecurringOneOrAllService {
   public:
-    // The saved cycle ("recurring_1_or_all"), or none.
+    static constexpr int64_t PACKAGE_DURATION_HOURS = 24;
+    static constexpr const char* LogTag = "recurring_one_or_all: ";
+
+    // The saved session ("recurring_1_or_all"), or none.
     static std::shared_ptr<RecurringOneOrAllPayload> FindPayload();
     static void SavePayload(std::shared_ptr<RecurringOneOrAllPayload> payload);
 
-    // Set when a cycle start flips the design flag; the popup clears it once it has redrawn.
+    // Set when a session start flips the look; the popup clears it once it has redrawn.
     static inline bool IsUpdateVisual = false;
-    // The package index a new cycle sells: the tier minus 1 for tiers C to SS, else 0.
+    // The price level for a tier: the tier minus 1 for tiers 2 to 6, else 0.
     static int32_t PackIdForTier(UserSegmentTier tier);
-    // The design in force: the player record's flag, 0 or 1 (any other stored value reads as 1;
-    // no record: 1). Flipped at each cycle start.
+    // The price level of a new session, from the player's kept tier.
+    static int32_t GetPackID();
+    // The look in force: the player record's flag, 0 or 1 (any other stored value reads as 1; no
+    // record: 1).
     static int32_t GetVisualId();
-    // The analytics pack name "recurring_1orall_{segment}_{packNumber}" ("..._1" after it for
-    // card-album packages); segment by package index 1 to 5: "c", "b", "a", "s", "splus"
-    // (card-album "bc", "bc", "a", "ss", "ss"), any other index "df".
+    // Flips the stored look between 0 and 1 and sets IsUpdateVisual.
+    static void UpdateVisual();
+    // "recurring_1orall_{code}_{packNumber}" ("_1" after it for card-album packages); code by
+    // package index 1 to 5: "c", "b", "a", "s", "splus" (card-album "bc", "bc", "a", "ss", "ss"),
+    // any other index "df".
     static std::string GetPackName(int32_t packageIndex, int32_t packNumber, bool cardAlbum);
-    // Starts a cycle ending at expiredOfferUnixTime: a new payload (replacing any) with the
-    // package of the player's tier and the card-album choice fixed for the cycle, saved; the
-    // player record's design flag flips and IsUpdateVisual is set. When and how long a cycle runs
-    // belongs to the offer's weekly alternation, which comes with the offer events (CanInitPayload).
-    static std::shared_ptr<RecurringOneOrAllPayload> BeginCycle(int64_t expiredOfferUnixTime);
+    // The same name for a pack type (first "1" .. full "4").
+    static std::string GetPackName(int32_t packageIndex, OneOrAllPackType type, bool cardAlbum);
 
-    // Allows one reminder showing of the offer per app launch: set at every login, cleared by
-    // the offer's home-flow step when it opens the popup.
+    // Allows one reminder showing per app launch: set at every login, cleared by the home-flow step.
     static inline bool NewSessionOpenPopup = false;
-
-    // The login check at start-up and after a cloud reload: sets the launch flag.
     static void TriggerLoginGame() { NewSessionOpenPopup = true; }
 
-    // What the home screen asks. Least form: the offer's weekly alternation with the one-plus-one
-    // offer, its payload and popup come with the offer events; until then no session opens, no
-    // payload exists, the button is not shown, a tap finds nothing and nothing ends.
-    static bool CanInitPayload() { return false; }
-    static void InitPayload() {}
-    static bool HasPayload() { return false; }
-    static bool IsPayloadAbsentOrEnded() { return true; }
-    static bool CanShow() { return false; }
-    static bool CanInteractButton() { return false; }
-    // No payload, no login to compare with: the clock is refused.
-    static bool IsValidLoginTime() { return false; }
-    static void CheckEndSession() {}
+    // The week allows a session: not (the week is odd and the one-plus-one offer is enabled or
+    // started this week).
+    static bool CanInitPayload();
+    // A payload exists, its session started, and it started in the current UTC week.
+    static bool HasEventStartedThisWeek();
+    // The session initialiser run by the cycle manager: a new session over the joined cycle of
+    // "recurring_1_or_all" (nothing without that cycle), saved; the look flips and the week pivot
+    // moves to last Monday, so this week reads even.
+    static void InitPayload();
+    static bool HasPayload();
+    static bool IsPayloadAbsentOrEnded();
+    static void OnFirstOpenPopup();
 
-    // Finishes the offer's purchase of that product (state and screens). The offer's payload and
-    // popup come with the offer: until then it only logs the purchase and changes nothing; the
-    // purchase manager has granted the pack already. homeScreen may be null.
+    // A payload, the purchase window still open by the current clock, and CanInteractButton.
+    static bool CanShow();
+    // Started, not ended, not closed, switched on, and the stored login as it was before this call
+    // below the window's end. Raises the in-memory login to now (not saved).
+    static bool CanInteractButton();
+    // The device clock is not before the stored login; false without a payload.
+    static bool IsValidLoginTime();
+    // The end-of-session check of every home entry (see the .cpp for its steps).
+    static void CheckEndSession();
+    // Starts the next session at once when the offer is on, the week allows it and its cycle runs.
+    static void TryStartNextCycleImmediately();
+
+    // The purchase manager's hand-over of a verified one-or-all product: grants and presents the
+    // pack the product buys, closes the session, refreshes the home button. homeScreen may be null.
+    // Without a payload the pack is resolved from the product id alone (the player paid).
     static void PurchaseSuccess(HomeFrame* homeScreen, const std::string& productId);
+    static void PurchaseSuccess(HomeFrame* homeScreen, OneOrAllPackType type);
 };

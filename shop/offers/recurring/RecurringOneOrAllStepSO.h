@@ -1,11 +1,13 @@
 #pragma once
-// The one-or-all offer's home-flow step. Least form: only the class is here, so the offer's popup can
-// pause and resume the flow at it; opening the popup from the flow comes with the offer events'
-// home-flow steps, and until then the step never runs.
+// The one-or-all offer's home-flow step: opens the popup the first time a session can show
+// (placement reach_level) and once per app launch after that (home_auto_popup). It pauses the flow
+// before the push; the popup's close or the purchase splash resumes it.
 #include "home/flow/HomeFlowStepSO.h"
 
 class RecurringOneOrAllStepSO : public HomeFlowStepSO {
   public:
-    bool OnCanExecute() override { return false; }
-    platform::Routine OnExecute() override { co_return; }
+    enum class Reason : int32_t { FirstOpen = 0, NewSession = 1 };
+
+    bool OnCanExecute() override;
+    platform::Routine OnExecute() override;
 };

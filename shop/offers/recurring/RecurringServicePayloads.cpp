@@ -60,42 +60,11 @@ int32_t Recurring1Plus1Service::PackIdForRevenue(float averageRevenue) {
     return 0;
 }
 
-std::shared_ptr<Recurring1Plus1Payload> Recurring1Plus1Service::BeginCycle(int64_t expiredOfferUnixTime,
-                                                                          bool isLaborDay) {
-    auto payload = std::make_shared<Recurring1Plus1Payload>();
-    payload->expiredOfferUnixTime = expiredOfferUnixTime;
-    payload->currentPackId = PackIdForRevenue(UserSegmentData::AvgRevenueIAP());
-    payload->isLaborDay = isLaborDay;
-    const Recurring1Plus1Config* config = Recurring1Plus1Config::Instance();
-    payload->cardAlbumPackOption = config && config->IsUsingCardAlbumPackages() ? 1 : 0;
-    SavePayload(payload);
-    if (GameData* record = GameData::Instance())
-        record->SetRecurring1Plus1Concept(record->Recurring1Plus1Concept() == 0 ? 1 : 0);
-    platform::Debug::Log("[Recurring1Plus1Service] cycle started: pack " + std::to_string(payload->currentPackId) +
-                         ", card album " + std::to_string(payload->cardAlbumPackOption));
-    return payload;
-}
-
 int32_t RecurringOneOrAllService::PackIdForTier(UserSegmentTier tier) {
     const int32_t value = static_cast<int32_t>(tier);
     if (value >= static_cast<int32_t>(UserSegmentTier::C) && value <= static_cast<int32_t>(UserSegmentTier::SS))
         return value - 1;
     return 0;
-}
-
-std::shared_ptr<RecurringOneOrAllPayload> RecurringOneOrAllService::BeginCycle(int64_t expiredOfferUnixTime) {
-    auto payload = std::make_shared<RecurringOneOrAllPayload>();
-    payload->expiredOfferUnixTime = expiredOfferUnixTime;
-    payload->currentPackId = PackIdForTier(UserSegmentUtils::CurrentSegmentTier());
-    const RecurringOneOrAllConfig* config = RecurringOneOrAllConfig::Instance();
-    payload->isShowRewardCA = config && config->IsAvailableToShowRewardCA();
-    SavePayload(payload);
-    if (GameData* record = GameData::Instance())
-        record->SetRecurringOneOrAllConcept(record->RecurringOneOrAllConcept() == 0 ? 1 : 0);
-    IsUpdateVisual = true;
-    platform::Debug::Log("[RecurringOneOrAllService] cycle started: pack " + std::to_string(payload->currentPackId) +
-                         ", card album " + std::string(payload->isShowRewardCA ? "1" : "0"));
-    return payload;
 }
 
 namespace {

@@ -17,6 +17,12 @@ struct RotationRandomBoostPackPayload {
     int32_t packageUserSegment = -1;
     int32_t currentAvailableTimeToBuy = 1;
     int32_t currentStreakIndexBuy = -1;
+
+    // The three-step ladder has steps 0 to 2 only: a higher step is ignored.
+    void SetCurrentStreakIndexBuy(int32_t value) {
+        if (value > 2) return;
+        currentStreakIndexBuy = value;
+    }
 };
 PLATFORM_RECORD(RotationRandomBoostPackPayload, isActive, currentActivePackageIndex, nextActivePackageIndex,
                 endCurrentPackageUnixTime, endUserResetTime, startTimeActiveEvent, currentNumberShowPopUp,

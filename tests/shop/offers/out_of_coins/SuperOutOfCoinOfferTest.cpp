@@ -110,8 +110,9 @@ class SuperOutOfCoinOfferTest : public ::testing::Test {
     bool Shortfall(int* closes = nullptr, int* purchases = nullptr) {
         return OOCSOOCService::TryShowPopup(
             "buy_heart", nullptr,
-            [closes] {
+            [this, closes] {
                 if (closes) ++*closes;
+                failOfferAtClose = OOCSOOCService::FailOffer;
             },
             [purchases] {
                 if (purchases) ++*purchases;
@@ -138,6 +139,8 @@ class SuperOutOfCoinOfferTest : public ::testing::Test {
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     platform::ScopedLogCapture log;
+    // The failed-offer count as the close callback saw it (the rotating packs read it there).
+    int32_t failOfferAtClose = -1;
     SOOCManager* manager = nullptr;
     std::vector<std::string> activeIds;  // empty: every id has a snapshot
     bool cycleActive = true;
@@ -260,6 +263,7 @@ TEST_F(SuperOutOfCoinOfferTest, AShowingInsideTheLifetimeKeepsTheOfferAndOneAtFi
     engine->RunFrames(2);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(OOCSOOCService::FailOffer, 1);
+    EXPECT_EQ(failOfferAtClose, 1);
     EXPECT_EQ(StoredStart(), firstStart);  // closed inside the lifetime: the offer goes on
 
     DeviceClock::Advance(TimeSpan::FromSeconds(4 * 60 + 59));

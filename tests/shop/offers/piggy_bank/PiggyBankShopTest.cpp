@@ -22,6 +22,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DateTimeOffset.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
@@ -106,6 +107,7 @@ class PiggyBankTest : public ::testing::Test {
         ASSERT_NE(config, nullptr);
     }
     void TearDown() override {
+        platform::DeviceClock::Reset();
         KitTooltipManager::ResetForTests();
         HomeLiveOps::Install(nullptr);
         engine.reset();
@@ -119,7 +121,7 @@ class PiggyBankTest : public ::testing::Test {
         payload->claims = std::move(claims);
         payload->isUsingSegmentOption = segment >= 0;
         payload->currentSegmentPackId = segment;
-        payload->endTimeUnix = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() + 3600;
+        payload->endEventUnixTime = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() + 3600;
         PiggyBankService::SavePayLoad(payload);
         UserEventCycleSnapshot snapshot;
         snapshot.eventId = "piggy_bank";
@@ -203,13 +205,15 @@ TEST_F(PiggyBankTest, FinishedCountsAndTheSmallestUnclaimedStage) {
 }
 
 TEST_F(PiggyBankTest, SessionEndsThreeSecondsEarly) {
+    // A pinned clock: a second ticking over between the two reads must not move the answer.
+    platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 3, 10, 3, 0, 0, platform::DateTimeKind::Utc));
     EXPECT_TRUE(PiggyBankService::EndSesion());
     auto payload = Save();
     const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
-    payload->endTimeUnix = now + 4;
+    payload->endEventUnixTime = now + 4;
     PiggyBankService::SavePayLoad(payload);
     EXPECT_FALSE(PiggyBankService::EndSesion());
-    payload->endTimeUnix = now + 3;
+    payload->endEventUnixTime = now + 3;
     PiggyBankService::SavePayLoad(payload);
     EXPECT_TRUE(PiggyBankService::EndSesion());
 }
@@ -307,7 +311,7 @@ TEST_F(PiggyBankManagerTest, TheItemShowsOnlyWhileTheOfferCanBeBought) {
         {"session ended",
          [](auto&) {
              auto p = PiggyBankService::FindPayload();
-             p->endTimeUnix = 0;
+             p->endEventUnixTime = 0;
              PiggyBankService::SavePayLoad(p);
          },
          false},

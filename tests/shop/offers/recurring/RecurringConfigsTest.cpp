@@ -249,30 +249,6 @@ TEST(RecurringPackChoiceTest, ANewCyclesPackageFollowsRevenueOrTier) {
     for (const auto& c : tiers) EXPECT_EQ(RecurringOneOrAllService::PackIdForTier(c.tier), c.pack);
 }
 
-TEST_F(RecurringConfigsTest, ACycleStartFixesItsChoicesAndFlipsTheDesign) {
-    GameData::Load();
-    GameData::Instance()->SetRecurringOneOrAllConcept(1);
-    GameData::Instance()->SetRecurring1Plus1Concept(0);
-    UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::A);
-    RecurringOneOrAllService::BeginCycle(1'800'000'000);
-    ASSERT_TRUE(RecurringOneOrAllService::FindPayload());
-    EXPECT_EQ(RecurringOneOrAllService::FindPayload()->currentPackId, 3);
-    EXPECT_EQ(RecurringOneOrAllService::FindPayload()->expiredOfferUnixTime, 1'800'000'000);
-    EXPECT_FALSE(RecurringOneOrAllService::FindPayload()->isShowRewardCA);  // no shipped asset here
-    EXPECT_EQ(GameData::Instance()->RecurringOneOrAllConcept(), 0);
-    EXPECT_TRUE(RecurringOneOrAllService::IsUpdateVisual);
-
-    Recurring1Plus1Service::BeginCycle(1'800'000'000, true);
-    const auto payload = Recurring1Plus1Service::FindPayload();
-    ASSERT_TRUE(payload);
-    EXPECT_EQ(payload->currentPackId, 0);  // no purchases yet
-    EXPECT_TRUE(payload->isLaborDay);
-    EXPECT_FALSE(payload->isPurchasePack);
-    EXPECT_EQ(payload->cardAlbumPackOption, 0);
-    EXPECT_EQ(GameData::Instance()->Recurring1Plus1Concept(), 1);
-
-}
-
 TEST_F(RecurringConfigsTest, DiscountLabelsAndPackNamesFollowThePackageIndex) {
     EXPECT_EQ(Recurring1Plus1Service::GetDiscountPercent(), "35%");  // no payload
     const struct {

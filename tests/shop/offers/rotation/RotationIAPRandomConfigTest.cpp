@@ -8,6 +8,8 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/text/Culture.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
@@ -153,6 +155,40 @@ TEST(RotationIAPRandomConfigAssetTest, EveryPackageServesEveryTier) {
     }
     EXPECT_EQ(config->oddFailureRandomConfig.packages[1].Concept(), EConcept::CC2);
     EXPECT_EQ(config->evenFailureRandomConfig.packages[0].PackageType(), ERotationIAPPackage::SurpriseBoost);
+
+    // Each list alternates its rotation's two types (the start and step rule skips by index), and
+    // every product is one the store sells and the purchase manager knows, without catalogue
+    // amounts (the rotation grants the pack itself): an unknown product could never be granted.
+    const struct {
+        const RotationIAPRandomConfig* rotation;
+        ERotationIAPPackage even, odd;
+    } lists[] = {{&config->oddFailureRandomConfig, ERotationIAPPackage::LuckyChance,
+                  ERotationIAPPackage::SamePriceBiggerPrize},
+                 {&config->evenFailureRandomConfig, ERotationIAPPackage::SurpriseBoost, ERotationIAPPackage::HappyHour}};
+    platform::ProductCatalog::ResetDefaultForTests();
+    const platform::ProductCatalog& store = platform::ProductCatalog::LoadDefault();
+    IAPRewardCatalogSO::EnsureRegistered();
+    auto* catalogue = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    ASSERT_NE(catalogue, nullptr);
+    for (const auto& list : lists) {
+        for (size_t i = 0; i < list.rotation->packages.size(); ++i) {
+            const RotationIAPPackage& package = list.rotation->packages[i];
+            EXPECT_EQ(package.PackageType(), i % 2 == 0 ? list.even : list.odd) << i;
+            for (const UserSegmentRewardRotationPackage& entry : package.rewardsByTier) {
+                if (package.PackageType() == ERotationIAPPackage::SamePriceBiggerPrize)
+                    EXPECT_GE(entry.rewards.size(), 3u) << entry.packageName;
+                for (const RewardRotationPackage& product : entry.rewards) {
+                    EXPECT_NE(store.Find(product.productIapId), nullptr) << product.productIapId;
+                    IAPRewardCatalogSO::Entry known;
+                    ASSERT_TRUE(catalogue->TryGet(product.productIapId, known)) << product.productIapId;
+                    EXPECT_TRUE(known.rewards.empty()) << product.productIapId;
+                    ASSERT_TRUE(product.rewards.rewards);
+                    EXPECT_FALSE(product.rewards.rewards->empty()) << product.productIapId;
+                }
+            }
+        }
+    }
+    platform::ProductCatalog::ResetDefaultForTests();
     engine.reset();
 }
 

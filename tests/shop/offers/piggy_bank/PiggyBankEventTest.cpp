@@ -1,0 +1,191 @@
+// The piggy bank event: the session start and its stored record, the segment sets, wins and claims
+// and what the home screen asks of them, the last-chance window, the popup marks, and a piggy-bank
+// purchase on the real store road with and without its session.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events/EventBusMessages.h"
+#include "events/EventService.h"
+#include "platform/bus/Bus.h"
+#include "remote_config/UserSegmentUtils.h"
+#include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/piggy_bank/PiggyBankFixture.h"
+
+namespace {
+
+using S = PiggyBankService;
+using T = UserSegmentTier;
+
+class PiggyBankEventTest : public test::PiggyBankFixture {};
+
+// Counts the bus messages for the piggy bank's window.
+class WindowListener : public platform::IListener<CycleWindowUpdatedEvent> {
+  public:
+    int count = 0;
+    void React(const CycleWindowUpdatedEvent& e) override { count += e.eventId == EventIds::PiggyBank; }
+};
+
+TEST_F(PiggyBankEventTest, SegmentSetsByTierAndSpend) {
+    const struct {
+        T tier;
+        float spend;
+        int32_t set;
+    } rows[] = {
+        {T::F, 999.f, 0},  {T::D, 0.f, 0},      {T::D, 1000.f, -1}, {T::C, 499.f, -1}, {T::C, 500.f, 1},
+        {T::B, 3000.f, 1}, {T::A, 3001.f, -1},  {T::S, 3000.f, -1}, {T::S, 3001.f, 2}, {T::SS, 9000.f, 2},
+        {T::SS, 100.f, -1}, {static_cast<T>(9), 100.f, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.tier)) + " / " + std::to_string(row.spend));
+        EXPECT_EQ(S::SegmentPackIdFor(row.tier, row.spend), row.set);
+    }
+}
+
+TEST_F(PiggyBankEventTest, ASessionIsStoredInItsFieldOrderAndEndsThreeSecondsEarly) {
+    S::InitPayload();
+    const int64_t now = TimedOffer::NowUnix();
+    const int64_t end = DateTime(2026, 3, 16, 0, 0, 0).ToUnixTimeSeconds();
+    EXPECT_EQ(Stored(), "{\"levelWinCount\":0,\"preLevelWinCount\":0,\"iAPBoughtCount\":0,\"iapName\":\"\","
+                        "\"claims\":[],\"lastShowPopupDate\":\"0001-01-01T00:00:00.0000000\",\"endedSession\":false,"
+                        "\"lastLoginUnixTime\":" + std::to_string(now) + ",\"endEventUnixTime\":" +
+                            std::to_string(end) +
+                            ",\"numberOfFinisedStagesShowLastTime\":0,\"currentSegmentPackId\":-1,"
+                            "\"isUsingSegmentOption\":false}");
+    EXPECT_FALSE(S::EndSesion());
+    platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(end - 4));
+    EXPECT_FALSE(S::EndSesion());
+    platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(end - 3));
+    EXPECT_TRUE(S::EndSesion());
+
+    // The segment option: a player without purchases (tier F) who spends nothing gets set 0.
+    engine->Store()->SetInt(PiggyBankConfig::OptionKey, 1);
+    EXPECT_FALSE(S::IsUsingSegmentOption());  // the running session keeps its own flag
+    EventService::ResetPayload(EventIds::PiggyBank);
+    EXPECT_TRUE(S::IsUsingSegmentOption());
+    S::InitPayload();
+    EXPECT_TRUE(S::FindPayload()->isUsingSegmentOption);
+    EXPECT_EQ(S::GetCurrentSegmentPackId(), 0);
+}
+
+TEST_F(PiggyBankEventTest, WithoutAJoinedCycleNoSessionStartsAndEveryTestAnswersNone) {
+    cycles->snapshots.clear();
+    S::InitPayload();
+    EXPECT_EQ(S::FindPayload(), nullptr);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "piggy_bank: no joined cycle"));
+    S::IncrementLevelWinCount(3);
+    S::ClaimStage(0);
+    S::SetLastShowDate(DateTime::Now());
+    EXPECT_EQ(S::FindPayload(), nullptr);
+    EXPECT_TRUE(S::EndSesion());
+    EXPECT_FALSE(S::IsNotice() || S::IsClaimAllStage() || S::HasUnpurchasedProgress() || S::IsStageClaimed(0));
+    EXPECT_EQ(S::GetLastShowPopupDate(), DateTime::MinValue());
+}
+
+// Wins before the purchase count; buying unlocks every reached stage at once; claims are unique and
+// the last one tells the countdowns.
+TEST_F(PiggyBankEventTest, WinsClaimsAndWhatTheHomeScreenAsks) {
+    WindowListener listener;
+    platform::Bus::Subscribe<CycleWindowUpdatedEvent>(&listener);
+    S::InitPayload();
+    const struct {
+        const char* step;
+        std::function<void()> op;
+        bool notice, unpurchasedProgress, allClaimed;
+    } steps[] = {
+        {"fresh", [] {}, false, false, false},
+        {"two wins, not bought", [] { S::IncrementLevelWinCount(2); }, false, true, false},
+        {"bought",
+         [] {
+             auto p = S::FindPayload();
+             p->iAPBoughtCount = 1;
+             S::SavePayLoad(p);
+         },
+         true, false, false},
+        {"claimed both reached stages, twice", [] { S::ClaimStage(0), S::ClaimStage(1), S::ClaimStage(1); }, false,
+         false, false},
+        {"twelve wins", [] { S::IncrementLevelWinCount(10); }, true, false, false},
+        {"claimed the rest", [] { S::ClaimStage(2), S::ClaimStage(3), S::ClaimStage(4), S::ClaimStage(5); }, false,
+         false, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.op();
+        EXPECT_EQ(S::IsNotice(), step.notice);
+        EXPECT_EQ(S::HasUnpurchasedProgress(), step.unpurchasedProgress);
+        EXPECT_EQ(S::IsClaimAllStage(), step.allClaimed);
+    }
+    EXPECT_EQ(S::FindPayload()->claims, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(listener.count, 1);
+    EventPayloadStorage::ResetCache(EventIds::PiggyBank);
+    EXPECT_EQ(S::FindPayload()->levelWinCount, 12);
+    platform::Bus::Unsubscribe<CycleWindowUpdatedEvent>(&listener);
+}
+
+TEST_F(PiggyBankEventTest, TheLastChanceWindowNeedsAFinishedCycleAndNoPurchase) {
+    Session(3, 0);
+    EXPECT_FALSE(S::IsInLastChanceWindow());
+    FinishWindow();
+    EXPECT_TRUE(S::IsInLastChanceWindow());  // no next cycle start known
+    EXPECT_TRUE(S::CanPurchaseInLastChanceWindow());
+    Session(3, 0, 1);
+    EXPECT_FALSE(S::CanPurchaseInLastChanceWindow());
+}
+
+TEST_F(PiggyBankEventTest, TheShowDateRoundTripsAndABadOneReadsAsNeverShown) {
+    Session(0, 0);
+    const DateTime shown = DateTime::Now();
+    S::SetLastShowDate(shown);
+    EventPayloadStorage::ResetCache(EventIds::PiggyBank);
+    EXPECT_EQ(S::FindPayload()->lastShowPopupDate, shown.ToString("o"));
+    EXPECT_EQ(S::GetLastShowPopupDate(), shown);
+
+    auto payload = S::FindPayload();
+    payload->lastShowPopupDate = "";
+    S::SavePayLoad(payload);
+    EXPECT_EQ(S::GetLastShowPopupDate(), DateTime::MinValue());
+    EXPECT_EQ(S::FindPayload()->lastShowPopupDate, DateTime::MinValue().ToString("o"));
+    payload->lastShowPopupDate = "yesterday";
+    S::SavePayLoad(payload);
+    EXPECT_EQ(S::GetLastShowPopupDate(), DateTime::MinValue());
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "unreadable last show date"));
+    EXPECT_EQ(S::FindPayload()->levelWinCount, 0);  // the session stays
+}
+
+// ---------------------------------------------------------------- purchases on the store road
+
+TEST_F(PiggyBankEventTest, AVerifiedPurchaseWithoutItsSessionIsLeftUnconfirmedAndGrantsNothing) {
+    StartStore();
+    const int32_t coins = Data().Coin();
+    const auto report = road.Buy(*engine, Product1);
+    EXPECT_EQ(report.outcome, "unresolved");
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "left unconfirmed"));
+    EXPECT_EQ(platform::Services::EmbeddedStore().UnconfirmedTransactions(),
+              std::vector<std::string>{report.transactionId});
+    EXPECT_EQ(Data().Coin(), coins);
+    EXPECT_FALSE(S::IsPiggyBankPurchased());
+    EXPECT_FALSE(Data().IsIapTransactionProcessed(report.transactionId));
+}
+
+TEST_F(PiggyBankEventTest, APurchaseUnlocksTheSessionAndTheRepeatPriceOutlivesIt) {
+    Session(4, 0);
+    StartStore();
+    const auto report = road.Buy(*engine, Product1);
+    EXPECT_EQ(report.outcome, "granted");
+    EXPECT_TRUE(platform::Services::EmbeddedStore().UnconfirmedTransactions().empty());
+    EXPECT_TRUE(TempData::PurchasedPiggyBank);
+    EXPECT_EQ(S::FindPayload()->iAPBoughtCount, 1);
+    EXPECT_EQ(S::FindPayload()->iapName, "piggy_bank_1");
+    EXPECT_TRUE(S::IsNotice());  // the wins before the purchase unlock three stages at once
+    EXPECT_NE(FrameManager::Instance()->CheckShowingFrame<PiggyBankPurchaseSuccessPopup>(), nullptr);
+
+    // The next session starts unbought, with the repeat price.
+    EventService::ResetPayload(EventIds::PiggyBank);
+    S::InitPayload();
+    EXPECT_EQ(S::FindPayload()->iAPBoughtCount, 0);
+    EXPECT_TRUE(S::IsPiggyBankPurchased());
+    EXPECT_EQ(engine->Store()->GetInt(S::IapCountKey, 0), 1);
+}
+
+}  // namespace
