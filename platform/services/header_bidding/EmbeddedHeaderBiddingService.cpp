@@ -64,11 +64,11 @@ class EmbeddedRequest : public IHeaderBidRequest, public std::enable_shared_from
   public:
     using Impl = EmbeddedHeaderBiddingService::Impl;
 
-    EmbeddedRequest(std::shared_ptr<Impl> service, size_t record, HeaderBidRequestSpec spec,
+    EmbeddedRequest(std::shared_ptr<Impl> service, size_t record, HeaderBidRequestShape shape,
                     IHeaderBiddingService::SuccessCallback onSuccess, IHeaderBiddingService::FailureCallback onFailure)
         : service_(std::move(service)),
           record_(record),
-          spec_(std::move(spec)),
+          shape_(std::move(shape)),
           onSuccess_(std::move(onSuccess)),
           onFailure_(std::move(onFailure)) {}
 
@@ -95,7 +95,7 @@ class EmbeddedRequest : public IHeaderBidRequest, public std::enable_shared_from
         if (std::shared_ptr<Impl> service = service_.lock()) service->records[record_].released = true;
     }
     bool IsReleased() const override { return released_; }
-    const HeaderBidRequestSpec& Spec() const override { return spec_; }
+    const HeaderBidRequestShape& Shape() const override { return shape_; }
 
   private:
     struct Draw {
@@ -122,12 +122,12 @@ class EmbeddedRequest : public IHeaderBidRequest, public std::enable_shared_from
         auto fail = [&](int code, std::string message) {
             HeaderBidError e;
             e.message = message;
-            e.object = HeaderBidErrorObject{self->spec_.slotId, code, std::move(message), draw.number};
+            e.object = HeaderBidErrorObject{self->shape_.slotId, code, std::move(message), draw.number};
             error = std::move(e);
         };
         if (!service->initialized) {
             fail(HeaderBidErrorCode::NotInitialized, EmbeddedHeaderBiddingService::kNotInitializedMessage);
-        } else if (self->spec_.slotId.empty()) {
+        } else if (self->shape_.slotId.empty()) {
             fail(HeaderBidErrorCode::InvalidRequest, EmbeddedHeaderBiddingService::kInvalidSlotMessage);
         } else if (Network::Reachability() == NetworkReachability::NotReachable) {
             fail(HeaderBidErrorCode::NetworkError, EmbeddedHeaderBiddingService::kNoNetworkMessage);
@@ -139,26 +139,26 @@ class EmbeddedRequest : public IHeaderBidRequest, public std::enable_shared_from
         EmbeddedHeaderBiddingService::RequestRecord& record = service->records[self->record_];
         if (error) {
             ++record.failures;
-            if (service->logging) Debug::Log("header bidding: " + self->spec_.slotId + " failed: " + error->message);
+            if (service->logging) Debug::Log("header bidding: " + self->shape_.slotId + " failed: " + error->message);
             if (self->onFailure_) self->onFailure_(*error);
             co_return;
         }
         ++record.successes;
         HeaderBidResponse response;
-        response.object.slotId = self->spec_.slotId;
-        response.object.format = self->spec_.format;
-        response.object.width = self->spec_.width;
-        response.object.height = self->spec_.height;
+        response.object.slotId = self->shape_.slotId;
+        response.object.format = self->shape_.format;
+        response.object.width = self->shape_.width;
+        response.object.height = self->shape_.height;
         response.object.bidPriceUsd = std::round(draw.price * 100.0) / 100.0;
         response.object.pricePoint = "pp_" + std::to_string(static_cast<int64_t>(std::lround(draw.price * 100.0)));
         response.object.requestNumber = draw.number;
-        if (service->logging) Debug::Log("header bidding: " + self->spec_.slotId + " bid " + response.object.pricePoint);
+        if (service->logging) Debug::Log("header bidding: " + self->shape_.slotId + " bid " + response.object.pricePoint);
         if (self->onSuccess_) self->onSuccess_(response);
     }
 
     std::weak_ptr<Impl> service_;
     size_t record_;
-    HeaderBidRequestSpec spec_;
+    HeaderBidRequestShape shape_;
     IHeaderBiddingService::SuccessCallback onSuccess_;
     IHeaderBiddingService::FailureCallback onFailure_;
     bool released_ = false;
@@ -166,13 +166,13 @@ class EmbeddedRequest : public IHeaderBidRequest, public std::enable_shared_from
 };
 
 std::shared_ptr<IHeaderBidRequest> MakeRequest(const std::shared_ptr<EmbeddedHeaderBiddingService::Impl>& impl,
-                                               HeaderBidRequestSpec spec,
+                                               HeaderBidRequestShape shape,
                                                IHeaderBiddingService::SuccessCallback onSuccess,
                                                IHeaderBiddingService::FailureCallback onFailure) {
     EmbeddedHeaderBiddingService::RequestRecord record;
-    record.spec = spec;
+    record.shape = shape;
     impl->records.push_back(std::move(record));
-    return std::make_shared<EmbeddedRequest>(impl, impl->records.size() - 1, std::move(spec), std::move(onSuccess),
+    return std::make_shared<EmbeddedRequest>(impl, impl->records.size() - 1, std::move(shape), std::move(onSuccess),
                                              std::move(onFailure));
 }
 

@@ -30,7 +30,7 @@ class EmbeddedHeaderBiddingService : public IHeaderBiddingService {
 
     // One request as it was made, with what happened to it.
     struct RequestRecord {
-        HeaderBidRequestSpec spec;
+        HeaderBidRequestShape shape;
         int loads = 0;
         int successes = 0;
         int failures = 0;

@@ -23,7 +23,7 @@ inline constexpr const char* Max = "MAX";
 }  // namespace HeaderBidMediation
 
 // What one request asks for.
-struct HeaderBidRequestSpec {
+struct HeaderBidRequestShape {
     HeaderBidFormat format = HeaderBidFormat::Interstitial;
     std::string slotId;
     int width = 0;   // banner and video; 0 for interstitials
@@ -80,7 +80,7 @@ class IHeaderBidRequest {
     // Frees the request; an answer still on its way is not delivered.
     virtual void Release() = 0;
     virtual bool IsReleased() const = 0;
-    virtual const HeaderBidRequestSpec& Spec() const = 0;
+    virtual const HeaderBidRequestShape& Shape() const = 0;
 };
 
 class IHeaderBiddingService {

@@ -202,8 +202,8 @@ TEST_F(UnitsV4Test, ALoadWithoutFloorAsksHeaderBiddingFirstAndItsAnswerReachesTh
     RewardUnit().LoadWithoutFloor(Id4, true);
     InterUnit().LoadWithoutFloor(Id1, false);  // without requestAps: no bid asked
     ASSERT_EQ(bids.Requests().size(), before + 2);
-    EXPECT_EQ(bids.Requests()[before].spec.slotId, "aps-inter");
-    EXPECT_EQ(bids.Requests()[before + 1].spec.slotId, "aps-video");
+    EXPECT_EQ(bids.Requests()[before].shape.slotId, "aps-inter");
+    EXPECT_EQ(bids.Requests()[before + 1].shape.slotId, "aps-video");
     engine->RunSeconds(1.0);
     EXPECT_NE(Network().InterstitialLocalExtraParameter("i4", "amazon_ad_response"), nullptr);
     EXPECT_NE(Network().RewardedAdLocalExtraParameter("r4", "amazon_ad_response"), nullptr);

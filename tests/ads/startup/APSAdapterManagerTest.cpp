@@ -36,7 +36,7 @@ class APSAdapterManagerTest : public test::MediationFixture {
     static platform::EmbeddedHeaderBiddingService& Bids() { return platform::Services::EmbeddedHeaderBidding(); }
     static size_t RequestsFor(const std::string& slot) {
         size_t n = 0;
-        for (const auto& r : Bids().Requests()) n += r.spec.slotId == slot ? 1 : 0;
+        for (const auto& r : Bids().Requests()) n += r.shape.slotId == slot ? 1 : 0;
         return n;
     }
 };
@@ -100,11 +100,11 @@ TEST_F(APSAdapterManagerTest, ABannerBidIsSizedByTheDeviceAndAnswersTheBannerIdO
         engine->RunSeconds(1.0);
         ASSERT_EQ(Bids().Requests().size(), before + 1);
         const auto& record = Bids().Requests().back();
-        EXPECT_EQ(record.spec.format, HeaderBidFormat::Banner);
-        EXPECT_EQ(record.spec.slotId, "aps-banner");
-        EXPECT_EQ(record.spec.width, c.width);
-        EXPECT_EQ(record.spec.height, c.height);
-        EXPECT_EQ(record.spec.mediationNetwork, platform::HeaderBidMediation::Max);
+        EXPECT_EQ(record.shape.format, HeaderBidFormat::Banner);
+        EXPECT_EQ(record.shape.slotId, "aps-banner");
+        EXPECT_EQ(record.shape.width, c.width);
+        EXPECT_EQ(record.shape.height, c.height);
+        EXPECT_EQ(record.shape.mediationNetwork, platform::HeaderBidMediation::Max);
         EXPECT_TRUE(record.released);  // banner requests are released in their callback
         const std::any* answer = Network().BannerLocalExtraParameter("banner-a", APSAdapterManager::ResponseKey);
         ASSERT_NE(answer, nullptr);
@@ -177,7 +177,7 @@ TEST_F(APSAdapterManagerTest, WithoutASlotIdThatFormatAsksNoBid) {
     APSAdapterManager::RequestBannerBid("banner-1");
     APSAdapterManager::RequestRewardVideoAPS("reward-1");
     ASSERT_EQ(Bids().Requests().size(), 1u);
-    EXPECT_EQ(Bids().Requests()[0].spec.slotId, "aps-video");
+    EXPECT_EQ(Bids().Requests()[0].shape.slotId, "aps-video");
 }
 
 }  // namespace

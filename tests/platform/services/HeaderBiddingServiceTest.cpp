@@ -55,7 +55,7 @@ TEST_F(HeaderBiddingServiceTest, AStartedServiceAnswersEachLoadOnceWithTheSlotsB
     EXPECT_FALSE(object.pricePoint.empty());
     ASSERT_EQ(bids.Requests().size(), 1u);
     EXPECT_EQ(bids.Requests()[0].loads, 1);
-    EXPECT_EQ(bids.Requests()[0].spec.mediationNetwork, HeaderBidMediation::Max);
+    EXPECT_EQ(bids.Requests()[0].shape.mediationNetwork, HeaderBidMediation::Max);
 }
 
 TEST_F(HeaderBiddingServiceTest, FailuresCarryAMessageAndTheErrorObject) {
