@@ -82,6 +82,24 @@ int64_t RememberAndRaiseCachedLogin(P& p, int64_t now = NowUnix()) {
     return remembered;
 }
 
+// The buy button of a session offer: open (started, not ended, not closed, its switch on) and the
+// stored login, read before the cached raise, still inside the purchase window.
+template <class P>
+bool CanInteractSession(P& p, bool switchOn) {
+    const bool open = p.startedSession && !p.endedSession && !p.isClosedSession && switchOn;
+    const int64_t remembered = RememberAndRaiseCachedLogin(p);
+    return open && remembered < p.expiredOfferUnixTime;
+}
+
+// The first show of a session offer's popup, saved once.
+template <class Service>
+void MarkFirstOpenPopup() {
+    const auto payload = Service::FindPayload();
+    if (!payload || payload->firstOpenPopup) return;
+    payload->firstOpenPopup = true;
+    Service::SavePayload(payload);
+}
+
 // Seconds as a duration: [-][d.]hh:mm:ss, days written only when there is at least one, a leading
 // minus when negative ("1.02:03:04", "00:00:03", "-00:01:00").
 std::string FormatRemaining(int64_t seconds);

@@ -126,20 +126,11 @@ bool Recurring1Plus1Service::IsPayloadAbsentOrEnded() {
     return !payload || payload->endedSession;
 }
 
-void Recurring1Plus1Service::OnFirstOpenPopup() {
-    const auto payload = FindPayload();
-    if (!payload || payload->firstOpenPopup) return;
-    payload->firstOpenPopup = true;
-    SavePayload(payload);
-}
+void Recurring1Plus1Service::OnFirstOpenPopup() { TimedOffer::MarkFirstOpenPopup<Recurring1Plus1Service>(); }
 
 bool Recurring1Plus1Service::CanInteractButton() {
     const auto payload = FindPayload();
-    if (!payload) return false;
-    const bool open = payload->startedSession && !payload->endedSession && !payload->isClosedSession &&
-                      EventService::IsRecurring1Plus1Enabled();
-    const int64_t remembered = TimedOffer::RememberAndRaiseCachedLogin(*payload);
-    return open && remembered < payload->expiredOfferUnixTime;
+    return payload && TimedOffer::CanInteractSession(*payload, EventService::IsRecurring1Plus1Enabled());
 }
 
 bool Recurring1Plus1Service::CanShow() {

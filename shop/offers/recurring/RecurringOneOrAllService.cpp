@@ -88,20 +88,11 @@ bool RecurringOneOrAllService::IsPayloadAbsentOrEnded() {
     return !payload || payload->endedSession;
 }
 
-void RecurringOneOrAllService::OnFirstOpenPopup() {
-    const auto payload = FindPayload();
-    if (!payload || payload->firstOpenPopup) return;
-    payload->firstOpenPopup = true;
-    SavePayload(payload);
-}
+void RecurringOneOrAllService::OnFirstOpenPopup() { TimedOffer::MarkFirstOpenPopup<RecurringOneOrAllService>(); }
 
 bool RecurringOneOrAllService::CanInteractButton() {
     const auto payload = FindPayload();
-    if (!payload) return false;
-    const bool open = payload->startedSession && !payload->endedSession && !payload->isClosedSession &&
-                      EventService::IsRecurringOneOrAllEnabled();
-    const int64_t remembered = TimedOffer::RememberAndRaiseCachedLogin(*payload);
-    return open && remembered < payload->expiredOfferUnixTime;
+    return payload && TimedOffer::CanInteractSession(*payload, EventService::IsRecurringOneOrAllEnabled());
 }
 
 bool RecurringOneOrAllService::CanShow() {
