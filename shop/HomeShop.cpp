@@ -36,7 +36,7 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/deals/PurchaseBonusShopPackManager.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusShopPackManager.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"

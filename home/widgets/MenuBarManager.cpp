@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/deals/Anniversary1Plus2Manager.h"
-#include "shop/deals/PurchaseBonusManager.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "ui_kit/audio/SettingManager.h"
 
 namespace {
