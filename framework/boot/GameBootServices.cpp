@@ -69,6 +69,7 @@
 #include "shop/offers/womens_day/WomenDayService.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitSizeConverted.h"
+#include "ui_kit/widgets/BetterUIPattern.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
 
 namespace {
@@ -84,6 +85,8 @@ platform::Task<> LoadConfigs() {
     Observer::EnsureChannelTypesRegistered();
     KitConfigManager::RegisterType<GeneralConfig>();
     KitConfigManager::RegisterType<LevelRuviInfoConfig>();
+    // The interface shaders the game ships with (a pattern graphic logs each attempt without one).
+    BetterUIPattern::RegisterShader();
     return KitConfigManager::Load({GeneralConfig::Path, LevelRuviInfoConfig::Path});
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Material.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -438,6 +439,14 @@ void Text::ForceMeshUpdate() {
 
 void Text::UpdateVertexData() {
     ++vertexUpdates_;
+}
+
+Material* Text::fontSharedMaterial() const {
+    return fontSharedMaterial_.Get();
+}
+
+void Text::SetFontSharedMaterial(Material* material) {
+    fontSharedMaterial_ = material;
 }
 
 }  // namespace platform

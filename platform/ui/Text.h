@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class Material;
+
 enum class TextAlignment {
     TopLeft,
     Top,
@@ -37,7 +39,9 @@ enum class TextAlignment {
 };
 
 enum class TextOverflowMode { Overflow, Ellipsis, Masking, Truncate, ScrollRect, Page, Linked };
-enum class TextWrappingMode { NoWrap, Normal };
+// The whitespace-preserving modes are kept as set; the layout treats spaces one way for all, so
+// they lay out as Normal and NoWrap.
+enum class TextWrappingMode { NoWrap = 0, Normal = 1, PreserveWhitespace = 2, PreserveWhitespaceNoWrap = 3 };
 enum class FontStyle : uint32_t {
     Normal = 0,
     Bold = 1,
@@ -100,7 +104,9 @@ class Text : public Graphic {
 
     TextAlignment alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment);
-    bool enableWordWrapping() const { return wrapping_ == TextWrappingMode::Normal; }
+    bool enableWordWrapping() const {
+        return wrapping_ == TextWrappingMode::Normal || wrapping_ == TextWrappingMode::PreserveWhitespace;
+    }
     void SetEnableWordWrapping(bool wrap) {
         SetTextWrappingMode(wrap ? TextWrappingMode::Normal : TextWrappingMode::NoWrap);
     }
@@ -128,6 +134,14 @@ class Text : public Graphic {
     void SetOutlineColor(Color color) { outlineColor_ = color; }
     float outlineWidth() const { return outlineWidth_; }
     void SetOutlineWidth(float width) { outlineWidth_ = width; }
+    // The font material it is drawn with, shared with every text that uses the same one; none
+    // means the font's own default. Setting it does not copy it.
+    Material* fontSharedMaterial() const;
+    void SetFontSharedMaterial(Material* material);
+    // Recomputes the extra room around each glyph that its material needs (outline, dilation);
+    // nothing is measured headless, so only the calls are counted for tests.
+    void UpdateMeshPadding() { ++paddingUpdates_; }
+    int paddingUpdates() const { return paddingUpdates_; }
 
     float preferredWidth() const override;
     float preferredHeight() const override;
@@ -193,6 +207,8 @@ class Text : public Graphic {
     int maxVisibleCharacters_ = 99999;
     Color outlineColor_ = Color::black();
     float outlineWidth_ = 0.f;
+    Ref<Material> fontSharedMaterial_;
+    int paddingUpdates_ = 0;
 
     // The layout is cached against what it depends on (text, settings, rectangle size).
     mutable bool layoutValid_ = false;

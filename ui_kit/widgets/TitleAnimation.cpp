@@ -1,44 +1,57 @@
 #include "ui_kit/widgets/TitleAnimation.h"
 
-#include "platform/tween/TransformTweens.h"
-#include "platform/tween/Tween.h"
+#include <algorithm>
+
 #include "platform/ui/Text.h"
+#include "ui_kit/widgets/TMPCharacterScaleBounce.h"
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
 
 std::string TitleAnimation::NormalizeLineBreaks(const std::string& text) {
-    // Localized titles arrive with Windows breaks, old Mac breaks or an escaped "\n" typed into
-    // the term table; all of them mean one line break.
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out.push_back('\n');
-            ++i;
-        } else {
-            out.push_back(c);
-        }
-    }
+    if (text.empty()) return text;
+    // Term tables hold the breaks escaped, as typed; the longest escape goes first so a typed
+    // Windows break is one line break, not two.
+    std::string out = text;
+    ReplaceAll(out, "\\r\\n", "\n");
+    ReplaceAll(out, "\\n", "\n");
+    ReplaceAll(out, "\\r", "\n");
+    // Texts pasted with real Windows or old Mac breaks mean the same.
+    ReplaceAll(out, "\r\n", "\n");
+    ReplaceAll(out, "\r", "\n");
     return out;
 }
 
-void TitleAnimation::SetTextAndPlay(const std::string& text) {
-    bool any = false;
-    for (const auto& ref : texts) any = any || ref.Get();
-    if (!any) return;
-    text_ = NormalizeLineBreaks(text);
-    ++playCount_;
+std::vector<TMPCharacterScaleBounce*> TitleAnimation::Bouncers() {
+    std::vector<TMPCharacterScaleBounce*> bouncers;
+    auto add = [&bouncers](TMPCharacterScaleBounce* bounce) {
+        if (bounce && std::find(bouncers.begin(), bouncers.end(), bounce) == bouncers.end())
+            bouncers.push_back(bounce);
+    };
+    for (const auto& ref : txts) add(ref.Get());
     for (const auto& ref : texts) {
         platform::Text* label = ref.Get();
         if (!label) continue;
-        label->SetText(text_);
-        // The text widget has no per-glyph placement, so the label hops as a whole, for as long
-        // as the letters' hops in turn would last.
-        platform::Transform& t = label->transform();
-        platform::DOKill(&t);
-        t.SetLocalScale({1, 1, 1});
-        platform::DOPunchScale(&t, {0.15f, 0.15f, 0.f}, hopDuration + charDelay * static_cast<float>(text_.size()));
+        auto* bounce = label->gameObject().GetComponent<TMPCharacterScaleBounce>();
+        if (!bounce) bounce = label->gameObject().AddComponent<TMPCharacterScaleBounce>();
+        add(bounce);
+    }
+    return bouncers;
+}
+
+void TitleAnimation::SetTextAndPlay(const std::string& text) {
+    const std::vector<TMPCharacterScaleBounce*> bouncers = Bouncers();
+    if (bouncers.empty()) return;
+    text_ = NormalizeLineBreaks(text);
+    ++playCount_;
+    for (TMPCharacterScaleBounce* bounce : bouncers) {
+        bounce->SetText(text_);
+        bounce->Play();
     }
 }
