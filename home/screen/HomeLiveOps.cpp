@@ -25,7 +25,7 @@
 #include "home/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/deals/Anniversary1Plus2Service.h"
-#include "shop/deals/BirthdayIap2Service.h"
+#include "shop/deals/card_treasures/BirthdayIap2Service.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
