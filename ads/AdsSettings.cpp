@@ -45,6 +45,7 @@ std::optional<AdsSettings> AdsSettings::LoadFile(const std::filesystem::path& pa
     if (!document) return std::nullopt;
     AdsSettings settings;
     ReadText(*document, "sdkKey", settings.sdkKey);
+    ReadText(*document, "audioAdsAppKey", settings.audioAdsAppKey);
     if (auto v = platform::TryGetBool(*document, "isDebug")) settings.isDebug = *v;
     ReadIds(*document, "interstitialAndroidIds", settings.interstitialAndroidIds);
     ReadIds(*document, "interstitialIosIds", settings.interstitialIosIds);

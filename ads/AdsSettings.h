@@ -6,7 +6,7 @@
 // Resolved when the manager is created: values set by Set() (the host, tests) win; otherwise the
 // JSON file named by the environment variable TANGLORY_ADS_SETTINGS, else "ads_settings.json" in
 // the data directory, is read. Members (all optional):
-//   "sdkKey", "isDebug" (boolean),
+//   "sdkKey", "isDebug" (boolean), "audioAdsAppKey" (the audio-ad network's app key),
 //   "interstitialAndroidIds", "interstitialIosIds", "rewardedAndroidIds", "rewardedIosIds" (arrays
 //   of texts, highest tier first), "bannerAndroidId", "bannerIosId", "mrecAndroidId", "mrecIosId",
 //   "tiktokAndroidAppId", "tiktokIosAppId", "tiktokAndroidAppSecret", "tiktokIosAppSecret",
@@ -25,6 +25,7 @@ struct AdsSettings {
     static constexpr const char* kFileName = "ads_settings.json";
 
     std::string sdkKey;   // secret: never logged
+    std::string audioAdsAppKey;  // secret: logged only masked
     bool isDebug = false;  // opens the mediation debugger (never in a release build)
     std::vector<std::string> interstitialAndroidIds{"test-inter-android-0", "test-inter-android-1",
                                                     "test-inter-android-2"};

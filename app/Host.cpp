@@ -1430,6 +1430,7 @@ int RunHost(const HostOptions& options) {
             JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;
+            AudioAdsLines audioAds;
             CampaignSegmentWatch segment;
             CoinGrant coins(options.coins);
             AdGrants adGrants(options.rvTickets, options.noAdsMinutes);
@@ -1488,6 +1489,7 @@ int RunHost(const HostOptions& options) {
                 joins.Poll();
                 game.Poll();
                 ads.Poll();
+                audioAds.Poll();
                 successPopups.Poll();
                 vipPass.Poll();
                 offerPopups.Poll();

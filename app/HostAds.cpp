@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "HostSupport.h"
 #include "ads/AdsSettings.h"
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
+#include "ads/audio/OdeeoBridge.h"
+#include "ads/audio/OdeeoSettings.h"
+#include "ads/startup/FsnAdManager.h"
 #include "ads/multi_id/AdControllerV4.h"
 #include "framework/boot/GameEntry.h"
 #include "player_data/record/GameData.h"
@@ -58,10 +63,48 @@ void ApplyHostAdsOptions(const HostAdsOptions& options) {
         settings.sdkKey = kEmbeddedSdkKey;
         AdsSettings::Set(std::move(settings));
     }
+    // The shipped audio-ad settings carry no app key (an account value): the embedded audio
+    // network takes the stand-in. Its ads play until something ends them, so a win meets the
+    // ad a level started.
+    OdeeoSettings::SetBuildAppKey(kEmbeddedSdkKey);
+    platform::EmbeddedAudioAdNetwork& audio = platform::Services::EmbeddedAudioAds();
+    if (options.seed) audio.SetSeed(*options.seed);
+    audio.SetShowsNeverComplete(true);
 }
 
 void ResetHostAdsOptions() {
     AdsSettings::Reset();
+    OdeeoSettings::SetBuildAppKey("");
+}
+
+void AudioAdsLines::Poll() {
+    platform::EmbeddedAudioAdNetwork& audio = platform::Services::EmbeddedAudioAds();
+    const auto& shown = audio.ShownLog();
+    if (shown.size() < shownSeen_) shownSeen_ = 0;
+    for (; shownSeen_ < shown.size(); ++shownSeen_) Print("audio ad: shown (" + OdeeoBridge::CurrentPlacement() + ")");
+    for (const OdeeoPlacement* placement : OdeeoSettings::Instance().ActivePlacements()) {
+        const auto* unit = audio.Unit(placement->placementId);
+        const bool suspended = unit && unit->playing && unit->suspended;
+        auto it = std::find(suspended_.begin(), suspended_.end(), placement->placementId);
+        if (suspended && it == suspended_.end()) {
+            suspended_.push_back(placement->placementId);
+            Print("audio ad: suspended");
+        } else if (!suspended && it != suspended_.end()) {
+            suspended_.erase(it);
+        }
+    }
+    // The trigger of the full-screen ad a native one follows, seen while that ad is announced.
+    if (const auto& trigger = FsnAdManager::PendingTrigger()) {
+        switch (*trigger) {
+            case FsnTrigger::AfterInter: lastTrigger_ = "interstitial"; break;
+            case FsnTrigger::AfterRewarded: lastTrigger_ = "rewarded video"; break;
+            case FsnTrigger::AfterAdBreak: lastTrigger_ = "ad break"; break;
+        }
+    }
+    const int nativeShows = platform::Services::EmbeddedNativeFsn().ShowCount();
+    if (nativeShows < nativeShowsSeen_) nativeShowsSeen_ = 0;
+    for (; nativeShowsSeen_ < nativeShows; ++nativeShowsSeen_)
+        Print("native full-screen ad: shown after " + (lastTrigger_.empty() ? std::string("?") : lastTrigger_));
 }
 
 void AdGrants::Poll() {

@@ -17,12 +17,18 @@
 // With --rv-tickets the save holds that many tickets once the boot has loaded it ("rv tickets: N");
 // with --no-ads-minutes the player is then rewarded that many minutes of timed no-ads ("no-ads
 // time: +N minutes"), and every level-end interstitial asked while they run on the trusted clock
-// prints "interstitial (level_end): not shown (no ads)". Internal to the host (Host.cpp drives it
-// per frame).
+// prints "interstitial (level_end): not shown (no ads)".
+// In-level audio ads ("enable_audio_ad" on): each audio ad the network starts prints
+// "audio ad: shown (<placement>)" with the report's placement name ("after_ads_break" or
+// "in_gameplay_interval"), and each time a playing one is suspended (a covering ad, the end of the
+// level) "audio ad: suspended". A full-screen native ad that follows another full-screen ad prints
+// "native full-screen ad: shown after <interstitial|rewarded video|ad break>". Internal to the host
+// (Host.cpp drives it per frame).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class WinPopup;
 
@@ -79,6 +85,18 @@ class AdsLines {
   private:
     bool started_ = false;
     size_t shownSeen_ = 0;
+};
+
+// The audio-ad and native full-screen lines, polled after every frame.
+class AudioAdsLines {
+  public:
+    void Poll();
+
+  private:
+    size_t shownSeen_ = 0;
+    std::vector<std::string> suspended_;
+    int nativeShowsSeen_ = 0;
+    std::string lastTrigger_;
 };
 
 // The win popup's rewarded ad, as the automatic player takes it.

@@ -42,4 +42,8 @@ void OdeeoAdSlot::Leave() {
 }
 
 void OdeeoAdSlot::OnDisable() { Leave(); }
-void OdeeoAdSlot::OnDestroy() { Leave(); }
+void OdeeoAdSlot::OnDestroy() {
+    Leave();
+    // A slot switched off by a cover is remembered to be switched on again: it must not outlive that.
+    if (registrar_) registrar_->SlotDestroyed(this);
+}

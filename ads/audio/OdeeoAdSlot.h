@@ -22,6 +22,8 @@ class OdeeoSlotRegistrar {
     virtual ~OdeeoSlotRegistrar() = default;
     virtual void RegisterSlot(OdeeoGateSlot* slot) = 0;
     virtual void UnregisterSlot(OdeeoGateSlot* slot) = 0;
+    // The slot is being destroyed (also while switched off): forget it everywhere.
+    virtual void SlotDestroyed(OdeeoGateSlot*) {}
 };
 
 class OdeeoAdSlot : public platform::Behaviour, public OdeeoGateSlot {

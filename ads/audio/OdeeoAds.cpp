@@ -3,6 +3,8 @@
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/audio/OdeeoManager.h"
 #include "ads/audio/OdeeoSettings.h"
+#include "ads/audio/OdeeoUserIdBridge.h"
+#include "platform/services/Services.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -51,10 +53,75 @@ void OdeeoAds::NotifyLevelResultShown() {
     if (OdeeoManager* manager = Manager()) manager->NotifyLevelResultShown();
 }
 
+bool OdeeoAds::SuspendOnBannerExpand() {
+    const OdeeoSettings& settings = OdeeoSettings::Instance();
+    return settings.autoSuspendOnOtherFullscreenAd && settings.suspendOnBannerExpand;
+}
+bool OdeeoAds::KillOnBannerExpand() { return !OdeeoSettings::Instance().suspendInsteadOfKillOnBannerExpand; }
+
+namespace {
+bool CoversObeyed() {
+    return OdeeoAds::AutoSuspendOnOtherFullscreenAd && OdeeoSettings::Instance().autoSuspendOnOtherFullscreenAd;
+}
+const OdeeoPlacement* PlacementOf(OdeeoAdKind kind) { return OdeeoSettings::Instance().Find(kind); }
+}  // namespace
+
+void OdeeoAds::SetIconPosition(OdeeoIconSpot anchor, int32_t offsetX, int32_t offsetY, OdeeoAdKind kind) {
+    OdeeoManager* manager = Manager();
+    if (const OdeeoPlacement* placement = PlacementOf(kind); manager && placement)
+        manager->SetIconPosition(placement->placementId, static_cast<int32_t>(anchor), offsetX, offsetY);
+}
+void OdeeoAds::SetBannerPosition(OdeeoBannerSpot anchor, OdeeoAdKind kind) {
+    OdeeoManager* manager = Manager();
+    if (const OdeeoPlacement* placement = PlacementOf(kind); manager && placement)
+        manager->SetBannerPosition(placement->placementId, anchor == OdeeoBannerSpot::TopCenter);
+}
+void OdeeoAds::TrackRewardedOffer(OdeeoAdKind kind) {
+    OdeeoManager* manager = Manager();
+    if (const OdeeoPlacement* placement = PlacementOf(kind); manager && placement)
+        manager->TrackRewardedOffer(placement->placementId);
+}
+void OdeeoAds::LoadDisplayBanner() {
+    OdeeoManager* manager = Manager();
+    if (const OdeeoPlacement* placement = PlacementOf(OdeeoAdKind::DisplayBanner); manager && placement)
+        manager->LoadAd(placement->placementId);
+}
+void OdeeoAds::HideAllAudioAds() {
+    if (OdeeoManager* manager = Manager()) manager->HideAllAudioAds();
+}
+void OdeeoAds::SuspendAll() {
+    if (OdeeoManager* manager = Manager()) manager->SuspendAll();
+}
+void OdeeoAds::ResumeAll() {
+    if (OdeeoManager* manager = Manager()) manager->ResumeAll();
+}
+void OdeeoAds::KillAll() {
+    if (OdeeoManager* manager = Manager()) manager->KillAll();
+}
+
+void OdeeoAds::SetAppsFlyerId(const std::string& appsFlyerId) {
+    OdeeoUserIdBridge::SetExtendedUserId(OdeeoUserIdBridge::PartnerAppsFlyer, appsFlyerId);
+    OdeeoUserIdBridge::MarkSent();
+}
+void OdeeoAds::SetAdjustId(const std::string& adjustId) {
+    OdeeoUserIdBridge::SetExtendedUserId(OdeeoUserIdBridge::PartnerAdjust, adjustId);
+}
+void OdeeoAds::SetExtendedUserId(const std::string& partner, const std::string& uuid) {
+    OdeeoUserIdBridge::SetExtendedUserId(partner, uuid);
+}
+void OdeeoAds::SetIsChildDirected(bool isChild) { platform::Services::AudioAds().SetIsChildDirected(isChild); }
+void OdeeoAds::SetDoNotSell(bool doNotSell) { platform::Services::AudioAds().SetDoNotSell(doNotSell); }
+void OdeeoAds::SetPublisherUserId(const std::string& userId) {
+    if (!userId.empty()) platform::Services::AudioAds().SetPublisherUserId(userId);
+}
+void OdeeoAds::SetDoNotSellPrivacyString(const std::string& privacyString) {
+    if (!privacyString.empty()) platform::Services::AudioAds().SetDoNotSellPrivacyString(privacyString);
+}
+
 void OdeeoAds::NotifyFullscreenAdOpened(const std::string& adName, bool killAudio) {
     const std::string source = SourceOrUnknown(adName);
     Log(">>> " + source + ": fullscreen ad ĐANG HIỆN -> yêu cầu suspend audio.");
-    if (!AutoSuspendOnOtherFullscreenAd) {
+    if (!CoversObeyed()) {
         Log("    bỏ qua: autoSuspendOnOtherFullscreenAd = false.");
         return;
     }
@@ -69,7 +136,7 @@ void OdeeoAds::NotifyFullscreenAdOpened(const std::string& adName, bool killAudi
 void OdeeoAds::NotifyFullscreenAdClosed(const std::string& adName) {
     const std::string source = SourceOrUnknown(adName);
     Log("<<< " + source + ": fullscreen ad ĐÃ ĐÓNG -> yêu cầu resume audio.");
-    if (!AutoSuspendOnOtherFullscreenAd) {
+    if (!CoversObeyed()) {
         Log("    bỏ qua: autoSuspendOnOtherFullscreenAd = false.");
         return;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ads/audio/OdeeoTypes.h"
 
@@ -51,18 +52,61 @@ class OdeeoAds {
     static void NotifyAdClickedOrExpanded(std::string_view reason);
     static void NotifyAdCollapsed(std::string_view reason);
     static void RefreshAdsVisibility();
-    // Whether covering ads suspend audio (the switch the covering notices obey) and whether a
-    // banner expansion counts as one. Banner expansion stays off until the audio settings carry
-    // their banner switches: nothing is suspended or killed for it.
-    static bool SuspendOnBannerExpand() { return false; }
-    static bool KillOnBannerExpand() { return false; }
+    // Whether a banner expansion counts as a covering ad (the settings' covering switch and
+    // suspendOnBannerExpand both on) and whether it kills rather than suspends
+    // (suspendInsteadOfKillOnBannerExpand off).
+    static bool SuspendOnBannerExpand();
+    static bool KillOnBannerExpand();
+    // Covering notices are obeyed only while this and the settings' autoSuspendOnOtherFullscreenAd
+    // are on (tests switch it off).
     static inline bool AutoSuspendOnOtherFullscreenAd = true;
+
+    // Layout of a kind's unit: the icon at an anchor with pixel offsets, pinned to a screen
+    // rectangle (x, y, width, height) of a canvas, or the banner at the top or bottom centre.
+    static void SetIconPosition(OdeeoIconSpot anchor, int32_t offsetX, int32_t offsetY,
+                                OdeeoAdKind kind = OdeeoAdKind::AudioIcon);
+    static void SetBannerPosition(OdeeoBannerSpot anchor, OdeeoAdKind kind = OdeeoAdKind::AudioBanner);
+    static void TrackRewardedOffer(OdeeoAdKind kind);
+    // Attribution ids for the network; SetAppsFlyerId also stops the automatic sending, even
+    // with an empty id.
+    static void SetAppsFlyerId(const std::string& appsFlyerId);
+    static void SetAdjustId(const std::string& adjustId);
+    static void SetExtendedUserId(const std::string& partner, const std::string& uuid);
+    static void SetIsChildDirected(bool isChild);
+    static void SetDoNotSell(bool doNotSell);
+    // Passed to the network only when not empty.
+    static void SetPublisherUserId(const std::string& userId);
+    static void SetDoNotSellPrivacyString(const std::string& privacyString);
 
     // By kind: the first configured placement of the kind in the audio-ad settings. A kind
     // without one is never ready, and its Show warns and calls onFailed at once.
     static bool IsReady(OdeeoAdKind kind);
     static bool Show(OdeeoAdKind kind, std::function<void(float)> onReward = {}, std::function<void()> onFailed = {});
     static void Hide(OdeeoAdKind kind);
+
+    // The same by kind, named.
+    static bool IsIconReady() { return IsReady(OdeeoAdKind::AudioIcon); }
+    static bool ShowIcon() { return Show(OdeeoAdKind::AudioIcon); }
+    static void HideIcon() { Hide(OdeeoAdKind::AudioIcon); }
+    static bool IsBannerReady() { return IsReady(OdeeoAdKind::AudioBanner); }
+    static bool ShowBanner() { return Show(OdeeoAdKind::AudioBanner); }
+    static void HideBanner() { Hide(OdeeoAdKind::AudioBanner); }
+    static bool IsRewardedIconReady() { return IsReady(OdeeoAdKind::RewardedAudioIcon); }
+    static bool ShowRewardedIcon(std::function<void(float)> onReward, std::function<void()> onFailed) {
+        return Show(OdeeoAdKind::RewardedAudioIcon, std::move(onReward), std::move(onFailed));
+    }
+    static bool IsRewardedBannerReady() { return IsReady(OdeeoAdKind::RewardedAudioBanner); }
+    static bool ShowRewardedBanner(std::function<void(float)> onReward, std::function<void()> onFailed) {
+        return Show(OdeeoAdKind::RewardedAudioBanner, std::move(onReward), std::move(onFailed));
+    }
+    static bool IsDisplayBannerReady() { return IsReady(OdeeoAdKind::DisplayBanner); }
+    static void LoadDisplayBanner();
+    static bool ShowDisplayBanner() { return Show(OdeeoAdKind::DisplayBanner); }
+    static void HideDisplayBanner() { Hide(OdeeoAdKind::DisplayBanner); }
+    static void HideAllAudioAds();
+    static void SuspendAll();
+    static void ResumeAll();
+    static void KillAll();
 
     // Shows by placement id; onFailed runs whenever nothing is shown.
     static bool IsAdAvailable(const std::string& placementId);

@@ -11,6 +11,10 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "framework/events/CommonHook.h"
+#include "framework/events/GameConst.h"
+#include "platform/engine/Scene.h"
+#include "remote_config/CampaignSegmentService.h"
 #include "gameplay/level/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
@@ -117,6 +121,76 @@ void OdeeoBridge::LogAudioAdsConfig(std::string_view reason) {
                                      OdeeoRcKeys::AudioAdsInterval, RemoteAudioAdsInterval()));
 }
 
+namespace {
+
+// The hook callbacks: free functions, so each has one identity to remove.
+void CallStored(const std::function<void()>& callback) {
+    if (callback) callback();
+}
+struct Hooks {
+    static void LevelStarted();
+    static void LevelEnded();
+    static void AdsStateChanged();
+    static void SceneChanged(platform::Scene, platform::Scene) { LevelEnded(); }
+    static void RemoveAds(RemoveAdsArgs) { AdsStateChanged(); }
+    static void NoAdsTime(NoAdsTimeChangedArgs) { AdsStateChanged(); }
+    static void RemoteFetched(bool success) {
+        OdeeoBridge::LogAudioAdsConfig(fmt::format("remote config fetch xong (success={0})", success ? "True" : "False"));
+        AdsStateChanged();
+    }
+    static void SegmentResolved(const CampaignSegmentMatch& match) {
+        OdeeoBridge::LogAudioAdsConfig("campaign segment '" + match.Id + "' được chốt");
+        AdsStateChanged();
+    }
+};
+
+}  // namespace
+
+struct OdeeoBridgeHookAccess {
+    static void LevelStarted() { CallStored(OdeeoBridge::onLevelStarted_); }
+    static void LevelEnded() { CallStored(OdeeoBridge::onLevelEnded_); }
+    static void AdsStateChanged() { CallStored(OdeeoBridge::onAdsStateChanged_); }
+};
+
+namespace {
+void Hooks::LevelStarted() { OdeeoBridgeHookAccess::LevelStarted(); }
+void Hooks::LevelEnded() { OdeeoBridgeHookAccess::LevelEnded(); }
+void Hooks::AdsStateChanged() { OdeeoBridgeHookAccess::AdsStateChanged(); }
+}  // namespace
+
+void OdeeoBridge::SubscribeGameHooks(std::function<void()> onLevelStarted, std::function<void()> onLevelEnded,
+                                     std::function<void()> onAdsStateChanged) {
+    if (hooked_) return;
+    onLevelStarted_ = std::move(onLevelStarted);
+    onLevelEnded_ = std::move(onLevelEnded);
+    onAdsStateChanged_ = std::move(onAdsStateChanged);
+    hooked_ = true;
+    CommonHook::RegisterOnStartLevel(&Hooks::LevelStarted);
+    CommonHook::RegisterOnRetryLevel(&Hooks::LevelStarted);
+    CommonHook::RegisterOnLose(&Hooks::LevelEnded);
+    platform::SceneManager::activeSceneChanged().Add(&Hooks::SceneChanged);
+    GameConst::OnRemoveAds.Add(&Hooks::RemoveAds);
+    GameConst::OnNoAdsTimeChanged.Add(&Hooks::NoAdsTime);
+    FirebaseManager::OnRemoteConfigFetched.Add(&Hooks::RemoteFetched);
+    CampaignSegmentService::OnSegmentResolved.Add(&Hooks::SegmentResolved);
+}
+
+void OdeeoBridge::UnsubscribeGameHooks() {
+    if (!hooked_) return;
+    hooked_ = false;
+    CommonHook::UnregisterOnStartLevel(&Hooks::LevelStarted);
+    CommonHook::UnregisterOnRetryLevel(&Hooks::LevelStarted);
+    CommonHook::UnregisterOnLose(&Hooks::LevelEnded);
+    platform::SceneManager::activeSceneChanged().Remove(&Hooks::SceneChanged);
+    GameConst::OnRemoveAds.Remove(&Hooks::RemoveAds);
+    GameConst::OnNoAdsTimeChanged.Remove(&Hooks::NoAdsTime);
+    FirebaseManager::OnRemoteConfigFetched.Remove(&Hooks::RemoteFetched);
+    CampaignSegmentService::OnSegmentResolved.Remove(&Hooks::SegmentResolved);
+    onLevelStarted_ = nullptr;
+    onLevelEnded_ = nullptr;
+    onAdsStateChanged_ = nullptr;
+}
+
 void OdeeoBridge::MarkSkipResumeAds() {
     MediationManager::IsSkipResumeAds = true;
     platform::Debug::Log("[Odeeo] MediationManager.IsSkipResumeAds = true (user click Odeeo ad)");
@@ -200,6 +274,7 @@ void OdeeoBridge::LogAdRevenueAppsFlyer(const OdeeoImpressionInfo& info, const O
 }
 
 void OdeeoBridge::ResetStatics() {
+    UnsubscribeGameHooks();
     if (flushHooked_) FirebaseManager::onFirebaseInitSuccess.Remove(&OdeeoBridge::FlushPendingImpressions);
     flushHooked_ = false;
     pending_.clear();

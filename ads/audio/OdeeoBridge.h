@@ -70,6 +70,15 @@ class OdeeoBridge {
     // One engine-log line with the normalised audio-ad remote values.
     static void LogAudioAdsConfig(std::string_view reason);
 
+    // The game hooks the manager lives on, subscribed once (a second call does nothing): level
+    // start and retry call onLevelStarted; a lost level and any scene change call onLevelEnded;
+    // no-ads changes, a remote fetch (after a config log line) and a resolved campaign segment
+    // (after a config log line) call onAdsStateChanged.
+    static void SubscribeGameHooks(std::function<void()> onLevelStarted, std::function<void()> onLevelEnded,
+                                   std::function<void()> onAdsStateChanged);
+    static void UnsubscribeGameHooks();
+    static bool GameHooksSubscribed() { return hooked_; }
+
     // The player tapped an audio ad: the next app resume shows no app-open ad.
     static void MarkSkipResumeAds();
 
@@ -85,6 +94,7 @@ class OdeeoBridge {
     static void ResetStatics();
 
   private:
+    friend struct OdeeoBridgeHookAccess;
     struct PendingImpression {
         OdeeoImpressionInfo info;
         std::string placement;  // the placement name when the impression arrived
@@ -93,6 +103,8 @@ class OdeeoBridge {
     static void PushToMetricove(const OdeeoImpressionInfo& info, const std::string& placement);
     static void LogAdRevenueAppsFlyer(const OdeeoImpressionInfo& info, const OdeeoReportSwitches& settings);
 
+    static inline std::function<void()> onLevelStarted_, onLevelEnded_, onAdsStateChanged_;
+    static inline bool hooked_ = false;
     static inline std::deque<PendingImpression> pending_;
     static inline std::size_t dropped_ = 0;
     static inline bool flushHooked_ = false;

@@ -605,6 +605,12 @@ void OdeeoGate::HandleShow(const std::string& id) {
     }
 }
 
+void OdeeoGate::HandleShowFailed(const std::string& id) {
+    Erase(playing_, id);
+    Erase(pendingGateShows_, id);
+    Erase(suspended_, id);
+}
+
 void OdeeoGate::HandleClose(const std::string& id, const std::string& reason) {
     Erase(playing_, id);
     Erase(pendingGateShows_, id);

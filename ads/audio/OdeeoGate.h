@@ -113,6 +113,9 @@ class OdeeoGate {
     // Network notices routed by the manager.
     void HandleShow(const std::string& id);
     void HandleClose(const std::string& id, const std::string& reason);
+    // A show that failed leaves the id idle: no re-evaluation and no interval restart, so a
+    // failing network is not asked again every frame.
+    void HandleShowFailed(const std::string& id);
 
     // One frame of the interval countdown with the frame's unscaled duration.
     void Tick(float unscaledDeltaSeconds);
@@ -135,6 +138,13 @@ class OdeeoGate {
     bool SdkPausedOutOfGameplay() const { return sdkPausedOutOfGameplay_; }
     const OdeeoGateSlot* BoundSlot() const { return boundSlot_; }
     int32_t RegisteredSlotCount() const { return static_cast<int32_t>(slots_.size()); }
+    bool ExitRequestLatched() const { return exitRequestLatched_; }
+    bool AdBreakEligible() const { return adBreakEligible_; }
+    int32_t SlotsDisabledCount() const { return static_cast<int32_t>(slotsDisabledWhileCovered_.size()); }
+    bool BackgroundMakeupUsed() const { return backgroundMakeupUsed_; }
+    bool HadAudioAdWhenFullscreenOpened() const { return hadAudioAdWhenFullscreenOpened_; }
+    const std::vector<OdeeoGateSlot*>& Slots() const { return slots_; }
+    int32_t PendingGateShowCount() const { return static_cast<int32_t>(pendingGateShows_.size()); }
 
   private:
     bool Covered() const { return otherFullscreenAdDepth_ > 0 || inBackground_; }

@@ -5,11 +5,13 @@
 // through `OdeeoNetworkPort`, so the embedded network of the platform and test fakes plug in
 // alike; the adapter forwards the network's notices to the Handle* operations, on the main thread.
 //
-// Lacks (the audio ads are not finished): nothing creates an adapter from the platform's audio-ad
-// network to `OdeeoNetworkPort` or calls Update each frame, the game hooks (level, lose, scene,
-// remote fetch, segment) are not subscribed, and the unit layout, icon pinning, activity
-// blacklist, regulation flags and most of the diagnostics dump are missing. So no audio ad plays
-// in the game yet; tests drive the manager through a fake port.
+// In the game the adapter `OdeeoNetworkAdapter` joins the platform's audio-ad network to the
+// port; `AutoBootstrap` (run with the run-long services at boot) makes the driver component that
+// steps `Update` each frame and forwards the application pause, and installs the slot registry,
+// so the gameplay screen's slot makes the manager, which subscribes the game hooks.
+//
+// The activity blacklist is extended only where the network has one (Android builds); elsewhere
+// it is skipped.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/audio/OdeeoGate.h"
+#include "ads/audio/OdeeoSettings.h"
 #include "ads/audio/OdeeoTypes.h"
 #include "platform/bus/Event.h"
 
@@ -50,6 +53,27 @@ class OdeeoNetworkPort {
     virtual void ApplicationPause(bool paused) = 0;
     // Icon anchor codes 0-8 with pixel offsets.
     virtual void SetIconPosition(const std::string& placementId, int32_t spot, int32_t offsetX, int32_t offsetY) = 0;
+
+    // The rest of the network, with harmless answers for networks (and fakes) that lack it.
+    // The answer of Start subscribes and unsubscribes itself; the notice groups are subscribed
+    // once each, when the first unit of the group is created.
+    virtual void SubscribeAudioNotices() {}
+    virtual void SubscribeDisplayNotices() {}
+    virtual bool IsAdCached(const std::string&) const { return false; }
+    virtual bool IsRectBlocked(const std::string&) const { return false; }
+    virtual void SetIconSize(const std::string&, int32_t) {}
+    // Pins the icon to a screen rectangle (x, y, width, height in pixels) of a canvas.
+    virtual void LinkIconToRect(const std::string&, float, float, float, float, const std::string&, int32_t) {}
+    // Banner codes: 1 top centre, 7 bottom centre.
+    virtual void SetBannerPosition(const std::string&, int32_t) {}
+    // false: the icon style, true: the banner style.
+    virtual void SetRewardedPopUpBanner(const std::string&, bool) {}
+    virtual void SetColors(const std::string&, const OdeeoColor&, const OdeeoColor&, const OdeeoColor&) {}
+    virtual void SetIsChildDirected(bool) {}
+    virtual void SetDoNotSell(bool) {}
+    // The network's activity blacklist (Android); throws where the network has none.
+    virtual std::set<std::string> ReadActivityBlacklist() const;
+    virtual void WriteActivityBlacklist(const std::set<std::string>& entries);
 };
 
 // The manager's share of the audio-ad settings.
@@ -65,9 +89,20 @@ struct OdeeoManagerOptions {
     OdeeoReportSwitches reporting;
     // Placements created at start, in order.
     std::vector<std::pair<OdeeoAdKind, std::string>> placements;
+    // The layout of a placement by id (position, size, pop-up style, colours); a placement
+    // without one keeps the network's defaults.
+    std::map<std::string, OdeeoPlacement> layouts;
+    bool autoSendAppsFlyerId = false;
+    bool sendIsChildDirected = false;
+    bool isChildDirected = false;
+    bool sendDoNotSell = false;
+    bool doNotSell = false;
+    // Info and warning lines of the feature.
+    bool wrapperLogs = true;
+    // The network's activity blacklist is extended at start (Android, where it exists).
+    bool extendActivityBlacklist = false;
 };
 
-class OdeeoSettings;
 // The manager's options from the audio-ad settings: the resolved (build-configuration) app key
 // and the active placements in list order.
 OdeeoManagerOptions OdeeoOptionsFromSettings(const OdeeoSettings& settings);
@@ -75,6 +110,17 @@ OdeeoManagerOptions OdeeoOptionsFromSettings(const OdeeoSettings& settings);
 class OdeeoManager {
   public:
     static constexpr const char* ObjectName = "[OdeeoManager]";
+    // Full-screen activities of the ad networks the build carries, added to the network's
+    // activity blacklist so that the audio icon never draws over them.
+    static const std::vector<std::string>& ExtraNativeAdActivities();
+
+    // Engine start: with a settings asset whose autoInitializeOnLaunch is on, the manager is
+    // created on the platform's network and started. Always makes the run-long driver that
+    // steps Update each frame and forwards the application pause (once per engine).
+    static void AutoBootstrap();
+    // The manager as the game makes it: on the platform's audio-ad network through the adapter,
+    // with the options of the settings asset. Subscribes the game hooks.
+    static OdeeoManager* CreateForGame();
 
     struct RewardRequest {
         std::function<void(float)> OnReward;
@@ -106,8 +152,9 @@ class OdeeoManager {
     bool Initialized() const { return initialized_; }
     bool Initializing() const { return initializing_; }
     void BeginInitialize();
-    // One frame of game time (the start delay runs on it).
-    void Update(float gameDeltaSeconds);
+    // One frame: the start delay runs on game time, the gate's interval on the unscaled step.
+    void Update(float gameDeltaSeconds, float unscaledDeltaSeconds);
+    void Update(float deltaSeconds) { Update(deltaSeconds, deltaSeconds); }
 
     bool IsUnitCreated(const std::string& placementId) const { return createdUnits_.count(placementId) > 0; }
     bool IsAvailable(const std::string& placementId) const;
@@ -152,8 +199,19 @@ class OdeeoManager {
     // Data absent: the record carries only the placement id.
     void HandleImpression(const std::string& placementId, const std::optional<OdeeoImpressionInfo>& data);
     void HandleReward(const std::string& placementId, float amount);
+    // A display banner that did not load: a warning, then unavailable (no gate evaluation).
+    void HandleDisplayLoadFailed(const std::string& placementId, const std::string& reason);
+    void HandleMuted(const std::string& placementId, bool muted);
+    void HandlePaused(const std::string& placementId, const std::string& reason, bool paused);
 
     std::string Diagnose();
+    // Applies the layout of a created placement.
+    void ApplyLayout(OdeeoAdKind kind, const std::string& placementId);
+    // Pins the icon of a created placement to a screen rectangle, or places it at a spot.
+    void LinkIconTo(const std::string& placementId, float x, float y, float width, float height,
+                    const std::string& canvas, int32_t fallbackSpot);
+    void SetIconPosition(const std::string& placementId, int32_t spot, int32_t offsetX, int32_t offsetY);
+    void SetBannerPosition(const std::string& placementId, bool top);
     static std::string Mask(std::string_view key);
 
   private:
@@ -162,6 +220,8 @@ class OdeeoManager {
     OdeeoManager();
     void DoInitialize();
     void CreateUnits();
+    void ExtendNativeAdActivityBlacklist();
+    void ApplyRegulationFlags();
     void FailPendingReward(const std::string& placementId);
     void Info(const std::string& message) const;
     void Warn(const std::string& message) const;
@@ -179,6 +239,11 @@ class OdeeoManager {
     std::map<std::string, RewardRequest> pendingRewards_;
     int32_t adBreakTickets_ = 0;
     int64_t frame_ = 0;
+    bool audioCallbacksBound_ = false;
+    bool displayCallbacksBound_ = false;
+    // The manager's own network when made for the game (the adapter).
+    std::unique_ptr<OdeeoNetworkPort> ownedNetwork_;
+    bool hooked_ = false;
     std::unique_ptr<OdeeoGateHost> gateHost_;
     std::unique_ptr<OdeeoGate> gate_;
 

@@ -100,6 +100,7 @@ void OdeeoSettings::SetInstanceForTesting(std::optional<OdeeoSettings> settings)
 }
 
 void OdeeoSettings::SetBuildAppKey(std::string key) { BuildKey() = std::move(key); }
+const std::string& OdeeoSettings::BuildAppKey() { return BuildKey(); }
 
 std::string OdeeoSettings::ResolvedAppKey() const { return Blank(BuildKey()) ? appKey : BuildKey(); }
 

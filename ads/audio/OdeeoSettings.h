@@ -97,6 +97,7 @@ class OdeeoSettings {
     // The app key of the build configuration, when the build set one, wins over the asset's
     // (the shipped asset carries no key: it is an account value).
     static void SetBuildAppKey(std::string key);
+    static const std::string& BuildAppKey();
     std::string ResolvedAppKey() const;
 
     // Placements in list order with a non-blank id and createOnInit. A fresh walk of the

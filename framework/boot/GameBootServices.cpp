@@ -10,6 +10,7 @@
 #include "ads/NoAdsTimeManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/audio/OdeeoAds.h"
+#include "ads/audio/OdeeoManager.h"
 #include "ads/rules/DailyNoAdsService.h"
 #include "ads/rules/NoAdsPromptService.h"
 #include "events/EventCycleManager.h"
@@ -151,7 +152,11 @@ class GameBootServices final : public BootServices {
     void SaveScoring() override {
         if (auto* scoring = UserScoringData::Instance()) scoring->Save();
     }
-    void CreateRunServices() override { AnalyticsBoot::CreateRunServices(); }
+    // The audio ads' engine-start step rides along: their per-frame driver and slot registry.
+    void CreateRunServices() override {
+        AnalyticsBoot::CreateRunServices();
+        OdeeoManager::AutoBootstrap();
+    }
 
     void UpdateNewLanguage() override {
         auto* loader = DynamicLanguagesFontLoader::Instance();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/audio/OdeeoAdSlot.h"
 #include "ads/rules/CheckingBreakAds.h"
 #include "framework/kit/PoolManager.h"
 #include "events/cards/CardConfig.h"
@@ -189,6 +190,8 @@ void GameplayScene::Build() {
     ui->levelContainer = &GameObject::Create("LevelContainer")->transform();
     // Where reward presentations fly their coins from: the middle of the play screen.
     UiTemplate::Child(ui->gameObject(), "SplashItem")->AddComponent<SplashItem>();
+    // The one place the in-level audio-ad icon may appear (the gate picks the enabled slot).
+    UiTemplate::Child(ui->gameObject(), "AudioAdSlot")->AddComponent<OdeeoAdSlot>();
 
     // The in-level ad break counts the play time of every level of this scene.
     GameObject::Create("CheckingBreakAds")->AddComponent<CheckingBreakAds>();

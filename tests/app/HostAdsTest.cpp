@@ -39,7 +39,8 @@ std::vector<std::string> AdLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        for (const char* mark : {"[ads] ", "interstitial (", "rewarded ad (", "win popup: "})
+        for (const char* mark : {"[ads] ", "interstitial (", "rewarded ad (", "win popup: ", "audio ad: ",
+                                 "native full-screen ad: "})
             if (line.rfind(mark, 0) == 0) {
                 lines.push_back(line);
                 break;
@@ -107,6 +108,39 @@ TEST(HostAds, WinsShowTheInterstitialTheyAllowAndEverySecondOfferedRewardedAdIsT
     const auto record = host_test::SavedRecord(data);
     ASSERT_TRUE(record);
     EXPECT_EQ((*record)["coin"].get<int>(), 520) << "both rewards are in the save";
+}
+
+TEST(HostAds, AudioAdsPlayInLevelsAndANativeAdFollowsTheInterstitial) {
+    struct Case {
+        const char* name;
+        const char* remoteValues;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // A level longer than the 10 s interval starts an audio ad; the level's end suspends it,
+        // and the win's interstitial is followed by a native full-screen ad.
+        {"both on",
+         R"({"hien_qc": true, "enable_audio_ad": true, "audio_ads_placement": 2, "audio_ads_interval": 10,
+             "first_audio_ads": 1, "show_native_fullscreen_afterINT": true})",
+         {"[ads] started: classic, consent denied, country US", "audio ad: shown (in_gameplay_interval)",
+          "win popup: +20 coins (10 icons)", "audio ad: suspended",
+          "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+          "native full-screen ad: shown after interstitial", "win popup: +20 coins (10 icons)",
+          "audio ad: suspended"}},
+        // Both switches off (the defaults): no audio ad and no native ad.
+        {"both off", R"({"hien_qc": true, "audio_ads_placement": 2, "audio_ads_interval": 10})",
+         {"[ads] started: classic, consent denied, country US", "win popup: +20 coins (10 icons)",
+          "interstitial (level_end): shown, EmbeddedNetwork $0.01", "win popup: +20 coins (10 icons)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto data = AdsDataDir(dir);
+        Write(data / "remote_values.json", c.remoteValues);
+        RunResult run = RunTanglory("play --levels 2 --seed 7 --log-level off --data-dir " + data.string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(AdLines(run.out), c.lines) << run.out;
+    }
 }
 
 TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {

@@ -79,6 +79,8 @@ struct AudioAdImpressionData {
 // The notices; the first argument is the placement id.
 struct AudioAdEvents {
     Event<const std::string&, bool> availabilityChanged;
+    // A load that ended without an ad (reason); a retry follows on its own.
+    Event<const std::string&, const std::string&> loadFailed;
     Event<const std::string&> shown;
     Event<const std::string&, const std::string&, const std::string&> showFailed;  // reason, description
     Event<const std::string&, const std::string&> closed;                          // reason name
@@ -136,6 +138,9 @@ class IAudioAdNetwork {
     virtual int32_t DeviceVolume() const = 0;
     virtual void SetIsChildDirected(bool value) = 0;
     virtual void SetDoNotSell(bool value) = 0;
+    // The publisher's own id of the player and the do-not-sell privacy string (US privacy format).
+    virtual void SetPublisherUserId(const std::string& userId) = 0;
+    virtual void SetDoNotSellPrivacyString(const std::string& privacyString) = 0;
     // The id of an install-attribution partner ("appsflyer", "adjust", ...).
     virtual void SetExtendedUserId(const std::string& partner, const std::string& userId) = 0;
     // The application-pause entry: paused audio ads stop counting and playing until resumed.

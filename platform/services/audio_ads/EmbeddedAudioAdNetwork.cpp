@@ -74,6 +74,8 @@ struct EmbeddedAudioAdNetwork::Impl {
     bool appPaused = false;
     bool childDirected = false;
     bool doNotSell = false;
+    std::string publisherUserId;
+    std::string privacyString;
     std::vector<std::pair<std::string, std::string>> extendedIds;
     std::vector<std::string> shownLog;
     std::weak_ptr<Impl> weakSelf;
@@ -127,6 +129,8 @@ struct EmbeddedAudioAdNetwork::Impl {
         unit->state.loading = false;
         if (!filled) {
             Debug::Log(std::string(kLog) + "no fill for '" + id + "'");
+            self->events.loadFailed.Invoke(id, "NoFill");
+            if (!self->alive) co_return;
             co_await WaitGameSeconds(self->noFillRetry);
             if (!self->alive) co_return;
             unit = self->Find(id);
@@ -403,6 +407,10 @@ void EmbeddedAudioAdNetwork::SetColors(const std::string& placementId, AudioAdCo
 int32_t EmbeddedAudioAdNetwork::DeviceVolume() const { return impl_->volume; }
 void EmbeddedAudioAdNetwork::SetIsChildDirected(bool value) { impl_->childDirected = value; }
 void EmbeddedAudioAdNetwork::SetDoNotSell(bool value) { impl_->doNotSell = value; }
+void EmbeddedAudioAdNetwork::SetPublisherUserId(const std::string& userId) { impl_->publisherUserId = userId; }
+void EmbeddedAudioAdNetwork::SetDoNotSellPrivacyString(const std::string& privacyString) {
+    impl_->privacyString = privacyString;
+}
 
 void EmbeddedAudioAdNetwork::SetExtendedUserId(const std::string& partner, const std::string& userId) {
     if (partner.empty() || userId.empty()) return;
@@ -459,6 +467,8 @@ int32_t EmbeddedAudioAdNetwork::LogLevel() const { return impl_->logLevel; }
 bool EmbeddedAudioAdNetwork::ApplicationPaused() const { return impl_->appPaused; }
 bool EmbeddedAudioAdNetwork::IsChildDirected() const { return impl_->childDirected; }
 bool EmbeddedAudioAdNetwork::IsDoNotSell() const { return impl_->doNotSell; }
+const std::string& EmbeddedAudioAdNetwork::PublisherUserId() const { return impl_->publisherUserId; }
+const std::string& EmbeddedAudioAdNetwork::DoNotSellPrivacyString() const { return impl_->privacyString; }
 const std::vector<std::pair<std::string, std::string>>& EmbeddedAudioAdNetwork::ExtendedUserIds() const {
     return impl_->extendedIds;
 }

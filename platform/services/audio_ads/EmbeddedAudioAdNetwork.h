@@ -93,6 +93,8 @@ class EmbeddedAudioAdNetwork : public IAudioAdNetwork {
     int32_t DeviceVolume() const override;
     void SetIsChildDirected(bool value) override;
     void SetDoNotSell(bool value) override;
+    void SetPublisherUserId(const std::string& userId) override;
+    void SetDoNotSellPrivacyString(const std::string& privacyString) override;
     void SetExtendedUserId(const std::string& partner, const std::string& userId) override;
     void OnApplicationPause(bool paused) override;
     AudioAdEvents& Events() override;
@@ -127,6 +129,8 @@ class EmbeddedAudioAdNetwork : public IAudioAdNetwork {
     bool ApplicationPaused() const;
     bool IsChildDirected() const;
     bool IsDoNotSell() const;
+    const std::string& PublisherUserId() const;
+    const std::string& DoNotSellPrivacyString() const;
     // The extended user ids in the order given (partner, id).
     const std::vector<std::pair<std::string, std::string>>& ExtendedUserIds() const;
     // The unit of a placement, or none.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ class FakeAudioNetwork : public OdeeoNetworkPort {
     void Resume(const std::string&) override {}
     void ApplicationPause(bool) override {}
     void SetIconPosition(const std::string&, int32_t, int32_t, int32_t) override {}
+    std::set<std::string> ReadActivityBlacklist() const override {
+        if (!blacklist) throw std::runtime_error("no blacklist class");
+        return *blacklist;
+    }
+    void WriteActivityBlacklist(const std::set<std::string>& entries) override { written = entries; }
+
+    void SetIsChildDirected(bool value) override { childDirected = value; }
+    void SetDoNotSell(bool value) override { doNotSell = value; }
+    std::optional<bool> childDirected, doNotSell;
+    std::optional<std::set<std::string>> blacklist;
+    std::optional<std::set<std::string>> written;
 
     int32_t logLevel = -1;
     int32_t volume = 50;
@@ -390,6 +402,97 @@ TEST_F(OdeeoAudioAdsTest, DiagnosticsCarryTheVolumeNotes) {
         EXPECT_EQ(text.rfind("[Odeeo] ===== ODEEO DIAGNOSTICS =====\n", 0), 0u);
         EXPECT_EQ(text.find("app-key-123456"), std::string::npos);
     }
+}
+
+TEST_F(OdeeoAudioAdsTest, DiagnosticsLinesOfALatchedKilledLevel) {
+    OdeeoManager& manager = StartedManager();
+    manager.NotifyLevelStarted();
+    manager.NotifyLevelExitRequested();
+    manager.PushOtherFullscreenAd("BANNER expand net", true);
+    const std::string text = manager.Diagnose();
+    for (const char* line : {
+             "[Odeeo] SDK Initialized         : True (đang init: False)\n",
+             "[Odeeo]   level hiện tại        : 1\n",
+             "[Odeeo]   first_audio_ads       : 3\n",
+             "[Odeeo] InLevel                 : True\n",
+             "[Odeeo] Chốt cấm show audio ad  : True (user bấm rời level/chơi lại)  <-- đang chặn show tới lượt chơi "
+             "kế tiếp\n",
+             "[Odeeo] audio_ads_placement     : 1 (AfterInterstitial)\n",
+             "[Odeeo] audio_ads_interval      : 120s (đếm từ lúc vào level, cả 2 mode)\n",
+             "[Odeeo] Interval còn lại        : 120.0s  <-- đang chặn show\n",
+             "[Odeeo] Vé show (mode 1)        : False  <-- chờ ads_break đóng\n",
+             "[Odeeo] fullscreenAdDepth       : 1\n",
+             "[Odeeo] killWhileCovered        : True  <-- overlay trong app đang che: KILL + cấm mở ad mới\n",
+             "[Odeeo] Lượt bù background      : còn\n",
+             "[Odeeo]   RewardedAudioIcon 'rw': created=True available=True cached=False rectBlocked=False "
+             "playing=False\n",
+             "[Odeeo] --- Slots (đã đăng ký: 0) ---\n",
+             "[Odeeo] Slot đang gắn ad        : <không có>\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
+TEST_F(OdeeoAudioAdsTest, BannerExpansionFollowsTheSettingsSwitches) {
+    struct Case {
+        bool autoSuspend, suspendOnExpand, suspendInsteadOfKill;
+        bool covers, kills;
+    };
+    for (const Case& c : {Case{true, true, true, true, false}, Case{true, true, false, true, true},
+                          Case{true, false, true, false, false}, Case{false, true, false, false, true}}) {
+        OdeeoSettings settings;
+        settings.autoSuspendOnOtherFullscreenAd = c.autoSuspend;
+        settings.suspendOnBannerExpand = c.suspendOnExpand;
+        settings.suspendInsteadOfKillOnBannerExpand = c.suspendInsteadOfKill;
+        OdeeoSettings::SetInstanceForTesting(settings);
+        EXPECT_EQ(OdeeoAds::SuspendOnBannerExpand(), c.covers);
+        EXPECT_EQ(OdeeoAds::KillOnBannerExpand(), c.kills);
+    }
+    // With covers off in the settings a covering notice changes nothing.
+    OdeeoManager& manager = StartedManager();
+    OdeeoAds::NotifyFullscreenAdOpened("INT net");
+    EXPECT_EQ(manager.OtherFullscreenAdDepth(), 0);
+}
+
+TEST_F(OdeeoAudioAdsTest, TheActivityBlacklistIsExtendedOnceAndAFailureDoesNotStopTheStart) {
+    const auto& extra = OdeeoManager::ExtraNativeAdActivities();
+    EXPECT_EQ(extra.size(), 49u);
+    EXPECT_EQ(std::set<std::string>(extra.begin(), extra.end()).size(), 49u);
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable);
+        OdeeoManager::ResetStatics();
+        network.starts.clear();
+        network.written.reset();
+        if (readable) network.blacklist = std::set<std::string>{"com.example.Existing"};
+        else network.blacklist.reset();
+        OdeeoManager& manager = *OdeeoManager::Instance();
+        OdeeoManagerOptions options;
+        options.appKey = "key-0123456789";
+        options.extendActivityBlacklist = true;
+        manager.SetOptions(options);
+        manager.SetNetwork(&network);
+        manager.BeginInitialize();
+        EXPECT_EQ(network.starts.size(), 1u);
+        EXPECT_EQ(network.written.has_value(), readable);
+        if (readable) {
+            EXPECT_EQ(network.written->size(), 50u);
+            EXPECT_TRUE(network.written->count("com.example.Existing"));
+        }
+    }
+}
+
+TEST_F(OdeeoAudioAdsTest, RegulationFlagsAreSentOnlyWhenAsked) {
+    OdeeoManager& manager = *OdeeoManager::Instance();
+    OdeeoManagerOptions options;
+    options.appKey = "key-0123456789";
+    options.sendDoNotSell = true;
+    options.doNotSell = true;
+    options.isChildDirected = true;  // not sent
+    manager.SetOptions(options);
+    manager.SetNetwork(&network);
+    manager.BeginInitialize();
+    manager.HandleStartSucceeded();
+    EXPECT_EQ(network.doNotSell, std::optional<bool>(true));
+    EXPECT_FALSE(network.childDirected.has_value());
 }
 
 // ---- holds and the ad-break ticket ----

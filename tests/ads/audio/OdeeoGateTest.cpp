@@ -316,6 +316,124 @@ TEST_F(OdeeoGateTest, NoPermissionHidesEveryAudioAd) {
               (std::vector<std::string>{"icon", "rewarded"}));
 }
 
+TEST_F(OdeeoGateTest, AShowFailureLeavesTheIdIdleWithoutRestartingTheInterval) {
+    gate.NotifyLevelStarted();
+    Frames(8);
+    ASSERT_EQ(gate.PendingGateShowCount(), 1);
+    Frames(3);
+    const float remaining = gate.CooldownRemaining();
+    ASSERT_LT(remaining, 2.0f);
+    gate.HandleShowFailed("icon");
+    EXPECT_EQ(gate.PendingGateShowCount(), 0);
+    EXPECT_FLOAT_EQ(gate.CooldownRemaining(), remaining) << "a failure does not restart the interval";
+    EXPECT_EQ(host.shows.size(), 1u) << "nor is the gate asked again at once";
+    Frames(8);
+    EXPECT_EQ(host.shows.size(), 2u) << "the next show comes when the running interval ends";
+
+    gate.HandleShowFailed("icon");
+    gate.NotifyLevelEnded();
+    EXPECT_TRUE(host.removes.empty()) << "a failed request is no pending show to remove";
+}
+
+TEST_F(OdeeoGateTest, NestedCoversSuspendOnceAndResumeWhenTheLastCloses) {
+    StartLevelAndPlay();
+    gate.PushOtherFullscreenAd("INT", false);
+    gate.PushOtherFullscreenAd("RW", false);
+    EXPECT_EQ(host.suspends, std::vector<std::string>{"icon"});
+    gate.PopOtherFullscreenAd("RW");
+    EXPECT_TRUE(host.resumes.empty()) << "still covered at depth 1";
+    gate.PopOtherFullscreenAd("INT");
+    EXPECT_EQ(host.resumes, std::vector<std::string>{"icon"});
+    EXPECT_EQ(gate.SuspendedCount(), 0);
+    EXPECT_EQ(host.shows.size(), 1u) << "a suspended ad is resumed, no make-up is asked for";
+    EXPECT_TRUE(host.removes.empty());
+}
+
+TEST_F(OdeeoGateTest, AShowReportedUnderACoverIsSuspendedAtOnce) {
+    gate.NotifyLevelStarted();
+    Frames(8);
+    ASSERT_EQ(host.shows.size(), 1u);
+    gate.PushOtherFullscreenAd("INT", false);
+    gate.HandleShow("icon");
+    EXPECT_EQ(host.suspends, std::vector<std::string>{"icon"});
+    EXPECT_TRUE(log->Contains("OnShow tới khi đang có lý do ẩn -> áp lại ngay"));
+    gate.PopOtherFullscreenAd("INT");
+    EXPECT_EQ(host.resumes, std::vector<std::string>{"icon"});
+}
+
+// A make-up needs no ad break, even in mode 1; a covering ad grants the phase's make-up again.
+TEST_F(OdeeoGateTest, ACoveringAdGrantsTheMakeUpAgain) {
+    for (int32_t mode : {OdeeoGate::ModeAfterInterstitial, OdeeoGate::ModeInGameplayInterval}) {
+        SCOPED_TRACE(mode);
+        host.mode = mode;
+        host.shows.clear();
+        gate.NotifyLevelStarted();
+        Frames(8);
+        if (mode == OdeeoGate::ModeAfterInterstitial) gate.NotifyAdBreakClosed();
+        ASSERT_EQ(host.shows.size(), 1u);
+        gate.HandleShow("icon");
+        gate.OnApplicationPause(true);
+        gate.HandleClose("icon", "AndroidActivityChanged");
+        gate.OnApplicationPause(false);
+        ASSERT_EQ(host.shows.size(), 2u) << "the first cut-off is made up without a ticket";
+        gate.HandleShow("icon");
+
+        gate.PushOtherFullscreenAd("INT", false);
+        gate.PopOtherFullscreenAd("INT");
+        gate.OnApplicationPause(true);
+        gate.HandleClose("icon", "ActivityDestroyed");
+        gate.OnApplicationPause(false);
+        EXPECT_EQ(host.shows.size(), 3u) << "the cover re-armed the make-up";
+        gate.HandleClose("icon", "Completed");
+        gate.NotifyLevelEnded();
+    }
+}
+
+// Clicks and expansions of other ads pause the network; their collapse resumes it unless the app
+// is in the background or the out-of-gameplay hold is taken.
+TEST_F(OdeeoGateTest, AForwardedResumeIsDroppedWhileBackgroundOrOutOfGameplayHoldsThePause) {
+    struct Case {
+        const char* name;
+        bool background, leaveLevel;
+        std::vector<bool> expected;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"in play", false, false, {true, false}, "forward onApplicationPause(False) xuống native."},
+        {"background", true, false, {true}, "click collapse: bỏ qua onApplicationPause(false) vì app đang ở nền."},
+        {"home", false, true, {true}, "vì đang giữ pause ngoài gameplay."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost h;
+        OdeeoGate g{h};
+        platform::ScopedLogCapture capture;
+        g.NotifyLevelStarted();
+        if (c.leaveLevel) g.NotifyLevelEnded();
+        if (c.background) g.SetInBackground(true);
+        h.pauses.clear();
+        g.ForwardSdkPause(true, "click");
+        g.ForwardSdkPause(false, "click collapse");
+        EXPECT_EQ(h.pauses, c.expected);
+        EXPECT_TRUE(capture->Contains(c.note));
+    }
+}
+
+TEST_F(OdeeoGateTest, BulkResumeWaitsUntilNoSuspendReasonHolds) {
+    StartLevelAndPlay();
+    gate.SuspendAll();
+    ASSERT_EQ(host.suspends, std::vector<std::string>{"icon"});
+    gate.SetInBackground(true);
+    gate.ResumeAll();
+    EXPECT_TRUE(host.resumes.empty());
+    EXPECT_TRUE(log->Contains("Bỏ qua ResumeAll(): vẫn còn lý do suspend (fullscreenDepth=0, outOfGameplay=False, "
+                              "background=True, killWhileCovered=False)."));
+    gate.SetInBackground(false);  // the return itself resumes what was suspended
+    EXPECT_EQ(host.resumes, std::vector<std::string>{"icon"});
+    gate.ResumeAll();
+    EXPECT_EQ(host.resumes.size(), 1u) << "nothing left to resume twice";
+}
+
 // Slot choice: highest priority, ties to the first registered, a canvas-less slot pinned at its spot.
 TEST(OdeeoGateSlots, PickAndPin) {
     struct Case {
