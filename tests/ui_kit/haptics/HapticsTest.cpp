@@ -335,17 +335,20 @@ TEST_F(HapticsTest, ATimedListIsCancelledByTheNextOneAndNoneOfItsLaterPulsesPlay
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(Pulses().size(), 1u);
 
+    const auto secondStart = std::chrono::steady_clock::now();
     settings->VibratePattern({20, 21}, 220.f, {30, 30}, {0, 20});
     ASSERT_TRUE(first.Wait(kBound)) << "the cancel ends the first list's wait at once";
     ASSERT_TRUE(SettingManager::VibrationListTask().Wait(kBound));
+    // Measured from the list's start: a late first pulse (a loaded machine) must not count against
+    // the second one's delay.
+    EXPECT_GE(std::chrono::steady_clock::now() - secondStart, std::chrono::milliseconds(19))
+        << "the second pulse not before its 20 ms";
     std::vector<int> amplitudes;
     for (const auto& r : Pulses()) {
         amplitudes.push_back(r.amplitude);
         EXPECT_NE(r.thread, std::this_thread::get_id()) << "pulses of a timed list come from its worker";
     }
     EXPECT_EQ(amplitudes, (std::vector<int>{10, 20, 21}));
-    const auto pulses = Pulses();
-    EXPECT_GE(pulses[2].seconds - pulses[1].seconds, 0.019) << "the second pulse not before its 20 ms";
 
     SettingManager::StopVibrationSync();
     SettingManager::StopVibrationSync();  // nothing left to cancel
