@@ -38,6 +38,12 @@ class CardConfigSO : public platform::ScriptableObject {
     // True with the type of the first waiting pack whose count is above 0; false and
     // CardPackType::None when no pack waits to be opened.
     bool HasCardPackWaitOpen(CardPackType& type) const;
+    // The album is on and a pack waits to be opened (album and collection rewards come with the
+    // card collection).
+    bool HasReward() const {
+        CardPackType type = CardPackType::None;
+        return IsCardEventEnabled() && HasCardPackWaitOpen(type);
+    }
     // A claim popup of the chain is showing. Nothing presents claims yet, so never.
     static bool IsClaimRewardChainRunning() { return false; }
     // Unless the chain runs, presents the next pending claim; with nothing left (always, until the

@@ -17,13 +17,13 @@ bool HomeFlowStepSO::SetResultOk(int32_t reason) {
 
 bool HomeFlowStepSO::IsTriggerOpened() const {
     auto* store = platform::Engine::CurrentStore();
-    return store && store->GetInt(TriggerOpenedPrefix + stepName, 0) != 0;
+    return store && store->GetInt(TriggerOpenedPrefix + TriggerOpenedName(), 0) != 0;
 }
 
 void HomeFlowStepSO::SetTriggerOpened() {
     auto* store = platform::Engine::CurrentStore();
     if (!store) return;
-    store->SetInt(TriggerOpenedPrefix + stepName, 1);
+    store->SetInt(TriggerOpenedPrefix + TriggerOpenedName(), 1);
     // Flushed at once: a step that showed its first-time popup must not show it again after a crash.
     store->Flush();
 }

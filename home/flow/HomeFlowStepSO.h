@@ -56,9 +56,11 @@ class HomeFlowStepSO : public platform::ScriptableObject {
     const Result& GetResult() const { return _result; }
     void MarkForceBypassThisCycle() { ForceBypassQuotaFlag = true; }
     void MarkSkipShowCountThisRun() { SkipShowCountThisRun = true; }
-    // The device-store flag "trigger_first_opened_" + stepName (false until set).
+    // The device-store flag "trigger_first_opened_" + TriggerOpenedName() (false until set).
     bool IsTriggerOpened() const;
     void SetTriggerOpened();
+    // The step's name in its first-open flag: stepName, unless a step keeps an older stored name.
+    virtual std::string TriggerOpenedName() const { return stepName; }
 
     // Used by the manager: resets the result and the skip flag, then asks OnCanExecute.
     bool CanExecute();

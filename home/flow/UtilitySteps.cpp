@@ -29,12 +29,16 @@
 
 namespace {
 
-// The popup's routine, or one that ends at once without a popup manager.
+// The popup's routine, or one that ends at once without a popup manager. onPushed runs only for
+// a popup that was pushed (the manager reports a failed push with none).
 template <class T>
 platform::Routine PushAndWait(std::function<void(T*)> onPushed = nullptr) {
     FrameManager* frames = FrameManager::Instance();
     if (!frames) co_return;
-    co_await frames->PushAndWait<T>(std::move(onPushed));
+    std::function<void(T*)> guarded = [onPushed = std::move(onPushed)](T* popup) {
+        if (popup && onPushed) onPushed(popup);
+    };
+    co_await frames->PushAndWait<T>(std::move(guarded));
 }
 
 WelcomeBackRuntime* CurrentWelcomeBack() {

@@ -320,6 +320,8 @@ void HomeFrame::CheckShowChainOfferButton() {
         if (evenWeek && !running) show = false;
         else show = running || ops.PiggyBankEndSesion();
     }
+    // A chain without stages has nothing to open.
+    show = show && ops.ChainOfferHasStages();
     btnChainOffer->gameObject().SetActive(show);
     if (show) RefreshChainOfferButton();
 }

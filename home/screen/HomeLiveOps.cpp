@@ -579,6 +579,9 @@ void HomeLiveOps::ChainOfferClearPendingRewardTier() {
 bool HomeLiveOps::ChainOfferShowChainOffer() {
     return ChainOfferService::ShowChainOffer();
 }
+bool HomeLiveOps::ChainOfferHasStages() {
+    return ChainOfferService::HasStages();
+}
 ChainOfferConfig* HomeLiveOps::ChainOfferGetConfig(int32_t option) {
     return ChainOfferService::GetConfig(option);
 }

@@ -232,6 +232,8 @@ class HomeLiveOps {
     virtual void ChainOfferClearPendingRewardTier();
     // Pushes the chain-offer popup; false when none was shown.
     virtual bool ChainOfferShowChainOffer();
+    // Whether the chain has any stage to show (ChainOfferService.HasStages).
+    virtual bool ChainOfferHasStages();
     // The endless-offer configuration for option 1, else the chain-offer configuration; none
     // without an asset.
     virtual ChainOfferConfig* ChainOfferGetConfig(int32_t option);

@@ -42,6 +42,7 @@ platform::Routine SurveyStepSO::OnExecute() {
         SurveyPopup::RegisterTemplate();
         // Named before the wait: a lambda temporary inside a co_await expression is not safe here.
         std::function<void(SurveyPopup*)> onPushed = [opened](SurveyPopup* popup) {
+            if (!popup) return;  // nothing was pushed
             popup->Init([opened] { *opened = true; });
         };
         co_await frames->PushAndWait<SurveyPopup>(std::move(onPushed));
@@ -63,6 +64,7 @@ platform::Routine SurveyStepSO::ShowReward() {
     auto pushed = std::make_shared<bool>(false);
     const std::pair<std::string, float> giftBox{giftBoxSprite, giftBoxScale};
     std::function<void(PurchaseSuccessPopup*)> onPushed = [pushed, rewards, giftBox](PurchaseSuccessPopup* popup) {
+        if (!popup) return;  // nothing was pushed: nothing is granted
         *pushed = true;
         TempData::IsPauseUpdateCoinBar = true;
         RewardUtils::GrantRewards(rewards, SurveyConfig::RewardReason, SurveyConfig::RewardPlacement,

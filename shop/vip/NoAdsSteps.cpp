@@ -75,6 +75,7 @@ platform::Routine NoAdsBundleStepSO::OnExecute() {
     NoAdsPopup::RegisterTemplate();
     bool pushed = false;
     std::function<void(NoAdsPopup*)> onPushed = [frames, &pushed](NoAdsPopup* popup) {
+        if (!popup) return;  // nothing was pushed
         pushed = true;
         popup->uiManager = frames;
         // The popup is cached: a close action an earlier opener left on it (the banner button's

@@ -82,6 +82,9 @@ TEST(HostRecurring, TheWeeklyOffersTakeTurnsAndABoughtPaidPackOwesItsFreePack) {
                                        "offer recurring_1_or_all: started, pack 0, window to 2026-02-11T10:00:10+07:00",
                                        "home flow: Recurring1Plus1FollowUpStepSO",
                                        "success popup: IAP1PLUS1_MW",
+                                       // The special deal of the first day is long over: its last chance.
+                                       "home flow: SpecialDealStepSO",
+                                       "home flow: closed SpecialDealPopup",
                                        "home flow: RecurringOneOrAllStepSO",
                                        "home flow: closed RecurringOneOrAllPopup",
                                    }))

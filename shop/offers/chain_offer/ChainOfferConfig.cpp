@@ -103,6 +103,8 @@ void ReadConfig(std::string_view json, platform::Object& target) {
 
 }  // namespace
 
+void ChainOfferConfig::ReadAsset(std::string_view json, platform::Object& target) { ReadConfig(json, target); }
+
 void ChainOfferConfig::EnsureRegistered() {
     static const bool registered = [] {
         platform::TypeRegistry::Register<ChainOfferConfig>(&ReadConfig);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
@@ -30,6 +31,8 @@ class ChainOfferConfig : public Quickfen::SingletonSO<ChainOfferConfig> {
     static ChainOfferConfig* Instance();
     // Registers the asset type with its reader (idempotent).
     static void EnsureRegistered();
+    // The asset reader, shared with the endless configuration (same content).
+    static void ReadAsset(std::string_view json, platform::Object& target);
 
     // The resource path of the card configuration; empty when none is set.
     std::string cardConfig;

@@ -10,8 +10,10 @@
 struct ChainOfferPayload {
     // Stages claimed this cycle; the stage configuration maps it onto its list (with the loop).
     int32_t currentStage = 0;
+    // Stages bought this cycle; the follow-up grants the ended chain's free stages to buyers.
+    int32_t IAPBoughtCount = 0;
+    int32_t chainOfferOption = 0;
     UserSegmentTier currentTier = UserSegmentTier::F;
     bool isUsingSegmentedStages = false;
-    int32_t chainOfferOption = 0;
 };
-PLATFORM_RECORD(ChainOfferPayload, currentStage, currentTier, isUsingSegmentedStages, chainOfferOption)
+PLATFORM_RECORD(ChainOfferPayload, currentStage, IAPBoughtCount, chainOfferOption, currentTier, isUsingSegmentedStages)

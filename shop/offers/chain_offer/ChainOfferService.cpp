@@ -1,8 +1,20 @@
 #include "shop/offers/chain_offer/ChainOfferService.h"
 
+#include <limits>
+#include <string>
+
+#include "ads/RuzIRE.h"
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
 #include "events/EventIds.h"
 #include "events/EventService.h"
+#include "framework/events/GameConst.h"
+#include "home/frames/FrameManager.h"
+#include "platform/engine/Debug.h"
+#include "player_data/record/GameData.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
+#include "shop/offers/chain_offer/ChainOfferPopup.h"
+#include "shop/offers/chain_offer/EndlessOfferConfig.h"
 
 std::shared_ptr<ChainOfferPayload> ChainOfferService::FindPayLoad() {
     return EventService::FindPayload<ChainOfferPayload>(EventIds::ChainOffer);
@@ -25,12 +37,75 @@ BigRewardType ChainOfferService::GetChainOfferTypeReward(int32_t option) {
 }
 
 UserSegmentTier ChainOfferService::GetPendingRewardTier() {
-    const auto payload = FindPayLoad();
-    return payload ? payload->currentTier : UserSegmentTier::F;
+    if (const GameData* data = GameData::Instance())
+        if (const auto tier = data->ChainOfferTier()) return *tier;
+    if (const auto payload = FindPayLoad()) return payload->currentTier;
+    return UserSegmentUtils::GetUserSegmentTier();
 }
 
 ChainOfferConfig* ChainOfferService::GetConfig(int32_t option) {
-    // The endless offer's configuration comes with the endless offer.
-    if (option == 1) return nullptr;
+    if (option == 1) return EndlessOfferConfig::EnlessOfferInstance();
     return ChainOfferConfig::Instance();
+}
+
+void ChainOfferService::InitPayload() {
+    GameData* data = GameData::Instance();
+    if (data && data->BuyIAPChainOfferCount() < 1) data->SetChainOfferOption(1);
+    if (data && data->PermernentIAPChainOfferCount() == 0) data->SetIsShowedChainOfferTutorial(false);
+    platform::Debug::Log("Init Chain Offer Payload with option: " + std::to_string(1));
+    auto payload = std::make_shared<ChainOfferPayload>();
+    payload->currentStage = 0;
+    payload->IAPBoughtCount = 0;
+    payload->chainOfferOption = 1;
+    payload->currentTier = UserSegmentUtils::GetUserSegmentTier();
+    payload->isUsingSegmentedStages = ChainOfferConfig::GetChainOfferOption() == 2;
+    EventService::SavePayload(EventIds::ChainOffer, payload);
+    platform::Debug::Log("Init Chain Offer Payload done");
+}
+
+void ChainOfferService::ClearPendingRewardTier() {
+    GameData* data = GameData::Instance();
+    if (!data) return;
+    data->SetChainOfferTier(std::nullopt);
+    data->SetChainOfferUsingSegmentedStages(false);
+}
+
+ChainOfferConfig* ChainOfferService::GetConfig() {
+    const auto payload = FindPayLoad();
+    return GetConfig(payload && payload->chainOfferOption == 1 ? 1 : 0);
+}
+
+bool ChainOfferService::ShowChainOffer() {
+    if (!HasStages()) {
+        platform::Debug::LogError("chain_offer: no stages to offer: the popup is not opened");
+        return false;
+    }
+    FrameManager* frames = FrameManager::Instance();
+    return frames && frames->Push<EndlessOfferPopup>() != nullptr;
+}
+
+void ChainOfferService::ClaimStage(bool isIAP) {
+    auto payload = GetPayLoad();
+    const ChainOfferConfig* config = GetConfig();
+    const int64_t next = static_cast<int64_t>(payload->currentStage) + 1;
+    if (config)
+        Metricove::PushFeatureStage(FeatureType::chain_offer,
+                                    std::to_string(config->GetTrueStageIndex(static_cast<int32_t>(next)) + 1),
+                                    std::nullopt);
+    GameData* data = GameData::Instance();
+    if (isIAP) {
+        payload->IAPBoughtCount += 1;
+        if (data) {
+            data->SetPermernentIAPChainOfferCount(data->PermernentIAPChainOfferCount() + 1);
+            data->SetBuyIAPChainOfferCount(payload->IAPBoughtCount);
+            data->SetChainOfferTier(payload->currentTier);
+            data->SetChainOfferUsingSegmentedStages(payload->isUsingSegmentedStages);
+        }
+        RuzIRE::AddTrackingEventFirebase("chain_offer_stage_" + std::to_string(payload->IAPBoughtCount));
+    }
+    // Held inside the 32-bit range: a very long chain stops counting rather than wrapping negative.
+    if (payload->currentStage < std::numeric_limits<int32_t>::max()) payload->currentStage += 1;
+    GameConst::InvokeClaimChainOffer({});
+    if (data) data->SetClaimedChainOfferCount(payload->currentStage);
+    EventService::SavePayload(EventIds::ChainOffer, payload);
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The Christmas purchase-bonus offer's home-flow step. Only the class is here, so the purchase
-// road can pause and resume the flow at it: the step opens nothing until the bonus popup comes
-// with the Christmas offers.
+// The Christmas purchase-bonus offer's home-flow step: the day's first showing and then the extra
+// showings the payload still owes (countShowPopup, spent by every showing, the first included).
+// The popup itself comes with the bonus offer: until its template exists the push fails, and then
+// nothing is spent or marked.
 #include "home/flow/HomeFlowStepSO.h"
 
 class ChristmasIapBonusStepSO : public HomeFlowStepSO {
   public:
-    bool OnCanExecute() override { return false; }
-    platform::Routine OnExecute() override { co_return; }
+    static constexpr const char* PopupName = "ChristmasIapBonusPopup";
+    bool OnCanExecute() override;
+    platform::Routine OnExecute() override;
+    // Its first-open flag keeps the stored name the cloud snapshot carries
+    // ("trigger_first_opened_ChristmasIapBonus").
+    std::string TriggerOpenedName() const override { return "ChristmasIapBonus"; }
 };

@@ -18,6 +18,15 @@
 #include "platform/text/Format.h"
 #include "platform/time/DateTimeOffset.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
+#include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
+#include "analytics/Metricove.h"
+#include "framework/events/GameConst.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/frames/FrameManager.h"
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/Scene.h"
+#include "player_data/record/GameData.h"
+#include "shop/offers/TimedOfferSupport.h"
 
 namespace {
 
@@ -133,32 +142,125 @@ bool ChristmasIapService::CanOpenChristmasIapBonus() {
     return CanOpenChristmasIapBonus(FindIapBonusPayload());
 }
 
+bool ChristmasIapService::CanOpenChristmasIapEndless(const ChristmasIapEndlessPayload* payload) {
+    if (!payload) return false;
+    const bool switchOn = endlessSwitchOverride_.value_or(EventService::IsChristmasIapEndless());
+    return switchOn && payload->startedSession && !payload->endedSession;
+}
+
+void ChristmasIapService::SaveIapEndlessPayload(const std::shared_ptr<ChristmasIapEndlessPayload>& payload) {
+    if (payload) EventService::SavePayload(EventIds::ChristmasIapEndless, payload);
+}
+
+void ChristmasIapService::SaveIapBonusPayload(const std::shared_ptr<ChristmasIapBonusPayload>& payload) {
+    if (payload) EventService::SavePayload(EventIds::ChristmasIapBonus, payload);
+}
+
 std::shared_ptr<ChristmasIapWishListPayload> ChristmasIapService::FindIapWishListPayload() {
     return EventService::FindPayload<ChristmasIapWishListPayload>(EventIds::ChristmasIapWishList);
+}
+
+void ChristmasIapService::SavePayload(const std::shared_ptr<ChristmasIapWishListPayload>& payload) {
+    if (!payload) {
+        platform::Debug::LogError("christmas_iap: wishlist: no payload to save");
+        return;
+    }
+    EventService::SavePayload(EventIds::ChristmasIapWishList, payload);
+}
+
+std::shared_ptr<ChristmasIapWishListPayload> ChristmasIapService::InitIapWishListPayload() {
+    platform::Debug::Log("christmas_iap: wishlist: init payload data");
+    auto payload = std::make_shared<ChristmasIapWishListPayload>();
+    const int64_t now = TimedOffer::NowUnix();
+    payload->isInitialized = true;
+    payload->startedSession = true;
+    payload->endedSession = false;
+    payload->lastLoginUnixTime = now;
+    payload->endEventUnixTime = now + TimedOffer::Hours(WishlistDurationHours);
+    SavePayload(payload);
+    IncrementWishlistCount();
+    return payload;
+}
+
+bool ChristmasIapService::IsWishlistSwitchOn() {
+    return wishlistSwitchOverride_.value_or(EventService::IsChristmasIapWishList());
 }
 
 bool ChristmasIapService::CanShowChristmasIapWishlist() {
     const auto payload = FindIapWishListPayload();
     if (!payload) return false;
-    return payload->canClaimReward ||
-           (EventService::IsChristmasIapWishList() && payload->startedSession && !payload->endedSession);
+    if (payload->canClaimReward) return true;
+    const bool finished = payload->purchasedIapIds.size() > 2;
+    return payload->startedSession && !payload->endedSession && !TimedOffer::EndSessionByTime(*payload) &&
+           IsWishlistSwitchOn() && !finished;
+}
+
+std::shared_ptr<ChristmasIapWishListPayload> ChristmasIapService::GetInitChristmasIapWishlistPayload() {
+    GameData* data = GameData::Instance();
+    if (data && data->Ciwpl().isInitialized && data->Ciwpl().canClaimReward)
+        return std::make_shared<ChristmasIapWishListPayload>(data->Ciwpl());
+    const auto payload = FindIapWishListPayload();
+    if (data && payload) data->SetCiwpl(*payload);
+    return payload;
+}
+
+bool ChristmasIapService::HasPendingStamps(const ChristmasIapWishListPayload& payload) {
+    const auto bought = static_cast<int32_t>(std::min<size_t>(payload.purchasedIapIds.size(), WishlistStamps));
+    return payload.stampedCount < bought;
 }
 
 void ChristmasIapService::UpdateChristmasIapWishlistProgress(const std::string& productId) {
-    if (!CanShowChristmasIapWishlist()) return;
+    if (productId.empty() || !CanShowChristmasIapWishlist()) return;
     const auto payload = FindIapWishListPayload();
-    if (platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() >= payload->endEventUnixTime) return;
+    if (TimedOffer::IsRealtimeEndSession(*payload) || !TimedOffer::IsValidLoginTime(*payload)) return;
     auto& ids = payload->purchasedIapIds;
-    if (productId.empty() || std::find(ids.begin(), ids.end(), productId) != ids.end()) return;
+    if (std::find(ids.begin(), ids.end(), productId) != ids.end()) return;
     ids.push_back(productId);
     const auto count = static_cast<int32_t>(ids.size());
-    if (count <= 3) RuzIRE::AddTrackingEventFirebase(platform::Format("christmas_iap_santa_wishlist_{0}", count));
-    if (count == 3) payload->canClaimReward = true;
-    EventService::SavePayload(EventIds::ChristmasIapWishList, payload);
+    if (count <= WishlistStamps)
+        RuzIRE::AddTrackingEventFirebase(platform::Format("christmas_iap_santa_wishlist_{0}", count));
+    if (count == WishlistStamps) {
+        payload->canClaimReward = true;
+        GameConst::InvokeCheckShowButtonWishlist({});
+    }
+    SavePayload(payload);
 }
 
-void ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(HomeFrame* /*home*/,
-                                                                  std::function<void()>& /*onHide*/,
-                                                                  std::function<void()>& /*onFinishSplash*/) {
-    platform::Debug::Log("christmas_iap: wishlist: no wishlist popup to follow the reward yet");
+std::function<void()> ChristmasIapService::ShowChrismasIapWishlistPopup() {
+    // Only a card that can show: a stale payload of an ended session opens nothing.
+    if (!CanShowChristmasIapWishlist()) return {};
+    return [] {
+        Metricove::Data().IAPPlacement = IAPPlacement::home_icon_pack;
+        ChristmasIapWishlistPopup::RegisterTemplate();
+        if (FrameManager* frames = FrameManager::Instance()) frames->Push<ChristmasIapWishlistPopup>();
+    };
+}
+
+void ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(HomeFrame* home, std::function<void()>& onHide,
+                                                                  std::function<void()>& onFinishSplash) {
+    const auto payload = FindIapWishListPayload();
+    auto blocked = [] {
+        const auto p = FindIapWishListPayload();
+        if (!p || p->purchasedIapIds.size() > 3) return true;
+        if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow()) return true;
+        return platform::SceneManager::GetActiveScene().name == "Gameplay";
+    };
+    if (!payload || blocked()) return;
+    platform::Ref<HomeFrame> ref(home);
+    // Added to what the presentation already does, never in its place.
+    onHide = [ref, blocked, before = std::move(onHide)] {
+        if (before) before();
+        if (blocked()) return;
+        if (HomeFrame* h = ref.Get()) h->BlockInput();
+    };
+    onFinishSplash = [ref, blocked, before = std::move(onFinishSplash)] {
+        if (before) before();
+        if (blocked()) return;
+        const auto p = FindIapWishListPayload();
+        if (p && HasPendingStamps(*p)) {
+            ChristmasIapWishlistPopup::RegisterTemplate();
+            if (FrameManager* frames = FrameManager::Instance()) frames->Push<ChristmasIapWishlistPopup>();
+        }
+        if (HomeFrame* h = ref.Get()) h->UnblockInput();
+    };
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The Christmas offers (endless, bonus, wishlist) and mini-game. Here: the login check the start-up
 // runs, the session counters, the mini-game's board set-up and availability, the purchase-bonus
-// payload operations the purchase road calls and the bonus offer's open test (read by its shop
-// item); starting the sessions (which stores the payloads and counts them) and the popups come
-// with the offer events. The wishlist copy in the player record (GameData::Ciwpl) is not touched
-// at login: only the offers' own payloads are.
+// payload operations the purchase road calls, the bonus and endless offers' open tests and the
+// wishlist (session, stamping, the record's copy that carries an unclaimed card past the event).
+// Lacking: the bonus and endless popups and their session starts. The wishlist copy in the player
+// record (GameData::Ciwpl) is not touched at login: only the offers' own payloads are.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,23 +78,48 @@ class ChristmasIapService {
     // game; tests set it here to run the offer as it works when switched on. Cleared with nullopt.
     static void OverrideBonusSwitchForTests(std::optional<bool> on) { bonusSwitchOverride_ = on; }
 
+    // The stored "christmas_iap_endless" payload's gate: it exists, the endless switch is on and its
+    // session is started and not ended.
+    static bool CanOpenChristmasIapEndless(const ChristmasIapEndlessPayload* payload);
+    static void SaveIapEndlessPayload(const std::shared_ptr<ChristmasIapEndlessPayload>& payload);
+    static void SaveIapBonusPayload(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
+
     // The stored "christmas_iap_wishlist" payload, or none; never creates one.
     static std::shared_ptr<ChristmasIapWishListPayload> FindIapWishListPayload();
-    // A reward is claimable, or the wishlist is switched on, started and not ended.
+    static void SavePayload(const std::shared_ptr<ChristmasIapWishListPayload>& payload);
+    // A new 72-hour wishlist session from now, stored, and the session counter raised.
+    static std::shared_ptr<ChristmasIapWishListPayload> InitIapWishListPayload();
+    static constexpr int64_t WishlistDurationHours = 72;
+    // The card of three stamps (at most three purchases are stamped).
+    static constexpr int32_t WishlistStamps = 3;
+    // false without a payload; true when a reward is claimable, or when the session is started, not
+    // ended (by flag or by the stored login), the wishlist switch is on and the card not finished.
     static bool CanShowChristmasIapWishlist();
-    // A purchase stamps the wishlist: while it can show, before its end time, a product id not
-    // stamped yet is recorded; the 1st to 3rd send "christmas_iap_santa_wishlist_{0}"; the 3rd
-    // makes the reward claimable. Saves the payload.
+    // The player record's copy when it still holds a claimable card; otherwise the event's payload,
+    // which becomes the record's copy (saved). None when neither exists.
+    static std::shared_ptr<ChristmasIapWishListPayload> GetInitChristmasIapWishlistPayload();
+    // Stamps not shown yet: stampedCount < min(purchases, 3).
+    static bool HasPendingStamps(const ChristmasIapWishListPayload& payload);
+    // A purchase stamps the wishlist: while it can show, before its end time and with the clock not
+    // set back, a product id not stamped yet is recorded; the 1st to 3rd send
+    // "christmas_iap_santa_wishlist_{0}"; the 3rd makes the reward claimable. Saves the payload.
     static void UpdateChristmasIapWishlistProgress(const std::string& productId);
-    // Hands the purchase presentation the wishlist's follow-up actions. The wishlist popup comes
-    // with the Christmas offers, so there is no follow-up yet and both callbacks are left as they
-    // are (a line says so).
-    // The action that opens the wishlist popup, or none without a wishlist payload. The Christmas
-    // events are switched off in this version, so no wishlist payload opens: always none.
-    static std::function<void()> ShowChrismasIapWishlistPopup() { return {}; }
+    // The action that opens the wishlist popup (placement home_icon_pack), or none while the card
+    // cannot show (CanShowChristmasIapWishlist).
+    static std::function<void()> ShowChrismasIapWishlistPopup();
+    // Hands the purchase presentation the wishlist's follow-up: on hide the home input is blocked;
+    // on the splash end the wishlist popup opens when stamps are pending, then the input is
+    // unblocked. Neither is set without a payload, with 4 or more purchases, while the home flow
+    // runs or in the "Gameplay" scene.
     static void ShowChrismasIapWishlistPopupAfterReward(HomeFrame* home, std::function<void()>& onHide,
                                                         std::function<void()>& onFinishSplash);
+    // The wishlist and endless switches are constants off in this version; tests set them here.
+    static void OverrideWishlistSwitchForTests(std::optional<bool> on) { wishlistSwitchOverride_ = on; }
+    static void OverrideEndlessSwitchForTests(std::optional<bool> on) { endlessSwitchOverride_ = on; }
+    static bool IsWishlistSwitchOn();
 
   private:
     static inline std::optional<bool> bonusSwitchOverride_;
+    static inline std::optional<bool> wishlistSwitchOverride_;
+    static inline std::optional<bool> endlessSwitchOverride_;
 };

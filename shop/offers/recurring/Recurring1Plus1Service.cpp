@@ -220,9 +220,18 @@ bool Recurring1Plus1Service::ClaimFreePack(HomeFrame* homeScreen, bool fromFollo
                                  ? TimedOffer::PauseFor<Recurring1Plus1FollowUpStepSO>("recurring_1plus1_free")
                                  : TimedOffer::PauseFor<Recurring1Plus1StepSO>("recurring_1plus1_free");
     presentation.afterGrant = [] { GameConst::InvokeChangeRecurring1Plus1(ChangeRecurring1Plus1Args{}); };
-    presentation.resumeFlow = fromFollowUpStep
-                                  ? TimedOffer::ResumeFor<Recurring1Plus1FollowUpStepSO>("recurring_1plus1_free")
-                                  : TimedOffer::ResumeFor<Recurring1Plus1StepSO>("recurring_1plus1_free");
+    if (fromFollowUpStep) {
+        // The session is over and nothing is owed any more: the home screen ends it before the
+        // flow goes on.
+        platform::Ref<HomeFrame> home(homeScreen);
+        presentation.resumeFlow = [home, resume = TimedOffer::ResumeFor<Recurring1Plus1FollowUpStepSO>(
+                                             "recurring_1plus1_free")] {
+            if (home && home->gameObject().activeInHierarchy()) home->CheckRecurring1Plus1ExpiredOffer();
+            resume();
+        };
+    } else {
+        presentation.resumeFlow = TimedOffer::ResumeFor<Recurring1Plus1StepSO>("recurring_1plus1_free");
+    }
     TimedOffer::Present(homeScreen, std::move(presentation));
     platform::Debug::Log(Tagged("free pack claimed"));
     return true;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "analytics/Metricove.h"
+#include "events/EventService.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
@@ -46,7 +47,7 @@ platform::Routine OpenPopup(const char* tag) {
     if (flow) flow->PauseFlow<Step>(std::string(tag) + "_popup");
     bool pushed = false;
     if (FrameManager* frames = FrameManager::Instance())
-        co_await frames->PushAndWait<Popup>([&pushed](Popup*) { pushed = true; });
+        co_await frames->PushAndWait<Popup>([&pushed](Popup* popup) { pushed = popup != nullptr; });
     if (!pushed) {
         platform::Debug::LogError(std::string(tag) + ": the popup could not open");
         if ((flow = HomeFlowManager::Instance())) flow->ResumeFlow<Step>(std::string(tag) + "_not_shown");
@@ -77,12 +78,16 @@ platform::Routine Recurring1Plus1StepSO::OnExecute() {
 }
 
 bool Recurring1Plus1FollowUpStepSO::OnCanExecute() {
+    if (!EventService::IsRecurring1Plus1Enabled()) return false;
     const auto payload = Recurring1Plus1Service::FindPayload();
     return payload && TimedOffer::IsSessionExpiredOffer(*payload) && payload->isPurchasePack &&
            !payload->isClaimFree && SetResultOk(0);
 }
 
 platform::Routine Recurring1Plus1FollowUpStepSO::OnExecute() {
-    Recurring1Plus1Service::ClaimFreePack(platform::FindObjectOfType<HomeFrame>(), true);
+    // Claimed, saved and granted before the presentation; a presentation that cannot open
+    // resumes the flow itself.
+    if (!Recurring1Plus1Service::ClaimFreePack(platform::FindObjectOfType<HomeFrame>(), true))
+        platform::Debug::LogError("recurring_1plus1: no bought and unclaimed free pack to give");
     co_return;
 }

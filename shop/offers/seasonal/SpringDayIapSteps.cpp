@@ -56,7 +56,7 @@ platform::Routine SpringDayIapStepSO::OnExecute() {
     Pause<SpringDayIapStepSO>("spring_day_iap");
     FrameManager* frames = FrameManager::Instance();
     bool pushed = false;
-    std::function<void(SpringDayIapPopup*)> onPushed = [&pushed](SpringDayIapPopup*) { pushed = true; };
+    std::function<void(SpringDayIapPopup*)> onPushed = [&pushed](SpringDayIapPopup* popup) { pushed = popup != nullptr; };
     if (frames) co_await frames->PushAndWait<SpringDayIapPopup>(std::move(onPushed));
     // No popup to close: nothing would ever resume the flow.
     if (!pushed) Resume<SpringDayIapStepSO>("spring_day_iap_no_popup");
@@ -89,6 +89,7 @@ platform::Routine SpringDayIapFollowUpStepSO::OnExecute() {
     FrameManager* frames = FrameManager::Instance();
     bool pushed = false;
     std::function<void(PurchaseSuccessPopup*)> onPushed = [&pushed, rewards, home](PurchaseSuccessPopup* popup) {
+        if (!popup) return;  // nothing was pushed
         pushed = true;
         popup->Init(
             rewards, BigRewardType::SpringGiftReward,

@@ -37,7 +37,7 @@ platform::Routine ValentineIapStepSO::OnExecute() {
     if (HomeFlowManager* flow = HomeFlowManager::Instance()) flow->PauseFlow<ValentineIapStepSO>("valentine_iap");
     FrameManager* frames = FrameManager::Instance();
     bool pushed = false;
-    std::function<void(ValentineIapPopup*)> onPushed = [&pushed](ValentineIapPopup*) { pushed = true; };
+    std::function<void(ValentineIapPopup*)> onPushed = [&pushed](ValentineIapPopup* popup) { pushed = popup != nullptr; };
     if (frames) co_await frames->PushAndWait<ValentineIapPopup>(std::move(onPushed));
     // No popup to close: nothing would ever resume the flow.
     if (!pushed)

@@ -38,7 +38,7 @@ platform::Routine SecretDealStepSO::OnExecute() {
     bool pushed = false;
     if (frames) {
         SecretDealPopup::RegisterTemplate();
-        co_await frames->PushAndWait<SecretDealPopup>([&pushed](SecretDealPopup*) { pushed = true; });
+        co_await frames->PushAndWait<SecretDealPopup>([&pushed](SecretDealPopup* popup) { pushed = popup != nullptr; });
     }
     if (!pushed) {
         // Nothing will close: the flow must not wait for a popup that never showed.

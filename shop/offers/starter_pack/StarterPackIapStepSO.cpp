@@ -41,7 +41,7 @@ platform::Routine StarterPackIapStepSO::OnExecute() {
     bool pushed = false;
     if (frames) {
         StarterPackIapPopup::RegisterTemplate();
-        co_await frames->PushAndWait<StarterPackIapPopup>([&pushed](StarterPackIapPopup*) { pushed = true; });
+        co_await frames->PushAndWait<StarterPackIapPopup>([&pushed](StarterPackIapPopup* popup) { pushed = popup != nullptr; });
     }
     if (!pushed) {
         // Nothing will close: the flow must not wait for a popup that never showed.

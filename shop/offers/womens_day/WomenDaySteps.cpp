@@ -85,6 +85,7 @@ platform::Routine WomenDayFollowUpStepSO::OnExecute() {
     FrameManager* frames = FrameManager::Instance();
     bool pushed = false;
     std::function<void(PurchaseSuccessPopup*)> onPushed = [&pushed, rewards](PurchaseSuccessPopup* popup) {
+        if (!popup) return;  // nothing was pushed
         pushed = true;
         popup->Init(
             rewards, BigRewardType::WomenDayIap, [](FrameBase*) { AfterSessionEnded(); }, true,

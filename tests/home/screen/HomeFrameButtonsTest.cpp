@@ -125,6 +125,7 @@ class ScriptedOps : public HomeLiveOps {
     SCRIPTED(SpringDayIsValidLoginTime)
     SCRIPTED(IsPiggyBankEnabled)
     SCRIPTED(ChainOfferCheckChainRunningNoRule)
+    SCRIPTED(ChainOfferHasStages)
     SCRIPTED(PiggyBankEndSesion)
     SCRIPTED(IsMasterPassEnabled)
     SCRIPTED(MasterPassIsUnlockFeature)
@@ -302,6 +303,7 @@ TEST_F(HomeFrameButtonsTest, CoinOffersShowFromLevelTwentyForFiveMinutes) {
 }
 
 TEST_F(HomeFrameButtonsTest, ChainOfferSharesTheWeeksWithThePiggyBank) {
+    ops.answers["ChainOfferHasStages"] = true;
     // The week of 22 December 2025 is odd, the next one even (parity is taken on UTC dates).
     const DateTime oddStart(2025, 12, 23, 12, 0, 0, DateTimeKind::Local);
     const DateTime evenStart(2025, 12, 30, 12, 0, 0, DateTimeKind::Local);
@@ -338,6 +340,11 @@ TEST_F(HomeFrameButtonsTest, ChainOfferSharesTheWeeksWithThePiggyBank) {
         frame->CheckShowChainOfferButton();
         EXPECT_EQ(Shown(frame->btnChainOffer.Get()), c.shown);
     }
+    // A chain without stages hides the button whatever its cycle says.
+    ops.answers["ChainOfferHasStages"] = false;
+    frame->CheckShowChainOfferButton();
+    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    ops.answers["ChainOfferHasStages"] = true;
     // A cycle finished by time never shows the button.
     ops.joinedSnapshots["chain_offer"].isFinishedByTime = true;
     ops.answers["ChainOfferCheckChainRunningNoRule"] = true;

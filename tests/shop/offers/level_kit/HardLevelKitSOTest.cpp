@@ -95,7 +95,7 @@ TEST_F(HardLevelKitSOTest, AKitStartsBeforeItsLevelAndReopensOnlyThere) {
     engine->Store()->SetInt("hard_super_hard_kit", 1);
 
     ASSERT_TRUE(RunAt(10));
-    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::StartHard));
+    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::InitHardKit));
     EXPECT_EQ(Data().LastShowHardLevelKitUIVer(), 1);
     EXPECT_EQ(Data().HardLevelKitStartLevel(), 10);
     EXPECT_EQ(Data().HardLevelKitEndTime() - Data().HardLevelKitStartTime(),
@@ -109,7 +109,7 @@ TEST_F(HardLevelKitSOTest, AKitStartsBeforeItsLevelAndReopensOnlyThere) {
     DeviceClock::Advance(TimeSpan::FromMinutes(1));
     engine->RunFrames(30);
     ASSERT_TRUE(RunAt(10));
-    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::ReopenHard));
+    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::HomeAutoPopupHardKit));
     EXPECT_EQ(Data().HardLevelKitStartTime(), start);
     EXPECT_EQ(Data().LastShowHardLevelKitUIVer(), 1);
     EXPECT_TRUE(Showing<DoorToDoorPackPopup>());
@@ -121,9 +121,56 @@ TEST_F(HardLevelKitSOTest, AKitStartsBeforeItsLevelAndReopensOnlyThere) {
     DeviceClock::Advance(TimeSpan::FromDays(1));
     EXPECT_FALSE(RunAt(10)) << "the hard kit was the last one shown";
     ASSERT_TRUE(RunAt(11));
-    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::StartSuperHard));
+    EXPECT_EQ(step->GetReason(), static_cast<int32_t>(Reason::InitSuperHardKit));
     EXPECT_EQ(Data().LastShowSuperHardLevelKitUIVer(), 1);
     EXPECT_TRUE(Showing<DroneShippingPackPopup>());
+}
+
+// Which kit may start on which day: one start a calendar day (a kit that ends after midnight still
+// takes the next day), the kits take turns, and each start switches that kit's look.
+TEST_F(HardLevelKitSOTest, KitDays) {
+    struct Row {
+        int day;
+        int hour;  // local
+        int level;
+        int expected;  // a reason, or -1 for none
+        int look;      // the kit's look value after the row (when it ran)
+    };
+    const int none = -1;
+    const Row rows[] = {
+        {0, 23, 10, static_cast<int>(Reason::InitHardKit), 1},  // starts 23:58, ends 00:03 the next day
+        {1, 9, 11, none, 0},                                       // the end time falls on today
+        {2, 9, 10, none, 0},                                       // the hard kit started last
+        {2, 9, 11, static_cast<int>(Reason::InitSuperHardKit), 1},
+        {2, 9, 10, none, 0},                                       // a kit date is today
+        {3, 9, 11, none, 0},                                       // the super-hard kit started last
+        {3, 9, 10, static_cast<int>(Reason::InitHardKit), 0},    // the other look this time
+        {3, 9, 10, static_cast<int>(Reason::HomeAutoPopupHardKit), 0},
+    };
+    for (const Row& row : rows) {
+        const int minute = row.hour == 23 ? 58 : 0;
+        // Local time is UTC+7.
+        DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 0, 0, 0, DateTimeKind::Utc) + TimeSpan::FromDays(row.day) +
+                               TimeSpan::FromHours(row.hour - 7) + TimeSpan::FromMinutes(minute));
+        const bool ran = RunAt(row.level);
+        const std::string where = "day " + std::to_string(row.day) + " level " + std::to_string(row.level);
+        ASSERT_EQ(ran ? step->GetReason() : none, row.expected) << where;
+        if (!ran) continue;
+        const bool superHard = row.level == 11;
+        EXPECT_EQ(superHard ? Data().LastShowSuperHardLevelKitUIVer() : Data().LastShowHardLevelKitUIVer(), row.look)
+            << where;
+        LevelKitPackPopup* shown = superHard ? static_cast<LevelKitPackPopup*>(
+                                                   FrameManager::Instance()->CheckShowingFrame<ArcaneSupplyPackPopup>())
+                                             : FrameManager::Instance()->CheckShowingFrame<MagicSpellPackPopup>();
+        if (!shown || !shown->gameObject().activeSelf())
+            shown = superHard ? static_cast<LevelKitPackPopup*>(
+                                    FrameManager::Instance()->CheckShowingFrame<DroneShippingPackPopup>())
+                              : FrameManager::Instance()->CheckShowingFrame<DoorToDoorPackPopup>();
+        ASSERT_TRUE(shown && shown->gameObject().activeSelf()) << where;
+        EXPECT_EQ(shown->Kind(), HardLevelKitTypes::SkinFor(superHard, row.look)) << where;
+        shown->OnClickClose();
+        engine->RunFrames(30);
+    }
 }
 
 }  // namespace

@@ -104,4 +104,47 @@ TEST_F(RotationStepTest, AStepWhosePopupCannotOpenLetsTheFlowGoOn) {
     EXPECT_FALSE(RotationRandomBoostPackService::HighValueRotationHandler().NewSessionOpenPopup());
 }
 
+// Which won levels of the session let each rotation be offered before it is active: the
+// high-value one on a first win at level 29 or above, the low-value one on the second-win rule.
+TEST_F(RotationStepTest, AnInactiveRotationIsOfferedOnTheSessionsWinsFromLevel29) {
+    RotationRandomBoostPackService::UseForTests(
+        RotationRandomBoostPackService::BuildHighValue(
+            rotation_test::List(2, ERotationIAPPackage::LuckyChance, ERotationIAPPackage::SamePriceBiggerPrize)),
+        RotationRandomBoostPackService::BuildLowValue(
+            rotation_test::List(2, ERotationIAPPackage::SurpriseBoost, ERotationIAPPackage::HappyHour)));
+    struct Case {
+        const char* name;
+        std::vector<int32_t> wins;
+        bool high, low;
+    };
+    int64_t clock = 1'795'000'000;
+    const Case cases[] = {
+        {"no win yet", {}, false, false},
+        {"first win at 30", {30}, true, false},
+        {"first win at 28, second at 29", {28, 29}, false, true},
+        {"first at 29, second at 30", {29, 30}, true, false},
+        {"first at 27, second at 31", {27, 31}, false, true},
+        {"first at 29, second at 29", {29, 29}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = GameData::CreateGameData();
+        record->isNewUser = false;
+        record->level = 40;
+        GameData::Install(std::move(record));
+        // Each win a second after the last (the session's history keys its wins by time).
+        for (int32_t level : c.wins) {
+            platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(++clock));
+            GameData::Instance()->UpdateLevelHistory(level);
+        }
+        RotationRandomBoostPackService::HighValueRotationHandler().InitService(true, 0, 1);
+        RotationRandomBoostPackService::LowValueRotationHandler().InitService(true, 0, 1);
+        auto* high = platform::ScriptableObject::CreateInstance<RotationOddIAPRandomStepSO>();
+        auto* low = platform::ScriptableObject::CreateInstance<RotationEvenIAPRandomStepSO>();
+        EXPECT_EQ(high->CanExecute(), c.high);
+        EXPECT_EQ(low->CanExecute(), c.low);
+        if (c.high) EXPECT_EQ(high->GetReason(), static_cast<int32_t>(RotationHomeFlowReason::FirstLevelInSession));
+    }
+}
+
 }  // namespace
