@@ -284,10 +284,12 @@ TEST_F(CatalogAssetTest, TheShippedCatalogueHoldsTheFixedProductsAndOnePerRouted
         EXPECT_TRUE(productIds.insert(entry.productId).second) << "duplicate " << entry.productId;
         // One product per logic id, but for the offers selling several packs under one id: the starter
         // pack (its route picks the pack by the product's pack name), the secret deal (one price per pack)
-        // and the rotating boost packs (one product per tier group, the grant resolved by product id).
+        // and the rotating boost packs (one product per tier group, the grant resolved by product id),
+        // and the purchase bonus (one product per set under its tier's id, its hook matching the product).
         const bool severalPacks = entry.logicId == Id::StarterPack || entry.logicId == Id::SecretDeal ||
                                   entry.logicId == Id::LuckyChance || entry.logicId == Id::SPBP ||
-                                  entry.logicId == Id::SurpriseBoost || entry.logicId == Id::HappyHour;
+                                  entry.logicId == Id::SurpriseBoost || entry.logicId == Id::HappyHour ||
+                                  (entry.logicId >= Id::PurchaseBonus1 && entry.logicId <= Id::PurchaseBonus4);
         EXPECT_TRUE(logicIds.insert(static_cast<int32_t>(entry.logicId)).second || severalPacks)
             << entry.productId;
         EXPECT_FALSE(entry.packName.empty()) << entry.productId;

@@ -1,0 +1,104 @@
+#pragma once
+// The purchase bonus's countdown: the time left of the current pack, on the home icon and wherever a
+// template places it, with a small clock icon whose cycle is aligned to the countdown's whole
+// seconds. It decides nothing about the pack: it follows the manager's session events and one-second
+// tick, and reads the remaining time from the manager.
+//
+// While the device clock is behind the last valid login the manager reports no remaining time, so
+// the countdown derives one itself (pack start + lifetime - now), and when no start is recorded it
+// counts down from the full lifetime on a local one-second ticker. That fallback start is one value
+// shared by every purchase-bonus countdown, so all of them show the same time. The alignment and the
+// ticker run on real time, so a paused game (time scale 0) keeps them going. Main thread only.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/bus/Event.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
+
+namespace platform {
+class Animator;
+class LocalizationManager;
+class Text;
+}  // namespace platform
+
+class PurchaseBonusManager;
+enum class PurchaseBonusEndReason : int32_t;
+
+class PurchaseBonusTimer : public platform::Behaviour {
+  public:
+    static constexpr const char* LastChanceTerm = "LAST_CHANCE";
+    static constexpr const char* ClockStateName = "Icon_Clock";
+    static constexpr const char* IsFinishedParameter = "IsFinished";
+    // The normalized time the clock's normal run starts from.
+    static constexpr float NormalRunStartTime = 0.25f;
+    static int32_t IsFinishedHash();
+
+    // ---- template data ----
+    platform::Ref<platform::Text> timerText;
+    // Raised once when the pack's expiry is shown.
+    platform::Event<> onFinishedTime;
+    // Taken from the children at creation when not set (and enableClockAnim is on); none found
+    // switches enableClockAnim off.
+    platform::Ref<platform::Animator> clockAnim;
+    bool enableClockAnim = true;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The tick handler: recomputes and shows the remaining time.
+    void UpdateTimer();
+    // Shows the full lifetime and waits for the next session start (the home icon calls it).
+    void ForceForceResetTimer();
+
+    // ---- handlers ----
+    void OnSessionStart();
+    void OnSessionEnd(PurchaseBonusEndReason reason);
+    void RefreshLocalizeText();
+
+    // ---- state, for the screens that hold it and for tests ----
+    bool IsWaitingForStartSession() const { return _waitForStartSession; }
+    bool IsFinished() const { return _finished; }
+    bool IsInitialAligned() const { return _initialAligned; }
+    double BaseRemainSeconds() const { return _baseRemainSec; }
+    bool IsAligning() const { return _clockAlign.IsRunning(); }
+    bool IsLocalRollbackTickerRunning() const { return _localRollbackTicker.IsRunning(); }
+    static const std::optional<platform::DateTime>& RollbackFallbackDisplayStartTime() {
+        return s_rollbackFallbackDisplayStartTime;
+    }
+    // Forgets the shared fallback start.
+    static void ResetForTests() { s_rollbackFallbackDisplayStartTime.reset(); }
+
+  private:
+    void UpdateDisplayedTime(platform::TimeSpan remaining);
+    void SetFinishedState(PurchaseBonusEndReason reason);
+    void PrepareRollbackVisualState();
+    bool TryGetRollbackDisplayTime(platform::TimeSpan& remaining) const;
+    platform::TimeSpan GetRollbackFallbackDisplayTime();
+    void EnsureLocalRollbackTicker();
+    void StopLocalRollbackTicker();
+    void AlignClockAnimation();
+    void StartNormalRun();
+    platform::Routine FastAlign(float frac);
+    platform::Routine LocalRollbackTicker();
+    void SetText(const std::string& text);
+    std::string LifetimeText(const PurchaseBonusManager& manager) const;
+    void Unsubscribe();
+
+    bool _waitForStartSession = false;
+    bool _finished = false;
+    bool _initialAligned = false;
+    double _baseRemainSec = 0;
+    platform::RoutineHandle _clockAlign;
+    platform::RoutineHandle _localRollbackTicker;
+    static inline std::optional<platform::DateTime> s_rollbackFallbackDisplayStartTime;
+
+    // What OnEnable subscribed to, so OnDisable removes it from the same sources.
+    platform::Ref<PurchaseBonusManager> subscribedManager_;
+    platform::LocalizationManager* languageSource_ = nullptr;
+};
