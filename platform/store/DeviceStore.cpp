@@ -196,6 +196,7 @@ struct DeviceStore::Impl {
     bool rewriteAll = false;
     bool lastFlushFailed = false;
     std::string lastError;
+    std::string injectedFlushFailure;  // FailFlushesForTesting
     FlushObserver observer;
     // The opened file and its journals, to notice when the file is deleted or
     // replaced, and to tell the store's own journals from a replacement's.
@@ -666,6 +667,10 @@ struct DeviceStore::Impl {
     bool FlushLocked() {
         std::string failure;
         bool ok = EnsureFile(&failure);
+        if (ok && !injectedFlushFailure.empty()) {
+            failure = injectedFlushFailure;
+            ok = false;
+        }
         if (ok && !rewriteAll && !clearAll && dirty.empty()) return Flushed();
         if (ok && (rewriteAll || clearAll || !WriteInOneStatement(&ok))) ok = WriteInTransaction();
         RememberJournals();
@@ -978,6 +983,16 @@ bool DeviceStore::Flush() {
 bool DeviceStore::LastFlushFailed() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->lastFlushFailed;
+}
+
+std::string DeviceStore::LastFlushError() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->lastError;
+}
+
+void DeviceStore::FailFlushesForTesting(std::string reason) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->injectedFlushFailure = std::move(reason);
 }
 
 void DeviceStore::SetFlushObserver(FlushObserver observer) {

@@ -91,6 +91,12 @@ class DeviceStore {
     bool Save() { return Flush(); }
     // Whether the latest flush (or the keep-aside's) failed, so changes are pending.
     bool LastFlushFailed() const;
+    // Why the latest flush failed; empty after one that worked.
+    std::string LastFlushError() const;
+    // For tests of callers that must handle a lost save: while a reason is set, every flush
+    // fails with it (logged, observer told, changes kept pending) as a full disk would; an empty
+    // reason ends it.
+    void FailFlushesForTesting(std::string reason);
     // Called after every flush, the destructor's included, with whether every change
     // is durable and, when not, the reason. Called on the flushing thread, outside
     // the store's lock; whatever it captures must outlive the store.

@@ -838,6 +838,30 @@ TEST_F(DeviceStoreTest, FailedFlushKeepsChangesForTheNextFlush) {
     EXPECT_EQ(Sql("SELECT key, value FROM kv"), std::vector<std::string>{"new|3"});
 }
 
+// The failure tests inject behaves as a real one: told to the caller with its reason, nothing of it in
+// the file, the changes kept for the flush after it ends.
+TEST_F(DeviceStoreTest, AnInjectedFlushFailureIsReportedAndKeepsTheChangesPending) {
+    std::string heard;  // before the store: its destructor's flush is heard too
+    auto store = OpenStore();
+    store->SetFlushObserver([&heard](bool saved, const std::string& error) { heard = saved ? "saved" : error; });
+    store->FailFlushesForTesting("injected: disk full");
+    store->SetInt("kept", 1);
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(log->Contains(LogType::Error, "injected: disk full"));
+    }
+    EXPECT_EQ(heard, "injected: disk full");
+    EXPECT_EQ(store->LastFlushError(), "injected: disk full");
+    EXPECT_TRUE(Sql("SELECT key FROM kv").empty());
+
+    store->FailFlushesForTesting("");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(heard, "saved");
+    EXPECT_TRUE(store->LastFlushError().empty());
+    EXPECT_EQ(Sql("SELECT key, value FROM kv"), std::vector<std::string>{"kept|1"});
+}
+
 TEST_F(DeviceStoreTest, ThreadsMayShareTheStore) {
     constexpr int kThreads = 4;
     constexpr int kKeys = 300;
