@@ -5,6 +5,8 @@
 #include "HostHome.h"
 #include "HostFeedback.h"
 #include "HostOffers.h"
+#include "HostCardTreasures.h"
+#include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
 #include "HostRewards.h"
 #include "HostShop.h"
@@ -94,6 +96,7 @@
 #include "ui_kit/widgets/SplashItem.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 #include "remote_config/Configs.h"
+#include "shop/offers/level_kit/HardLevelKitSO.h"
 #include "remote_config/FirebaseManager.h"
 
 namespace tanglory {
@@ -125,6 +128,15 @@ class HostLogSink : public platform::ILogSink {
         }
         if (auto line = RecurringStartLine(message)) {
             Print(*line);
+            return;
+        }
+        if (IsCardTreasuresDeferredExpiryLog(message)) {
+            Print("card treasures: deferred expiry stored");
+            return;
+        }
+        // A level kit's start: "kit: hard, 300 s".
+        if (message.rfind(HardLevelKitSO::StartLogPrefix, 0) == 0) {
+            Print("kit: " + std::string(message.substr(std::string_view(HardLevelKitSO::StartLogPrefix).size())));
             return;
         }
         static constexpr std::string_view marker = "[HOMEFLOW] Run step: ";
@@ -448,6 +460,7 @@ class PlaySession {
           storeAnswer_(storeAnswer),
           purchases_(purchases) {
         player_.useBoosters = useBoosters;
+        visit_.SetStoreAnswer(storeAnswer);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
         TutorialBase::OnAnyStarted().Add(tutorialStarted_);
@@ -1458,6 +1471,8 @@ int RunHost(const HostOptions& options) {
             if (options.offers) offers.emplace(options.offersTap);
             OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
             FeedbackLines feedback(options.feedback);
+            PurchaseBonusLines purchaseBonus;
+            CardTreasuresLines cardTreasures(options.cardAlbum);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
@@ -1493,6 +1508,8 @@ int RunHost(const HostOptions& options) {
                 successPopups.Poll();
                 vipPass.Poll();
                 offerPopups.Poll();
+                purchaseBonus.Poll();
+                cardTreasures.Poll();
                 feedback.Poll();
                 level.Poll();
                 if (play) {

@@ -212,6 +212,9 @@ struct HostOptions {
     std::string storeRegion;    // The player's level from the start of the run (set once the boot has loaded the save, before
     // its first scene is chosen); none: as saved.
     std::optional<int32_t> level;
+    // `--card-album`: the save is past the card tutorial with the free season start claimed
+    // (HostCardTreasures.h).
+    bool cardAlbum = false;
     // `offers`: at "Home" the host prints each timed offer's session line; with offersTap it then
     // taps that offer's home icon and prints what the tap did (HostOffers.h).
     bool offers = false;

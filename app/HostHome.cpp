@@ -9,6 +9,8 @@
 #include "Host.h"
 #include "HostBuy.h"
 #include "HostOffers.h"
+#include "HostCardTreasures.h"
+#include "HostPurchaseBonus.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
 #include "home/frames/FrameBase.h"
@@ -131,6 +133,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
         answering_ = &popup;
         answered_ = false;
+        bought_ = false;
         answeringSince_ = now;
         tapAt_ = now + kTapGapSeconds;
         return Step::Busy;
@@ -152,6 +155,18 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         if (!answered_) Print("rate us: no");
         answered_ = true;
         platform::UIPointer::Click(&no->gameObject());
+        return Step::Busy;
+    }
+    // The chain offer: its free front stage is taken first, the popup closed at the next tap.
+    if (!answered_ && TakeChainOfferStage(popup)) {
+        answered_ = true;
+        return Step::Busy;
+    }
+    // The purchase bonus with a store answer: bought first; still open after the answer, closed.
+    if (!answered_ && !bought_ && storeAnswer_ &&
+        (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_))) {
+        bought_ = true;
+        tapAt_ = now + kBuyAnswerSeconds;
         return Step::Busy;
     }
     if (!answered_) Print("home flow: closed " + name);

@@ -7,13 +7,16 @@
 // advertisement), prints "daily: day N +<rewards>" ("daily: day 1 +50 coins"; "daily: day N,
 // nothing to claim" when the popup offers no plain claim) and closes the popup. The other popups
 // the home flow opens and waits on are answered too, so the flow goes on to the Play tap: the
-// rate-us question with its "no" button ("rate us: no"), anything else closed as a player closes
+// rate-us question with its "no" button ("rate us: no"), the chain offer with a tap on its free
+// front stage ("chain offer: stage 0 taken, +N coins") and then closed, anything else closed as a player closes
 // it ("home flow: closed <popup>"). Internal to the host (Host.cpp's play session drives it per
 // frame).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Host.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 
@@ -37,9 +40,15 @@ class HomeVisit {
     // The least game time between two taps of the visit: a tap lands a frame or two after it is
     // injected, so one in flight is not followed by the next at once.
     static constexpr double kTapGapSeconds = 0.5;
+    // How long after a buy tap the store's answer (and the popup's hiding) is waited for before a
+    // popup still open is closed, in game seconds.
+    static constexpr double kBuyAnswerSeconds = 3.0;
 
     // A new visit: the scene "Home" has loaded.
     void Arrived();
+    // With a store answer, the purchase-bonus popup the flow opens is bought (its buy button
+    // tapped) instead of closed; a popup still open after the store's answer is then closed.
+    void SetStoreAnswer(std::optional<StoreAnswer> answer) { storeAnswer_ = answer; }
 
     enum class Step {
         Ready,   // the Play button may be tapped
@@ -79,6 +88,8 @@ class HomeVisit {
     std::vector<platform::Ref<FrameBase>> shown_;
     platform::Ref<FrameBase> answering_;
     bool answered_ = false;  // the answer's tap (or close) was made for answering_
+    bool bought_ = false;    // the buy tap was made for answering_
+    std::optional<StoreAnswer> storeAnswer_;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
 };

@@ -1,6 +1,7 @@
 #include "HostOffers.h"
 
 #include "Host.h"
+#include "HostCardTreasures.h"
 #include "HostSupport.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@
 #include "platform/ui/Text.h"
 #include "platform/time/DateTimeOffset.h"
 #include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/chain_offer/ChainOfferPopup.h"
+#include "shop/offers/chain_offer/ChainOfferService.h"
+#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusPopup.h"
 #include "shop/offers/recurring/Recurring1Plus1Payload.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
@@ -322,6 +327,10 @@ bool CloseOfferPopup(FrameBase& popup) {
         platform::detail::AsKnown<Recurring1Plus1Popup>(&popup)->OnClose();
         return true;
     }
+    if (platform::detail::IsA<PurchaseBonusPopup>(popup)) {
+        platform::detail::AsKnown<PurchaseBonusPopup>(&popup)->OnClose();
+        return true;
+    }
     if (platform::detail::IsA<RecurringOneOrAllPopup>(popup)) {
         platform::detail::AsKnown<RecurringOneOrAllPopup>(&popup)->OnClose();
         return true;
@@ -334,7 +343,28 @@ bool CloseOfferPopup(FrameBase& popup) {
         platform::detail::AsKnown<SummerOffer2Popup>(&popup)->OnClose();
         return true;
     }
+    if (platform::detail::IsA<ChainOfferPopup>(popup)) {
+        platform::detail::AsKnown<ChainOfferPopup>(&popup)->OnClose();
+        return true;
+    }
+    if (CloseCardTreasuresPopup(popup)) return true;
+    // A level kit's popup: its close lets the flow its step holds go on.
+    if (platform::detail::IsA<LevelKitPackPopup>(popup)) {
+        platform::detail::AsKnown<LevelKitPackPopup>(&popup)->OnClickClose();
+        return true;
+    }
     return false;
+}
+
+bool TakeChainOfferStage(FrameBase& popup) {
+    if (!platform::detail::IsA<ChainOfferPopup>(popup)) return false;
+    const int32_t stage = ChainOfferService::FindPayLoad() ? ChainOfferService::FindPayLoad()->currentStage : 0;
+    int32_t coins = 0;
+    if (platform::detail::AsKnown<ChainOfferPopup>(&popup)->TakeFrontIfFree(&coins))
+        Print("chain offer: stage " + std::to_string(stage) + " taken, +" + std::to_string(coins) + " coins");
+    else
+        Print("chain offer: stage " + std::to_string(stage) + " not free");
+    return true;
 }
 
 }  // namespace tanglory

@@ -81,8 +81,13 @@ class OfferPopupLines {
 // bought, free pack claimable <true|false>" when the paid pack is bought; none for other messages.
 std::optional<std::string> RecurringStartLine(std::string_view message);
 
-// The summer and recurring offer popups close through their own close path (which resumes the home flow), as a
+// The summer, recurring and chain offer popups close through their own close path (which resumes the home flow), as a
 // player's tap on their close button does; false for any other popup.
 bool CloseOfferPopup(FrameBase& popup);
+
+// The chain offer popup the home flow opened: its front stage is taken when it is free, as a
+// player's tap on it does, and the line "chain offer: stage <N> taken, +<coins> coins" (or "chain
+// offer: stage <N> not free") is printed; CloseOfferPopup then closes it. False for any other popup.
+bool TakeChainOfferStage(FrameBase& popup);
 
 }  // namespace tanglory

@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
                    "the player's level from the start of the run (set once the boot has loaded the save, "
                    "before it chooses its first scene)")
         ->check(WholeNumber(1, 100000));
+    bool cardAlbum = false;
+    app.add_flag("--card-album", cardAlbum,
+                 "the save is past the card tutorial, with the free season start claimed (set once the boot has "
+                 "loaded it)");
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -460,6 +464,7 @@ int main(int argc, char** argv) {
     if (rvTickets >= 0) options.rvTickets = static_cast<int32_t>(rvTickets);
     if (noAdsMinutes >= 0) options.noAdsMinutes = static_cast<int32_t>(noAdsMinutes);
     if (level >= 0) options.level = static_cast<int32_t>(level);
+    options.cardAlbum = cardAlbum;
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();

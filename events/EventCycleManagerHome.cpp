@@ -25,6 +25,8 @@
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
+#include "shop/deals/card_treasures/BirthdayIap2Service.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 
 namespace {
 
@@ -261,9 +263,9 @@ void EventCycleManager::HandleCycleStarted(const std::string& eventId) {
     } else if (eventId == "thanks_giving") {
         // The Thanksgiving cycle tracking (with the thanksgiving feature record) comes with that event.
     } else if (eventId == "ca2_cardtreasures") {
-        // The card-treasures birthday offer's cycle counter comes with that offer.
+        BirthdayIap2Service::IncrementEventCycleCounter();
     } else if (eventId == "purchase_bonus") {
-        // The purchase bonus's cycle counter comes with that offer.
+        PurchaseBonusService::IncrementEventCycleCounter();
     }
 }
 

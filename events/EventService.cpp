@@ -6,6 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
+#include "shop/deals/card_treasures/BirthdayIap2Manager.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 
 namespace {
@@ -99,11 +101,17 @@ bool EventService::IsSuperOutOfCoinsEnabled() {
 
 bool EventService::IsWinStreakEnabled() { return WinStreakManagerReady() && IsEventEnabled("win_streak"); }
 
-// The purchase-bonus manager comes with the special deals: until then it never exists.
-bool EventService::IsPurchaseBonusEnabled() { return false; }
+// The purchase bonus has no remote switch of its own: its manager's state decides.
+bool EventService::IsPurchaseBonusEnabled() {
+    const PurchaseBonusManager* manager = PurchaseBonusManager::Find();
+    return manager && manager->enableSystem;
+}
 
-// The card-treasure birthday offer's manager comes with the special deals: until then it never exists.
-bool EventService::IsBirthdayIap2Enabled() { return false; }
+// The card-treasure offer runs while its manager is switched on and the event's remote switch is on.
+bool EventService::IsBirthdayIap2Enabled() {
+    const BirthdayIap2Manager* manager = BirthdayIap2Manager::Find();
+    return manager && manager->enableSystem && IsEventEnabled(EventIds::BirthdayIap2);
+}
 
 bool EventService::IsTokenCollectionEnabled() { return IsEventEnabled("token_collection"); }
 bool EventService::IsChainOfferEnabled() { return IsEventEnabled("chain_offer"); }

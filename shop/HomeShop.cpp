@@ -37,6 +37,7 @@
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusShopPackManager.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusShopItem.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
@@ -216,7 +217,14 @@ void BuildHomeShop(GameObject& root) {
     piggy->parent = &panels->transform();
     if (piggyTemplate) piggy->itemTemplate = piggyTemplate->GetComponent<PiggyBankShopItem>();
     shop->piggyBankShopManager = piggy;
-    shop->purchaseBonusShopPackManager = limited->AddComponent<PurchaseBonusShopPackManager>();
+    PurchaseBonusShopItem::RegisterTemplate();
+    GameObject* bonusTemplate =
+        platform::Templates::Build(PurchaseBonusShopItem::TemplateName, &limited->transform(), true);
+    if (bonusTemplate) bonusTemplate->SetActive(false);
+    auto* bonus = limited->AddComponent<PurchaseBonusShopPackManager>();
+    bonus->parent = &panels->transform();
+    if (bonusTemplate) bonus->itemTemplate = bonusTemplate->GetComponent<PurchaseBonusShopItem>();
+    shop->purchaseBonusShopPackManager = bonus;
 
     // The no-ads VIP pass packs, as their own group.
     NoAdsVipPassShopGroup::RegisterTemplate();
@@ -304,12 +312,15 @@ void HomeShop::Awake() {
     FindPackManagers();
     if (auto* christmas = christmasIapBonusShopPackManager.Get()) christmas->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
     if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
+    if (auto* bonus = purchaseBonusShopPackManager.Get()) bonus->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
 }
 
 void HomeShop::OnDestroy() {
     if (auto* christmas = christmasIapBonusShopPackManager.Get())
         christmas->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
     if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
+    if (auto* bonus = purchaseBonusShopPackManager.Get())
+        bonus->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
 }
 
 void HomeShop::OnOffersChanged() {

@@ -493,7 +493,8 @@ bool IAPManager::TryGetChainOfferStagePurchaseRewards(const std::string& product
                                                       std::vector<Reward>& rewards) {
     rewards.clear();
     if (!ChainOfferService::FindPayLoad()) return false;
-    const ChainOfferConfig* config = ChainOfferConfig::Instance();
+    // The stage list in use: the endless one for an endless chain.
+    const ChainOfferConfig* config = ChainOfferService::GetConfig();
     if (!config) return false;
     for (const ChainOfferStage& stage : config->GetStages()) {
         if (stage.ChainOfferType != ChainOfferType::IAP) continue;

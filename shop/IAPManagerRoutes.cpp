@@ -32,6 +32,7 @@
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "shop/offers/level_kit/HardLevelKitSO.h"
@@ -188,7 +189,9 @@ void RouteBlackFriday(IAPManager& manager, Context& c) {
                 BlackFridayDealPopupBase* next = massive
                                                      ? static_cast<BlackFridayDealPopupBase*>(manager->Push<BlackFridayDealPopup>())
                                                      : manager->Push<SamePriceBiggerPrizePopup>();
-                if (next) next->Init(nullptr, true, nullptr);
+                // The form without a close action: the one its opener gave (the out-of-coin chain
+                // waits on it) stays with the cached popup.
+                if (next) next->Init(true, nullptr);
             }
             if (IsActive(home.Get())) home->UnblockInput();
         },
@@ -433,7 +436,10 @@ int IAPManager::RunRoute(PurchaseContext& c) {
         return 7;
     }
     // 8: the dazzling drop finishes its purchases itself.
-    if (InRange(id, L::DazzlingDrop1, L::DazzlingDrop7)) return 8;
+    if (InRange(id, L::DazzlingDrop1, L::DazzlingDrop7)) {
+        DazzlingDropPopup::OnVerifiedSpinPurchase(static_cast<int32_t>(id) - static_cast<int32_t>(L::DazzlingDrop1) + 1);
+        return 8;
+    }
     // 9: Valentine.
     if (InRange(id, L::ValentineIapSmall, L::ValentineIapExtraLarge)) {
         ValentineIapService::OnPurchaseComplete(

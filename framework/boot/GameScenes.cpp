@@ -50,8 +50,11 @@
 #include "shop/NoAdsBanner.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/ShopPopup.h"
+#include "shop/deals/card_treasures/BirthdayIap2Manager.h"
+#include "shop/deals/card_treasures/BirthdayIap2RollbackAdapter.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
@@ -64,11 +67,13 @@
 #include "shop/offers/seasonal/SpringDayIapPopup.h"
 #include "shop/offers/seasonal/ValentineIapPopup.h"
 #include "shop/offers/womens_day/WomenDayPopup.h"
+#include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/piggy_bank/PiggyBankPopup.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
 #include "shop/special_deal/SpecialDealIAPItemView.h"
 #include "shop/special_deal/SpecialDealPopup.h"
@@ -219,6 +224,22 @@ void BuildEntry(const GameSceneOptions& options) {
         sooc->AddComponent<SOOCManager>()->enableSystem = true;
         sooc->SetActive(true);
     }
+    // The purchase bonus's manager lives for the run too; its remote switch ("purchase_bonus")
+    // decides at each fetch.
+    if (!PurchaseBonusManager::Find()) {
+        auto* bonus = platform::GameObject::Create("PurchaseBonusManager");
+        bonus->SetActive(false);
+        bonus->AddComponent<PurchaseBonusManager>()->enableSystem = true;
+        bonus->SetActive(true);
+    }
+    // The card-treasures offer's manager lives for the run; it starts switched on so that it hears
+    // the fetches, and its remote switch ("ca_cardtreasures") decides at each one.
+    if (!BirthdayIap2Manager::Find()) {
+        auto* birthday = platform::GameObject::Create("BirthdayIap2Manager");
+        birthday->SetActive(false);
+        birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
+        birthday->SetActive(true);
+    }
     if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
         popup->SetActive(false);
         noConnection->popUp = popup->GetComponent<NoConnectionPopup>();
@@ -283,6 +304,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SpecialDealPopup::RegisterTemplate();
     SpecialDealIAPItemView::RegisterTemplate();
     SpecialDeal::RegisterTemplate();
+    // The Black Friday deal popups (both), which the out-of-coin chain opens through its service.
+    BlackFridayDealPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();
@@ -305,6 +328,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The piggy bank's popup (home button, shop, home flow) and its purchase thanks.
     PiggyBankPopup::RegisterTemplate();
     PiggyBankPurchaseSuccessPopup::RegisterTemplate();
+    // The chain offer's popup (home button, home flow) in its plain and endless forms.
+    ChainOfferPopup::RegisterTemplate();
     // The settings popups, and the account popups they open: save progress, its success notice,
     // delete save.
     SettingHomePopup::RegisterTemplate();
@@ -324,6 +349,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
     // The rollback layer is assembled from its configurations before any home entry can reach it.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &EventCycleRollbackPlugin::ResetAndBootstrap);
+    // The card-treasures offer hears rollback results from the first one on, before its manager exists.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &BirthdayIap2RollbackAdapter::Register);
     // The label fonts and what they can draw, before any price label is filled.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
     // The no-ads pass's level-start gift, once the first scene is there.

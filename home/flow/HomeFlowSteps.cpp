@@ -12,7 +12,16 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
+#include "shop/deals/card_treasures/BirthdayIap2StepSO.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusStepSO.h"
+#include "shop/offers/black_friday/BlackFridaySteps.h"
+#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackStepSO.h"
+#include "shop/offers/chain_offer/ChainOfferStepSO.h"
 #include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/piggy_bank/PiggyBankStepSO.h"
+#include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
+#include "shop/offers/christmas/ChristmasIapSteps.h"
+#include "shop/offers/dazzling_drop/DazzlingDropStepSO.h"
 #include "shop/offers/seasonal/SpringDayIapFollowUpStepSO.h"
 #include "shop/offers/seasonal/SpringDayIapStepSO.h"
 #include "shop/offers/seasonal/SummerOffer1StepSO.h"
@@ -21,7 +30,9 @@
 #include "shop/offers/recurring/Recurring1Plus1StepSO.h"
 #include "shop/offers/recurring/RecurringOneOrAllStepSO.h"
 #include "shop/offers/rotation/RotationIAPRandomStepSO.h"
+#include "shop/offers/same_price_bigger_prize/SamePriceBiggerPrizeStepSO.h"
 #include "shop/offers/secret_deal/SecretDealStepSO.h"
+#include "shop/offers/special_deal/SpecialDealStepSO.h"
 #include "shop/offers/starter_pack/StarterPackIapStepSO.h"
 #include "shop/offers/womens_day/WomenDayFollowUpStepSO.h"
 #include "shop/offers/womens_day/WomenDayStepSO.h"
@@ -124,6 +135,8 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("SpringDayIapStepSO", [](const char* n) { Register<SpringDayIapStepSO>(n); });
     keep("StarterPackIapStepSO", [](const char* n) { Register<StarterPackIapStepSO>(n); });
     keep("SecretDealStepSO", [](const char* n) { Register<SecretDealStepSO>(n); });
+    keep("PurchaseBonusStepSO", [](const char* n) { Register<PurchaseBonusStepSO>(n); });
+    keep("BirthdayIap2StepSO", [](const char* n) { Register<BirthdayIap2StepSO>(n); });
     keep("SummerOffer1StepSO", [](const char* n) { Register<SummerOffer1StepSO>(n); });
     keep("SummerOffer2StepSO", [](const char* n) { Register<SummerOffer2StepSO>(n); });
     keep("Recurring1Plus1FollowUpStepSO", [](const char* n) { Register<Recurring1Plus1FollowUpStepSO>(n); });
@@ -131,6 +144,32 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("RecurringOneOrAllStepSO", [](const char* n) { Register<RecurringOneOrAllStepSO>(n); });
     keep("RotationOddIAPRandomStepSO", [](const char* n) { Register<RotationOddIAPRandomStepSO>(n); });
     keep("RotationEvenIAPRandomStepSO", [](const char* n) { Register<RotationEvenIAPRandomStepSO>(n); });
+    keep("ChainOfferFollowUpStepSO", [](const char* n) { Register<ChainOfferFollowUpStepSO>(n); });
+    keep("ChainOfferStepSO", [](const char* n) { Register<ChainOfferStepSO>(n); });
+    keep("PiggyBankFollowUpStepSO", [](const char* n) { Register<PiggyBankFollowUpStepSO>(n); });
+    keep("PiggyBankStepSO", [](const char* n) { Register<PiggyBankStepSO>(n); });
+    keep("SpecialDealStepSO", [](const char* n) { Register<SpecialDealStepSO>(n); });
+    keep("BlackFridayDealFollowUpStepSO", [](const char* n) { Register<BlackFridayDealFollowUpStepSO>(n); });
+    keep("BlackFridayDealStepSO", [](const char* n) { Register<BlackFridayDealStepSO>(n); });
+    keep("SamePriceBiggerPrizeStepSO", [](const char* n) { Register<SamePriceBiggerPrizeStepSO>(n); });
+    keep("DazzlingDropStepSO", [](const char* n) { Register<DazzlingDropStepSO>(n); });
+    keep("ChristmasIapBonusStepSO", [](const char* n) { Register<ChristmasIapBonusStepSO>(n); });
+    keep("ChristmasIapEndlessStepSO", [](const char* n) { Register<ChristmasIapEndlessStepSO>(n); });
+    keep("ChristmasIapWishlistStepSO", [](const char* n) { Register<ChristmasIapWishlistStepSO>(n); });
+    keep("ChristmasWishlistFollowUpStepSO", [](const char* n) { Register<ChristmasWishlistFollowUpStepSO>(n); });
+    // One guaranteed-card-pack step asset per pack type, by name. Not in the shipped profile yet:
+    // the packs' handlers have no window, and a profile entry names its class alone.
+    for (const auto& entry : {std::pair{"CardGuaranteedPackStepSO_Gold", ECardGuaranteedPackType::Gold},
+                              std::pair{"CardGuaranteedPackStepSO_Rainbow", ECardGuaranteedPackType::Rainbow}}) {
+        const ECardGuaranteedPackType type = entry.second;
+        keep(entry.first, [type](const char* n) {
+            RegisterFactory(n, [type] {
+                auto* step = platform::ScriptableObject::CreateInstance<CardGuaranteedPackStepSO>();
+                step->packType = type;
+                return step;
+            });
+        });
+    }
 }
 
 HomeFlowProfile* HomeFlowSteps::LoadProfile() {

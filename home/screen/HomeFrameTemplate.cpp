@@ -35,6 +35,12 @@
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"
+#include "shop/deals/card_treasures/ui/BirthdayIap2HomeIcon.h"
+#include "shop/deals/card_treasures/ui/BirthdayIap2Timer.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIcon.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIconDisplayer.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusSlot.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusTimer.h"
 #include "shop/vip/NoAdsVipPassHomeIcon.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
@@ -339,6 +345,32 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     vip->stateLabel = UiTemplate::TextChild(vipButton->gameObject(), "Txt", {0, -44}, {130, 40}, "");
     vip->stateLabel->SetRaycastTarget(false);
     vip->button = vipButton->gameObject().AddComponent<KitButton>();
+    // The purchase bonus's icon starts active so it wakes and hooks into the home start; its first
+    // home start shows or hides it.
+    platform::Button* bonusButton = button(*left, "LeftButtons", "PurchaseBonusHomeIcon", "Bonus");
+    GameObject& bonusObject = bonusButton->gameObject();
+    auto* bonus = bonusObject.AddComponent<PurchaseBonusHomeIcon>();
+    bonus->button = bonusObject.AddComponent<KitButton>();
+    auto* bonusLook = UiTemplate::Child(bonusObject, "IconSlot", {0, 12}, {110, 86})->AddComponent<PurchaseBonusHomeIconDisplayer>();
+    bonusLook->homeIconParent = &bonusLook->transform();
+    bonusLook->homeIconFallback = UiTemplate::Child(bonusObject, "IconFallback", {0, 12}, {110, 86});
+    bonus->homeIconDisplayer = bonusLook;
+    bonus->timer = purchase_bonus_ui::BuildTimer(bonusObject);
+    bonusObject.SetActive(true);
+    // The card-treasures icon wakes here too; it hides itself until the offer is on show.
+    platform::Button* treasuresButton = button(*left, "LeftButtons", "BirthdayIap2HomeIcon", "Treasures");
+    GameObject& treasuresObject = treasuresButton->gameObject();
+    treasuresObject.SetActive(true);
+    auto* treasures = treasuresObject.AddComponent<BirthdayIap2HomeIcon>();
+    treasures->button = treasuresObject.AddComponent<KitButton>();
+    GameObject* treasuresTimer = UiTemplate::Child(treasuresObject, "Timer", {0, -44}, {130, 40});
+    treasuresTimer->SetActive(false);
+    auto* treasuresCountdown = treasuresTimer->AddComponent<BirthdayIap2Timer>();
+    treasuresCountdown->enableClockAnim = false;
+    treasuresCountdown->timerText = UiTemplate::TextChild(*treasuresTimer, "TxtTime", {0, 0}, {130, 40}, "");
+    treasuresCountdown->timerText->SetRaycastTarget(false);
+    treasuresTimer->SetActive(true);
+    treasures->timer = treasuresCountdown;
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
