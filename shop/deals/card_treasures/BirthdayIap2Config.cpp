@@ -1,5 +1,7 @@
 #include "shop/deals/card_treasures/BirthdayIap2Config.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -104,8 +106,14 @@ void BirthdayIap2Config::EnsureRegistered() {
 
 BirthdayIap2Config* BirthdayIap2Config::Load() {
     EnsureRegistered();
+    // Shipping no catalogue is a designed case (the built-in offers apply), not a missing file to
+    // report as an error; an asset that is there but unreadable still is.
+    if (!platform::Resources::IsCached(Path) && !std::filesystem::exists(platform::Resources::FileFor(Path))) {
+        platform::Debug::Log("[BirthdayIap2] no configuration asset; the default offers apply");
+        return nullptr;
+    }
     BirthdayIap2Config* config = platform::Resources::Load<BirthdayIap2Config>(Path);
-    if (!config) platform::Debug::LogWarning("[BirthdayIap2] no configuration asset; the default offers apply");
+    if (!config) platform::Debug::LogWarning("[BirthdayIap2] the configuration asset could not be read; the default offers apply");
     return config;
 }
 

@@ -339,7 +339,8 @@ TEST_F(BirthdayIap2ServiceTest, GrantPaysThePackageAndHoldsTheCoinBarOnlyForCoin
 
 TEST_F(BirthdayIap2ServiceTest, PlacedCatalogueIsReadInOrderAndABrokenOneIsRefusedWithAReason) {
     EXPECT_EQ(BirthdayIap2Config::Load(), nullptr) << "no asset placed: the caller falls back to the defaults";
-    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "[BirthdayIap2] no configuration asset"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "[BirthdayIap2] no configuration asset"));
+    EXPECT_FALSE(log->Contains(platform::LogType::Error, "no asset at")) << "an absent catalogue is no error";
 
     const std::filesystem::path dir = resources.path() / "BirthdayIap2";
     std::filesystem::create_directories(dir);
