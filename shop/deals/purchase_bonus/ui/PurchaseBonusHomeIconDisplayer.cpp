@@ -15,6 +15,8 @@ void PurchaseBonusHomeIconDisplayer::ResetHomeIcon() {
 void PurchaseBonusHomeIconDisplayer::InitHomeIcon() {
     const PurchaseBonusManager* manager = PurchaseBonusManager::Find();
     if (!manager) return purchase_bonus_ui::ShowFallback(homeIconFallback.Get(), true);
+    // Sets count from 1: before the manager has resolved an offer there is no look to find.
+    if (set < 1) return purchase_bonus_ui::ShowFallback(homeIconFallback.Get(), true);
     const PurchaseBonusHomeIconStage* stage = nullptr;
     if (const PurchaseBonusStrategy* strategy = manager->GetStrategyBySet(set)) {
         if (const auto* table = strategy->HomeIconStages()) {
