@@ -919,17 +919,8 @@ class PlaySession {
                              Within(kBetweenLevelsBoundSeconds));
                     return;
                 }
-                try {
-                    auto& store = platform::Services::EmbeddedStore();
-                    switch (*storeAnswer_) {
-                        case StoreAnswer::Success: break;
-                        case StoreAnswer::Fail: store.FailNext(); break;
-                        case StoreAnswer::Cancel: store.CancelNext(); break;
-                        case StoreAnswer::Pending: store.PendNext(); break;
-                        case StoreAnswer::Twice: store.DeliverTwiceNext(); break;
-                    }
-                } catch (const std::exception& error) {
-                    Fail(std::string("tanglory: the store cannot be scripted: ") + error.what());
+                if (std::string error; !ScriptNextStoreAnswer(*storeAnswer_, &error)) {
+                    Fail("tanglory: the store cannot be scripted: " + error);
                     return;
                 }
                 const std::string product = OutOfCoinPopup::Packs[0].productId;

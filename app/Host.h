@@ -229,6 +229,9 @@ bool IsStoreRegion(const std::string& culture, std::string* error);
 
 // "success", "fail", "cancel", "pending", "twice"; none for anything else.
 std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text);
+// Tells the embedded store how to answer the next purchase; false, with *error, when it cannot be
+// scripted.
+bool ScriptNextStoreAnswer(StoreAnswer answer, std::string* error);
 
 // The longest a `buy` run waits for the store's answer after its tap, in game seconds.
 inline constexpr double kPurchaseBoundSeconds = 30.0;

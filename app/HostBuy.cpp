@@ -242,17 +242,8 @@ void BuySession::Poll() {
             }
             // Started (a frame after it was made) and not covered by a popup.
             if (now > since_ && platform::UIPointer::IsReachable(*button)) {
-                try {
-                    auto& store = platform::Services::EmbeddedStore();
-                    switch (storeAnswer_) {
-                        case StoreAnswer::Success: break;
-                        case StoreAnswer::Fail: store.FailNext(); break;
-                        case StoreAnswer::Cancel: store.CancelNext(); break;
-                        case StoreAnswer::Pending: store.PendNext(); break;
-                        case StoreAnswer::Twice: store.DeliverTwiceNext(); break;
-                    }
-                } catch (const std::exception& error) {
-                    Fail(std::string("tanglory: buy: the store cannot be scripted: ") + error.what());
+                if (std::string error; !ScriptNextStoreAnswer(storeAnswer_, &error)) {
+                    Fail("tanglory: buy: the store cannot be scripted: " + error);
                     break;
                 }
                 const platform::Text* price = impl_->price.Get();
@@ -311,6 +302,23 @@ std::optional<StoreAnswer> ParseStoreAnswer(std::string_view text) {
     if (text == "pending") return StoreAnswer::Pending;
     if (text == "twice") return StoreAnswer::Twice;
     return std::nullopt;
+}
+
+bool ScriptNextStoreAnswer(StoreAnswer answer, std::string* error) {
+    try {
+        auto& store = platform::Services::EmbeddedStore();
+        switch (answer) {
+            case StoreAnswer::Success: break;
+            case StoreAnswer::Fail: store.FailNext(); break;
+            case StoreAnswer::Cancel: store.CancelNext(); break;
+            case StoreAnswer::Pending: store.PendNext(); break;
+            case StoreAnswer::Twice: store.DeliverTwiceNext(); break;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 }  // namespace tanglory

@@ -7,7 +7,6 @@
 #include "home/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
-#include "platform/services/store/EmbeddedStoreService.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
@@ -143,17 +142,8 @@ bool BuyCardTreasures(FrameBase& popup, StoreAnswer answer) {
     platform::ProductButton* store = items.empty() ? nullptr : items.front()->iapButton.Get();
     const platform::Button* button = store ? store->GetComponent<platform::Button>() : nullptr;
     if (!button || !button->IsInteractable() || !platform::UIPointer::IsReachable(store->gameObject())) return false;
-    try {
-        auto& embedded = platform::Services::EmbeddedStore();
-        switch (answer) {
-            case StoreAnswer::Success: break;
-            case StoreAnswer::Fail: embedded.FailNext(); break;
-            case StoreAnswer::Cancel: embedded.CancelNext(); break;
-            case StoreAnswer::Pending: embedded.PendNext(); break;
-            case StoreAnswer::Twice: embedded.DeliverTwiceNext(); break;
-        }
-    } catch (const std::exception& error) {
-        Print(std::string("tanglory: the store cannot be scripted: ") + error.what());
+    if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+        Print("tanglory: the store cannot be scripted: " + error);
         return false;
     }
     Print("card treasures: buy " + store->productId);

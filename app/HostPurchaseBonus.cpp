@@ -126,17 +126,8 @@ bool BuyPurchaseBonus(FrameBase& popup, StoreAnswer answer) {
     platform::ProductButton* store = rewards ? rewards->purchaseButton.Get() : nullptr;
     const platform::Button* button = store ? store->GetComponent<platform::Button>() : nullptr;
     if (!button || !button->IsInteractable() || !platform::UIPointer::IsReachable(store->gameObject())) return false;
-    try {
-        auto& embedded = platform::Services::EmbeddedStore();
-        switch (answer) {
-            case StoreAnswer::Success: break;
-            case StoreAnswer::Fail: embedded.FailNext(); break;
-            case StoreAnswer::Cancel: embedded.CancelNext(); break;
-            case StoreAnswer::Pending: embedded.PendNext(); break;
-            case StoreAnswer::Twice: embedded.DeliverTwiceNext(); break;
-        }
-    } catch (const std::exception& error) {
-        Print(std::string("tanglory: the store cannot be scripted: ") + error.what());
+    if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+        Print("tanglory: the store cannot be scripted: " + error);
         return false;
     }
     Print("purchase bonus: buy " + store->productId);
