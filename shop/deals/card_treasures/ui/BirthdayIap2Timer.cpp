@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "framework/util/TMPLocalizeUtils.h"
@@ -15,17 +16,7 @@
 
 using platform::TimeSpan;
 
-int32_t BirthdayIap2Timer::IsFinishedHash() {
-    static const int32_t hash = platform::Animator::StringToHash(IsFinishedParameter);
-    return hash;
-}
-
 // ---------------------------------------------------------------- lifecycle
-
-void BirthdayIap2Timer::Awake() {
-    if (!clockAnim && enableClockAnim) clockAnim = GetComponentInChildren<platform::Animator>(true);
-    if (!clockAnim) enableClockAnim = false;
-}
 
 void BirthdayIap2Timer::OnEnable() {
     BirthdayIap2Manager* manager = BirthdayIap2Manager::Find();
@@ -72,7 +63,7 @@ void BirthdayIap2Timer::UpdateTimer() {
         if (_finished) return;
         if (_pausedByClockRollback) {
             _pausedByClockRollback = false;
-            SetClockSpeed(1.f);
+            SetClockSpeed(RunSpeed);
         }
         TimeSpan remaining;
         if (manager->TryGetTimeRemaining(remaining))
@@ -157,7 +148,7 @@ void BirthdayIap2Timer::ReconcileVisualStateAfterRollback(bool restoredRuntimeAc
     if (enableClockAnim)
         if (platform::Animator* animator = clockAnim.Get()) {
             animator->SetBool(IsFinishedHash(), false);
-            animator->SetSpeed(1.f);
+            animator->SetSpeed(RunSpeed);
         }
     // The expiry this finds was already announced by the rebuild: shown, not raised again.
     struct Suppress {
@@ -180,40 +171,9 @@ void BirthdayIap2Timer::Bind(platform::Text* text) {
 
 // ---------------------------------------------------------------- the clock icon
 
-void BirthdayIap2Timer::StopAlignment() {
-    if (_clockAlign) StopCoroutine(_clockAlign);
-    _clockAlign = {};
-}
-
-void BirthdayIap2Timer::AlignClockAnimation() {
-    StopAlignment();
-    const float frac = static_cast<float>(_baseRemainSec - std::floor(_baseRemainSec));
-    if (frac > 0.f && isActiveAndEnabled()) {
-        _clockAlign = StartCoroutine(FastAlign(frac));
-        return;
-    }
-    StartNormalRun();
-}
-
-platform::Routine BirthdayIap2Timer::FastAlign(float frac) {
-    // One quick cycle that ends exactly when the countdown reaches a whole second.
-    if (platform::Animator* animator = clockAnim.Get()) {
-        animator->SetBool(IsFinishedHash(), false);
-        animator->Play(ClockStateName, 0, 0.f);
-        animator->SetSpeed(1.f / frac);
-    }
-    co_await platform::WaitForSecondsRealtime{frac};
-    _clockAlign = {};
-    StartNormalRun();
-}
-
-void BirthdayIap2Timer::StartNormalRun() {
-    if (enableClockAnim && !_finished && !_pausedByClockRollback)
-        if (platform::Animator* animator = clockAnim.Get()) {
-            animator->Play(ClockStateName, 0, NormalRunStartTime);
-            animator->SetSpeed(1.f);
-        }
-    _initialAligned = true;
+std::optional<float> BirthdayIap2Timer::NormalRunSpeed() const {
+    if (_finished || _pausedByClockRollback) return std::nullopt;
+    return RunSpeed;
 }
 
 void BirthdayIap2Timer::SetClockSpeed(float speed) {

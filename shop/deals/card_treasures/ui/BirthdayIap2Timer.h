@@ -7,17 +7,17 @@
 // time with the clock icon stopped, and resumes on the next tick once the clock is valid again.
 // Expiry shows "FINISHED" while the manager keeps the offer on show, else an empty text. A
 // reconciliation after a clock rollback redoes the alignment and shows an expiry it finds without
-// raising onFinishedTime. Main thread only.
+// raising onFinishedTime. The clock icon is the deals' shared countdown clock. Main thread only.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/bus/Event.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
 #include "platform/time/TimeSpan.h"
+#include "shop/deals/DealCountdownClock.h"
 
 namespace platform {
-class Animator;
 class LocalizationManager;
 class Text;
 }  // namespace platform
@@ -25,26 +25,19 @@ class Text;
 class BirthdayIap2Manager;
 enum class BirthdayIap2EndReason : int32_t;
 
-class BirthdayIap2Timer : public platform::Behaviour {
+class BirthdayIap2Timer : public DealCountdownClock {
   public:
     static constexpr const char* FinishedTerm = "FINISHED";
-    static constexpr const char* ClockStateName = "Icon_Clock";
-    static constexpr const char* IsFinishedParameter = "IsFinished";
-    static constexpr float NormalRunStartTime = 0.25f;
-    static int32_t IsFinishedHash();
 
     // ---- template data ----
     platform::Ref<platform::Text> timerText;
     // Raised once when an expiry is shown (not during a rollback reconciliation).
     platform::Event<> onFinishedTime;
-    platform::Ref<platform::Animator> clockAnim;
-    bool enableClockAnim = true;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    void UpdateTimer();
+    void UpdateTimer() override;
     // The window's time left (or empty), then waits for a session start.
     void ForceForceResetTimer();
     void ReconcileVisualStateAfterRollback(bool restoredRuntimeActive);
@@ -63,18 +56,15 @@ class BirthdayIap2Timer : public platform::Behaviour {
     bool IsWaitingForStartSession() const { return _waitForStartSession; }
     bool IsFinished() const { return _finished; }
     bool IsPausedByClockRollback() const { return _pausedByClockRollback; }
-    bool IsInitialAligned() const { return _initialAligned; }
-    double BaseRemainSeconds() const { return _baseRemainSec; }
-    bool IsAligning() const { return _clockAlign.IsRunning(); }
+
+  protected:
+    // The normal speed unless the expiry is shown or a rolled-back clock holds the icon still.
+    std::optional<float> NormalRunSpeed() const override;
 
   private:
     void UpdateDisplayedTime(platform::TimeSpan remaining);
     void SetFinishedState(BirthdayIap2EndReason reason);
     void PrepareRollbackVisualState();
-    void StopAlignment();
-    void AlignClockAnimation();
-    void StartNormalRun();
-    platform::Routine FastAlign(float frac);
     void SetText(const std::string& text);
     void SetClockSpeed(float speed);
     void Unsubscribe();
@@ -82,10 +72,7 @@ class BirthdayIap2Timer : public platform::Behaviour {
     bool _waitForStartSession = false;
     bool _finished = false;
     bool _pausedByClockRollback = false;
-    bool _initialAligned = false;
     bool _suppressFinishedCallback = false;
-    double _baseRemainSec = 0;
-    platform::RoutineHandle _clockAlign;
 
     platform::Ref<BirthdayIap2Manager> subscribedManager_;
     platform::LocalizationManager* languageSource_ = nullptr;

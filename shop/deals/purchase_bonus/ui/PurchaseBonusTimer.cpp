@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
@@ -12,26 +13,9 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 
-namespace {
-
-using platform::DateTime;
 using platform::TimeSpan;
 
-bool IsRecorded(const DateTime& start) { return start != DateTime::MinValue(); }
-
-}  // namespace
-
-int32_t PurchaseBonusTimer::IsFinishedHash() {
-    static const int32_t hash = platform::Animator::StringToHash(IsFinishedParameter);
-    return hash;
-}
-
 // ---------------------------------------------------------------- lifecycle
-
-void PurchaseBonusTimer::Awake() {
-    if (!clockAnim && enableClockAnim) clockAnim = GetComponentInChildren<platform::Animator>(true);
-    if (!clockAnim) enableClockAnim = false;
-}
 
 void PurchaseBonusTimer::OnEnable() {
     PurchaseBonusManager* manager = PurchaseBonusManager::Find();
@@ -54,8 +38,7 @@ void PurchaseBonusTimer::OnDisable() {
     // outlives this countdown and would call a destroyed object.
     Unsubscribe();
     if (!PurchaseBonusManager::Find()) return;
-    if (_clockAlign) StopCoroutine(_clockAlign);
-    _clockAlign = {};
+    StopAlignment();
     StopLocalRollbackTicker();
 }
 
@@ -92,17 +75,15 @@ void PurchaseBonusTimer::UpdateTimer() {
     }
 
     // The device clock is behind the last valid login: the manager has no remaining time to give,
-    // so the countdown keeps a plausible one on screen.
-    TimeSpan remaining;
-    const bool usable = TryGetRollbackDisplayTime(remaining);
+    // so the countdown keeps a plausible one on screen; the local ticker stops once a start is recorded.
+    const TimeSpan remaining = RollbackDisplayTime(
+        PurchaseBonusService::GetStartShowTime(), TimeSpan::FromHours(manager->PackageLifetimeHours()),
+        s_rollbackFallbackDisplayStartTime, [] {
+            return PurchaseBonusManager::Find() && !PurchaseBonusService::IsValidLoginTime() &&
+                   !IsRecorded(PurchaseBonusService::GetStartShowTime());
+        });
     PrepareRollbackVisualState();
-    if (usable) {
-        s_rollbackFallbackDisplayStartTime.reset();
-        UpdateDisplayedTime(remaining);
-        return;
-    }
-    EnsureLocalRollbackTicker();
-    UpdateDisplayedTime(GetRollbackFallbackDisplayTime());
+    UpdateDisplayedTime(remaining);
 }
 
 void PurchaseBonusTimer::UpdateDisplayedTime(TimeSpan remaining) {
@@ -134,77 +115,11 @@ void PurchaseBonusTimer::PrepareRollbackVisualState() {
     if (platform::Animator* animator = clockAnim.Get()) animator->SetBool(IsFinishedHash(), false);
 }
 
-bool PurchaseBonusTimer::TryGetRollbackDisplayTime(TimeSpan& remaining) const {
-    remaining = TimeSpan::Zero();
-    const PurchaseBonusManager* manager = PurchaseBonusManager::Find();
-    const DateTime start = PurchaseBonusService::GetStartShowTime();
-    if (!manager || !IsRecorded(start)) return false;
-    remaining = start + TimeSpan::FromHours(manager->PackageLifetimeHours()) - DateTime::Now();
-    return remaining > TimeSpan::Zero();
-}
-
-TimeSpan PurchaseBonusTimer::GetRollbackFallbackDisplayTime() {
-    const PurchaseBonusManager* manager = PurchaseBonusManager::Find();
-    const DateTime now = DateTime::Now();
-    if (!s_rollbackFallbackDisplayStartTime) s_rollbackFallbackDisplayStartTime = now;
-    const int32_t hours = manager ? manager->PackageLifetimeHours() : 0;
-    const TimeSpan left = TimeSpan::FromHours(hours) - (now - *s_rollbackFallbackDisplayStartTime);
-    return left > TimeSpan::Zero() ? left : TimeSpan::Zero();
-}
-
-void PurchaseBonusTimer::EnsureLocalRollbackTicker() {
-    if (_localRollbackTicker.IsRunning() || !isActiveAndEnabled()) return;
-    _localRollbackTicker = StartCoroutine(LocalRollbackTicker());
-}
-
-void PurchaseBonusTimer::StopLocalRollbackTicker() {
-    if (_localRollbackTicker) StopCoroutine(_localRollbackTicker);
-    _localRollbackTicker = {};
-}
-
-platform::Routine PurchaseBonusTimer::LocalRollbackTicker() {
-    for (;;) {
-        co_await platform::WaitForSecondsRealtime{1.f};
-        if (!isActiveAndEnabled() || !PurchaseBonusManager::Find() || PurchaseBonusService::IsValidLoginTime() ||
-            IsRecorded(PurchaseBonusService::GetStartShowTime())) {
-            _localRollbackTicker = {};
-            co_return;
-        }
-        UpdateTimer();
-    }
-}
-
 // ---------------------------------------------------------------- the clock icon
 
-void PurchaseBonusTimer::AlignClockAnimation() {
-    if (_clockAlign) StopCoroutine(_clockAlign);
-    _clockAlign = {};
-    const float frac = static_cast<float>(_baseRemainSec - std::floor(_baseRemainSec));
-    if (frac > 0.f && isActiveAndEnabled()) {
-        _clockAlign = StartCoroutine(FastAlign(frac));
-        return;
-    }
-    StartNormalRun();
-}
-
-platform::Routine PurchaseBonusTimer::FastAlign(float frac) {
-    // One quick cycle that ends exactly when the countdown reaches a whole second.
-    if (platform::Animator* animator = clockAnim.Get()) {
-        animator->SetBool(IsFinishedHash(), false);
-        animator->Play(ClockStateName, 0, 0.f);
-        animator->SetSpeed(1.f / frac);
-    }
-    co_await platform::WaitForSecondsRealtime{frac};
-    StartNormalRun();
-}
-
-void PurchaseBonusTimer::StartNormalRun() {
-    if (enableClockAnim && !_finished)
-        if (platform::Animator* animator = clockAnim.Get()) {
-            animator->Play(ClockStateName, 0, NormalRunStartTime);
-            animator->SetSpeed(1.f);
-        }
-    _initialAligned = true;
+std::optional<float> PurchaseBonusTimer::NormalRunSpeed() const {
+    if (_finished) return std::nullopt;
+    return RunSpeed;
 }
 
 // ---------------------------------------------------------------- session handlers

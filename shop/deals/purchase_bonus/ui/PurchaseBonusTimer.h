@@ -7,21 +7,19 @@
 // While the device clock is behind the last valid login the manager reports no remaining time, so
 // the countdown derives one itself (pack start + lifetime - now), and when no start is recorded it
 // counts down from the full lifetime on a local one-second ticker. That fallback start is one value
-// shared by every purchase-bonus countdown, so all of them show the same time. The alignment and the
-// ticker run on real time, so a paused game (time scale 0) keeps them going. Main thread only.
+// shared by every purchase-bonus countdown, so all of them show the same time. The clock icon and
+// that fallback are the deals' shared countdown clock. Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/bus/Event.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
+#include "shop/deals/DealCountdownClock.h"
 
 namespace platform {
-class Animator;
 class LocalizationManager;
 class Text;
 }  // namespace platform
@@ -29,30 +27,19 @@ class Text;
 class PurchaseBonusManager;
 enum class PurchaseBonusEndReason : int32_t;
 
-class PurchaseBonusTimer : public platform::Behaviour {
+class PurchaseBonusTimer : public DealCountdownClock {
   public:
     static constexpr const char* LastChanceTerm = "LAST_CHANCE";
-    static constexpr const char* ClockStateName = "Icon_Clock";
-    static constexpr const char* IsFinishedParameter = "IsFinished";
-    // The normalized time the clock's normal run starts from.
-    static constexpr float NormalRunStartTime = 0.25f;
-    static int32_t IsFinishedHash();
 
     // ---- template data ----
     platform::Ref<platform::Text> timerText;
     // Raised once when the pack's expiry is shown.
     platform::Event<> onFinishedTime;
-    // Taken from the children at creation when not set (and enableClockAnim is on); none found
-    // switches enableClockAnim off.
-    platform::Ref<platform::Animator> clockAnim;
-    bool enableClockAnim = true;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    // The tick handler: recomputes and shows the remaining time.
-    void UpdateTimer();
+    void UpdateTimer() override;
     // Shows the full lifetime and waits for the next session start (the home icon calls it).
     void ForceForceResetTimer();
 
@@ -64,38 +51,26 @@ class PurchaseBonusTimer : public platform::Behaviour {
     // ---- state, for the screens that hold it and for tests ----
     bool IsWaitingForStartSession() const { return _waitForStartSession; }
     bool IsFinished() const { return _finished; }
-    bool IsInitialAligned() const { return _initialAligned; }
-    double BaseRemainSeconds() const { return _baseRemainSec; }
-    bool IsAligning() const { return _clockAlign.IsRunning(); }
-    bool IsLocalRollbackTickerRunning() const { return _localRollbackTicker.IsRunning(); }
     static const std::optional<platform::DateTime>& RollbackFallbackDisplayStartTime() {
         return s_rollbackFallbackDisplayStartTime;
     }
     // Forgets the shared fallback start.
     static void ResetForTests() { s_rollbackFallbackDisplayStartTime.reset(); }
 
+  protected:
+    // The normal speed unless the expiry is shown.
+    std::optional<float> NormalRunSpeed() const override;
+
   private:
     void UpdateDisplayedTime(platform::TimeSpan remaining);
     void SetFinishedState(PurchaseBonusEndReason reason);
     void PrepareRollbackVisualState();
-    bool TryGetRollbackDisplayTime(platform::TimeSpan& remaining) const;
-    platform::TimeSpan GetRollbackFallbackDisplayTime();
-    void EnsureLocalRollbackTicker();
-    void StopLocalRollbackTicker();
-    void AlignClockAnimation();
-    void StartNormalRun();
-    platform::Routine FastAlign(float frac);
-    platform::Routine LocalRollbackTicker();
     void SetText(const std::string& text);
     std::string LifetimeText(const PurchaseBonusManager& manager) const;
     void Unsubscribe();
 
     bool _waitForStartSession = false;
     bool _finished = false;
-    bool _initialAligned = false;
-    double _baseRemainSec = 0;
-    platform::RoutineHandle _clockAlign;
-    platform::RoutineHandle _localRollbackTicker;
     static inline std::optional<platform::DateTime> s_rollbackFallbackDisplayStartTime;
 
     // What OnEnable subscribed to, so OnDisable removes it from the same sources.
