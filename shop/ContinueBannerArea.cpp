@@ -20,7 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
 #include "shop/ContinueBanners.h"
-#include "shop/deals/NightmareIapService.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
 #include "shop/special_deal/SpecialDeal.h"
 
 using platform::RectTransform;
@@ -67,6 +68,7 @@ void ContinueBannerArea::Awake() {
     FailOffer::RegisterTemplate();
     DecoratedPouchOffer::RegisterTemplate();
     SpecialDeal::RegisterTemplate();
+    NightmareIapBanner::RegisterTemplate();
     if (!container) {
         if (RectTransform* own = RectOfObject(gameObject())) {
             container = own;
@@ -83,7 +85,10 @@ void ContinueBannerArea::Start() {
     ArrangeInitial();
 }
 
-void ContinueBannerArea::OnDestroy() { KillAllBannerTweens(); }
+void ContinueBannerArea::OnDestroy() {
+    KillAllBannerTweens();
+    UnhookNightmareBanner();
+}
 
 // ------------------------------------------------------------------ build
 
@@ -101,6 +106,7 @@ platform::GameObject* ContinueBannerArea::BuildBanner(ContinueBannerKind kind) {
 }
 
 void ContinueBannerArea::DestroyAllBanners() {
+    UnhookNightmareBanner();
     for (auto& banner : banners_)
         if (RectTransform* rect = banner.Get()) platform::Object::Destroy(&rect->gameObject());
     banners_.clear();
@@ -128,8 +134,10 @@ bool ContinueBannerArea::Init() {
         return true;
     };
 
-    if (c.nightmareLevel && c.nightmareIapAvailable)
-        add(BuildBanner(ContinueBannerKind::Nightmare), ContinueBannerKind::Nightmare);
+    if (c.nightmareLevel && c.nightmareIapAvailable) {
+        platform::GameObject* object = BuildBanner(ContinueBannerKind::Nightmare);
+        if (add(object, ContinueBannerKind::Nightmare)) HookNightmareBanner(object->GetComponent<NightmareIapBanner>());
+    }
     if (c.playerLevel >= FailOfferMinLevel) {
         platform::GameObject* object = BuildBanner(ContinueBannerKind::FailOffer);
         if (add(object, ContinueBannerKind::FailOffer))
@@ -418,9 +426,30 @@ void ContinueBannerArea::RemoveNightmareIapBanner() {
     autoMovePaused_ = pointerDown_ = isDragging_ = false;
     const int i = FindBanner(ContinueBannerKind::Nightmare);
     if (i < 0) return;
+    UnhookNightmareBanner();
     RemoveAt(i, true);
     AfterRemoval();
     OnNightmareIapBannerRemoved.Invoke();
+}
+
+void ContinueBannerArea::HookNightmareBanner(NightmareIapBanner* banner) {
+    UnhookNightmareBanner();
+    if (!banner) return;
+    // The carousel keeps still while the popup opened from the banner is up; it opens the popup
+    // itself (no opening handler), and an ended pack takes its banner out.
+    banner->OnClick.Add(this, &ContinueBannerArea::PauseAutoMove);
+    banner->OnPopupClosed.Add(this, &ContinueBannerArea::ResumeAutoMove);
+    banner->OnUnavailable.Add(this, &ContinueBannerArea::RemoveNightmareIapBanner);
+    nightmareBanner_ = banner;
+}
+
+void ContinueBannerArea::UnhookNightmareBanner() {
+    if (NightmareIapBanner* banner = nightmareBanner_.Get()) {
+        banner->OnClick.Remove(this, &ContinueBannerArea::PauseAutoMove);
+        banner->OnPopupClosed.Remove(this, &ContinueBannerArea::ResumeAutoMove);
+        banner->OnUnavailable.Remove(this, &ContinueBannerArea::RemoveNightmareIapBanner);
+    }
+    nightmareBanner_.Reset();
 }
 
 void ContinueBannerArea::CheckRemoveMasterPass() {

@@ -7,8 +7,10 @@
 //
 // Each banner is built under the container from the template registered under its key and
 // carries a ContinueBanner (its kind). An empty key, or one no template is registered under,
-// leaves that banner out, as an unset template does: the fail offer, the decorated pouch and the
-// special deal register theirs; the Nightmare and level-kit banners come with their features.
+// leaves that banner out, as an unset template does: the fail offer, the decorated pouch, the
+// special deal and the Nightmare pick-your-poison pack register theirs; the level-kit banners come
+// with their feature. The carousel hosts the pack's banner: its pick pauses the automatic moves
+// until the popup it opened hides, and the banner leaves once the pack is over or sold out.
 // The pass pack's banner is the pass manager's shop item, which that manager does not make yet,
 // so it never shows.
 // Main thread only.
@@ -30,6 +32,7 @@ class RectTransform;
 class IAPItemView;
 class IndicatorHolder;
 class MasterPassShopPackManager;
+class NightmareIapBanner;
 
 // The banners in build order.
 enum class ContinueBannerKind : int32_t {
@@ -74,7 +77,7 @@ class ContinueBannerArea : public platform::Behaviour {
     static constexpr int32_t FailOfferMinLevel = 8;
     static constexpr int32_t DecoratedPouchMinLevel = 10;
 
-    // Raised when the Nightmare offer's banner goes away (after its purchase).
+    // Raised when the Nightmare offer's banner goes away (its pack over or sold out).
     static inline platform::Event<> OnNightmareIapBannerRemoved;
 
     // ---- set on the template ----
@@ -152,6 +155,9 @@ class ContinueBannerArea : public platform::Behaviour {
     void RemoveAt(int i, bool destroy);
     void AfterRemoval();
     void HandleTouches();
+    // The pick-your-poison banner's three events, followed while it is in the carousel.
+    void HookNightmareBanner(NightmareIapBanner* banner);
+    void UnhookNightmareBanner();
 
     std::vector<platform::Ref<platform::RectTransform>> banners_;
     std::vector<ContinueBannerKind> kinds_;
@@ -169,4 +175,5 @@ class ContinueBannerArea : public platform::Behaviour {
     std::vector<platform::RaycastResult> raycastResultsCache_;
     ContinueBannerConditions override_;
     bool hasOverride_ = false;
+    platform::Ref<NightmareIapBanner> nightmareBanner_;
 };

@@ -1,9 +1,14 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 
+#include <limits>
+
+#include "events/nightmare/DizivUdedaruveService.h"
+
 #include "framework/boot/GameEntry.h"
 #include "framework/boot/KitEntryScene.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
 
 std::string DizivUdedaruveGameplay::GetLevelPath(int32_t index) {
     platform::Debug::LogWarning("[DizivUdedaruve] no Nightmare level " + std::to_string(index) +
@@ -22,6 +27,15 @@ void DizivUdedaruveGameplay::ExitToHome() {
 
 void DizivUdedaruveGameplay::OnNightmareWon(int32_t /*pieces*/) {
     TempData::IsNightmareLevel = false;
+}
+
+int32_t DizivUdedaruveGameplay::GetTokenMultiplier() {
+    const int32_t boost = NightmareIapService::GetTokenMultiplier(NightmareIapService::GetDoubleTokenEndUnix(),
+                                                                  TempData::NightmareAttemptStartUnix,
+                                                                  DizivUdedaruveService::NowUtc());
+    const int64_t factor = static_cast<int64_t>(tokenMultiplier_) * boost;
+    return factor > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                        : static_cast<int32_t>(factor);
 }
 
 void DizivUdedaruveGameplay::BeginAttempt(int32_t nightmareIndex) {

@@ -16,9 +16,10 @@ class DizivUdedaruveGameplay {
     // Converts the level's pieces into event tokens and records the win: nothing to credit
     // without the event; clears the Nightmare flag.
     static void OnNightmareWon(int32_t pieces);
-    // Tokens per piece of the Nightmare level. The event's boosts of the multiplier come with the
-    // event; until then 1 (tests may set it).
-    static int32_t GetTokenMultiplier() { return tokenMultiplier_; }
+    // Tokens per piece of the Nightmare level: the event's own factor times the pick-your-poison
+    // pack's double-token factor (2 for an attempt started while the boost ran). The event's own
+    // boosts come with the event; until then its factor is 1 (tests may set it).
+    static int32_t GetTokenMultiplier();
     static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
 
     // A new attempt at the Nightmare level of that index: its tokens are not credited yet. The

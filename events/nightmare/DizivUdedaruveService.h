@@ -1,19 +1,22 @@
 #pragma once
 // The Nightmare leaderboard event as the rest of the game asks it: its remote configuration, its
-// saved payload, and the cloud push of its progress.
+// saved payload, its clock and window, and the cloud push of its progress.
 //
-// Least form: joining, the cadence of nightmare levels, the event window (its lifecycle
-// schedule), the leaderboard server and the event's screens come with the event. Until then the
-// player never joins and the event never counts as active, so no nightmare level is ever next, no
-// attempt starts and there is no interrupted attempt to settle. The configuration is read for
-// real, so the revive price of a nightmare level follows the remote list.
+// Least form: the clock, the window and activity are built (the lifecycle schedule, with a
+// built-in lifecycle while the remote text is empty), and a server state can be applied to them;
+// the leaderboard client that fetches that state, joining, the cadence of nightmare levels and the
+// event's screens come with the event. Until then nobody joins and the cadence never puts a
+// nightmare next, so no attempt starts and there is no interrupted attempt to settle. The
+// configuration is read for real, so the revive price of a nightmare level follows the remote list.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "events/nightmare/DizivUdedaruveConfig.h"
+#include "platform/bus/Event.h"
 #include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
 
 // A player's saved participation in one leaderboard event, as the event stores it under
 // "event_diziv_udedaruve" (fields and their order are the stored format).
@@ -79,17 +82,48 @@ class DizivUdedaruveService {
     static std::optional<DizivUdedaruvePayload> FindPayload();
     // The developer block switch is off and the configuration's "enable" is on.
     static bool IsEnabled();
-    // Enabled and inside the event window. The window (the event's lifecycle schedule and the
-    // server's window) comes with the event; until then the event is never active.
+    // Enabled and NowUtc inside the window of TryGetWindowUtc (start included, end excluded).
     static bool IsActive();
+
+    static constexpr const char* LifecycleRemoteKey = "diziv_udedaruve_lifecycle";
+    static constexpr const char* BuiltInLifecycle =
+        R"({"events":[{"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":7,"hours":0,"minutes":0,"seconds":0}}]})";
+    // Developer switch (device store int 1): without a server state, NowUtc prefers trusted time.
+    static constexpr const char* PreferTrustedTimePrefsKey = "dev_diziv_udedaruve_prefer_trusted_time";
+
+    // The event's current UTC: the server's time at its last state plus the real time (the tick
+    // clock, which the player cannot set) elapsed since, when a state arrived in this run; else
+    // the device's UTC (trusted UTC instead when the developer switch is on and it is known).
+    static platform::DateTime NowUtc();
+    // Trusted UTC from the trusted-time provider. False while none is known, and then a request
+    // is started when a provider runs.
+    static bool TryGetServerUtc(platform::DateTime& utc);
+    // The server's window when a state carried one, else the lifecycle's first event.
+    static bool TryGetWindowUtc(platform::DateTime& startUtc, platform::DateTime& endUtc);
+    // The remote lifecycle text, or the built-in one while that text is empty.
+    static std::string GetLifecycleJson();
+
+    // A server state arrived: its time (and its window, when it carries one) drive the clock and
+    // the window for the rest of the run. Raises ServerStateRefreshed. The leaderboard client that
+    // calls this comes with the event.
+    struct ServerWindow {
+        platform::DateTime startUtc;
+        platform::DateTime endUtc;
+    };
+    static void ApplyServerState(platform::DateTime serverNowUtc, std::optional<ServerWindow> window = std::nullopt);
+    // Forgets the server state (tests; the next run starts without one anyway).
+    static void ForgetServerState();
+    // Raised after a server state refresh.
+    static inline platform::Event<> ServerStateRefreshed;
 
     // Starts a background cloud sync (SaveTrigger) of the event's progress, inside a guard that
     // logs any error. Nothing while the cloud sync service is absent.
     static void PushProgressToCloud();
 
     // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
-    // Never while nobody can join.
-    static bool IsNextLevelNightmare() { return cadenceOverride_ && cadenceOverride_->nextIsNightmare; }
+    // The cadence is not built yet and never puts a nightmare next; a test override answers the
+    // whole question instead.
+    static bool IsNextLevelNightmare();
     // Clears a saved attempt-in-progress mark when no nightmare level runs. No attempt can be
     // saved before the event exists, so there is nothing to clear.
     static void RecoverInterruptedNightmare() {}

@@ -15,8 +15,8 @@
 #include "platform/net/Network.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
-#include "shop/deals/NightmareIapDoubleTokenBadge.h"
-#include "shop/deals/NightmareIapService.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
 
 namespace {
 

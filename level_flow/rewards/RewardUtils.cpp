@@ -29,7 +29,7 @@
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/deals/NightmareIapService.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"
 #include "ui_kit/widgets/ResourcesItem.h"

@@ -73,13 +73,16 @@ class DizivUdedaruveServiceTest : public ::testing::Test {
         platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc));
         engine = test::EngineWithTable(data.path(), resources.path(),
                                        R"({"VariableName": "diziv_udedaruve_config", "Type": 2, "DefaultValue": ""},
+                                          {"VariableName": "diziv_udedaruve_lifecycle", "Type": 2, "DefaultValue": ""},
                                           {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "100"},
                                           {"VariableName": "revive_coin_increment", "Type": 0, "DefaultValue": "50"})");
         DizivUdedaruveService::ForgetConfig();
+        DizivUdedaruveService::ForgetServerState();
         CloudSyncService::ClearRequests();
     }
     void TearDown() override {
         DizivUdedaruveService::ForgetConfig();
+        DizivUdedaruveService::ForgetServerState();
         DizivUdedaruveLbAuth::SetCloudSyncAvailable(false);
         DizivUdedaruveLbAuth::BackupChanged = &DizivUdedaruveLbAuth::PushBackupToCloud;
         CloudSyncService::ClearRequests();
@@ -175,6 +178,55 @@ TEST_F(DizivUdedaruveServiceTest, BackupHoldsTheIdentityAndPushesOnlyWithTheClou
     EXPECT_NE(Store().GetString(DizivUdedaruveLbAuth::BackupKey).find("u-10"), std::string::npos);
     EXPECT_EQ(log->Count(platform::LogType::Error), 1);
     EXPECT_EQ(log->CountContaining(token), 0) << "the refresh token is never logged";
+}
+
+TEST_F(DizivUdedaruveServiceTest, ClockAndWindowFollowTheServerStateElseTheDeviceAndTheLifecycle) {
+    using platform::DateTime;
+    using platform::DateTimeKind;
+    using platform::DeviceClock;
+    using platform::TimeSpan;
+    const DateTime builtInStart(2026, 11, 6, 0, 0, 0, DateTimeKind::Utc);
+    DeviceClock::SetTickCount64(1'000'000);
+    DeviceClock::SetUtcNow(builtInStart + TimeSpan::FromHours(1));
+    Fetched(R"({"enable":true})");
+
+    // No server state: device UTC and the built-in lifecycle (the remote text is empty).
+    EXPECT_EQ(DizivUdedaruveService::GetLifecycleJson(), DizivUdedaruveService::BuiltInLifecycle);
+    EXPECT_EQ(DizivUdedaruveService::NowUtc(), DateTime::UtcNow());
+    DateTime start, end;
+    ASSERT_TRUE(DizivUdedaruveService::TryGetWindowUtc(start, end));
+    EXPECT_EQ(start, builtInStart);
+    EXPECT_EQ(end, builtInStart + TimeSpan::FromDays(7));
+    EXPECT_TRUE(DizivUdedaruveService::IsActive());
+    DeviceClock::SetUtcNow(end);
+    EXPECT_FALSE(DizivUdedaruveService::IsActive()) << "the end is outside";
+
+    // A server state: its time moves with real time only, not with the device's wall clock.
+    int refreshed = 0;
+    auto onRefreshed = [&refreshed] { ++refreshed; };
+    platform::Event<>::Callback handle(onRefreshed);
+    DizivUdedaruveService::ServerStateRefreshed.Add(handle);
+    const DateTime server = builtInStart + TimeSpan::FromDays(2);
+    DizivUdedaruveService::ApplyServerState(server);
+    DeviceClock::Advance(TimeSpan::FromDays(30));
+    DeviceClock::AdvanceTickCount(90'000);
+    EXPECT_EQ(DizivUdedaruveService::NowUtc(), server + TimeSpan::FromSeconds(90));
+    EXPECT_TRUE(DizivUdedaruveService::IsActive());
+    DizivUdedaruveService::ApplyServerState(server, DizivUdedaruveService::ServerWindow{server - TimeSpan::FromHours(1),
+                                                                                        server + TimeSpan::FromHours(1)});
+    EXPECT_TRUE(DizivUdedaruveService::TryGetWindowUtc(start, end));
+    EXPECT_EQ(end, server + TimeSpan::FromHours(1)) << "the server's window wins";
+    DizivUdedaruveService::ServerStateRefreshed.Remove(handle);
+    EXPECT_EQ(refreshed, 2);
+
+    // An unusable remote lifecycle is no window: never active, and never a nightmare next.
+    DizivUdedaruveService::ForgetServerState();
+    Fetched(R"({"enable":true})");
+    Store().SetString(DizivUdedaruveService::LifecycleRemoteKey, "{broken");
+    EXPECT_FALSE(DizivUdedaruveService::TryGetWindowUtc(start, end));
+    EXPECT_FALSE(DizivUdedaruveService::IsActive());
+    Store().SetString(DizivUdedaruveService::PayloadKey, R"({"joined":true})");
+    EXPECT_FALSE(DizivUdedaruveService::IsNextLevelNightmare()) << "the cadence is not built yet";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
-#include "shop/deals/NightmareIapService.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/UiTemplate.h"
 
@@ -237,10 +237,13 @@ class NightmareRoadTest : public PlayRoadTest {
     void SetUp() override {
         PlayRoadTest::SetUp();
         platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        // The Nightmare clock runs on real elapsed time: frozen, so its readings are exact.
+        platform::DeviceClock::SetTickCount64(1'000'000);
     }
     void TearDown() override {
         DizivUdedaruveService::OverrideCadenceForTests(std::nullopt);
         NightmareIapService::ForgetServerTime();
+        platform::DeviceClock::ResetTickCount();
         DizivUdedaruveGameplay::SetLastKnownRank(0);
         platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         PlayRoadTest::TearDown();
@@ -308,9 +311,8 @@ TEST_F(NightmareRoadTest, TheOffersClockIsTheDevicesUntilTheServerAnswers) {
     const int64_t device = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     EXPECT_EQ(NightmareIapService::NowUnix(), device);
     NightmareIapService::SetServerNowUnix(device - 30);
-    platform::DeviceClock::Advance(platform::TimeSpan::FromSeconds(100));
-    EXPECT_EQ(NightmareIapService::NowUnix(), device + 70) << "the offset holds as the device clock runs";
-    platform::DeviceClock::ResetWallClock();
+    platform::DeviceClock::AdvanceTickCount(100'000);
+    EXPECT_EQ(NightmareIapService::NowUnix(), device + 70) << "the offset holds as real time runs";
 }
 
 // ------------------------------------------------------------------ add-box countdown
