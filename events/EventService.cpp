@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Manager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
@@ -152,8 +153,12 @@ bool EventService::IsLaborDayIapEnabled() {
     return IsEventEnabled("laborday_1plus1") && EventCycleManager::HasGetRemoteDataLaborDayIap();
 }
 
-// The anniversary one-plus-two deal's manager comes with the special deals: until then it never exists.
-bool EventService::IsAnniversary1Plus2Enabled() { return false; }
+// The anniversary one-plus-two deal, like the purchase bonus, has its manager's switch (the remote
+// boolean "anniversary_1plus2" it applies) as its only switch.
+bool EventService::IsAnniversary1Plus2Enabled() {
+    const Anniversary1Plus2Manager* manager = Anniversary1Plus2Manager::Find();
+    return manager && manager->enableSystem;
+}
 
 bool EventService::IsSecretDealEnabled() { return IsEventEnabled("secret_deal"); }
 

@@ -24,7 +24,7 @@
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "home/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/deals/Anniversary1Plus2Service.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Service.h"
 #include "shop/deals/card_treasures/BirthdayIap2Service.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"

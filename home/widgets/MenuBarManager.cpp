@@ -12,7 +12,7 @@
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shop/deals/Anniversary1Plus2Manager.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "ui_kit/audio/SettingManager.h"
 

@@ -149,7 +149,7 @@ TEST_F(EventServiceTest, ManagerGatedSwitchesNeedAnEnabledManager) {
     manager->enableSystem = true;
     EXPECT_TRUE(EventService::IsWinStreakEnabled());
 
-    // Their managers do not exist in this version, whatever the remote values say.
+    // Without a manager in the scene none of them is enabled, whatever the remote values say.
     Store().SetInt("anniversary_1plus2", 1);
     EventCycleRemoteLifecycles::singleEventCycle["anniversary_1plus2"].eventId = "anniversary_1plus2";
     EXPECT_FALSE(EventService::IsSuperOutOfCoinsEnabled());

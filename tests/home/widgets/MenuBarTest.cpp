@@ -25,7 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
-#include "shop/deals/Anniversary1Plus2Manager.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
