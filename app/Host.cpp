@@ -6,6 +6,8 @@
 #include "HostFeedback.h"
 #include "HostOffers.h"
 #include "HostCardTreasures.h"
+#include "HostAnniversary.h"
+#include "HostPickYourPoison.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
 #include "HostRewards.h"
@@ -1464,6 +1466,8 @@ int RunHost(const HostOptions& options) {
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
             CardTreasuresLines cardTreasures(options.cardAlbum);
+            AnniversaryLines anniversary;
+            PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
             if (options.playLevels && !interactive)
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
@@ -1501,6 +1505,8 @@ int RunHost(const HostOptions& options) {
                 offerPopups.Poll();
                 purchaseBonus.Poll();
                 cardTreasures.Poll();
+                anniversary.Poll();
+                pickYourPoison.Poll();
                 feedback.Poll();
                 level.Poll();
                 if (play) {

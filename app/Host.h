@@ -215,6 +215,9 @@ struct HostOptions {
     // `--card-album`: the save is past the card tutorial with the free season start claimed
     // (HostCardTreasures.h).
     bool cardAlbum = false;
+    // `--nightmare-joined`: a stand-in for the Nightmare event's join, which the game does not have
+    // yet: the joined record is stored before the first home entry (HostPickYourPoison.h).
+    bool nightmareJoined = false;
     // `offers`: at "Home" the host prints each timed offer's session line; with offersTap it then
     // taps that offer's home icon and prints what the tap did (HostOffers.h).
     bool offers = false;

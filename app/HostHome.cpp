@@ -9,6 +9,7 @@
 #include "Host.h"
 #include "HostBuy.h"
 #include "HostOffers.h"
+#include "HostAnniversary.h"
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 
 namespace tanglory {
@@ -119,7 +121,10 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
     // player's to close.
     for (const auto& ref : shown_) {
         FrameBase* frame = ref.Get();
-        if (!frame || !frame->gameObject().activeInHierarchy() || !frame->HasOpenWaits()) continue;
+        if (!frame || !frame->gameObject().activeInHierarchy()) continue;
+        // The anniversary deal reopens its popup after a purchase's presentation with nothing
+        // waiting on it, while the flow stays paused on the deal: the player closes it.
+        if (!frame->HasOpenWaits() && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame)) continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
         if (platform::detail::IsA<PurchaseSuccessPopup>(*frame)) continue;
@@ -164,7 +169,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     // The purchase bonus with a store answer: bought first; still open after the answer, closed.
     if (!answered_ && !bought_ && storeAnswer_ &&
-        (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_))) {
+        (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_) ||
+         BuyAnniversary(popup, *storeAnswer_))) {
         bought_ = true;
         tapAt_ = now + kBuyAnswerSeconds;
         return Step::Busy;

@@ -46,8 +46,9 @@ class HomeVisit {
 
     // A new visit: the scene "Home" has loaded.
     void Arrived();
-    // With a store answer, the purchase-bonus popup the flow opens is bought (its buy button
-    // tapped) instead of closed; a popup still open after the store's answer is then closed.
+    // With a store answer, the purchase-bonus, card-treasures or anniversary popup the flow opens is
+    // bought (its buy button tapped) instead of closed; a popup still open (or opened again) after
+    // the store's answer is then closed.
     void SetStoreAnswer(std::optional<StoreAnswer> answer) { storeAnswer_ = answer; }
 
     enum class Step {

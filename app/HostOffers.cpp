@@ -1,7 +1,9 @@
 #include "HostOffers.h"
 
 #include "Host.h"
+#include "HostAnniversary.h"
 #include "HostCardTreasures.h"
+#include "HostPickYourPoison.h"
 #include "HostSupport.h"
 
 #include <algorithm>
@@ -348,6 +350,8 @@ bool CloseOfferPopup(FrameBase& popup) {
         return true;
     }
     if (CloseCardTreasuresPopup(popup)) return true;
+    if (CloseAnniversaryPopup(popup)) return true;
+    if (ClosePickYourPoisonPopup(popup)) return true;
     // A level kit's popup: its close lets the flow its step holds go on.
     if (platform::detail::IsA<LevelKitPackPopup>(popup)) {
         platform::detail::AsKnown<LevelKitPackPopup>(&popup)->OnClickClose();

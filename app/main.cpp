@@ -163,6 +163,11 @@ int main(int argc, char** argv) {
     app.add_flag("--card-album", cardAlbum,
                  "the save is past the card tutorial, with the free season start claimed (set once the boot has "
                  "loaded it)");
+    bool nightmareJoined = false;
+    app.add_flag("--nightmare-joined", nightmareJoined,
+                 "a stand-in for the Nightmare event's join, which the game does not have yet: the player's "
+                 "joined record of the current leaderboard event is stored once the boot has loaded the save "
+                 "(the event's remote configuration still switches it on)");
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -465,6 +470,7 @@ int main(int argc, char** argv) {
     if (noAdsMinutes >= 0) options.noAdsMinutes = static_cast<int32_t>(noAdsMinutes);
     if (level >= 0) options.level = static_cast<int32_t>(level);
     options.cardAlbum = cardAlbum;
+    options.nightmareJoined = nightmareJoined;
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();

@@ -50,8 +50,10 @@
 #include "shop/NoAdsBanner.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/ShopPopup.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2RollbackAdapter.h"
+#include "shop/deals/pick_your_poison/NightmareIapManager.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kit/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
@@ -239,6 +241,24 @@ void BuildEntry(const GameSceneOptions& options) {
         birthday->SetActive(false);
         birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
         birthday->SetActive(true);
+    }
+    // The anniversary one-plus-two deal's manager lives for the run; its remote switch
+    // ("anniversary_1plus2") decides at each fetch.
+    if (!Anniversary1Plus2Manager::Find()) {
+        auto* anniversary = platform::GameObject::Create("Anniversary1Plus2Manager");
+        anniversary->SetActive(false);
+        anniversary->AddComponent<Anniversary1Plus2Manager>()->enableSystem = true;
+        anniversary->SetActive(true);
+    }
+    // The pick-your-poison pack's manager takes the pack's purchases for the run; whether the pack
+    // is on sale is the pack service's question (its lifecycle and the Nightmare event).
+    if (!NightmareIapManager::Find()) {
+        auto* pack = platform::GameObject::Create("NightmareIapManager");
+        pack->SetActive(false);
+        auto* manager = pack->AddComponent<NightmareIapManager>();
+        manager->enableSystem = true;
+        manager->doubleTokenRewardSprite = "icon_double_nightmare_token";
+        pack->SetActive(true);
     }
     if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
         popup->SetActive(false);

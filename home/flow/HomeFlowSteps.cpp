@@ -12,7 +12,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
+#include "shop/deals/anniversary/Anniversary1Plus2StepSO.h"
 #include "shop/deals/card_treasures/BirthdayIap2StepSO.h"
+#include "shop/deals/pick_your_poison/NightmareIapStepSO.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusStepSO.h"
 #include "shop/offers/black_friday/BlackFridaySteps.h"
 #include "shop/offers/card_guaranteed_pack/CardGuaranteedPackStepSO.h"
@@ -137,6 +139,9 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("SecretDealStepSO", [](const char* n) { Register<SecretDealStepSO>(n); });
     keep("PurchaseBonusStepSO", [](const char* n) { Register<PurchaseBonusStepSO>(n); });
     keep("BirthdayIap2StepSO", [](const char* n) { Register<BirthdayIap2StepSO>(n); });
+    keep("Anniversary1Plus2StepSO", [](const char* n) { Register<Anniversary1Plus2StepSO>(n); });
+    keep("Anniversary1Plus2EndStepSO", [](const char* n) { Register<Anniversary1Plus2EndStepSO>(n); });
+    keep("NightmareIapStepSO", [](const char* n) { Register<NightmareIapStepSO>(n); });
     keep("SummerOffer1StepSO", [](const char* n) { Register<SummerOffer1StepSO>(n); });
     keep("SummerOffer2StepSO", [](const char* n) { Register<SummerOffer2StepSO>(n); });
     keep("Recurring1Plus1FollowUpStepSO", [](const char* n) { Register<Recurring1Plus1FollowUpStepSO>(n); });

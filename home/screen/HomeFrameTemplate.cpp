@@ -35,8 +35,11 @@
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"
+#include "shop/deals/anniversary/ui/Anniversary1Plus2HomeIcon.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2HomeIcon.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2Timer.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapHomeIcon.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIcon.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIconDisplayer.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusSlot.h"
@@ -371,6 +374,12 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     treasuresCountdown->timerText->SetRaycastTarget(false);
     treasuresTimer->SetActive(true);
     treasures->timer = treasuresCountdown;
+    // The anniversary deal's icon and the pick-your-poison pack's icon wake here as well; each hides
+    // itself until its offer is on show.
+    Anniversary1Plus2HomeIcon::Build(button(*left, "LeftButtons", "Anniversary1Plus2HomeIcon", "Gift")->gameObject());
+    GameObject& poisonObject = button(*left, "LeftButtons", "NightmareIapHomeIcon", "Poison")->gameObject();
+    NightmareIapHomeIcon::BuildOn(poisonObject);
+    poisonObject.SetActive(true);
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
@@ -420,6 +429,8 @@ void BuildHomeFrame(GameObject& root) {
                                    playButton->btnPlayVeryHard.Get()})
         UiTemplate::TextChild(face->gameObject(), "TxtPlay", {0, 0}, {0, 0}, "Play")->SetRaycastTarget(false);
     frame->levelHome->buttonPlayHome = playButton;
+    // The pick-your-poison boost's badge on the Play button; it takes no touches.
+    playButton->doubleTokenBadge = NightmareIapDoubleTokenBadge::BuildUnder(*play);
     // The add-box bonus countdown rides on the face that shows (hidden while no bonus runs).
     GameObject* addBoxTimer = UiTemplate::Child(playButton->btnPlayNormal->gameObject(), "AddBoxTimer");
     addBoxTimer->AddComponent<platform::Image>()->SetRaycastTarget(false);

@@ -1,0 +1,81 @@
+// The pick-your-poison pack's automatic popup end to end: a player who joined the Nightmare event
+// (the host's stand-in for the join), past its unlock level and with trusted time inside the sale
+// window gets the popup once per sale cycle from the home flow, reported as reach_level; without
+// the join, with trusted time outside the window or without trusted time the step never runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+using host_test::RunResult;
+
+RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
+    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+}
+
+std::vector<std::string> PackLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("NightmareIap") != std::string::npos || line.rfind("nightmare: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// The event on (its shipped configuration is off), a player at level 51 (it unlocks at 50), the
+// device clock in the built-in Nightmare week of 2026-11-06.
+std::string Common(const test::TempDir& dir) {
+    return "--seed 5 --log-level off --tz +07:00 --remote 'diziv_udedaruve_config={\"enable\":true}' --level 51 "
+           "--data-dir " +
+           (dir.path() / "save").string();
+}
+
+TEST(HostPickYourPoison, AJoinedPlayerGetsTheFirstPopupOnceWithPlacementReachLevel) {
+    test::TempDir dir;
+    RunResult run = Tanglory("play " + Common(dir) +
+                             " --nightmare-joined --start-time 2026-11-07T10:00:00+07:00"
+                             " --trusted-now 2026-11-07T10:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(PackLines(run.out), (std::vector<std::string>{
+                                      "nightmare: joined (host stand-in for the event's join)",
+                                      "home flow: NightmareIapStepSO",
+                                      "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
+                                      "home flow: closed NightmareIapPopup",
+                                  }))
+        << run.out;
+
+    // The popup counted as shown: a later home entry of the same cycle does not open it again.
+    run = Tanglory("play " + Common(dir) +
+                   " --nightmare-joined --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(PackLines(run.out).empty()) << run.out;
+}
+
+TEST(HostPickYourPoison, TheStepDoesNotRunWhenThePackIsNotDue) {
+    const struct {
+        const char* name;
+        const char* args;
+    } cases[] = {
+        {"not joined", "--trusted-now 2026-11-07T10:00:00+07:00"},
+        // The device clock is inside the window; trusted time decides.
+        {"trusted time after the window", "--nightmare-joined --trusted-now 2026-11-20T10:00:00+07:00"},
+        {"no trusted time", "--nightmare-joined --offline"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const RunResult run =
+            Tanglory("play " + Common(dir) + " --start-time 2026-11-07T10:00:00+07:00 " + std::string(c.args));
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        for (const std::string& line : PackLines(run.out))
+            EXPECT_EQ(line.find("NightmareIapStepSO"), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
