@@ -12,7 +12,7 @@
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "platform/time/DateTime.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"

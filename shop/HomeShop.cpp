@@ -38,7 +38,7 @@
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusShopPackManager.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusShopItem.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"

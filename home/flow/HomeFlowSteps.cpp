@@ -17,7 +17,7 @@
 #include "shop/deals/pick_your_poison/NightmareIapStepSO.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusStepSO.h"
 #include "shop/offers/black_friday/BlackFridaySteps.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackStepSO.h"
+#include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
 #include "shop/offers/chain_offer/ChainOfferStepSO.h"
 #include "shop/offers/level_kit/HardLevelKitSO.h"
 #include "shop/offers/piggy_bank/PiggyBankStepSO.h"

@@ -32,7 +32,7 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"

@@ -23,7 +23,7 @@
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/frames/FrameBase.h"
-#include "shop/offers/card_guaranteed_pack/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"

@@ -27,7 +27,7 @@
 #include "shop/deals/anniversary/Anniversary1Plus2Service.h"
 #include "shop/deals/card_treasures/BirthdayIap2Service.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapService.h"

@@ -21,7 +21,7 @@
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/offers/card_guaranteed_pack/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;

@@ -37,7 +37,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackStepSO.h"
+#include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
 
 #include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/Routine.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 
 CardGuaranteedPackHandler& CardGuaranteedPackStepSO::Handler() const {
     return CardGuaranteedPackService::GetHandler(packType);

@@ -1,4 +1,4 @@
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackConfig.h"
+#include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 
 #include <algorithm>
 #include <exception>

@@ -10,7 +10,7 @@
 #include "platform/text/Culture.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/offers/card_guaranteed_pack/CardGuaranteedPackConfig.h"
+#include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "support/TempDir.h"
 
 namespace {
