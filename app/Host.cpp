@@ -98,7 +98,7 @@
 #include "ui_kit/widgets/SplashItem.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 #include "remote_config/Configs.h"
-#include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
 #include "remote_config/FirebaseManager.h"
 
 namespace tanglory {

@@ -26,7 +26,7 @@
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
-#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusPopup.h"
 #include "shop/offers/recurring/Recurring1Plus1Payload.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"

@@ -42,7 +42,7 @@
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/offers/level_kit/HardLevelKitShopPackManager.h"
+#include "shop/offers/level_kits/HardLevelKitShopPackManager.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/piggy_bank/PiggyBankShopItem.h"
 #include "shop/offers/piggy_bank/PiggyBankShopManager.h"

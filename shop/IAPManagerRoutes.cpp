@@ -35,7 +35,7 @@
 #include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/recurring/Recurring1Plus1Service.h"

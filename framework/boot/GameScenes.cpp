@@ -55,7 +55,7 @@
 #include "shop/deals/card_treasures/BirthdayIap2RollbackAdapter.h"
 #include "shop/deals/pick_your_poison/NightmareIapManager.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
-#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"

@@ -19,7 +19,7 @@
 #include "shop/offers/black_friday/BlackFridaySteps.h"
 #include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
 #include "shop/offers/chain_offer/ChainOfferStepSO.h"
-#include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
 #include "shop/offers/piggy_bank/PiggyBankStepSO.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapSteps.h"

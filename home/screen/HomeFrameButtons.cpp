@@ -53,7 +53,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferStage.h"
-#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/level_kits/HardLevelKitButton.h"
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"

@@ -31,7 +31,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
-#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/level_kits/HardLevelKitButton.h"
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"

@@ -47,7 +47,7 @@
 #include "remote_config/FirebaseManager.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/level_kits/HardLevelKitButton.h"
 #include "remote_config/Configs.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "analytics/Metricove.h"
+#include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/store/StoreService.h"
+#include "platform/ui/Text.h"
 #include "remote_config/Configs.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/store/DeviceStore.h"
@@ -17,8 +20,8 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
-#include "shop/offers/level_kit/HardLevelKitSO.h"
-#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -170,6 +173,61 @@ TEST_F(HardLevelKitSOTest, KitDays) {
         EXPECT_EQ(shown->Kind(), HardLevelKitTypes::SkinFor(superHard, row.look)) << where;
         shown->OnClickClose();
         engine->RunFrames(30);
+    }
+}
+
+// The kit popup holds the flow the step paused: its close resumes it before hiding (the next step
+// must not see the popup leave with the flow still held), the end of the kit's window resumes it
+// too, and a purchase only hides (the purchase presentation resumes it when it ends).
+TEST_F(HardLevelKitSOTest, TheKitPopupReleasesTheHeldFlowOnCloseAndTimeOutButNotOnPurchase) {
+    enum class End { Close, TimeOut, Purchase };
+    const struct {
+        End end;
+        bool resumed;
+    } rows[] = {{End::Close, true}, {End::TimeOut, true}, {End::Purchase, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.end));
+        // A fresh record each row: a new kit, the door-to-door look first.
+        auto record = GameData::CreateGameData();
+        record->isNewUser = false;
+        GameData::Install(std::move(record));
+        Data().level = 10;
+        platform::GameObject* flowObject = platform::GameObject::Create("Flow");
+        auto* flow = flowObject->AddComponent<HomeFlowManager>();
+        auto* profile = platform::ScriptableObject::CreateInstance<HomeFlowProfile>();
+        profile->steps.emplace_back(step);
+        flow->flowProfile = profile;
+        host->StartCoroutine(flow->StartFlow(HomeFlowTrigger::EntryToHome));
+        engine->RunFrames(2);
+        auto* popup = FrameManager::Instance()->CheckShowingFrame<DoorToDoorPackPopup>();
+        ASSERT_TRUE(popup && popup->gameObject().activeSelf());
+        ASSERT_TRUE(flow->IsPaused());
+
+        int hides = 0;
+        bool pausedAtHide = false;
+        platform::Delegate<FrameBase*> onHidden{[&](FrameBase* frame) {
+            if (frame != popup) return;
+            ++hides;
+            pausedAtHide = flow->IsPaused();
+        }};
+        FrameBase::OnFrameHidden.Add(onHidden);
+        switch (row.end) {
+            case End::Close: popup->OnClickClose(); break;
+            case End::Purchase: popup->PurchaseSuccess(platform::StoreProduct{}); break;
+            case End::TimeOut:
+                DeviceClock::Advance(TimeSpan::FromMinutes(21));
+                ASSERT_TRUE(engine->RunUntil([&] { return hides > 0; }, 200));
+                EXPECT_EQ(popup->eventTimer->text(), "00:00:00");
+                break;
+        }
+        EXPECT_EQ(hides, 1);
+        EXPECT_EQ(flow->IsPaused(), !row.resumed);
+        if (row.end == End::Close) {
+            EXPECT_FALSE(pausedAtHide) << "resumed before the hide";
+        }
+        FrameBase::OnFrameHidden.Remove(onHidden);
+        platform::Object::DestroyImmediate(flowObject);
+        engine->RunFrames(2);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shop/offers/level_kit/HardLevelKitButton.h"
+#include "shop/offers/level_kits/HardLevelKitButton.h"
 
 #include "analytics/Metricove.h"
 #include "framework/util/TMPLocalizeUtils.h"

@@ -1,4 +1,4 @@
-#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
 
 #include <cstdio>
 #include <utility>
@@ -14,7 +14,9 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/level_kits/HardLevelKitOffer.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
+#include "shop/offers/level_kits/SuperHardLevelKitOffer.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 
@@ -143,7 +145,7 @@ platform::Routine LevelKitPackPopup::CountDown() {
             co_return;
         }
         if (text) text->SetText(ClockText(remaining));
-        co_await platform::WaitForSecondsRealtime{1.f};
+        co_await platform::WaitForSeconds{1.f};
     }
 }
 
@@ -171,6 +173,8 @@ LEVEL_KIT_POPUP_TEMPLATE(DroneShippingPackPopup, "Drone Shipping Pack")
 #undef LEVEL_KIT_POPUP_TEMPLATE
 
 void LevelKitPackPopups::RegisterTemplates() {
+    HardLevelKitOffer::RegisterTemplate();
+    SuperHardLevelKitOffer::RegisterTemplate();
     DoorToDoorPackPopup::RegisterTemplate();
     MagicSpellPackPopup::RegisterTemplate();
     ArcaneSupplyPackPopup::RegisterTemplate();

@@ -1,4 +1,4 @@
-#include "shop/offers/level_kit/HardLevelKitSO.h"
+#include "shop/offers/level_kits/HardLevelKitSO.h"
 
 #include "analytics/Metricove.h"
 #include "gameplay/LevelModeType.h"
@@ -12,8 +12,8 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
-#include "shop/offers/level_kit/HardLevelKitType.h"
-#include "shop/offers/level_kit/LevelKitPackPopup.h"
+#include "shop/offers/level_kits/HardLevelKitType.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/services/store/StoreService.h"
 #include "shop/IapLogicId.h"
-#include "shop/offers/level_kit/HardLevelKitType.h"
+#include "shop/offers/level_kits/HardLevelKitType.h"
 #include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
@@ -104,6 +104,7 @@ class DroneShippingPackPopup : public LevelKitPackPopup {
 };
 
 namespace LevelKitPackPopups {
-// Registers the four popups' templates (idempotent).
+// Registers the four popups' templates and the two kit cards' (shop and continue screen;
+// idempotent).
 void RegisterTemplates();
 }  // namespace LevelKitPackPopups

@@ -8,7 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "shop/offers/level_kit/HardLevelKitType.h"
+#include "shop/offers/level_kits/HardLevelKitType.h"
 
 namespace platform {
 class Button;
