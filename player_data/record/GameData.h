@@ -32,7 +32,7 @@
 #include "player_data/record/Feature.h"
 #include "player_data/record/GameDataRecords.h"
 #include "player_data/record/SaturatingMath.h"
-#include "shop/offers/ChristmasIapWishListPayload.h"
+#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
 
 // A stored field with a getter and a setter that saves (needTouchLocalTime true).
 #define GAMEDATA_SAVED(Type, Name, field) \

@@ -264,6 +264,8 @@ TEST_F(IAPManagerRoutesTest, ChristmasBonusMovesToTheNextPackageAndClosesWhenNon
     auto payload = std::make_shared<ChristmasIapBonusPayload>();
     payload->startedSession = true;
     payload->currentPackageId = 1;
+    // The session runs well past the test's clock: no new package is taken in its last seconds.
+    payload->endEventUnixTime = 4102444800;
     EventService::SavePayload(EventIds::ChristmasIapBonus, payload);
     std::vector<std::string> announced;
     platform::Delegate<PurchasedIapBonusArgs&> onBonus{
@@ -285,7 +287,7 @@ TEST_F(IAPManagerRoutesTest, ChristmasBonusMovesToTheNextPackageAndClosesWhenNon
     stored = ChristmasIapService::FindIapBonusPayload();
     EXPECT_EQ(stored->purchased, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(stored->currentPackageId, -1);
-    EXPECT_TRUE(stored->isClosed);
+    EXPECT_TRUE(stored->isClosedSession);
     EXPECT_TRUE(stored->endedSession);
     EXPECT_TRUE(log->Has("christmas_iap: bonus: close the event (package non available - iap)"));
 

@@ -122,8 +122,9 @@ int32_t ChristmasIapEndlessConfig::GetSnowflakeCurrentStageTarget(int32_t snowfl
 
 float ChristmasIapEndlessConfig::GetSnowflakeProgressFill(int32_t snowflakeCount) const {
     const Walk walk = WalkMilestones(snowflakeCount);
-    // A requirement of 0 or below (a negative count walking into it) has no meaningful ratio.
-    if (walk.target <= 0) return 0.f;
+    // No requirement left (every milestone reached, or none configured) is a full bar, never a
+    // division by zero.
+    if (walk.target <= 0) return 1.f;
     return std::clamp(static_cast<float>(walk.progress) / static_cast<float>(walk.target), 0.f, 1.f);
 }
 

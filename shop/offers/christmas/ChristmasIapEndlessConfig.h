@@ -28,7 +28,8 @@ class ChristmasIapEndlessConfig : public Quickfen::SingletonSO<ChristmasIapEndle
     // without milestones.
     const ChristmasIapEndlessSnowflakeStage* GetSnowflakeStage(int32_t snowflakeCount) const;
     // Snowflakes gathered toward the current milestone, its requirement and their ratio (0 … 1);
-    // all 0 once every milestone is reached or without milestones.
+    // progress and target are 0 once every milestone is reached or without milestones, and the
+    // ratio is then a full bar.
     int32_t GetSnowflakeCurrentStageProgress(int32_t snowflakeCount) const;
     int32_t GetSnowflakeCurrentStageTarget(int32_t snowflakeCount) const;
     float GetSnowflakeProgressFill(int32_t snowflakeCount) const;

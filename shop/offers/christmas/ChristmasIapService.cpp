@@ -8,7 +8,10 @@
 #include <string_view>
 
 #include "ads/RuzIRE.h"
+#include "events/EventCycleManager.h"
+#include "events/EventCycleRemoteLifecycles.h"
 #include "events/EventIds.h"
+#include "events/UserEventCycleSnapshot.h"
 #include "events/EventService.h"
 #include "framework/kit/KitInt.h"
 #include "platform/engine/Debug.h"
@@ -17,6 +20,7 @@
 #include "shop/offers/OfferLoginDay.h"
 #include "platform/text/Format.h"
 #include "platform/time/DateTimeOffset.h"
+#include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
 #include "analytics/Metricove.h"
@@ -93,7 +97,14 @@ void ChristmasIapService::SetUpChristmasMinigameData() {
         return;
     }
     // The layout is not saved by itself: set it first so the resets below store it with the board.
-    data->SetLayout(0);
+    if (const WinterTrinketsPayload* payload = FindMinigamePayload()) {
+        int32_t index = 0;
+        if (EventCycleRemoteLifecycles::FindIndexOfLifeCycleEvent(EventIds::ChristmasMinigame,
+                                                                  payload->lastLoginUnixTime, index)) {
+            data->SetLayoutSet(index);
+            data->SetLayout(0);
+        }
+    }
     data->ResetPickaxes();
     data->GrandPickaxes(3);
     data->ResetClaimedStage();
@@ -109,32 +120,137 @@ std::shared_ptr<ChristmasIapBonusPayload> ChristmasIapService::FindIapBonusPaylo
     return EventService::FindPayload<ChristmasIapBonusPayload>(EventIds::ChristmasIapBonus);
 }
 
+std::shared_ptr<ChristmasIapBonusPayload> ChristmasIapService::InitIapBonusPayload() {
+    platform::Debug::Log("christmas_iap: bonus: init payload data");
+    UserEventCycleSnapshot snapshot;
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    if (!cycles || !cycles->TryGetJoinedSnapshot(EventIds::ChristmasIapBonus, snapshot))
+        platform::Debug::LogWarning("christmas_iap: bonus: no joined cycle; the session ends at once");
+    auto payload = std::make_shared<ChristmasIapBonusPayload>();
+    payload->isInitialized = true;
+    payload->startedSession = true;
+    payload->endEventUnixTime = snapshot.joined ? snapshot.cycleEndLocal.ToUnixTimeSeconds() : 0;
+    payload->lastLoginUnixTime = TimedOffer::NowUnix();
+    payload->offerSegment = UserSegmentUtils::CurrentSegmentType();
+    payload->countShowPopup = 1;
+    payload->currentPackageId = -1;
+    payload->expiredOfferUnixTime = 0;
+    SaveIapBonusPayload(payload);
+    SetNewIapBonusPackage(payload);
+    IncrementBonusCount();
+    return payload;
+}
+
+namespace {
+
+void NoBonusPackage(ChristmasIapBonusPayload& payload, const char* reason) {
+    payload.currentPackageId = -1;
+    platform::Debug::Log(reason);
+}
+
+constexpr const char* PickError = "christmas_iap: bonus: error pick iap package";
+
+}  // namespace
+
+void ChristmasIapService::PickPriorityPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload) {
+    if (!payload || !payload->startedSession || payload->endedSession) return;
+    const ChristmasIapBonusConfig* config = ChristmasIapBonusConfig::Instance();
+    if (!config || config->packages.empty()) {
+        platform::Debug::LogError("christmas_iap: bonus: no package configuration");
+        NoBonusPackage(*payload, PickError);
+        return;
+    }
+    const auto& packages = config->packages;
+    const int32_t current = payload->currentPackageId;
+
+    if (current < 1) {
+        int32_t position = -1;
+        const auto* first = config->GePackageBySegment(payload->offerSegment, position);
+        if (first && !payload->IsPurchased(first->Id())) {
+            payload->currentPackageId = first->Id();
+            SaveIapBonusPayload(payload);
+            return;
+        }
+    }
+
+    const ChristmasIapBonusConfig::Package* found = nullptr;
+    if (payload->IsPurchased(current)) {
+        for (const auto& package : packages) {
+            if (package.Id() > current && !payload->IsPurchased(package.Id())) {
+                found = &package;
+                break;
+            }
+        }
+        if (found) {
+            platform::Debug::Log("christmas_iap: bonus: pick item complete");
+        } else {
+            for (auto it = packages.rbegin(); it != packages.rend(); ++it) {
+                if (!payload->IsPurchased(it->Id()) && it->Id() != current) {
+                    found = &*it;
+                    break;
+                }
+            }
+            if (found) platform::Debug::Log("christmas_iap: bonus: fallback pick item");
+        }
+    } else if (current >= 1) {
+        // Positions are ids minus one; the walk starts below the current package and is clamped to
+        // the list, so an id beyond the configured list cannot read past its end.
+        const int32_t top = std::min<int32_t>(current - 1, static_cast<int32_t>(packages.size()) - 1);
+        for (int32_t position = top; position >= 0; --position) {
+            const auto& package = packages[static_cast<size_t>(position)];
+            if (!payload->IsPurchased(package.Id()) && package.Id() != current) {
+                found = &package;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        NoBonusPackage(*payload, PickError);
+        return;
+    }
+    if (payload->lastLoginUnixTime >= payload->endEventUnixTime - 3) {
+        NoBonusPackage(*payload, "christmas_iap: bonus: the session is expired");
+        return;
+    }
+    payload->currentPackageId = found->Id();
+    platform::Debug::Log("christmas_iap: bonus: new iap package " + std::to_string(found->Id()));
+}
+
 void ChristmasIapService::SetNewIapBonusPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload) {
     if (!payload) return;
-    payload->currentPackageId = -1;
-    if (const ChristmasIapBonusConfig* config = ChristmasIapBonusConfig::Instance()) {
-        for (const auto& package : config->packages) {
-            if (payload->IsPurchased(package.Id())) continue;
-            payload->currentPackageId = package.Id();
-            break;
-        }
-    } else {
-        platform::Debug::LogError("christmas_iap: bonus: no package configuration");
+    const int64_t now = TimedOffer::NowUnix();
+    if (payload->lastLoginUnixTime < now && now < payload->endEventUnixTime) payload->lastLoginUnixTime = now;
+    const int32_t previous = payload->currentPackageId;
+    PickPriorityPackage(payload);
+    if (payload->currentPackageId >= 1 && payload->currentPackageId != previous) {
+        payload->expiredOfferUnixTime = payload->lastLoginUnixTime + BonusPackageWindowSeconds;
+        if (payload->countShowPopup < 2) payload->countShowPopup = 1;
+        SaveIapBonusPayload(payload);
     }
-    EventService::SavePayload(EventIds::ChristmasIapBonus, payload);
 }
 
 void ChristmasIapService::CloseIapBonusEvent(const std::shared_ptr<ChristmasIapBonusPayload>& payload) {
     if (!payload) return;
-    payload->isClosed = true;
+    payload->isClosedSession = true;
     payload->endedSession = true;
-    EventService::SavePayload(EventIds::ChristmasIapBonus, payload);
+    SaveIapBonusPayload(payload);
+}
+
+bool ChristmasIapService::IsBonusSwitchOn() {
+    return bonusSwitchOverride_.value_or(EventService::IsChristmasIapBonus());
+}
+
+bool ChristmasIapService::IsEndlessSwitchOn() {
+    return endlessSwitchOverride_.value_or(EventService::IsChristmasIapEndless());
+}
+
+bool ChristmasIapService::IsMinigameSwitchOn() {
+    return minigameSwitchOverride_.value_or(EventService::IsChristmasMinigame());
 }
 
 bool ChristmasIapService::CanOpenChristmasIapBonus(const ChristmasIapBonusPayload* payload) {
     if (!payload) return false;
-    const bool switchOn = bonusSwitchOverride_.value_or(EventService::IsChristmasIapBonus());
-    return switchOn && payload->startedSession && !payload->endedSession && !payload->isClosed &&
+    return IsBonusSwitchOn() && payload->startedSession && !payload->endedSession && !payload->isClosedSession &&
            payload->lastLoginUnixTime < payload->expiredOfferUnixTime;
 }
 
@@ -144,8 +260,7 @@ bool ChristmasIapService::CanOpenChristmasIapBonus() {
 
 bool ChristmasIapService::CanOpenChristmasIapEndless(const ChristmasIapEndlessPayload* payload) {
     if (!payload) return false;
-    const bool switchOn = endlessSwitchOverride_.value_or(EventService::IsChristmasIapEndless());
-    return switchOn && payload->startedSession && !payload->endedSession;
+    return IsEndlessSwitchOn() && payload->startedSession && !payload->endedSession;
 }
 
 void ChristmasIapService::SaveIapEndlessPayload(const std::shared_ptr<ChristmasIapEndlessPayload>& payload) {
@@ -227,8 +342,11 @@ void ChristmasIapService::UpdateChristmasIapWishlistProgress(const std::string& 
 }
 
 std::function<void()> ChristmasIapService::ShowChrismasIapWishlistPopup() {
-    // Only a card that can show: a stale payload of an ended session opens nothing.
-    if (!CanShowChristmasIapWishlist()) return {};
+    // Only new stamps to play open the card here, never over a running home flow or a level.
+    const auto payload = FindIapWishListPayload();
+    if (!payload || !HasPendingStamps(*payload)) return {};
+    if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow()) return {};
+    if (platform::SceneManager::GetActiveScene().name == "Gameplay") return {};
     return [] {
         Metricove::Data().IAPPlacement = IAPPlacement::home_icon_pack;
         ChristmasIapWishlistPopup::RegisterTemplate();

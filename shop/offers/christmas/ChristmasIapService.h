@@ -1,28 +1,29 @@
 #pragma once
-// The Christmas offers (endless, bonus, wishlist) and mini-game. Here: the login check the start-up
-// runs, the session counters, the mini-game's board set-up and availability, the purchase-bonus
-// payload operations the purchase road calls, the bonus and endless offers' open tests and the
-// wishlist (session, stamping, the record's copy that carries an unclaimed card past the event).
-// Lacking: the bonus and endless popups and their session starts. The wishlist copy in the player
-// record (GameData::Ciwpl) is not touched at login: only the offers' own payloads are.
+// The Christmas offers (endless, bonus, wishlist) and mini-game: every rule about their stored
+// records. Screens, home-flow steps, the home screen and the purchase manager only call it. The
+// four switches are fixed off in this version, so no new session starts; records already stored on
+// the device are still served (a claimable wishlist chest still shows). The endless and mini-game
+// operations are defined in ChristmasIapServiceEndless.cpp. "Now" is the device clock, never
+// trusted time. The wishlist copy in the player record (GameData::Ciwpl) is not touched at login:
+// only the offers' own payloads are. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "shop/offers/ChristmasIapWishListPayload.h"
+#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPayload.h"
+#include "shop/offers/christmas/WinterTrinketsPayload.h"
+
+struct ChristmasIapEndlessStage;
+struct ChristmasIapEndlessSnowflakeStage;
 
 class HomeFrame;
 
-// The winter-trinket mini-game's saved session flags.
-struct ChristmasMinigamePayload {
-    bool startedSession = false;
-    bool endedSession = false;
-    bool finishSession = false;
-};
+// The mini-game's record under its older name, kept for its readers.
+using ChristmasMinigamePayload = WinterTrinketsPayload;
 
 class ChristmasIapService {
   public:
@@ -47,24 +48,56 @@ class ChristmasIapService {
     // bonus and the wishlist payload, each only when stored, a last login on another local day
     // that lies before now clears its daily popup flag and saves it. The last login is not moved.
     static void TriggerLoginGame();
-    // Prepares the mini-game board afresh on the mini-game record: layout 0, pickaxes reset to 3,
-    // no claimed stage, no block left, no item reward. Without a record: an error, nothing.
+    // Prepares the mini-game board afresh on the mini-game record: the layout set of the session's
+    // lifecycle (then layout 0) when its cycle is found, pickaxes reset to 3, no claimed stage, no
+    // block left, no item reward. Without a record: an error, nothing.
     static void SetUpChristmasMinigameData();
 
     // The stored "christmas_iap_endless" payload, or none; never creates one.
     static std::shared_ptr<ChristmasIapEndlessPayload> FindIapEndlessPayload();
     // The mini-game has started, is neither ended nor finished, and the mini-game switch is on.
-    // The switch is a constant off, so never.
-    static bool CanShowChristmasMinigame() { return false; }
-    // The mini-game's payload; none is stored before the event framework keeps payloads.
-    static ChristmasMinigamePayload* FindMinigamePayload() { return nullptr; }
+    static bool CanShowChristmasMinigame();
+    // The event storage's cached mini-game payload, or none.
+    static WinterTrinketsPayload* FindMinigamePayload();
 
+    // ---- endless offer and mini-game (ChristmasIapServiceEndless.cpp) ----
+    static std::shared_ptr<ChristmasIapEndlessPayload> FindEndlessPayload();
+    // The stored endless payload, an empty one created when none is stored.
+    static std::shared_ptr<ChristmasIapEndlessPayload> GetChristmasIapEndlessPayload();
+    static std::shared_ptr<ChristmasIapEndlessPayload> InitIapEndlessPayload();
+    // The stage list entry at currentStage + offset; none off the list.
+    static const ChristmasIapEndlessStage* GetCurrentIapEndlessStage(int32_t offset = 0);
+    static void ClaimEndlessPresentsStage();
+    static const ChristmasIapEndlessSnowflakeStage* GetCurrentSnowflakeStage(int32_t offset = 0);
+    static int32_t GetChristmasIapEndlessSnowflakesTarget();
+    static int32_t GetChristmasIapEndlessSnowflakesProgress();
+    static void CheckClaimSnowflakes() {}
+    static void SavePayload(const std::shared_ptr<WinterTrinketsPayload>& payload);
+    static std::shared_ptr<WinterTrinketsPayload> InitMinigamePayload();
+    static bool CheckEndStageMiniGame();
+    static bool IsEndStageMinigame();
+    static bool IsShowIconChristmasMinigameHome();
+    static bool IsEndlessSwitchOn();
+    static bool IsMinigameSwitchOn();
+    static void OverrideMinigameSwitchForTests(std::optional<bool> on) { minigameSwitchOverride_ = on; }
+
+    // ---- bonus offer ----
+    static constexpr int64_t BonusPackageWindowSeconds = 86400;
     // The stored "christmas_iap_bonus" payload, or none; never creates one.
     static std::shared_ptr<ChristmasIapBonusPayload> FindIapBonusPayload();
-    // Moves the offer on to the first configured package not bought yet (-1 when every one was
-    // bought) and saves the payload.
+    static void SavePayload(const std::shared_ptr<ChristmasIapBonusPayload>& payload) { SaveIapBonusPayload(payload); }
+    // A new bonus session on the joined cycle of "christmas_iap_bonus": the player's segment fixed,
+    // no package yet, then the first package window opened and the session counter raised.
+    static std::shared_ptr<ChristmasIapBonusPayload> InitIapBonusPayload();
+    // Chooses the package on offer: first by segment; after a purchase the first higher unbought id
+    // (else the last unbought other); after a window ran out one down the list. Nothing found, or
+    // the last 3 seconds of the session: -1, with the reason logged. Only the first pick saves.
+    static void PickPriorityPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
+    // Raises the login to now inside the session, re-chooses, and opens a one-day window (saved)
+    // only for a package other than the one shown: re-choosing the same one never extends it.
     static void SetNewIapBonusPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
-    // Ends the bonus run early (closed and ended) and saves the payload.
+    // Closes the bonus offer (closed and ended, so the purchase road records no further package)
+    // and saves the payload.
     static void CloseIapBonusEvent(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
     // The bonus offer may show: the payload exists, the bonus switch is on, its run has started,
     // has not ended and is not closed, and the last login is before the offer's expiry.
@@ -104,8 +137,8 @@ class ChristmasIapService {
     // set back, a product id not stamped yet is recorded; the 1st to 3rd send
     // "christmas_iap_santa_wishlist_{0}"; the 3rd makes the reward claimable. Saves the payload.
     static void UpdateChristmasIapWishlistProgress(const std::string& productId);
-    // The action that opens the wishlist popup (placement home_icon_pack), or none while the card
-    // cannot show (CanShowChristmasIapWishlist).
+    // The action that opens the wishlist popup (placement home_icon_pack) to play new stamps; none
+    // without a payload, without stamps to play, while a home flow runs or in the "Gameplay" scene.
     static std::function<void()> ShowChrismasIapWishlistPopup();
     // Hands the purchase presentation the wishlist's follow-up: on hide the home input is blocked;
     // on the splash end the wishlist popup opens when stamps are pending, then the input is
@@ -117,9 +150,11 @@ class ChristmasIapService {
     static void OverrideWishlistSwitchForTests(std::optional<bool> on) { wishlistSwitchOverride_ = on; }
     static void OverrideEndlessSwitchForTests(std::optional<bool> on) { endlessSwitchOverride_ = on; }
     static bool IsWishlistSwitchOn();
+    static bool IsBonusSwitchOn();
 
   private:
     static inline std::optional<bool> bonusSwitchOverride_;
     static inline std::optional<bool> wishlistSwitchOverride_;
     static inline std::optional<bool> endlessSwitchOverride_;
+    static inline std::optional<bool> minigameSwitchOverride_;
 };

@@ -48,9 +48,6 @@ constexpr const char* DoneTrigger = "done";
 HomeFrame* FindHome() { return platform::FindObjectOfType<HomeFrame>(); }
 bool IsActive(HomeFrame* home) { return home && home->gameObject().activeInHierarchy(); }
 
-void SetShown(GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 template <class T>
 void SetShown(const platform::Ref<T>& ref, bool shown) {
     if (T* c = ref.Get()) {

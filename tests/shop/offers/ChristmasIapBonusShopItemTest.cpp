@@ -140,7 +140,7 @@ TEST_F(ChristmasIapBonusShopItemTest,
         {"switch off", false, [](auto&) {}, false},
         {"not started", true, [](auto& p) { p.startedSession = false; }, false},
         {"ended", true, [](auto& p) { p.endedSession = true; }, false},
-        {"closed", true, [](auto& p) { p.isClosed = true; }, false},
+        {"closed", true, [](auto& p) { p.isClosedSession = true; }, false},
         {"login at expiry", true, [](auto& p) { p.lastLoginUnixTime = p.expiredOfferUnixTime; }, false},
         {"login after expiry", true, [](auto& p) { p.lastLoginUnixTime = 2500; }, false},
         {"login just before expiry", true, [](auto& p) { p.lastLoginUnixTime = 1999; }, true},
@@ -212,7 +212,7 @@ TEST_F(ChristmasIapBonusShopItemTest, InitPlacesOneCardShowingOnlyThePackageVisu
 
 TEST_F(ChristmasIapBonusShopItemTest, InitPlacesNothingWhileTheOfferCannotOpenOrItsPackageIsUnknown) {
     const std::vector<std::pair<const char*, std::function<void(ChristmasIapBonusPayload&)>>> cases = {
-        {"closed", [](auto& p) { p.isClosed = true; }},
+        {"closed", [](auto& p) { p.isClosedSession = true; }},
         {"expired", [](auto& p) { p.lastLoginUnixTime = p.expiredOfferUnixTime; }},
         {"no package left", [](auto& p) { p.currentPackageId = -1; }},
         {"unknown package 0", [](auto& p) { p.currentPackageId = 0; }},
@@ -241,7 +241,7 @@ TEST_F(ChristmasIapBonusShopItemTest, ARefreshThatFindsTheOfferGoneRemovesTheCar
         bool byPurchase;  // refreshed by the bonus-purchase event rather than by the shop
     };
     const std::vector<Case> cases = {
-        {"closed", [](auto& p) { p.isClosed = true; }, true},
+        {"closed", [](auto& p) { p.isClosedSession = true; }, true},
         {"ended", [](auto& p) { p.endedSession = true; }, false},
         {"expired", [](auto& p) { p.lastLoginUnixTime = 2000; }, false},
         {"unknown package", [](auto& p) { p.currentPackageId = 99; }, true},

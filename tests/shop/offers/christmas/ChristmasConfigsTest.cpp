@@ -81,7 +81,7 @@ TEST_F(ChristmasConfigsTest, TheSnowflakeWalkNamesTheMilestoneWorkedTowardAndIts
     };
     const std::vector<Case> cases = {
         {0, 1, 0, 10, 0.f},     {9, 1, 9, 10, 0.9f},   {10, 2, 0, 20, 0.f}, {25, 2, 15, 20, 0.75f},
-        {30, 3, 0, 30, 0.f},    {59, 3, 29, 30, 29.f / 30.f}, {60, 3, 0, 0, 0.f}, {2147483647, 3, 0, 0, 0.f},
+        {30, 3, 0, 30, 0.f},    {59, 3, 29, 30, 29.f / 30.f}, {60, 3, 0, 0, 1.f}, {2147483647, 3, 0, 0, 1.f},
         {-5, 1, -5, 10, 0.f},
     };
     for (const Case& c : cases) {
@@ -97,7 +97,8 @@ TEST_F(ChristmasConfigsTest, TheSnowflakeWalkNamesTheMilestoneWorkedTowardAndIts
     EXPECT_EQ(endless->GetSnowflakeStage(5), nullptr);
     EXPECT_EQ(endless->GetSnowflakeCurrentStageProgress(5), 0);
     EXPECT_EQ(endless->GetSnowflakeCurrentStageTarget(5), 0);
-    EXPECT_EQ(endless->GetSnowflakeProgressFill(5), 0.f);
+    // No target left is a full bar, not a division by zero.
+    EXPECT_EQ(endless->GetSnowflakeProgressFill(5), 1.f);
 }
 
 TEST_F(ChristmasConfigsTest, AClaimGrantsEveryCrossedMilestoneInOrderAndNothingElse) {

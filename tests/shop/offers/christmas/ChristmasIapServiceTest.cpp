@@ -43,12 +43,13 @@ TEST_F(ChristmasIapServiceTest, TheBoardSetUpStartsAFreshBoardAndStoresIt) {
 
     ChristmasIapService::SetUpChristmasMinigameData();
 
-    // Reloaded from the store: the layout, which is not saved by itself, went with the board.
+    // Reloaded from the store. Without a mini-game session no lifecycle names a layout set, so the
+    // board keeps its set and layout; everything else starts afresh.
     MiniGameData1::SetInstance(nullptr);
     MiniGameData1::Load();
     board = MiniGameData1::Instance();
-    EXPECT_EQ(board->Layout(), 0);
-    EXPECT_EQ(board->LayoutSet(), 2) << "the layout set is the lifecycle's, not reset here";
+    EXPECT_EQ(board->Layout(), 5);
+    EXPECT_EQ(board->LayoutSet(), 2);
     EXPECT_EQ(board->Pickaxes(), 3);
     EXPECT_TRUE(board->GetBlockIdLeft().empty());
     EXPECT_TRUE(board->GetItemRewardId().empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/ChristmasIapSteps.h"
@@ -220,7 +221,9 @@ TEST_F(ChristmasWishlistTest, WishlistStepReasons) {
         payload->dailyOpenPopup = row.daily;
         S::SavePayload(payload);
         EXPECT_EQ(step->CanExecute(), row.ok);
-        if (row.ok) EXPECT_EQ(step->GetReason(), row.reason);
+        if (row.ok) {
+            EXPECT_EQ(step->GetReason(), row.reason);
+        }
     }
     S::OverrideWishlistSwitchForTests(false);
     Session({"p0"}, 0);
@@ -249,11 +252,15 @@ TEST_F(ChristmasWishlistTest, BonusStepRunsDailyThenWhileExtraShowingsRemainAndS
     payload->countShowPopup = 0;
     S::SaveIapBonusPayload(payload);
     ASSERT_TRUE(step->CanExecute());
+    // The popup's template is global once registered, so the step finds it: the showing is spent.
+    ChristmasIapBonusPopup::RegisterTemplate();
     auto* host = platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
     host->StartCoroutine(step->Execute());
     engine->RunFrames(2);
-    EXPECT_FALSE(S::FindIapBonusPayload()->dailyOpenPopup) << "no popup was shown";
-    EXPECT_EQ(S::FindIapBonusPayload()->countShowPopup, 0);
+    EXPECT_TRUE(S::FindIapBonusPayload()->dailyOpenPopup);
+    EXPECT_EQ(S::FindIapBonusPayload()->countShowPopup, -1);
+    if (auto* shown = FrameManager::Instance()->CheckShowingFrame<ChristmasIapBonusPopup>()) shown->Hide(nullptr, true);
+    ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::none;
     platform::Object::DestroyImmediate(&host->gameObject());
     // Its first-open flag is the one the cloud snapshot carries.
     step->stepName = "ChristmasIapBonusStepSO";
