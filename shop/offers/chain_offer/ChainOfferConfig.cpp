@@ -1,10 +1,14 @@
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
 #include "events/cards/CardConfig.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeName.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Record.h"
 #include "player_data/record/GameData.h"
@@ -115,7 +119,24 @@ void ChainOfferConfig::EnsureRegistered() {
 
 ChainOfferConfig* ChainOfferConfig::Instance() {
     EnsureRegistered();
+    if (!instance_ && !AssetShipped()) {
+        // The classic list is optional: every new cycle runs on the endless configuration, and the
+        // classic one is only asked for without a cycle or by an old record's option. Its absence
+        // is the designed fallback (no classic stages), not a missing-file error.
+        if (!missingNoticeLogged_)
+            platform::Debug::Log("chain_offer: no ChainOfferConfig asset shipped: the classic chain has no stages");
+        missingNoticeLogged_ = true;
+        return nullptr;
+    }
     return Quickfen::SingletonSO<ChainOfferConfig>::Instance();
+}
+
+bool ChainOfferConfig::AssetShipped() {
+    const std::string name = platform::TypeName<ChainOfferConfig>();
+    for (const std::string& path : {std::string(Path), name})
+        if (platform::Resources::IsCached(path) || std::filesystem::exists(platform::Resources::FileFor(path)))
+            return true;
+    return false;
 }
 
 int32_t ChainOfferConfig::GetChainOfferOption() {

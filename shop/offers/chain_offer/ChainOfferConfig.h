@@ -27,8 +27,12 @@ class ChainOfferConfig : public Quickfen::SingletonSO<ChainOfferConfig> {
     static constexpr const char* Path = "Configs/ChainOfferConfig";
     static constexpr const char* CHAIN_OFFER_OPTION_CONFIG = "chain_offer_option";
 
-    // The shared asset; registers the type first, so the first caller needs no set-up.
+    // The shared asset; registers the type first, so the first caller needs no set-up. None when
+    // no asset is shipped, with one info line per run (the classic chain then has no stages).
     static ChainOfferConfig* Instance();
+    // "Configs/ChainOfferConfig" or "ChainOfferConfig" is in the resource folder (or loaded).
+    static bool AssetShipped();
+    static void ResetMissingNoticeForTests() { missingNoticeLogged_ = false; }
     // Registers the asset type with its reader (idempotent).
     static void EnsureRegistered();
     // The asset reader, shared with the endless configuration (same content).
@@ -99,4 +103,5 @@ class ChainOfferConfig : public Quickfen::SingletonSO<ChainOfferConfig> {
 
   private:
     std::function<bool()> cardCollectionProbe_;
+    static inline bool missingNoticeLogged_ = false;
 };

@@ -43,6 +43,11 @@ UserSegmentTier ChainOfferService::GetPendingRewardTier() {
     return UserSegmentUtils::GetUserSegmentTier();
 }
 
+bool ChainOfferService::HasBuyAnyIAP() {
+    const GameData* data = GameData::Instance();
+    return data && data->PermernentIAPChainOfferCount() > 0;
+}
+
 ChainOfferConfig* ChainOfferService::GetConfig(int32_t option) {
     if (option == 1) return EndlessOfferConfig::EnlessOfferInstance();
     return ChainOfferConfig::Instance();
@@ -51,7 +56,7 @@ ChainOfferConfig* ChainOfferService::GetConfig(int32_t option) {
 void ChainOfferService::InitPayload() {
     GameData* data = GameData::Instance();
     if (data && data->BuyIAPChainOfferCount() < 1) data->SetChainOfferOption(1);
-    if (data && data->PermernentIAPChainOfferCount() == 0) data->SetIsShowedChainOfferTutorial(false);
+    if (data && !HasBuyAnyIAP()) data->SetIsShowedChainOfferTutorial(false);
     platform::Debug::Log("Init Chain Offer Payload with option: " + std::to_string(1));
     auto payload = std::make_shared<ChainOfferPayload>();
     payload->currentStage = 0;
@@ -86,12 +91,13 @@ bool ChainOfferService::ShowChainOffer() {
 
 void ChainOfferService::ClaimStage(bool isIAP) {
     auto payload = GetPayLoad();
-    const ChainOfferConfig* config = GetConfig();
-    const int64_t next = static_cast<int64_t>(payload->currentStage) + 1;
-    if (config)
-        Metricove::PushFeatureStage(FeatureType::chain_offer,
-                                    std::to_string(config->GetTrueStageIndex(static_cast<int32_t>(next)) + 1),
-                                    std::nullopt);
+    // The stage reported is the one being taken (its place in the list, counted from 1), before
+    // the counter moves on to the next.
+    if (const ChainOfferConfig* config = GetConfig()) {
+        if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::chain_offer))
+            feature->SetStage(config->GetTrueStageIndex(payload->currentStage) + 1);
+        Metricove::PushFeatureStage(FeatureType::chain_offer);
+    }
     GameData* data = GameData::Instance();
     if (isIAP) {
         payload->IAPBoughtCount += 1;

@@ -27,6 +27,8 @@ class ChainOfferService {
     // hint again for one who never bought a chain pack, and a new saved payload (stage 0, option 1,
     // the player's tier, segmented stages when "chain_offer_option" is 2).
     static void InitPayload();
+    // The player has bought a chain stage in any cycle (permernentIAPChainOfferCount > 0).
+    static bool HasBuyAnyIAP();
     // The tier recorded for the last bought chain, else the payload's, else the player's now.
     static UserSegmentTier GetPendingRewardTier();
     static void ClearPendingRewardTier();

@@ -4,7 +4,10 @@
 
 #include "events/EventIds.h"
 #include "events/EventService.h"
+#include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"
+#include "platform/time/DateTime.h"
 #include "shop/offers/OfferLoginDay.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/dazzling_drop/DazzlingDropConfig.h"
@@ -45,6 +48,17 @@ std::shared_ptr<DazzlingDropPayload> DazzlingDropService::InitDazzlingDropPayloa
     payload->dailyOpenPopup = false;
     SavePayload(payload);
     return payload;
+}
+
+bool DazzlingDropService::TryInitOnHomeEnter() {
+    if (!IsEnabled() || FindPayload()) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!HomeLiveOps::Current().TryGetJoinedSnapshot(EventIds::DazzlingDrop, snapshot)) return false;
+    const platform::DateTime now = platform::DateTime::Now();
+    if (now < snapshot.cycleStartLocal || now > snapshot.cycleEndLocal) return false;
+    platform::Debug::Log("dazzling_drop: call init_session");
+    InitDazzlingDropPayload();
+    return true;
 }
 
 bool DazzlingDropService::IsEnabled() { return switchOverride_.value_or(EventService::IsDazzlingDropEnabled()); }

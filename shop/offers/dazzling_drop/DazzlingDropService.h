@@ -25,6 +25,11 @@ class DazzlingDropService {
     static void SavePayload(std::shared_ptr<DazzlingDropPayload> payload);
     // A fresh session of EVENT_DURATION_HOURS from now, stored ("dazzling_drop: init payload data").
     static std::shared_ptr<DazzlingDropPayload> InitDazzlingDropPayload();
+    // The home entry's start of the offer: switched on, no payload yet, a joined "dazzling_drop"
+    // cycle and the local time inside its window (both ends included); logs
+    // "dazzling_drop: call init_session" and creates the payload. True when it did. A payload is
+    // kept after its 48 hours, so a later cycle starts nothing.
+    static bool TryInitOnHomeEnter();
 
     // The session is started and not ended; then the cached last login is raised to now (not
     // saved) and the answer is: a started spin is owed, or the offer is switched on, its end has not

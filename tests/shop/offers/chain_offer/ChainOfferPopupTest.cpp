@@ -80,7 +80,9 @@ TEST(ChainOfferEndlessLayout, CellsAreLaidOutByCountTypeAndNeighbour) {
         ASSERT_TRUE(layout);
         EXPECT_FLOAT_EQ(layout->iconScale, c.scale);
         EXPECT_EQ(layout->iconPosition.has_value(), c.icon.has_value());
-        if (c.icon && layout->iconPosition) EXPECT_EQ(*layout->iconPosition, *c.icon);
+        if (c.icon && layout->iconPosition) {
+            EXPECT_EQ(*layout->iconPosition, *c.icon);
+        }
         EXPECT_EQ(layout->textPosition, c.text);
     }
     const auto pack = Item::EndlessLayout(2, 0, {Type::CASilver, Type::Coins}, 0);
@@ -177,7 +179,9 @@ class ChainOfferPopupTest : public ::testing::Test {
             EXPECT_EQ(item->index(), Current() + i);
             EXPECT_EQ(item->unlocked(), i == 0);
             EXPECT_EQ(item->GetIndexInPopup(), i);
-            if (firstId >= 0) EXPECT_EQ(item->stage()->Id, ChainOfferService::GetConfig()->GetStage(Current() + i)->Id);
+            if (firstId >= 0) {
+                EXPECT_EQ(item->stage()->Id, ChainOfferService::GetConfig()->GetStage(Current() + i)->Id);
+            }
         }
         EXPECT_EQ(popup.items()[0]->stage()->Id, firstId);
     }

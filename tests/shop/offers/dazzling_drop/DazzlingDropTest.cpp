@@ -308,6 +308,94 @@ TEST_F(DazzlingDropTest, APaidSpinWithoutItsPurchaseAndABrokenGroupLeaveTheBoard
 
 // ---------------------------------------------------------------- showing rules
 
+TEST_F(DazzlingDropTest, TheOfferShowsForFortyEightHoursUnlessASpinIsOwedOrEveryStageIsWon) {
+    const auto payload = Session();
+    const int64_t created = payload->lastLoginUnixTime;
+    EXPECT_EQ(payload->endEventUnixTime, created + 48 * 3600);
+    struct Case {
+        const char* name;
+        int64_t secondsAfter;
+        bool switchOn, owed;
+        int32_t spinsTaken;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a second before the end", 48 * 3600 - 1, true, false, 0, true},
+        {"at the end", 48 * 3600, true, false, 0, false},
+        {"switched off", 60, false, false, 0, false},
+        {"switched off, a spin owed", 60, false, true, 3, true},
+        {"after the end, a spin owed", 49 * 3600, true, true, 3, true},
+        {"all eight stages won", 60, true, false, 8, false},
+        {"seven won: the last is still to buy", 60, true, false, 7, true},
+    };
+    for (const Case& c : cases) {
+        At(platform::DateTime::FromUnixTimeSeconds(created + c.secondsAfter));
+        S::OverrideSwitchForTests(c.switchOn);
+        payload->lastLoginUnixTime = created;
+        payload->isFreeSpin = c.owed;
+        payload->currentIapStage = c.spinsTaken;
+        S::SavePayload(payload);
+        EXPECT_EQ(S::CanShow(), c.shown) << c.name;
+        // The latest time seen is raised in memory only; it reaches storage with the next save.
+        EXPECT_EQ(S::FindPayload()->lastLoginUnixTime, created + c.secondsAfter) << c.name;
+        EXPECT_NE(Stored(EventIds::DazzlingDrop).find("\"lastLoginUnixTime\":" + std::to_string(created)),
+                  std::string::npos)
+            << c.name;
+    }
+}
+
+TEST_F(DazzlingDropTest, AHomeEntryStartsTheOfferOnceAndOnlyInsideAJoinedWindowWithBothEndsIncluded) {
+    using platform::DateTime;
+    // The fixture's now is 10:00 local on 10 March.
+    struct Case {
+        const char* name;
+        bool switchOn, joined;
+        DateTime start, end;
+        bool started;
+    };
+    const Case cases[] = {
+        {"inside", true, true, DateTime(2026, 3, 10, 0, 0, 0), DateTime(2026, 3, 11, 0, 0, 0), true},
+        {"the window starts now", true, true, DateTime(2026, 3, 10, 10, 0, 0), DateTime(2026, 3, 11, 0, 0, 0), true},
+        {"the window ends now", true, true, DateTime(2026, 3, 9, 0, 0, 0), DateTime(2026, 3, 10, 10, 0, 0), true},
+        {"ended a second ago", true, true, DateTime(2026, 3, 9, 0, 0, 0), DateTime(2026, 3, 10, 9, 59, 59), false},
+        {"not joined", true, false, DateTime(2026, 3, 10, 0, 0, 0), DateTime(2026, 3, 11, 0, 0, 0), false},
+        {"switched off", false, true, DateTime(2026, 3, 10, 0, 0, 0), DateTime(2026, 3, 11, 0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        EventPayloadStorage::ForgetAll();
+        engine->Store()->DeleteKey(EventPayloadStorage::Key(EventIds::DazzlingDrop));
+        S::OverrideSwitchForTests(c.switchOn);
+        Window(EventIds::DazzlingDrop, c.start, c.end);
+        cycles->snapshots[EventIds::DazzlingDrop].joined = c.joined;
+        EXPECT_EQ(S::TryInitOnHomeEnter(), c.started) << c.name;
+        EXPECT_EQ(S::FindPayload() != nullptr, c.started) << c.name;
+    }
+    // A payload outlives its 48 hours: a later entry, even in a new window, starts nothing again.
+    S::OverrideSwitchForTests(true);
+    Window(EventIds::DazzlingDrop, DateTime(2026, 3, 10, 0, 0, 0), DateTime(2026, 3, 11, 0, 0, 0));
+    ASSERT_TRUE(S::TryInitOnHomeEnter());
+    const int64_t end = S::FindPayload()->endEventUnixTime;
+    Later(platform::TimeSpan::FromDays(3));
+    Window(EventIds::DazzlingDrop, DateTime(2026, 3, 13, 0, 0, 0), DateTime(2026, 3, 20, 0, 0, 0));
+    EXPECT_FALSE(S::TryInitOnHomeEnter());
+    EXPECT_EQ(S::FindPayload()->endEventUnixTime, end);
+    EXPECT_EQ(log->CountContaining("dazzling_drop: call init_session"), 4);
+}
+
+TEST_F(DazzlingDropTest, ThePercentagePicksOfEachGroupAndTheirTies) {
+    // Group 1 is (70, 63): the first is above the second; group 2 is the tie (50, 50); group 3 is
+    // (20, 80).
+    DazzlingDropConfig::Instance()->Stages[1].Percentage = 70;
+    struct Case {
+        int32_t group, lower, higher;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 2, 1}, Case{2, 4, 4}, Case{3, 5, 6}, Case{4, 7, 7}, Case{5, -1, -1},
+                         Case{-1, -1, -1}}) {
+        EXPECT_EQ(S::GetLowerPercentageStageIdByGroup(c.group), c.lower) << "group " << c.group;
+        EXPECT_EQ(S::GetHigherPercentageStageIdByGroup(c.group), c.higher) << "group " << c.group;
+    }
+}
+
 TEST_F(DazzlingDropTest, StepReasons) {
     auto* step = platform::ScriptableObject::CreateInstance<DazzlingDropStepSO>();
     struct Case {
@@ -338,7 +426,9 @@ TEST_F(DazzlingDropTest, StepReasons) {
             S::SavePayload(payload);
         }
         EXPECT_EQ(step->CanExecute(), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(step->GetReason(), c.reason) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(step->GetReason(), c.reason) << c.name;
+        }
     }
 }
 
