@@ -237,7 +237,7 @@ void ValentineIapPopup::OnClose() {
     }
     Hide([] {
         if (HomeFlowManager* flow = HomeFlowManager::Instance())
-            flow->ResumeFlow<ValentineIapStepSO>("valentine_iap_closed");
+            flow->ResumeFlow<ValentineIapStepSO>("");
     });
 }
 

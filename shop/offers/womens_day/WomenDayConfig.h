@@ -29,17 +29,25 @@ class WomenDayConfig : public Quickfen::SingletonSO<WomenDayConfig> {
 
     // The number of ladder levels (0 without the asset).
     static int32_t GetMaxPackage();
-    // The pack name of levels 1 to 4; DefaultPackName for any other level.
+    // The analytics pack name by level: fixed names for 1 to 4, DefaultPackName for any other
+    // level (the package's own packName is not used for this).
     static std::string GetPackName(int32_t level);
+    // That level's paid (free) previews; null when the level is outside the ladder or the side is
+    // empty.
+    static const std::vector<RewardPreview>* GetIapPackById(int32_t packageId);
+    static const std::vector<RewardPreview>* GetFreePackById(int32_t packageId);
     // That level's paid (or free) pack totalled into the six offer kinds; none outside the ladder.
     static std::optional<std::vector<Reward>> GetPackReward(int32_t level, bool isFree);
     // Claims every pending free pack (RewardFree and UpdateFreePack per pack, each from the free
     // level current at its claim) and answers their rewards summed per kind; none without a
     // payload. Grants nothing itself.
     static std::optional<std::vector<Reward>> GetAllRewardAvailable();
-    // Presents a level's paid or free pack in the purchase-success popup (it grants nothing: the
-    // purchase manager has granted a paid pack, the claim a free one), then runs finishAction.
-    // Without the level or the popup it logs that and runs finishAction at once, so whoever
-    // blocked input for the presentation releases it.
+    // Grants one side of a level at once (the six kinds summed, through the one reward path), then
+    // presents it: its plain rewards in the purchase-success popup, then each chest in turn with
+    // the open Women's Day popup's chest animation and its own success popup, the coin bar
+    // counting to the running coin total. finishAction runs after the last step. Without the
+    // level it grants nothing, logs an error and runs finishAction at once, so whoever blocked
+    // input for the presentation releases it; without the popups the chests are granted but
+    // skipped in the presentation.
     static void ShowPurchaseSuccess(int32_t packageId, bool isFree, const std::function<void()>& finishAction);
 };

@@ -10,9 +10,14 @@
 #include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
@@ -51,6 +56,23 @@ std::string ProductIdOf(int32_t level) {
     return catalog && catalog->TryGetByLogicId(logic, entry) ? entry.productId : std::string();
 }
 
+// Without clip information the chest animation is given this long.
+constexpr float kChestFallbackSeconds = 1.f;
+
+std::shared_ptr<const platform::RuntimeAnimatorController> ChestController() {
+    using D = platform::AnimatorControllerDescription;
+    D description;
+    description.name = "WomenDayChest";
+    description.layers = {D::Layer({D::State::WithLength("Idle", 1.f, true), D::State::WithLength("Get_Chest", 1.5f)}, {})};
+    return platform::RuntimeAnimatorController::Create(description);
+}
+
+void ResumeFlowIfRunning() {
+    if (!HomeFlowManager::HasInstance()) return;
+    if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow())
+        flow->ResumeFlow<WomenDayStepSO>("");
+}
+
 bool LevelDone(const WomenDayPayload& p) {
     return p.buyPackNum >= WomenDayService::PacksPerLevel && p.freePackNum >= WomenDayService::PacksPerLevel;
 }
@@ -60,9 +82,14 @@ bool LevelDone(const WomenDayPayload& p) {
 void WomenDayPopup::RegisterTemplate() {
     UiTemplate::RegisterOnce(TemplateName, [](GameObject& root) {
         auto* popup = root.AddComponent<WomenDayPopup>();
+        popup->bgImage = Ui::Child(root, "BgImage", {0, 0}, {1080, 1920});
         GameObject* panel = Ui::Child(root, "Panel", {0, 0}, {960, 1400});
+        popup->content = panel;
         Ui::TextChild(*panel, "TxtTitle", {0, 600}, {700, 100}, "Blooming Gift");
         popup->btnClose = Ui::KitButtonChild(*panel, "BtnClose", {420, 620}, {90, 90}, "X");
+        GameObject* paid = Ui::Child(*panel, "DisplayPack", {0, 200}, {900, 500});
+        popup->displayPackGroup = paid->AddComponent<platform::CanvasGroup>();
+        popup->objTick = Ui::Child(*paid, "ObjTick", {380, 200}, {80, 80});
         popup->txtPaidPack = Ui::TextChild(*panel, "TxtPaidPack", {0, 300}, {860, 200}, "");
         popup->txtBuyLeft = Ui::TextChild(*panel, "TxtBuyLeft", {0, 160}, {300, 60}, "");
         for (int32_t i = 0; i < kProducts; ++i) {
@@ -75,15 +102,29 @@ void WomenDayPopup::RegisterTemplate() {
             button->gameObject().SetActive(false);
             popup->btnIap.emplace_back(product);
         }
+        GameObject* free = Ui::Child(*panel, "DisplayFree", {0, -300}, {900, 400});
+        popup->displayFreeGroup = free->AddComponent<platform::CanvasGroup>();
         popup->txtFreePack = Ui::TextChild(*panel, "TxtFreePack", {0, -200}, {860, 200}, "");
         popup->btnFree = Ui::KitButtonChild(*panel, "BtnFree", {0, -380}, {360, 120}, "Claim");
         popup->lockedFree = Ui::Child(*panel, "LockedFree", {0, -200}, {860, 200});
+        GameObject* chest = Ui::Child(root, "GetChestAnim", {0, 0}, {600, 600});
+        popup->getChestAnim = chest->AddComponent<platform::Animator>();
+        popup->getChestAnim->SetRuntimeAnimatorController(ChestController());
+        popup->chestImg = chest->AddComponent<platform::Image>();
+        chest->SetActive(false);
+        popup->chestSprite = {"women_day_chest_1", "women_day_chest_2", "women_day_chest_3"};
+        popup->maskBlock = Ui::Child(root, "MaskBlock", {0, 0}, {1080, 1920});
+        popup->maskBlock->SetActive(false);
     });
 }
 
 void WomenDayPopup::Awake() {
     hookClose_.Bind(btnClose.Get(), this, &WomenDayPopup::OnClose);
-    hookFree_.Bind(btnFree.Get(), this, &WomenDayPopup::OnClaimFree);
+    hookFree_.Bind(btnFree.Get(), this, &WomenDayPopup::FreeReward);
+}
+
+void WomenDayPopup::OnDisable() {
+    currentPackId = -1;
 }
 
 void WomenDayPopup::OnDestroy() {
@@ -91,60 +132,94 @@ void WomenDayPopup::OnDestroy() {
     hookFree_.Unbind();
 }
 
-void WomenDayPopup::OnShow(std::function<void()> onCompleted, bool instant) {
-    FrameBase::OnShow(std::move(onCompleted), instant);
-    _isClicked = false;
+void WomenDayPopup::OnShow(std::function<void()>, bool instant) {
+    // The mask set by Init stays until the show animation is over; the caller's completion is
+    // not used. Init runs first: a show without animation completes at once, and a mask raised
+    // after that would never come down.
+    Init();
+    FrameBase::OnShow([this] { ReleaseBlockInput(); }, instant);
+}
+
+void WomenDayPopup::Init() {
+    ShowBg(true);
+    if (GameObject* body = content.Get()) body->SetActive(true);
+    if (platform::Animator* anim = getChestAnim.Get()) anim->gameObject().SetActive(false);
     WomenDayService::UpdateFreePack();
-    if (const auto payload = WomenDayService::FindPayload(); payload && payload->packageId >= 0)
-        Metricove::PushEventIAPShow(IAPShowType::pack, WomenDayConfig::GetPackName(payload->packageId));
+    BlockInput();
     RefreshUI();
+    _isClicked = false;
+}
+
+void WomenDayPopup::ShowBg(bool show) {
+    if (GameObject* bg = bgImage.Get()) bg->SetActive(show);
+}
+
+void WomenDayPopup::BlockInput() {
+    if (GameObject* mask = maskBlock.Get()) mask->SetActive(true);
+}
+
+void WomenDayPopup::ReleaseBlockInput() {
+    if (GameObject* mask = maskBlock.Get()) mask->SetActive(false);
 }
 
 void WomenDayPopup::RefreshUI() {
+    for (auto& ref : btnIap)
+        if (platform::ProductButton* button = ref.Get()) button->gameObject().SetActive(false);
     const auto payload = WomenDayService::FindPayload();
     if (!payload) return;
-    for (int32_t i = 0; i < static_cast<int32_t>(btnIap.size()); ++i) {
-        platform::ProductButton* button = btnIap[i].Get();
-        if (!button) continue;
-        if (button->productId.empty()) button->productId = ProductIdOf(i);
-        const bool buyable = i == payload->packageId && payload->buyPackNum < WomenDayService::PacksPerLevel;
-        button->gameObject().SetActive(buyable);
+    constexpr int32_t kPer = WomenDayService::PacksPerLevel;
+    if (KitButton* free = btnFree.Get())
+        if (auto* button = free->gameObject().GetComponent<platform::Button>())
+            button->SetInteractable(payload->freePackAvailable > 0);
+    if (GameObject* locked = lockedFree.Get())
+        locked->SetActive(payload->freePackAvailable < 1 && payload->freePackNum != kPer);
+
+    const int32_t last = WomenDayConfig::GetMaxPackage() - 1;
+    packageId = payload->packageId < 0 ? last : payload->packageId;
+    freeId = payload->freeId < 0 ? last : payload->freeId;
+    currentPackId = packageId;
+    if (platform::Text* t = txtPaidPack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(packageId, false)));
+    if (platform::Text* t = txtFreePack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(freeId, true)));
+
+    const bool boughtOut = payload->buyPackNum >= kPer;
+    if (platform::CanvasGroup* group = displayPackGroup.Get()) {
+        group->SetAlpha(boughtOut ? 0.8f : 1.f);
+        group->SetInteractable(!boughtOut);
+        group->SetBlocksRaycasts(!boughtOut);
     }
-    if (platform::Text* t = txtBuyLeft.Get())
-        t->SetText(std::to_string(WomenDayService::PacksPerLevel - payload->buyPackNum) + "/" +
-                   std::to_string(WomenDayService::PacksPerLevel));
-    if (platform::Text* t = txtPaidPack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(payload->packageId, false)));
-    if (platform::Text* t = txtFreePack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(payload->freeId, true)));
-    const bool pending = payload->freePackAvailable > 0;
-    if (GameObject* locked = lockedFree.Get()) locked->SetActive(!pending);
+    if (GameObject* tick = objTick.Get()) tick->SetActive(boughtOut);
+    if (!boughtOut && payload->packageId >= 0) {
+        Metricove::PushEventIAPShow(IAPShowType::pack, WomenDayConfig::GetPackName(payload->packageId));
+        if (payload->packageId < static_cast<int32_t>(btnIap.size()))
+            if (platform::ProductButton* button = btnIap[payload->packageId].Get()) {
+                if (button->productId.empty()) button->productId = ProductIdOf(payload->packageId);
+                button->gameObject().SetActive(true);
+            }
+    }
+    if (platform::CanvasGroup* group = displayFreeGroup.Get()) group->SetAlpha(payload->freePackNum == kPer ? 0.8f : 1.f);
+    const int32_t left = payload->packageId < 0 ? 0 : kPer - payload->buyPackNum;
+    if (platform::Text* t = txtBuyLeft.Get()) t->SetText(std::to_string(left) + "/" + std::to_string(kPer));
 }
 
-void WomenDayPopup::OnClaimFree() {
-    if (_isClicked) return;
+void WomenDayPopup::FreeReward() {
+    if (GameObject* locked = lockedFree.Get(); locked && locked->activeSelf()) return;
     const auto payload = WomenDayService::FindPayload();
     if (!payload) return;
-    if (payload->freePackAvailable < 1 || payload->freeId < 0) {
-        KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString(LockedTooltipTerm), 3.f);
-        return;
-    }
-    const std::optional<std::vector<Reward>> rewards = WomenDayConfig::GetPackReward(payload->freeId, true);
-    if (!rewards) {
-        platform::Debug::LogError("[WomenDayPopup] free level " + std::to_string(payload->freeId) +
-                                  " is not in the ladder: nothing to claim");
-        return;
-    }
-    _isClicked = true;
     const int32_t level = payload->freeId;
-    // Granted and counted before the presentation, so a closed app cannot claim it twice.
-    RewardUtils::GrantRewards(*rewards, "reward", WomenDayConfig::GetPackName(level), true, false, true);
+    // The claim is used only when there is a free side to grant: a level outside the ladder would
+    // spend it on nothing.
+    if (payload->freePackAvailable < 1 || !WomenDayConfig::GetFreePackById(level)) {
+        platform::Debug::LogError("[WomenDayPopup] no free pack to claim on level " + std::to_string(level));
+        return;
+    }
+    if (GameObject* body = content.Get()) body->SetActive(false);
     WomenDayService::RewardFree();
-    Hide();
-    WomenDayConfig::ShowPurchaseSuccess(level, true, [level] {
+    platform::Ref<WomenDayPopup> self(this);
+    WomenDayConfig::ShowPurchaseSuccess(level, true, [self, level] {
         const auto now = WomenDayService::FindPayload();
         if (now && LevelDone(*now)) {
-            if (HomeFlowManager::HasInstance())
-                if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow())
-                    flow->ResumeFlow<WomenDayStepSO>("women_day_level_done");
+            ResumeFlowIfRunning();
+            if (WomenDayPopup* popup = self.Get()) popup->Hide(nullptr, true);
             if (level == WomenDayConfig::GetMaxPackage() - 1) {
                 now->freeId = -1;
                 WomenDayService::SavePayload(now);
@@ -161,11 +236,37 @@ void WomenDayPopup::OnClaimFree() {
 void WomenDayPopup::OnPurchaseComplete(const platform::StoreProduct&) {
     // Only while shown: a cached, hidden popup's buttons do not take other screens' purchases.
     if (!gameObject().activeSelf()) return;
+    if (HomeFlowManager::HasInstance())
+        if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow())
+            flow->PauseFlow<WomenDayStepSO>("");
     Hide();
 }
 
 void WomenDayPopup::OnClose() {
     if (_isClicked) return;
     _isClicked = true;
-    Hide([] { GameConst::InvokeChangeWomenDay({}); });
+    Hide([] {
+        GameConst::InvokeChangeWomenDay({});
+        ResumeFlowIfRunning();
+    });
+}
+
+void WomenDayPopup::PlayChestAnim(const std::string& sprite, std::function<void()> finishAction) {
+    ShowBg(true);
+    if (platform::Image* image = chestImg.Get()) image->SetSprite(sprite);
+    float seconds = kChestFallbackSeconds;
+    if (platform::Animator* anim = getChestAnim.Get()) {
+        anim->gameObject().SetActive(true);
+        anim->Play("Get_Chest", 0, 0.f);
+        // The wait is the playing clip's length: the number of clips reported would cut a long
+        // chest animation short (one clip read as one second).
+        const std::vector<platform::AnimatorClipInfo> clips = anim->GetCurrentAnimatorClipInfo(0);
+        if (!clips.empty() && clips.front().clip)
+            seconds = clips.front().clip->length();
+        else
+            platform::Debug::LogWarning("[WomenDayPopup] no clip playing for Get_Chest: waiting the default time");
+    }
+    platform::Tweens::DelayedCall(seconds, [finishAction = std::move(finishAction)] {
+        if (finishAction) finishAction();
+    }, true);
 }

@@ -9,6 +9,7 @@
 // presents and counts the purchase.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "home/frames/FrameBase.h"
@@ -18,7 +19,10 @@
 
 class KitButton;
 namespace platform {
+class Animator;
+class CanvasGroup;
 class GameObject;
+class Image;
 class ProductButton;
 class Text;
 }  // namespace platform
@@ -39,15 +43,42 @@ class WomenDayPopup : public FrameBase {
     platform::Ref<platform::Text> txtPaidPack;
     platform::Ref<platform::Text> txtFreePack;
     platform::Ref<platform::GameObject> lockedFree;
+    // Shown when the level's paid pack is bought out.
+    platform::Ref<platform::GameObject> objTick;
+    // The body, hidden while a free claim is presented; the background the presentation turns off.
+    platform::Ref<platform::GameObject> content;
+    platform::Ref<platform::GameObject> bgImage;
+    platform::Ref<platform::GameObject> maskBlock;
+    platform::Ref<platform::CanvasGroup> displayPackGroup;
+    platform::Ref<platform::CanvasGroup> displayFreeGroup;
+    // The chest animation (state "Get_Chest") and the chest it shows; chest art by chest type - 1.
+    platform::Ref<platform::Animator> getChestAnim;
+    platform::Ref<platform::Image> chestImg;
+    std::vector<std::string> chestSprite;
+
+    // The levels shown on the paid and free side (the last level once a side is done), and the
+    // level shown last: -1 while the component is disabled.
+    int32_t packageId = 0;
+    int32_t freeId = 0;
+    int32_t currentPackId = -1;
+
+    const std::vector<std::string>& ChestSprite() const { return chestSprite; }
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnShow(std::function<void()> onCompleted, bool instant) override;
 
+    void Init();
     void RefreshUI();
-    void OnClaimFree();
+    void ShowBg(bool show);
+    void BlockInput();
+    void ReleaseBlockInput();
+    void FreeReward();
     void OnPurchaseComplete(const platform::StoreProduct& product);
     void OnClose();
+    // Plays "Get_Chest" with the sprite, then runs finishAction after the state's clip length.
+    void PlayChestAnim(const std::string& sprite, std::function<void()> finishAction);
 
   private:
     bool _isClicked = false;

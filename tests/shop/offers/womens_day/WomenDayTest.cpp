@@ -201,7 +201,7 @@ TEST_F(WomenDayTest, TheFollowUpGrantsAndSavesBeforeItsPresentationOpens) {
     EXPECT_EQ(Presented()->Index(), BigRewardType::WomenDayIap);
     EXPECT_TRUE(TempData::IsPauseUpdateCoinBar);
     EXPECT_EQ(Now(), (Ladder{2, 2, 0, 0, 0})) << "the claims moved the ladder on";
-    EXPECT_EQ(Fields("resource_earn", "placement"), std::set<std::string>{"blooming_gift_iap_1"});
+    EXPECT_EQ(Fields("resource_earn", "placement"), std::set<std::string>{"blooming_gift_iap_minnow"});
     EXPECT_FALSE(followUp->CanExecute()) << "nothing left to claim";
 
     Presented()->Hide(nullptr, true);
@@ -255,7 +255,7 @@ TEST_F(WomenDayTest, TheStepShowsOncePerLaunchWithoutHoldingTheFlow) {
 
     // Claiming grants, counts and presents it; with the level not done it opens again.
     const int32_t coins = Data().Coin();
-    popup->OnClaimFree();
+    popup->FreeReward();
     EXPECT_EQ(Data().Coin(), coins + 10);
     EXPECT_EQ(Now(), (Ladder{0, 0, 1, 1, 0}));
     ASSERT_NE(Presented(), nullptr);
