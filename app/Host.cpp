@@ -8,6 +8,8 @@
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
 #include "HostPickYourPoison.h"
+#include "HostCardPacks.h"
+#include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
 #include "HostRewards.h"
@@ -1465,6 +1467,8 @@ int RunHost(const HostOptions& options) {
             OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
+            CardPackLines cardPacks;
+            LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
@@ -1504,6 +1508,8 @@ int RunHost(const HostOptions& options) {
                 vipPass.Poll();
                 offerPopups.Poll();
                 purchaseBonus.Poll();
+                cardPacks.Poll();
+                levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();
                 pickYourPoison.Poll();

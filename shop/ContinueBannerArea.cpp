@@ -22,6 +22,7 @@
 #include "shop/ContinueBanners.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
+#include "shop/offers/level_kits/LevelKitOfferBase.h"
 #include "shop/special_deal/SpecialDeal.h"
 
 using platform::RectTransform;
@@ -143,9 +144,21 @@ bool ContinueBannerArea::Init() {
         if (add(object, ContinueBannerKind::FailOffer))
             if (auto* offer = object->GetComponent<FailOffer>()) offer->Init();
     }
-    if (c.hardLevelKitActive) add(BuildBanner(ContinueBannerKind::HardLevelKit), ContinueBannerKind::HardLevelKit);
+    // A kit card set up for the continue screen: its countdown's end takes it out, and the carousel
+    // keeps still from its buy tap until the store answers.
+    auto addKit = [&](ContinueBannerKind kind, void (ContinueBannerArea::*remove)()) {
+        platform::GameObject* object = BuildBanner(kind);
+        if (!add(object, kind)) return;
+        if (auto* offer = object->GetComponent<LevelKitOfferBase>()) {
+            offer->Init(false);
+            offer->OnFinish.Add(this, remove);
+            offer->OnClick.Add(this, &ContinueBannerArea::PauseAutoMove);
+            offer->OnCancelPurchase.Add(this, &ContinueBannerArea::ResumeAutoMove);
+        }
+    };
+    if (c.hardLevelKitActive) addKit(ContinueBannerKind::HardLevelKit, &ContinueBannerArea::RemoveHardLevelKitOffer);
     if (c.superHardLevelKitActive)
-        add(BuildBanner(ContinueBannerKind::SuperHardLevelKit), ContinueBannerKind::SuperHardLevelKit);
+        addKit(ContinueBannerKind::SuperHardLevelKit, &ContinueBannerArea::RemoveSuperHardLevelKitOffer);
     if (!c.specialDealBought && !c.specialDealLastChance) {
         platform::GameObject* object = BuildBanner(ContinueBannerKind::SpecialDeal);
         if (add(object, ContinueBannerKind::SpecialDeal))

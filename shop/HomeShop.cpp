@@ -39,6 +39,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusShopPackManager.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusShopItem.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackShopItem.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
@@ -208,7 +209,17 @@ void BuildHomeShop(GameObject& root) {
         rotation->parentTf = panelsRect;
         rotation->homeShop = shop;
     }
-    shop->hardLevelKitShopPackManager = limited->AddComponent<HardLevelKitShopPackManager>();
+    // The guaranteed card packs: one page each, the manager instancing the registered item template.
+    for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
+        auto* cards = limited->AddComponent<CardGuaranteedPackShopItemManager>();
+        cards->packType = type;
+        cards->scoller = snap;
+        cards->parentTf = panelsRect;
+        cards->homeShop = shop;
+    }
+    auto* kits = limited->AddComponent<HardLevelKitShopPackManager>();
+    kits->parent = &panels->transform();  // the kit cards belong in the carousel's panels
+    shop->hardLevelKitShopPackManager = kits;
     // The manager wakes on the page's first activation; its template is made inactive and kept
     // under the group, so copies start from it.
     GameObject* piggyTemplate = platform::Templates::Build(HomeShop::PiggyBankItemTemplateName, &limited->transform(), true);
@@ -313,6 +324,7 @@ void HomeShop::Awake() {
     if (auto* christmas = christmasIapBonusShopPackManager.Get()) christmas->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
     if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
     if (auto* bonus = purchaseBonusShopPackManager.Get()) bonus->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
+    if (auto* kits = hardLevelKitShopPackManager.Get()) kits->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
 }
 
 void HomeShop::OnDestroy() {
@@ -321,6 +333,7 @@ void HomeShop::OnDestroy() {
     if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
     if (auto* bonus = purchaseBonusShopPackManager.Get())
         bonus->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
+    if (auto* kits = hardLevelKitShopPackManager.Get()) kits->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
 }
 
 void HomeShop::OnOffersChanged() {

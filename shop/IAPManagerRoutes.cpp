@@ -40,6 +40,7 @@
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
+#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/rotation/RotationPurchaseHandover.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
@@ -477,7 +478,10 @@ int IAPManager::RunRoute(PurchaseContext& c) {
         RotationPurchaseHandover::HandOver(c.product.Id(), c.product.transactionId);
         return 15;
     }
-    if (id == L::CardGuaranteed) return 15;
+    if (id == L::CardGuaranteed) {
+        CardGuaranteedPackService::ResolveVerifiedPurchase(c.product.Id(), c.product.transactionId);
+        return 15;
+    }
     // 16: the one-or-all offer.
     if (id == L::RecurringOneOrAll) {
         RecurringOneOrAllService::PurchaseSuccess(c.homeScreen, c.entry.productId);

@@ -76,6 +76,9 @@
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
+#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
+#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
+#include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
 #include "shop/special_deal/SpecialDealIAPItemView.h"
 #include "shop/special_deal/SpecialDealPopup.h"
@@ -326,6 +329,11 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SpecialDeal::RegisterTemplate();
     // The Black Friday deal popups (both), which the out-of-coin chain opens through its service.
     BlackFridayDealPopup::RegisterTemplate();
+    // The Christmas bonus and endless popups, pushed by name by their home-flow steps, and the
+    // guaranteed card packs' popups.
+    ChristmasIapBonusPopup::RegisterTemplate();
+    ChristmasIapEndlessPopup::RegisterTemplate();
+    CardGuaranteedPackPopup::RegisterTemplates();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

@@ -22,7 +22,9 @@ std::vector<std::string> KitLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("kit: ", 0) == 0 || line == "home flow: HardLevelKitSO") lines.push_back(line);
+        if (line.rfind("kit: ", 0) == 0 || line == "home flow: HardLevelKitSO" ||
+            line.rfind("popup: DoorToDoorPackPopup", 0) == 0)
+            lines.push_back(line);
     return lines;
 }
 
@@ -59,7 +61,8 @@ TEST(HostLevelKit, BeforeAHardLevelTheFlowStartsTheHardKit) {
     RunResult run = host_test::RunCommand(
         std::string(TANGLORY_BINARY) + " play " + common + " --level 10 --start-time 2026-01-07T10:00:00+07:00", 300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(KitLines(run.out), (std::vector<std::string>{"home flow: HardLevelKitSO", "kit: hard, 300 s"}))
+    EXPECT_EQ(KitLines(run.out), (std::vector<std::string>{"home flow: HardLevelKitSO", "kit: hard, 300 s",
+                                                  "popup: DoorToDoorPackPopup pack 1 00:05:00"}))
         << run.out;
     const auto record = host_test::SavedRecord(save);
     ASSERT_TRUE(record) << run.out;

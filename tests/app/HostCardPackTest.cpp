@@ -1,0 +1,73 @@
+// The gold card pack end to end on one save, inside the shipped card season: the first home entry
+// of a cycle day opens the pack and shows its home button; bought through the store road it is
+// granted once and closes; a later home entry the same day keeps it closed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+#include "platform/json/Json.h"
+
+namespace {
+
+using host_test::RunResult;
+
+RunResult Tanglory(const std::string& args) {
+    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, 300);
+}
+
+std::vector<std::string> CardPackLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("[CardGuaranteedPack] Gold: activated") != std::string::npos ||
+            line.rfind("home button: CardGuaranteed", 0) == 0 ||
+            line.rfind("purchase puzzle.tanglory.mirthwind.cardguaranteed", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+int Coins(const test::TempDir& dir) {
+    const auto record = host_test::SavedRecord(dir.path() / "save");
+    return record ? (*record)["coin"].get<int>() : -1;
+}
+
+// The shipped gold lifecycle opens on the season's day 1-5 (5 December) for 24 hours.
+std::string At(const test::TempDir& dir, const std::string& time) {
+    return "--seed 5 --log-level info --tz +07:00 --remote gold_card_pack=true --data-dir " +
+           (dir.path() / "save").string() + " --start-time " + time + " --trusted-now " + time;
+}
+
+TEST(HostCardPack, ACycleDayOpensTheGoldPackABuyGrantsAndClosesItAndTheSameDayStaysClosed) {
+    test::TempDir dir;
+    RunResult run = Tanglory("play " + At(dir, "2026-12-05T10:00:00+07:00") + " --level 20");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(CardPackLines(run.out), (std::vector<std::string>{
+                                          "[info] [CardGuaranteedPack] Gold: activated until 2026-12-06 10:00:10 (segment F)",
+                                          "home button: CardGuaranteedGold shown",
+                                      }))
+        << run.out;
+    const int before = Coins(dir);
+
+    run = Tanglory("buy puzzle.tanglory.mirthwind.cardguaranteed --store-answer success " +
+                   At(dir, "2026-12-05T12:00:00+07:00"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(CardPackLines(run.out), (std::vector<std::string>{
+                                          "home button: CardGuaranteedGold shown",
+                                          // The catalogue carries no amounts: the pack grants its own package.
+                                          "purchase puzzle.tanglory.mirthwind.cardguaranteed: route 15, granted nothing",
+                                          "home button: CardGuaranteedGold hidden",
+                                      }))
+        << run.out;
+    EXPECT_EQ(Coins(dir), before + 500) << "the low tier's package, once";
+
+    run = Tanglory("play " + At(dir, "2026-12-05T15:00:00+07:00"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(CardPackLines(run.out), std::vector<std::string>{}) << run.out;
+    EXPECT_NE(run.out.find("[CardGuaranteedPack] Gold: cycle 1-5 already used"), std::string::npos) << run.out;
+}
+
+}  // namespace
