@@ -1,12 +1,15 @@
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "analytics/Metricove.h"
 #include "level_flow/rewards/RewardUtils.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Record.h"
+#include "platform/text/Format.h"
 #include "player_data/record/MiniGameData1.h"
 
 namespace {
@@ -51,6 +54,30 @@ RewardPreview Take(StoredPreview&& stored) {
     return preview;
 }
 
+// Keeps only the ladder the offer can run (see the header): cut before the first IAP stage whose
+// product id has no pack name after the store prefix, and nothing at all when fewer than three
+// stages are left.
+void KeepUsableLadder(std::vector<ChristmasIapEndlessStage>& stages) {
+    for (size_t position = 0; position < stages.size(); ++position) {
+        const ChristmasIapEndlessStage& stage = stages[position];
+        if (stage.itemType != ChristmasItemType::IAP ||
+            stage.iapProductId.size() > ChristmasIapEndlessStage::PackNameOffset)
+            continue;
+        platform::Debug::LogError(platform::Format(
+            "christmas_iap: endless: stage {0}: product id '{1}' is too short for a pack name: the ladder ends "
+            "before it",
+            stage.id, stage.iapProductId));
+        stages.resize(position);
+        break;
+    }
+    if (stages.size() < static_cast<size_t>(ChristmasIapEndlessConfig::MinStages)) {
+        platform::Debug::LogError(platform::Format(
+            "christmas_iap: endless: {0} usable stages, the ladder needs {1}: the offer is unavailable",
+            stages.size(), ChristmasIapEndlessConfig::MinStages));
+        stages.clear();
+    }
+}
+
 // The asset's text is read over the asset's current values, like every record asset.
 void ReadConfig(std::string_view json, platform::Object& target) {
     auto& config = static_cast<ChristmasIapEndlessConfig&>(target);
@@ -70,6 +97,7 @@ void ReadConfig(std::string_view json, platform::Object& target) {
         for (auto& preview : s.rewardInfo) stage.rewardInfo.push_back(Take(std::move(preview)));
         config.stages.push_back(std::move(stage));
     }
+    KeepUsableLadder(config.stages);
     config.snowflakes.clear();
     for (auto& m : stored.snowflakes)
         config.snowflakes.push_back({m.id, m.tokenRequire, Take(std::move(m.rewardInfo1))});
@@ -134,6 +162,8 @@ void ChristmasIapEndlessConfig::CheckClaimSnowflakesBonusReward(int32_t before, 
         sum += milestone.tokenRequire;
         if (sum <= before || sum > after) continue;
         const RewardPreview& rewards = milestone.rewardInfo1;
+        if (!rewards.rewards) continue;
+        auto rest = rewards.rewards->begin();
         if (const Reward* first = rewards.Primary(); first && first->type == Reward::Type::Event) {
             // A grant that did not happen (no mini-game record, or a count that cannot move) is
             // not reported as earned.
@@ -141,8 +171,11 @@ void ChristmasIapEndlessConfig::CheckClaimSnowflakesBonusReward(int32_t before, 
             if (miniGame && miniGame->GrandPickaxes(first->amount))
                 ResourceEvents::PushEventResourceEarn(ResourceType::item, PickaxeResourceName, first->amount, "reward",
                                                       Placement);
+            // Paid here as pickaxes: the common grant would pay a "christmas_minigame" reward a
+            // second time while the mini-game shows.
+            ++rest;
         }
-        if (rewards.rewards)
-            RewardUtils::GrantRewards(*rewards.rewards, "reward", Placement, true, false, true);
+        RewardUtils::GrantRewards(std::span<const Reward>(rest, rewards.rewards->end()), "reward", Placement, true,
+                                  false, true);
     }
 }

@@ -8,14 +8,19 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "shop/offers/christmas/ChristmasIapEndlessStage.h"
 
 class KitButton;
+class ResourcesItem;
 namespace platform {
 class Animator;
+class CanvasGroup;
+class ParticleSystem;
 class ProductButton;
 class Text;
+class Transform;
 struct StoreProduct;
 }  // namespace platform
 
@@ -25,19 +30,30 @@ class ChristmasIapEndlessItem : public platform::Behaviour {
     static constexpr const char* Placement = "endless_present";
     static constexpr const char* EndTooltipTerm = "IAP_EVENT_END_TOOLTIP";
     static constexpr const char* LockedTooltipTerm = "CHAIN_OFFER_LOCKED_TOOLTIP";
-    // Product ids carry the store prefix; the pack name is what follows it.
-    static constexpr size_t PackNameOffset = 47;
+    static constexpr size_t PackNameOffset = ChristmasIapEndlessStage::PackNameOffset;
 
     // Template data.
-    platform::Ref<platform::GameObject> rewardContainer, allButtonsContainer;
+    // Builds one reward cell under the given parent (the cell template).
+    std::function<ResourcesItem*(platform::Transform&)> rewardItemTemplate;
+    platform::Ref<platform::GameObject> rewardContainer;
+    // Where the cells of a chest's contents start their flight, by the chest's size (1 to 5).
+    platform::Ref<platform::Transform> chestOneRewardPositions;
+    std::vector<platform::Ref<platform::Transform>> chestTwoRewardPositions, chestThreeRewardPositions,
+        chestFourRewardPositions, chestFiveRewardPositions;
+    platform::Ref<platform::GameObject> allButtonsContainer;
     platform::Ref<KitButton> freeClaimButton;
     // One store button per IAP stage product (a KitButton on the same object takes the click).
     std::vector<platform::Ref<platform::ProductButton>> iapClaimButtons;
     platform::Ref<platform::GameObject> lockObject;
     platform::Ref<platform::Animator> lockAnimator;
-    platform::Ref<platform::GameObject> firstBackground, secondBackground, thirdBackground;
-    platform::Ref<platform::GameObject> snowflakeDisplayObject, tickMark;
+    platform::Ref<platform::ParticleSystem> unlockParticles;
+    // The slot artwork (slots 0, 1, 2); the groups let a moving card cross-fade between them.
+    platform::Ref<platform::CanvasGroup> firstBackground, secondBackground, thirdBackground;
+    platform::Ref<platform::GameObject> snowflakeDisplayObject;
+    platform::Ref<platform::Transform> snowflakeIcon;
     platform::Ref<platform::Text> snowflakeAmountText;
+    platform::Ref<platform::GameObject> tickMark;
+    platform::Ref<platform::ParticleSystem> tickMarkParticles;
     // The slot the card stands in (0 left … 2 right); read by the reward cells' tooltips.
     int32_t currentIndexInPopup = 0;
 
@@ -56,11 +72,20 @@ class ChristmasIapEndlessItem : public platform::Behaviour {
     void SetLockOnFinishEvent();
     // After the delay (game time) the lock opens; 0.6 s later the card counts as unlocked.
     void UnlockAnimation(float delay);
-    void ChangeOrderAnimation(int32_t slot);
+    // Cross-fades the artwork toward the slot's over the duration (slots 0 and 1; others do nothing).
+    void ChangeOrderAnimation(float duration, int32_t slot);
+    // The stage's snowflakes fly into the bar's target; onCompleted once the target has punched.
+    void ClaimSnowflakesAnimation(platform::Transform* target, std::function<void()> onCompleted);
     void ClaimAnimation();
+    // Grants one reward preview of a free stage.
+    void CollectReward(const RewardPreview& reward) const;
+    // A chest of 1 to 5 rewards flies one cell per reward from the slots of its size; other sizes
+    // fly nothing (the rewards are granted all the same).
+    void FlyChestRewards(const std::vector<Reward>& rewards);
     int32_t GetIndexInPopup() const { return currentIndexInPopup; }
 
     const ChristmasIapEndlessStage& Stage() const { return _stage; }
+    const std::vector<platform::Ref<ResourcesItem>>& RewardItems() const { return _rewardItems; }
     bool IsUnlocked() const { return _unlocked; }
     bool IsClaimed() const { return _claimed; }
     bool IsLockShown() const;
@@ -70,9 +95,14 @@ class ChristmasIapEndlessItem : public platform::Behaviour {
 
   private:
     static bool CycleActive();
-    void GrantFreeStage() const;
+    void BuildRewardCells();
+    void FlyRewards();
+    const std::vector<platform::Ref<platform::Transform>>* ChestSlots(size_t count) const;
 
     bool _unlocked = false;
     bool _claimed = false;
+    platform::Vector3 _initialSnowflakeIconPosition{};
+    bool _snowflakeIconPositionKnown = false;
     ChristmasIapEndlessStage _stage;
+    std::vector<platform::Ref<ResourcesItem>> _rewardItems;
 };

@@ -7,12 +7,17 @@
 #include "events/EventIds.h"
 #include "framework/events/GameConst.h"
 #include "home/frames/FrameManager.h"
+#include "level_flow/rewards/RewardUtils.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/text/Format.h"
+#include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -62,16 +67,52 @@ void Play(EnumAudio audio) {
     if (SettingManager* sound = SettingManager::Find()) sound->PlaySound(audio);
 }
 
-void Place(ChristmasIapEndlessItem& card, const platform::Ref<GameObject>& slot) {
+// Where a slot stands, in the cards' parent (the slots share it).
+platform::Vector2 SlotPosition(const std::vector<platform::Ref<GameObject>>& slots, size_t i) {
+    GameObject* at = i < slots.size() ? slots[i].Get() : nullptr;
+    platform::RectTransform* rect = at ? Ui::RectOf(*at) : nullptr;
+    return rect ? rect->anchoredPosition() : platform::Vector2{};
+}
+
+void Place(ChristmasIapEndlessItem& card, const std::vector<platform::Ref<GameObject>>& slots, size_t i) {
+    if (platform::RectTransform* rect = Ui::RectOf(card.gameObject())) rect->SetAnchoredPosition(SlotPosition(slots, i));
+}
+
+// Moves the card to the slot over the duration (a tween of the sequence that holds it).
+platform::Tween MoveTo(ChristmasIapEndlessItem& card, const std::vector<platform::Ref<GameObject>>& slots, size_t i,
+                       float duration) {
     platform::RectTransform* rect = Ui::RectOf(card.gameObject());
-    const GameObject* at = slot.Get();
-    if (rect && at) rect->SetAnchoredPosition(Ui::RectOf(const_cast<GameObject&>(*at))->anchoredPosition());
+    return rect ? platform::Tween(platform::DOAnchorPos(rect, SlotPosition(slots, i), duration)) : platform::Tween{};
+}
+
+// The reward cell is a template of its own: a flying copy of a cell is built from it.
+constexpr const char* CellTemplate = "ChristmasIapEndlessRewardCell";
+
+void RegisterCellTemplate() {
+    Ui::RegisterOnce(CellTemplate, [](GameObject& root) {
+        Ui::RectOf(root)->SetSizeDelta({140, 140});
+        auto* cell = root.AddComponent<ResourcesItem>();
+        cell->iconRectTransform = Ui::RectOf(*Ui::Child(root, "Icon", {0, 0}, {110, 110}));
+        platform::Text* amount = Ui::TextChild(root, "TxtAmount", {0, -55}, {140, 40}, "");
+        cell->amountText = amount;
+        cell->amountTextRectTransform = Ui::RectOf(amount->gameObject());
+    });
+}
+
+ResourcesItem* BuildCell(platform::Transform& parent) {
+    GameObject* root = platform::Instantiate(CellTemplate, &parent);
+    return root ? root->GetComponent<ResourcesItem>() : nullptr;
+}
+
+platform::CanvasGroup* Background(GameObject& root, const std::string& name) {
+    return Ui::Child(root, name, {0, 0}, {300, 700})->AddComponent<platform::CanvasGroup>();
 }
 
 }  // namespace
 
 void ChristmasIapEndlessPopup::RegisterTemplate() {
     PurchaseSuccessPopup::RegisterTemplate();
+    RegisterCellTemplate();
     Ui::RegisterOnce(TemplateName, [](GameObject& root) {
         auto* popup = root.AddComponent<ChristmasIapEndlessPopup>();
         popup->canvasGroup = root.AddComponent<platform::CanvasGroup>();
@@ -80,13 +121,12 @@ void ChristmasIapEndlessPopup::RegisterTemplate() {
         GameObject* bar = Ui::Child(*panel, "SnowflakeBar", {0, 440}, {700, 60});
         popup->snowflakeProgressFill = Ui::Child(*bar, "Fill", {0, 0}, {700, 60})->AddComponent<platform::Image>();
         popup->snowflakeProgressText = Ui::TextChild(*bar, "TxtProgress", {0, 0}, {700, 60}, "");
-        GameObject* cellRoot = Ui::Child(*bar, "Reward", {400, 0}, {150, 150});
-        auto* cell = cellRoot->AddComponent<ResourcesItem>();
-        cell->iconRectTransform = Ui::RectOf(*Ui::Child(*cellRoot, "Icon", {0, 0}, {130, 130}));
-        platform::Text* amount = Ui::TextChild(*cellRoot, "TxtAmount", {0, -60}, {150, 40}, "");
-        cell->amountText = amount;
-        cell->amountTextRectTransform = Ui::RectOf(amount->gameObject());
-        popup->snowflakeResourceItem = cell;
+        if (ResourcesItem* cell = BuildCell(bar->transform())) {
+            cell->gameObject().SetName("Reward");
+            Ui::RectOf(cell->gameObject())->SetAnchoredPosition({400, 0});
+            popup->snowflakeResourceItem = cell;
+        }
+        popup->snowflakeIconTarget = &Ui::Child(*bar, "SnowflakeTarget", {-380, 0}, {80, 80})->transform();
         popup->itemIapContainer = Ui::Child(*panel, "Items", {0, -80}, {1000, 800});
         for (int i = 0; i < Slots; ++i)
             popup->itemIapPositions.emplace_back(
@@ -103,6 +143,7 @@ void ChristmasIapEndlessPopup::Awake() {
 void ChristmasIapEndlessPopup::OnDestroy() {
     if (KitButton* b = btnClose.Get()) b->OnClicked.Remove(this, &ChristmasIapEndlessPopup::OnClose);
     platform::Tweens::Kill(this);
+    _fillTween.Kill();
 }
 
 void ChristmasIapEndlessPopup::OnEnable() { platform::Bus::Subscribe<EventExpiredEvent>(this); }
@@ -125,7 +166,17 @@ ChristmasIapEndlessItem* ChristmasIapEndlessPopup::CreateCard(int32_t slot) {
     GameObject* root = Ui::Child(*container, "Card" + std::to_string(slot), {0, 0}, {300, 700});
     root->SetActive(false);  // filled before its OnEnable reads the stage
     auto* card = root->AddComponent<ChristmasIapEndlessItem>();
+    card->rewardItemTemplate = &BuildCell;
     card->rewardContainer = Ui::Child(*root, "Rewards", {0, 120}, {280, 300});
+    card->chestOneRewardPositions = &Ui::Child(*root, "Chest1_0", {0, 120}, {100, 100})->transform();
+    std::vector<platform::Ref<platform::Transform>>* chests[] = {
+        &card->chestTwoRewardPositions, &card->chestThreeRewardPositions, &card->chestFourRewardPositions,
+        &card->chestFiveRewardPositions};
+    for (int n = 2; n <= 5; ++n)
+        for (int i = 0; i < n; ++i)
+            chests[n - 2]->emplace_back(&Ui::Child(*root, "Chest" + std::to_string(n) + "_" + std::to_string(i),
+                                                   {-120.f + 240.f / static_cast<float>(n - 1) * i, 120}, {90, 90})
+                                             ->transform());
     card->allButtonsContainer = Ui::Child(*root, "Buttons", {0, -260}, {280, 120});
     card->freeClaimButton = Ui::KitButtonChild(*card->allButtonsContainer, "BtnFree", {0, 0}, {260, 110}, "");
     // One store button per IAP product of the ladder.
@@ -145,14 +196,20 @@ ChristmasIapEndlessItem* ChristmasIapEndlessPopup::CreateCard(int32_t slot) {
         }
     }
     card->lockObject = Ui::Child(*root, "Lock", {0, -260}, {280, 120});
-    card->firstBackground = Ui::Child(*root, "Background0", {0, 0}, {300, 700});
-    card->secondBackground = Ui::Child(*root, "Background1", {0, 0}, {300, 700});
-    card->thirdBackground = Ui::Child(*root, "Background2", {0, 0}, {300, 700});
+    card->unlockParticles = Ui::Child(*root, "UnlockFx", {0, -260}, {10, 10})->AddComponent<platform::ParticleSystem>();
+    card->firstBackground = Background(*root, "Background0");
+    card->secondBackground = Background(*root, "Background1");
+    card->thirdBackground = Background(*root, "Background2");
     card->snowflakeDisplayObject = Ui::Child(*root, "Snowflakes", {0, -120}, {200, 60});
-    card->snowflakeAmountText = Ui::TextChild(*card->snowflakeDisplayObject, "TxtAmount", {0, 0}, {200, 60}, "");
+    card->snowflakeIcon = &Ui::Child(*card->snowflakeDisplayObject, "Icon", {-60, 0}, {50, 50})->transform();
+    card->snowflakeAmountText = Ui::TextChild(*card->snowflakeDisplayObject, "TxtAmount", {30, 0}, {140, 60}, "");
     card->tickMark = Ui::Child(*root, "Tick", {0, 0}, {120, 120});
+    card->tickMarkParticles = Ui::Child(*root, "TickFx", {0, 0}, {10, 10})->AddComponent<platform::ParticleSystem>();
     return card;
 }
+
+static_assert(ChristmasIapEndlessPopup::Slots == ChristmasIapEndlessConfig::MinStages,
+              "the configuration keeps the ladders the popup's cards can show");
 
 void ChristmasIapEndlessPopup::Layout() {
     _laidOut = true;
@@ -162,12 +219,19 @@ void ChristmasIapEndlessPopup::Layout() {
         return;
     }
     const int32_t count = config->GetMaxStage();
+    // Opened without a ladder of three (its gates refuse it): no cards rather than a short or
+    // negative ladder.
+    if (count < Slots) {
+        platform::Debug::LogError(platform::Format(
+            "christmas_iap: endless: {0} stages, the ladder needs {1}: no cards", count, Slots));
+        return;
+    }
     // The last three stages stay on screen once reached.
     const int32_t first = std::max(0, std::min(S::GetChristmasIapEndlessPayload()->currentStage, count - Slots));
     for (int32_t i = 0; i < Slots && first + i < count; ++i) {
         ChristmasIapEndlessItem* card = CreateCard(i);
         if (!card) break;
-        Place(*card, itemIapPositions.size() > static_cast<size_t>(i) ? itemIapPositions[i] : platform::Ref<GameObject>{});
+        Place(*card, itemIapPositions, static_cast<size_t>(i));
         card->Init(config->stages[static_cast<size_t>(first + i)], i);
         card->gameObject().SetActive(true);
         card->OnClaimed = [this](ChristmasIapEndlessItem& c, bool iap) { HandleClaimAction(c, iap); };
@@ -231,56 +295,89 @@ platform::Routine ChristmasIapEndlessPopup::PurchaseClaimWait(platform::Ref<Chri
 }
 
 void ChristmasIapEndlessPopup::MoveStagesAnimation(ChristmasIapEndlessItem& claimed) {
-    platform::Tweens::Kill(this);
+    _sequence.Kill();
     if (GameObject* b = blocker.Get()) b->SetActive(true);
     const int32_t current = S::GetChristmasIapEndlessPayload()->currentStage;
     const int32_t count = StageCount();
-    platform::Sequence sequence = platform::Tweens::Sequence(this);
-    sequence.SetLink(&gameObject());
+    _sequence = platform::Tweens::Sequence(this);
+    _sequence.SetLink(&gameObject());
     platform::Ref<ChristmasIapEndlessItem> ref(&claimed);
-    // The snowflakes reach the bar after their punch (0.2 s), flight (0.5 s) and the target's punch (0.25 s).
-    constexpr float SnowflakesArrive = 1.5f + 0.2f + 0.5f + 0.25f;
-    sequence.InsertCallback(0.5f, [ref] {
+    platform::Ref<platform::Transform> target(snowflakeIconTarget.Get());
+    _sequence.InsertCallback(0.5f, [ref] {
         if (auto* c = ref.Get()) c->ClaimAnimation();
     });
-    sequence.InsertCallback(1.5f, [] { Play(EnumAudio::endless_presents_get_snowflake); });
-    sequence.InsertCallback(SnowflakesArrive, [this] { UpdateSnowflakeProgress(); });
-    if (current < count - 2 && _items.size() == static_cast<size_t>(Slots) && _items.front() == &claimed) {
-        sequence.InsertCallback(2.5f, [ref] {
-            if (auto* c = ref.Get()) c->gameObject().transform().SetLocalScale({0, 0, 1});
-        });
-        sequence.InsertCallback(2.7f, [this] {
-            ChristmasIapEndlessItem* second = _items[1];
-            second->ChangeOrderAnimation(0);
-            second->currentIndexInPopup = 0;
-            second->UnlockAnimation(0.5f);
-            Play(EnumAudio::chain_offer_move);
-        });
-        sequence.InsertCallback(2.75f, [this, ref, current] {
-            ChristmasIapEndlessItem* third = _items[2];
-            third->ChangeOrderAnimation(1);
-            third->currentIndexInPopup = 1;
-            ChristmasIapEndlessItem* first = ref.Get();
-            const ChristmasIapEndlessConfig* config = ChristmasIapEndlessConfig::Instance();
-            if (!first || !config || current + 2 >= config->GetMaxStage()) return;
-            Place(*first, itemIapPositions.size() > 2 ? itemIapPositions[2] : platform::Ref<GameObject>{});
-            first->Init(config->stages[static_cast<size_t>(current + 2)], 2);
-        });
-        sequence.InsertCallback(2.7f + 0.5f, [this] {
-            Place(*_items[1], itemIapPositions.size() > 0 ? itemIapPositions[0] : platform::Ref<GameObject>{});
-        });
-        sequence.InsertCallback(2.75f + 0.5f, [this, ref] {
-            Place(*_items[2], itemIapPositions.size() > 1 ? itemIapPositions[1] : platform::Ref<GameObject>{});
-            if (auto* c = ref.Get()) c->gameObject().transform().SetLocalScale({1, 1, 1});
-            std::rotate(_items.begin(), _items.begin() + 1, _items.end());
-            if (GameObject* b = blocker.Get()) b->SetActive(false);
-        });
-    } else {
-        sequence.InsertCallback(2.5f, [this, ref] {
+    _sequence.InsertCallback(1.5f, [this, ref, target] {
+        if (auto* c = ref.Get()) c->ClaimSnowflakesAnimation(target.Get(), [this] { UpdateSnowflakeProgress(); });
+    });
+    const bool shifts = current < count - 2 && _items.size() == static_cast<size_t>(Slots) && _items.front() == &claimed;
+    if (!shifts) {
+        // The last three stages are on screen: the next card unlocks in place.
+        _sequence.InsertCallback(2.5f, [this, ref] {
             if (GameObject* b = blocker.Get()) b->SetActive(false);
             const auto it = std::find(_items.begin(), _items.end(), ref.Get());
             if (it != _items.end() && it + 1 != _items.end()) (*(it + 1))->UnlockAnimation(0.5f);
         });
+        return;
+    }
+    ChristmasIapEndlessItem* second = _items[1];
+    ChristmasIapEndlessItem* third = _items[2];
+    platform::Ref<ChristmasIapEndlessItem> secondRef(second), thirdRef(third);
+    // The claimed card leaves, the other two step left, and it comes back on the right as the stage
+    // two ahead.
+    constexpr float Shrink = 2.5f, SecondMoves = 2.7f, ThirdMoves = 2.75f, Move = 0.5f;
+    _sequence.Insert(Shrink, platform::DOScale(&claimed.transform(), 0.f, 0.2f).SetEase(platform::Ease::InBack));
+    _sequence.InsertCallback(SecondMoves, [secondRef] {
+        ChristmasIapEndlessItem* card = secondRef.Get();
+        if (!card) return;
+        card->currentIndexInPopup = 0;
+        card->ChangeOrderAnimation(0.2f, 0);
+        card->UnlockAnimation(0.5f);
+        Play(EnumAudio::chain_offer_move);
+    });
+    _sequence.Insert(SecondMoves, MoveTo(*second, itemIapPositions, 0, Move));
+    _sequence.InsertCallback(ThirdMoves, [this, thirdRef, ref, current] {
+        if (ChristmasIapEndlessItem* card = thirdRef.Get()) {
+            card->currentIndexInPopup = 1;
+            card->ChangeOrderAnimation(0.2f, 1);
+        }
+        ChristmasIapEndlessItem* recycled = ref.Get();
+        const ChristmasIapEndlessConfig* config = ChristmasIapEndlessConfig::Instance();
+        if (!recycled || !config || current + 2 >= config->GetMaxStage()) return;
+        Place(*recycled, itemIapPositions, 2);
+        recycled->Init(config->stages[static_cast<size_t>(current + 2)], 2);
+    });
+    _sequence.Insert(ThirdMoves, MoveTo(*third, itemIapPositions, 1, Move));
+    _sequence.Insert(ThirdMoves, platform::DOScale(&claimed.transform(), 1.f, Move));
+    _sequence.InsertCallback(ThirdMoves + Move, [this] {
+        std::rotate(_items.begin(), _items.begin() + 1, _items.end());
+        if (GameObject* b = blocker.Get()) b->SetActive(false);
+    });
+}
+
+void ChristmasIapEndlessPopup::MoveFill(float fill, float duration, std::function<void()> onCompleted) {
+    _fillTween.Kill();
+    platform::Image* image = snowflakeProgressFill.Get();
+    if (!image) {
+        if (onCompleted) onCompleted();
+        return;
+    }
+    platform::Tweener tween = platform::DOFillAmount(image, fill, duration);
+    if (onCompleted) tween.OnComplete(std::move(onCompleted));
+    _fillTween = tween;
+}
+
+void ChristmasIapEndlessPopup::FlyMilestoneReward(std::function<void()> onDone) {
+    ResourcesItem* cell = snowflakeResourceItem.Get();
+    if (!cell || !cell->gameObject().activeInHierarchy()) {
+        if (onDone) onDone();
+        return;
+    }
+    // A copy flies; the cell itself stays for the next milestone.
+    const platform::Sequence fly =
+        RewardUtils::FlyPreview(cell, 1.65f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, onDone, false);
+    if (!fly) {
+        platform::Debug::LogWarning("christmas_iap: endless: the milestone reward could not fly");
+        if (onDone) onDone();
     }
 }
 
@@ -289,23 +386,32 @@ void ChristmasIapEndlessPopup::UpdateSnowflakeProgress() {
     if (progress != 0 && progress >= _currentSnowflakeToken) {
         _currentSnowflakeToken = progress;
         _targetSnowflakeToken = S::GetChristmasIapEndlessSnowflakesTarget();
-        SetFill(Ratio(_currentSnowflakeToken, _targetSnowflakeToken));
+        MoveFill(Ratio(_currentSnowflakeToken, _targetSnowflakeToken), 0.5f);
         SetProgressText();
         return;
     }
-    // A milestone was completed: the bar fills up, then the milestone reward leaves the bar.
-    SetFill(1.f);
-    Play(EnumAudio::endless_presents_get_bonus);
-    if (S::GetChristmasIapEndlessPayload()->currentStage >= StageCount()) {
-        if (platform::Text* text = snowflakeProgressText.Get()) text->gameObject().SetActive(false);
-        if (ResourcesItem* cell = snowflakeResourceItem.Get()) cell->gameObject().SetActive(false);
-        return;
-    }
-    _currentSnowflakeToken = progress;
-    _targetSnowflakeToken = S::GetChristmasIapEndlessSnowflakesTarget();
-    SetFill(Ratio(_currentSnowflakeToken, _targetSnowflakeToken));
-    SetProgressText();
-    ShowMilestoneReward();
+    // A milestone was completed: the bar fills up with the old numbers, then the milestone reward
+    // leaves the bar. Its rewards were paid by the claim itself.
+    MoveFill(1.f, 0.5f, [this] {
+        Play(EnumAudio::endless_presents_get_bonus);
+        SettingManager::Vibrate(Brontil::Vibration::VibrationType::ImpactMedium);
+        ResourcesItem* cell = snowflakeResourceItem.Get();
+        if (S::GetChristmasIapEndlessPayload()->currentStage >= StageCount()) {
+            if (platform::Text* text = snowflakeProgressText.Get()) text->gameObject().SetActive(false);
+            platform::Ref<ResourcesItem> cellRef(cell);
+            FlyMilestoneReward([cellRef] {
+                if (ResourcesItem* c = cellRef.Get()) c->gameObject().SetActive(false);
+            });
+            if (cell) cell->SetAlpha(0.f);
+            return;
+        }
+        FlyMilestoneReward(nullptr);
+        _currentSnowflakeToken = S::GetChristmasIapEndlessSnowflakesProgress();
+        _targetSnowflakeToken = S::GetChristmasIapEndlessSnowflakesTarget();
+        MoveFill(Ratio(_currentSnowflakeToken, _targetSnowflakeToken), 0.2f);
+        SetProgressText();
+        ShowMilestoneReward();
+    });
 }
 
 void ChristmasIapEndlessPopup::OnClose() {

@@ -12,6 +12,7 @@
 #include "platform/bus/Bus.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/tween/Tween.h"
 
 class ChristmasIapEndlessItem;
 class KitButton;
@@ -21,6 +22,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace platform
 
 class ChristmasIapEndlessPopup : public FrameBase, public platform::IListener<EventExpiredEvent> {
@@ -33,6 +35,8 @@ class ChristmasIapEndlessPopup : public FrameBase, public platform::IListener<Ev
     platform::Ref<KitButton> btnClose;
     platform::Ref<platform::Image> snowflakeProgressFill;
     platform::Ref<ResourcesItem> snowflakeResourceItem;
+    // Where a claimed card's snowflakes fly.
+    platform::Ref<platform::Transform> snowflakeIconTarget;
     platform::Ref<platform::Text> snowflakeProgressText;
     platform::Ref<platform::GameObject> itemIapContainer;
     std::vector<platform::Ref<platform::GameObject>> itemIapPositions;
@@ -62,6 +66,8 @@ class ChristmasIapEndlessPopup : public FrameBase, public platform::IListener<Ev
     ChristmasIapEndlessItem* CreateCard(int32_t slot);
     void ShowMilestoneReward();
     void SetFill(float fill);
+    void MoveFill(float fill, float duration, std::function<void()> onCompleted = nullptr);
+    void FlyMilestoneReward(std::function<void()> onDone);
     void SetProgressText();
     platform::Routine PurchaseClaimWait(platform::Ref<ChristmasIapEndlessItem> card);
 
@@ -70,4 +76,6 @@ class ChristmasIapEndlessPopup : public FrameBase, public platform::IListener<Ev
     int32_t _targetSnowflakeToken = 0;
     bool _isClicked = false;
     bool _laidOut = false;
+    platform::Sequence _sequence;
+    platform::Tween _fillTween;
 };

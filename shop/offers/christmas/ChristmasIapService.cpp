@@ -22,6 +22,7 @@
 #include "platform/time/DateTimeOffset.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
+#include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
@@ -193,10 +194,17 @@ void ChristmasIapService::PickPriorityPackage(const std::shared_ptr<ChristmasIap
             if (found) platform::Debug::Log("christmas_iap: bonus: fallback pick item");
         }
     } else if (current >= 1) {
-        // Positions are ids minus one; the walk starts below the current package and is clamped to
-        // the list, so an id beyond the configured list cannot read past its end.
-        const int32_t top = std::min<int32_t>(current - 1, static_cast<int32_t>(packages.size()) - 1);
-        for (int32_t position = top; position >= 0; --position) {
+        // Positions are ids minus one. A stored id past the configured list (a record kept across a
+        // shorter configuration) has no place to walk down from: the offer closes rather than
+        // guessing one.
+        const auto total = static_cast<int32_t>(packages.size());
+        if (current > total) {
+            platform::Debug::LogError(platform::Format(
+                "christmas_iap: bonus: package {0} is past the {1} configured packages", current, total));
+            NoBonusPackage(*payload, PickError);
+            return;
+        }
+        for (int32_t position = current - 1; position >= 0; --position) {
             const auto& package = packages[static_cast<size_t>(position)];
             if (!payload->IsPurchased(package.Id()) && package.Id() != current) {
                 found = &package;
@@ -260,7 +268,10 @@ bool ChristmasIapService::CanOpenChristmasIapBonus() {
 
 bool ChristmasIapService::CanOpenChristmasIapEndless(const ChristmasIapEndlessPayload* payload) {
     if (!payload) return false;
-    return IsEndlessSwitchOn() && payload->startedSession && !payload->endedSession;
+    if (!IsEndlessSwitchOn() || !payload->startedSession || payload->endedSession) return false;
+    // A ladder the popup cannot lay out was dropped, with its error, when the asset loaded.
+    const ChristmasIapEndlessConfig* config = ChristmasIapEndlessConfig::Instance();
+    return config && config->GetMaxStage() >= ChristmasIapEndlessConfig::MinStages;
 }
 
 void ChristmasIapService::SaveIapEndlessPayload(const std::shared_ptr<ChristmasIapEndlessPayload>& payload) {

@@ -67,7 +67,8 @@ class ChristmasIapService {
     static std::shared_ptr<ChristmasIapEndlessPayload> InitIapEndlessPayload();
     // The stage list entry at currentStage + offset; none off the list.
     static const ChristmasIapEndlessStage* GetCurrentIapEndlessStage(int32_t offset = 0);
-    static void ClaimEndlessPresentsStage();
+    // Claims the stage at currentStage; false (nothing counted) when there is no such stage.
+    static bool ClaimEndlessPresentsStage();
     static const ChristmasIapEndlessSnowflakeStage* GetCurrentSnowflakeStage(int32_t offset = 0);
     static int32_t GetChristmasIapEndlessSnowflakesTarget();
     static int32_t GetChristmasIapEndlessSnowflakesProgress();
@@ -91,7 +92,8 @@ class ChristmasIapService {
     static std::shared_ptr<ChristmasIapBonusPayload> InitIapBonusPayload();
     // Chooses the package on offer: first by segment; after a purchase the first higher unbought id
     // (else the last unbought other); after a window ran out one down the list. Nothing found, or
-    // the last 3 seconds of the session: -1, with the reason logged. Only the first pick saves.
+    // the last 3 seconds of the session: -1, with the reason logged; a stored id past the list
+    // also gives -1, with an error. Only the first pick saves.
     static void PickPriorityPackage(const std::shared_ptr<ChristmasIapBonusPayload>& payload);
     // Raises the login to now inside the session, re-chooses, and opens a one-day window (saved)
     // only for a package other than the one shown: re-choosing the same one never extends it.
@@ -111,8 +113,9 @@ class ChristmasIapService {
     // game; tests set it here to run the offer as it works when switched on. Cleared with nullopt.
     static void OverrideBonusSwitchForTests(std::optional<bool> on) { bonusSwitchOverride_ = on; }
 
-    // The stored "christmas_iap_endless" payload's gate: it exists, the endless switch is on and its
-    // session is started and not ended.
+    // The stored "christmas_iap_endless" payload's gate: it exists, the endless switch is on, its
+    // session is started and not ended, and the configuration holds a ladder of at least three
+    // stages (the popup's three cards).
     static bool CanOpenChristmasIapEndless(const ChristmasIapEndlessPayload* payload);
     static void SaveIapEndlessPayload(const std::shared_ptr<ChristmasIapEndlessPayload>& payload);
     static void SaveIapBonusPayload(const std::shared_ptr<ChristmasIapBonusPayload>& payload);

@@ -75,14 +75,14 @@ const ChristmasIapEndlessStage* ChristmasIapService::GetCurrentIapEndlessStage(i
     return &config->stages[static_cast<size_t>(position)];
 }
 
-void ChristmasIapService::ClaimEndlessPresentsStage() {
+bool ChristmasIapService::ClaimEndlessPresentsStage() {
     const auto payload = GetChristmasIapEndlessPayload();
     const ChristmasIapEndlessConfig* config = EndlessConfig();
     const int32_t claimed = payload->currentStage;
     // A claim past the ladder's end has no stage to pay: refused, nothing counted.
     if (!config || claimed < 0 || claimed >= config->GetMaxStage()) {
         platform::Debug::LogError(platform::Format("christmas_iap: endless: no stage {0} to claim", claimed));
-        return;
+        return false;
     }
     const int32_t previous = payload->token;
     payload->currentStage = claimed + 1;
@@ -90,6 +90,7 @@ void ChristmasIapService::ClaimEndlessPresentsStage() {
     payload->token += config->stages[static_cast<size_t>(claimed)].tokenBonus;
     config->CheckClaimSnowflakesBonusReward(previous, payload->token);
     SaveIapEndlessPayload(payload);
+    return true;
 }
 
 const ChristmasIapEndlessSnowflakeStage* ChristmasIapService::GetCurrentSnowflakeStage(int32_t) {

@@ -39,19 +39,17 @@ platform::Routine ChristmasIapBonusStepSO::OnExecute() {
     if (!BonusOpen(payload.get()) || !TimedOffer::IsValidLoginTime(*payload)) co_return;
     FrameManager* frames = FrameManager::Instance();
     if (!frames) co_return;
-    // Spent and marked only once the popup is really up.
-    std::function<void(FrameBase*)> onPushed = [this, payload](FrameBase* popup) {
+    // The popup hands its buy buttons the placement as it shows, so the placement is set before
+    // the push; the showing is spent and the first opening marked only once the popup is really up.
+    const bool first = !IsTriggerOpened();
+    ChristmasIapBonusPopup::IapBonusPlacement = first ? IAPPlacement::reach_level : IAPPlacement::home_auto_popup;
+    std::function<void(FrameBase*)> onPushed = [this, payload, first](FrameBase* popup) {
         // Handed none when there was no popup to push.
         if (!popup) return;
         payload->dailyOpenPopup = true;
         payload->countShowPopup -= 1;
         S::SaveIapBonusPayload(payload);
-        if (IsTriggerOpened()) {
-            ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::home_auto_popup;
-        } else {
-            SetTriggerOpened();
-            ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::reach_level;
-        }
+        if (first) SetTriggerOpened();
     };
     co_await frames->PushAndWait<FrameBase>(PopupName, std::move(onPushed));
 }

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "level_flow/rewards/RewardEventRouting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/TypeName.h"
+#include "platform/engine/TypeRegistry.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
@@ -137,6 +140,61 @@ TEST_F(ChristmasConfigsTest, WithoutAMiniGameRecordNoPickaxeEarnIsReported) {
     EXPECT_EQ(Earns(), std::vector<std::string>{"coin 5 endless_present"});
 }
 
+TEST_F(ChristmasConfigsTest, AMiniGamePickaxeMilestoneIsPaidOnceWhileTheMiniGameShows) {
+    // The common grant pays a "christmas_minigame" reward as pickaxes too, but only while the
+    // mini-game shows: that is when a second payment would happen.
+    struct MiniGameShowing : RewardEventRouting {
+        bool CanShowChristmasMinigame() override { return true; }
+    } routing;
+    RewardEventRouting::Install(&routing);
+    struct Uninstall {
+        ~Uninstall() { RewardEventRouting::Install(nullptr); }
+    } uninstall;
+    endless->snowflakes[1].rewardInfo1 = Rewards({{Type::Event, 3, "christmas_minigame"}, {Type::Coins, 5}});
+
+    const int pickaxes = MiniGameData1::Instance()->Pickaxes();
+    endless->CheckClaimSnowflakesBonusReward(10, 30);
+    EXPECT_EQ(MiniGameData1::Instance()->Pickaxes() - pickaxes, 3);
+    EXPECT_EQ(Earns(), (std::vector<std::string>{"christmas_trinkets_pickaxes 3 endless_present", "coin 5 endless_present"}));
+}
+
+TEST_F(ChristmasConfigsTest, TheLoadedLadderEndsBeforeAProductIdWithoutAPackNameAndNeedsThreeStages) {
+    ChristmasIapEndlessConfig::EnsureRegistered();
+    const platform::TypeRegistry::Entry* type =
+        platform::TypeRegistry::Find(platform::TypeName<ChristmasIapEndlessConfig>());
+    ASSERT_TRUE(type && type->reader);
+    const std::string id48 = "puzzle.tanglory.mirthwind.christmas_endless_0002";
+    const std::string id47 = id48.substr(0, 47);
+    const struct {
+        const char* name;
+        std::vector<std::string> stages;  // "" is a free stage, else an IAP stage's product id
+        int kept;
+        std::vector<std::string> errors;
+    } rows[] = {
+        {"three stages", {"", id48, ""}, 3, {}},
+        {"two stages: unavailable", {"", ""}, 0, {"2 usable stages, the ladder needs 3: the offer is unavailable"}},
+        {"a 47-character id ends the ladder before it", {"", "", "", id47, ""}, 3,
+         {"stage 4: product id '" + id47 + "' is too short for a pack name: the ladder ends before it"}},
+        {"a short id on stage 2 leaves too few", {"", "xmas_a", "", ""}, 0,
+         {"stage 2: product id 'xmas_a' is too short", "1 usable stages, the ladder needs 3"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string json = R"({"stages":[)";
+        for (size_t i = 0; i < row.stages.size(); ++i)
+            json += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i + 1) + R"(,"tokenBonus":5,"itemType":)" +
+                    (row.stages[i].empty() ? "0" : "1") + R"(,"iapProductId":")" + row.stages[i] + R"(","rewardInfo":[]})";
+        json += R"(],"snowflakes":[]})";
+        auto* config = platform::ScriptableObject::CreateInstance<ChristmasIapEndlessConfig>();
+        log->Clear();
+        type->reader(json, *config);
+        EXPECT_EQ(config->GetMaxStage(), row.kept);
+        for (int32_t i = 0; i < config->GetMaxStage(); ++i) EXPECT_EQ(config->stages[static_cast<size_t>(i)].id, i + 1);
+        EXPECT_EQ(log->Count(platform::LogType::Error), static_cast<int>(row.errors.size()));
+        for (const auto& error : row.errors) EXPECT_TRUE(log->Contains(platform::LogType::Error, error)) << error;
+    }
+}
+
 TEST_F(ChristmasConfigsTest, BonusPackagesAreFoundBySegmentIdLogicAndClampedPosition) {
     auto* bonus = platform::ScriptableObject::CreateInstance<ChristmasIapBonusConfig>();
     auto package = [](int id, int index, std::vector<Segment> segments, int logic) {
@@ -189,8 +247,11 @@ TEST_F(ChristmasConfigsTest, TheAssetsAreReadAndTheWishlistChestIsHandedOutAsACo
     write("ChristmasIapWishlistConfig",
           R"({"chestInfo": {"chestType": 3, "rewards": [{"type": 0, "amount": 500}]}, "avatarRewardType": 2, "frameRewardType": 1})");
     write("ChristmasIapEndlessConfig",
-          R"({"stages": [{"id": 1, "tokenBonus": 15, "itemType": 1, "iapProductId": "xmas_a",
-                         "rewardInfo": [{"chestType": 0, "rewards": [{"type": 2, "amount": 1}]}]}],
+          R"({"stages": [{"id": 1, "tokenBonus": 15, "itemType": 1,
+                          "iapProductId": "puzzle.tanglory.mirthwind.christmas_endless_0001",
+                          "rewardInfo": [{"chestType": 0, "rewards": [{"type": 2, "amount": 1}]}]},
+                         {"id": 2, "tokenBonus": 5, "itemType": 0, "iapProductId": "", "rewardInfo": []},
+                         {"id": 3, "tokenBonus": 5, "itemType": 0, "iapProductId": "", "rewardInfo": []}],
               "snowflakes": [{"id": 1, "tokenRequire": 10, "rewardInfo1": {"chestType": 0, "rewards": [{"type": 6, "amount": 2, "eventId": "e"}]}}]})");
     write("ChristmasIapBonusConfig", R"({"packages": [{"id": 3, "index": 1, "segmentsType": [6], "iapLogicId": 12}]})");
 
@@ -208,10 +269,10 @@ TEST_F(ChristmasConfigsTest, TheAssetsAreReadAndTheWishlistChestIsHandedOutAsACo
 
     ChristmasIapEndlessConfig* loaded = ChristmasIapEndlessConfig::Instance();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetMaxStage(), 1);
+    EXPECT_EQ(loaded->GetMaxStage(), 3);
     EXPECT_EQ(loaded->stages[0].tokenBonus, 15);
     EXPECT_EQ(loaded->stages[0].itemType, ChristmasItemType::IAP);
-    EXPECT_EQ(loaded->stages[0].iapProductId, "xmas_a");
+    EXPECT_EQ(loaded->stages[0].iapProductId, "puzzle.tanglory.mirthwind.christmas_endless_0001");
     ASSERT_EQ(loaded->stages[0].rewardInfo.size(), 1u);
     EXPECT_EQ(loaded->snowflakes[0].rewardInfo1.Primary()->eventId, "e");
 

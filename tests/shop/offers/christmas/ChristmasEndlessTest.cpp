@@ -2,22 +2,32 @@
 // the mini-game's session tests, and the endless popup's ladder, free claim and snowflake bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/anim/ParticleSystem.h"
+#include "platform/haptics/Vibrator.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "home/screen/HomeLiveOps.h"
 #include "player_data/record/MiniGameData1.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapEndlessItem.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/christmas/ChristmasIapSteps.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/services/store/StoreService.h"
+#include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
 
@@ -49,6 +59,10 @@ class ChristmasEndlessTest : public test::SwitchedOfferTest {
         S::OverrideEndlessSwitchForTests(true);
         S::OverrideMinigameSwitchForTests(true);
         MiniGameData1::SetInstance(MiniGameData1::CreateGameData());
+        auto* sound = platform::GameObject::Create("Sound");
+        platform::Object::DontDestroyOnLoad(sound);
+        settings = sound->AddComponent<SettingManager>();
+        platform::Vibrator::Device().Clear();
         P::RegisterTemplate();
         // Local 10:00 on 10 March; the endless and mini-game cycles end on 20 March.
         for (const char* id : {EventIds::ChristmasIapEndless, EventIds::ChristmasMinigame})
@@ -59,6 +73,7 @@ class ChristmasEndlessTest : public test::SwitchedOfferTest {
         S::OverrideEndlessSwitchForTests(std::nullopt);
         S::OverrideMinigameSwitchForTests(std::nullopt);
         MiniGameData1::SetInstance(nullptr);
+        platform::Vibrator::Device().Clear();
         test::SwitchedOfferTest::TearDown();
     }
     std::shared_ptr<ChristmasIapEndlessPayload> AtStage(int32_t stage, int32_t token) {
@@ -80,6 +95,33 @@ class ChristmasEndlessTest : public test::SwitchedOfferTest {
         return popup;
     }
     int32_t Pickaxes() { return MiniGameData1::Instance()->Pickaxes(); }
+    // The offer's own sounds, in the order they played.
+    std::vector<EnumAudio> OfferSounds() const {
+        const EnumAudio mine[] = {EnumAudio::endless_presents_claim, EnumAudio::endless_presents_get_snowflake,
+                                  EnumAudio::endless_presents_unlock_stage, EnumAudio::endless_presents_get_bonus,
+                                  EnumAudio::chain_offer_move};
+        std::vector<EnumAudio> played;
+        for (EnumAudio a : settings->PlayedSounds())
+            if (std::find(std::begin(mine), std::end(mine), a) != std::end(mine)) played.push_back(a);
+        return played;
+    }
+    int Played(EnumAudio audio) const {
+        const auto& sounds = settings->PlayedSounds();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), audio));
+    }
+    static int Pulses() {
+        const auto records = platform::Vibrator::Device().Records();
+        return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                              [](const auto& r) { return r.kind == platform::VibrationKind::Pulse; }));
+    }
+    static platform::Vector2 Pos(const platform::GameObject& object) {
+        return UiTemplate::RectOf(const_cast<platform::GameObject&>(object))->anchoredPosition();
+    }
+    static bool Shown(const platform::Ref<platform::CanvasGroup>& group) {
+        return group->gameObject().activeSelf() && group->alpha() == 1.f;
+    }
+
+    SettingManager* settings = nullptr;
 };
 
 // ---------------------------------------------------------------- the endless session
@@ -124,7 +166,7 @@ TEST_F(ChristmasEndlessTest, ClaimsAddTheStageBonusAndPayEveryCrossedMilestoneOn
         const int32_t coins = Data().Coin();
         const int32_t pickaxes = Pickaxes();
         platform::Services::EmbeddedAnalytics().ClearRecords();
-        S::ClaimEndlessPresentsStage();
+        EXPECT_TRUE(S::ClaimEndlessPresentsStage()) << c.tokenBefore;
         const auto stored = S::FindIapEndlessPayload();
         EXPECT_EQ(stored->currentStage, c.stage + 1) << c.tokenBefore;
         EXPECT_EQ(stored->token, c.tokenAfter) << c.tokenBefore;
@@ -142,7 +184,7 @@ TEST_F(ChristmasEndlessTest, ClaimsAddTheStageBonusAndPayEveryCrossedMilestoneOn
 
 TEST_F(ChristmasEndlessTest, AClaimPastTheLastStageIsRefusedAndStageLookupsStayInRange) {
     AtStage(5, 35);
-    S::ClaimEndlessPresentsStage();
+    EXPECT_FALSE(S::ClaimEndlessPresentsStage()) << "the free card pays only a taken claim";
     EXPECT_EQ(S::FindIapEndlessPayload()->currentStage, 5);
     EXPECT_EQ(S::FindIapEndlessPayload()->token, 35);
     EXPECT_TRUE(Named("christmas_iap_endless_presents_").empty());
@@ -276,15 +318,133 @@ TEST_F(ChristmasEndlessTest, ABoughtStageWaitsForThePurchasePresentationBeforeTh
     EXPECT_EQ(popup->ShownProgress(), 0) << "30 snowflakes: every milestone reached";
 }
 
-TEST_F(ChristmasEndlessTest, TheBarIsFullOnceNoMilestoneIsLeftAndTheLastClaimHidesTheText) {
-    AtStage(4, 25);  // the last stage pays 5: 30 completes the last milestone
+TEST_F(ChristmasEndlessTest, AClaimPlaysInOrderAndTheLadderSettlesOneCardLeft) {
+    AtStage(0, 0);
     P* popup = Open();
-    popup->Items()[2]->freeClaimButton->OnClicked.Invoke();
-    ASSERT_TRUE(engine->RunUntil([&] { return !popup->IsBlocked(); }, 600));
-    EXPECT_EQ(popup->snowflakeProgressFill->fillAmount(), 1.f);
-    EXPECT_FALSE(popup->snowflakeProgressText->gameObject().activeSelf());
-    EXPECT_EQ(S::GetChristmasIapEndlessSnowflakesTarget(), 0);
+    ChristmasIapEndlessItem* claimed = popup->Items()[0];
+    ChristmasIapEndlessItem* second = popup->Items()[1];
+    ChristmasIapEndlessItem* third = popup->Items()[2];
+    const std::vector<platform::Vector2> slots = {Pos(*popup->itemIapPositions[0]), Pos(*popup->itemIapPositions[1]),
+                                                  Pos(*popup->itemIapPositions[2])};
+    platform::GameObject& rewards = *claimed->rewardContainer;
+    const int smallBefore = Played(EnumAudio::small_reward);
+    claimed->freeClaimButton->OnClicked.Invoke();
+    // The shown cell stays; a copy of it flies off.
+    EXPECT_EQ(rewards.transform().childCount(), 2);
+    EXPECT_EQ(Played(EnumAudio::small_reward), smallBefore + 1);
 
+    engine->RunSeconds(0.4);
+    EXPECT_FALSE(claimed->tickMark->activeSelf()) << "the tick waits half a second";
+    engine->RunSeconds(0.7);  // 1.1 s
+    EXPECT_TRUE(claimed->tickMark->activeSelf());
+    EXPECT_NEAR(claimed->tickMark->transform().localScale().x, 1.f, 1e-3);
+    EXPECT_NEAR(claimed->allButtonsContainer->transform().localScale().x, 0.f, 1e-3);
+    EXPECT_TRUE(claimed->tickMarkParticles->isPlaying());
+
+    engine->RunSeconds(0.6);  // 1.7 s: the snowflakes are on their way to the bar
+    EXPECT_EQ(rewards.transform().childCount(), 1) << "the flown copy is gone";
+    EXPECT_EQ(claimed->snowflakeIcon->parent(), popup->snowflakeIconTarget.Get());
+    EXPECT_EQ(popup->ShownProgress(), 0);
+    engine->RunSeconds(0.9);  // 2.6 s: arrived, the bar took them
+    EXPECT_EQ(popup->ShownProgress(), 5);
+    EXPECT_EQ(claimed->snowflakeIcon->parent(), &claimed->snowflakeDisplayObject->transform());
+    EXPECT_FALSE(claimed->snowflakeIcon->gameObject().activeSelf());
+    EXPECT_TRUE(popup->IsBlocked());
+    engine->RunSeconds(0.35);  // 2.95 s: the other two are moving left
+    const float x = Pos(second->gameObject()).x;
+    EXPECT_TRUE(x < slots[1].x && x > slots[0].x) << x;
+
+    ASSERT_TRUE(engine->RunUntil([&] { return !popup->IsBlocked(); }, 120));
+    const std::vector<ChristmasIapEndlessItem*> order = {second, third, claimed};
+    ASSERT_EQ(popup->Items(), order);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Pos(popup->Items()[i]->gameObject()), slots[i]) << i;
+        EXPECT_EQ(popup->Items()[i]->GetIndexInPopup(), static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(claimed->Stage().id, 4) << "the claimed card came back two stages ahead";
+    EXPECT_NEAR(claimed->transform().localScale().x, 1.f, 1e-3);
+    EXPECT_TRUE(claimed->snowflakeIcon->gameObject().activeSelf()) << "the recycled card has its snowflakes back";
+    // Each card wears the artwork of its new slot, the old one put away opaque.
+    EXPECT_TRUE(Shown(second->firstBackground));
+    EXPECT_FALSE(second->secondBackground->gameObject().activeSelf());
+    EXPECT_EQ(second->secondBackground->alpha(), 1.f);
+    EXPECT_TRUE(Shown(third->secondBackground));
+    EXPECT_FALSE(third->thirdBackground->gameObject().activeSelf());
+    EXPECT_TRUE(Shown(claimed->thirdBackground));
+    EXPECT_NEAR(popup->snowflakeProgressFill->fillAmount(), 0.5f, 1e-3);
+    EXPECT_EQ(popup->snowflakeProgressText->text(), "5/10");
+
+    engine->RunSeconds(1.2);
+    EXPECT_TRUE(second->IsUnlocked());
+    EXPECT_FALSE(second->IsLockShown());
+    EXPECT_TRUE(second->unlockParticles->isPlaying());
+    EXPECT_EQ(OfferSounds(), (std::vector<EnumAudio>{EnumAudio::endless_presents_claim,
+                                                     EnumAudio::endless_presents_get_snowflake,
+                                                     EnumAudio::chain_offer_move,
+                                                     EnumAudio::endless_presents_unlock_stage}));
+}
+
+TEST_F(ChristmasEndlessTest, ClaimingTheThirdLastStageUnlocksTheNextCardInPlace) {
+    AtStage(2, 0);  // stages 3, 4, 5 on screen, 3 next
+    P* popup = Open();
+    const std::vector<ChristmasIapEndlessItem*> before = popup->Items();
+    popup->Items()[0]->freeClaimButton->OnClicked.Invoke();
+    ASSERT_TRUE(engine->RunUntil([&] { return !popup->IsBlocked(); }, 600));
+    EXPECT_EQ(popup->Items(), before);
+    EXPECT_EQ(popup->Items()[0]->Stage().id, 3);
+    EXPECT_FALSE(popup->Items()[1]->IsUnlocked()) << "unlocks half a second after the blocker lifts";
+    engine->RunSeconds(1.2);
+    EXPECT_TRUE(popup->Items()[1]->IsUnlocked());
+    EXPECT_TRUE(popup->Items()[1]->unlockParticles->isPlaying());
+    EXPECT_EQ(Played(EnumAudio::chain_offer_move), 0);
+    EXPECT_EQ(Pos(popup->Items()[1]->gameObject()), Pos(*popup->itemIapPositions[1]));
+}
+
+TEST_F(ChristmasEndlessTest, TheBarComparesNumbersAndOnlyACompletedMilestoneFillsUpBuzzesAndFliesItsReward) {
+    const struct {
+        const char* name;
+        int32_t stageBefore, tokenBefore, stageAfter, tokenAfter;
+        bool milestone;
+        const char* text;  // empty: hidden
+        float fill;
+    } rows[] = {
+        {"below the milestone: the fill moves", 1, 0, 1, 5, false, "5/10", 0.5f},
+        {"an exact reach completes it", 1, 5, 2, 10, true, "0/20", 0.f},
+        {"crossed, but not below the shown progress", 2, 4, 3, 29, false, "19/20", 0.95f},
+        {"the last stage completes the last milestone", 4, 29, 5, 30, true, "", 1.f},
+    };
+    AtStage(1, 0);
+    P* popup = Open();
+    ResourcesItem* cell = popup->snowflakeResourceItem.Get();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AtStage(row.stageBefore, row.tokenBefore);
+        popup->UpdateSnowflakeProgress();
+        engine->RunSeconds(1);
+        const std::string shownBefore = popup->snowflakeProgressText->text();
+        const int pulses = Pulses();
+        const int flights = Played(EnumAudio::small_reward);
+        const int bonuses = Played(EnumAudio::endless_presents_get_bonus);
+
+        AtStage(row.stageAfter, row.tokenAfter);
+        popup->UpdateSnowflakeProgress();
+        engine->RunSeconds(0.25);
+        EXPECT_EQ(popup->snowflakeProgressText->text(), row.milestone ? shownBefore : std::string(row.text))
+            << "a completed milestone keeps the old numbers while the bar fills";
+        EXPECT_EQ(Pulses(), pulses) << "nothing buzzes before the bar is full";
+        engine->RunSeconds(2);
+        EXPECT_EQ(Pulses() - pulses, row.milestone ? 1 : 0);
+        EXPECT_EQ(Played(EnumAudio::endless_presents_get_bonus) - bonuses, row.milestone ? 1 : 0);
+        EXPECT_EQ(Played(EnumAudio::small_reward) - flights, row.milestone ? 1 : 0) << "the milestone reward flies";
+        EXPECT_NEAR(popup->snowflakeProgressFill->fillAmount(), row.fill, 1e-3);
+        EXPECT_EQ(popup->snowflakeProgressText->gameObject().activeSelf(), *row.text != '\0');
+        if (*row.text) {
+            EXPECT_EQ(popup->snowflakeProgressText->text(), row.text);
+        }
+        EXPECT_EQ(cell->gameObject().activeSelf(), *row.text != '\0') << "the last milestone's cell leaves";
+    }
+    // The exact reach showed the next milestone's reward: its first one (3 pickaxes).
+    EXPECT_EQ(cell->GetShown().amount, 3);
 }
 
 TEST_F(ChristmasEndlessTest, ClicksAfterTheCycleEndOrOnALockedCardOnlyExplainAndCloseWaitsForThePresentation) {
@@ -305,6 +465,98 @@ TEST_F(ChristmasEndlessTest, ClicksAfterTheCycleEndOrOnALockedCardOnlyExplainAnd
     popup->canvasGroup->SetAlpha(1.f);
     popup->btnClose->OnClicked.Invoke();
     ASSERT_TRUE(engine->RunUntil([&] { return !popup->gameObject().activeSelf(); }, 120));
+}
+
+// ---------------------------------------------------------------- chests
+
+// Stage 1 a chest of three coin rewards, stage 2 a chest of six, then plain stages.
+class ChristmasEndlessChestTest : public ChristmasEndlessTest {
+  protected:
+    std::vector<std::pair<std::string, std::string>> Configs() const override {
+        return {{"ChristmasIapEndlessConfig",
+                 R"({"stages":[)"
+                 R"({"id":1,"tokenBonus":1,"itemType":0,"rewardInfo":[{"chestType":1,"rewards":)"
+                 R"([{"type":0,"amount":10},{"type":0,"amount":20},{"type":0,"amount":30}]}]},)"
+                 R"({"id":2,"tokenBonus":1,"itemType":0,"rewardInfo":[{"chestType":2,"rewards":[)"
+                 R"({"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1},)"
+                 R"({"type":0,"amount":1},{"type":0,"amount":1},{"type":0,"amount":1}]}]},)"
+                 R"({"id":3,"tokenBonus":1,"itemType":0,"rewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":1}]}]},)"
+                 R"({"id":4,"tokenBonus":1,"itemType":0,"rewardInfo":[]},)"
+                 R"({"id":5,"tokenBonus":1,"itemType":0,"rewardInfo":[]}],)"
+                 R"("snowflakes":[{"id":1,"tokenRequire":100,"rewardInfo1":{"chestType":0,"rewards":[{"type":0,"amount":5}]}}]})"}};
+    }
+    static int CellsAt(const ChristmasIapEndlessItem& card) {
+        int cells = card.chestOneRewardPositions->childCount();
+        for (const auto* slots : {&card.chestTwoRewardPositions, &card.chestThreeRewardPositions,
+                                  &card.chestFourRewardPositions, &card.chestFiveRewardPositions})
+            for (const auto& slot : *slots) cells += slot->childCount();
+        return cells;
+    }
+};
+
+TEST_F(ChristmasEndlessChestTest, AChestFliesOneCellPerRewardFromTheSlotsOfItsSizeAndABiggerOneOnlyPays) {
+    AtStage(0, 0);
+    P* popup = Open();
+    ChristmasIapEndlessItem* chest = popup->Items()[0];
+    ASSERT_EQ(chest->RewardItems().size(), 1u);
+    EXPECT_TRUE(chest->RewardItems()[0]->isClickable) << "a chest opens its contents on a tap";
+    EXPECT_FALSE(popup->Items()[2]->RewardItems()[0]->isClickable) << "a plain reward is not clickable";
+
+    const int32_t coins = Data().Coin();
+    const int flights = Played(EnumAudio::small_reward);
+    chest->freeClaimButton->OnClicked.Invoke();
+    EXPECT_EQ(Data().Coin() - coins, 60);
+    for (const auto& slot : chest->chestThreeRewardPositions) EXPECT_EQ(slot->childCount(), 1);
+    EXPECT_EQ(CellsAt(*chest), 3) << "only the slots for three";
+    EXPECT_EQ(Played(EnumAudio::small_reward) - flights, 3);
+    EXPECT_EQ(chest->rewardContainer->transform().childCount(), 1) << "the chest cell itself does not fly";
+    engine->RunSeconds(2);
+    EXPECT_EQ(CellsAt(*chest), 0) << "each flown cell is gone";
+
+    ASSERT_TRUE(engine->RunUntil(
+        [&] { return popup->Items()[0]->Stage().id == 2 && popup->Items()[0]->IsUnlocked(); }, 600));
+    ChristmasIapEndlessItem* six = popup->Items()[0];
+    ASSERT_EQ(six->Stage().id, 2);
+    const int32_t before = Data().Coin();
+    const int flown = Played(EnumAudio::small_reward);
+    six->freeClaimButton->OnClicked.Invoke();
+    EXPECT_EQ(Data().Coin() - before, 6) << "all six are paid";
+    EXPECT_EQ(CellsAt(*six), 0);
+    EXPECT_EQ(Played(EnumAudio::small_reward), flown) << "a chest of six flies nothing";
+}
+
+
+// ---------------------------------------------------------------- a ladder too short to show
+
+class ChristmasEndlessShortLadderTest : public ChristmasEndlessTest {
+  protected:
+    std::vector<std::pair<std::string, std::string>> Configs() const override {
+        return {{"ChristmasIapEndlessConfig",
+                 R"({"stages":[)"
+                 R"({"id":1,"tokenBonus":5,"itemType":0,"rewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":1}]}]},)"
+                 R"({"id":2,"tokenBonus":5,"itemType":0,"rewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":1}]}]}],)"
+                 R"("snowflakes":[]})"}};
+    }
+};
+
+TEST_F(ChristmasEndlessShortLadderTest, TwoStagesMakeTheOfferUnavailableWithOneErrorAndItsPopupBuildsNoCards) {
+    const auto payload = AtStage(0, 0);
+    auto* step = platform::ScriptableObject::CreateInstance<ChristmasIapEndlessStepSO>();
+    EXPECT_FALSE(S::CanOpenChristmasIapEndless(payload.get()));
+    EXPECT_FALSE(step->CanExecute());
+    // The home button shows while a stage is left: none is.
+    EXPECT_EQ(HomeLiveOps::Current().ChristmasEndlessStageCount(), 0);
+    EXPECT_FALSE(HomeLiveOps::Current().ChristmasEndlessNextStageIsFree());
+    EXPECT_EQ(log->Count(platform::LogType::Error), 1);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                              "christmas_iap: endless: 2 usable stages, the ladder needs 3: the offer is unavailable"));
+
+    // Opened all the same, the popup says why and lays out nothing.
+    P* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Items().empty());
+    EXPECT_EQ(log->Count(platform::LogType::Error), 2);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "christmas_iap: endless: 0 stages, the ladder needs 3: no cards"));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "gameplay/TempData.h"
 #include "platform/ui/Selectable.h"
 #include "home/frames/FrameManager.h"
+#include "platform/engine/ScriptableObject.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
+#include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
 #include "ui_kit/kit/KitButton.h"
@@ -24,6 +26,8 @@ using S = ChristmasIapService;
 using P = ChristmasIapBonusPopup;
 using platform::DateTime;
 using platform::TimeSpan;
+
+class RoutineHost : public platform::Behaviour {};
 
 class ChristmasIapBonusTest : public test::SwitchedOfferTest {
   protected:
@@ -109,6 +113,7 @@ TEST_F(ChristmasIapBonusTest, TheWalkGoesUpAfterAPurchaseAndDownAfterAnExpiredWi
         int64_t secondsToEnd;
         int32_t expected;
         const char* logged;
+        const char* error = nullptr;  // the one error the row logs, if any
     } rows[] = {
         {"bought: first higher unbought", 2, {2, 3}, 86400, 4, "christmas_iap: bonus: pick item complete"},
         {"bought the top: last unbought other", 4, {4}, 86400, 3, "christmas_iap: bonus: fallback pick item"},
@@ -116,7 +121,9 @@ TEST_F(ChristmasIapBonusTest, TheWalkGoesUpAfterAPurchaseAndDownAfterAnExpiredWi
         {"window over on 3: one down", 3, {}, 86400, 2, "christmas_iap: bonus: new iap package 2"},
         {"window over on 3, 2 bought", 3, {2}, 86400, 1, "christmas_iap: bonus: new iap package 1"},
         {"window over on 1: nothing below", 1, {}, 86400, -1, "christmas_iap: bonus: error pick iap package"},
-        {"a stored id past the list", 9, {}, 86400, 4, "christmas_iap: bonus: new iap package 4"},
+        {"window over on the last id", 4, {}, 86400, 3, "christmas_iap: bonus: new iap package 3"},
+        {"a stored id past the list", 9, {}, 86400, -1, "christmas_iap: bonus: error pick iap package",
+         "christmas_iap: bonus: package 9 is past the 4 configured packages"},
         {"the last 3 seconds", 2, {2}, 3, -1, "christmas_iap: bonus: the session is expired"},
         {"4 seconds left", 2, {2}, 4, 3, "christmas_iap: bonus: new iap package 3"},
     };
@@ -127,6 +134,10 @@ TEST_F(ChristmasIapBonusTest, TheWalkGoesUpAfterAPurchaseAndDownAfterAnExpiredWi
         S::PickPriorityPackage(payload);
         EXPECT_EQ(payload->currentPackageId, row.expected) << row.name;
         EXPECT_TRUE(log->Contains(row.logged)) << row.name;
+        EXPECT_EQ(log->Count(platform::LogType::Error), row.error ? 1 : 0) << row.name;
+        if (row.error) {
+            EXPECT_TRUE(log->Contains(platform::LogType::Error, row.error)) << row.name;
+        }
     }
     // An ended session is left as it is.
     auto ended = Session(3, {});
@@ -244,6 +255,33 @@ TEST_F(ChristmasIapBonusTest, APurchaseHidesThePopupAndOffersTheNextPackage) {
 }
 
 // ---------------------------------------------------------------- the out-of-coin entry
+
+TEST_F(ChristmasIapBonusTest, TheHomeFlowStepHandsThePopupItsPlacementBeforeItShows) {
+    // The buy buttons and the analytics take the placement as the popup shows: a placement set
+    // after the push would report the previous opener's.
+    auto* step = platform::ScriptableObject::CreateInstance<ChristmasIapBonusStepSO>();
+    auto* host = platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    const IAPPlacement expected[] = {IAPPlacement::reach_level, IAPPlacement::home_auto_popup};
+    for (const IAPPlacement placement : expected) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        auto payload = Session(2, {});
+        payload->dailyOpenPopup = false;
+        S::SaveIapBonusPayload(payload);
+        P::IapBonusPlacement = IAPPlacement::home_icon_pack;  // the last opener's
+        Metricove::Data().IAPPlacement = IAPPlacement::home_icon_pack;
+        ASSERT_TRUE(step->CanExecute());
+        host->StartCoroutine(step->Execute());
+        engine->RunFrames(2);
+        P* popup = Shown();
+        ASSERT_NE(popup, nullptr);
+        for (auto& button : popup->btnMetricoveIap) EXPECT_EQ(button->placementTypeHolder, placement);
+        EXPECT_EQ(Metricove::Data().IAPPlacement, placement);
+        popup->Hide(nullptr, true);
+        engine->RunFrames(2);
+    }
+    EXPECT_TRUE(step->IsTriggerOpened());
+    platform::Object::DestroyImmediate(&host->gameObject());
+}
 
 TEST_F(ChristmasIapBonusTest, TheOutOfCoinContinuationRunsOnceWhetherOrNotThePopupOpens) {
     enum class State { NoSession, SwitchOff, ClockBack, WindowOver, Open };

@@ -66,6 +66,7 @@ class ChristmasWishlistTest : public test::SwitchedOfferTest {
 
 TEST_F(ChristmasWishlistTest, EachNewProductStampsOnceAndTheThirdMakesTheCardClaimable) {
     Session({}, 0);
+    EXPECT_EQ(S::FindIapWishListPayload()->endEventUnixTime, TimedOffer::NowUnix() + 72 * 3600);
     for (const char* id : {"p.one", "p.one", "", "p.two"}) S::UpdateChristmasIapWishlistProgress(id);
     EXPECT_EQ(S::FindIapWishListPayload()->purchasedIapIds, (std::vector<std::string>{"p.one", "p.two"}));
     EXPECT_FALSE(S::FindIapWishListPayload()->canClaimReward);
@@ -82,6 +83,20 @@ TEST_F(ChristmasWishlistTest, EachNewProductStampsOnceAndTheThirdMakesTheCardCla
     S::UpdateChristmasIapWishlistProgress("p.three");
     EXPECT_TRUE(S::FindIapWishListPayload()->canClaimReward);
     EXPECT_TRUE(S::CanShowChristmasIapWishlist()) << "claimable, whatever the rest";
+
+    // A fourth product is recorded but reports nothing.
+    S::UpdateChristmasIapWishlistProgress("p.four");
+    EXPECT_EQ(S::FindIapWishListPayload()->purchasedIapIds.size(), 4u);
+    std::vector<std::string> reported;
+    for (const auto& e : platform::Services::EmbeddedAnalytics().Events())
+        if (e.name.rfind("christmas_iap_santa_wishlist", 0) == 0) reported.push_back(e.name);
+    EXPECT_EQ(reported, (std::vector<std::string>{"christmas_iap_santa_wishlist_1", "christmas_iap_santa_wishlist_2",
+                                                  "christmas_iap_santa_wishlist_3"}));
+
+    // The real switch is fixed off: a stored claimable card still shows.
+    S::OverrideWishlistSwitchForTests(std::nullopt);
+    ASSERT_FALSE(S::IsWishlistSwitchOn());
+    EXPECT_TRUE(S::CanShowChristmasIapWishlist());
 }
 
 TEST_F(ChristmasWishlistTest, PendingStampsPlayHalfASecondApartAfterHalfASecond) {
