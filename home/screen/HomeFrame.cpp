@@ -527,7 +527,8 @@ void HomeFrame::AutoPopupAction() {
         return;
     }
     UnblockInput();
-    // The Christmas wishlist popup action never exists while the Christmas events are off.
+    // New wishlist stamps to play (none without a wishlist on the device).
+    if (std::function<void()> wishlist = HomeLiveOps::Current().ChristmasShowWishlistPopup()) wishlist();
 }
 
 platform::Routine HomeFrame::AutoStartFlowAfterDelay(HomeFlowTrigger trigger, float delay) {

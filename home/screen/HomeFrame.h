@@ -50,6 +50,7 @@ class MasterPassIconHomeSceneManager;
 class Recurring1Plus1Visual;
 class SOOCBtnHome;
 class TimerCustom;
+class TimerEvent;
 class WinStreakHomeBtn;
 
 // Collection-progress components and records (the services' own folders).
@@ -150,7 +151,9 @@ class HomeFrame : public FrameBase,
     // callback runs when the presentation ends, or at once when no popup can be shown.
     void ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
                                   std::function<void()> callback);
-    // Switched-off Christmas events: nothing to join or process.
+    // The Christmas events (their switches are fixed off in the game, so nothing starts there):
+    // joins from level 20, and the session starts of the bonus, the wishlist and the endless offer
+    // (session-start rule each), and of the mini-game (also only once no pickaxe is left).
     void EnsureJoinChristmasEvent();
     void ProcessEventChristmas();
     void ProcessEventChristmasMinigame();
@@ -217,9 +220,22 @@ class HomeFrame : public FrameBase,
     platform::Ref<HardLevelKitButton> arcaneSupplyPackBtn;
     platform::Ref<platform::Button> btnCardGuaranteedPackGold;
     platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
-    // The buttons of the switched-off events (Christmas four, both Black Friday deals, Dazzling
-    // Drop): their checks only ever hide them. Valentine, women's day and spring day have buttons
-    // of their own above, shown by their services' CanShow.
+    // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
+    // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
+    // game, so they show only for records left on the device that their rules still serve (a
+    // claimable wishlist chest, an owed spin).
+    platform::Ref<platform::Button> btnChristmasIapBonus;
+    // Counts the bonus package's window down; its end runs the bonus end check.
+    platform::Ref<TimerEvent> christmasIapBonusTimer;
+    platform::Ref<platform::Button> btnChristmasIapWishlist;
+    platform::Ref<platform::GameObject> christmasIapWishlistNotiIcon;
+    platform::Ref<platform::Button> btnChristmasIapEndless;
+    platform::Ref<platform::GameObject> christmasIapEndlessNotiIcon;
+    platform::Ref<platform::Button> btnDazzlingDrop;
+    platform::Ref<platform::GameObject> dazzlingDropNotiIcon;
+    // The buttons of the events still switched off for good (the winter trinkets mini-game, both
+    // Black Friday deals): their checks only ever hide them. Valentine, women's day and spring day
+    // have buttons of their own above, shown by their services' CanShow.
     std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
 
     // Levels and texts of the button rules and taps.
@@ -230,6 +246,7 @@ class HomeFrame : public FrameBase,
     static constexpr int32_t ThanksGivingLevel = 19;
     static constexpr int32_t PiggyBankLevel = 25;
     static constexpr int32_t MasterPassUnlockLevel = 20;
+    static constexpr int32_t ChristmasEndlessLevel = 20;
     // The chain-offer tap pays the leftover free stages only from this many claimed stages.
     static constexpr int32_t ChainOfferMinClaimedForLeftovers = 4;
     static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
@@ -321,6 +338,10 @@ class HomeFrame : public FrameBase,
     void OnClickValentine();
     void OnClickWomenDay();
     void OnClickSpringDayIap();
+    void OnClickChristmasIapBonus();
+    void OnClickChristmasIapWishlist();
+    void OnClickChristmasIapEndless();
+    void OnClickDazzlingDrop();
     void OnClickTokenBarLock();
     void OnClickTokenBar();
     void OnClickTokenBarEnd();
@@ -483,6 +504,8 @@ class HomeFrame : public FrameBase,
     bool _isStopFlowCheckCardPackReward = false;
     bool _hubSubscribed = false;
     bool _delayedFlowStartStarted = false;
+    // The bonus end check restarts the countdown whose end runs it: never inside itself.
+    bool _checkingChristmasIapBonus = false;
     std::vector<std::string> showTrace_;
     // The trusted clock whose arrival is subscribed while enabled (none when no provider exists).
     platform::Ref<TrustTimeProvider> _halloweenClock;

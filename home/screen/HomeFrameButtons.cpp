@@ -22,6 +22,7 @@
 #include "analytics/Metricove.h"
 #include "events/Reward.h"
 #include "events/RewardPreview.h"
+#include "events/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -53,6 +54,10 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferStage.h"
+#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
+#include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
+#include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
+#include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
 #include "shop/offers/level_kits/HardLevelKitButton.h"
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
@@ -138,6 +143,10 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnValentineIap, this, &HomeFrame::OnClickValentine);
     Bind(btnWomenDayIap, this, &HomeFrame::OnClickWomenDay);
     Bind(btnSpringDayIap, this, &HomeFrame::OnClickSpringDayIap);
+    Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
+    Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
+    Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
+    Bind(btnDazzlingDrop, this, &HomeFrame::OnClickDazzlingDrop);
     // The locked bar is a plain bar on the template; its image takes the tap.
     if (platform::GameObject* lockBar = tokenBarLock.Get()) {
         platform::Button* lockButton = lockBar->GetComponent<platform::Button>();
@@ -862,35 +871,117 @@ void HomeFrame::OnClickTokenBarEnd() {
     if (text && !text->text().empty()) ShowTooltip(text->text());
 }
 
+// ---------------------------------------------------------------- Christmas offers
+
+// All three Christmas buttons: the bonus offer's, then the wishlist's and the endless offer's.
+void HomeFrame::CheckShowButtonChristmas() {
+    SetShown(btnChristmasIapBonus, HomeLiveOps::Current().ChristmasCanOpenIapBonus());
+    CheckShowButtonChristmasIapWishlist();
+    CheckShowChristmasEndlessButton();
+}
+
+void HomeFrame::CheckShowButtonChristmasIapWishlist() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    const bool show = ops.ChristmasCanShowWishlist();
+    SetShown(btnChristmasIapWishlist, show);
+    SetShown(christmasIapWishlistNotiIcon, show && ops.ChristmasWishlistCanClaimReward());
+}
+
+void HomeFrame::CheckShowChristmasEndlessButton() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    UserEventCycleSnapshot snapshot;
+    const bool show = PlayerLevel() >= ChristmasEndlessLevel &&
+                      ops.TryGetJoinedSnapshot(EventIds::ChristmasIapEndless, snapshot) && snapshot.isActiveNow &&
+                      ops.ChristmasEndlessHasPayload() &&
+                      ops.ChristmasEndlessCurrentStage() < ops.ChristmasEndlessStageCount();
+    SetShown(btnChristmasIapEndless, show);
+    if (show) RefreshChristmasEndlessButton();
+    else SetShown(christmasIapEndlessNotiIcon, false);
+}
+
+void HomeFrame::RefreshChristmasEndlessButton() {
+    const platform::Button* button = btnChristmasIapEndless.Get();
+    const bool shown = button && button->gameObject().activeSelf();
+    SetShown(christmasIapEndlessNotiIcon, shown && HomeLiveOps::Current().ChristmasEndlessNextStageIsFree());
+}
+
+void HomeFrame::OnClickChristmasIapBonus() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    // The clock test is read first, as for the timed offers (the gate may move the login).
+    const bool validClock = ops.ChristmasIapBonusIsValidLoginTime();
+    if (!ops.ChristmasCanOpenIapBonus()) {
+        ShowTooltip(NotActiveText);
+        CheckShowButtonChristmas();
+        return;
+    }
+    if (!validClock) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    // The popup hands this placement to its buy buttons when it shows: set before the push.
+    ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::home_icon_pack;
+    SetPlacementHomeIconPack();
+    ChristmasIapBonusPopup::RegisterTemplate();
+    PushPopup(ChristmasIapBonusPopup::TemplateName);
+}
+
+void HomeFrame::OnClickChristmasIapWishlist() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.ChristmasCanShowWishlist()) {
+        ShowTooltip(NotActiveText);
+        return;
+    }
+    if (!ops.ChristmasWishlistIsValidLoginTime()) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    SetPlacementHomeIconPack();
+    ChristmasIapWishlistPopup::RegisterTemplate();
+    PushPopup(ChristmasIapWishlistPopup::TemplateName);
+}
+
+void HomeFrame::OnClickChristmasIapEndless() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.ChristmasEndlessHasPayload()) return;
+    if (!ops.ChristmasEndlessIsValidLoginTime()) {
+        ShowTooltipTerm(MismatchTimeTerm);
+        return;
+    }
+    SetPlacementHomeIconPack();
+    ChristmasIapEndlessPopup::RegisterTemplate();
+    PushPopup(ChristmasIapEndlessPopup::TemplateName);
+}
+
+// ---------------------------------------------------------------- Dazzling Drop
+
+void HomeFrame::CheckShowButtonDazzlingDrop() {
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    const bool show = ops.DazzlingDropCanShow();
+    SetShown(btnDazzlingDrop, show);
+    SetShown(dazzlingDropNotiIcon, show && ops.DazzlingDropIsFreeSpin());
+}
+
+void HomeFrame::OnClickDazzlingDrop() {
+    // The popup's template is made on first use (idempotent).
+    DazzlingDropPopup::RegisterTemplate();
+    TimedOfferTap({&HomeLiveOps::DazzlingDropHasPayload, &HomeLiveOps::DazzlingDropCanShow,
+                   &HomeLiveOps::DazzlingDropIsValidLoginTime, DazzlingDropPopup::TemplateName});
+}
+
 // ---------------------------------------------------------------- switched-off events
 
 // Each of their rules needs the event's session, payload or joined snapshot, none of which exists
 // while the event's switch is off: their buttons only ever hide.
-void HomeFrame::CheckShowButtonChristmas() {
-    HideSwitchedOffEventButtons();
-}
-void HomeFrame::CheckShowButtonChristmasIapWishlist() {
-    HideSwitchedOffEventButtons();
-}
-void HomeFrame::CheckShowChristmasEndlessButton() {
-    HideSwitchedOffEventButtons();
-}
 void HomeFrame::CheckShowButtonWinterTrinkets() {
     HideSwitchedOffEventButtons();
 }
 void HomeFrame::HideButtonWinterTrinkets() {
     HideSwitchedOffEventButtons();
 }
-void HomeFrame::RefreshChristmasEndlessButton() {
-    HideSwitchedOffEventButtons();
-}
 void HomeFrame::RefreshValentineTimerEvent() {
     HideSwitchedOffEventButtons();
 }
 void HomeFrame::CheckShowButtonBlackFriday() {
-    HideSwitchedOffEventButtons();
-}
-void HomeFrame::CheckShowButtonDazzlingDrop() {
     HideSwitchedOffEventButtons();
 }
 void HomeFrame::CheckShowButtonValentineIap() {

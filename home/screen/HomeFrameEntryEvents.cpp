@@ -16,6 +16,8 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/EventIds.h"
+#include "events/EventIndexStorage.h"
+#include "events/TimerEvent.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
@@ -49,6 +51,8 @@
 #include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/TimedOfferSupport.h"
+#include "platform/ui/Selectable.h"
 
 namespace {
 
@@ -303,6 +307,9 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     ops.HalloweenTryInitCycleOnHomeEnter();
     ops.HalloweenIapTryInitCycleOnHomeEnter();
 
+    // The Dazzling Drop's own start (it decides its window and joined cycle itself).
+    if (ops.IsDazzlingDropEnabled()) ops.DazzlingDropTryInitOnHomeEnter();
+
     // 11. One-plus-one (or the labour-day variant, which shares its payload initialiser).
     if (ops.IsRecurring1Plus1Enabled() && ops.Recurring1Plus1CanInitPayload() &&
         ops.IsPayloadAbsentOrEnded(EventIds::Recurring1Plus1)) {
@@ -361,6 +368,10 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     if (CanOpenSession(EventIds::SummerOffer2, ops.IsSummerOffer2()))
         Process(EventIds::SummerOffer2, &HomeLiveOps::SummerOffer2InitPayload);
 
+    // The Christmas events, before the piggy bank.
+    ProcessEventChristmas();
+    ProcessEventChristmasMinigame();
+
     // 16. Piggy bank: even UTC weeks only (sharing the weeks with no chain offer), a cycle that
     // started in an even week, and under option 1 the player's tier must match their spend.
     if (ops.IsPiggyBankEnabled() && IsEvenWeek(platform::DateTime::UtcNow()) &&
@@ -388,11 +399,21 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
 }
 
 void HomeFrame::ProcessEventChristmas() {
-    // The four Christmas events are switched off: no session to process.
+    HomeLiveOps& ops = Ops();
+    if (CanOpenSession(EventIds::ChristmasIapBonus, ops.IsChristmasIapBonus()))
+        Process(EventIds::ChristmasIapBonus, &HomeLiveOps::ChristmasIapBonusInitPayload);
+    if (CanOpenSession(EventIds::ChristmasIapWishList, ops.IsChristmasIapWishList()))
+        Process(EventIds::ChristmasIapWishList, &HomeLiveOps::ChristmasIapWishListInitPayload);
+    if (CanOpenSession(EventIds::ChristmasIapEndless, ops.IsChristmasIapEndless()))
+        Process(EventIds::ChristmasIapEndless, &HomeLiveOps::ChristmasIapEndlessInitPayload);
 }
 
 void HomeFrame::ProcessEventChristmasMinigame() {
-    // The winter trinkets mini-game is switched off: no session to process.
+    HomeLiveOps& ops = Ops();
+    // A new board only once the last one's pickaxes are spent.
+    if (CanOpenSession(EventIds::ChristmasMinigame, ops.IsChristmasMinigame()) && ops.ChristmasMinigameHasNoPickaxeLeft())
+        Process(EventIds::ChristmasMinigame, &HomeLiveOps::ChristmasMinigameInitPayload);
+    CheckShowButtonWinterTrinkets();
 }
 
 // ---------------------------------------------------------------- end of sessions
@@ -805,38 +826,107 @@ void HomeFrame::ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup
     });
 }
 
-// ---------------------------------------------------------------- switched-off events
+// ---------------------------------------------------------------- Christmas sessions
+
+namespace {
+
+// Raises a stored login to now (never lowers it); true when it moved.
+template <class Payload>
+bool RaiseLoginToNow(Payload& payload, int64_t now) {
+    if (payload.lastLoginUnixTime >= now) return false;
+    payload.lastLoginUnixTime = now;
+    return true;
+}
+
+template <class Payload>
+bool IsRunning(const Payload& payload) {
+    return payload.startedSession && !payload.endedSession;
+}
+
+}  // namespace
 
 void HomeFrame::CheckChristmasEndSession() {
-    CheckShowButtonChristmas();
-    // Offers left in storage from an earlier season keep their last-login time current, so a
-    // later season's clock check does not take the gap for a clock set back.
-    const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
-    if (auto endless = ChristmasIapService::FindIapEndlessPayload();
-        endless && endless->startedSession && endless->lastLoginUnixTime < now) {
-        endless->lastLoginUnixTime = now;
-        EventService::SavePayload(EventIds::ChristmasIapEndless, endless);
+    HomeLiveOps& ops = Ops();
+    const int64_t now = TimedOffer::NowUnix();
+
+    if (auto endless = ChristmasIapService::FindIapEndlessPayload(); endless && endless->isInitialized) {
+        if (RaiseLoginToNow(*endless, now)) ChristmasIapService::SaveIapEndlessPayload(endless);
+        if (ops.IsChristmasIapEndless() && IsRunning(*endless) && endless->EndSessionByTime()) {
+            endless->endedSession = true;
+            ChristmasIapService::SaveIapEndlessPayload(endless);
+            platform::Debug::Log("christmas_iap: endless: the event ended");
+            EventIndexStorage::Remove(EventIds::ChristmasIapEndless);
+        }
     }
-    if (auto wishlist = ChristmasIapService::FindIapWishListPayload();
-        wishlist && wishlist->isInitialized && wishlist->lastLoginUnixTime < now) {
-        wishlist->lastLoginUnixTime = now;
-        EventService::SavePayload(EventIds::ChristmasIapWishList, wishlist);
+
+    if (auto wishlist = ChristmasIapService::FindIapWishListPayload(); wishlist && wishlist->isInitialized) {
+        if (RaiseLoginToNow(*wishlist, now)) ChristmasIapService::SavePayload(wishlist);
+        if (ops.IsChristmasIapWishList() && IsRunning(*wishlist) &&
+            wishlist->lastLoginUnixTime >= wishlist->endEventUnixTime - TimedOffer::EndMarginSeconds) {
+            // The player record keeps the card first, so an unclaimed chest outlives the payload.
+            ChristmasIapService::GetInitChristmasIapWishlistPayload();
+            wishlist->endedSession = true;
+            ChristmasIapService::SavePayload(wishlist);
+            EventIndexStorage::Remove(EventIds::ChristmasIapWishList);
+            EventService::ResetPayload(EventIds::ChristmasIapWishList);
+            platform::Debug::Log("christmas_iap: wishlist: the event ended");
+        }
     }
+
     CheckChristmasIapBonusEndSession();
+    CheckShowButtonChristmas();
 }
 
 void HomeFrame::CheckChristmasIapBonusEndSession() {
-    const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
-    if (auto bonus = ChristmasIapService::FindIapBonusPayload();
-        bonus && bonus->startedSession && bonus->lastLoginUnixTime < now) {
-        bonus->lastLoginUnixTime = now;
-        EventService::SavePayload(EventIds::ChristmasIapBonus, bonus);
+    if (_checkingChristmasIapBonus) return;
+    _checkingChristmasIapBonus = true;
+    HomeLiveOps& ops = Ops();
+    auto bonus = ChristmasIapService::FindIapBonusPayload();
+    if (bonus && bonus->isInitialized) {
+        if (RaiseLoginToNow(*bonus, TimedOffer::NowUnix())) ChristmasIapService::SaveIapBonusPayload(bonus);
+        if (ops.IsChristmasIapBonus() && IsRunning(*bonus)) {
+            if (!bonus->IsExpiredOffer()) {
+                platform::Debug::Log("christmas_iap: bonus: remain time of the package " +
+                                     std::to_string(bonus->expiredOfferUnixTime - bonus->lastLoginUnixTime));
+            } else if (bonus->EndSessionByTime()) {
+                bonus->endedSession = true;
+                ChristmasIapService::CloseIapBonusEvent(bonus);
+                EventIndexStorage::Remove(EventIds::ChristmasIapBonus);
+                platform::Debug::Log("christmas_iap: bonus: the event ended");
+            } else {
+                ChristmasIapService::SetNewIapBonusPackage(bonus);
+                if (!bonus->IsPackageValidate()) {
+                    platform::Debug::Log("christmas_iap: bonus: close the event (package non available)");
+                    ChristmasIapService::CloseIapBonusEvent(bonus);
+                }
+            }
+        }
     }
+    // The button follows at once: it shows while the (new) package window is open, its countdown
+    // restarted on that window.
+    if (platform::Button* button = btnChristmasIapBonus.Get())
+        button->gameObject().SetActive(ops.ChristmasCanOpenIapBonus());
+    if (TimerEvent* timer = christmasIapBonusTimer.Get(); timer && timer->isActiveAndEnabled()) {
+        timer->ForceRefreshImmediate();
+        timer->PlayAgainCoUITick();
+    }
+    _checkingChristmasIapBonus = false;
 }
 
 void HomeFrame::CheckChristmasMinigameEndSession() {
-    // The mini-game's payload is not kept by the event storage in this version: nothing stored
-    // from an earlier season can need its last login moved.
+    HomeLiveOps& ops = Ops();
+    if (auto game = EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame);
+        game && game->isInitialized) {
+        if (RaiseLoginToNow(*game, TimedOffer::NowUnix())) ChristmasIapService::SavePayload(game);
+        if (ops.IsChristmasMinigame() && IsRunning(*game) && ops.ChristmasMinigameHasNoPickaxeLeft() &&
+            game->EndSessionByTime()) {
+            game->endedSession = true;
+            ChristmasIapService::SavePayload(game);
+            EventIndexStorage::Remove(EventIds::ChristmasMinigame);
+            platform::Debug::Log("christmas_minigame: the event ended");
+        }
+    }
+    ProcessEventChristmasMinigame();
 }
 
 void HomeFrame::CheckDegradeValentinePack() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "events/TimerCustom.h"
+#include "events/TimerEvent.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/AnniversaryButton.h"
 #include "events/seasonal/TokenStageProgressBar.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
+#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/level_kits/HardLevelKitButton.h"
 #include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
@@ -317,6 +319,46 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         {&HomeFrame::btnCardGuaranteedPackRainbow, "BtnCardGuaranteedPackRainbow", "Rainbow"},
     };
     for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
+    // Each guaranteed pack's button counts its window down; the end re-decides both buttons. The
+    // binding is kept after an end, so a window opened later on this screen is followed too.
+    for (const auto& [field, eventId] : {std::pair{&HomeFrame::btnCardGuaranteedPackGold, "gold_card_pack"},
+                                         std::pair{&HomeFrame::btnCardGuaranteedPackRainbow, "rainbow_card_pack"}}) {
+        GameObject& owner = (frame.*field)->gameObject();
+        GameObject* timerObject = UiTemplate::Child(owner, "Timer", {0, -44}, {130, 40});
+        auto* timer = timerObject->AddComponent<TimerEvent>();
+        timer->eventId = eventId;
+        timer->usePayloadTime = true;
+        timer->canResetCallback = false;
+        timer->enableClockAnim = false;
+        platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
+        time->SetRaycastTarget(false);
+        timer->txt = time;
+        auto* endCheck = owner.AddComponent<CheckEndTimeCardGuaranteed>();
+        timer->onFinishedTime.Add(endCheck, &CheckEndTimeCardGuaranteed::CheckTimeCardGuaranteed);
+    }
+    // The Christmas offers and the Dazzling Drop: hidden until their rules show them.
+    frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
+    {
+        GameObject* timerObject = UiTemplate::Child(frame.btnChristmasIapBonus->gameObject(), "Timer", {0, -44}, {130, 40});
+        auto* timer = timerObject->AddComponent<TimerEvent>();
+        timer->eventId = "christmas_iap_bonus";
+        timer->usePayloadTime = true;
+        timer->canResetCallback = false;
+        timer->enableClockAnim = false;
+        platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
+        time->SetRaycastTarget(false);
+        timer->txt = time;
+        timer->onFinishedTime.Add(&frame, &HomeFrame::CheckChristmasIapBonusEndSession);
+        frame.christmasIapBonusTimer = timer;
+    }
+    frame.btnChristmasIapWishlist = button(*left, "LeftButtons", "BtnChristmasIapWishlist", "Wishlist");
+    frame.christmasIapWishlistNotiIcon =
+        dot(*frame.btnChristmasIapWishlist, "LeftButtons/BtnChristmasIapWishlist", "ChristmasIapWishlistNotiIcon");
+    frame.btnChristmasIapEndless = button(*left, "LeftButtons", "BtnChristmasIapEndless", "Presents");
+    frame.christmasIapEndlessNotiIcon =
+        dot(*frame.btnChristmasIapEndless, "LeftButtons/BtnChristmasIapEndless", "ChristmasIapEndlessNotiIcon");
+    frame.btnDazzlingDrop = button(*left, "LeftButtons", "BtnDazzlingDrop", "Drop");
+    frame.dazzlingDropNotiIcon = dot(*frame.btnDazzlingDrop, "LeftButtons/BtnDazzlingDrop", "DazzlingDropNotiIcon");
     const std::tuple<platform::Ref<HardLevelKitButton> HomeFrame::*, const char*, const char*, HardLevelKitType>
         kits[] = {
             {&HomeFrame::magicSpellPackBtn, "MagicSpellPackBtn", "Kit", HardLevelKitType::MagicSpellPack},
@@ -392,8 +434,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     for (auto [field, name] : {std::pair{&HomeFrame::winStreakHomeBtnNormal, "WinStreakHomeBtnNormal"},
                                std::pair{&HomeFrame::winStreakHomeBtnHalloween, "WinStreakHomeBtnHalloween"}})
         frame.*field = button(*right, "RightButtons", name, "Streak")->gameObject().AddComponent<WinStreakHomeBtn>();
-    // The switched-off events (Christmas, Black Friday, Dazzling Drop, Valentine, women's day,
-    // spring day) get no buttons: their rules never show one.
+    // The events switched off for good (Black Friday, the winter trinkets mini-game) get no
+    // buttons: their rules never show one.
 
     L::Apply(root, {
         L::At("LeftButtons", L::TopLeft, {40, -360}, {140, 1360}),

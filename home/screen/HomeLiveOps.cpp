@@ -30,7 +30,10 @@
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
+#include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
+#include "shop/offers/christmas/ChristmasIapEndlessStage.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/dazzling_drop/DazzlingDropService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
@@ -49,6 +52,8 @@
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/vip/NoAdsVipPass.h"
+#include "shop/offers/TimedOfferSupport.h"
+#include "player_data/record/MiniGameData1.h"
 
 namespace {
 
@@ -117,6 +122,13 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
     if (eventId == "recurring_1plus1") return Recurring1Plus1Service::IsPayloadAbsentOrEnded();
     if (eventId == "recurring_1_or_all") return RecurringOneOrAllService::IsPayloadAbsentOrEnded();
+    if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
+    if (eventId == "christmas_iap_wishlist") return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
+    if (eventId == "christmas_iap_endless") return AbsentOrEnded(ChristmasIapService::FindIapEndlessPayload());
+    if (eventId == "christmas_minigame") {
+        const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
+        return !payload || payload->endedSession;
+    }
     // The other events keep no session payload that the home entry opens.
     return true;
 }
@@ -228,19 +240,19 @@ bool HomeLiveOps::IsBlackFridayMassiveDealEnabled() {
     return EventService::IsBlackFridayMassiveDealEnabled();
 }
 bool HomeLiveOps::IsChristmasIapEndless() {
-    return EventService::IsChristmasIapEndless();
+    return ChristmasIapService::IsEndlessSwitchOn();
 }
 bool HomeLiveOps::IsChristmasIapWishList() {
-    return EventService::IsChristmasIapWishList();
+    return ChristmasIapService::IsWishlistSwitchOn();
 }
 bool HomeLiveOps::IsChristmasIapBonus() {
-    return EventService::IsChristmasIapBonus();
+    return ChristmasIapService::IsBonusSwitchOn();
 }
 bool HomeLiveOps::IsChristmasMinigame() {
-    return EventService::IsChristmasMinigame();
+    return ChristmasIapService::IsMinigameSwitchOn();
 }
 bool HomeLiveOps::IsDazzlingDropEnabled() {
-    return EventService::IsDazzlingDropEnabled();
+    return DazzlingDropService::IsEnabled();
 }
 bool HomeLiveOps::IsValentineIapEnabled() {
     return EventService::IsValentineIapEnabled();
@@ -789,6 +801,81 @@ TokenUIData HomeLiveOps::TokenCollectionGetClaimedUIData() {
 // ---- Christmas ----
 std::function<void()> HomeLiveOps::ChristmasShowWishlistPopup() {
     return ChristmasIapService::ShowChrismasIapWishlistPopup();
+}
+void HomeLiveOps::ChristmasIapBonusInitPayload() {
+    ChristmasIapService::InitIapBonusPayload();
+}
+void HomeLiveOps::ChristmasIapWishListInitPayload() {
+    ChristmasIapService::InitIapWishListPayload();
+}
+void HomeLiveOps::ChristmasIapEndlessInitPayload() {
+    ChristmasIapService::InitIapEndlessPayload();
+}
+void HomeLiveOps::ChristmasMinigameInitPayload() {
+    ChristmasIapService::InitMinigamePayload();
+}
+bool HomeLiveOps::ChristmasCanOpenIapBonus() {
+    return ChristmasIapService::CanOpenChristmasIapBonus();
+}
+bool HomeLiveOps::ChristmasIapBonusIsValidLoginTime() {
+    const auto payload = ChristmasIapService::FindIapBonusPayload();
+    return payload && payload->IsValidLoginTime(TimedOffer::NowUnix());
+}
+bool HomeLiveOps::ChristmasCanShowWishlist() {
+    return ChristmasIapService::CanShowChristmasIapWishlist();
+}
+bool HomeLiveOps::ChristmasWishlistCanClaimReward() {
+    const auto payload = ChristmasIapService::FindIapWishListPayload();
+    return payload && payload->canClaimReward;
+}
+bool HomeLiveOps::ChristmasWishlistIsValidLoginTime() {
+    // The wishlist accepts a login equal to now, as the bonus does.
+    const auto payload = ChristmasIapService::FindIapWishListPayload();
+    return payload && payload->lastLoginUnixTime <= TimedOffer::NowUnix();
+}
+bool HomeLiveOps::ChristmasEndlessHasPayload() {
+    return ChristmasIapService::FindIapEndlessPayload() != nullptr;
+}
+int32_t HomeLiveOps::ChristmasEndlessCurrentStage() {
+    const auto payload = ChristmasIapService::FindIapEndlessPayload();
+    return payload ? payload->currentStage : 0;
+}
+int32_t HomeLiveOps::ChristmasEndlessStageCount() {
+    const ChristmasIapEndlessConfig* config = ChristmasIapEndlessConfig::Instance();
+    return config ? config->GetMaxStage() : 0;
+}
+bool HomeLiveOps::ChristmasEndlessNextStageIsFree() {
+    // Asked only while a stage is left, so the lookup never runs off the list.
+    if (ChristmasEndlessCurrentStage() >= ChristmasEndlessStageCount()) return false;
+    const ChristmasIapEndlessStage* stage = ChristmasIapService::GetCurrentIapEndlessStage(0);
+    return stage && stage->itemType == ChristmasItemType::Free;
+}
+bool HomeLiveOps::ChristmasEndlessIsValidLoginTime() {
+    const auto payload = ChristmasIapService::FindIapEndlessPayload();
+    return payload && payload->IsValidLoginTime(TimedOffer::NowUnix());
+}
+bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
+    const MiniGameData1* board = MiniGameData1::Instance();
+    return !board || board->Pickaxes() <= 0;
+}
+
+// ---- Dazzling Drop ----
+void HomeLiveOps::DazzlingDropTryInitOnHomeEnter() {
+    DazzlingDropService::TryInitOnHomeEnter();
+}
+bool HomeLiveOps::DazzlingDropHasPayload() {
+    return DazzlingDropService::FindPayload() != nullptr;
+}
+bool HomeLiveOps::DazzlingDropCanShow() {
+    return DazzlingDropService::CanShow();
+}
+bool HomeLiveOps::DazzlingDropIsFreeSpin() {
+    const auto payload = DazzlingDropService::FindPayload();
+    return payload && payload->isFreeSpin;
+}
+bool HomeLiveOps::DazzlingDropIsValidLoginTime() {
+    const auto payload = DazzlingDropService::FindPayload();
+    return payload && TimedOffer::IsValidLoginTime(*payload);
 }
 
 // ---- card album and the Halloween break reward ----

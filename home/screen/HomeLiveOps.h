@@ -94,7 +94,8 @@ class HomeLiveOps {
     virtual bool IsSPBPRotationEnabledConfig();
     virtual bool IsSurpriseBoostEnabledConfig();
     virtual bool IsHappyHourEnabledConfig();
-    // The switched-off events (constant false in this version).
+    // The switched-off events (constant false in this version; the Christmas and Dazzling Drop
+    // switches answer the services' test overrides when set).
     virtual bool IsBlackFridayStreakDealEnabled();
     virtual bool IsBlackFridayMassiveDealEnabled();
     virtual bool IsChristmasIapEndless();
@@ -327,9 +328,40 @@ class HomeLiveOps {
     virtual int32_t TokenCollectionGetPendingFlyKeyCount(int32_t cap);
     virtual TokenUIData TokenCollectionGetClaimedUIData();
 
-    // ---- Christmas (switched off) ----
-    // The action that opens the wishlist popup, or none (always none while switched off).
+    // ---- Christmas offers and mini-game (their switches are fixed off in the game; the defaults
+    // follow the services' test overrides) ----
+    // The action that opens the wishlist popup, or none.
     virtual std::function<void()> ChristmasShowWishlistPopup();
+    // The new-cycle initialisers handed to ProcessCycleOnHomeEnter.
+    virtual void ChristmasIapBonusInitPayload();
+    virtual void ChristmasIapWishListInitPayload();
+    virtual void ChristmasIapEndlessInitPayload();
+    virtual void ChristmasMinigameInitPayload();
+    // The bonus offer may open (CanOpenChristmasIapBonus of the stored payload) / its clock test.
+    virtual bool ChristmasCanOpenIapBonus();
+    virtual bool ChristmasIapBonusIsValidLoginTime();
+    // The wishlist may show (CanShowChristmasIapWishlist) / its chest is claimable / its clock test.
+    virtual bool ChristmasCanShowWishlist();
+    virtual bool ChristmasWishlistCanClaimReward();
+    virtual bool ChristmasWishlistIsValidLoginTime();
+    // The endless offer: a stored payload, its claimed stages, the configured stage count, whether
+    // the next stage is a free one, and its (strict) clock test.
+    virtual bool ChristmasEndlessHasPayload();
+    virtual int32_t ChristmasEndlessCurrentStage();
+    virtual int32_t ChristmasEndlessStageCount();
+    virtual bool ChristmasEndlessNextStageIsFree();
+    virtual bool ChristmasEndlessIsValidLoginTime();
+    // The mini-game: no pickaxe is left (a new session may start only then).
+    virtual bool ChristmasMinigameHasNoPickaxeLeft();
+
+    // ---- Dazzling Drop ----
+    // The home entry's start (switch, no payload, joined cycle, local now in its window).
+    virtual void DazzlingDropTryInitOnHomeEnter();
+    virtual bool DazzlingDropHasPayload();
+    virtual bool DazzlingDropCanShow();
+    // A spin is owed to the player (the payload's isFreeSpin).
+    virtual bool DazzlingDropIsFreeSpin();
+    virtual bool DazzlingDropIsValidLoginTime();
 
     // ---- card album and the Halloween break reward (home-entry event processing) ----
     // CardConfig.IsInEvent / CheckClaimReward of the given configuration.

@@ -164,6 +164,7 @@ class RecordingOps : public HomeLiveOps {
     SWITCH(LaborDayIsTrigger)
     SWITCH(RecurringOneOrAllCanInitPayload)
     SWITCH(StarterPackCanShowSpecialDeal)
+    SWITCH(ChristmasMinigameHasNoPickaxeLeft)
 #undef SWITCH
     bool IsMasterPassEnabled(std::vector<std::string>& keys) override {
         keys = {"masterpass_event"};
@@ -229,6 +230,11 @@ class RecordingOps : public HomeLiveOps {
     ACTION(HalloweenIapCheckEndSession)
     ACTION(SecretDealCheckEndSession)
     ACTION(ChainOfferClearPendingRewardTier)
+    ACTION(ChristmasIapBonusInitPayload)
+    ACTION(ChristmasIapWishListInitPayload)
+    ACTION(ChristmasIapEndlessInitPayload)
+    ACTION(ChristmasMinigameInitPayload)
+    ACTION(DazzlingDropTryInitOnHomeEnter)
 #undef ACTION
     void BirthdayIap2EnsureJoinEvent(CardConfigSO*) override { Rec("BirthdayIap2EnsureJoinEvent"); }
     void BirthdayIap2EnsureHomePayload(CardConfigSO*) override { Rec("BirthdayIap2EnsureHomePayload"); }
@@ -477,6 +483,50 @@ TEST_F(HomeEntryProcessingTest, SeasonalOffersOpenBeforeTheSummerOffersWhenSwitc
     EXPECT_LT(at("CardGuaranteedPackProcessOnHomeEnter"), at("Process:valentine_iap_deal"));
     EXPECT_LT(at("Process:valentine_iap_deal"), at("Process:spring_iap_gift"));
     EXPECT_LT(at("Process:spring_iap_gift"), at("Process:summer_offer1"));
+}
+
+// The Christmas events and the Dazzling Drop are fixed off in the game; switched on they start at
+// their places: the drop after the Halloween step, the Christmas events after the summer offers and
+// before the piggy bank, each by the session-start rule, the mini-game only with no pickaxe left.
+TEST_F(HomeEntryProcessingTest, ChristmasAndDazzlingDropStartAtTheirPlacesWhenSwitchedOn) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    SetLevel(30);
+    OpenWindows();
+    for (const char* id : {EventIds::ChristmasIapBonus, EventIds::ChristmasIapWishList, EventIds::ChristmasIapEndless,
+                           EventIds::ChristmasMinigame})
+        ops.WindowFor(id, DateTime(2026, 3, 9), DateTime(2026, 3, 16));
+    for (const char* on : {"IsChristmasIapBonus", "IsChristmasIapWishList", "IsChristmasIapEndless",
+                           "IsChristmasMinigame", "IsDazzlingDropEnabled"})
+        ops.answers[on] = true;
+    ops.livePayloads.insert(EventIds::ChristmasIapWishList);  // a running wishlist is never replaced
+    frame->ProcessEventsOnHomeEnter();
+    const auto at = [&](const std::string& entry) {
+        return std::find(ops.trace.begin(), ops.trace.end(), entry) - ops.trace.begin();
+    };
+    for (const char* step : {"Process:christmas_iap_bonus", "ChristmasIapBonusInitPayload", "Process:christmas_iap_endless",
+                             "ChristmasIapEndlessInitPayload", "Process:christmas_minigame",
+                             "ChristmasMinigameInitPayload", "DazzlingDropTryInitOnHomeEnter"})
+        EXPECT_TRUE(Traced(step)) << step;
+    EXPECT_FALSE(Traced("Process:christmas_iap_wishlist"));
+    EXPECT_LT(at("HalloweenIapTryInitCycleOnHomeEnter"), at("DazzlingDropTryInitOnHomeEnter"));
+    EXPECT_LT(at("DazzlingDropTryInitOnHomeEnter"), at("Process:laborday_1plus1"));
+    EXPECT_LT(at("Process:summer_offer2"), at("Process:christmas_iap_bonus"));
+    EXPECT_LT(at("Process:christmas_iap_bonus"), at("Process:christmas_iap_endless"));
+    EXPECT_LT(at("Process:christmas_iap_endless"), at("Process:christmas_minigame"));
+    EXPECT_LT(at("Process:christmas_minigame"), at("Process:piggy_bank"));
+
+    // Pickaxes left keep the board; after the window nothing Christmas starts.
+    ops.trace.clear();
+    ops.answers["ChristmasMinigameHasNoPickaxeLeft"] = false;
+    frame->ProcessEventsOnHomeEnter();
+    EXPECT_FALSE(Traced("Process:christmas_minigame"));
+    EXPECT_TRUE(Traced("Process:christmas_iap_bonus"));
+    ops.trace.clear();
+    ops.now = DateTime(2026, 3, 16).AddSeconds(1);
+    frame->ProcessEventsOnHomeEnter();
+    for (const char* step : {"Process:christmas_iap_bonus", "Process:christmas_iap_endless"})
+        EXPECT_FALSE(Traced(step)) << step;
 }
 
 TEST_F(HomeEntryProcessingTest, GatedStepsStayOutOfTheTrace) {
@@ -896,13 +946,14 @@ TEST_F(HomeEntryProcessingTest, TokenBoundaryShowsTheStartPopupOncePerCycle) {
     EXPECT_FALSE(frame->IsTokenCollectionBoundaryFlowRunning());
 }
 
-// ---------------------------------------------------------------- switched-off Christmas events
+// ---------------------------------------------------------------- Christmas records left on the device
 
 TEST_F(HomeEntryProcessingTest, ChristmasPayloadsLeftFromASeasonKeepTheirLastLoginCurrent) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
     const int64_t now = platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds();
     auto endless = std::make_shared<ChristmasIapEndlessPayload>();
+    endless->isInitialized = true;
     endless->startedSession = true;
     endless->lastLoginUnixTime = now - 86400;
     EventService::SavePayload(EventIds::ChristmasIapEndless, endless);
