@@ -1,0 +1,77 @@
+#pragma once
+// A home-screen event seam for benchmarks: every switch on, every event joined on its first ask
+// and inside a week-long window around now; the services behind the rest answer as they stand.
+// No cycle starts a new session over what the benchmark stored.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeLiveOps.h"
+#include "platform/time/DateTime.h"
+
+class EveryEventOn : public HomeLiveOps {
+  public:
+    bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }
+    bool EnsureJoined(const std::string& eventId) override { return joined_.insert(eventId), true; }
+    bool GetSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) override {
+        const platform::DateTime now = platform::DateTime::Now();
+        out.eventId = eventId;
+        out.joined = HasJoined(eventId);
+        out.cycleStartLocal = now.AddDays(-1);
+        out.cycleEndLocal = now.AddDays(6);
+        out.remainingTime = out.cycleEndLocal - now;
+        out.isFinishedByTime = false;
+        out.isActiveNow = true;
+        return true;
+    }
+    bool TryGetJoinedSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) override {
+        return HasJoined(eventId) && GetSnapshot(eventId, out);
+    }
+    void ProcessCycleOnHomeEnter(const std::string&, std::function<void()>, bool) override {}
+    bool IsEventFrameworkPresent() override { return true; }
+
+    bool IsTokenCollectionEnabled() override { return true; }
+    bool IsHalloWeenEnabled() override { return true; }
+    bool IsHalloweenIAPEnabled() override { return true; }
+    bool IsMasterPassEnabled() override { return true; }
+    bool IsMasterPassEnabled(std::vector<std::string>& keys) override {
+        keys = {"master_pass"};
+        return true;
+    }
+    bool IsChainOfferEnabled() override { return true; }
+    bool IsThanksGivingEnable() override { return true; }
+    bool UmbrellaIsEnable() override { return true; }
+    bool AnniversaryIsEnabled() override { return true; }
+    bool IsPiggyBankEnabled() override { return true; }
+    bool IsSuperOutOfCoinsEnabled() override { return true; }
+    bool IsRotationRandomBoostPackEnabled() override { return true; }
+    bool IsRecurring1Plus1Enabled() override { return true; }
+    bool IsRecurringOneOrAllEnabled() override { return true; }
+    bool IsSummerOffer1() override { return true; }
+    bool IsSummerOffer2() override { return true; }
+    bool IsLaborDayIapEnabled() override { return true; }
+    bool IsStarterPackIapEnabled() override { return true; }
+    bool IsWinStreakEnabled() override { return true; }
+    bool IsPurchaseBonusEnabled() override { return true; }
+    bool IsAnniversary1Plus2Enabled() override { return true; }
+    bool IsBirthdayIap2Enabled() override { return true; }
+    bool IsLuckyChanceRotationEnabled() override { return true; }
+    bool IsSPBPRotationEnabled() override { return true; }
+    bool IsSurpriseBoostEnabled() override { return true; }
+    bool IsHappyHourEnabled() override { return true; }
+    bool IsChristmasIapEndless() override { return true; }
+    bool IsChristmasIapWishList() override { return true; }
+    bool IsChristmasIapBonus() override { return true; }
+    bool IsChristmasMinigame() override { return true; }
+    bool IsDazzlingDropEnabled() override { return true; }
+    bool IsValentineIapEnabled() override { return true; }
+    bool IsWomenDayIapEnabled() override { return true; }
+    bool IsSpringDayIapEnabled() override { return true; }
+
+    size_t JoinedCount() const { return joined_.size(); }
+
+  private:
+    std::set<std::string> joined_;
+};
