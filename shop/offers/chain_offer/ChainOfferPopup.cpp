@@ -49,15 +49,24 @@ void SetShown(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
+// The reward cell is a template of its own: the claim flies copies of the shown cells, and only an
+// object built from a template can be copied.
+constexpr const char* CellTemplate = "ChainOfferRewardCell";
+
+void RegisterCellTemplate() {
+    Ui::RegisterOnce(CellTemplate, [](GameObject& root) {
+        auto* cell = root.AddComponent<ResourcesItem>();
+        GameObject* icon = Ui::Child(root, "Icon", {0, 0}, {120, 120});
+        cell->iconRectTransform = Ui::RectOf(*icon);
+        cell->amountText = Ui::TextChild(root, "TxtAmount", {0, -60}, {160, 50}, "");
+        cell->amountTextRectTransform = Ui::RectOf(cell->amountText->gameObject());
+        cell->notiCardPack = Ui::Child(root, "NotiCardPack", {40, 40}, {30, 30});
+    });
+}
+
 ResourcesItem* BuildCell(platform::Transform& parent) {
-    GameObject* root = GameObject::CreateWith<platform::RectTransform>("RewardCell", &parent);
-    auto* cell = root->AddComponent<ResourcesItem>();
-    GameObject* icon = Ui::Child(*root, "Icon", {0, 0}, {120, 120});
-    cell->iconRectTransform = Ui::RectOf(*icon);
-    cell->amountText = Ui::TextChild(*root, "TxtAmount", {0, -60}, {160, 50}, "");
-    cell->amountTextRectTransform = Ui::RectOf(cell->amountText->gameObject());
-    cell->notiCardPack = Ui::Child(*root, "NotiCardPack", {40, 40}, {30, 30});
-    return cell;
+    GameObject* root = platform::Instantiate(CellTemplate, &parent);
+    return root ? root->GetComponent<ResourcesItem>() : nullptr;
 }
 
 void BuildItem(GameObject& root) {
@@ -123,6 +132,7 @@ ChainOfferConfig* ConfigInUse() { return ChainOfferService::GetConfig(); }
 // ---------------------------------------------------------------- template
 
 void ChainOfferPopup::RegisterTemplate() {
+    RegisterCellTemplate();
     UiTemplate::RegisterOnce("ChainOfferItem", &BuildItem);
     // The endless layout applies to items whose name holds "Endless".
     UiTemplate::RegisterOnce("EndlessChainOfferItem", &BuildItem);

@@ -65,12 +65,25 @@ std::string ProductIdOf(IapLogicId logic) {
     return catalog && catalog->TryGetByLogicId(logic, entry) ? entry.productId : std::string();
 }
 
+// The stage's reward cell is a template of its own: a claim flies a copy of it, and only an object
+// built from a template can be copied.
+constexpr const char* RewardCellTemplate = "PiggyBankItem/Reward";
+
+void RegisterRewardCell() {
+    Ui::RegisterOnce(RewardCellTemplate, [](GameObject& root) {
+        Ui::RectOf(root)->SetSizeDelta({140, 140});
+        root.AddComponent<ResourcesItem>();
+    });
+}
+
 void BuildItem(GameObject& root) {
     auto* item = root.AddComponent<PiggyBankItem>();
     Ui::RectOf(root)->SetSizeDelta({900, 164});
     item->bg = Ui::Child(root, "Bg", {0, 0}, {900, 164})->AddComponent<platform::Image>();
-    GameObject* cell = Ui::Child(root, "Reward", {-320, 0}, {140, 140});
-    item->resourcesItem = cell->AddComponent<ResourcesItem>();
+    if (GameObject* cell = platform::Templates::Build(RewardCellTemplate, &root.transform())) {
+        Ui::RectOf(*cell)->SetAnchoredPosition({-320, 0});
+        item->resourcesItem = cell->GetComponent<ResourcesItem>();
+    }
     item->completeLevelTexts.emplace_back(Ui::TextChild(root, "TxtLevels", {0, 40}, {400, 50}, ""));
     item->progressFill = Ui::Child(root, "ProgressFill", {0, -20}, {400, 30})->AddComponent<platform::Image>();
     item->progressFill->SetType(platform::Image::Type::Filled);
@@ -116,6 +129,7 @@ float PiggyBankPopup::AutoScrollAfterUnlock(int32_t rows) {
 // ---------------------------------------------------------------- template
 
 void PiggyBankPopup::RegisterTemplate() {
+    RegisterRewardCell();
     UiTemplate::RegisterOnce("PiggyBankItem", &BuildItem);
     UiTemplate::RegisterOnce(TemplateName, [](GameObject& root) {
         auto* popup = root.AddComponent<PiggyBankPopup>();

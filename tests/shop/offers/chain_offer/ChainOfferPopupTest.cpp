@@ -360,6 +360,42 @@ TEST_F(ChainOfferPopupTest, AFreeCardPackIsFlownAndOpenedBeforeTheMove) {
     EXPECT_EQ(Count(ChainOfferPopup::StartEvent), 1u);
 }
 
+// A claim flies copies of the shown cells (the plain cell beside it, the card pack over the popup)
+// while the cells themselves stay; a cell that cannot be copied would fly nothing at all.
+TEST_F(ChainOfferPopupTest, AClaimFliesCopiesOfTheShownCellsAndTheCopiesGoWhenLanded) {
+    WriteStages(6, true);
+    std::ofstream(resources.path() / "Configs" / "CardConfigSO.json")
+        << R"({"isCardEventEnabled": true, "seasonOldStartText": "01/01/2020"})";
+    EndlessOfferPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    Item* front = popup->items()[0].Get();
+    ASSERT_EQ(front->rewardItems().size(), 2u);
+    platform::Transform* coinSlot = front->rewardItems()[0]->transform().parent();
+    ASSERT_EQ(coinSlot->childCount(), 1);
+    const auto packCopies = [&] {
+        std::vector<platform::Ref<ResourcesItem>> copies;
+        for (platform::Transform* child : popup->transform().children())
+            if (auto* cell = child->gameObject().GetComponent<ResourcesItem>()) copies.emplace_back(cell);
+        return copies;
+    };
+    ASSERT_TRUE(packCopies().empty());
+
+    ASSERT_TRUE(popup->TakeFrontIfFree());
+    Frames(1);
+    EXPECT_FALSE(log->Contains("not built from a template"));
+    ASSERT_EQ(coinSlot->childCount(), 2) << "the coin cell stays and a copy of it flies";
+    platform::Ref<ResourcesItem> coinCopy(coinSlot->GetChild(1)->gameObject().GetComponent<ResourcesItem>());
+    ASSERT_TRUE(coinCopy);
+    EXPECT_NE(coinCopy.Get(), front->rewardItems()[0].Get());
+    EXPECT_EQ(coinCopy->GetShown().amount, 10) << "the copy shows the cell's reward";
+    const auto packs = packCopies();
+    ASSERT_EQ(packs.size(), 1u) << "the card pack's copy flies over the popup";
+    platform::Ref<ResourcesItem> packCopy = packs.front();
+    EXPECT_EQ(packCopy->GetShown().type, Type::CASilver);
+
+    EXPECT_TRUE(engine->RunUntil([&] { return !coinCopy && !packCopy; }, 300)) << "each copy goes once landed";
+}
+
 // An empty stage list must not build items from nothing: the service refuses to open the popup.
 TEST_F(ChainOfferPopupTest, AnEmptyStageListOpensNothing) {
     std::ofstream(resources.path() / "Configs" / "EndlessOfferConfig.json") << R"({"Stages":[],"LoopStart":3})";

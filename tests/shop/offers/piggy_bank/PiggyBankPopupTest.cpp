@@ -13,6 +13,7 @@
 #include "shop/offers/piggy_bank/PiggyBankFixture.h"
 #include "shop/offers/piggy_bank/PiggyBankItem.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
 
@@ -219,6 +220,36 @@ TEST_F(PiggyBankPopupTest, ClaimTapsByStateAndAClaimGrantsWithItsPlacement) {
     engine->RunSeconds(1.1);
     popup->piggyBankItems[3]->OnClickClaimStage();
     EXPECT_EQ(Tip(), Term(PiggyBankItem::EndTooltipTerm));
+}
+
+// The claimed row's reward flies as a copy from where the cell was; the cell itself is put away.
+TEST_F(PiggyBankPopupTest, AClaimFliesACopyOfTheRowsRewardCell) {
+    Session(3, 3, 1);
+    P* popup = Open();
+    engine->RunSeconds(0.2);
+    PiggyBankItem& first = *popup->piggyBankItems[0];
+    ResourcesItem* cell = first.resourcesItem.Get();
+    ASSERT_NE(cell, nullptr);
+    const auto copies = [&] {
+        std::vector<platform::Ref<ResourcesItem>> found;
+        for (platform::Transform* child : first.transform().children())
+            if (auto* item = child->gameObject().GetComponent<ResourcesItem>(); item && item != cell)
+                found.emplace_back(item);
+        return found;
+    };
+    ASSERT_TRUE(copies().empty());
+
+    first.OnClickClaimStage();
+    EXPECT_FALSE(log->Contains("not built from a template"));
+    const auto flying = copies();
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->GetShown().type, cell->GetShown().type);
+    EXPECT_EQ(flying[0]->GetShown().amount, cell->GetShown().amount);
+    EXPECT_TRUE(flying[0]->gameObject().activeSelf());
+    EXPECT_FALSE(cell->gameObject().activeSelf()) << "a claimed row shows no reward";
+
+    platform::Ref<ResourcesItem> copy = flying[0];
+    EXPECT_TRUE(engine->RunUntil([&] { return !copy; }, 120)) << "the copy goes once it has faded";
 }
 
 // After a purchase the success popup's close runs the unlock over the open popup: the first four
