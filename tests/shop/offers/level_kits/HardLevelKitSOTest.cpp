@@ -24,6 +24,7 @@
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "shop/support/OneStepFlow.h"
 
 namespace {
 
@@ -192,12 +193,8 @@ TEST_F(HardLevelKitSOTest, TheKitPopupReleasesTheHeldFlowOnCloseAndTimeOutButNot
         record->isNewUser = false;
         GameData::Install(std::move(record));
         Data().level = 10;
-        platform::GameObject* flowObject = platform::GameObject::Create("Flow");
-        auto* flow = flowObject->AddComponent<HomeFlowManager>();
-        auto* profile = platform::ScriptableObject::CreateInstance<HomeFlowProfile>();
-        profile->steps.emplace_back(step);
-        flow->flowProfile = profile;
-        host->StartCoroutine(flow->StartFlow(HomeFlowTrigger::EntryToHome));
+        HomeFlowManager* flow = test::StartOneStepFlow(*host, step);
+        platform::GameObject* flowObject = &flow->gameObject();
         engine->RunFrames(2);
         auto* popup = FrameManager::Instance()->CheckShowingFrame<DoorToDoorPackPopup>();
         ASSERT_TRUE(popup && popup->gameObject().activeSelf());

@@ -192,6 +192,27 @@ TEST_F(LevelKitTest, ThePopupKeepsItsPackAndClosesAtTheEndOfTheWindow) {
     EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
+// The hard kit reads its own pack table (not the super-hard one), and the countdown shows the
+// hours part of the span without its days.
+TEST_F(LevelKitTest, TheHardPopupNamesItsOwnPackAndCountsHoursWithoutDays) {
+    Ends(26 * 3600 + 5, 45);
+    Data().SetCurrentPackIndex(3);
+    DoorToDoorPackPopup* popup = FrameManager::Instance()->Push<DoorToDoorPackPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->eventTimer->text(), "02:00:05");
+    EXPECT_EQ(Metricove::Data().ResourceEarnPlacement, ResourceEarnPlacement::hard_lv_kit3);
+    const auto shows = platform::Services::EmbeddedAnalytics().Events("iap_show");
+    ASSERT_EQ(shows.size(), 1u);
+    bool named = false;
+    for (const auto& p : shows.front().parameters)
+        if (p.name == "pack_name") {
+            named = true;
+            EXPECT_EQ(std::get<std::string>(p.value), "hard_lv_kit3");
+        }
+    EXPECT_TRUE(named);
+    popup->OnClickClose();
+}
+
 TEST_F(LevelKitTest, AnIndexOutsideOneToFourShowsNoPackButStillCountsDown) {
     Ends(30, 3600);
     Data().SetCurrentPackIndex(7);

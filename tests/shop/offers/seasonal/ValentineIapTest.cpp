@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "events/EventIndexStorage.h"
+#include "home/flow/HomeFlowManager.h"
 #include "platform/engine/Component.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
 #include "shop/offers/seasonal/ValentineIapPopup.h"
@@ -14,6 +15,7 @@
 #include "shop/offers/seasonal/ValentineIapStepSO.h"
 #include "platform/services/store/ProductButton.h"
 #include "ui_kit/kit/KitButton.h"
+#include "shop/support/OneStepFlow.h"
 
 namespace {
 
@@ -316,6 +318,49 @@ TEST_F(ValentineIapTest, ClosingAfterThePackagesWindowReopensWithTheNextAndALock
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_auto_popup);
     EXPECT_NE(FrameManager::Instance()->CheckShowingFrame<ValentineIapPopup>(), nullptr) << "open again";
     CloseAll();
+}
+
+// The close's two continuations with the home flow paused by the Valentine step: a next pack
+// reopens the popup and keeps the flow held for that popup's own close; the last pack hides it
+// and lets the flow go on.
+TEST_F(ValentineIapTest, ClosingReopensOnANextPackWithTheFlowHeldAndResumesItOnTheLast) {
+    const struct {
+        const char* name;
+        UserSegmentType segment;  // starts on package 1 (dolphin) or 0 (non-payer)
+        bool reopened;
+        int32_t packAfter;
+    } rows[] = {{"package 1 steps down to 0", UserSegmentType::PayerDolphin, true, 0},
+                {"package 0 has no successor", UserSegmentType::NonSpend, false, 0}};
+    auto* step = platform::ScriptableObject::CreateInstance<ValentineIapStepSO>();
+    auto* host = platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(row.segment);
+        HomeFlowManager* flow = test::StartOneStepFlow(*host, step);
+        platform::GameObject* flowObject = &flow->gameObject();
+        engine->RunFrames(2);
+        auto* popup = FrameManager::Instance()->CheckShowingFrame<ValentineIapPopup>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(flow->IsPaused());
+        Metricove::Data().IAPPlacement = IAPPlacement::none;
+
+        Expire();
+        popup->OnClose();
+        engine->RunFrames(30);
+        EXPECT_EQ(popup->gameObject().activeSelf(), row.reopened);
+        EXPECT_EQ(flow->IsPaused(), row.reopened) << "only the last close lets the flow go on";
+        EXPECT_EQ(S::FindPayload()->currentPackId, row.packAfter);
+        if (row.reopened) {
+            EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_auto_popup);
+            popup->OnClose();  // the new package's window is fresh: this close resumes
+            engine->RunFrames(30);
+            EXPECT_FALSE(popup->gameObject().activeSelf());
+            EXPECT_FALSE(flow->IsPaused());
+        }
+        platform::Object::DestroyImmediate(flowObject);
+        engine->RunFrames(2);
+    }
+    platform::Object::DestroyImmediate(&host->gameObject());
 }
 
 }  // namespace
