@@ -1506,9 +1506,10 @@ int RunHost(const HostOptions& options) {
                 audioAds.Poll();
                 successPopups.Poll();
                 vipPass.Poll();
+                // Before the offer lines: those may close the card pack's popup the frame it shows.
+                cardPacks.Poll();
                 offerPopups.Poll();
                 purchaseBonus.Poll();
-                cardPacks.Poll();
                 levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();

@@ -45,7 +45,8 @@
 // label), waits for the screen's entry work to end and taps the button through the input ("home:
 // buy <id> (<price label>)"). The embedded store answers as --store-answer says. Every run, of any
 // command, prints each purchase the game handles as one line: "purchase <id>: route <n>, granted
-// <Type> <amount>, ..." (or "restored", "duplicate, granted nothing", "refused (...)", "unknown
+// <Type> <amount>, ..." (the route's own grant included; "granted by <screen>" for a grant the
+// screen that started the purchase makes later) (or "restored", "duplicate, granted nothing", "refused (...)", "unknown
 // product", "restore ignored"), and the store's answers that grant nothing ("purchase <id>:
 // pending", "purchase <id>: failed (<reason>)"). A `buy` run ends a settle time after its own
 // purchase's answer.

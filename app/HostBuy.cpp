@@ -77,7 +77,13 @@ std::string GrantedText(const std::vector<Reward>& granted) {
 std::string ReportLine(const IAPManager::PurchaseReport& report) {
     const std::string head = "purchase " + report.productId + ": ";
     const std::string& outcome = report.outcome;
-    if (outcome == "granted") return head + "route " + std::to_string(report.route) + ", granted " + GrantedText(report.granted);
+    if (outcome == "granted") {
+        // A grant left to the screen that started the purchase comes later: say who makes it.
+        const std::string what = report.granted.empty() && !report.grantedBy.empty()
+                                     ? "by " + report.grantedBy
+                                     : GrantedText(report.granted);
+        return head + "route " + std::to_string(report.route) + ", granted " + what;
+    }
     if (outcome == "restored") return head + "restored, granted " + GrantedText(report.granted);
     if (outcome == "duplicate") return head + "duplicate (already granted), granted nothing";
     if (outcome == "refused") return head + "refused (the receipt is not valid), granted nothing";

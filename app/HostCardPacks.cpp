@@ -3,9 +3,20 @@
 #include <string>
 
 #include "HostSupport.h"
+#include "home/frames/FrameManager.h"
+#include "platform/ui/Text.h"
+#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 
 namespace tanglory {
+namespace {
+
+std::string TextOf(const platform::Ref<platform::Text>& text) {
+    const platform::Text* shown = text.Get();
+    return shown && !shown->text().empty() ? shown->text() : std::string("-");
+}
+
+}  // namespace
 
 CardPackLines::CardPackLines() {
     CardGuaranteedPackService::SetCardSeasonProbe([] {
@@ -30,6 +41,29 @@ void CardPackLines::Poll() {
     };
     follow(CardGuaranteedPackService::GoldHandler(), goldShown_, "CardGuaranteedGold");
     follow(CardGuaranteedPackService::RainbowHandler(), rainbowShown_, "CardGuaranteedRainbow");
+
+    FrameManager* frames = FrameManager::Instance();
+    CardGuaranteedPackPopup* popup = frames ? frames->CheckShowingFrame<CardGuaranteedPackPopup>() : nullptr;
+    if (!popup) {
+        popupShown_ = nullptr;
+        return;
+    }
+    if (popupShown_ == popup) return;
+    popupShown_ = popup;
+    // InitPopUp writes the texts in the push's own frame, before this poll sees the popup.
+    Print(std::string("popup: CardGuaranteedPackPopup ") + CardGuaranteedPackScreens::PackTypeName(popup->packType) +
+          " " + TextOf(popup->priceTxt) + ", " + TextOf(popup->discountPercentTxt));
+}
+
+bool IsCardPackFlowPopup(const FrameBase& popup) {
+    return platform::detail::IsA<CardGuaranteedPackPopup>(popup) &&
+           static_cast<const CardGuaranteedPackPopup&>(popup).isShowFromHomeFlow;
+}
+
+bool CloseCardPackPopup(FrameBase& popup) {
+    if (!platform::detail::IsA<CardGuaranteedPackPopup>(popup)) return false;
+    platform::detail::AsKnown<CardGuaranteedPackPopup>(&popup)->OnBtnCloseClicked();
+    return true;
 }
 
 }  // namespace tanglory

@@ -4,8 +4,11 @@
 // The card collection has no season calendar yet, so the host supplies the shipped card season
 // (2026-12-01 00:00:00 to 2027-01-31 23:59:59, local) for as long as this object lives. Each frame
 // "home button: CardGuaranteed<Gold|Rainbow> shown|hidden" is printed when that pack's home button
-// starts or stops showing.
-#include <memory>
+// starts or stops showing, and "popup: CardGuaranteedPackPopup <Gold|Rainbow> <price>, <discount>"
+// ("popup: CardGuaranteedPackPopup Gold $4.99, 50%") once each time the pack's popup shows, with the
+// texts the popup shows.
+
+class FrameBase;
 
 namespace tanglory {
 
@@ -21,6 +24,15 @@ class CardPackLines {
   private:
     bool goldShown_ = false;
     bool rainbowShown_ = false;
+    const void* popupShown_ = nullptr;  // the popup printed for, while it stays shown
 };
+
+// The card-pack popup the home flow opened: what a popup of the flow's waits on is for the player
+// to answer, though the popup holds the flow through its step rather than a waiting push. False for
+// any other popup, and for one opened from a home button.
+bool IsCardPackFlowPopup(const FrameBase& popup);
+// Closes the card-pack popup through its close button's path (which resumes the flow its step
+// paused); false for any other popup.
+bool CloseCardPackPopup(FrameBase& popup);
 
 }  // namespace tanglory

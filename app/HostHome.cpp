@@ -10,6 +10,7 @@
 #include "HostBuy.h"
 #include "HostOffers.h"
 #include "HostAnniversary.h"
+#include "HostCardPacks.h"
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
@@ -124,7 +125,10 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         if (!frame || !frame->gameObject().activeInHierarchy()) continue;
         // The anniversary deal reopens its popup after a purchase's presentation with nothing
         // waiting on it, while the flow stays paused on the deal: the player closes it.
-        if (!frame->HasOpenWaits() && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame)) continue;
+        // The card pack's step holds the flow by a pause while its popup shows, not by a waiting push.
+        if (!frame->HasOpenWaits() && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
+            !IsCardPackFlowPopup(*frame))
+            continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
         if (platform::detail::IsA<PurchaseSuccessPopup>(*frame)) continue;

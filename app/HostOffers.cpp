@@ -2,6 +2,7 @@
 
 #include "Host.h"
 #include "HostAnniversary.h"
+#include "HostCardPacks.h"
 #include "HostCardTreasures.h"
 #include "HostPickYourPoison.h"
 #include "HostSupport.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/time/DateTimeOffset.h"
 #include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
@@ -271,19 +273,27 @@ void OfferPopupLines::Poll() {
 void OfferPopupLines::CloseFlowPopup() {
     FrameManager* frames = FrameManager::Instance();
     if (!frames) return;
-    const char* name = "SummerOffer1Popup";
+    std::string name = "SummerOffer1Popup";
     FrameBase* shown = frames->CheckShowingFrame<SummerOffer1Popup>();
     if (!shown && (shown = frames->CheckShowingFrame<SummerOffer2Popup>())) name = "SummerOffer2Popup";
     if (!shown && (shown = frames->CheckShowingFrame<Recurring1Plus1Popup>())) name = "Recurring1Plus1Popup";
     if (!shown && (shown = frames->CheckShowingFrame<RecurringOneOrAllPopup>())) name = "RecurringOneOrAllPopup";
+    if (!shown && (shown = frames->CheckShowingFrame<CardGuaranteedPackPopup>())) {
+        // One class, a template per pack: the popup goes by its template's name.
+        name = shown->gameObject().name();
+        static constexpr std::string_view copySuffix = "(Clone)";
+        if (name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+    }
     if (!shown) {
         closing_ = nullptr;
         return;
     }
     // Only what the home flow waits on: a popup the purchase presentation reopened is the player's.
-    if (!shown->HasOpenWaits() || shown == closing_.Get()) return;
+    // The card pack's step holds the flow by a pause, not a waiting push.
+    const bool flowWaits = shown->HasOpenWaits() || IsCardPackFlowPopup(*shown);
+    if (!flowWaits || shown == closing_.Get()) return;
     closing_ = shown;
-    Print("home flow: closed " + std::string(name));
+    Print("home flow: closed " + name);
     CloseOfferPopup(*shown);
 }
 
@@ -351,6 +361,7 @@ bool CloseOfferPopup(FrameBase& popup) {
     }
     if (CloseCardTreasuresPopup(popup)) return true;
     if (CloseAnniversaryPopup(popup)) return true;
+    if (CloseCardPackPopup(popup)) return true;
     if (ClosePickYourPoisonPopup(popup)) return true;
     // A level kit's popup: its close lets the flow its step holds go on.
     if (platform::detail::IsA<LevelKitPackPopup>(popup)) {

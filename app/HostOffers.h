@@ -59,8 +59,8 @@ class OffersSession {
 };
 
 // The summer popups' lines, in every run. With closeFlowPopups (the runs that go "Home" for a job
-// of their own, not `play`, whose home visit answers the flow's popups itself), a summer popup
-// the home flow waits on is closed through its close path ("home flow: closed <popup>"), so the
+// of their own, not `play`, whose home visit answers the flow's popups itself), a summer, recurring
+// or guaranteed card-pack popup the home flow waits on is closed through its close path ("home flow: closed <popup>"), so the
 // flow goes on and the screen's entry work ends.
 class OfferPopupLines {
   public:
@@ -81,8 +81,8 @@ class OfferPopupLines {
 // bought, free pack claimable <true|false>" when the paid pack is bought; none for other messages.
 std::optional<std::string> RecurringStartLine(std::string_view message);
 
-// The summer, recurring and chain offer popups close through their own close path (which resumes the home flow), as a
-// player's tap on their close button does; false for any other popup.
+// The summer, recurring, chain offer, deal, level-kit and guaranteed card-pack popups close through their own close
+// path (which resumes the home flow), as a player's tap on their close button does; false for any other popup.
 bool CloseOfferPopup(FrameBase& popup);
 
 // The chain offer popup the home flow opened: its front stage is taken when it is free, as a

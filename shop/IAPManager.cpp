@@ -23,6 +23,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "home/screen/HomeFrame.h"
+#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Scene.h"
@@ -317,7 +318,6 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     };
     for (const auto& [type, amount] : shown)
         if (amount > 0) context.granted.emplace_back(type, amount);
-    report.granted = context.granted;
 
     context.homeScreen = platform::FindObjectOfType<HomeFrame>();
     try {
@@ -329,6 +329,10 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         LogCaught("The Christmas wishlist step of " + id + " failed", std::current_exception());
     }
 
+    // The purchase handlers and the routes grant through their own services; what those grant
+    // now is heard here (the catalogue's grant above does not go through RewardUtils, so it is not
+    // heard twice). A grant left to a later frame is not heard: grantedBy names who makes it.
+    std::optional<RewardUtils::GrantRecorder> recorder(std::in_place);
     bool handled = false;
     try {
         const IAPProxy proxy(
@@ -357,6 +361,12 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
             LogCaught("The route of " + id + " failed", std::current_exception());
         }
     }
+    // After the route: what a route appended by itself, then what the handlers and the route
+    // granted through RewardUtils.
+    report.granted = context.granted;
+    report.granted.insert(report.granted.end(), recorder->Granted().begin(), recorder->Granted().end());
+    recorder.reset();
+    report.grantedBy = context.grantedBy;
 
     if (context.heartBonus > 0) {
         const int32_t hearts = record->Heart();

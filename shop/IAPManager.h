@@ -70,8 +70,13 @@ class IAPManager : public platform::Behaviour {
         // "failed" (no player record, or the grant's save failed: left unconfirmed, so the store
         // delivers it again at the next launch).
         std::string outcome;
-        // The rewards the pipeline granted, in presentation order (step 6.15).
+        // The rewards granted: the pipeline's, in presentation order, then what the route granted
+        // itself: first what it appended to the context, then every reward the purchase handlers
+        // and the route granted through RewardUtils while they ran, in grant order.
         std::vector<Reward> granted;
+        // Set when the route left the grant to the screen that started the purchase, which grants
+        // it later: who grants it ("the pack's screen").
+        std::string grantedBy;
     };
     static inline platform::Event<const PurchaseReport&> PurchaseProcessed;
 
@@ -147,7 +152,11 @@ class IAPManager : public platform::Behaviour {
         int32_t coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0, heartBonus = 0;
         int32_t caSilver = 0, caAmethyst = 0, caRainbow = 0, caBronze = 0, caEmerald = 0, caRuby = 0, caGold = 0;
         int32_t noAdMinutes = 0, rvTicket = 0;
-        std::vector<Reward> granted;  // step 6.15
+        // What was granted; a route that grants outside RewardUtils appends its rewards (grants
+        // through RewardUtils are recorded by the pipeline, so they are not appended), or names in
+        // grantedBy the screen it left the grant to.
+        std::vector<Reward> granted;
+        std::string grantedBy;
         std::function<void()> onHide, onFinishSplash;
         MasterPassPayload* passPayload = nullptr;
         bool isPassProduct = false;

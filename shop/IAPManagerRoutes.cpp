@@ -479,7 +479,11 @@ int IAPManager::RunRoute(PurchaseContext& c) {
         return 15;
     }
     if (id == L::CardGuaranteed) {
-        CardGuaranteedPackService::ResolveVerifiedPurchase(c.product.Id(), c.product.transactionId);
+        // The catalogue gives these products no amounts: the pack's own grant is what was granted.
+        // It goes through RewardUtils, so the pipeline's recorder lists it, as granted.
+        const CardGuaranteedPackResolution resolved =
+            CardGuaranteedPackService::ResolveVerifiedPurchase(c.product.Id(), c.product.transactionId);
+        if (resolved.leftToScreen) c.grantedBy = "the pack's screen";
         return 15;
     }
     // 16: the one-or-all offer.

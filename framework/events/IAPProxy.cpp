@@ -5,6 +5,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackType.h"
 #include "gameplay/TempData.h"
+#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/GameDataRecords.h"
@@ -18,9 +19,47 @@ GameData* Record(const char* what) {
     return record;
 }
 
+// These grants write the player record themselves, so they tell the purchase's grant recorder
+// what they granted (the purchase report lists it).
+// The proxy grants only the three shop boosters.
+Reward::Type RewardOf(BoosterType type) {
+    switch (type) {
+        case BoosterType::AddSlot:
+            return Reward::Type::AddSlot;
+        case BoosterType::Clean:
+            return Reward::Type::Clean;
+        case BoosterType::MagicBox:
+        default:
+            return Reward::Type::MagicBox;
+    }
+}
+
+Reward::Type RewardOf(CardPackType type) {
+    switch (type) {
+        case CardPackType::Bronze:
+            return Reward::Type::CABronze;
+        case CardPackType::Emerald:
+            return Reward::Type::CAEmerald;
+        case CardPackType::Silver:
+            return Reward::Type::CASilver;
+        case CardPackType::Amethyst:
+            return Reward::Type::CAAmethyst;
+        case CardPackType::Ruby:
+            return Reward::Type::CARuby;
+        case CardPackType::Gold:
+            return Reward::Type::CAGold;
+        case CardPackType::Rainbow:
+        default:
+            return Reward::Type::CARainbow;
+    }
+}
+
 void AddBooster(BoosterType type, int32_t amount, const std::string& placement, const std::string& reason) {
     if (amount <= 0) return;
-    if (GameData* record = Record("booster")) record->AddCount(type, amount, reason, placement);
+    if (GameData* record = Record("booster")) {
+        record->AddCount(type, amount, reason, placement);
+        RewardUtils::GrantRecorder::Record(Reward(RewardOf(type), amount));
+    }
 }
 
 // A bought pack always counts for the stamp card and may show its popup.
@@ -28,6 +67,7 @@ void AddPack(CardPackType type, int32_t amount, const std::string& reason) {
     if (amount <= 0) return;
     CardConfig::AddCardPackWaitOpen(type, amount, reason, /*participatesInStampCard=*/true,
                                     /*showStampCardPopup=*/true);
+    RewardUtils::GrantRecorder::Record(Reward(RewardOf(type), amount));
 }
 
 }  // namespace
@@ -40,12 +80,16 @@ void IAPProxy::AddCoin(int32_t amount, const std::string& placement, const std::
     GameData* record = Record("coins");
     if (!record) return;
     record->AddCoin(amount, reason, placement);
+    RewardUtils::GrantRecorder::Record(Reward(Reward::Type::Coins, amount));
     TempData::IsPauseUpdateCoinBar = pauseUpdateCoinBar;
 }
 
 void IAPProxy::AddHeartBonus(int32_t amount, const std::string& placement, const std::string& reason) const {
     if (amount <= 0) return;
-    if (GameData* record = Record("unlimited hearts")) record->AddInfiHeart(amount, reason, placement);
+    if (GameData* record = Record("unlimited hearts")) {
+        record->AddInfiHeart(amount, reason, placement);
+        RewardUtils::GrantRecorder::Record(Reward(Reward::Type::HeartTime, amount));
+    }
 }
 
 void IAPProxy::AddHole(int32_t amount, const std::string& placement, const std::string& reason) const {

@@ -162,8 +162,8 @@ void HomeFlowSteps::RegisterShippedSteps() {
     keep("ChristmasIapEndlessStepSO", [](const char* n) { Register<ChristmasIapEndlessStepSO>(n); });
     keep("ChristmasIapWishlistStepSO", [](const char* n) { Register<ChristmasIapWishlistStepSO>(n); });
     keep("ChristmasWishlistFollowUpStepSO", [](const char* n) { Register<ChristmasWishlistFollowUpStepSO>(n); });
-    // One guaranteed-card-pack step asset per pack type, by name. Not in the shipped profile yet:
-    // the packs' handlers have no window, and a profile entry names its class alone.
+    // One guaranteed-card-pack step asset per pack type, by name: a profile entry names its class
+    // alone, and the name picks the pack.
     for (const auto& entry : {std::pair{"CardGuaranteedPackStepSO_Gold", ECardGuaranteedPackType::Gold},
                               std::pair{"CardGuaranteedPackStepSO_Rainbow", ECardGuaranteedPackType::Rainbow}}) {
         const ECardGuaranteedPackType type = entry.second;

@@ -118,13 +118,36 @@ platform::CanvasGroup* GroupOf(platform::GameObject& object) {
     return object.AddComponent<platform::CanvasGroup>();
 }
 
+// The innermost recorder alive on this thread; each one links to the one it was made inside.
+thread_local RewardUtils::GrantRecorder* tInnermostRecorder = nullptr;
+
 }  // namespace
 
 // ---- granting ----
 
+RewardUtils::GrantRecorder::GrantRecorder() : outer_(tInnermostRecorder) {
+    tInnermostRecorder = this;
+}
+
+RewardUtils::GrantRecorder::~GrantRecorder() {
+    tInnermostRecorder = outer_;
+}
+
+void RewardUtils::GrantRecorder::Record(const Reward& reward) {
+    // A quantity of none changes nothing (the card service grants packs from one on); the amount
+    // of a no-ads flag or a cosmetic is not a quantity.
+    const bool quantity = reward.type != Reward::Type::NoAd && reward.type != Reward::Type::Avatar &&
+                          reward.type != Reward::Type::Frame;
+    if (quantity && (IsRewardCardPack(reward.type) ? reward.amount < 1 : reward.amount == 0)) return;
+    for (GrantRecorder* recorder = tInnermostRecorder; recorder; recorder = recorder->outer_)
+        recorder->granted_.push_back(reward);
+}
+
 void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, const std::string& placement,
                               bool doCard, bool participatesInStampCard, bool showStampCardPopup) {
     const int32_t amount = reward.amount;
+    // Cleared by every branch that grants nothing, and by those that record for themselves.
+    bool granted = true;
     switch (reward.type) {
         case Reward::Type::Coins:
             Record().AddCoin(amount, reason, placement);
@@ -143,20 +166,27 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
             break;
         case Reward::Type::NoAd: {
             GameData& data = Record();
-            if (data.isRemoveAds) break;
+            if (data.isRemoveAds) {
+                granted = false;
+                break;
+            }
             RuzIRE::HideBanner();
             data.RemoveAds();
             break;
         }
         case Reward::Type::Event:
             GrantEventReward(reward, reason, placement);
+            granted = false;
             break;
         // No placement: hearts from rewards send no earn event of their own.
         case Reward::Type::HeartBonus:
             Record().AddHeart(amount, false, reason, "");
             break;
         case Reward::Type::Avatar:
-            if (IsDefinedAvatarType(amount)) Record().UnlockAvatar(amount, reason, placement, "avatar");
+            if (IsDefinedAvatarType(amount))
+                Record().UnlockAvatar(amount, reason, placement, "avatar");
+            else
+                granted = false;
             break;
         case Reward::Type::AddBoxTime:
             Record().IncreaseAddBoxTime(amount, reason, placement);
@@ -174,11 +204,16 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
         case Reward::Type::CAGold:
             if (doCard)
                 GrantCardPackReward(reward, reason, placement, participatesInStampCard, showStampCardPopup);
+            granted = false;
             break;
         case Reward::Type::Frame:
-            if (!IsDefinedFrameType(amount)) break;
+            if (!IsDefinedFrameType(amount)) {
+                granted = false;
+                break;
+            }
             if (amount == static_cast<int32_t>(FrameType::Golden)) {
                 platform::Debug::LogWarning("Golden frame chi duoc cap qua MasterPass, bo qua reward nay");
+                granted = false;
                 break;
             }
             Record().UnlockFrame(amount, reason, placement, "frame");
@@ -197,28 +232,41 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
         case Reward::Type::Badge:
         case Reward::Type::Unknown:
         default:
+            granted = false;
             break;
     }
+    if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
 void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, const std::string& placement) {
     // The first id that matches decides, whether or not its event can take the reward now.
     RewardEventRouting& events = RewardEventRouting::Current();
     const std::string& id = reward.eventId;
+    bool granted = false;
     if (id == "token_collection") {
-        if (events.IsTokenCollectionAvailable()) events.GrantTokens(reward.amount, placement);
+        if (events.IsTokenCollectionAvailable()) {
+            events.GrantTokens(reward.amount, placement);
+            granted = true;
+        }
     } else if (id == "hallo_ween") {
         events.AddCandies(reward.amount, placement);
+        granted = true;
     } else if (id == "christmas_minigame") {
         if (!events.CanShowChristmasMinigame()) return;
         // A grant that did not happen (no record, or a negative amount the stock cannot cover) is
         // not reported as earned.
         MiniGameData1* miniGame = MiniGameData1::Instance();
-        if (miniGame && miniGame->GrandPickaxes(reward.amount))
+        if (miniGame && miniGame->GrandPickaxes(reward.amount)) {
             PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
+            granted = true;
+        }
     } else if (id == "birthday_box") {
-        if (events.IsAnniversaryActive()) events.AddPickaxes(reward.amount, placement);
+        if (events.IsAnniversaryActive()) {
+            events.AddPickaxes(reward.amount, placement);
+            granted = true;
+        }
     }
+    if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
 void RewardUtils::GrantCardPackReward(const Reward& reward, const std::string& reason,
@@ -234,6 +282,7 @@ void RewardUtils::GrantCardPackReward(const Reward& reward, const std::string& r
     Record().SetPlaceClaimCardPack(placement);
     CardConfig::AddCardPackWaitOpen(ToCardPackType(reward.type), reward.amount, reason,
                                     participatesInStampCard, showStampCardPopup);
+    if (tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
 bool RewardUtils::IsRewardCardPack(Reward::Type type) {

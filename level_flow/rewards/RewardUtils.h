@@ -28,6 +28,32 @@ class ResourcesItem;
 
 class RewardUtils {
   public:
+    // While alive, lists every reward this thread actually grants through RewardUtils, in grant
+    // order: a skipped reward (a card pack with doCard false, an undefined avatar, no-ads already
+    // owned, an event that cannot take it now, a zero amount) is not listed, nor is a grant that
+    // threw. Recorders nest: each one alive hears every grant made during its life, so an outer
+    // one also lists what an inner one did. Scoped only (made and ended on one thread, last made
+    // ends first); without one alive a grant costs a single pointer test more.
+    class GrantRecorder {
+      public:
+        GrantRecorder();
+        ~GrantRecorder();
+        GrantRecorder(const GrantRecorder&) = delete;
+        GrantRecorder& operator=(const GrantRecorder&) = delete;
+
+        const std::vector<Reward>& Granted() const { return granted_; }
+
+        // Lists a reward granted in every recorder alive on this thread; nothing without one, nor
+        // for a zero quantity (a card pack below one), which grants nothing.
+        // RewardUtils calls it for each grant it makes; a grant path that changes the player
+        // record by itself calls it after its own grant, so that grant is not reported as none.
+        static void Record(const Reward& reward);
+
+      private:
+        GrantRecorder* outer_;
+        std::vector<Reward> granted_;
+    };
+
     // Length of the collect sound, so that it can end with a fly-out's move.
     static constexpr float SoundCollectDuration = 0.429f;
     static constexpr int32_t MinutesPerDay = 1440;

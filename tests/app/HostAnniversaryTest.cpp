@@ -48,8 +48,10 @@ TEST(HostAnniversary, ABuyOpensTheGiftsAndTheEndStepGrantsThemOnceTheSessionIsOv
                   "popup: Anniversary1Plus2Popup segment 1 anniversary_1plus2_1: paid for sale, gift 1 locked, "
                   "gift 2 locked, 24:00:00",
                   "anniversary: buy puzzle.tanglory.mirthwind.anniversary_1plus2_1",
-                  // The catalogue entry carries no amounts: the deal's hook grants the paid stage.
-                  "purchase puzzle.tanglory.mirthwind.anniversary_1plus2_1: route 0, granted nothing",
+                  // The catalogue entry carries no amounts: the deal's hook grants the paid stage, and
+                  // the purchase line lists it.
+                  "purchase puzzle.tanglory.mirthwind.anniversary_1plus2_1: route 0, granted Coins 1000, "
+                  "HeartTime 30, AddSlot 1, Clean 1, MagicBox 1",
                   "anniversary: granted paid +1000 coins +30 min unlimited hearts +1 AddSlot +1 Clean +1 MagicBox",
                   "popup: Anniversary1Plus2Popup segment 1 anniversary_1plus2_1: paid bought, gift 1 open, "
                   "gift 2 open, 23:59:54",

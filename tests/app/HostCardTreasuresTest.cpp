@@ -76,7 +76,8 @@ TEST(HostCardTreasures, AStoreAnswerBuysTheFirstPackageOnce) {
                                               "card treasures: " + Cdf + "2 $3.99",
                                               "card treasures: " + Cdf + "3 $5.99",
                                               "card treasures: buy " + Cdf + "1",
-                                              "purchase " + Cdf + "1: route 0, granted nothing",
+                                              // The deal's hook grants the package.
+                                              "purchase " + Cdf + "1: route 0, granted Coins 600, CAEmerald 1",
                                               "card treasures: bought " + Cdf + "1, session end Bought",
                                               "success popup: CARDTREASURE",
                                           }))

@@ -75,7 +75,9 @@ TEST(HostOffers, SummerOfferTwoOpensSellsOnceAndRefusesAClockSetBack) {
                   "home flow: closed SummerOffer2Popup",
                   "home flow: RecurringOneOrAllStepSO",
                   "home flow: closed RecurringOneOrAllPopup",
-                  "purchase puzzle.tanglory.mirthwind.summeroffer2: route 20, granted nothing",
+                  // The offer's service grants the package itself; the line lists it in grant order.
+                  "purchase puzzle.tanglory.mirthwind.summeroffer2: route 20, granted Coins 2000, HeartTime 60, "
+                  "AddSlot 1, MagicBox 1, Clean 1, AddBoxTime 30",
                   "success popup: SUMMEROFFER2",
                   "success popup items: AddBoxTime 30, HeartTime 60, Coins 2000, AddSlot 1, Clean 1, MagicBox 1",
                   "offer popup: SummerOffer2Popup, available Available: 1/2, discount 50%",

@@ -45,8 +45,10 @@ TEST(HostPurchaseBonus, TheFlowOpensTheFirstPackAndABuyGrantsItOnceAndMovesThePr
                   "home flow: PurchaseBonusStepSO",
                   "popup: PurchaseBonusPopup set 1 tier 1 purchase_bonus_1_1 24:00:00",
                   "purchase bonus: buy puzzle.tanglory.mirthwind.recurring_purchasebonus_1",
-                  // The catalogue entry carries no amounts: the pack is granted by its own hook.
-                  "purchase puzzle.tanglory.mirthwind.recurring_purchasebonus_1: route 0, granted nothing",
+                  // The catalogue entry carries no amounts: the pack is granted by its own hook,
+                  // and the purchase line lists it.
+                  "purchase puzzle.tanglory.mirthwind.recurring_purchasebonus_1: route 0, granted Coins 1000, "
+                  "HeartTime 30, AddSlot 1, Clean 1, MagicBox 1",
                   "purchase bonus: granted +1000 coins +30 min unlimited hearts +1 AddSlot +1 Clean +1 MagicBox, "
                   "session end Bought, progression 1 \u2192 2",
               }))

@@ -65,7 +65,8 @@ TEST(HostRecurring, TheWeeklyOffersTakeTurnsAndABoughtPaidPackOwesItsFreePack) {
                                        "home flow: Recurring1Plus1StepSO",
                                        "home flow: closed Recurring1Plus1Popup",
                                        "offer recurring_1plus1: paid pack bought, free pack claimable true",
-                                       "purchase puzzle.tanglory.mirthwind.1plus1_1: route 17, granted nothing",
+                                       "purchase puzzle.tanglory.mirthwind.1plus1_1: route 17, granted Coins 1000, "
+                                       "HeartTime 30, Clean 1, MagicBox 1",
                                        "success popup: IAP1PLUS1_MW",
                                    }))
         << run.out;

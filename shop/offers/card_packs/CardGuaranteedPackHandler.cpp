@@ -402,6 +402,39 @@ std::vector<Reward> CardGuaranteedPackHandler::BuyCurrentPackage(const std::stri
     return rewards;
 }
 
+std::vector<Reward> CardGuaranteedPackHandler::GrantUnheldPurchase(const std::string& productId,
+                                                                   const std::string& transactionId) {
+    const CardGuaranteedPackConfig* config = Config();
+    if (!config || productId.empty()) return {};
+    const UserSegmentRewardCardGuaranteedPack* package = nullptr;
+    for (const UserSegmentRewardCardGuaranteedPack& candidate : config->RewardsByTier())
+        if (candidate.productIapId == productId) {
+            package = &candidate;
+            break;
+        }
+    if (!package || !package->rewards.rewards || package->rewards.rewards->empty()) return {};
+    auto payload = FindPayload();
+    // Keys are "<cycle or unheld>|<transaction>": a transaction granted through its window is not
+    // granted again here.
+    const std::string purchaseKey = "unheld|" + transactionId;
+    const std::string& last = payload->lastGrantedPurchaseKey;
+    const std::string suffix = "|" + transactionId;
+    if (!transactionId.empty() && last.size() >= suffix.size() &&
+        last.compare(last.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        platform::Debug::LogWarning(Name() + ": purchase " + transactionId + " was granted already");
+        return {};
+    }
+    const std::vector<Reward> rewards = *package->rewards.rewards;
+    platform::Debug::LogWarning(Name() + ": purchase " + transactionId + " of " + productId +
+                                " came with no open window; granting its package");
+    RewardUtils::GrantRewards(rewards, "reward", package->GetPackageDisplayName(), true, false, true);
+    if (!transactionId.empty()) {
+        payload->lastGrantedPurchaseKey = purchaseKey;
+        SavePayLoad(payload);
+    }
+    return rewards;
+}
+
 void CardGuaranteedPackHandler::LogCurrentStatus() const {
     auto payload = FindPayload();
     platform::Debug::Log(std::string("[CardGuaranteedPack] ") + TypeName(packType_) +
@@ -453,8 +486,9 @@ void CardGuaranteedPackService::TriggerNewSession() {
     RainbowHandler().TriggerNewSession();
 }
 
-bool CardGuaranteedPackService::ResolveVerifiedPurchase(const std::string& productId,
-                                                        const std::string& transactionId) {
+CardGuaranteedPackResolution CardGuaranteedPackService::ResolveVerifiedPurchase(const std::string& productId,
+                                                                                const std::string& transactionId) {
+    CardGuaranteedPackResolution resolution;
     for (CardGuaranteedPackHandler* handler : {&GoldHandler(), &RainbowHandler()}) {
         if (!handler->SellsProduct(productId)) continue;
         if (handler->pending_) {
@@ -471,14 +505,21 @@ bool CardGuaranteedPackService::ResolveVerifiedPurchase(const std::string& produ
                     held.BuyCurrentPackage("reward", placement, transactionId);
                 },
                 2));
-            return true;
+            resolution.leftToScreen = true;
+            return resolution;
         }
         const UserSegmentRewardCardGuaranteedPack* package = handler->GetCurrentPackage();
         const std::string placement = package ? package->GetPackageDisplayName() : std::string();
-        return !handler->BuyCurrentPackage("reward", placement, transactionId).empty();
+        resolution.granted = handler->BuyCurrentPackage("reward", placement, transactionId);
+        return resolution;
     }
-    platform::Debug::LogError("[CardGuaranteedPack] no open pack sells " + productId);
-    return false;
+    // Paid, but no open window or tap accounts for it: the player still gets what was bought.
+    for (CardGuaranteedPackHandler* handler : {&GoldHandler(), &RainbowHandler()}) {
+        resolution.granted = handler->GrantUnheldPurchase(productId, transactionId);
+        if (!resolution.granted.empty()) return resolution;
+    }
+    platform::Debug::LogError("[CardGuaranteedPack] no pack sells " + productId);
+    return resolution;
 }
 
 void CardGuaranteedPackService::SetCardSeasonProbe(CardSeasonProbe probe) {

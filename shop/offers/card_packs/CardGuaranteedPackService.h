@@ -102,6 +102,11 @@ class CardGuaranteedPackHandler {
     // transaction id is never taken for a repeat).
     std::vector<Reward> BuyCurrentPackage(const std::string& reason, const std::string& placement,
                                           const std::string& transactionId = "");
+    // A paid purchase no window or tap accounts for (the window closed before the store answered,
+    // or the store delivers a purchase left over from an earlier run): grants the configured
+    // package that sells productId, once per transaction id, and leaves the cycle's state alone.
+    // Empty when no package of this pack sells the product or the transaction was granted already.
+    std::vector<Reward> GrantUnheldPurchase(const std::string& productId, const std::string& transactionId);
 
     std::vector<CardGuaranteedPackCycleDay> GetAllCycleDays() const;
     bool TryGetTodayCycleDay(CardGuaranteedPackCycleDay& cycleDay) const;
@@ -149,6 +154,18 @@ class CardGuaranteedPackHandler {
     bool subscribedTrustedTime_ = false;
 };
 
+// What the purchase manager's road came to for one verified card-pack product.
+struct CardGuaranteedPackResolution {
+    // What this road granted (the package's rewards); empty when it granted nothing.
+    std::vector<Reward> granted;
+    // A screen's buy button started the purchase: that screen grants it on its store completion
+    // (or this road two frames on, when no screen did), so nothing is granted yet.
+    bool leftToScreen = false;
+
+    // Whether the purchase is taken care of: granted here, or left to the screen that started it.
+    explicit operator bool() const { return leftToScreen || !granted.empty(); }
+};
+
 class CardGuaranteedPackService {
   public:
     static constexpr const char* GOLD_EVENT_ID = "gold_card_pack";
@@ -171,8 +188,10 @@ class CardGuaranteedPackService {
     // its success presentation shows; the transaction id is kept with the binding, so both roads
     // together grant once, and two frames later a binding no screen granted is granted here. Otherwise (a restore, a purchase no screen awaits) the handler whose
     // open package sells the product grants it here (reason "reward", the package's display
-    // name). False, with an error logged, when no pack sells it or nothing was granted.
-    static bool ResolveVerifiedPurchase(const std::string& productId, const std::string& transactionId);
+    // name), and the answer carries what was granted. Neither granted nor left to a screen, with an
+    // error logged, when no pack sells it; nothing granted when this transaction was granted already.
+    static CardGuaranteedPackResolution ResolveVerifiedPurchase(const std::string& productId,
+                                                                const std::string& transactionId);
 
     // The card season's source; unset reads the card configuration.
     using CardSeasonProbe = std::function<CardGuaranteedPackCardSeason()>;

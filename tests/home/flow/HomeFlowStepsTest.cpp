@@ -2,14 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
+#include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,15 +54,31 @@ TEST_F(HomeFlowStepsTest, EveryShippedStepResolvesToARegisteredClass) {
     HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
     ASSERT_NE(profile, nullptr);
     ASSERT_FALSE(profile->steps.empty());
+    std::map<std::string, HomeFlowStepSO*> byName;
     for (size_t i = 0; i < profile->steps.size(); ++i) {
         HomeFlowStepSO* step = profile->steps[i].Get();
         ASSERT_NE(step, nullptr) << "entry " << i;
-        EXPECT_EQ(step->TypeNameOf(), step->stepName) << "entry " << i;
+        // An asset is named after its class; a class with one asset per variant adds "_<variant>".
+        const std::string type = step->TypeNameOf();
+        EXPECT_TRUE(step->stepName == type || step->stepName.rfind(type + "_", 0) == 0)
+            << "entry " << i << ": " << step->stepName << " is a " << type;
         EXPECT_EQ(step->category, HomeFlowCategory::Utility) << step->stepName;
+        EXPECT_TRUE(byName.emplace(step->stepName, step).second) << step->stepName << " listed twice";
     }
     EXPECT_FALSE(log->Contains(platform::LogType::Error, "HomeFlowProfile"));
     // The pass end goes first, so its reconciliation runs on every visit, whatever runs after it.
     EXPECT_EQ(profile->steps.front()->stepName, "MasterPassEndStepSO");
+
+    // The two guaranteed card packs: one asset each, selling its own pack. One asset for both would
+    // open the gold popup twice and never the rainbow one.
+    for (const auto& [name, type] : {std::pair{"CardGuaranteedPackStepSO_Gold", ECardGuaranteedPackType::Gold},
+                                     std::pair{"CardGuaranteedPackStepSO_Rainbow", ECardGuaranteedPackType::Rainbow}}) {
+        auto it = byName.find(name);
+        ASSERT_NE(it, byName.end()) << name << " is not in the profile";
+        auto* step = dynamic_cast<CardGuaranteedPackStepSO*>(it->second);
+        ASSERT_NE(step, nullptr) << name;
+        EXPECT_EQ(step->packType, type) << name;
+    }
 }
 
 TEST_F(HomeFlowStepsTest, TheProfileNamesStepTypesEachMadeOnce) {

@@ -368,7 +368,9 @@ TEST_F(SpecialDealTest, APurchaseIsGrantedExactlyOnce) {
     Buy();
     engine->RunFrames(2);
     ASSERT_EQ(reports.back().outcome, "granted");
-    EXPECT_TRUE(reports.back().granted.empty()) << "the catalogue's coins for the deal must not be granted";
+    // The report lists the tier's pack the service granted, and none of the catalogue's coins.
+    EXPECT_EQ(reports.back().granted, (std::vector<Reward>{Reward(Type::Coins, 300), Reward(Type::HeartTime, 90),
+                                                          Reward(Type::AddSlot, 3)}));
     EXPECT_EQ(Data().Coin(), coins + 300);
     EXPECT_EQ(Data().GetCount(BoosterType::AddSlot), hammers + 3);
     EXPECT_TRUE(RuzIRE::IsBuySpecialDeal());

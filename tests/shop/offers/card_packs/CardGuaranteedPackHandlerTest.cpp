@@ -238,8 +238,16 @@ TEST_F(CardGuaranteedPackHandlerTest, ACancelledPurchaseReleasesTheHoldAndAnUnhe
     EXPECT_FALSE(Gold().IsPurchasePending());
     EXPECT_FALSE(Stored().isActive) << "the cancel re-checks the ended window";
     EXPECT_FALSE(Gold().BeginPurchase()) << "nothing to buy once closed";
+    // The store still reports the purchase as paid: the package of its product is granted, once,
+    // and the closed window stays closed.
+    const int32_t before = Coins();
+    EXPECT_TRUE(CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-2"));
+    EXPECT_EQ(Coins(), before + 500);
+    EXPECT_FALSE(Stored().isActive);
     EXPECT_FALSE(CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-2"));
-    EXPECT_TRUE(log->Contains(platform::LogType::Error, "[CardGuaranteedPack] no open pack sells"));
+    EXPECT_EQ(Coins(), before + 500);
+    EXPECT_FALSE(CardGuaranteedPackService::ResolveVerifiedPurchase("puzzle.tanglory.mirthwind.other", "tx-3"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "[CardGuaranteedPack] no pack sells"));
 }
 
 // The shop page started the purchase and was destroyed before the store answered.
@@ -248,7 +256,10 @@ TEST_F(CardGuaranteedPackHandlerTest, ABoundPurchaseNoScreenGrantsIsGrantedByThe
     ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
     ASSERT_TRUE(Gold().BeginPurchase());
     const int32_t before = Coins();
-    EXPECT_TRUE(CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-4"));
+    // Nothing is granted yet, and the answer says the grant was left to the screen, not "nothing".
+    const CardGuaranteedPackResolution resolved = CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-4");
+    EXPECT_TRUE(resolved.leftToScreen);
+    EXPECT_TRUE(resolved.granted.empty());
     EXPECT_EQ(Coins(), before);
     engine->RunFrames(3);
     EXPECT_EQ(Coins(), before + 500);
@@ -262,7 +273,12 @@ TEST_F(CardGuaranteedPackHandlerTest, AVerifiedPurchaseWithoutAScreenIsGrantedBy
     ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
     const int32_t before = Coins();
     EXPECT_FALSE(CardGuaranteedPackService::ResolveVerifiedPurchase("another.product", "tx-3"));
-    EXPECT_TRUE(CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-3"));
+    // The answer carries what was granted, so the purchase manager can report it.
+    const CardGuaranteedPackResolution resolved = CardGuaranteedPackService::ResolveVerifiedPurchase(kProduct, "tx-3");
+    EXPECT_FALSE(resolved.leftToScreen);
+    ASSERT_EQ(resolved.granted.size(), 1u);
+    EXPECT_EQ(resolved.granted[0].type, Reward::Type::Coins);
+    EXPECT_EQ(resolved.granted[0].amount, 500);
     EXPECT_EQ(Coins(), before + 500);
     EXPECT_FALSE(Stored().isActive);
     SetLocalNow(Local(3, 18));

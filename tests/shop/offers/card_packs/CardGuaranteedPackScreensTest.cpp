@@ -242,17 +242,24 @@ TEST_F(CardGuaranteedPackScreensTest, ABuyHoldsTheHiddenNoticeUntilTheSplashEnds
     EXPECT_FALSE(TempData::IsPauseUpdateCoinBar);
 }
 
-TEST_F(CardGuaranteedPackScreensTest, APurchaseCompletingAfterTheOfferClosedGrantsNothing) {
+// No tap held the window (a purchase the store delivers late, or left over from an earlier run):
+// the screen has nothing to sell any more, but the paid package is still granted, once.
+TEST_F(CardGuaranteedPackScreensTest, APurchaseCompletingAfterTheOfferClosedIsStillGrantedOnce) {
     OpenGoldWindow(TimeSpan::FromHours(2));
     CardGuaranteedPackPopup* popup = CardGuaranteedPackPopup::Open(ECardGuaranteedPackType::Gold, false, nullptr);
     ASSERT_NE(popup, nullptr);
     Gold().DeactivateKeepHistory(Gold().FindPayload());
     const int32_t coins = Data().Coin();
     road.Buy(*engine, GoldProduct);
-    engine->RunFrames(2);
-    EXPECT_EQ(Data().Coin(), coins);
-    EXPECT_EQ(Showing<PurchaseSuccessPopup>(), nullptr);
-    EXPECT_TRUE(log->Contains("Gold: purchase xong nhưng gói không còn active"));
+    engine->RunFrames(3);
+    EXPECT_EQ(Data().Coin(), coins + 500);
+    EXPECT_TRUE(log->Contains("Gold: purchase xong nhưng gói không còn active")) << "the screen itself sells nothing";
+    EXPECT_FALSE(Gold().FindPayload()->isActive) << "the closed window stays closed";
+    ASSERT_FALSE(road.reports.empty());
+    const std::string transaction = road.reports.back().transactionId;
+    EXPECT_TRUE(CardGuaranteedPackService::ResolveVerifiedPurchase(GoldProduct, transaction).granted.empty())
+        << "the same transaction again";
+    EXPECT_EQ(Data().Coin(), coins + 500);
 }
 
 TEST_F(CardGuaranteedPackScreensTest, ALauncherWithoutATemplateShowsAndMarksNothing) {
