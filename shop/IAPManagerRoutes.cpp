@@ -50,8 +50,6 @@
 #include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayConfig.h"
-#include "shop/offers/womens_day/WomenDayPopup.h"
-#include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/special_deal/SpecialDealService.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
@@ -260,19 +258,10 @@ void RouteCoinShower(IAPManager& manager, Context& c, const std::string& name) {
 }
 
 void RouteWomenDay(Context& c) {
-    const auto payload = WomenDayService::FindPayload();
-    if (!payload) {
-        platform::Debug::LogWarning(std::string(IAPManager::LogTag) + "women's-day pack bought without its payload");
-        return;
-    }
-    platform::Ref<HomeFrame> home(c.homeScreen);
-    if (home) home->BlockInput();
-    WomenDayConfig::ShowPurchaseSuccess(payload->packageId, false, [home] {
-        Metricove::Data().IAPPlacement = IAPPlacement::home_popup;
-        if (auto* frames = FrameManager::Instance()) frames->Push<WomenDayPopup>();
-        if (HomeFrame* frame = home.Get()) frame->UnblockInput();
-    });
-    WomenDayService::BuyPack();
+    // The level is the product's (logic ids 74 to 78), not the session's: the offer grants and
+    // presents that level's paid side, and counts the purchase only on the level the ladder is on.
+    WomenDayConfig::HandleVerifiedPurchase(
+        c.homeScreen, static_cast<int32_t>(c.entry.logicId) - static_cast<int32_t>(IapLogicId::BloomingGiftNonPayers));
 }
 
 void RouteLevelKit(Context& c, bool superHard) {

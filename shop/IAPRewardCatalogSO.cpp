@@ -67,6 +67,7 @@ bool IAPRewardCatalogSO::IsSelfGrantedLogicId(IapLogicId logicId) {
     using Id = IapLogicId;
     return InRange(logicId, Id::DazzlingDrop1, Id::DazzlingDrop7) ||
            InRange(logicId, Id::ValentineIapSmall, Id::ValentineIapExtraLarge) ||
+           InRange(logicId, Id::BloomingGiftNonPayers, Id::BloomingGiftKillerWhales) ||
            InRange(logicId, Id::SpringGiftIap, Id::RecurringOneOrAll) ||  // spring, starter, new deal, 1+1, 1-or-all
            InRange(logicId, Id::SummerOffer1, Id::SecretDeal) ||          // summer offers, boost packs, secret deal
            logicId == Id::CardGuaranteed;

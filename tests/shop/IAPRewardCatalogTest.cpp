@@ -213,7 +213,7 @@ TEST_F(CatalogFixture, SelfGrantedPacksLoseTheirCatalogueRewardsWithAnError) {
         {Id::SpecialDealNew, true}, {Id::IAP1Plus1_1, true},     {Id::IAP1Plus1_6, true},
         {Id::RecurringOneOrAll, true}, {Id::SummerOffer1, true}, {Id::SummerOffer2, true},
         {Id::SPBP, true},           {Id::HappyHour, true},       {Id::SecretDeal, true},
-        {Id::CardGuaranteed, true}, {Id::SpecialDeal, false},    {Id::BloomingGiftKillerWhales, false},
+        {Id::CardGuaranteed, true}, {Id::SpecialDeal, false},    {Id::BloomingGiftKillerWhales, true},
         {Id::PurchaseBonus1, false}, {Id::Anniversary1Plus2_1, false}, {Id::CardTreasuresSPlus1, false},
         {Id::EndlessOffers6, false}, {Id::NoAdsVipPass1D, false}, {Id::NightmareIapPickYourPoison, false},
     };

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "framework/util/LogUtils.h"
+#include "analytics/Metricove.h"
 #include "gameplay/TempData.h"
+#include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/rewards/RewardUtils.h"
@@ -20,6 +22,7 @@
 #include "shop/offers/OfferPackRewards.h"
 #include "shop/offers/womens_day/WomenDayPopup.h"
 #include "shop/offers/womens_day/WomenDayService.h"
+#include "shop/offers/womens_day/WomenDayStepSO.h"
 #include "shop/presentation/CustomItemInfo.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 
@@ -131,13 +134,7 @@ std::function<void()> AdvanceOnce(const std::shared_ptr<Presentation>& p) {
 }
 
 void ShowChest(const std::shared_ptr<Presentation>& p, ChestStep step) {
-    WomenDayPopup* popup = ShowingPopup();
-    if (!popup) {
-        platform::Debug::LogWarning("[WomenDayConfig] no Women's Day popup showing: chest presentation skipped");
-        PlayNext(p);
-        return;
-    }
-    popup->PlayChestAnim(step.sprite, [p, step] {
+    auto present = [p, step] {
         TempData::IsPauseUpdateCoinBar = true;
         int32_t running = 0;
         if (!p->coinTargets.empty()) {
@@ -164,7 +161,25 @@ void ShowChest(const std::shared_ptr<Presentation>& p, ChestStep step) {
                     },
                     true, advance, "", false, false);
         shown->ShowBg(false);
-    });
+    };
+    // A purchase hides the Women's Day popup before its presentation reaches the chests: without
+    // the popup there is no chest animation, but each chest's own success popup still shows what
+    // it held.
+    WomenDayPopup* popup = ShowingPopup();
+    if (!popup) {
+        platform::Debug::LogWarning("[WomenDayConfig] no Women's Day popup showing: chest shown without its animation");
+        present();
+        return;
+    }
+    popup->PlayChestAnim(step.sprite, present);
+}
+
+// The popup's purchase held the home flow at the showing step for the popup's reopening; when
+// the popup does not open again the flow goes on here.
+void ResumeShowingStep() {
+    if (!HomeFlowManager::HasInstance()) return;
+    if (HomeFlowManager* flow = HomeFlowManager::Instance(); flow && flow->IsRunningFlow())
+        flow->ResumeFlow<WomenDayStepSO>("");
 }
 
 void PlayNext(const std::shared_ptr<Presentation>& p) {
@@ -278,7 +293,9 @@ void WomenDayConfig::ShowPurchaseSuccess(int32_t packageId, bool isFree, const s
                 step.hasCoins = true;
                 running += reward.amount;
             }
-        if (step.hasCoins) p->coinTargets.push_back(running);
+        // One entry per chest, coin chest or not: each chest step takes its own, so a chest
+        // without coins keeps the total reached so far instead of shifting the later ones.
+        p->coinTargets.push_back(running);
         p->steps.push_back(std::move(step));
     }
 
@@ -314,4 +331,40 @@ void WomenDayConfig::ShowPurchaseSuccess(int32_t packageId, bool isFree, const s
         if (WomenDayPopup* w = ShowingPopup()) w->BlockInput();
     }
     if (!chests.empty()) popup->AddCustomItemList(chests, CustomItemRow::Bottom);
+}
+
+void WomenDayConfig::HandleVerifiedPurchase(HomeFrame* homeScreen, int32_t level) {
+    if (!GetIapPackById(level)) {
+        platform::Debug::LogError("[WomenDayConfig] purchase of level " + std::to_string(level) +
+                                  ", which is not in the ladder: nothing granted");
+        ResumeShowingStep();
+        return;
+    }
+    const auto payload = WomenDayService::FindPayload();
+    // A level bought out already earns no third free pack: its claim would come off the next
+    // level's free side while the paid side stays on this one, and the ladder would stick.
+    const bool counted =
+        payload && payload->packageId == level && payload->buyPackNum < WomenDayService::PacksPerLevel;
+    if (!counted)
+        platform::Debug::LogWarning(
+            "[WomenDayConfig] level " + std::to_string(level) + " bought " +
+            (!payload ? std::string("without a session")
+             : payload->packageId == level ? std::string("after its last purchase")
+                                           : "while the ladder is on level " + std::to_string(payload->packageId)) +
+            ": its paid side is granted, no free pack is earned");
+    // Counted before the presentation: a presentation without its popups finishes at once, and
+    // the popup it reopens must already show the purchase.
+    if (counted) WomenDayService::BuyPack();
+    platform::Ref<HomeFrame> home(homeScreen);
+    if (HomeFrame* frame = home.Get()) frame->BlockInput();
+    ShowPurchaseSuccess(level, false, [home, counted] {
+        // An uncounted purchase reopens only a session the player can still use.
+        if (counted || (WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack())) {
+            Metricove::Data().IAPPlacement = IAPPlacement::home_popup;
+            if (FrameManager* frames = FrameManager::Instance()) frames->Push<WomenDayPopup>();
+        } else {
+            ResumeShowingStep();
+        }
+        if (HomeFrame* frame = home.Get()) frame->UnblockInput();
+    });
 }

@@ -11,6 +11,8 @@
 #include "events/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 
+class HomeFrame;
+
 struct WomenDayPackage {
     std::string packName;
     std::vector<RewardPreview> iapPack;
@@ -47,7 +49,16 @@ class WomenDayConfig : public Quickfen::SingletonSO<WomenDayConfig> {
     // the open Women's Day popup's chest animation and its own success popup, the coin bar
     // counting to the running coin total. finishAction runs after the last step. Without the
     // level it grants nothing, logs an error and runs finishAction at once, so whoever blocked
-    // input for the presentation releases it; without the popups the chests are granted but
-    // skipped in the presentation.
+    // input for the presentation releases it. Without a showing Women's Day popup (a purchase
+    // hides it) each chest still gets its success popup, without the chest animation.
     static void ShowPurchaseSuccess(int32_t packageId, bool isFree, const std::function<void()>& finishAction);
+    // A verified purchase of a level's product (logic id BloomingGiftNonPayers + level): the one
+    // entry of the purchase manager. The player paid for that level, so its paid side is granted
+    // and presented whatever the session holds, with the home input blocked meanwhile. Only a
+    // purchase of the level the ladder is on counts (BuyPack: one more purchase, one more free
+    // pack); without a session, or for another level, the purchase earns no free pack. After the
+    // presentation the popup opens again (home_popup) while the offer can show; otherwise the
+    // home flow held by the popup's purchase goes on. A level outside the ladder grants nothing,
+    // logs an error and lets the flow go on.
+    static void HandleVerifiedPurchase(HomeFrame* homeScreen, int32_t level);
 };

@@ -1,6 +1,5 @@
 #include "shop/offers/womens_day/WomenDayPopup.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,11 +8,11 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/frames/FrameManager.h"
-#include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
@@ -29,24 +28,52 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
 
 using platform::GameObject;
 using Ui = UiTemplate;
+using Cells = std::vector<platform::Ref<ResourcesItem>>;
 
 constexpr int32_t kProducts = 5;
+const std::vector<std::string> kChestSprites = {"women_day_chest_1", "women_day_chest_2", "women_day_chest_3"};
 
-// "900 Coins · 30 ..." as the amounts of the pack's non-zero kinds.
-std::string Describe(const std::optional<std::vector<Reward>>& rewards) {
-    std::string text;
-    if (!rewards) return text;
-    for (const Reward& reward : *rewards) {
-        if (reward.amount <= 0) continue;
-        if (!text.empty()) text += "  ";
-        text += RewardUtils::FormatAmount(reward.type, reward.amount);
+ResourcesItem* MakeCell(GameObject& parent, const std::string& name, platform::Vector2 at) {
+    GameObject* root = Ui::Child(parent, name, at, {150, 180});
+    auto* cell = root->AddComponent<ResourcesItem>();
+    GameObject* icon = Ui::Child(*root, "Icon", {0, 20}, {110, 110});
+    cell->iconRectTransform = Ui::RectOf(*icon);
+    platform::Text* amount = Ui::TextChild(*root, "TxtAmount", {0, -60}, {150, 50}, "");
+    cell->amountText = amount;
+    cell->amountTextRectTransform = Ui::RectOf(amount->gameObject());
+    cell->button = Ui::ButtonChild(*root, "BtnInfo", {0, 0}, {150, 180});
+    // A chest cell shows the same art as the chest animation.
+    cell->chestSprites = kChestSprites;
+    return cell;
+}
+
+Cells MakeRow(GameObject& parent, const std::string& name, float y, int32_t count) {
+    Cells cells;
+    for (int32_t i = 0; i < count; ++i)
+        cells.emplace_back(MakeCell(parent, name + std::to_string(i + 1), {-85.f * (count - 1) + 170.f * i, y}));
+    return cells;
+}
+
+// Preview i in cell i, as many as there are cells; a cell past the side's previews is hidden, so
+// a level with fewer previews never shows the rewards of the level before it.
+void Fill(const Cells& cells, const std::vector<RewardPreview>* previews) {
+    const size_t shown = previews ? previews->size() : 0;
+    if (shown > cells.size())
+        platform::Debug::LogWarning("[WomenDayPopup] " + std::to_string(shown) + " previews for " +
+                                    std::to_string(cells.size()) + " cells: the rest are not shown");
+    for (size_t i = 0; i < cells.size(); ++i) {
+        ResourcesItem* cell = cells[i].Get();
+        if (!cell) continue;
+        const bool used = i < shown;
+        cell->gameObject().SetActive(used);
+        if (used) cell->Set((*previews)[i], WomenDayPopup::CellId, false, false, 1.f);
     }
-    return text;
 }
 
 std::string ProductIdOf(int32_t level) {
@@ -90,8 +117,8 @@ void WomenDayPopup::RegisterTemplate() {
         GameObject* paid = Ui::Child(*panel, "DisplayPack", {0, 200}, {900, 500});
         popup->displayPackGroup = paid->AddComponent<platform::CanvasGroup>();
         popup->objTick = Ui::Child(*paid, "ObjTick", {380, 200}, {80, 80});
-        popup->txtPaidPack = Ui::TextChild(*panel, "TxtPaidPack", {0, 300}, {860, 200}, "");
-        popup->txtBuyLeft = Ui::TextChild(*panel, "TxtBuyLeft", {0, 160}, {300, 60}, "");
+        popup->itemPack = MakeRow(*paid, "ItemPack", 60, WomenDayPopup::PackCells);
+        popup->txtAvailable = Ui::TextChild(*panel, "TxtBuyLeft", {0, 160}, {300, 60}, "");
         for (int32_t i = 0; i < kProducts; ++i) {
             platform::Button* button = Ui::ButtonChild(*panel, "BtnIap" + std::to_string(i + 1), {0, 40}, {420, 140});
             platform::Text* price = Ui::TextChild(button->gameObject(), "TxtPrice", {0, 0}, {420, 140}, "");
@@ -104,7 +131,7 @@ void WomenDayPopup::RegisterTemplate() {
         }
         GameObject* free = Ui::Child(*panel, "DisplayFree", {0, -300}, {900, 400});
         popup->displayFreeGroup = free->AddComponent<platform::CanvasGroup>();
-        popup->txtFreePack = Ui::TextChild(*panel, "TxtFreePack", {0, -200}, {860, 200}, "");
+        popup->itemFree = MakeRow(*free, "ItemFree", 60, WomenDayPopup::FreeCells);
         popup->btnFree = Ui::KitButtonChild(*panel, "BtnFree", {0, -380}, {360, 120}, "Claim");
         popup->lockedFree = Ui::Child(*panel, "LockedFree", {0, -200}, {860, 200});
         GameObject* chest = Ui::Child(root, "GetChestAnim", {0, 0}, {600, 600});
@@ -112,15 +139,26 @@ void WomenDayPopup::RegisterTemplate() {
         popup->getChestAnim->SetRuntimeAnimatorController(ChestController());
         popup->chestImg = chest->AddComponent<platform::Image>();
         chest->SetActive(false);
-        popup->chestSprite = {"women_day_chest_1", "women_day_chest_2", "women_day_chest_3"};
+        popup->chestSprite = kChestSprites;
         popup->maskBlock = Ui::Child(root, "MaskBlock", {0, 0}, {1080, 1920});
         popup->maskBlock->SetActive(false);
     });
 }
 
+WomenDayPopup::WomenDayPopup() = default;
+WomenDayPopup::~WomenDayPopup() = default;
+
 void WomenDayPopup::Awake() {
     hookClose_.Bind(btnClose.Get(), this, &WomenDayPopup::OnClose);
     hookFree_.Bind(btnFree.Get(), this, &WomenDayPopup::FreeReward);
+    if (txtAvailable) {
+        platform::Ref<platform::Text> target = txtAvailable;
+        availableLocalized_ = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
+            if (auto* t = target.Get()) t->SetText(value);
+        });
+        availableLocalized_->AddParams();
+        availableLocalized_->SetTerm(AvailableTerm);
+    }
 }
 
 void WomenDayPopup::OnDisable() {
@@ -178,8 +216,8 @@ void WomenDayPopup::RefreshUI() {
     packageId = payload->packageId < 0 ? last : payload->packageId;
     freeId = payload->freeId < 0 ? last : payload->freeId;
     currentPackId = packageId;
-    if (platform::Text* t = txtPaidPack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(packageId, false)));
-    if (platform::Text* t = txtFreePack.Get()) t->SetText(Describe(WomenDayConfig::GetPackReward(freeId, true)));
+    Fill(itemPack, WomenDayConfig::GetIapPackById(packageId));
+    Fill(itemFree, WomenDayConfig::GetFreePackById(freeId));
 
     const bool boughtOut = payload->buyPackNum >= kPer;
     if (platform::CanvasGroup* group = displayPackGroup.Get()) {
@@ -198,7 +236,11 @@ void WomenDayPopup::RefreshUI() {
     }
     if (platform::CanvasGroup* group = displayFreeGroup.Get()) group->SetAlpha(payload->freePackNum == kPer ? 0.8f : 1.f);
     const int32_t left = payload->packageId < 0 ? 0 : kPer - payload->buyPackNum;
-    if (platform::Text* t = txtBuyLeft.Get()) t->SetText(std::to_string(left) + "/" + std::to_string(kPer));
+    const std::string value = std::to_string(left) + "/" + std::to_string(kPer);
+    TMPLocalizeUtils::SetParamLocalize(availableLocalized_.get(), value);
+    // A table without the term leaves the text empty: the count still shows.
+    if (platform::Text* t = txtAvailable.Get(); t && (!availableLocalized_ || availableLocalized_->Text().empty()))
+        t->SetText(value);
 }
 
 void WomenDayPopup::FreeReward() {

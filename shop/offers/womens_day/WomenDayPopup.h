@@ -1,6 +1,7 @@
 #pragma once
-// The women's-day gift's popup ("WomenDayPopup"): the current paid pack with its store button and
-// the purchases left ("n/2"), and the current free pack, locked while none is pending. Every
+// The women's-day gift's popup ("WomenDayPopup"): the current paid pack's reward cells with its
+// store button and the purchases left ("n/2"), and the current free pack's cells, locked while none
+// is pending. Every
 // opening first moves the ladder on (WomenDayService::UpdateFreePack). Claiming a free pack grants
 // and presents it; then, with both packs of the level done, the popup stays closed (at the last
 // level the ladder is finished); otherwise it opens again.
@@ -9,6 +10,7 @@
 // presents and counts the purchase.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,13 @@
 #include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
+class ResourcesItem;
 namespace platform {
 class Animator;
 class CanvasGroup;
 class GameObject;
 class Image;
+class LocalizedText;
 class ProductButton;
 class Text;
 }  // namespace platform
@@ -31,6 +35,13 @@ class WomenDayPopup : public FrameBase {
   public:
     static constexpr const char* TemplateName = "WomenDayPopup";
     static constexpr const char* LockedTooltipTerm = "CHAIN_OFFER_LOCKED_TOOLTIP";
+    // The purchases-left text, "{[PARAM_0]}" taking "n/2".
+    static constexpr const char* AvailableTerm = "BLOOMING_GIFT_AVAILABLE";
+    // The placement id the reward cells show their previews under.
+    static constexpr const char* CellId = "blooming_iap_gift";
+    // The template's reward cells per side; a side shows at most this many previews.
+    static constexpr int32_t PackCells = 4;
+    static constexpr int32_t FreeCells = 3;
     // Registers the template (idempotent).
     static void RegisterTemplate();
 
@@ -39,9 +50,11 @@ class WomenDayPopup : public FrameBase {
     platform::Ref<KitButton> btnFree;
     // One store button per ladder level (the five Blooming Gift products, in order).
     std::vector<platform::Ref<platform::ProductButton>> btnIap;
-    platform::Ref<platform::Text> txtBuyLeft;
-    platform::Ref<platform::Text> txtPaidPack;
-    platform::Ref<platform::Text> txtFreePack;
+    platform::Ref<platform::Text> txtAvailable;
+    // The reward cells of the paid and the free side: preview i in cell i; cells past the side's
+    // previews are hidden.
+    std::vector<platform::Ref<ResourcesItem>> itemPack;
+    std::vector<platform::Ref<ResourcesItem>> itemFree;
     platform::Ref<platform::GameObject> lockedFree;
     // Shown when the level's paid pack is bought out.
     platform::Ref<platform::GameObject> objTick;
@@ -62,6 +75,8 @@ class WomenDayPopup : public FrameBase {
     int32_t freeId = 0;
     int32_t currentPackId = -1;
 
+    const std::vector<platform::Ref<ResourcesItem>>& ItemPack() const { return itemPack; }
+    const std::vector<platform::Ref<ResourcesItem>>& ItemFree() const { return itemFree; }
     const std::vector<std::string>& ChestSprite() const { return chestSprite; }
 
     void Awake() override;
@@ -80,7 +95,11 @@ class WomenDayPopup : public FrameBase {
     // Plays "Get_Chest" with the sprite, then runs finishAction after the state's clip length.
     void PlayChestAnim(const std::string& sprite, std::function<void()> finishAction);
 
+    WomenDayPopup();
+    ~WomenDayPopup() override;
+
   private:
     bool _isClicked = false;
     KitClickHook hookClose_, hookFree_;
+    std::unique_ptr<platform::LocalizedText> availableLocalized_;
 };

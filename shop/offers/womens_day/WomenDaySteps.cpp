@@ -60,8 +60,10 @@ platform::Routine WomenDayStepSO::OnExecute() {
 
 bool WomenDayFollowUpStepSO::OnCanExecute() {
     const auto payload = WomenDayService::FindPayload();
-    if (!EventService::IsWomenDayIapEnabled() || !payload || !TimedOffer::IsRealtimeExpiredOffer(*payload) ||
-        payload->freePackAvailable <= 0)
+    // Once per session: the run ends it. Packs it could not claim (pending on a level outside the
+    // ladder) stay counted, and would otherwise bring the step back at every home entry.
+    if (!EventService::IsWomenDayIapEnabled() || !payload || payload->endedSession ||
+        !TimedOffer::IsRealtimeExpiredOffer(*payload) || payload->freePackAvailable <= 0)
         return false;
     return SetResultOk(static_cast<int32_t>(Reason::None));
 }
@@ -79,6 +81,15 @@ platform::Routine WomenDayFollowUpStepSO::OnExecute() {
     const int32_t level = payload->packageId < 0 ? WomenDayConfig::GetMaxPackage() - 1 : payload->packageId;
     std::optional<std::vector<Reward>> claimed = WomenDayConfig::GetAllRewardAvailable();
     std::vector<Reward> rewards = claimed ? std::move(*claimed) : std::vector<Reward>{};
+    bool any = false;
+    for (const Reward& reward : rewards) any = any || reward.amount > 0;
+    if (!any) {
+        // Nothing could be claimed: no empty presentation, the session is over all the same.
+        platform::Debug::LogWarning("[WomenDayFollowUpStepSO] no free pack could be claimed: nothing granted");
+        AfterSessionEnded();
+        ResumeFollowUp("women_day_free_packs_none");
+        co_return;
+    }
     RewardUtils::GrantRewards(rewards, "reward", WomenDayConfig::GetPackName(level), true, false, true);
     TempData::IsPauseUpdateCoinBar = true;
 

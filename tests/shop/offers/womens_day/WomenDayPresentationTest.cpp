@@ -3,6 +3,7 @@
 // animation's wait, rewards the offer cannot grant, the pack names and the popup's end states.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/anim/Animator.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -33,11 +35,12 @@ std::string R(int type, int amount) {
 class WomenDayPresentationTest : public test::SwitchedOfferTest {
   protected:
     // Level 0: paid side 500 coins and 30 minutes of hearts, then a chest of 100 coins and 2 magic
-    // boxes and a chest of 300 coins; free side 10 coins and a no-ads reward the offer does not
-    // grant. Level 1: 20 coins on both sides.
+    // boxes, a chest of 1 clean without coins and a chest of 300 coins; free side 10 coins and a
+    // no-ads reward the offer does not grant. Level 1: 20 coins on both sides.
     std::vector<std::pair<std::string, std::string>> Configs() const override {
         const std::string paid0 = "[" + Chest(0, R(0, 500)) + "," + Chest(0, R(1, 30)) + "," +
-                                  Chest(1, R(0, 100) + "," + R(4, 2)) + "," + Chest(2, R(0, 300)) + "]";
+                                  Chest(1, R(0, 100) + "," + R(4, 2)) + "," + Chest(3, R(3, 1)) + "," +
+                                  Chest(2, R(0, 300)) + "]";
         const std::string free0 = "[" + Chest(0, R(0, 10) + "," + R(5, 60)) + "]";
         return {{"WomenDayConfig", R"({"womenDayPackages":[{"packName":"a","iapPack":)" + paid0 +
                                        R"(,"freePack":)" + free0 + R"(},{"packName":"b","iapPack":)" +
@@ -46,6 +49,9 @@ class WomenDayPresentationTest : public test::SwitchedOfferTest {
     }
     void SetUp() override {
         test::SwitchedOfferTest::SetUp();
+        // No translations unless a test loads them: the counts read bare, whatever an earlier
+        // test left loaded in the built-in manager.
+        platform::LocalizationManager::SetInstance(&noTranslations);
         WomenDayPopup::RegisterTemplate();
         auto* root = platform::GameObject::CreateWith<platform::RectTransform>("HomeRoot");
         home = platform::GameObject::CreateWith<platform::RectTransform>("Home", &root->transform())
@@ -57,6 +63,7 @@ class WomenDayPresentationTest : public test::SwitchedOfferTest {
         platform::Object::DestroyImmediate(homeRoot);
         TempData::IsPauseUpdateCoinBar = false;
         test::SwitchedOfferTest::TearDown();
+        platform::LocalizationManager::SetInstance(nullptr);
     }
     WomenDayPopup* OpenPopup() {
         UserSegmentUtils::SetCurrentSegmentType(UserSegmentType::NonSpend);
@@ -67,6 +74,7 @@ class WomenDayPresentationTest : public test::SwitchedOfferTest {
     }
     int32_t Boosters(BoosterType type) { return Data().GetCount(type); }
 
+    platform::LocalizationManager noTranslations;
     platform::GameObject* homeRoot = nullptr;
     HomeFrame* home = nullptr;
     ResourcesBar* bar = nullptr;
@@ -77,22 +85,31 @@ TEST_F(WomenDayPresentationTest, ASideIsGrantedWholeThenItsChestsShowInTurnWithR
     ASSERT_NE(popup, nullptr);
     const int32_t coins = Data().Coin();
     const int32_t boxes = Boosters(BoosterType::MagicBox);
+    const int32_t cleans = Boosters(BoosterType::Clean);
     int finished = 0;
     WomenDayConfig::ShowPurchaseSuccess(0, false, [&finished] { ++finished; });
 
     EXPECT_EQ(Data().Coin(), coins + 900) << "plain and chest coins granted before anything shows";
     EXPECT_EQ(Boosters(BoosterType::MagicBox), boxes + 2);
+    EXPECT_EQ(Boosters(BoosterType::Clean), cleans + 1);
     ASSERT_NE(Presented(), nullptr);
     EXPECT_EQ(Presented()->Rewards().size(), 2u) << "the first popup shows only the plain rewards";
     EXPECT_EQ(bar->CoinTarget(), coins + 500);
 
-    // Each chest: its animation, then its own popup counting to the coin chests so far.
-    const int32_t targets[] = {coins + 600, coins + 900};
-    for (int32_t target : targets) {
-        SCOPED_TRACE(target);
+    // Each chest: its animation, then its own popup counting to the coin chests so far. The chest
+    // without coins keeps the total reached (it used to take the next coin chest's entry, so the
+    // bar jumped ahead and then fell back).
+    const struct {
+        const char* chest;
+        int32_t target;
+    } rows[] = {{"100 coins and 2 magic boxes", coins + 600},
+                {"1 clean, no coins", coins + 600},
+                {"300 coins", coins + 900}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chest);
         FinishSplash();
         ASSERT_TRUE(engine->RunUntil([&] { return Presented() != nullptr; }, 600));
-        EXPECT_EQ(bar->CoinTarget(), target);
+        EXPECT_EQ(bar->CoinTarget(), row.target);
         EXPECT_EQ(finished, 0);
     }
     FinishSplash();
@@ -162,7 +179,7 @@ TEST_F(WomenDayPresentationTest, AFinishedLadderShowsTheLastLevelWithoutABuyButt
     popup->RefreshUI();
     EXPECT_EQ(popup->packageId, 1);
     EXPECT_EQ(popup->freeId, 1);
-    EXPECT_EQ(popup->txtBuyLeft->text(), "0/2");
+    EXPECT_EQ(popup->txtAvailable->text(), "0/2");
     for (auto& button : popup->btnIap) EXPECT_FALSE(button->gameObject().activeSelf());
     EXPECT_FALSE(popup->lockedFree->activeSelf()) << "both claims taken: no lock, nothing to claim";
     EXPECT_TRUE(popup->objTick->activeSelf());
@@ -210,6 +227,24 @@ TEST_F(WomenDayPresentationTest, TheLastClaimOfALevelClosesThePopupTheFirstReope
     FinishSplash();
     EXPECT_FALSE(popup->gameObject().activeSelf()) << "level done: closed";
     EXPECT_EQ(Data().Coin(), coins + 20);
+}
+
+TEST_F(WomenDayPresentationTest, ThePurchasesLeftShowThroughTheShippedTranslation) {
+    platform::LocalizationManager localization;
+    localization.LoadFrom(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Localization");
+    localization.SetCurrentLanguage("English");
+    platform::LocalizationManager::SetInstance(&localization);
+    struct Uninstall {
+        ~Uninstall() { platform::LocalizationManager::SetInstance(back); }
+        platform::LocalizationManager* back;
+    } uninstall{&noTranslations};
+    WomenDayPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->txtAvailable->text(), "Available: 2/2");
+    S::BuyPack();
+    popup->RefreshUI();
+    EXPECT_EQ(popup->txtAvailable->text(), "Available: 1/2");
+    popup->Hide(nullptr, true);
 }
 
 }  // namespace

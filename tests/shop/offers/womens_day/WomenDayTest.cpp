@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "events/EventIndexStorage.h"
+#include "events/EventPayloadStorage.h"
 #include "framework/events/GameConst.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeFrame.h"
 #include "platform/engine/Component.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/services/store/StoreService.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "remote_config/UserSegmentData.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
@@ -19,6 +26,7 @@
 #include "shop/offers/womens_day/WomenDayPopup.h"
 #include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/offers/womens_day/WomenDayStepSO.h"
+#include "shop/support/OneStepFlow.h"
 
 namespace {
 
@@ -52,6 +60,9 @@ class WomenDayTest : public test::SwitchedOfferTest {
     }
     void SetUp() override {
         test::SwitchedOfferTest::SetUp();
+        // No translations: the popup's counts read bare, whatever an earlier test left loaded
+        // in the built-in manager.
+        platform::LocalizationManager::SetInstance(&noTranslations);
         WomenDayPopup::RegisterTemplate();
         S::NewSessionOpenPopup = false;
         platform::Services::EmbeddedAnalytics().ClearRecords();
@@ -59,7 +70,9 @@ class WomenDayTest : public test::SwitchedOfferTest {
     void TearDown() override {
         S::NewSessionOpenPopup = false;
         test::SwitchedOfferTest::TearDown();
+        platform::LocalizationManager::SetInstance(nullptr);
     }
+    platform::LocalizationManager noTranslations;
     void Open(UserSegmentType segment) {
         UserSegmentUtils::SetCurrentSegmentType(segment);
         S::InitPayload();
@@ -142,6 +155,136 @@ TEST_F(WomenDayTest, TheLadderMovesOnlyWhenBothPacksOfALevelAreDoneAndNothingIsP
     }
 }
 
+// Every pending claim is used, each on the free level current at its claim: past a level's two
+// claims the next level's free side is read, and a claim left on no level stops the walk.
+TEST_F(WomenDayTest, CollectingEveryPendingFreePackWalksAcrossLevelsAndStopsOutsideTheLadder) {
+    const struct {
+        const char* name;
+        Ladder before;
+        int32_t coins;
+        Ladder after;
+        bool error;
+    } rows[] = {
+        {"a level's two claims move both sides on", {0, 0, 2, 0, 2}, 10 + 10, {1, 1, 0, 0, 0}, false},
+        // A third purchase of a level leaves a claim for the level after it.
+        {"the third claim is the next level's", {0, 0, 2, 0, 3}, 10 + 10 + 20, {0, 1, 2, 1, 0}, false},
+        {"a claim past the last level is left", {4, 4, 2, 0, 3}, 50 + 50, {4, -1, 2, 2, 1}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(UserSegmentType::NonSpend);
+        auto payload = S::FindPayload();
+        payload->packageId = row.before.packageId;
+        payload->freeId = row.before.freeId;
+        payload->buyPackNum = row.before.buyPackNum;
+        payload->freePackNum = row.before.freePackNum;
+        payload->freePackAvailable = row.before.freePackAvailable;
+        S::SavePayload(payload);
+        log->Clear();
+        const int32_t coins = Data().Coin();
+
+        const std::optional<std::vector<Reward>> sum = WomenDayConfig::GetAllRewardAvailable();
+        ASSERT_TRUE(sum);
+        ASSERT_EQ(sum->size(), 6u);
+        EXPECT_EQ((*sum)[0].type, Reward::Type::Coins);
+        EXPECT_EQ((*sum)[0].amount, row.coins);
+        EXPECT_EQ(Now(), row.after);
+        EXPECT_EQ(Data().Coin(), coins) << "collecting grants nothing";
+        EXPECT_EQ(log->Count(platform::LogType::Error) > 0, row.error);
+        EXPECT_TRUE(log->Contains("[WomendayConfig] GetFullPackageReward: => coin: " + std::to_string(row.coins) +
+                                  ", heartTime: 0, hammer: 0, scissors: 0, broom: 0"));
+    }
+}
+
+// A verified purchase used to grant the ladder's current level whatever product was bought,
+// nothing without a session, and on a finished ladder nothing while still earning a free pack.
+// The popup's purchase holds the home flow at the showing step; whatever happens, the flow goes on
+// either through the reopened popup or at once.
+TEST_F(WomenDayTest, AVerifiedPurchaseGrantsTheLevelBoughtAndCountsOnlyTheLadderLevel) {
+    enum class Session { Live, BoughtOut, Finished, None };
+    const struct {
+        const char* name;
+        Session session;
+        int32_t bought;
+        int32_t coins;  // granted
+        Ladder after;   // not read without a session
+        bool reopened;
+    } rows[] = {
+        {"the ladder's level", Session::Live, 0, 100, {0, 0, 1, 0, 1}, true},
+        {"another level of a live session", Session::Live, 2, 300, {0, 0, 0, 0, 0}, true},
+        {"a third purchase of a bought-out level", Session::BoughtOut, 0, 100, {0, 0, 2, 0, 2}, true},
+        {"a finished ladder", Session::Finished, 4, 500, {-1, -1, 2, 2, 0}, false},
+        {"no session", Session::None, 1, 200, {}, false},
+        {"a level outside the ladder", Session::Live, 5, 0, {0, 0, 0, 0, 0}, false},
+    };
+    auto* root = platform::GameObject::CreateWith<platform::RectTransform>("HomeRoot");
+    auto* home = platform::GameObject::CreateWith<platform::RectTransform>("Home", &root->transform())
+                     ->AddComponent<HomeFrame>();
+    home->blockInputPanel = platform::GameObject::Create("Block", &root->transform());
+    home->blockInputPanel->SetActive(false);
+    auto* step = platform::ScriptableObject::CreateInstance<WomenDayStepSO>();
+    auto* host = platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(UserSegmentType::NonSpend);
+        S::NewSessionOpenPopup = true;
+        HomeFlowManager* flow = test::StartOneStepFlow(*host, step);
+        platform::GameObject* flowObject = &flow->gameObject();
+        engine->RunFrames(2);
+        auto* popup = FrameManager::Instance()->CheckShowingFrame<WomenDayPopup>();
+        ASSERT_NE(popup, nullptr);
+        popup->OnPurchaseComplete(platform::StoreProduct{});
+        ASSERT_TRUE(flow->IsPaused());
+        ASSERT_FALSE(popup->gameObject().activeSelf());
+        if (row.session == Session::Finished) {
+            auto payload = S::FindPayload();
+            payload->packageId = payload->freeId = -1;
+            payload->buyPackNum = payload->freePackNum = 2;
+            S::SavePayload(payload);
+        }
+        if (row.session == Session::BoughtOut) {
+            auto payload = S::FindPayload();
+            payload->buyPackNum = payload->freePackAvailable = 2;
+            S::SavePayload(payload);
+        }
+        if (row.session == Session::None) EventPayloadStorage::Reset(EventIds::WomenDayIap);
+        platform::Services::EmbeddedAnalytics().ClearRecords();
+        log->Clear();
+        const int32_t coins = Data().Coin();
+
+        WomenDayConfig::HandleVerifiedPurchase(home, row.bought);
+        EXPECT_EQ(Data().Coin(), coins + row.coins);
+        if (row.session == Session::None) {
+            EXPECT_EQ(S::FindPayload(), nullptr) << "no session is made up";
+        } else {
+            EXPECT_EQ(Now(), row.after);
+        }
+        if (row.coins > 0) {
+            EXPECT_EQ(Fields("resource_earn", "placement"), std::set<std::string>{WomenDayConfig::GetPackName(row.bought)})
+                << "credited to the level bought";
+            EXPECT_TRUE(home->IsInputBlocked()) << "held during the presentation";
+            FinishSplash();
+        } else {
+            EXPECT_EQ(Presented(), nullptr);
+            EXPECT_TRUE(log->Contains("which is not in the ladder: nothing granted"));
+        }
+        EXPECT_FALSE(home->IsInputBlocked());
+        EXPECT_EQ(popup->gameObject().activeSelf(), row.reopened);
+        EXPECT_EQ(flow->IsPaused(), row.reopened) << "held only for the reopened popup";
+        if (row.reopened) {
+            EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_popup);
+            popup->OnClose();
+            engine->RunFrames(30);
+            EXPECT_FALSE(flow->IsPaused()) << "the reopened popup's close lets the flow go on";
+        }
+        popup->Hide(nullptr, true);
+        platform::Object::DestroyImmediate(flowObject);
+        engine->RunFrames(2);
+    }
+    platform::Object::DestroyImmediate(&host->gameObject());
+    platform::Object::DestroyImmediate(root);
+}
+
 // ---------------------------------------------------------------- session end
 
 TEST_F(WomenDayTest, PendingFreePacksKeepTheSessionPastItsWindowUntilTheFollowUpClaimsThem) {
@@ -211,6 +354,32 @@ TEST_F(WomenDayTest, TheFollowUpGrantsAndSavesBeforeItsPresentationOpens) {
     platform::Object::DestroyImmediate(&host->gameObject());
 }
 
+// A free pack pending where no level is (left by a purchase counted on a finished ladder) could
+// never be claimed, so the follow-up used to run again at every home entry and present nothing.
+TEST_F(WomenDayTest, TheFollowUpEndsTheSessionOnceEvenWhenNothingCanBeClaimed) {
+    Open(UserSegmentType::NonSpend);
+    auto payload = S::FindPayload();
+    payload->packageId = payload->freeId = -1;
+    payload->buyPackNum = payload->freePackNum = 2;
+    payload->freePackAvailable = 1;
+    payload->expiredOfferUnixTime = TimedOffer::NowUnix();
+    S::SavePayload(payload);
+    platform::Services::EmbeddedAnalytics().ClearRecords();
+    const int32_t coins = Data().Coin();
+    auto* followUp = platform::ScriptableObject::CreateInstance<WomenDayFollowUpStepSO>();
+    ASSERT_TRUE(followUp->CanExecute());
+    auto* host = platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    host->StartCoroutine(followUp->Execute());
+    engine->RunFrames(2);
+
+    EXPECT_TRUE(S::FindPayload()->endedSession);
+    EXPECT_EQ(Data().Coin(), coins);
+    EXPECT_EQ(Presented(), nullptr) << "nothing claimed: nothing presented";
+    EXPECT_TRUE(Fields("resource_earn", "placement").empty());
+    EXPECT_FALSE(followUp->CanExecute()) << "once per session";
+    platform::Object::DestroyImmediate(&host->gameObject());
+}
+
 // ---------------------------------------------------------------- step and popup
 
 TEST_F(WomenDayTest, TheStepShowsOncePerLaunchWithoutHoldingTheFlow) {
@@ -247,7 +416,7 @@ TEST_F(WomenDayTest, TheStepShowsOncePerLaunchWithoutHoldingTheFlow) {
     engine->RunFrames(1);
     auto* popup = FrameManager::Instance()->CheckShowingFrame<WomenDayPopup>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->txtBuyLeft->text(), "1/2");
+    EXPECT_EQ(popup->txtAvailable->text(), "1/2");
     EXPECT_FALSE(popup->lockedFree->activeSelf()) << "a free pack is pending";
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::reach_level);
     EXPECT_FALSE(S::NewSessionOpenPopup);
