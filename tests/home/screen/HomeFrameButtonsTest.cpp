@@ -158,6 +158,19 @@ class ScriptedOps : public HomeLiveOps {
         calls.emplace_back("ChainOfferShowChainOffer");
         return true;
     }
+    // One gold window: open until its validation finds it over (closeOnValidate).
+    bool goldOpen = false, closeOnValidate = false;
+    void CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type) override {
+        calls.emplace_back("CardGuaranteedPackValidateActiveWindow");
+        if (type == ECardGuaranteedPackType::Gold && closeOnValidate) goldOpen = false;
+    }
+    bool CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type) override {
+        return type == ECardGuaranteedPackType::Gold && goldOpen;
+    }
+    bool CardGuaranteedPackPopupShow(ECardGuaranteedPackType, bool isShowFromHomeFlow, std::function<void()>) override {
+        calls.emplace_back(isShowFromHomeFlow ? "CardGuaranteedPackPopupShow:flow" : "CardGuaranteedPackPopupShow:tap");
+        return true;
+    }
 };
 
 const char* const OfferPopups[] = {"StarterPackIapPopup", "SecretDealPopup",   "Recurring1Plus1Popup",
@@ -585,6 +598,31 @@ TEST_F(HomeFrameButtonsTest, OfferAndNoAdsTapsAttributeToTheHomeIcon) {
     Tap(frame->btnChainOffer.Get());
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
+}
+
+// A tap re-checks the window first: one that ended meanwhile opens nothing and takes its button
+// away; an open one opens the popup from the home icon.
+TEST_F(HomeFrameButtonsTest, AGoldPackTapChecksTheWindowBeforeItOpens) {
+    const struct {
+        const char* name;
+        bool endsOnValidate;
+        bool opened;
+    } rows[] = {{"the window ended since the button showed", true, false}, {"the window is open", false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ops.calls.clear();
+        ops.goldOpen = true;
+        ops.closeOnValidate = row.endsOnValidate;
+        frame->CheckShowButtonCardGuaranteedPack();
+        ASSERT_TRUE(Shown(frame->btnCardGuaranteedPackGold.Get()));
+        Metricove::Data().IAPPlacement = IAPPlacement::none;
+        frame->btnCardGuaranteedPackGold->Press();
+        ASSERT_FALSE(ops.calls.empty());
+        EXPECT_EQ(ops.calls.front(), "CardGuaranteedPackValidateActiveWindow");
+        EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "CardGuaranteedPackPopupShow:tap"), row.opened ? 1 : 0);
+        EXPECT_EQ(Shown(frame->btnCardGuaranteedPackGold.Get()), row.opened);
+        EXPECT_EQ(Metricove::Data().IAPPlacement, row.opened ? IAPPlacement::home_icon_pack : IAPPlacement::none);
+    }
 }
 
 TEST_F(HomeFrameButtonsTest, EndedChainTapPaysLeftoverFreeStagesOnlyFromFourClaimed) {

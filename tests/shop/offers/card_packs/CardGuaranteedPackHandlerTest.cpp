@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/UserSegmentData.h"
 #include "shop/offers/TimedOfferFixture.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 
@@ -197,6 +198,30 @@ TEST_F(CardGuaranteedPackHandlerTest, TheOpenPopupHoldsAnEndedWindowUntilItClose
 
 // The shop page has no popup: without the purchase hold a window ending during the store dialog
 // closed the offer and the paid pack was never granted.
+// The tier is taken when the window opens: a player who starts paying inside the window keeps
+// the package the window opened with.
+TEST_F(CardGuaranteedPackHandlerTest, TheWindowKeepsTheTierItOpenedWith) {
+    CardGuaranteedPackConfig config = Pack(500);
+    config.rewardsByTier.front().tiersGroup = {UserSegmentTier::F};
+    UserSegmentRewardCardGuaranteedPack payer = config.rewardsByTier.front();
+    payer.packageName = "gold_payer";
+    payer.tiersGroup = {UserSegmentTier::D, UserSegmentTier::C, UserSegmentTier::B, UserSegmentTier::A,
+                        UserSegmentTier::S, UserSegmentTier::SS};
+    payer.rewards.rewards = std::vector<Reward>{Reward(Reward::Type::Coins, 900)};
+    config.rewardsByTier.push_back(payer);
+    CardGuaranteedPackServiceConfig::Instance()->goldPackConfig = config;
+
+    SetLocalNow(Local(3, 10));
+    ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
+    UserSegmentData::LogPurchase(6.f);
+    ASSERT_NE(UserSegmentUtils::GetUserSegmentTier(), UserSegmentTier::F) << "the player is a payer now";
+    ASSERT_NE(Gold().GetCurrentPackage(), nullptr);
+    EXPECT_EQ(Gold().GetCurrentPackage()->packageName, "gold_test");
+    const int32_t before = Coins();
+    Gold().BuyCurrentPackage("reward", "gold_test");
+    EXPECT_EQ(Coins(), before + 500);
+}
+
 TEST_F(CardGuaranteedPackHandlerTest, APurchaseStartedInTheWindowIsGrantedOnceFromThePackageOfTheTap) {
     SetLocalNow(Local(3, 10));
     ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
