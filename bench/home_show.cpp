@@ -39,14 +39,7 @@ struct ShownHome {
         GameData::Instance()->level = 120;
         TempData::FromGamePlay = true;
         HomeLiveOps::Install(&events);
-        HomeFrame::RegisterTemplates();
-        auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
-        engine->RunFrames(1);
-        frame = controller->HomeFrame();
-        if (!frame || !engine->RunUntil([this] { return !frame->ShowTrace().empty(); }, 120)) {
-            std::fprintf(stderr, "home_show: the home screen did not show\n");
-            std::exit(1);
-        }
+        frame = ShowHomeScreen(*engine, "home_show");
     }
     ~ShownHome() {
         engine.reset();

@@ -310,14 +310,7 @@ struct OfferHome {
         EventPayloadStorage::ForgetAll();
 
         HomeLiveOps::Install(&events);
-        HomeFrame::RegisterTemplates();
-        auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
-        engine->RunFrames(1);
-        frame = controller->HomeFrame();
-        if (!frame || !engine->RunUntil([this] { return !frame->ShowTrace().empty(); }, 120)) {
-            std::fprintf(stderr, "offer_home_entry: the home screen did not show\n");
-            std::exit(1);
-        }
+        frame = ShowHomeScreen(*engine, "offer_home_entry");
         // A second entry settles whatever the first one recorded; its rows are what each measured
         // entry starts from.
         Enter();

@@ -1,5 +1,5 @@
 #pragma once
-// A home-screen event seam for benchmarks: every switch on, every event joined on its first ask
+// The home screen for benchmarks: an event seam with every switch on, every event joined on its first ask
 // and inside a week-long window around now; the services behind the rest answer as they stand.
 // No cycle starts a new session over what the benchmark stored.
 #include <functional>
@@ -7,8 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/widgets/HomeController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/time/DateTime.h"
 
 class EveryEventOn : public HomeLiveOps {
@@ -75,3 +82,17 @@ class EveryEventOn : public HomeLiveOps {
   private:
     std::set<std::string> joined_;
 };
+
+// The home screen, shown once: its controller made and the first show awaited (at most 120
+// frames). A benchmark whose home never shows stops with its name.
+inline HomeFrame* ShowHomeScreen(platform::Engine& engine, const char* benchmark) {
+    HomeFrame::RegisterTemplates();
+    auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
+    engine.RunFrames(1);
+    HomeFrame* frame = controller->HomeFrame();
+    if (!frame || !engine.RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120)) {
+        std::fprintf(stderr, "%s: the home screen did not show\n", benchmark);
+        std::exit(1);
+    }
+    return frame;
+}

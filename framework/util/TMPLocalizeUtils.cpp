@@ -2,6 +2,8 @@
 
 #include "platform/localization/LocalizationManager.h"
 #include "platform/localization/LocalizedText.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -45,4 +47,21 @@ void TMPLocalizeUtils::SetParamLocalize(platform::LocalizedText* text, const std
     for (size_t i = 0; i < values.size(); ++i)
         text->Params()->SetParameterValue(kParamPrefix + std::to_string(i), values[i], false);
     text->OnLocalize();
+}
+
+std::unique_ptr<platform::LocalizedText> TMPLocalizeUtils::BindParamTerm(platform::Text* text, std::string term) {
+    if (!text) return nullptr;
+    platform::Ref<platform::Text> target(text);
+    auto localized = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
+        if (auto* t = target.Get()) t->SetText(value);
+    });
+    localized->AddParams();
+    localized->SetTerm(std::move(term));
+    return localized;
+}
+
+void TMPLocalizeUtils::SetParamOrValue(platform::LocalizedText* localized, platform::Text* text,
+                                       const std::string& value) {
+    SetParamLocalize(localized, value);
+    if (text && (!localized || localized->Text().empty())) text->SetText(value);
 }

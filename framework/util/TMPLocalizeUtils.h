@@ -7,12 +7,14 @@
 // A shown text carries its localization as a LocalizedText (its term holder) with an optional
 // parameter holder (LocalizedText::Params()); the Set... helpers take that holder and do nothing
 // for a text that carries none.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 class LocalizedText;
+class Text;
 }
 
 class TMPLocalizeUtils {
@@ -33,4 +35,11 @@ class TMPLocalizeUtils {
     static void SetParamLocalize(platform::LocalizedText* text, std::string value);
     // The same with "PARAM_" + i for each value, from 0; the text is refreshed once.
     static void SetParamLocalize(platform::LocalizedText* text, const std::vector<std::string>& values);
+
+    // A term holder with a parameter holder that writes its translation into text; nullptr for
+    // no text. The holder is the caller's and must not outlive the text's owner.
+    static std::unique_ptr<platform::LocalizedText> BindParamTerm(platform::Text* text, std::string term);
+    // Sets "PARAM_0" as SetParamLocalize does; when the holder is missing or the table has no
+    // translation for its term (an empty text), text shows the bare value instead.
+    static void SetParamOrValue(platform::LocalizedText* localized, platform::Text* text, const std::string& value);
 };

@@ -9,6 +9,8 @@
 
 #include "events/cards/CardConfig.h"
 #include "gameplay/TempData.h"
+#include "home/frames/FrameManager.h"
+#include "home/screen/HomeFrame.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -505,4 +507,23 @@ CardConfigSO* PurchaseSuccessPopup::Cards() const {
 
 bool PurchaseSuccessPopup::IsAlbumSeason() const {
     return PurchaseSuccessPopupSources::Current().IsAlbumSeason(Cards());
+}
+
+void PurchaseSuccessPopup::PresentOverHome(std::vector<Reward> rewards, BigRewardType bigRewardType, HomeFrame* home,
+                                           std::string placementClaimCardPack, const std::string& logTag,
+                                           std::function<void()> onFinishSplash) {
+    FrameManager* frames = FrameManager::Instance();
+    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
+    if (!success) {
+        platform::Debug::LogError(logTag + "no success popup; the presentation is skipped");
+        if (onFinishSplash) onFinishSplash();
+        return;
+    }
+    platform::Ref<HomeFrame> shown(home);
+    success->Init(
+        std::move(rewards), bigRewardType,
+        [shown](FrameBase*) {
+            if (HomeFrame* h = shown.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
+        },
+        true, std::move(onFinishSplash), std::move(placementClaimCardPack), false, false);
 }

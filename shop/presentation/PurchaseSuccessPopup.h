@@ -39,6 +39,7 @@ class RectTransform;
 class Transform;
 }  // namespace platform
 class CardConfigSO;
+class HomeFrame;
 class KitButton;
 class PurchaseCustomItem;
 class PurchaseSuccessItem;
@@ -106,6 +107,14 @@ class PurchaseSuccessPopup : public FrameBase {
     void Init(std::vector<Reward> rewards, BigRewardType index, std::function<void(FrameBase*)> actionHide,
               bool overrideCoin, std::function<void()> actionOnFinishSplash,
               std::string placementClaimCardPack, bool useOrderedRows = false, bool useSingleRow = false);
+
+    // An offer screen's own presentation of what its purchase granted, pushed over the home
+    // screen: home's input is blocked as the popup hides (while home is shown), and onFinishSplash
+    // runs when the coin splash ends. Without a popup to push it logs an error under logTag and
+    // runs onFinishSplash at once, so nothing the caller holds stays held.
+    static void PresentOverHome(std::vector<Reward> rewards, BigRewardType bigRewardType, HomeFrame* home,
+                                std::string placementClaimCardPack, const std::string& logTag,
+                                std::function<void()> onFinishSplash);
 
     // The fixed amounts of the count form, in the form's argument order.
     struct Counts {

@@ -227,29 +227,14 @@ void CardGuaranteedPackPopup::GrantPurchase(const std::string& transactionId) {
 
 void CardGuaranteedPackPopup::ShowRewardPopUp(const std::vector<Reward>& rewards) {
     TempData::IsPauseUpdateCoinBar = true;
-    platform::Ref<HomeFrame> home = platform::FindObjectOfType<HomeFrame>();
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        // Granted already; without the presentation nothing may stay held.
-        platform::Debug::LogError(std::string(Screens::Tag) + "no success popup; the presentation is skipped");
-        OnFinishSplash();
-        return;
-    }
     platform::Ref<CardGuaranteedPackPopup> self = this;
-    success->Init(
-        rewards, bigRewardType,
-        [home](FrameBase*) {
-            if (HomeFrame* h = home.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
-        },
-        true,
-        [self] {
-            if (CardGuaranteedPackPopup* popup = self.Get())
-                popup->OnFinishSplash();
-            else
-                TempData::IsPauseUpdateCoinBar = false;
-        },
-        placement, false, false);
+    PurchaseSuccessPopup::PresentOverHome(rewards, bigRewardType, platform::FindObjectOfType<HomeFrame>(), placement,
+                                          Screens::Tag, [self] {
+                                              if (CardGuaranteedPackPopup* popup = self.Get())
+                                                  popup->OnFinishSplash();
+                                              else
+                                                  TempData::IsPauseUpdateCoinBar = false;
+                                          });
 }
 
 void CardGuaranteedPackPopup::OnFinishSplash() {

@@ -141,19 +141,8 @@ void CardGuaranteedPackShopItem::ShowRewardPopUp(const std::vector<Reward>& rewa
         // The purchase closed the offer: this removes the page and refreshes the shop group.
         if (CardGuaranteedPackShopItemManager* m = manager.Get()) m->OnRefreshUI();
     };
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        platform::Debug::LogError(std::string(Screens::Tag) + "no success popup; the presentation is skipped");
-        finish();
-        return;
-    }
-    success->Init(
-        rewards, bigRewardType,
-        [home](FrameBase*) {
-            if (HomeFrame* h = home.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
-        },
-        true, std::move(finish), placement, false, false);
+    PurchaseSuccessPopup::PresentOverHome(rewards, bigRewardType, home.Get(), placement, Screens::Tag,
+                                          std::move(finish));
 }
 
 // ------------------------------------------------------------------------------- manager

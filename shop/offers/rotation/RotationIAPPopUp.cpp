@@ -380,29 +380,14 @@ bool RotationIAPPopUp::OnPurchaseCompleted(const std::string& productId) {
 
 void RotationIAPPopUp::ShowRewardPopUp(const std::vector<Reward>& rewards) {
     TempData::IsPauseUpdateCoinBar = true;
-    platform::Ref<HomeFrame> home = RotationScreenSupport::Home();
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        // The rewards are granted; without the presentation the flow must still go on.
-        platform::Debug::LogError(std::string(Tag) + "no success popup; the presentation is skipped");
-        OnFinishSplash();
-        return;
-    }
+    // The rewards are granted; without the presentation the flow still goes on.
     platform::Ref<RotationIAPPopUp> self = this;
-    success->Init(
-        rewards, bigRewardType,
-        [home](FrameBase*) {
-            if (HomeFrame* h = home.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
-        },
-        true,
-        [self] {
-            if (RotationIAPPopUp* popup = self.Get())
-                popup->OnFinishSplash();
-            else
-                TempData::IsPauseUpdateCoinBar = false;
-        },
-        "", false, false);
+    PurchaseSuccessPopup::PresentOverHome(rewards, bigRewardType, RotationScreenSupport::Home(), "", Tag, [self] {
+        if (RotationIAPPopUp* popup = self.Get())
+            popup->OnFinishSplash();
+        else
+            TempData::IsPauseUpdateCoinBar = false;
+    });
 }
 
 void RotationIAPPopUp::OnFinishSplash() {

@@ -89,19 +89,7 @@ void RotationIAPShopItem::ShowRewardPopUp(const std::vector<Reward>& rewards) {
                 flow->ResumeFlow<RotationEvenIAPRandomStepSO>("");
         }
     };
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        platform::Debug::LogError(std::string(Tag) + "no success popup; the presentation is skipped");
-        finish();
-        return;
-    }
-    success->Init(
-        rewards, bigRewardType,
-        [home](FrameBase*) {
-            if (HomeFrame* h = home.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
-        },
-        true, std::move(finish), "", false, false);
+    PurchaseSuccessPopup::PresentOverHome(rewards, bigRewardType, home.Get(), "", Tag, std::move(finish));
 }
 
 void RotationIAPShopItem::CheckStatus() {

@@ -60,17 +60,6 @@ void BuildSummerPopup(platform::GameObject& root, const char* title, bool withAd
     }
 }
 
-std::unique_ptr<platform::LocalizedText> AvailableLocalization(platform::Text* text, const char* term) {
-    if (!text) return nullptr;
-    platform::Ref<platform::Text> target(text);
-    auto localized = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
-        if (auto* t = target.Get()) t->SetText(value);
-    });
-    localized->AddParams();
-    localized->SetTerm(term);
-    return localized;
-}
-
 HomeFrame* FindHome() { return platform::FindObjectOfType<HomeFrame>(); }
 
 }  // namespace
@@ -117,10 +106,8 @@ void SummerOfferPopupParts::UpdateIapButton(int packId) const {
 }
 
 void SummerOfferPopupParts::SetAvailable(platform::LocalizedText* localized, const std::string& value) const {
-    TMPLocalizeUtils::SetParamLocalize(localized, value);
     // A table without the term leaves the text empty: the count still shows.
-    if (platform::Text* text = txtAvailable.Get(); text && (!localized || localized->Text().empty()))
-        text->SetText(value);
+    TMPLocalizeUtils::SetParamOrValue(localized, txtAvailable.Get(), value);
 }
 
 // ---------------------------------------------------------------- summer offer 1
@@ -136,7 +123,7 @@ void SummerOffer1Popup::RegisterTemplate() {
 
 void SummerOffer1Popup::Awake() {
     hookClose_.Bind(parts.btnClose.Get(), this, &SummerOffer1Popup::OnClose);
-    availableLocalized_ = AvailableLocalization(parts.txtAvailable.Get(), AvailableTerm);
+    availableLocalized_ = TMPLocalizeUtils::BindParamTerm(parts.txtAvailable.Get(), AvailableTerm);
     if (auto payload = SummerOffer1Service::FindPayload())
         if (const SummerOffer1Config* config = SummerOffer1Config::Instance())
             if (const SummerOffer1Package* package = config->GetPackage(payload->packId))
@@ -195,7 +182,7 @@ void SummerOffer2Popup::RegisterTemplate() {
 
 void SummerOffer2Popup::Awake() {
     hookClose_.Bind(parts.btnClose.Get(), this, &SummerOffer2Popup::OnClose);
-    availableLocalized_ = AvailableLocalization(parts.txtAvailable.Get(), AvailableTerm);
+    availableLocalized_ = TMPLocalizeUtils::BindParamTerm(parts.txtAvailable.Get(), AvailableTerm);
     if (auto payload = SummerOffer2Service::FindPayload())
         if (const SummerOffer2Config* config = SummerOffer2Config::Instance())
             if (const SummerOffer2Package* package = config->GetPackage(payload->packId))

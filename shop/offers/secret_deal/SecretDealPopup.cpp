@@ -54,14 +54,7 @@ SecretDealPopup::~SecretDealPopup() = default;
 
 void SecretDealPopup::Awake() {
     hookClose_.Bind(btnClose.Get(), this, &SecretDealPopup::OnClose);
-    if (txtAvailable) {
-        platform::Ref<platform::Text> target = txtAvailable;
-        available_ = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
-            if (auto* t = target.Get()) t->SetText(value);
-        });
-        available_->AddParams();
-        available_->SetTerm(AvailableTerm);
-    }
+    available_ = TMPLocalizeUtils::BindParamTerm(txtAvailable.Get(), AvailableTerm);
 }
 
 void SecretDealPopup::OnDestroy() {

@@ -151,14 +151,7 @@ WomenDayPopup::~WomenDayPopup() = default;
 void WomenDayPopup::Awake() {
     hookClose_.Bind(btnClose.Get(), this, &WomenDayPopup::OnClose);
     hookFree_.Bind(btnFree.Get(), this, &WomenDayPopup::FreeReward);
-    if (txtAvailable) {
-        platform::Ref<platform::Text> target = txtAvailable;
-        availableLocalized_ = std::make_unique<platform::LocalizedText>([target](const std::string& value) {
-            if (auto* t = target.Get()) t->SetText(value);
-        });
-        availableLocalized_->AddParams();
-        availableLocalized_->SetTerm(AvailableTerm);
-    }
+    availableLocalized_ = TMPLocalizeUtils::BindParamTerm(txtAvailable.Get(), AvailableTerm);
 }
 
 void WomenDayPopup::OnDisable() {
@@ -236,11 +229,9 @@ void WomenDayPopup::RefreshUI() {
     }
     if (platform::CanvasGroup* group = displayFreeGroup.Get()) group->SetAlpha(payload->freePackNum == kPer ? 0.8f : 1.f);
     const int32_t left = payload->packageId < 0 ? 0 : kPer - payload->buyPackNum;
-    const std::string value = std::to_string(left) + "/" + std::to_string(kPer);
-    TMPLocalizeUtils::SetParamLocalize(availableLocalized_.get(), value);
     // A table without the term leaves the text empty: the count still shows.
-    if (platform::Text* t = txtAvailable.Get(); t && (!availableLocalized_ || availableLocalized_->Text().empty()))
-        t->SetText(value);
+    TMPLocalizeUtils::SetParamOrValue(availableLocalized_.get(), txtAvailable.Get(),
+                                      std::to_string(left) + "/" + std::to_string(kPer));
 }
 
 void WomenDayPopup::FreeReward() {
