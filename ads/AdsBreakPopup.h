@@ -5,7 +5,7 @@
 // onHidden callback); the notice itself does nothing else.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 

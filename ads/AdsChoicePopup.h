@@ -13,7 +13,7 @@
 // VIP pass chain afresh.
 #include <memory>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 

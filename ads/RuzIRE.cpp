@@ -8,7 +8,7 @@
 #include "ads/NoAdsTime.h"
 #include "framework/kit/KitBoolean.h"
 #include "framework/kit/KitInt.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "framework/events/GameConst.h"
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/SettingHomePopup.h"
 #include "platform/engine/GameObject.h"

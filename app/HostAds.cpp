@@ -13,7 +13,7 @@
 #include "ads/audio/OdeeoSettings.h"
 #include "ads/startup/FsnAdManager.h"
 #include "ads/multi_id/AdControllerV4.h"
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "player_data/record/GameData.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "ads/startup/UMPManager.h"

@@ -9,7 +9,7 @@
 #include "HostHome.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"

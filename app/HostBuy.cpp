@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/LabelFonts.h"
+#include "boot/GameEntry.h"
+#include "boot/LabelFonts.h"
 #include "framework/events/GameConst.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "HostSupport.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/ui/Text.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"

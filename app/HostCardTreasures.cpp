@@ -4,7 +4,7 @@
 #include <string>
 
 #include "HostSupport.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/services/store/ProductButton.h"

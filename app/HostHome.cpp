@@ -15,7 +15,7 @@
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"
 #include "home/widgets/LevelHome.h"

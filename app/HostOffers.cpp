@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/boot/GameEntry.h"
-#include "home/frames/FrameManager.h"
+#include "boot/GameEntry.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

@@ -4,7 +4,7 @@
 
 #include "Host.h"
 #include "HostHome.h"
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"

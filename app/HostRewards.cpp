@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "framework/boot/GameEntry.h"
-#include "home/frames/FrameBase.h"
+#include "boot/GameEntry.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/engine/GameObject.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "framework/boot/GameEntry.h"
-#include "home/frames/FrameManager.h"
+#include "boot/GameEntry.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

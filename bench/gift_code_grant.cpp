@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "home/flow/HomeAutoPopupGate.h"
-#include "home/frames/FrameBase.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/LevelHome.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "gameplay/level/GameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Scene.h"

@@ -15,9 +15,6 @@ function(tanglory_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PRIVATE
-    TANGLORY_RESOURCE_DIR="${TANGLORY_RESOURCE_DIR}"
-    TANGLORY_VERSION="${PROJECT_VERSION}")
 endfunction()
 
 # tanglory_test(NAME SOURCES... DEPS ...): one GoogleTest binary; every test case
@@ -47,7 +44,7 @@ endfunction()
 # the link line for such cycles.
 set(TANGLORY_GAME_FOLDERS
   framework player_data remote_config analytics ui_kit gameplay level_flow home events shop ads
-  notifications devtools)
+  notifications devtools boot)
 
 function(tanglory_game_libraries)
   set(made)

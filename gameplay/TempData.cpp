@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/text/Format.h"

@@ -3,7 +3,7 @@
 // Notify-me calls the callback given to Init once, before hiding; the caller then asks the system.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 

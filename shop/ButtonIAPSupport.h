@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

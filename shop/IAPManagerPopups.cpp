@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/IAPManager.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"

@@ -15,7 +15,7 @@
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/Debug.h"

@@ -5,7 +5,7 @@
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/level/GameManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/FitPositionWithAds.h"
 #include "platform/engine/GameObject.h"

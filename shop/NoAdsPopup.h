@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Ease.h"

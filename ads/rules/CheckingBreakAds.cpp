@@ -6,7 +6,7 @@
 #include "framework/events/CommonHook.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/ModelDragRotate.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "player_data/record/GameData.h"

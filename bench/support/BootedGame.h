@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/GameScenes.h"
+#include "boot/GameEntry.h"
+#include "boot/GameScenes.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"

@@ -4,8 +4,8 @@
 
 #include "events/nightmare/DizivUdedaruveService.h"
 
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/KitEntryScene.h"
+#include "boot/GameEntry.h"
+#include "boot/KitEntryScene.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"

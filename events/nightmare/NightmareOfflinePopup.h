@@ -4,7 +4,7 @@
 // disabled, so a later showing never runs an old action.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 namespace platform {
 class Button;

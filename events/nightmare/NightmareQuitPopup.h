@@ -5,7 +5,7 @@
 // the popup is disabled, so a later showing never runs an old one.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 namespace platform {
 class Button;

@@ -3,7 +3,7 @@
 // closes one (end popup, completed or not). Least form: the class and its two set-ups; the
 // template and art come with the token collection, so pushing it answers none until then. The
 // set-ups only remember how the popup was configured.
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 class TokenCollectionUnlockPopup : public FrameBase {
   public:

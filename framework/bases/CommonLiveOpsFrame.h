@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "home/frames/FrameBase.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

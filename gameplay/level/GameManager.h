@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/boot/GameConfig.h"
+#include "boot/GameConfig.h"
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/level_data/LevelDesignPlan.h"
 #include "gameplay/model/RuviColor.h"

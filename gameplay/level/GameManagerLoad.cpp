@@ -8,7 +8,7 @@
 #include "analytics/Metricove.h"
 #include "analytics/SessionPlayData.h"
 #include "events/EventService.h"
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/LoadLevelHook.h"
 #include "framework/util/CoroutineUtils.h"

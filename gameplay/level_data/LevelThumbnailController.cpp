@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

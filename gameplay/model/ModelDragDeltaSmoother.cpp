@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/boot/GameConfig.h"
+#include "boot/GameConfig.h"
 
 namespace {
 

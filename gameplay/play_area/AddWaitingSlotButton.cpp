@@ -3,7 +3,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/WorldButtonTap.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 
 void AddWaitingSlotButton::OnEnable() {

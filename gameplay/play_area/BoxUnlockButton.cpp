@@ -2,7 +2,7 @@
 
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/WorldButtonTap.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 
 void BoxUnlockButton::OnEnable() {

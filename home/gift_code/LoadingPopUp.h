@@ -3,7 +3,7 @@
 // "Loading...", then "Loading" again, one step every coolDownTime seconds of fixed steps.
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 
 namespace platform {

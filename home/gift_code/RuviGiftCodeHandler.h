@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "home/gift_code/GiftCodeHandler.h"
 #include "platform/bus/Event.h"
 

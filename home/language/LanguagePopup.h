@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "ui_kit/kit/KitClickHook.h"

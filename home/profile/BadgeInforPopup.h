@@ -4,7 +4,7 @@
 // come with the card collection, which takes the popup over into its folder.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "home/profile/ProfileTypes.h"
 #include "platform/engine/Object.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "home/profile/ProfileTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

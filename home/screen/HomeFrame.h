@@ -22,7 +22,7 @@
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"

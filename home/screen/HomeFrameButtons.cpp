@@ -32,7 +32,7 @@
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/AvatarController.h"

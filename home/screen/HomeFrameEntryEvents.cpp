@@ -32,7 +32,7 @@
 #include "framework/util/LogUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/MenuBarManager.h"

@@ -22,7 +22,7 @@
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Service.h"
 #include "shop/deals/card_treasures/BirthdayIap2Service.h"

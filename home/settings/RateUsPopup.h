@@ -5,7 +5,7 @@
 // Offered by the home flow's rate-us step only (at level 5, while unanswered).
 #include <memory>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 
 namespace platform {

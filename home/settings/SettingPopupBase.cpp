@@ -1,7 +1,7 @@
 #include "home/settings/SettingPopupBase.h"
 
 #include "events/cards/CardConfig.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/support/EmailSupportService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clipboard.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "framework/boot/KitEntryScene.h"
+#include "boot/KitEntryScene.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Browser.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
 #include "ui_kit/kit/KitClickHook.h"

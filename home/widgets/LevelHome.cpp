@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "ads/MediationManager.h"
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/FitPositionWithAds.h"

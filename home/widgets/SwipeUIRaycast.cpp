@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/input/Input.h"
 #include "platform/tween/UiTweens.h"

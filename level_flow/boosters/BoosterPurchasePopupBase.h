@@ -9,7 +9,7 @@
 
 #include "framework/events/GameConst.h"
 #include "framework/time/GameEvent.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/boosters/BoosterAdOffer.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Routine.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "player_data/record/GameDataRecords.h"

@@ -18,7 +18,7 @@
 
 #include "events/Reward.h"
 #include "framework/time/GameEvent.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/daily/DailyItem.h"
 #include "level_flow/daily/DailyRewardConfig.h"
 #include "level_flow/daily/DailyRewardPopupState.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/lives/HeartSystemManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/time/DateTime.h"

@@ -11,7 +11,7 @@
 
 #include "framework/events/GameConst.h"
 #include "framework/time/GameEvent.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"

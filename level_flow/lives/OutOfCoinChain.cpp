@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "analytics/Metricove.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/UiTweens.h"

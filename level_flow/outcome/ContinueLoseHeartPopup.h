@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/outcome/ContinuePopup.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

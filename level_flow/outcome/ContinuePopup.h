@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/outcome/LevelLossPreview.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

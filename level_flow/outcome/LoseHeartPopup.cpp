@@ -7,7 +7,7 @@
 #include "events/streaks/streak_assist/StreakAssistHook.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"

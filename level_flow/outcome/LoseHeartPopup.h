@@ -8,7 +8,7 @@
 // so the continuation runs at once.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/outcome/LevelLossPreview.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -9,7 +9,7 @@
 // button swaps between, with no artwork behind them yet.
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Routine.h"
 
 namespace platform {

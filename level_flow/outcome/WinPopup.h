@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gameplay/LevelModeType.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "level_flow/outcome/WinRewardedCoinUiResolver.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

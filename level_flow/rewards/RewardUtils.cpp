@@ -10,7 +10,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackReward.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileTypes.h"
 #include "level_flow/rewards/RewardEventRouting.h"

@@ -8,7 +8,7 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"

@@ -7,7 +7,7 @@
 // screen to try again.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Task.h"
 #include "platform/tween/Tween.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "framework/boot/KitEntryScene.h"
+#include "boot/KitEntryScene.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/net/Network.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -5,7 +5,7 @@
 // the player is. Everything follows AuthService::OnAuthStateChanged while the popup is enabled.
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 

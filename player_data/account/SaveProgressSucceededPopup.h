@@ -4,7 +4,7 @@
 // device's progress, the continue action that reloads the game) before pushing it.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "player_data/account/AuthService.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "events/cards/CardAlbumSaveService.h"
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/KitEntryScene.h"
+#include "boot/GameEntry.h"
+#include "boot/KitEntryScene.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"

@@ -20,7 +20,7 @@
 
 #include "events/Reward.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/BigRewardType.h"
 
 class HomeFrame;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 
 namespace platform {

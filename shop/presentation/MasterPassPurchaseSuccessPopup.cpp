@@ -10,7 +10,7 @@
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Templates.h"
 #include "platform/localization/LocalizedText.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Routine.h"
 #include "platform/tween/Ease.h"
 

@@ -9,7 +9,7 @@
 
 #include "events/cards/CardConfig.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -13,7 +13,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/flow/UtilitySteps.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"

@@ -9,7 +9,7 @@
 // SpecialDealService grants and presents the purchase; the popup's own completion only hides.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "ui_kit/kit/KitClickHook.h"

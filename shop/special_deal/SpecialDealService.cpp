@@ -7,7 +7,7 @@
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

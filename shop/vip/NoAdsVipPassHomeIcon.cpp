@@ -4,7 +4,7 @@
 
 #include "analytics/Metricove.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"

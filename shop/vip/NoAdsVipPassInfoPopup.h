@@ -3,7 +3,7 @@
 // pass pack purchase. Its tap resumes whatever the purchase held (NoAdsVipPass's after-purchase
 // action), so the tap waits one frame and then the longer of MinTapDelay and the show animation
 // (real time): a tap that lands with the popup's appearance cannot skip it.
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 

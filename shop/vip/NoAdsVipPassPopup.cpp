@@ -8,7 +8,7 @@
 #include "ads/MediationManager.h"
 #include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Image.h"

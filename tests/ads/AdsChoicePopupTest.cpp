@@ -7,7 +7,7 @@
 #include "ads/rules/DailyNoAdsService.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/UtilitySteps.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"

@@ -8,7 +8,7 @@
 #include "ads/AdsBreakPopup.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/FacadeFixture.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "remote_config/UserSegmentData.h"
 
 namespace {

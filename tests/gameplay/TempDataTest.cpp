@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"

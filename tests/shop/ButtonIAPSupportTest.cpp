@@ -8,8 +8,8 @@
 
 #include "ads/MediationManager.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

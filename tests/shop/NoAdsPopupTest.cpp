@@ -9,7 +9,7 @@
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

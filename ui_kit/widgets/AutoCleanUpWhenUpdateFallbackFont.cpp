@@ -1,6 +1,6 @@
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
 
-#include "framework/boot/CleanerService.h"
+#include "boot/CleanerService.h"
 #include "platform/engine/Debug.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
 

@@ -1,7 +1,7 @@
 #include "ui_kit/widgets/LockButtonContainer.h"
 
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include "events/streaks/season_pass/FestivePassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileTypes.h"
 #include "platform/engine/Debug.h"

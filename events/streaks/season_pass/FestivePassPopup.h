@@ -4,7 +4,7 @@
 // is registered for it yet, so pushing it makes nothing.
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 class FestivePassPopup : public FrameBase {
   public:

@@ -2,7 +2,7 @@
 // The season pass board. Least form: what the purchase code asks of it. The board itself (its
 // stages, claims and collect animation) comes with the season pass, and no template is
 // registered for it yet, so nothing can push it.
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 class MasterPassPopup : public FrameBase {
   public:

@@ -6,7 +6,7 @@
 
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/pass/FestivePassIAPPurchase.h"
 #include "shop/pass/HalloweenPassIAPPurchase.h"

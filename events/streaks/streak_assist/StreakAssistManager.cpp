@@ -1,9 +1,9 @@
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 
 #include "events/streaks/streak_assist/BonusTypeActions.h"
-#include "framework/boot/GameEntry.h"
-#include "framework/boot/KitEntryScene.h"
-#include "home/frames/FrameManager.h"
+#include "boot/GameEntry.h"
+#include "boot/KitEntryScene.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/outcome/PreLevelPopup.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"

@@ -6,7 +6,7 @@
 #include "ads/RuzIRE.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/level/GameManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "level_flow/tutorials/levels/StreakAssistUnlockTutorial.h"
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"

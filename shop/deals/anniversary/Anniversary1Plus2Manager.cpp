@@ -7,7 +7,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"

@@ -8,7 +8,7 @@
 #include "framework/time/ShowMismatchTimeToolTipAction.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"

@@ -2,7 +2,7 @@
 
 #include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Service.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2Popup.h"

@@ -2,7 +2,7 @@
 
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/deals/pick_your_poison/NightmareIapTrackingService.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapPopup.h"

@@ -2,7 +2,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "player_data/record/GameData.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusPayload.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 
 class BlackFridayDealPopupBase : public FrameBase {
   public:

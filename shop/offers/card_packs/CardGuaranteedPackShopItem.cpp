@@ -10,7 +10,7 @@
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Routine.h"
 #include "platform/tween/Tween.h"
 #include "ui_kit/kit/KitClickHook.h"

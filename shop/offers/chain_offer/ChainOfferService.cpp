@@ -9,7 +9,7 @@
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"

@@ -4,8 +4,8 @@
 
 #include "events/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
-#include "home/frames/FrameBase.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"

@@ -16,7 +16,7 @@
 #include "framework/time/WeekParityUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

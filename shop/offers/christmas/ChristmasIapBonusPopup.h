@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 

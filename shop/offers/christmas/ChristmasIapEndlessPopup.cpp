@@ -6,7 +6,7 @@
 
 #include "events/EventIds.h"
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Debug.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "events/EventBusMessages.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

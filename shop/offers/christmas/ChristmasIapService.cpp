@@ -27,7 +27,7 @@
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Scene.h"
 #include "player_data/record/GameData.h"

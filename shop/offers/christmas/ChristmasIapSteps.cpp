@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "shop/offers/TimedOfferSupport.h"

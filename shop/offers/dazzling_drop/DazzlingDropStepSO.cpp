@@ -5,7 +5,7 @@
 
 #include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"

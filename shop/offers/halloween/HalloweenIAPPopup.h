@@ -8,7 +8,7 @@
 // presents the treats.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "platform/tween/Tween.h"

@@ -5,7 +5,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/time/DateTime.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/services/store/StoreService.h"

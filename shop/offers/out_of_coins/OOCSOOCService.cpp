@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "events/EventIds.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "home/frames/FrameBase.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/GameObject.h"

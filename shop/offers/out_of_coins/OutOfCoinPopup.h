@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/services/store/StoreService.h"

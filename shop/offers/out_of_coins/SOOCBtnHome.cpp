@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/util/TextFormatUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"

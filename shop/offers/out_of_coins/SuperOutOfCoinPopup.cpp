@@ -7,7 +7,7 @@
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "framework/util/TextFormatUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "platform/tween/Tween.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/piggy_bank/PiggyBankPopup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"

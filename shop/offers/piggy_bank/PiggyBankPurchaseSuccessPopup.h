@@ -4,7 +4,7 @@
 // it when shown. Main thread only.
 #include <functional>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"
 

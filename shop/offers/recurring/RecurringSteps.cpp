@@ -4,7 +4,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "shop/BigRewardType.h"

@@ -2,7 +2,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/same_price_bigger_prize/SamePriceBiggerPrizePopup.h"

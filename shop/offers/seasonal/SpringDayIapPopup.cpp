@@ -9,7 +9,7 @@
 #include "analytics/Metricove.h"
 #include "framework/util/CoroutineUtils.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonComponents.h"

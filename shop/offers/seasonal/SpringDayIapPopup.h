@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "events/RewardPreview.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/services/store/StoreService.h"

@@ -10,7 +10,7 @@
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

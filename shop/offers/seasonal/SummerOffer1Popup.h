@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "ui_kit/kit/KitClickHook.h"

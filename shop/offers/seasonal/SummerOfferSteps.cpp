@@ -4,7 +4,7 @@
 
 #include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/seasonal/SummerOffer1Popup.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "events/RewardPreview.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "ui_kit/kit/KitClickHook.h"

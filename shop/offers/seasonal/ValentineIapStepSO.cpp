@@ -6,7 +6,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/seasonal/ValentineIapPopup.h"
 #include "shop/offers/seasonal/ValentineIapService.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"

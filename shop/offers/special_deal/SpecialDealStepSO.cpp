@@ -4,7 +4,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/Feature.h"

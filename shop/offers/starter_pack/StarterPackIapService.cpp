@@ -8,7 +8,7 @@
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"

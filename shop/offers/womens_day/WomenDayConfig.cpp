@@ -12,7 +12,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/rewards/RewardUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/GameObject.h"

@@ -7,7 +7,7 @@
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"

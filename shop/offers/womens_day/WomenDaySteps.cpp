@@ -11,7 +11,7 @@
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "shop/offers/TimedOfferSupport.h"

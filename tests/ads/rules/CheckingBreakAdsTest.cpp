@@ -13,7 +13,7 @@
 #include "framework/events/CommonHook.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/ModelDragRotate.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Finger.h"
 

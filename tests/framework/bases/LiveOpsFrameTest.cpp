@@ -7,7 +7,7 @@
 #include "framework/bases/AbstractHomeIcon.h"
 #include "framework/bases/CommonLiveOpsFrame.h"
 #include "framework/events/CommonHook.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

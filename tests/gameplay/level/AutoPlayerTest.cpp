@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/boot/GameConfig.h"
+#include "boot/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/LevelSceneTest.h"

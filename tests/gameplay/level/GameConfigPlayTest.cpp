@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/boot/GameConfig.h"
+#include "boot/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameplayScene.h"

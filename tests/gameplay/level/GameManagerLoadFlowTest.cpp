@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "framework/boot/RecordingEntry.h"
+#include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/LoadLevelHook.h"
 #include "gameplay/GameplayTestSupport.h"

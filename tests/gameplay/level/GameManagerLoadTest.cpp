@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
-#include "framework/boot/RecordingEntry.h"
+#include "boot/RecordingEntry.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"

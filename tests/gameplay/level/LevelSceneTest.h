@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "framework/boot/GameConfig.h"
+#include "boot/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"

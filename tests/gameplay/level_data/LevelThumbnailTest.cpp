@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/boot/GameEntry.h"
+#include "boot/GameEntry.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelThumbnailController.h"
 #include "platform/engine/Engine.h"

@@ -20,7 +20,7 @@
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/tutorials/EventManager.h"

@@ -12,7 +12,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/UtilitySteps.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"
 #include "level_flow/daily/DailyPopup.h"

@@ -9,8 +9,8 @@
 
 #include "GiftCodeTestServer.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
-#include "home/frames/WaitingResponseManager.h"
+#include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "home/gift_code/GiftCodeHandler.h"
 #include "home/gift_code/LoadingPopUp.h"
 #include "home/gift_code/RedeemCodePopUp.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/language/LanguageButton.h"
 #include "home/language/LanguageManager.h"
 #include "home/language/LanguagePopup.h"

@@ -15,7 +15,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/CurrentAvatarProfileImage.h"

@@ -13,7 +13,7 @@
 #include "events/EventIds.h"
 #include "events/TimerEvent.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "player_data/record/MiniGameData1.h"

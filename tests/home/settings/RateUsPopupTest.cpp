@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/MediationManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/settings/RateUsPopup.h"
 #include "home/support/InAppReview.h"
 #include "platform/engine/Browser.h"

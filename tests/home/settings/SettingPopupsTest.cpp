@@ -7,7 +7,7 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/gift_code/RedeemCodePopUp.h"
 #include "home/language/LanguagePopup.h"
 #include "home/settings/SettingHomePopup.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "framework/boot/KitEntryScene.h"
+#include "boot/KitEntryScene.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/support/EmailSupportService.h"
 #include "platform/engine/Application.h"

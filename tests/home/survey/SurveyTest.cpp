@@ -8,7 +8,7 @@
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/survey/SurveyConfig.h"
 #include "home/survey/SurveyPopup.h"
 #include "home/survey/SurveyService.h"

@@ -10,7 +10,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"

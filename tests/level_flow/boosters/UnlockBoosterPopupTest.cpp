@@ -5,7 +5,7 @@
 
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/GameplayTestSupport.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

@@ -12,7 +12,7 @@
 #include "ads/support/MediationRoad.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/DayChangeService.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

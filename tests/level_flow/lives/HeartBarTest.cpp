@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/lives/HeartBar.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Engine.h"

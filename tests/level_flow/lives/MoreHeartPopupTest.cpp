@@ -10,7 +10,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "framework/time/GameEvent.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "level_flow/lives/OutOfCoinChain.h"
 #include "platform/bus/Bus.h"

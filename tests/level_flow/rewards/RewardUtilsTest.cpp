@@ -14,7 +14,7 @@
 #include "ads/RuzIRE.h"
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardEventRouting.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/boot/BootTestSupport.h"
-#include "framework/boot/KitEntryScene.h"
+#include "boot/BootTestSupport.h"
+#include "boot/KitEntryScene.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"

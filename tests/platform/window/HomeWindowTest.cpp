@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/boot/BootTestSupport.h"
+#include "boot/BootTestSupport.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"

@@ -15,7 +15,7 @@
 
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/lives/MoreHeartPopup.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Selectable.h"

@@ -13,7 +13,7 @@
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

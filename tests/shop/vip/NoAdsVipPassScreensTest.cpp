@@ -10,7 +10,7 @@
 #include "analytics/MetricoveButtonIAP.h"
 #include "events/Reward.h"
 #include "framework/time/TrustTimeProvider.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/boot/CleanerService.h"
+#include "boot/CleanerService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

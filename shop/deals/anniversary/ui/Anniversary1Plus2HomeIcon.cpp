@@ -3,7 +3,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Manager.h"

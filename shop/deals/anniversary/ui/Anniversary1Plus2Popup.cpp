@@ -12,7 +12,7 @@
 #include "framework/events/CommonHook.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/rewards/RewardUtils.h"

@@ -13,7 +13,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/Reward.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

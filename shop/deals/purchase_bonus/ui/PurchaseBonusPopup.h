@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "framework/events/CommonHook.h"
-#include "home/frames/FrameBase.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "events/streaks/streak_assist/StreakAssistManager.h"
-#include "framework/boot/RecordingEntry.h"
-#include "home/frames/FrameManager.h"
+#include "boot/RecordingEntry.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/outcome/PreLevelPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -14,7 +14,7 @@
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/BoxManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"

@@ -21,7 +21,7 @@
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "level_flow/outcome/LevelExitGate.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/tutorials/PointerAnimationCallback.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"
 #include "level_flow/tutorials/TutorialState.h"

@@ -18,7 +18,7 @@
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

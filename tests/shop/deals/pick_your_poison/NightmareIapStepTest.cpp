@@ -11,7 +11,7 @@
 #include "analytics/Metricove.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "framework/time/TrustTimeProvider.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"

@@ -17,7 +17,7 @@
 #include "events/cards/CardConfig.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/LocalizationManager.h"

@@ -17,7 +17,7 @@
 #include "events/EventService.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "shop/offers/TimedOfferFixture.h"

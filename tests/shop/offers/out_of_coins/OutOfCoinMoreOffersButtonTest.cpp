@@ -5,8 +5,8 @@
 
 #include "analytics/Metricove.h"
 #include "ads/RuzIRE.h"
-#include "home/frames/FrameBase.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Engine.h"

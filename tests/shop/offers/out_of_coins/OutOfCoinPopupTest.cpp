@@ -9,7 +9,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "level_flow/lives/OutOfCoinChain.h"
 #include "platform/engine/Engine.h"

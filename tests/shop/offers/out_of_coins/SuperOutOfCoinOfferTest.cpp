@@ -11,7 +11,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -12,7 +12,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

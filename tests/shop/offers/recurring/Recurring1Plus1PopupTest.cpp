@@ -8,7 +8,7 @@
 
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -18,7 +18,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/localization/LocalizedText.h"

@@ -21,7 +21,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -15,7 +15,7 @@
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

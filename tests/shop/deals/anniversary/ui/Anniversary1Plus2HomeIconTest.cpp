@@ -15,7 +15,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Engine.h"

@@ -15,7 +15,7 @@
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
 #include "framework/events/IAPProxy.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"

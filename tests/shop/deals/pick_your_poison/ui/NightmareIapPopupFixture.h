@@ -17,7 +17,7 @@
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "framework/time/TrustTimeProvider.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/LocalizationManager.h"

@@ -11,7 +11,7 @@
 #include "ads/MediationManager.h"
 #include "analytics/Metricove.h"
 #include "events/EventPayloadStorage.h"
-#include "home/frames/FrameManager.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"

@@ -1,0 +1,397 @@
+#include "boot/GameScenes.h"
+
+#include "boot/FeatureWiring.h"
+
+#include "ads/AdsBreakPopup.h"
+#include "ads/startup/CheckQC.h"
+#include "ads/startup/UMPManager.h"
+#include "ads/startup/AppOpenAdManager.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleManager.h"
+#include "events/rollback/EventCycleRollbackPlugin.h"
+#include "boot/GameEntry.h"
+#include "boot/LabelFonts.h"
+#include "framework/net/NetworkStatusWatcher.h"
+#include "framework/net/NoConnectionService.h"
+#include "framework/time/DayChangeService.h"
+#include "framework/time/TimeCheatValidator.h"
+#include "gameplay/level/GameplayScene.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
+#include "home/language/LanguageManager.h"
+#include "home/language/LanguagePopup.h"
+#include "home/profile/ProfilePopup.h"
+#include "home/screen/HomeFrame.h"
+#include "home/settings/SettingHomePopup.h"
+#include "home/settings/RateUsPopup.h"
+#include "home/settings/SettingInGamePopup.h"
+#include "home/support/InAppReview.h"
+#include "home/support/InAppUpdateChecker.h"
+#include "home/widgets/HomeController.h"
+#include "level_flow/outcome/NoConnectionPopup.h"
+#include "platform/bus/StartupHooks.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Templates.h"
+#include "platform/services/store/StoreListener.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "ui_kit/kit/UICustomInputModule.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "player_data/account/DeleteSavePopup.h"
+#include "player_data/account/SaveProgressPopup.h"
+#include "player_data/account/SaveProgressSucceededPopup.h"
+#include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogSO.h"
+#include "shop/NoAdsBanner.h"
+#include "shop/NoAdsPopup.h"
+#include "shop/ShopPopup.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
+#include "shop/deals/card_treasures/BirthdayIap2Manager.h"
+#include "shop/deals/card_treasures/BirthdayIap2RollbackAdapter.h"
+#include "shop/deals/pick_your_poison/NightmareIapManager.h"
+#include "shop/offers/halloween/HalloweenIAPPopup.h"
+#include "shop/offers/level_kits/LevelKitPackPopup.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
+#include "shop/offers/out_of_coins/SOOCManager.h"
+#include "shop/offers/recurring/Recurring1Plus1Popup.h"
+#include "shop/offers/recurring/RecurringOneOrAllPopup.h"
+#include "shop/offers/rotation/RotationIAPPopUp.h"
+#include "shop/offers/rotation/RotationIAPShopItem.h"
+#include "shop/offers/secret_deal/SecretDealPopup.h"
+#include "shop/offers/starter_pack/StarterPackIapPopup.h"
+#include "shop/offers/seasonal/SummerOffer1Popup.h"
+#include "shop/offers/seasonal/SummerOffer2Popup.h"
+#include "shop/offers/seasonal/SpringDayIapPopup.h"
+#include "shop/offers/seasonal/ValentineIapPopup.h"
+#include "shop/offers/womens_day/WomenDayPopup.h"
+#include "shop/offers/chain_offer/ChainOfferPopup.h"
+#include "shop/offers/piggy_bank/PiggyBankPopup.h"
+#include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
+#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/offers/black_friday/BlackFridayDealPopup.h"
+#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
+#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
+#include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
+#include "shop/special_deal/SpecialDeal.h"
+#include "shop/special_deal/SpecialDealIAPItemView.h"
+#include "shop/special_deal/SpecialDealPopup.h"
+#include "shop/vip/NoAdsVipPass.h"
+#include "shop/vip/NoAdsVipPassInfoPopup.h"
+#include "shop/vip/NoAdsVipPassPopup.h"
+#include "shop/vip/NoAdsVipPassShopGroup.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/UiLayout.h"
+#include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
+#include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
+#include "ui_kit/widgets/SplashItem.h"
+
+namespace {
+
+// Removes the loading cover once its scene has started, as the home screen and the level's
+// manager do.
+class SceneStandIn : public platform::Behaviour {
+  public:
+    void Start() override {
+        if (auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance())) entry->CheckDestroy();
+    }
+};
+
+constexpr int kLoadingCoverSortingOrder = 100;
+
+// The store listener and the purchase manager, on one object kept for the run. It is made inactive
+// and the boot switches it on once the player record is loaded (GameEntry::iapObject): the store
+// delivers the purchases left unconfirmed last run as soon as the listener initialises it, and
+// their grants must land in the loaded record. None when an earlier entry scene's pair still
+// lives: the listener is one per run, and a second would stay idle.
+platform::GameObject* BuildPurchasing() {
+    if (platform::StoreListener::Instance()) return nullptr;
+    auto* iap = platform::GameObject::Create("IAP");
+    iap->SetActive(false);
+    platform::Object::DontDestroyOnLoad(iap);
+    auto* listener = iap->AddComponent<platform::StoreListener>();
+    auto* manager = iap->AddComponent<IAPManager>();
+    IAPRewardCatalogSO::EnsureRegistered();
+    // A missing or broken catalogue is logged by the resource folder; the manager then knows no
+    // product and grants nothing.
+    manager->rewardCatalogSO = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    // Card packs go through the card collection's static door (CardConfig, whose asset loads on first
+    // use): there is no instance to hand over.
+    manager->cardConfig = nullptr;
+    // The listener's answers reach whichever manager is alive when they arrive (none once the run
+    // is ending: logged, so a delivery is never dropped silently; the store keeps it unconfirmed).
+    platform::Ref<IAPManager> target(manager);
+    listener->onProductsFetched.Add([target](const std::vector<platform::StoreProduct>& products) {
+        if (IAPManager* live = target.Get()) live->OnProductsFetched(products);
+    });
+    listener->onPurchaseComplete.Add([target](const platform::StoreProduct& product) {
+        if (IAPManager* live = target.Get())
+            live->OnPurchaseComplete(product);
+        else
+            platform::Debug::LogError(std::string(IAPManager::LogTag) + "purchase of " + product.Id() +
+                                      " delivered with no purchase manager; left unconfirmed");
+    });
+    return iap;
+}
+
+void BuildEntry(const GameSceneOptions& options) {
+    auto* root = platform::GameObject::Create("GameEntry");
+    auto* entry = root->AddComponent<GameEntry>();
+    entry->enableDebug = options.enableDebug;
+
+    // The loading screen, also the cover of later scene changes.
+    auto* canvas = UiTemplate::Child(*root, "Canvas");
+    // The loading screen covers the scene being loaded, whose canvases are made after it: sorted
+    // above them, so the next scene's interface does not show through the cover.
+    canvas->AddComponent<platform::Canvas>()->SetSortingOrder(kLoadingCoverSortingOrder);
+    auto* container = UiTemplate::Child(*canvas, "LoadingContainer");
+    container->AddComponent<platform::CanvasGroup>();
+    auto* bar = UiTemplate::Child(*container, "LoadingBar");
+    auto* sliderObject = UiTemplate::Child(*bar, "Slider");
+    auto* slider = sliderObject->AddComponent<platform::Slider>();
+    // The bar's fill: the slider stretches it to the loading progress.
+    auto* fill = UiTemplate::Child(*sliderObject, "Fill");
+    auto* progress = UiTemplate::Child(*bar, "Progress")->AddComponent<platform::Text>();
+    auto* caption = UiTemplate::Child(*container, "Caption");
+    auto* captionInGame = UiTemplate::Child(*container, "CaptionInGame");
+    captionInGame->SetActive(false);
+    UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
+    UiLayout::Apply(*canvas, {
+        UiLayout::Fill("LoadingContainer", {0, 0}, UiLayout::Colored(UiPalette::Backdrop)),
+        UiLayout::At("LoadingContainer/LoadingBar", UiLayout::Bottom, {0, 320}, {800, 64},
+                     UiLayout::Colored(UiPalette::Bar)),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Slider", {6, 6}),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Slider/Fill", {0, 0}, UiLayout::Colored(UiPalette::Play)),
+        UiLayout::Fill("LoadingContainer/LoadingBar/Progress", {0, 0}, UiLayout::Label(44)),
+        UiLayout::At("LoadingContainer/Caption", UiLayout::Bottom, {0, 420}, {900, 80}),
+        UiLayout::At("LoadingContainer/CaptionInGame", UiLayout::Bottom, {0, 420}, {900, 80}),
+    });
+    // The bar only shows the progress: a drag on it must not move it.
+    slider->SetInteractable(false);
+    slider->SetFillRect(UiTemplate::RectOf(*fill));
+    entry->loadingContainer = container;
+    entry->loading_slider = slider;
+    entry->txt_progress = progress;
+    entry->txtLoadingContainer = caption;
+    entry->txtLoadingContainer_InGame = captionInGame;
+
+    entry->appOpen = root->AddComponent<AppOpenAdManager>();
+    // The consent step must be there before the first remote-configuration answer, which CheckQC
+    // hands to it.
+    root->AddComponent<UMPManager>();
+    entry->checkQc = root->AddComponent<CheckQC>();
+    entry->noAdsBanner = NoAdsBanner::Build(*canvas);
+    // Run-long kit services live on the entry object, which is kept across scene loads.
+    root->AddComponent<SettingManager>()->MakeSources();
+    auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
+    fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
+    root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
+    // The language choice is applied at every remote-configuration answer of the run.
+    root->AddComponent<LanguageManager>();
+    // The store's review (after a "yes" to rate us) and the once-a-run update question.
+    root->AddComponent<InAppReview>();
+    root->AddComponent<InAppUpdateChecker>();
+    // The home auto-popup flow runs across home visits, so it lives here too.
+    auto* flow = root->AddComponent<HomeFlowManager>();
+    flow->flowProfile = HomeFlowSteps::LoadProfile();
+    // The day change and the network status are watched for the whole run. The no-connection
+    // popup sits hidden over every scene, on the loading cover's canvas.
+    root->AddComponent<DayChangeService>();
+    root->AddComponent<NetworkStatusWatcher>();
+    auto* noConnection = root->AddComponent<RuviNoConnectionService>();
+    // The wait cover of store and server answers (a buy button's tap up to the store's answer), over
+    // every scene on the loading cover's canvas.
+    auto* cover = UiTemplate::Child(*canvas, "WaitCover");
+    UiLayout::Apply(*canvas, {UiLayout::Fill("WaitCover", {0, 0}, UiLayout::Colored(UiPalette::Dim))});
+    cover->SetActive(false);
+    auto* blocker = root->AddComponent<GameObjectBlocker>();
+    blocker->target = cover;
+    root->AddComponent<WaitingResponseManager>()->blockerRoot = blocker;
+    // The event cycle hub, on an object of its own: a hub made again by a later entry scene
+    // destroys only its own object. Its database is set before it wakes (it registers the
+    // configured events then), so the object is activated only afterwards.
+    auto* cyclesObject = platform::GameObject::Create("EventCycleManager");
+    cyclesObject->SetActive(false);
+    auto* cycles = cyclesObject->AddComponent<EventCycleManager>();
+    cycles->database = EventCycleDatabaseSO::Load();
+    cyclesObject->SetActive(true);
+    // The super out-of-coin offer's manager lives for the run; its remote toggle decides at each fetch.
+    if (!SOOCManager::Find()) {
+        auto* sooc = platform::GameObject::Create("SOOCManager");
+        sooc->SetActive(false);
+        sooc->AddComponent<SOOCManager>()->enableSystem = true;
+        sooc->SetActive(true);
+    }
+    // The purchase bonus's manager lives for the run too; its remote switch ("purchase_bonus")
+    // decides at each fetch.
+    if (!PurchaseBonusManager::Find()) {
+        auto* bonus = platform::GameObject::Create("PurchaseBonusManager");
+        bonus->SetActive(false);
+        bonus->AddComponent<PurchaseBonusManager>()->enableSystem = true;
+        bonus->SetActive(true);
+    }
+    // The card-treasures offer's manager lives for the run; it starts switched on so that it hears
+    // the fetches, and its remote switch ("ca_cardtreasures") decides at each one.
+    if (!BirthdayIap2Manager::Find()) {
+        auto* birthday = platform::GameObject::Create("BirthdayIap2Manager");
+        birthday->SetActive(false);
+        birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
+        birthday->SetActive(true);
+    }
+    // The anniversary one-plus-two deal's manager lives for the run; its remote switch
+    // ("anniversary_1plus2") decides at each fetch.
+    if (!Anniversary1Plus2Manager::Find()) {
+        auto* anniversary = platform::GameObject::Create("Anniversary1Plus2Manager");
+        anniversary->SetActive(false);
+        anniversary->AddComponent<Anniversary1Plus2Manager>()->enableSystem = true;
+        anniversary->SetActive(true);
+    }
+    // The pick-your-poison pack's manager takes the pack's purchases for the run; whether the pack
+    // is on sale is the pack service's question (its lifecycle and the Nightmare event).
+    if (!NightmareIapManager::Find()) {
+        auto* pack = platform::GameObject::Create("NightmareIapManager");
+        pack->SetActive(false);
+        auto* manager = pack->AddComponent<NightmareIapManager>();
+        manager->enableSystem = true;
+        manager->doubleTokenRewardSprite = "icon_double_nightmare_token";
+        pack->SetActive(true);
+    }
+    if (auto* popup = platform::Instantiate(NoConnectionPopup::TemplateName, &canvas->transform())) {
+        popup->SetActive(false);
+        noConnection->popUp = popup->GetComponent<NoConnectionPopup>();
+    }
+
+    entry->iapObject = BuildPurchasing();
+
+    if (options.configureEntry) options.configureEntry(*entry);
+}
+
+// The Home scene: a canvas with the home controller, which makes the home screen on its first
+// frame, and the event system its buttons are tapped through.
+void BuildHome() {
+    auto* canvas = platform::GameObject::CreateWith<platform::RectTransform>("Canvas");
+    canvas->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
+    UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
+    canvas->AddComponent<platform::GraphicRaycaster>();
+    UiTemplate::Child(*canvas, "HomeController")->AddComponent<HomeController>();
+    UiLayout::Apply(*canvas, {UiLayout::Fill("HomeController")});
+    // Where reward presentations fly their coins from: the middle of the screen.
+    UiTemplate::Child(*canvas, "SplashItem")->AddComponent<SplashItem>();
+    auto* events = platform::GameObject::Create("EventSystem");
+    events->AddComponent<platform::EventSystem>();
+    events->AddComponent<UICustomInputModule>();
+}
+
+void BuildStandIn(const char* name) {
+    platform::GameObject::Create(name)->AddComponent<SceneStandIn>();
+}
+
+}  // namespace
+
+bool GameScenes::PlayFromHome() {
+    KitEntryScene* entry = KitEntryScene::Instance();
+    if (!entry) return false;
+    entry->ChangeScene(GameEntry::GameplayScene, true);
+    return true;
+}
+
+void GameScenes::Register(const GameSceneOptions& options) {
+    // Every feature's entries in the registries the home screen, the flow, the shop and the
+    // purchase routes walk, before any of them is built.
+    WireFeatures();
+    // The level templates the boot preloads and the level scene instantiates.
+    LevelTemplates::Register();
+    GameplayScene::RegisterTemplates();
+    platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
+    HomeFrame::RegisterTemplates();
+    NoConnectionPopup::RegisterTemplates();
+    // The notice before every interstitial the ads facade opens.
+    AdsBreakPopup::RegisterTemplate();
+    // The purchase road's popups: the success presentation and the failed-purchase notice.
+    PurchaseSuccessPopup::RegisterTemplate();
+    // The season pass's success popups (the main pass and its three skins).
+    MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
+    NoAdsPopup::RegisterTemplate();
+    // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.
+    NoAdsVipPassPopup::RegisterTemplate();
+    NoAdsVipPassInfoPopup::RegisterTemplate();
+    NoAdsVipPassShopGroup::RegisterTemplate();
+    IAPPurchaseFailedPopUp::RegisterTemplate();
+    // The special deal: its popup (the home button shows only once it exists), its offer card for
+    // the shop and its continue-screen banner.
+    SpecialDealPopup::RegisterTemplate();
+    SpecialDealIAPItemView::RegisterTemplate();
+    SpecialDeal::RegisterTemplate();
+    // The Black Friday deal popups (both), which the out-of-coin chain opens through its service.
+    BlackFridayDealPopup::RegisterTemplate();
+    // The Christmas bonus and endless popups, pushed by name by their home-flow steps, and the
+    // guaranteed card packs' popups.
+    ChristmasIapBonusPopup::RegisterTemplate();
+    ChristmasIapEndlessPopup::RegisterTemplate();
+    CardGuaranteedPackPopup::RegisterTemplates();
+    // The two recurring offers' popups, opened from their home icons and home-flow steps.
+    Recurring1Plus1Popup::RegisterTemplate();
+    RecurringOneOrAllPopup::RegisterTemplate();
+    // The level kits' popups (the home kit buttons and the kit step open them) and the Halloween
+    // offer's popup.
+    LevelKitPackPopups::RegisterTemplates();
+    HalloweenIAPPopup::RegisterTemplate();
+    StarterPackIapPopup::RegisterTemplate();
+    SecretDealPopup::RegisterTemplate();
+    // The rotating boost packs' popups (with the handlers' popup opener) and their shop items.
+    RotationIAPPopUp::RegisterTemplates();
+    RotationIAPShopItem::RegisterTemplates();
+    // The summer offers' popups (their home icons, home-flow steps and purchase splash open them).
+    SummerOffer1Popup::RegisterTemplate();
+    SummerOffer2Popup::RegisterTemplate();
+    // The switched-off seasonal offers' popups (Valentine, spring day, women's day).
+    ValentineIapPopup::RegisterTemplate();
+    SpringDayIapPopup::RegisterTemplate();
+    WomenDayPopup::RegisterTemplate();
+    // The piggy bank's popup (home button, shop, home flow) and its purchase thanks.
+    PiggyBankPopup::RegisterTemplate();
+    PiggyBankPurchaseSuccessPopup::RegisterTemplate();
+    // The chain offer's popup (home button, home flow) in its plain and endless forms.
+    ChainOfferPopup::RegisterTemplate();
+    // The settings popups, and the account popups they open: save progress, its success notice,
+    // delete save.
+    SettingHomePopup::RegisterTemplate();
+    SettingInGamePopup::RegisterTemplate();
+    SaveProgressPopup::RegisterTemplate();
+    SaveProgressSucceededPopup::RegisterTemplate();
+    DeleteSavePopup::RegisterTemplate();
+    // The language chooser both settings popups open.
+    LanguagePopup::RegisterTemplate();
+    // The rate-us question of the home flow.
+    RateUsPopup::RegisterTemplate();
+    // The profile popup the home avatar opens, with its cells and the name-change popup.
+    ProfilePopup::RegisterTemplate();
+    // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
+    ShopPopup::RegisterTemplate();
+    // The clock guards take their anchors once, before the first scene.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &TimeCheatValidator::AutoInitialize);
+    // The rollback layer is assembled from its configurations before any home entry can reach it.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &EventCycleRollbackPlugin::ResetAndBootstrap);
+    // The card-treasures offer hears rollback results from the first one on, before its manager exists.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &BirthdayIap2RollbackAdapter::Register);
+    // The label fonts and what they can draw, before any price label is filled.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
+    // The no-ads pass's level-start gift, once the first scene is there.
+    platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &NoAdsVipPass::RegisterHooks);
+    platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
+    if (options.levelScene)
+        platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });
+    else
+        platform::SceneManager::RegisterScene(GameEntry::GameplayScene,
+                                              [] { BuildStandIn("GameplayScreen"); });
+}

@@ -1,0 +1,8 @@
+#include "boot/wiring/Wiring.h"
+
+namespace wiring {
+
+void Cores() {}
+void UnwireCores() {}
+
+}  // namespace wiring

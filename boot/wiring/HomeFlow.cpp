@@ -1,0 +1,8 @@
+#include "boot/wiring/Wiring.h"
+
+namespace wiring {
+
+void HomeFlow() {}
+void UnwireHomeFlow() {}
+
+}  // namespace wiring

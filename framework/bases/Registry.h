@@ -1,0 +1,92 @@
+#pragma once
+// A registry a lower layer declares and the features above fill at boot: home entries, home-flow
+// step types, purchase routes, shop groups, continue-screen banners, level-win grants,
+// reward-type handlers. The lower layer walks the entries without knowing who added them.
+//
+// Entries are kept in their order value, then in registration order; a second entry for a key
+// already held is refused with an error line (the first one stays). Tests register their own
+// entries and remove or clear them when they end.
+//
+// Main thread only.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+
+
+template <class Key, class Entry>
+class Registry {
+  public:
+    explicit Registry(std::string name) : name_(std::move(name)) {}
+
+    // False, with an error line, when the key is already held.
+    bool Add(const Key& key, Entry entry, int32_t order = 0) {
+        if (Find(key)) {
+            platform::Debug::LogError("[" + name_ + "] a second entry for " + KeyText(key) + " is refused");
+            return false;
+        }
+        const auto at = std::upper_bound(items_.begin(), items_.end(), order,
+                                         [](int32_t value, const Item& item) { return value < item.order; });
+        items_.insert(at, Item{key, order, std::move(entry)});
+        return true;
+    }
+
+    bool Remove(const Key& key) {
+        const auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.key == key; });
+        if (it == items_.end()) return false;
+        items_.erase(it);
+        return true;
+    }
+
+    void Clear() { items_.clear(); }
+
+    const Entry* Find(const Key& key) const {
+        for (const Item& item : items_)
+            if (item.key == key) return &item.entry;
+        return nullptr;
+    }
+    Entry* Find(const Key& key) {
+        for (Item& item : items_)
+            if (item.key == key) return &item.entry;
+        return nullptr;
+    }
+
+    // Calls fn(key, entry) in order. The walk is over a copy of the keys, so an entry may remove
+    // itself (or add others, seen from the next walk) while it is called.
+    template <class Fn>
+    void ForEach(Fn&& fn) const {
+        std::vector<Key> keys;
+        keys.reserve(items_.size());
+        for (const Item& item : items_) keys.push_back(item.key);
+        for (const Key& key : keys)
+            if (const Entry* entry = Find(key)) fn(key, *entry);
+    }
+
+    std::size_t Size() const { return items_.size(); }
+    bool Empty() const { return items_.empty(); }
+    const std::string& Name() const { return name_; }
+
+  private:
+    struct Item {
+        Key key;
+        int32_t order;
+        Entry entry;
+    };
+
+    static std::string KeyText(const Key& key) {
+        if constexpr (std::is_arithmetic_v<Key>)
+            return std::to_string(key);
+        else if constexpr (std::is_enum_v<Key>)
+            return std::to_string(static_cast<int64_t>(key));
+        else
+            return "\"" + std::string(key) + "\"";
+    }
+
+    std::string name_;
+    std::vector<Item> items_;
+};
+

@@ -1,7 +1,0 @@
-#include "framework/boot/GameConfig.h"
-
-#include "platform/engine/RecordAsset.h"
-
-void GameConfig::EnsureRegistered() {
-    platform::EnsureRecordAssetRegistered<GameConfig>();
-}
