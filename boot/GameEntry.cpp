@@ -138,7 +138,7 @@ platform::Routine GameEntry::StartRoutine() {
     Step("DynamicLanguagesFontLoader.UpdateNewLanguage", [&] { s.UpdateNewLanguage(); });
     Step("BootCloudGate", [&] {
         platform::Debug::Log("[BootCloud] Boot gate OPEN");
-        bootCloudApplyGateOpen_ = true;
+        SetBootCloudApplyGateOpen(true);
     });
     Step("AppServices.Initialize", [&] { s.InitializeAppServices(); });
     Step("FirebaseManager.onFirebaseInitSuccess", [&] {
@@ -280,12 +280,12 @@ void GameEntry::OnQcConfigFetched() {
 void GameEntry::OnFirebaseReady_BootSync() {
     BootServices& s = services();
     platform::Debug::Log(platform::Format("[BootCloud] Firebase READY. GateOpen={0}",
-                                          bootCloudApplyGateOpen_ ? "True" : "False"));
+                                          BootCloudApplyGateOpen() ? "True" : "False"));
     // A fresh install never keeps an old sign-in.
     if (isFirstOpen && s.IsSignedIn()) s.SignOut();
     if (s.IsSignedIn()) s.CaptureIdentity();
     DetachBackendReady();
-    if (!bootCloudApplyGateOpen_) {
+    if (!BootCloudApplyGateOpen()) {
         platform::Debug::Log("[BootCloud] Firebase ready BUT gate already CLOSED -> skip kick boot sync");
         return;
     }
@@ -380,7 +380,7 @@ void GameEntry::FinishBoot() {
     if (auto* ad = appOpen.Get()) ad->SetStopLoopLoadAOA(true);
     platform::Debug::Log("[BootCloud] Boot finished -> CLOSE gate (prepare change scene)");
     RunEntryDataMigrations();
-    bootCloudApplyGateOpen_ = false;
+    SetBootCloudApplyGateOpen(false);
     // The loading state never comes back: each remaining step is guarded so the scene change
     // always happens.
     Step("NoAdsTimeManager", [&] { noAdsTimeManager_ = s.CreateNoAdsTimeManager(this); });

@@ -39,11 +39,11 @@ class GameEntry : public KitEntryScene {
     ~GameEntry() override;
 
     // The scene names the game changes between.
-    static constexpr const char* HomeScene = "Home";
-    static constexpr const char* GameplayScene = "Gameplay";
+    static constexpr const char* HomeScene = SceneChanger::HomeScene;
+    static constexpr const char* GameplayScene = SceneChanger::GameplayScene;
 
-    static bool BootCloudApplyGateOpen() { return bootCloudApplyGateOpen_; }
-    static void SetBootCloudApplyGateOpen(bool open) { bootCloudApplyGateOpen_ = open; }
+    static bool BootCloudApplyGateOpen() { return SceneChanger::BootCloudApplyGateOpen(); }
+    static void SetBootCloudApplyGateOpen(bool open) { SceneChanger::SetBootCloudApplyGateOpen(open); }
 
     // ---- scene references, set by the scene ----
     platform::Ref<CheckQC> checkQc;
@@ -61,7 +61,7 @@ class GameEntry : public KitEntryScene {
     bool checkUpdateLevel = true;
 
     // Copy of checkUpdateLevel taken at boot; the level order reads it to choose the new loop.
-    static inline bool CheckedUpdateLevel = false;
+    static inline bool& CheckedUpdateLevel = SceneChanger::CheckedUpdateLevel;
     // Raised with the target scene name at every scene change request.
     static inline platform::AtomicEvent<std::string> OnChangeSceneRequested;
 
@@ -82,7 +82,7 @@ class GameEntry : public KitEntryScene {
     // Ends the loading about a second from now.
     void SkipLoading() { totalTimeLoad = timeLoadTracking + 1.f; }
     // Removes the loading cover two frames from now (the new scene calls it once it has started).
-    void CheckDestroy();
+    void CheckDestroy() override;
     void TryToShowNoConnectionPopUp();
 
     void OnAwake() override;
@@ -134,7 +134,6 @@ class GameEntry : public KitEntryScene {
     void DetachRemoteConfigFetched();
     void DetachListeners();
 
-    static inline bool bootCloudApplyGateOpen_ = true;
 
     std::unique_ptr<WelcomeBackRuntime> welcomeBack_;
     std::unique_ptr<NoAdsTimeManager> noAdsTimeManager_;

@@ -19,6 +19,7 @@ void KitEntryScene::Awake() {
     services().SetOrientation(static_cast<int>(orientation));
     platform::Object::DontDestroyOnLoad(&gameObject());
     instance_ = this;
+    SceneChanger::SetProvider([]() -> SceneChanger* { return Instance(); });
     OnAwake();
 }
 

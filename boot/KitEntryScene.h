@@ -6,10 +6,11 @@
 #include <string>
 
 #include "boot/BootServices.h"
+#include "framework/bases/SceneChanger.h"
 #include "platform/engine/GameObject.h"
 #include "ui_kit/kit/KitSizeConverted.h"
 
-class KitEntryScene : public platform::Behaviour {
+class KitEntryScene : public platform::Behaviour, public SceneChanger {
   public:
     // The live entry component, or none before it is created and after it is destroyed.
     static KitEntryScene* Instance() { return instance_.Get(); }
@@ -32,9 +33,11 @@ class KitEntryScene : public platform::Behaviour {
     virtual void OnNewGame() {}
     // Counts one more app open.
     virtual void InitService();
-    virtual void ChangeScene(const std::string& /*sceneName*/, bool /*isShowTransition*/) {}
-    virtual void ChangeSceneBasedOnLevel(bool /*isShowTransition*/) {}
-    virtual void InitForSyncCloud(bool /*checkNewGame*/) {}
+    void ChangeScene(const std::string& /*sceneName*/, bool /*isShowTransition*/) override {}
+    void ChangeSceneBasedOnLevel(bool /*isShowTransition*/) override {}
+    void InitForSyncCloud(bool /*checkNewGame*/) override {}
+    void CheckDestroy() override {}
+    platform::Behaviour& EntryBehaviour() override { return *this; }
 
     // The device-store key whose absence marks the first launch on this device.
     static constexpr const char* NewGameKey = "app_new_game";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/text/Format.h"
@@ -69,12 +69,12 @@ int32_t TempData::GetIndexLevel(int32_t currentLevel) {
 }
 
 int32_t TempData::GetRealLevelByOrder(int32_t currentLevel, bool newLevelLoop) {
-    if (GameEntry::CheckedUpdateLevel && newLevelLoop) return GetNewRealLevelByOrder(currentLevel);
+    if (SceneChanger::CheckedUpdateLevel && newLevelLoop) return GetNewRealLevelByOrder(currentLevel);
     return RealLevelAt(GetIndexLevel(currentLevel));
 }
 
 int32_t TempData::GetRealLevelByOrder(int32_t currentLevel, int32_t maxLevel, bool newLevelLoop) {
-    if (GameEntry::CheckedUpdateLevel && newLevelLoop) return GetNewRealLevelByOrder(currentLevel);
+    if (SceneChanger::CheckedUpdateLevel && newLevelLoop) return GetNewRealLevelByOrder(currentLevel);
     return RealLevelAt(GetIndexLevel(currentLevel, maxLevel));
 }
 
@@ -100,7 +100,7 @@ int32_t TempData::GetNewIndexLevel(int32_t currentLevel) {
 
 int32_t TempData::GetOrderIndex(int32_t currentLevel, int32_t maxLevel) {
     const GameData* data = GameData::Instance();
-    if (data && GameEntry::CheckedUpdateLevel && maxLevel >= LoopStart) {
+    if (data && SceneChanger::CheckedUpdateLevel && maxLevel >= LoopStart) {
         const int32_t candidate = VersionedPosition(maxLevel, data->CurrentLevelNotLoop(), data->LoopLevel(),
                                                     data->IsPlayingLoopLastVer());
         if (candidate > 0) return candidate;

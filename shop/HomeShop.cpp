@@ -9,7 +9,7 @@
 #include "ads/rules/RvTicketSkipLabel.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassShopPackManager.h"
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "boot/LabelFonts.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
@@ -514,7 +514,7 @@ void HomeShop::FitScrollViewToBanner() {
     Vector2 size;
     Vector2 position;
     FitForBanner(!FitPositionWithAds::IsWithoutBanner(),
-                 platform::SceneManager::GetActiveScene().name == GameEntry::HomeScene, oriSizeV2, oriPosV2, size,
+                 platform::SceneManager::GetActiveScene().name == SceneChanger::HomeScene, oriSizeV2, oriPosV2, size,
                  position);
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);

@@ -4,8 +4,7 @@
 
 #include "events/nightmare/DizivUdedaruveService.h"
 
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
@@ -18,8 +17,8 @@ std::string DizivUdedaruveGameplay::GetLevelPath(int32_t index) {
 
 void DizivUdedaruveGameplay::ExitToHome() {
     TempData::IsNightmareLevel = false;
-    if (auto* entry = KitEntryScene::Instance()) {
-        entry->ChangeScene(GameEntry::HomeScene, true);
+    if (auto* entry = SceneChanger::Instance()) {
+        entry->ChangeScene(SceneChanger::HomeScene, true);
     } else {
         platform::Debug::LogWarning("[DizivUdedaruve] no entry component to change to Home");
     }

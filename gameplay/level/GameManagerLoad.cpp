@@ -8,7 +8,7 @@
 #include "analytics/Metricove.h"
 #include "analytics/SessionPlayData.h"
 #include "events/EventService.h"
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/LoadLevelHook.h"
 #include "framework/util/CoroutineUtils.h"
@@ -115,7 +115,7 @@ void GameManager::Start() {
     // The loading cover goes once the level has had time to build.
     CoroutineUtils::WaitInvoke(this, 0.75f, [] {
         SplashItem::ClearSplashItem();
-        if (auto* entry = platform::FindObjectOfType<GameEntry>()) entry->CheckDestroy();
+        if (auto* entry = SceneChanger::Instance()) entry->CheckDestroy();
         RuzIRE::IsEnterGameUseForAdsResume = true;
     });
     // HandleAllBoxProcessed is subscribed while the manager is enabled (OnEnable), so a box row
@@ -151,7 +151,7 @@ void GameManager::FailLevelLoad(const std::string& reason) {
         platform::Debug::LogException(e);
     }
     // Home is a scene the player can act from; the level scene without a level is not.
-    if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+    if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::HomeScene, true);
 }
 
 std::string GameManager::LoadLevelSteps() {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -72,7 +72,7 @@ void LevelThumbnailController::SetupThumbnails(int32_t currentLevel) {
         if (!item) continue;
         const int32_t index = static_cast<int32_t>(i);
         const int32_t order = first + index;
-        const int32_t levelId = GameEntry::CheckedUpdateLevel
+        const int32_t levelId = SceneChanger::CheckedUpdateLevel
                                     ? TempData::GetRealLevelDisplayByOrder(currentLevel, index - before)
                                     : TempData::GetRealLevelByOrder(order, false);
         item->Setup(levelId, order == currentLevel);

@@ -10,7 +10,7 @@
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
@@ -153,7 +153,7 @@ void HomeFrame::Start() {
 
 platform::Routine HomeFrame::ShowAfterDelay() {
     co_await platform::WaitForSeconds{ShowDelay};
-    GameEntry* entry = platform::FindObjectOfType<GameEntry>();
+    SceneChanger* entry = SceneChanger::Instance();
     SplashItem::ClearSplashItem();
     if (entry) entry->CheckDestroy();
     RuzIRE::IsEnterGameUseForAdsResume = true;
@@ -567,7 +567,7 @@ bool HomeFrame::IsFlowStartPending() const {
 // ---------------------------------------------------------------- other notifications
 
 void HomeFrame::OnCampaignSegmentResolved(const CampaignSegmentMatch& /*match*/) {
-    if (platform::SceneManager::GetActiveScene().name != GameEntry::HomeScene) return;
+    if (platform::SceneManager::GetActiveScene().name != SceneChanger::HomeScene) return;
     if (LevelDesignSetSync::TrySync(PlayerLevel())) {
         if (::LevelHome* path = levelHome.Get()) path->Init();
     }

@@ -6,8 +6,7 @@
 #include "analytics/Metricove.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/NightmareQuitPopup.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/UserScoringData.h"
@@ -258,12 +257,12 @@ void SettingInGamePopup::ReloadLevel() {
         return;
     }
     platform::Debug::LogWarning("[Setting] no level manager to reload the level; loading the level scene");
-    if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::GameplayScene, true);
+    if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::GameplayScene, true);
 }
 
 void SettingInGamePopup::ChangeToHome() {
-    if (auto* entry = KitEntryScene::Instance()) {
-        entry->ChangeScene(GameEntry::HomeScene, true);
+    if (auto* entry = SceneChanger::Instance()) {
+        entry->ChangeScene(SceneChanger::HomeScene, true);
         return;
     }
     platform::Debug::LogError("[Setting] no entry scene to change to the home screen");

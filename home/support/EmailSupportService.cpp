@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Browser.h"
@@ -129,7 +129,8 @@ void EmailSupportService::SendEmail() {
         return;
     }
     std::string link = BuildMailLink();
-    KitEntryScene* host = KitEntryScene::Instance();
+    SceneChanger* changer = SceneChanger::Instance();
+    platform::Behaviour* host = changer ? &changer->EntryBehaviour() : nullptr;
     if (!host || !host->isActiveAndEnabled()) {
         // Nothing can wait for the mail app: open the link and leave the fallback out.
         platform::Debug::LogWarning(

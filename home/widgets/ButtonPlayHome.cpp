@@ -5,8 +5,7 @@
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
 #include "events/streaks/streak_assist/StreakAssistManager.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
@@ -21,8 +20,8 @@
 namespace {
 
 void ChangeToGameplay() {
-    if (auto* entry = KitEntryScene::Instance())
-        entry->ChangeScene(GameEntry::GameplayScene, true);
+    if (auto* entry = SceneChanger::Instance())
+        entry->ChangeScene(SceneChanger::GameplayScene, true);
     else
         platform::Debug::LogWarning("[ButtonPlayHome] no entry component to change to the level");
 }

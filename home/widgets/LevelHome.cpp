@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/MediationManager.h"
-#include "boot/GameEntry.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
@@ -43,7 +43,7 @@ bool AnyNightmare(const std::vector<platform::Ref<ItemLevelHome>>& items) {
 }  // namespace
 
 int32_t LevelHome::LevelIdAhead(int32_t playerLevel, int32_t offset) {
-    if (GameEntry::CheckedUpdateLevel) return TempData::GetRealLevelDisplayByOrder(playerLevel, offset);
+    if (SceneChanger::CheckedUpdateLevel) return TempData::GetRealLevelDisplayByOrder(playerLevel, offset);
     return TempData::GetRealLevelByOrder(playerLevel + offset, false);
 }
 

@@ -12,8 +12,7 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -599,7 +598,7 @@ void ContinuePopup::EndLevel() {
             if (frames && frames->Push<LosePopup>()) return;
             // A lost level must never leave the player on an empty screen.
             platform::Debug::LogError("[ContinuePopup] the lose popup could not be shown; going Home");
-            if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+            if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::HomeScene, true);
         };
         if (Configs::CanShowInterPlacement("lose_level")) {
             const GameData* data = GameData::Instance();

@@ -8,8 +8,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/audio/OdeeoAds.h"
 #include "analytics/Metricove.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/UserScoringData.h"
@@ -130,7 +129,7 @@ void LosePopup::OnHome() {
     CommonHook::InvokeOnLose();
     RuzIRE::AddTrackingEventFirebase(HomeEvent);
     Hide();
-    if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+    if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::HomeScene, true);
 }
 
 void LosePopup::OnRetry() {
@@ -180,7 +179,7 @@ void LosePopup::ReloadLevel() {
     }
     // No level in this scene to load again: the level scene makes a fresh one.
     platform::Debug::LogWarning("[LosePopup] no level manager to reload the level; loading the level scene");
-    if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::GameplayScene, true);
+    if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::GameplayScene, true);
 }
 
 // ------------------------------------------------------------------ templates

@@ -6,8 +6,7 @@
 #include "events/streaks/streak_assist/PreLevelManager.h"
 #include "events/streaks/streak_assist/PreLevelTalkBoxItem.h"
 #include "events/streaks/streak_assist/StreakAssistManager.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/tutorials/levels/StreakAssistInfoPopup.h"
@@ -198,8 +197,8 @@ void PreLevelPopup::SetStreakProgress() {
 // ---- buttons ----
 
 void PreLevelPopup::Play() {
-    if (auto* entry = KitEntryScene::Instance())
-        entry->ChangeScene(GameEntry::GameplayScene, true);
+    if (auto* entry = SceneChanger::Instance())
+        entry->ChangeScene(SceneChanger::GameplayScene, true);
     else
         platform::Debug::LogWarning("[PreLevelPopup] no entry component to change to the level");
     StreakAssistManager* assist = AssistManager();

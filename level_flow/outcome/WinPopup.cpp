@@ -9,8 +9,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "home/widgets/ResourcesBar.h"
@@ -395,7 +394,7 @@ void WinPopup::CallbackWin() {
     if (forcedPending || level > LastInPlaceLevel || !gm) {
         if (!forcedPending && level <= LastInPlaceLevel)
             platform::Debug::LogWarning("[Win Popup] no level manager to load the next level; going Home");
-        if (auto* entry = KitEntryScene::Instance()) entry->ChangeScene(GameEntry::HomeScene, true);
+        if (auto* entry = SceneChanger::Instance()) entry->ChangeScene(SceneChanger::HomeScene, true);
         return;
     }
     gm->LoadLevel();

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Application.h"
@@ -25,7 +25,7 @@ bool HasThisProviderSignedIn(LoginProvider provider) {
 }
 
 void ReloadSceneForLevel() {
-    if (KitEntryScene* entry = KitEntryScene::Instance()) {
+    if (SceneChanger* entry = SceneChanger::Instance()) {
         entry->ChangeSceneBasedOnLevel(true);
     } else {
         platform::Debug::LogError("[AuthBtn] No entry scene to reload the restored progress");

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "events/cards/CardAlbumSaveService.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -77,10 +76,10 @@ void AccountResetService::WipeLocalProgress() {
 }
 
 void AccountResetService::RestartGame() {
-    KitEntryScene* entry = KitEntryScene::Instance();
+    SceneChanger* entry = SceneChanger::Instance();
     if (!entry) {
         platform::Debug::LogError("[ResetAll] No entry scene: the game is not restarted");
         return;
     }
-    entry->ChangeScene(GameEntry::GameplayScene, true);
+    entry->ChangeScene(SceneChanger::GameplayScene, true);
 }

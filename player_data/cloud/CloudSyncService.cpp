@@ -11,8 +11,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/cards/CardAlbumSaveService.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitVariableRegistry.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "platform/engine/Debug.h"
@@ -121,7 +120,7 @@ void CloudSyncService::SyncCloudInBackground(SyncReason reason) {
     }
     if (reason == SyncReason::Boot)
         platform::Debug::Log(std::string("[BootCloud] SaveCloudInBackground(Boot) called. GateOpen=") +
-                             (GameEntry::BootCloudApplyGateOpen() ? "True" : "False"));
+                             (SceneChanger::BootCloudApplyGateOpen() ? "True" : "False"));
     CloudSyncService* service = AppServices::CloudSync();
     if (!service) return;  // before the entry scene made the services: nobody to sync for yet
     service->SyncCurrentUserAsync(reason).Forget();
@@ -216,7 +215,7 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& ui
     switch (reason) {
         case SyncReason::Boot:
             if (decision == CloudDecision::UseCloud) {
-                if (GameEntry::BootCloudApplyGateOpen()) {
+                if (SceneChanger::BootCloudApplyGateOpen()) {
                     platform::Debug::Log("[BootCloud] APPLY cloud SUCCESS (gate still open)");
                     ApplyCloudToLocal(cloud);
                     applied = true;
@@ -288,7 +287,7 @@ void CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
 }
 
 void CloudSyncService::ReinitializeGame(bool newGame) {
-    if (KitEntryScene* entry = KitEntryScene::Instance()) {
+    if (SceneChanger* entry = SceneChanger::Instance()) {
         entry->InitForSyncCloud(newGame);
         return;
     }

@@ -1,8 +1,7 @@
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 
 #include "events/streaks/streak_assist/BonusTypeActions.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
+#include "framework/bases/SceneChanger.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/outcome/PreLevelPopup.h"
 #include "platform/engine/Debug.h"
@@ -16,8 +15,8 @@ int32_t PlayerLevel() {
 }
 
 void ChangeToGameplay() {
-    if (auto* entry = KitEntryScene::Instance())
-        entry->ChangeScene(GameEntry::GameplayScene, true);
+    if (auto* entry = SceneChanger::Instance())
+        entry->ChangeScene(SceneChanger::GameplayScene, true);
     else
         platform::Debug::LogWarning("[StreakAssist] no entry component to change to the level");
 }
