@@ -24,7 +24,9 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
-std::string LogicName(IapLogicId id) { return std::string(IapLogicIds::Name(id)); }
+std::string LogicName(IapLogicId id) {
+    return std::string(IapLogicIds::Name(id));
+}
 
 void RouteCoinShower(IAPManager& manager, Context& c) {
     const std::string name = LogicName(c.entry.logicId);
@@ -35,7 +37,8 @@ void RouteCoinShower(IAPManager& manager, Context& c) {
                                     c.product.Id() + ": its price is not added to the out-of-coin purchases");
     }
     // "CoinShower4" -> "coin_shower4".
-    GameData::Instance()->SetPlaceClaimCardPack("coin_shower" + name.substr(std::string_view("CoinShower").size()));
+    GameData::Instance()->SetPlaceClaimCardPack("coin_shower" +
+                                                name.substr(std::string_view("CoinShower").size()));
     IAPPurchaseRoutes::ShowFullCount(manager, c, BigRewardType::Iap);
 }
 
@@ -56,13 +59,15 @@ void AddOwnRoutes(Registry<std::string, IAPPurchaseRoute>& routes) {
         routes.Add(key, std::move(route), order);
     };
     // 1: the fail offers of the continue screen.
-    add("fail_offers", IAPPurchaseRoute::ForLogicIds(1, L::FailOffer0, L::FailOffer1, [](IAPManager&, Context& c) {
+    add("fail_offers",
+        IAPPurchaseRoute::ForLogicIds(1, L::FailOffer0, L::FailOffer1, [](IAPManager&, Context& c) {
             RuzIRE::SetIsBuyFailOffer(true);
             GameConst::InvokeBuyFailOffer({});
             if (c.onFinishSplash) c.onFinishSplash();
         }));
     // 2: the special deal.
-    add("special_deal", IAPPurchaseRoute::ForLogicIds(2, L::SpecialDeal, L::SpecialDeal, [](IAPManager& m, Context& c) {
+    add("special_deal",
+        IAPPurchaseRoute::ForLogicIds(2, L::SpecialDeal, L::SpecialDeal, [](IAPManager& m, Context& c) {
             RuzIRE::SetIsBuySpecialDeal(true);
             GameConst::InvokeBuySpecialDeal({});
             IAPPurchaseRoutes::PurchaseHaptic();
@@ -100,8 +105,9 @@ bool IAPPurchaseRoute::Takes(const IAPManager::PurchaseContext& context) const {
     return takes ? takes(context) : TakesLogicId(context.entry.logicId);
 }
 
-IAPPurchaseRoute IAPPurchaseRoute::ForLogicIds(int32_t route, IapLogicId first, IapLogicId last,
-                                               std::function<void(IAPManager&, IAPManager::PurchaseContext&)> run) {
+IAPPurchaseRoute IAPPurchaseRoute::ForLogicIds(
+    int32_t route, IapLogicId first, IapLogicId last,
+    std::function<void(IAPManager&, IAPManager::PurchaseContext&)> run) {
     IAPPurchaseRoute made;
     made.route = route;
     made.first = first;
@@ -126,24 +132,30 @@ bool Add(const std::string& key, IAPPurchaseRoute route, int32_t place) {
     return Routes().Add(key, std::move(route), order);
 }
 
-bool Remove(const std::string& key) { return Routes().Remove(key); }
-
-void ShowFullCount(IAPManager& manager, IAPManager::PurchaseContext& c, BigRewardType type) {
-    manager.ShowPurchaseSuccessPopup(c.entry.removeAds ? 1 : 0, c.coin, c.infiHeart, c.hole, c.clean, c.basket, 0,
-                                     c.onHide, c.onFinishSplash, c.caBronze, c.caEmerald, c.caSilver,
-                                     c.caAmethyst, c.caRuby, c.caGold, c.caRainbow, type, c.noAdMinutes,
-                                     c.rvTicket);
+bool Remove(const std::string& key) {
+    return Routes().Remove(key);
 }
 
-void ShowShortCount(IAPManager& manager, IAPManager::PurchaseContext& c) {
-    manager.ShowPurchaseSuccessPopup(c.entry.removeAds ? 1 : 0, c.coin, c.infiHeart, c.hole, c.clean, c.basket, 0,
-                                     c.onHide, c.onFinishSplash, 0, 0, 0, 0, 0, 0, 0, BigRewardType::Iap,
+void ShowFullCount(IAPManager& manager, IAPManager::PurchaseContext& c, BigRewardType type) {
+    manager.ShowPurchaseSuccessPopup(c.entry.removeAds ? 1 : 0, c.coin, c.infiHeart, c.hole, c.clean,
+                                     c.basket, 0, c.onHide, c.onFinishSplash, c.caBronze, c.caEmerald,
+                                     c.caSilver, c.caAmethyst, c.caRuby, c.caGold, c.caRainbow, type,
                                      c.noAdMinutes, c.rvTicket);
 }
 
-void PurchaseHaptic() { SettingManager::Vibrate(80, 220.f, 180); }
+void ShowShortCount(IAPManager& manager, IAPManager::PurchaseContext& c) {
+    manager.ShowPurchaseSuccessPopup(c.entry.removeAds ? 1 : 0, c.coin, c.infiHeart, c.hole, c.clean,
+                                     c.basket, 0, c.onHide, c.onFinishSplash, 0, 0, 0, 0, 0, 0, 0,
+                                     BigRewardType::Iap, c.noAdMinutes, c.rvTicket);
+}
 
-std::string EarnPlacementName() { return ResourceEarnPlacementName(Metricove::Data().ResourceEarnPlacement); }
+void PurchaseHaptic() {
+    SettingManager::Vibrate(80, 220.f, 180);
+}
+
+std::string EarnPlacementName() {
+    return ResourceEarnPlacementName(Metricove::Data().ResourceEarnPlacement);
+}
 
 }  // namespace IAPPurchaseRoutes
 

@@ -35,7 +35,8 @@ struct IAPPurchaseHooks {
     static inline std::function<bool(IapLogicId)> IsVipPassLogicId;
     static inline std::function<bool(IapLogicId)> RecordVipPass;
     // Card packs granted to the album (a CA reward type and its amount), left to be opened.
-    static inline std::function<void(Reward::Type pack, int32_t amount, const std::string& reason)> GrantCardPack;
+    static inline std::function<void(Reward::Type pack, int32_t amount, const std::string& reason)>
+        GrantCardPack;
     // The coin bar holds still for the flying coins of a coin grant.
     static inline std::function<void()> HoldCoinBar;
 

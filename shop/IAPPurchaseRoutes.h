@@ -36,7 +36,9 @@ struct IAPPurchaseRoute {
 namespace IAPPurchaseRoutes {
 
 // The order value of a route: its number, then its place among the routes of that number.
-constexpr int32_t Order(int32_t route, int32_t place = 0) { return route * 10 + place; }
+constexpr int32_t Order(int32_t route, int32_t place = 0) {
+    return route * 10 + place;
+}
 
 // Every route, the manager's own ones included, in their order.
 Registry<std::string, IAPPurchaseRoute>& Routes();

@@ -3,6 +3,8 @@
 // the layers above the pipeline answer what it asks around a purchase.
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
@@ -15,7 +17,10 @@
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Object.h"
 #include "remote_config/UserSegmentData.h"
+#include "shop/ButtonIAPSupport.h"
+#include "shop/IAPItemView.h"
 #include "shop/IAPPurchaseHooks.h"
+#include "shop/NoAdsPopup.h"
 #include "shop/offers/black_friday/BlackFridayPurchaseRoute.h"
 #include "shop/offers/card_packs/CardGuaranteedPurchaseRoute.h"
 #include "shop/offers/chain_offer/ChainOfferPurchaseHooks.h"
@@ -30,27 +35,37 @@
 #include "shop/offers/secret_deal/SecretDealPurchaseRoute.h"
 #include "shop/offers/starter_pack/StarterPackPurchaseRoute.h"
 #include "shop/offers/womens_day/WomenDayPurchaseRoute.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/special_deal/SpecialDealPurchaseRoute.h"
 #include "shop/vip/NoAdsVipPassPurchaseRoute.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
 CardPackType PackOf(Reward::Type type) {
     switch (type) {
-        case Reward::Type::CASilver: return CardPackType::Silver;
-        case Reward::Type::CAAmethyst: return CardPackType::Amethyst;
-        case Reward::Type::CARainbow: return CardPackType::Rainbow;
-        case Reward::Type::CABronze: return CardPackType::Bronze;
-        case Reward::Type::CAEmerald: return CardPackType::Emerald;
-        case Reward::Type::CARuby: return CardPackType::Ruby;
-        default: return CardPackType::Gold;
+        case Reward::Type::CASilver:
+            return CardPackType::Silver;
+        case Reward::Type::CAAmethyst:
+            return CardPackType::Amethyst;
+        case Reward::Type::CARainbow:
+            return CardPackType::Rainbow;
+        case Reward::Type::CABronze:
+            return CardPackType::Bronze;
+        case Reward::Type::CAEmerald:
+            return CardPackType::Emerald;
+        case Reward::Type::CARuby:
+            return CardPackType::Ruby;
+        default:
+            return CardPackType::Gold;
     }
 }
 
 // What the layers above the pipeline answer.
 void WireGameHooks() {
     IAPPurchaseHooks::UpdateScoring = [] {
-        if (auto* scoring = UserScoringData::Instance()) scoring->SetIapPrivilege(UserSegmentData::LastestRevenueIAP());
+        if (auto* scoring = UserScoringData::Instance())
+            scoring->SetIapPrivilege(UserSegmentData::LastestRevenueIAP());
     };
     IAPPurchaseHooks::GrantCardPack = [](Reward::Type pack, int32_t amount, const std::string& reason) {
         CardConfig::AddCardPackWaitOpen(PackOf(pack), amount, reason, true, true);
@@ -65,7 +80,20 @@ void WireGameHooks() {
             return granted;
         });
     };
-    IAPPurchaseHooks::ConsumeCardPlacementOverride = [] { return TempData::ConsumeForceOverrideIAPCardPlacementFlag(); };
+    IAPPurchaseHooks::ConsumeCardPlacementOverride = [] {
+        return TempData::ConsumeForceOverrideIAPCardPlacementFlag();
+    };
+    ButtonIAPSupport::BlockRewardPopUp = [](bool blocked) { TempData::IsBlockRewardPopUp = blocked; };
+    ButtonIAPSupport::ShowPurchaseFailed = [](std::function<void()> onHide) {
+        auto* popup = FrameManager::Instance()->Push<IAPPurchaseFailedPopUp>();
+        if (!popup) return false;
+        popup->SetOnHide(std::move(onHide));
+        return true;
+    };
+    IAPItemView::FormatAmount = [](Reward::Type type, int32_t amount) {
+        return RewardUtils::FormatAmount(type, amount);
+    };
+    NoAdsPopup::OnClosed = [] { TempData::ShouldStartPlayLevelSequence = true; };
 }
 
 void UnwireGameHooks() {
@@ -75,6 +103,10 @@ void UnwireGameHooks() {
     IAPPurchaseHooks::FindHomeScreen = nullptr;
     IAPPurchaseHooks::HearGrants = nullptr;
     IAPPurchaseHooks::ConsumeCardPlacementOverride = nullptr;
+    ButtonIAPSupport::BlockRewardPopUp = nullptr;
+    ButtonIAPSupport::ShowPurchaseFailed = nullptr;
+    IAPItemView::FormatAmount = nullptr;
+    NoAdsPopup::OnClosed = nullptr;
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ using L = IapLogicId;
 }  // namespace
 
 void RegisterSpecialDealPurchaseRoute() {
-    IAPPurchaseRoutes::Add("special_deal_new", IAPPurchaseRoute::ForLogicIds(12, L::SpecialDealNew, L::SpecialDealNew, [](IAPManager&, Context& c) {
-        SpecialDealService::OnPurchaseComplete(c.homeScreen);
-    }));
+    IAPPurchaseRoutes::Add(
+        "special_deal_new",
+        IAPPurchaseRoute::ForLogicIds(12, L::SpecialDealNew, L::SpecialDealNew, [](IAPManager&, Context& c) {
+            SpecialDealService::OnPurchaseComplete(c.homeScreen);
+        }));
 }
 
 void UnregisterSpecialDealPurchaseRoute() {

@@ -16,7 +16,9 @@
 #include "player_data/record/GameData.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
+#include "shop/NoAdsPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/vip/NoAdsBundleStepSO.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -54,7 +56,8 @@ void RouteVipPass(IAPManager& manager, Context& c) {
     const bool instanceEmpty = !manager.PurchaseSuccessPopupInstance;
     PurchaseSuccessPopup* popup = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
     if (!popup) {
-        platform::Debug::LogError(std::string(IAPManager::LogTag) + "the purchase-success popup could not open");
+        platform::Debug::LogError(std::string(IAPManager::LogTag) +
+                                  "the purchase-success popup could not open");
         // Nothing will hide: show the info at once so the paused flow is not left waiting on it.
         if (c.onFinishSplash) c.onFinishSplash();
         info();
@@ -71,8 +74,8 @@ void RouteVipPass(IAPManager& manager, Context& c) {
     } else {
         finish = onFinishSplash;
     }
-    popup->Init(0, c.coin, c.infiHeart, c.hole, c.clean, c.basket, 0, BigRewardType::Iap, std::move(finish), 0, 0, 0,
-                0, 0, 0, 0, c.noAdMinutes, c.rvTicket);
+    popup->Init(0, c.coin, c.infiHeart, c.hole, c.clean, c.basket, 0, BigRewardType::Iap, std::move(finish),
+                0, 0, 0, 0, 0, 0, 0, c.noAdMinutes, c.rvTicket);
     auto onHide = c.onHide;
     popup->SetActionHide([onHide, info, blocks, waitCoinSplash, blockDuringSplash](FrameBase*) {
         if (onHide) onHide();
@@ -101,10 +104,16 @@ void RegisterNoAdsVipPassPurchaseRoute() {
     route.takes = [](const Context& c) { return c.vipRecorded; };
     route.run = RouteVipPass;
     IAPPurchaseRoutes::Add("no_ads_vip_pass", std::move(route));
+    // A bundle bought in the no-ads popup holds the home flow's bundle step.
+    NoAdsPopup::OnBundleBought = [] {
+        if (HomeFlowManager* flow = HomeFlowManager::Instance())
+            flow->PauseFlow<NoAdsBundleStepSO>("NoAdsPopup purchase");
+    };
 }
 
 void UnregisterNoAdsVipPassPurchaseRoute() {
     IAPPurchaseRoutes::Remove("no_ads_vip_pass");
     IAPPurchaseHooks::IsVipPassLogicId = nullptr;
     IAPPurchaseHooks::RecordVipPass = nullptr;
+    NoAdsPopup::OnBundleBought = nullptr;
 }

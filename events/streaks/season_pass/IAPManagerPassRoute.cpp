@@ -12,12 +12,12 @@
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/PassPurchaseRewardGranter.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
-#include "shop/pass/PassPurchaseRewardGranter.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -29,10 +29,12 @@ std::string PassRewardPlacement(const MasterPassPayload* payload) {
 
 void ShowPurchaseMasterPassSuccessPopup(MasterPassPayload* payload, const std::vector<Reward>& rewards,
                                         std::function<void()> onHide) {
-    MasterPassPurchaseSuccessPopup* popup = MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(payload);
+    MasterPassPurchaseSuccessPopup* popup =
+        MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(payload);
     if (!popup) {
         // The pass's popups come with the season pass; the purchase is granted all the same.
-        platform::Debug::LogWarning(std::string(IAPManager::LogTag) + "no pass purchase-success popup to show");
+        platform::Debug::LogWarning(std::string(IAPManager::LogTag) +
+                                    "no pass purchase-success popup to show");
         return;
     }
     popup->Init(rewards);
@@ -42,8 +44,9 @@ void ShowPurchaseMasterPassSuccessPopup(MasterPassPayload* payload, const std::v
 void ClaimPassProduct(IAPManager::PurchaseContext& c) {
     c.passPayload = MasterPassService::FindPayload();
     c.isPassProduct = MasterPassConfigManagement::IsPassIAP(c.passPayload, c.product.Id());
-    c.resolution = c.isPassProduct ? MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(c.passPayload)
-                                   : StageZeroPurchaseRewardResolution::Empty();
+    c.resolution = c.isPassProduct
+                       ? MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(c.passPayload)
+                       : StageZeroPurchaseRewardResolution::Empty();
 }
 
 }  // namespace
@@ -57,11 +60,12 @@ void RunPassPurchaseRoute(IAPManager&, IAPManager::PurchaseContext& c) {
         return;
     }
     if (payload->purchasePremiumPass) {
-        platform::Debug::Log(std::string(IAPManager::LogTag) + "the pass is already bought; " + c.product.Id() +
-                             " adds nothing");
+        platform::Debug::Log(std::string(IAPManager::LogTag) + "the pass is already bought; " +
+                             c.product.Id() + " adds nothing");
         return;
     }
-    MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(), c.resolution.UsesCardAlbumRewards);
+    MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(),
+                                                      c.resolution.UsesCardAlbumRewards);
     if (payload->purchasePremiumPass)
         PassPurchaseRewardGranter::Grant(c.resolution.Rewards, PassRewardPlacement(payload));
     ShowPurchaseMasterPassSuccessPopup(payload, c.resolution.Rewards, [payload] {

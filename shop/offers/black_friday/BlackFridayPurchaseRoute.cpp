@@ -17,15 +17,19 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
-bool IsActive(HomeFrame* home) { return home && home->gameObject().activeInHierarchy(); }
+bool IsActive(HomeFrame* home) {
+    return home && home->gameObject().activeInHierarchy();
+}
 
 void RouteBlackFriday(IAPManager& manager, Context& c) {
     const bool massive = c.entry.logicId == IapLogicId::BFMassiveDeal;
     const auto payload = BlackFridayService::FindPayload();
     // Without the deals' payload no follow-up deal can show: the short presentation.
-    const bool finished =
-        !payload || (massive ? payload->IsBlackFridayDealFinished() : payload->IsSamePriceBiggerPrizeFinished());
-    if (!payload) platform::Debug::LogWarning(std::string(IAPManager::LogTag) + "Black Friday deal bought without its payload");
+    const bool finished = !payload || (massive ? payload->IsBlackFridayDealFinished()
+                                               : payload->IsSamePriceBiggerPrizeFinished());
+    if (!payload)
+        platform::Debug::LogWarning(std::string(IAPManager::LogTag) +
+                                    "Black Friday deal bought without its payload");
     if (finished) {
         IAPPurchaseRoutes::ShowShortCount(manager, c);
         return;
@@ -33,7 +37,8 @@ void RouteBlackFriday(IAPManager& manager, Context& c) {
     auto* frames = FrameManager::Instance();
     PurchaseSuccessPopup* popup = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
     if (!popup) {
-        platform::Debug::LogError(std::string(IAPManager::LogTag) + "the purchase-success popup could not open");
+        platform::Debug::LogError(std::string(IAPManager::LogTag) +
+                                  "the purchase-success popup could not open");
         return;
     }
     platform::Ref<HomeFrame> home(c.homeScreen);
@@ -45,9 +50,9 @@ void RouteBlackFriday(IAPManager& manager, Context& c) {
         true,
         [home, massive] {
             if (auto* manager = FrameManager::Instance()) {
-                BlackFridayDealPopupBase* next = massive
-                                                     ? static_cast<BlackFridayDealPopupBase*>(manager->Push<BlackFridayDealPopup>())
-                                                     : manager->Push<SamePriceBiggerPrizePopup>();
+                BlackFridayDealPopupBase* next =
+                    massive ? static_cast<BlackFridayDealPopupBase*>(manager->Push<BlackFridayDealPopup>())
+                            : manager->Push<SamePriceBiggerPrizePopup>();
                 // The form without a close action: the one its opener gave (the out-of-coin chain
                 // waits on it) stays with the cached popup.
                 if (next) next->Init(true, nullptr);
@@ -60,8 +65,10 @@ void RouteBlackFriday(IAPManager& manager, Context& c) {
 }  // namespace
 
 void RegisterBlackFridayPurchaseRoute() {
-    IAPPurchaseRoutes::Add("black_friday",
-                           IAPPurchaseRoute::ForLogicIds(5, L::BFStreakDeal1, L::BFMassiveDeal, RouteBlackFriday));
+    IAPPurchaseRoutes::Add("black_friday", IAPPurchaseRoute::ForLogicIds(5, L::BFStreakDeal1,
+                                                                         L::BFMassiveDeal, RouteBlackFriday));
 }
 
-void UnregisterBlackFridayPurchaseRoute() { IAPPurchaseRoutes::Remove("black_friday"); }
+void UnregisterBlackFridayPurchaseRoute() {
+    IAPPurchaseRoutes::Remove("black_friday");
+}

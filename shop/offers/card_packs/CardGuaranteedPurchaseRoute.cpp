@@ -1,4 +1,5 @@
-// The guaranteed card pack's purchase route (route 15, after the rotations): the pack finishes its purchase itself.
+// The guaranteed card pack's purchase route (route 15, after the rotations): the pack finishes its purchase
+// itself.
 #include "shop/offers/card_packs/CardGuaranteedPurchaseRoute.h"
 
 #include "shop/IAPPurchaseRoutes.h"
@@ -13,13 +14,19 @@ using L = IapLogicId;
 }  // namespace
 
 void RegisterCardGuaranteedPurchaseRoute() {
-    IAPPurchaseRoutes::Add("card_guaranteed", IAPPurchaseRoute::ForLogicIds(15, L::CardGuaranteed, L::CardGuaranteed, [](IAPManager&, Context& c) {
-        // The catalogue gives these products no amounts: the pack's own grant is what was granted.
-        // It goes through RewardUtils, so the pipeline's recorder lists it, as granted.
-        const CardGuaranteedPackResolution resolved =
-            CardGuaranteedPackService::ResolveVerifiedPurchase(c.product.Id(), c.product.transactionId);
-        if (resolved.leftToScreen) c.grantedBy = "the pack's screen";
-    }), 1);
+    IAPPurchaseRoutes::Add(
+        "card_guaranteed",
+        IAPPurchaseRoute::ForLogicIds(15, L::CardGuaranteed, L::CardGuaranteed,
+                                      [](IAPManager&, Context& c) {
+                                          // The catalogue gives these products no amounts: the pack's own
+                                          // grant is what was granted. It goes through RewardUtils, so the
+                                          // pipeline's recorder lists it, as granted.
+                                          const CardGuaranteedPackResolution resolved =
+                                              CardGuaranteedPackService::ResolveVerifiedPurchase(
+                                                  c.product.Id(), c.product.transactionId);
+                                          if (resolved.leftToScreen) c.grantedBy = "the pack's screen";
+                                      }),
+        1);
 }
 
 void UnregisterCardGuaranteedPurchaseRoute() {

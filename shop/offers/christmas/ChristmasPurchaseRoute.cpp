@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+
 #include "framework/events/GameConst.h"
 #include "framework/util/CoroutineUtils.h"
 #include "home/flow/HomeFlowManager.h"
@@ -60,13 +61,15 @@ void RouteChristmasBonus(IAPManager& manager, Context& c) {
 void AfterGrant(const std::string& productId, Context& c) {
     ChristmasIapService::UpdateChristmasIapWishlistProgress(productId);
     if (ChristmasIapService::CanShowChristmasIapWishlist())
-        ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(c.homeScreen, c.onHide, c.onFinishSplash);
+        ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(c.homeScreen, c.onHide,
+                                                                     c.onFinishSplash);
 }
 
 }  // namespace
 
 void RegisterChristmasPurchaseRoute() {
-    IAPPurchaseRoutes::Add("christmas_bonus", IAPPurchaseRoute::ForLogicIds(6, L::IAPBonus1, L::IAPBonus3, RouteChristmasBonus));
+    IAPPurchaseRoutes::Add("christmas_bonus",
+                           IAPPurchaseRoute::ForLogicIds(6, L::IAPBonus1, L::IAPBonus3, RouteChristmasBonus));
     IAPPurchaseHooks::AfterGrant = AfterGrant;
 }
 

@@ -18,7 +18,8 @@ void RouteDazzlingDrop(IAPManager&, Context& c) {
 }  // namespace
 
 void RegisterDazzlingDropPurchaseRoute() {
-    IAPPurchaseRoutes::Add("dazzling_drop", IAPPurchaseRoute::ForLogicIds(8, L::DazzlingDrop1, L::DazzlingDrop7, RouteDazzlingDrop));
+    IAPPurchaseRoutes::Add("dazzling_drop", IAPPurchaseRoute::ForLogicIds(
+                                                8, L::DazzlingDrop1, L::DazzlingDrop7, RouteDazzlingDrop));
 }
 
 void UnregisterDazzlingDropPurchaseRoute() {

@@ -3,6 +3,7 @@
 
 #include <utility>
 #include <vector>
+
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "gameplay/TempData.h"
@@ -19,7 +20,9 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
-bool IsActive(HomeFrame* home) { return home && home->gameObject().activeInHierarchy(); }
+bool IsActive(HomeFrame* home) {
+    return home && home->gameObject().activeInHierarchy();
+}
 
 void RouteHalloweenTreats(IAPManager& manager, Context& c) {
     IAPPurchaseRoutes::PurchaseHaptic();
@@ -35,7 +38,8 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
     if (sum > 0) {
         const int32_t before = halloween->candies;
         halloween->candies += sum;
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum, IAPManager::IAP_REWARD_REASON,
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum,
+                                              IAPManager::IAP_REWARD_REASON,
                                               IAPPurchaseRoutes::EarnPlacementName());
         HalloweenService::TrackCandySteps(before, halloween->candies);
         HalloweenService::SavePayload(halloween);
@@ -50,7 +54,8 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
         collected.eventId = tokens.front().eventId;
         c.granted.push_back(std::move(collected));
     }
-    if (auto* flow = HomeFlowManager::Instance()) flow->PauseFlow<HalloweenIAPStepSO>("wicked_treats_purchased");
+    if (auto* flow = HomeFlowManager::Instance())
+        flow->PauseFlow<HalloweenIAPStepSO>("wicked_treats_purchased");
     platform::Ref<HomeFrame> home(c.homeScreen);
     manager.ShowPurchaseSuccessPopup(
         c.granted,
@@ -67,7 +72,9 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
 }  // namespace
 
 void RegisterHalloweenPurchaseRoute() {
-    IAPPurchaseRoutes::Add("halloween_treats", IAPPurchaseRoute::ForLogicIds(3, L::WickedTreats1, L::WickedTreats4, RouteHalloweenTreats));
+    IAPPurchaseRoutes::Add(
+        "halloween_treats",
+        IAPPurchaseRoute::ForLogicIds(3, L::WickedTreats1, L::WickedTreats4, RouteHalloweenTreats));
 }
 
 void UnregisterHalloweenPurchaseRoute() {

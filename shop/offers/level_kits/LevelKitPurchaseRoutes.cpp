@@ -2,6 +2,7 @@
 #include "shop/offers/level_kits/LevelKitPurchaseRoutes.h"
 
 #include <string>
+
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
@@ -18,7 +19,9 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
-bool IsActive(HomeFrame* home) { return home && home->gameObject().activeInHierarchy(); }
+bool IsActive(HomeFrame* home) {
+    return home && home->gameObject().activeInHierarchy();
+}
 
 void ResumeKitFlow() {
     if (auto* flow = HomeFlowManager::Instance()) flow->ResumeFlow<HardLevelKitSO>("");
@@ -32,14 +35,16 @@ void RouteLevelKit(Context& c, bool superHard) {
     if (superHard) {
         data->SetLastBuySuperHardLevelKitDate(platform::DateTime::Today());
         GameConst::InvokePurchaseSuperHardLevelKit({});
-        type = data->LastShowSuperHardLevelKitUIVer() == 1 ? BigRewardType::DroneShipping : BigRewardType::ArcaneSupply;
+        type = data->LastShowSuperHardLevelKitUIVer() == 1 ? BigRewardType::DroneShipping
+                                                           : BigRewardType::ArcaneSupply;
     } else {
         data->SetLastBuyHardLevelKitDate(platform::DateTime::Today());
         GameConst::InvokePurchaseHardLevelKit({});
         type = data->LastShowHardLevelKitUIVer() == 1 ? BigRewardType::DoorToDoor : BigRewardType::MagicSpell;
     }
     if (!popup) {
-        platform::Debug::LogError(std::string(IAPManager::LogTag) + "the purchase-success popup could not open");
+        platform::Debug::LogError(std::string(IAPManager::LogTag) +
+                                  "the purchase-success popup could not open");
         ResumeKitFlow();
         return;
     }
@@ -60,8 +65,13 @@ void RouteLevelKit(Context& c, bool superHard) {
 }  // namespace
 
 void RegisterLevelKitPurchaseRoutes() {
-    IAPPurchaseRoutes::Add("hard_level_kit", IAPPurchaseRoute::ForLogicIds(18, L::HardLevelKit1, L::HardLevelKit4, [](IAPManager&, Context& c) { RouteLevelKit(c, false); }));
-    IAPPurchaseRoutes::Add("super_hard_level_kit", IAPPurchaseRoute::ForLogicIds(19, L::SuperHardLevelKit1, L::SuperHardLevelKit4, [](IAPManager&, Context& c) { RouteLevelKit(c, true); }));
+    IAPPurchaseRoutes::Add("hard_level_kit", IAPPurchaseRoute::ForLogicIds(
+                                                 18, L::HardLevelKit1, L::HardLevelKit4,
+                                                 [](IAPManager&, Context& c) { RouteLevelKit(c, false); }));
+    IAPPurchaseRoutes::Add(
+        "super_hard_level_kit",
+        IAPPurchaseRoute::ForLogicIds(19, L::SuperHardLevelKit1, L::SuperHardLevelKit4,
+                                      [](IAPManager&, Context& c) { RouteLevelKit(c, true); }));
 }
 
 void UnregisterLevelKitPurchaseRoutes() {

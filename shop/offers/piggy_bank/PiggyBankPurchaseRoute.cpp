@@ -31,7 +31,9 @@ void RoutePiggyBank(IAPManager&, Context& c) {
 
 void RegisterPiggyBankPurchaseRoute() {
     IAPPurchaseRoute route = IAPPurchaseRoute::ForLogicIds(7, L::PiggyBank1, L::PiggyBank2, RoutePiggyBank);
-    route.canResolve = [](const IAPRewardCatalogSO::Entry&) { return PiggyBankService::FindPayload() != nullptr; };
+    route.canResolve = [](const IAPRewardCatalogSO::Entry&) {
+        return PiggyBankService::FindPayload() != nullptr;
+    };
     IAPPurchaseRoutes::Add("piggy_bank", std::move(route));
 }
 

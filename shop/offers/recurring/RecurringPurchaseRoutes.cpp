@@ -14,13 +14,17 @@ using L = IapLogicId;
 }  // namespace
 
 void RegisterRecurringPurchaseRoutes() {
-    IAPPurchaseRoutes::Add("recurring_one_or_all", IAPPurchaseRoute::ForLogicIds(16, L::RecurringOneOrAll, L::RecurringOneOrAll, [](IAPManager&, Context& c) {
-        RecurringOneOrAllService::PurchaseSuccess(c.homeScreen, c.entry.productId);
-    }));
+    IAPPurchaseRoutes::Add("recurring_one_or_all",
+                           IAPPurchaseRoute::ForLogicIds(
+                               16, L::RecurringOneOrAll, L::RecurringOneOrAll, [](IAPManager&, Context& c) {
+                                   RecurringOneOrAllService::PurchaseSuccess(c.homeScreen, c.entry.productId);
+                               }));
     // The open popup finishes its own purchase, else the service does.
-    IAPPurchaseRoutes::Add("recurring_1plus1", IAPPurchaseRoute::ForLogicIds(17, L::IAP1Plus1_1, L::IAP1Plus1_6, [](IAPManager&, Context& c) {
-        Recurring1Plus1Service::PurchaseSuccess(c.homeScreen, c.entry.productId);
-    }));
+    IAPPurchaseRoutes::Add(
+        "recurring_1plus1",
+        IAPPurchaseRoute::ForLogicIds(17, L::IAP1Plus1_1, L::IAP1Plus1_6, [](IAPManager&, Context& c) {
+            Recurring1Plus1Service::PurchaseSuccess(c.homeScreen, c.entry.productId);
+        }));
 }
 
 void UnregisterRecurringPurchaseRoutes() {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+
 #include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/seasonal/SeasonalPurchaseRoutes.h"
 #include "shop/offers/seasonal/SpringDayIapService.h"
@@ -26,19 +27,32 @@ MinorPackType SpringGiftPack(const std::string& packName) {
 }  // namespace
 
 void RegisterSeasonalPurchaseRoutes() {
-    IAPPurchaseRoutes::Add("valentine", IAPPurchaseRoute::ForLogicIds(9, L::ValentineIapSmall, L::ValentineIapExtraLarge, [](IAPManager&, Context& c) {
-        ValentineIapService::OnPurchaseComplete(c.homeScreen, static_cast<int32_t>(c.entry.logicId) - static_cast<int32_t>(L::ValentineIapSmall));
-    }));
-    IAPPurchaseRoutes::Add("spring_gift", IAPPurchaseRoute::ForLogicIds(10, L::SpringGiftIap, L::SpringGiftIap, [](IAPManager&, Context& c) {
-        SpringDayIapService::ReceiveReward(c.homeScreen, SpringGiftPack(c.entry.packName), IAPManager::IAP_REWARD_REASON);
-    }));
+    IAPPurchaseRoutes::Add(
+        "valentine", IAPPurchaseRoute::ForLogicIds(
+                         9, L::ValentineIapSmall, L::ValentineIapExtraLarge, [](IAPManager&, Context& c) {
+                             ValentineIapService::OnPurchaseComplete(
+                                 c.homeScreen, static_cast<int32_t>(c.entry.logicId) -
+                                                   static_cast<int32_t>(L::ValentineIapSmall));
+                         }));
+    IAPPurchaseRoutes::Add(
+        "spring_gift",
+        IAPPurchaseRoute::ForLogicIds(10, L::SpringGiftIap, L::SpringGiftIap, [](IAPManager&, Context& c) {
+            SpringDayIapService::ReceiveReward(c.homeScreen, SpringGiftPack(c.entry.packName),
+                                               IAPManager::IAP_REWARD_REASON);
+        }));
     // After the secret deal, in that order.
-    IAPPurchaseRoutes::Add("summer_offer2", IAPPurchaseRoute::ForLogicIds(20, L::SummerOffer2, L::SummerOffer2, [](IAPManager&, Context& c) {
-        SummerOffer2Service::OnPurchaseComplete(c.homeScreen);
-    }), 1);
-    IAPPurchaseRoutes::Add("summer_offer1", IAPPurchaseRoute::ForLogicIds(20, L::SummerOffer1, L::SummerOffer1, [](IAPManager&, Context& c) {
-        SummerOffer1Service::OnPurchaseComplete(c.homeScreen);
-    }), 2);
+    IAPPurchaseRoutes::Add(
+        "summer_offer2",
+        IAPPurchaseRoute::ForLogicIds(
+            20, L::SummerOffer2, L::SummerOffer2,
+            [](IAPManager&, Context& c) { SummerOffer2Service::OnPurchaseComplete(c.homeScreen); }),
+        1);
+    IAPPurchaseRoutes::Add(
+        "summer_offer1",
+        IAPPurchaseRoute::ForLogicIds(
+            20, L::SummerOffer1, L::SummerOffer1,
+            [](IAPManager&, Context& c) { SummerOffer1Service::OnPurchaseComplete(c.homeScreen); }),
+        2);
 }
 
 void UnregisterSeasonalPurchaseRoutes() {

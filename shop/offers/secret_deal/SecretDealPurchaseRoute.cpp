@@ -13,9 +13,10 @@ using L = IapLogicId;
 }  // namespace
 
 void RegisterSecretDealPurchaseRoute() {
-    IAPPurchaseRoutes::Add("secret_deal", IAPPurchaseRoute::ForLogicIds(20, L::SecretDeal, L::SecretDeal, [](IAPManager&, Context& c) {
-        SecretDealService::OnPurchaseComplete(c.homeScreen);
-    }));
+    IAPPurchaseRoutes::Add("secret_deal", IAPPurchaseRoute::ForLogicIds(
+                                              20, L::SecretDeal, L::SecretDeal, [](IAPManager&, Context& c) {
+                                                  SecretDealService::OnPurchaseComplete(c.homeScreen);
+                                              }));
 }
 
 void UnregisterSecretDealPurchaseRoute() {

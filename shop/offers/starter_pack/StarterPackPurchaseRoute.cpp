@@ -2,6 +2,7 @@
 #include "shop/offers/starter_pack/StarterPackPurchaseRoute.h"
 
 #include <string>
+
 #include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/starter_pack/StarterPackPurchaseRoute.h"
@@ -21,9 +22,11 @@ StarterPackType StarterPack(const std::string& packName) {
 }  // namespace
 
 void RegisterStarterPackPurchaseRoute() {
-    IAPPurchaseRoutes::Add("starter_pack", IAPPurchaseRoute::ForLogicIds(11, L::StarterPack, L::StarterPack, [](IAPManager&, Context& c) {
-        StarterPackIapService::OnPurchaseComplete(c.homeScreen, StarterPack(c.entry.packName));
-    }));
+    IAPPurchaseRoutes::Add(
+        "starter_pack",
+        IAPPurchaseRoute::ForLogicIds(11, L::StarterPack, L::StarterPack, [](IAPManager&, Context& c) {
+            StarterPackIapService::OnPurchaseComplete(c.homeScreen, StarterPack(c.entry.packName));
+        }));
 }
 
 void UnregisterStarterPackPurchaseRoute() {

@@ -20,7 +20,9 @@ void RouteWomenDay(IAPManager&, Context& c) {
 }  // namespace
 
 void RegisterWomenDayPurchaseRoute() {
-    IAPPurchaseRoutes::Add("womens_day", IAPPurchaseRoute::ForLogicIds(14, L::BloomingGiftNonPayers, L::BloomingGiftKillerWhales, RouteWomenDay));
+    IAPPurchaseRoutes::Add(
+        "womens_day", IAPPurchaseRoute::ForLogicIds(14, L::BloomingGiftNonPayers, L::BloomingGiftKillerWhales,
+                                                    RouteWomenDay));
 }
 
 void UnregisterWomenDayPurchaseRoute() {
