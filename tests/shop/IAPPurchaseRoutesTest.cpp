@@ -99,10 +99,15 @@ TEST_F(IAPPurchaseRoutesTest, TheFirstRouteInOrderTakesThePurchase) {
         EXPECT_EQ(ran, k.ran);
     }
 
-    // Removed, the logic id falls to the plain presentation and nothing of the route runs.
+    // Without the first one the next in order takes it; without any, the logic id falls to the
+    // plain presentation and nothing of the removed routes runs.
     IAPPurchaseRoutes::Remove("test_early");
     ran.clear();
     auto c = Purchase(L::_12000Coin);
+    EXPECT_EQ(manager->RunRoute(c), 19);
+    EXPECT_EQ(ran, std::vector<std::string>{"late"});
+    IAPPurchaseRoutes::Remove("test_late");
+    ran.clear();
     EXPECT_EQ(manager->RunRoute(c), 23);
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(GameData::Instance()->PlaceClaimCardPack(), "_12000Coin");
