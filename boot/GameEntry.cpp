@@ -33,7 +33,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
-#include "shop/NoAdsBanner.h"
+#include "shop/vip/NoAdsBanner.h"
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include "player_data/account/SaveProgressSucceededPopup.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
-#include "shop/NoAdsBanner.h"
+#include "shop/vip/NoAdsBanner.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/ShopPopup.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Manager.h"

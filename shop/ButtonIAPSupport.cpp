@@ -4,7 +4,6 @@
 
 #include "ads/MediationManager.h"
 #include "framework/util/CoroutineUtils.h"
-#include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -20,7 +19,6 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPPriceFormatter.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
@@ -36,7 +34,7 @@ IAPPriceMetadata ToPriceMetadata(const platform::StoreProduct& product) {
 }
 
 void ClearBlockRewardPopUp() {
-    TempData::IsBlockRewardPopUp = false;
+    if (ButtonIAPSupport::BlockRewardPopUp) ButtonIAPSupport::BlockRewardPopUp(false);
 }
 
 }  // namespace
@@ -110,7 +108,7 @@ void ButtonIAPSupport::OnClick() {
     }
     isPurchaseSuccessful = false;
     if (!isBlockShowLoading) {
-        TempData::IsBlockRewardPopUp = true;
+        if (BlockRewardPopUp) BlockRewardPopUp(true);
         if (auto* waits = WaitingResponseManager::I()) {
             // A second tap while the first still waits: the first cover is replaced, not leaked.
             if (_waitingRequest.Id != 0) waits->End(_waitingRequest);
@@ -222,12 +220,9 @@ void ButtonIAPSupport::OnPurchaseFailedForTurnOff(const platform::StoreProduct&,
                          platform::PurchaseFailureReasonName(failure.reason) +
                          " message: " + failure.message);
     TurnOffWaitingPopUp([] {
-        auto* popup = FrameManager::Instance()->Push<IAPPurchaseFailedPopUp>();
-        if (!popup) {
+        if (!ShowPurchaseFailed || !ShowPurchaseFailed(&ClearBlockRewardPopUp)) {
             platform::Debug::LogError("[ButtonIAPSupport] no IAPPurchaseFailedPopUp template");
             ClearBlockRewardPopUp();
-            return;
         }
-        popup->SetOnHide(&ClearBlockRewardPopUp);
     });
 }

@@ -31,6 +31,12 @@ class ButtonIAPSupport : public platform::Behaviour {
     static constexpr const char* NoInternetTerm = "TOOLTIP_NO_INTERNET";
     static constexpr float NoInternetTooltipSeconds = 3.0f;
 
+    // Filled at boot. The run's reward popups wait while a purchase started here is on its way
+    // (true on the tap, false once the store answered and its popups are done).
+    static inline std::function<void(bool blocked)> BlockRewardPopUp;
+    // Opens the purchase-failed popup with the action its hiding runs; false when none opened.
+    static inline std::function<bool(std::function<void()> onHide)> ShowPurchaseFailed;
+
     // Template data.
     platform::Ref<platform::Text> _txtPrice;
     bool shouldHandleResume = false;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "framework/util/TMPLocalizeUtils.h"
-#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/text/Format.h"
@@ -42,7 +41,8 @@ void IAPItemView::Setup(const IAPRewardCatalogSO::Entry& entry) {
         {&addBoxText, {Reward::Type::AddBoxTime, addBox}},
     };
     for (const auto& [label, reward] : labels) {
-        if (*label) (*label)->SetText(RewardUtils::FormatAmount(reward.first, reward.second));
+        if (*label)
+            (*label)->SetText(FormatAmount ? FormatAmount(reward.first, reward.second) : std::to_string(reward.second));
     }
 }
 

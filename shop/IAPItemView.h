@@ -1,10 +1,13 @@
 #pragma once
 // A shop item's name and reward amounts, filled from its catalogue entry. The name follows the
 // current language while the view is enabled (unless it is shown in English on purpose).
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "events/Reward.h"
 #include "shop/IAPRewardCatalogSO.h"
 
 namespace platform {
@@ -31,6 +34,10 @@ class IAPItemView : public platform::Behaviour {
     void RefreshLocalizedText();
 
     const std::string& productId() const { return _productId; }
+
+    // How an amount of a reward type reads ("30m", "x2"), filled at boot with the game's reward
+    // texts; without it the plain number.
+    static inline std::function<std::string(Reward::Type type, int32_t amount)> FormatAmount;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,16 +14,8 @@
 #include "ads/MediationManager.h"
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
-#include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
-#include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
-#include "gameplay/TempData.h"
-#include "gameplay/level_data/UserScoringData.h"
-#include "home/screen/HomeFrame.h"
-#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Scene.h"
@@ -37,11 +29,8 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/IAPProductsUtils.h"
+#include "shop/IAPPurchaseHooks.h"
 #include "shop/IapLogicId.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/chain_offer/ChainOfferService.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/vip/NoAdsVipPass.h"
 #include "ui_kit/audio/SettingManager.h"
 
 namespace {
@@ -223,18 +212,13 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     PurchaseContext context;
     context.product = product;
     context.entry = entry;
-    context.passPayload = MasterPassService::FindPayload();
-    context.isPassProduct = MasterPassConfigManagement::IsPassIAP(context.passPayload, id);
-    context.resolution =
-        context.isPassProduct
-            ? MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(context.passPayload)
-            : StageZeroPurchaseRewardResolution::Empty();
+    // The season pass claims its own products: the pass's rewards are granted, not the catalogue's.
+    if (IAPPurchaseHooks::ClaimPassProduct) IAPPurchaseHooks::ClaimPassProduct(context);
 
     Metricove::Data().IAPCount += 1;
     context.catalogItem = platform::ProductCatalog::LoadDefault().Find(id);
     if (context.catalogItem) UserSegmentData::LogPurchase(context.catalogItem->googlePrice.ToSingle());
-    if (auto* scoring = UserScoringData::Instance())
-        scoring->SetIapPrivilege(UserSegmentData::LastestRevenueIAP());
+    if (IAPPurchaseHooks::UpdateScoring) IAPPurchaseHooks::UpdateScoring();
     UserSegmentData::UpdateLastPurchasedDate();
     UserSegmentUtils::UpdateUserSegmentType();
     UserSegmentUtils::UpdateUserSegmentTier();
@@ -295,7 +279,7 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     report.outcome = "granted";
 
     try {
-        context.vipRecorded = NoAdsVipPass::RecordPurchase(entry.logicId);
+        context.vipRecorded = IAPPurchaseHooks::RecordVipPass && IAPPurchaseHooks::RecordVipPass(entry.logicId);
     } catch (...) {
         LogCaught("Recording the no-ads pass of " + id + " failed", std::current_exception());
     }
@@ -319,12 +303,9 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     for (const auto& [type, amount] : shown)
         if (amount > 0) context.granted.emplace_back(type, amount);
 
-    context.homeScreen = platform::FindObjectOfType<HomeFrame>();
+    context.homeScreen = IAPPurchaseHooks::FindHomeScreen ? IAPPurchaseHooks::FindHomeScreen() : nullptr;
     try {
-        ChristmasIapService::UpdateChristmasIapWishlistProgress(id);
-        if (ChristmasIapService::CanShowChristmasIapWishlist())
-            ChristmasIapService::ShowChrismasIapWishlistPopupAfterReward(context.homeScreen, context.onHide,
-                                                                         context.onFinishSplash);
+        if (IAPPurchaseHooks::AfterGrant) IAPPurchaseHooks::AfterGrant(id, context);
     } catch (...) {
         LogCaught("The Christmas wishlist step of " + id + " failed", std::current_exception());
     }
@@ -332,7 +313,8 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     // The purchase handlers and the routes grant through their own services; what those grant
     // now is heard here (the catalogue's grant above does not go through RewardUtils, so it is not
     // heard twice). A grant left to a later frame is not heard: grantedBy names who makes it.
-    std::optional<RewardUtils::GrantRecorder> recorder(std::in_place);
+    std::function<std::vector<Reward>()> heard;
+    if (IAPPurchaseHooks::HearGrants) heard = IAPPurchaseHooks::HearGrants();
     bool handled = false;
     try {
         const IAPProxy proxy(
@@ -364,8 +346,11 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     // After the route: what a route appended by itself, then what the handlers and the route
     // granted through RewardUtils.
     report.granted = context.granted;
-    report.granted.insert(report.granted.end(), recorder->Granted().begin(), recorder->Granted().end());
-    recorder.reset();
+    if (heard) {
+        const std::vector<Reward> heardGrants = heard();
+        heard = nullptr;
+        report.granted.insert(report.granted.end(), heardGrants.begin(), heardGrants.end());
+    }
     report.grantedBy = context.grantedBy;
 
     if (context.heartBonus > 0) {
@@ -431,7 +416,7 @@ void IAPManager::ApplyEarnPlacement(IapLogicId logicId) {
 
 void IAPManager::GrantCatalogueRewards(const PurchaseContext& c) {
     GameData* record = GameData::Instance();
-    const bool vip = NoAdsVipPass::IsVipPassLogicId(c.entry.logicId);
+    const bool vip = IAPPurchaseHooks::IsVipPassLogicId && IAPPurchaseHooks::IsVipPassLogicId(c.entry.logicId);
     // The placement is read at each grant: a grant may move it.
     const auto packPlacement = [&] { return vip ? c.entry.packName : CurrentPlacementName(); };
     if (c.coin > 0) AddCoin(c.coin, packPlacement());
@@ -440,14 +425,14 @@ void IAPManager::GrantCatalogueRewards(const PurchaseContext& c) {
     if (c.clean > 0) record->AddCount(BoosterType::Clean, c.clean, IAP_REWARD_REASON, CurrentPlacementName());
     if (c.basket > 0)
         record->AddCount(BoosterType::MagicBox, c.basket, IAP_REWARD_REASON, CurrentPlacementName());
-    const std::pair<CardPackType, int32_t> packs[] = {
-        {CardPackType::Silver, c.caSilver},   {CardPackType::Amethyst, c.caAmethyst},
-        {CardPackType::Rainbow, c.caRainbow}, {CardPackType::Bronze, c.caBronze},
-        {CardPackType::Emerald, c.caEmerald}, {CardPackType::Ruby, c.caRuby},
-        {CardPackType::Gold, c.caGold},
+    using T = Reward::Type;
+    const std::pair<T, int32_t> packs[] = {
+        {T::CASilver, c.caSilver},   {T::CAAmethyst, c.caAmethyst}, {T::CARainbow, c.caRainbow},
+        {T::CABronze, c.caBronze},   {T::CAEmerald, c.caEmerald},   {T::CARuby, c.caRuby},
+        {T::CAGold, c.caGold},
     };
     for (const auto& [kind, amount] : packs)
-        if (amount > 0) CardConfig::AddCardPackWaitOpen(kind, amount, IAP_REWARD_REASON, true, true);
+        if (amount > 0 && IAPPurchaseHooks::GrantCardPack) IAPPurchaseHooks::GrantCardPack(kind, amount, IAP_REWARD_REASON);
     if (c.noAdMinutes > 0) NoAdsTime::Grant(c.noAdMinutes, IAP_REWARD_REASON, packPlacement());
     if (c.rvTicket > 0) record->AddRvTicket(c.rvTicket, IAP_REWARD_REASON, packPlacement());
 }
@@ -489,7 +474,7 @@ void IAPManager::RemoveAds() {
 void IAPManager::AddCoin(int32_t coin, const std::optional<std::string>& placement) {
     if (GameData* record = GameData::Instance())
         record->AddCoin(coin, IAP_REWARD_REASON, placement ? *placement : CurrentPlacementName());
-    TempData::IsPauseUpdateCoinBar = true;
+    if (IAPPurchaseHooks::HoldCoinBar) IAPPurchaseHooks::HoldCoinBar();
 }
 
 std::map<Reward::Type, int32_t> IAPManager::GetAllRewardAmounts(const std::vector<Reward>* rewards) {
@@ -502,17 +487,7 @@ std::map<Reward::Type, int32_t> IAPManager::GetAllRewardAmounts(const std::vecto
 bool IAPManager::TryGetChainOfferStagePurchaseRewards(const std::string& productId,
                                                       std::vector<Reward>& rewards) {
     rewards.clear();
-    if (!ChainOfferService::FindPayLoad()) return false;
-    // The stage list in use: the endless one for an endless chain.
-    const ChainOfferConfig* config = ChainOfferService::GetConfig();
-    if (!config) return false;
-    for (const ChainOfferStage& stage : config->GetStages()) {
-        if (stage.ChainOfferType != ChainOfferType::IAP) continue;
-        if (stage.IAPProductId != productId && stage.IAPProductId2 != productId) continue;
-        rewards = FlattenRewardPreviews(&stage.RewardInfo);
-        return !rewards.empty();
-    }
-    return false;
+    return IAPPurchaseHooks::ChainOfferStageRewards && IAPPurchaseHooks::ChainOfferStageRewards(productId, rewards);
 }
 
 std::vector<Reward> IAPManager::FlattenRewardPreviews(const std::vector<RewardPreview>* previews) {
@@ -533,7 +508,7 @@ std::vector<Reward> IAPManager::FilterAllToken(const IAPRewardCatalogSO::Entry& 
 }
 
 std::string IAPManager::GetPassPurchaseRewardPlacement(const MasterPassPayload* payload) {
-    return Metricove::FeatureName(MasterPassService::GetMetricoveFeatureType(payload));
+    return IAPPurchaseHooks::PassRewardPlacement ? IAPPurchaseHooks::PassRewardPlacement(payload) : std::string();
 }
 
 bool IAPManager::IsResotred() const {

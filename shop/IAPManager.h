@@ -12,8 +12,9 @@
 // store's confirmation and PurchaseSucceeded. A store-flagged restore only re-applies the
 // permanent no-ads products.
 //
-// The pipeline lives in IAPManager.cpp, the routes in IAPManagerRoutes.cpp, the success popups in
-// IAPManagerPopups.cpp.
+// The pipeline lives in IAPManager.cpp, the routes in IAPManagerRoutes.cpp (the offers', deals' and
+// passes' routes are theirs, added to IAPPurchaseRoutes at boot; what the pipeline asks of them is
+// in IAPPurchaseHooks), the success popups in shop/presentation/IAPManagerPopups.cpp.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,7 +25,7 @@
 #include "analytics/Metricove.h"
 #include "events/Reward.h"
 #include "events/RewardPreview.h"
-#include "events/streaks/season_pass/StageZeroPurchaseRewardResolution.h"
+#include "shop/StageZeroPurchaseRewardResolution.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -141,8 +142,6 @@ class IAPManager : public platform::Behaviour {
     // The list form; does not touch PurchaseSuccessPopupInstance.
     PurchaseSuccessPopup* ShowPurchaseSuccessPopup(std::vector<Reward> rewards, std::function<void()> onHideAction,
                                                    bool overrideCoin);
-    void ShowPurchaseMasterPassSuccessPopup(MasterPassPayload* payload, const std::vector<Reward>& rewards,
-                                            std::function<void()> onHide);
 
     // What the pipeline hands to the product's route.
     struct PurchaseContext {

@@ -5,8 +5,6 @@
 
 #include "ads/MediationManager.h"
 #include "analytics/Metricove.h"
-#include "gameplay/TempData.h"
-#include "home/flow/HomeFlowManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -20,7 +18,6 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/vip/NoAdsBundleStepSO.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 
@@ -118,7 +115,7 @@ void NoAdsPopup::OnClickClose() {
     std::function<void()> onClose = std::move(_onClose);
     _onClose = nullptr;
     if (onClose) onClose();
-    TempData::ShouldStartPlayLevelSequence = true;
+    if (OnClosed) OnClosed();
     Hide();
 }
 
@@ -135,8 +132,7 @@ void NoAdsPopup::OnDisable() {
 void NoAdsPopup::OnPurchaseComplete(const platform::StoreProduct& /*product*/) {
     // No VIP offer after a bought bundle.
     _onClose = nullptr;
-    if (HomeFlowManager* flow = HomeFlowManager::Instance())
-        flow->PauseFlow<NoAdsBundleStepSO>("NoAdsPopup purchase");
+    if (OnBundleBought) OnBundleBought();
     Hide();
 }
 

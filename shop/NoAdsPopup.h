@@ -56,6 +56,11 @@ class NoAdsPopup : public FrameBase {
     NoAdsPopup();
     ~NoAdsPopup() override;
 
+    // Filled at boot: what closing the popup lets go on (the level start the popup held), and what
+    // a bought bundle holds (the home flow's no-ads bundle step waits for its presentation).
+    static inline std::function<void()> OnClosed;
+    static inline std::function<void()> OnBundleBought;
+
     // The action run once when the player closes the popup (none clears it).
     void Init(std::function<void()> onClose);
 

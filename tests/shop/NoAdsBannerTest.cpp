@@ -13,7 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
-#include "shop/NoAdsBanner.h"
+#include "shop/vip/NoAdsBanner.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"

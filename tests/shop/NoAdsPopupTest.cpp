@@ -29,7 +29,7 @@
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/NoAdsBanner.h"
+#include "shop/vip/NoAdsBanner.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "events/streaks/season_pass/StageZeroPurchaseRewardResolution.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
+#include "shop/StageZeroPurchaseRewardResolution.h"
 
 struct MasterPassPayload;
 class MasterPassPopup;

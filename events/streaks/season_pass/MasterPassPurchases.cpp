@@ -8,10 +8,10 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
-#include "shop/pass/FestivePassIAPPurchase.h"
-#include "shop/pass/HalloweenPassIAPPurchase.h"
-#include "shop/pass/MasterPassIAPPurchase.h"
-#include "shop/pass/SummerPassIAPPurchase.h"
+#include "events/streaks/season_pass/FestivePassIAPPurchase.h"
+#include "events/streaks/season_pass/HalloweenPassIAPPurchase.h"
+#include "events/streaks/season_pass/MasterPassIAPPurchase.h"
+#include "events/streaks/season_pass/SummerPassIAPPurchase.h"
 #include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "remote_config/BackendTestSupport.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/pass/PassIAPPurchase.h"
-#include "shop/pass/PassPurchaseRewardGranter.h"
+#include "events/streaks/season_pass/PassIAPPurchase.h"
+#include "events/streaks/season_pass/PassPurchaseRewardGranter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
-#include "shop/BlackFridayDealPopups.h"
+#include "shop/offers/black_friday/BlackFridayDealPopups.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/black_friday/BlackFridaySteps.h"
 #include "shop/offers/same_price_bigger_prize/OnlyRewardPick.h"

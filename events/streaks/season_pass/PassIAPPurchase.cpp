@@ -1,4 +1,4 @@
-#include "shop/pass/PassIAPPurchase.h"
+#include "events/streaks/season_pass/PassIAPPurchase.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shop/pass/MasterPassIAPPurchase.h"
+#include "events/streaks/season_pass/MasterPassIAPPurchase.h"
 
 void MasterPassIAPPurchase::OnPurchasePremiumSuccess(MasterPassPayload* payload, bool usesCardAlbumRewards) {
     RunPremium(payload, usesCardAlbumRewards, nullptr);

@@ -1,4 +1,4 @@
-#include "shop/NoAdsBanner.h"
+#include "shop/vip/NoAdsBanner.h"
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"

@@ -1,4 +1,4 @@
-#include "shop/pass/FestivePassIAPPurchase.h"
+#include "events/streaks/season_pass/FestivePassIAPPurchase.h"
 
 #include <string>
 

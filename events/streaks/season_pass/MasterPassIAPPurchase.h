@@ -1,6 +1,6 @@
 #pragma once
 // The main pass's purchases; the summer and Halloween passes buy the same way.
-#include "shop/pass/PassIAPPurchase.h"
+#include "events/streaks/season_pass/PassIAPPurchase.h"
 
 class MasterPassIAPPurchase : public PassIAPPurchase {
   public:

@@ -1,13 +1,12 @@
-// The purchase manager's success presentation: the count forms, the list form and the pass's own
-// popup. Presenting never grants; the pipeline has granted before any of these runs.
+// The purchase manager's success presentation: the count forms and the list form (the pass's own
+// popup comes with the season pass's route). Presenting never grants; the pipeline has granted
+// before any of these runs.
 #include <utility>
 
-#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "shop/IAPManager.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
 
 namespace {
 
@@ -71,16 +70,4 @@ PurchaseSuccessPopup* IAPManager::ShowPurchaseSuccessPopup(std::vector<Reward> r
     popup->Init(std::move(rewards), BigRewardType::Iap, nullptr, overrideCoin, nullptr, "", false, false);
     if (onHideAction) popup->SetActionHide([onHideAction = std::move(onHideAction)](FrameBase*) { onHideAction(); });
     return popup;
-}
-
-void IAPManager::ShowPurchaseMasterPassSuccessPopup(MasterPassPayload* payload, const std::vector<Reward>& rewards,
-                                                    std::function<void()> onHide) {
-    MasterPassPurchaseSuccessPopup* popup = MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(payload);
-    if (!popup) {
-        // The pass's popups come with the season pass; the purchase is granted all the same.
-        platform::Debug::LogWarning(std::string(LogTag) + "no pass purchase-success popup to show");
-        return;
-    }
-    popup->Init(rewards);
-    if (onHide) popup->SetActionHide([onHide = std::move(onHide)](FrameBase*) { onHide(); });
 }

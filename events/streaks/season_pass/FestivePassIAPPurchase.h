@@ -1,6 +1,6 @@
 #pragma once
 // The Festive pass's purchases: those of the main pass, and the Santa avatar unlocked and worn.
-#include "shop/pass/PassIAPPurchase.h"
+#include "events/streaks/season_pass/PassIAPPurchase.h"
 
 class FestivePassIAPPurchase : public PassIAPPurchase {
   public:

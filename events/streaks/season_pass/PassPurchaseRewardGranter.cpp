@@ -1,4 +1,4 @@
-#include "shop/pass/PassPurchaseRewardGranter.h"
+#include "events/streaks/season_pass/PassPurchaseRewardGranter.h"
 
 #include <string>
 

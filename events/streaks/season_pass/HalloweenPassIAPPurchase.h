@@ -1,5 +1,5 @@
 #pragma once
 // The Halloween pass buys like the main pass.
-#include "shop/pass/MasterPassIAPPurchase.h"
+#include "events/streaks/season_pass/MasterPassIAPPurchase.h"
 
 class HalloweenPassIAPPurchase : public MasterPassIAPPurchase {};
