@@ -10,7 +10,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassShopPackManager.h"
 #include "framework/bases/SceneChanger.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
