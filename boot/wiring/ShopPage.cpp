@@ -1,5 +1,8 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/cards/CardConfig.h"
+#include "events/seasonal/TokenCollectionService.h"
+#include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassContinueBanner.h"
 #include "events/streaks/season_pass/MasterPassShopEntries.h"
 #include "framework/events/CommonHook.h"
@@ -9,11 +12,13 @@
 #include "shop/deals/pick_your_poison/NightmareContinueBanner.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusShopEntries.h"
 #include "shop/offers/card_packs/CardPackShopEntries.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/ChristmasShopEntries.h"
 #include "shop/offers/level_kits/LevelKitContinueBanners.h"
 #include "shop/offers/level_kits/LevelKitShopEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankShopEntries.h"
 #include "shop/offers/rotation/RotationShopEntries.h"
+#include "shop/presentation/PurchaseSuccessPopupSources.h"
 #include "shop/special_deal/SpecialDealContinueBanner.h"
 #include "shop/special_deal/SpecialDealShopEntries.h"
 #include "shop/vip/NoAdsVipPassShopEntries.h"
@@ -51,9 +56,17 @@ void ShopPage() {
     RegisterLevelKitContinueBanners();
     RegisterSpecialDealContinueBanner();
     RegisterMasterPassContinueBanner();
+    // What the purchase-success popup asks of the events: their tokens and the album's season.
+    PurchaseSuccessPopupSources::answers = {
+        [] { return TokenCollectionService::IsEventAvailable(); },
+        [] { return ChristmasIapService::CanShowChristmasMinigame(); },
+        [] { return HalloweenService::IsUnlockFeature(); },
+        [](const CardConfigSO* cards) { return cards && cards->IsInEvent(); },
+    };
 }
 
 void UnwireShopPage() {
+    PurchaseSuccessPopupSources::answers = {};
     UnregisterMasterPassContinueBanner();
     UnregisterSpecialDealContinueBanner();
     UnregisterLevelKitContinueBanners();

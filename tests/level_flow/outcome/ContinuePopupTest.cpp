@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
@@ -259,6 +260,8 @@ class ContinuePopupTest : public ReviveFixture {
   protected:
     void SetUp() override {
         ReviveFixture::SetUp();
+        // The carousel's feature banners come from the wiring.
+        wiring::ShopPage();
         entry = GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
         GameObject::Create("Settings")->AddComponent<SettingManager>();
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -276,6 +279,7 @@ class ContinuePopupTest : public ReviveFixture {
         CommonHook::UnregisterOnLose(onLose);
         StreakAssistHook::UnregisterOnStreakAssistFailed(onAssistFailed);
         OutOfCoinChain::SetOffers(nullptr);
+        wiring::UnwireShopPage();
         ReviveFixture::TearDown();
     }
 
