@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

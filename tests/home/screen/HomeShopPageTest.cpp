@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "ads/MediationManager.h"
+#include "boot/wiring/Wiring.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
