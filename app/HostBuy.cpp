@@ -11,7 +11,7 @@
 
 #include "events/Reward.h"
 #include "boot/GameEntry.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "framework/events/GameConst.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 #include "events/EventCycleManager.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "boot/GameEntry.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "framework/net/NetworkStatusWatcher.h"
 #include "framework/net/NoConnectionService.h"
 #include "framework/time/DayChangeService.h"

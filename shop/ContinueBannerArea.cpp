@@ -5,8 +5,6 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/streaks/season_pass/MasterPassShopPackManager.h"
-#include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
@@ -19,11 +17,8 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
+#include "shop/ContinueBannerEntries.h"
 #include "shop/ContinueBanners.h"
-#include "shop/deals/pick_your_poison/NightmareIapService.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
-#include "shop/offers/level_kits/LevelKitOfferBase.h"
-#include "shop/special_deal/SpecialDeal.h"
 
 using platform::RectTransform;
 using platform::Vector2;
@@ -43,8 +38,10 @@ const char* ContinueBannerKindName(ContinueBannerKind kind) {
 
 ContinueBannerConditions ContinueBannerConditions::Read() {
     ContinueBannerConditions c;
-    c.nightmareLevel = TempData::IsNightmareLevel;
-    c.nightmareIapAvailable = NightmareIapService::IsAvailableNow();
+    // The features' own values (the Nightmare level and pack).
+    ContinueBannerEntries().ForEach([&c](ContinueBannerKind, const ContinueBannerEntry& entry) {
+        if (entry.read) entry.read(c);
+    });
     if (GameData* data = GameData::Instance()) {
         c.playerLevel = data->Level();
         c.hardLevelKitActive = data->CheckHardLevelKitActive();
@@ -64,12 +61,13 @@ RectTransform* RectOfObject(platform::GameObject& object) {
 }  // namespace
 
 void ContinueBannerArea::Awake() {
-    // This Part's banners and the special deal register their templates here; the others come
-    // from their own features.
+    // The carousel's own banners register their templates here, the registered features' banners
+    // through their entries; the others come with their own features.
     FailOffer::RegisterTemplate();
     DecoratedPouchOffer::RegisterTemplate();
-    SpecialDeal::RegisterTemplate();
-    NightmareIapBanner::RegisterTemplate();
+    ContinueBannerEntries().ForEach([](ContinueBannerKind, const ContinueBannerEntry& entry) {
+        if (entry.registerTemplate) entry.registerTemplate();
+    });
     if (!container) {
         if (RectTransform* own = RectOfObject(gameObject())) {
             container = own;
@@ -88,7 +86,7 @@ void ContinueBannerArea::Start() {
 
 void ContinueBannerArea::OnDestroy() {
     KillAllBannerTweens();
-    UnhookNightmareBanner();
+    ReleaseAllBanners();
 }
 
 // ------------------------------------------------------------------ build
@@ -106,8 +104,18 @@ platform::GameObject* ContinueBannerArea::BuildBanner(ContinueBannerKind kind) {
     return object;
 }
 
+void ContinueBannerArea::ReleaseBanner(int i) {
+    const ContinueBannerEntry* entry = ContinueBannerEntries().Find(kinds_[static_cast<size_t>(i)]);
+    if (!entry || !entry->release) return;
+    if (RectTransform* rect = banners_[static_cast<size_t>(i)].Get()) entry->release(*this, rect->gameObject());
+}
+
+void ContinueBannerArea::ReleaseAllBanners() {
+    for (int i = 0; i < BannerCount(); ++i) ReleaseBanner(i);
+}
+
 void ContinueBannerArea::DestroyAllBanners() {
-    UnhookNightmareBanner();
+    ReleaseAllBanners();
     for (auto& banner : banners_)
         if (RectTransform* rect = banner.Get()) platform::Object::Destroy(&rect->gameObject());
     banners_.clear();
@@ -135,46 +143,31 @@ bool ContinueBannerArea::Init() {
         return true;
     };
 
-    if (c.nightmareLevel && c.nightmareIapAvailable) {
-        platform::GameObject* object = BuildBanner(ContinueBannerKind::Nightmare);
-        if (add(object, ContinueBannerKind::Nightmare)) HookNightmareBanner(object->GetComponent<NightmareIapBanner>());
-    }
-    if (c.playerLevel >= FailOfferMinLevel) {
-        platform::GameObject* object = BuildBanner(ContinueBannerKind::FailOffer);
-        if (add(object, ContinueBannerKind::FailOffer))
-            if (auto* offer = object->GetComponent<FailOffer>()) offer->Init();
-    }
-    // A kit card set up for the continue screen: its countdown's end takes it out, and the carousel
-    // keeps still from its buy tap until the store answers.
-    auto addKit = [&](ContinueBannerKind kind, void (ContinueBannerArea::*remove)()) {
+    // In carousel order: the registered features' banners and the carousel's own two.
+    for (int k = 0; k < kContinueBannerKindCount; ++k) {
+        const auto kind = static_cast<ContinueBannerKind>(k);
+        if (kind == ContinueBannerKind::FailOffer) {
+            if (c.playerLevel < FailOfferMinLevel) continue;
+            platform::GameObject* object = BuildBanner(kind);
+            if (add(object, kind))
+                if (auto* offer = object->GetComponent<FailOffer>()) offer->Init();
+            continue;
+        }
+        if (kind == ContinueBannerKind::DecoratedPouch) {
+            if (c.playerLevel < DecoratedPouchMinLevel) continue;
+            platform::GameObject* object = BuildBanner(kind);
+            if (add(object, kind))
+                if (auto* pouch = object->GetComponent<DecoratedPouchOffer>()) pouch->Init();
+            continue;
+        }
+        const ContinueBannerEntry* entry = ContinueBannerEntries().Find(kind);
+        if (!entry || !entry->offered || !entry->offered(c)) continue;
+        if (entry->offerWithoutBanner) {
+            entry->offerWithoutBanner(*this);
+            continue;
+        }
         platform::GameObject* object = BuildBanner(kind);
-        if (!add(object, kind)) return;
-        if (auto* offer = object->GetComponent<LevelKitOfferBase>()) {
-            offer->Init(false);
-            offer->OnFinish.Add(this, remove);
-            offer->OnClick.Add(this, &ContinueBannerArea::PauseAutoMove);
-            offer->OnCancelPurchase.Add(this, &ContinueBannerArea::ResumeAutoMove);
-        }
-    };
-    if (c.hardLevelKitActive) addKit(ContinueBannerKind::HardLevelKit, &ContinueBannerArea::RemoveHardLevelKitOffer);
-    if (c.superHardLevelKitActive)
-        addKit(ContinueBannerKind::SuperHardLevelKit, &ContinueBannerArea::RemoveSuperHardLevelKitOffer);
-    if (!c.specialDealBought && !c.specialDealLastChance) {
-        platform::GameObject* object = BuildBanner(ContinueBannerKind::SpecialDeal);
-        if (add(object, ContinueBannerKind::SpecialDeal))
-            if (auto* deal = object->GetComponent<SpecialDeal>()) deal->Init();
-    }
-    if (c.passPackEnabled) {
-        if (MasterPassShopPackManager* pass = masterPassShopPackManager.Get()) {
-            // The manager builds its item for the revive placement; it has no item to hand over
-            // yet, so no pass banner is added.
-            pass->Init(IAPPlacement::revive_banner, true, false);
-        }
-    }
-    if (c.playerLevel >= DecoratedPouchMinLevel) {
-        platform::GameObject* object = BuildBanner(ContinueBannerKind::DecoratedPouch);
-        if (add(object, ContinueBannerKind::DecoratedPouch))
-            if (auto* pouch = object->GetComponent<DecoratedPouchOffer>()) pouch->Init();
+        if (add(object, kind) && entry->setUp) entry->setUp(*this, *object);
     }
 
     currentIndex_ = 0;
@@ -439,30 +432,10 @@ void ContinueBannerArea::RemoveNightmareIapBanner() {
     autoMovePaused_ = pointerDown_ = isDragging_ = false;
     const int i = FindBanner(ContinueBannerKind::Nightmare);
     if (i < 0) return;
-    UnhookNightmareBanner();
+    ReleaseBanner(i);
     RemoveAt(i, true);
     AfterRemoval();
     OnNightmareIapBannerRemoved.Invoke();
-}
-
-void ContinueBannerArea::HookNightmareBanner(NightmareIapBanner* banner) {
-    UnhookNightmareBanner();
-    if (!banner) return;
-    // The carousel keeps still while the popup opened from the banner is up; it opens the popup
-    // itself (no opening handler), and an ended pack takes its banner out.
-    banner->OnClick.Add(this, &ContinueBannerArea::PauseAutoMove);
-    banner->OnPopupClosed.Add(this, &ContinueBannerArea::ResumeAutoMove);
-    banner->OnUnavailable.Add(this, &ContinueBannerArea::RemoveNightmareIapBanner);
-    nightmareBanner_ = banner;
-}
-
-void ContinueBannerArea::UnhookNightmareBanner() {
-    if (NightmareIapBanner* banner = nightmareBanner_.Get()) {
-        banner->OnClick.Remove(this, &ContinueBannerArea::PauseAutoMove);
-        banner->OnPopupClosed.Remove(this, &ContinueBannerArea::ResumeAutoMove);
-        banner->OnUnavailable.Remove(this, &ContinueBannerArea::RemoveNightmareIapBanner);
-    }
-    nightmareBanner_.Reset();
 }
 
 void ContinueBannerArea::CheckRemoveMasterPass() {

@@ -7,12 +7,15 @@
 //
 // Each banner is built under the container from the template registered under its key and
 // carries a ContinueBanner (its kind). An empty key, or one no template is registered under,
-// leaves that banner out, as an unset template does: the fail offer, the decorated pouch, the
-// special deal and the Nightmare pick-your-poison pack register theirs; the level-kit banners come
-// with their feature. The carousel hosts the pack's banner: its pick pauses the automatic moves
-// until the popup it opened hides, and the banner leaves once the pack is over or sold out.
-// The pass pack's banner is the pass manager's shop item, which that manager does not make yet,
-// so it never shows.
+// leaves that banner out, as an unset template does: the fail offer and the decorated pouch are
+// the carousel's own and register theirs; every other kind is a feature's entry
+// (shop/ContinueBannerEntries.h), which decides whether it is offered, registers its template and
+// sets the built banner up (the special deal and the Nightmare pick-your-poison pack register their
+// templates; the level-kit banners' come with their feature). A kind no feature registered is never
+// offered. The Nightmare entry hooks the pack's banner: its pick pauses the automatic moves until
+// the popup it opened hides, and the banner leaves once the pack is over or sold out. The pass
+// pack's banner is the pass manager's shop item, which that manager does not make yet, so it never
+// shows.
 // Main thread only.
 #include <array>
 #include <cstdint>
@@ -32,7 +35,6 @@ class RectTransform;
 class IAPItemView;
 class IndicatorHolder;
 class MasterPassShopPackManager;
-class NightmareIapBanner;
 
 // The banners in build order.
 enum class ContinueBannerKind : int32_t {
@@ -155,9 +157,9 @@ class ContinueBannerArea : public platform::Behaviour {
     void RemoveAt(int i, bool destroy);
     void AfterRemoval();
     void HandleTouches();
-    // The pick-your-poison banner's three events, followed while it is in the carousel.
-    void HookNightmareBanner(NightmareIapBanner* banner);
-    void UnhookNightmareBanner();
+    // Banner i's entry undoes its hooks (the carousel lets it go).
+    void ReleaseBanner(int i);
+    void ReleaseAllBanners();
 
     std::vector<platform::Ref<platform::RectTransform>> banners_;
     std::vector<ContinueBannerKind> kinds_;
@@ -175,5 +177,4 @@ class ContinueBannerArea : public platform::Behaviour {
     std::vector<platform::RaycastResult> raycastResultsCache_;
     ContinueBannerConditions override_;
     bool hasOverride_ = false;
-    platform::Ref<NightmareIapBanner> nightmareBanner_;
 };

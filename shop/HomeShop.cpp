@@ -7,23 +7,15 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/season_pass/MasterPassShopPackManager.h"
 #include "framework/bases/SceneChanger.h"
-#include "boot/LabelFonts.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
-#include "framework/util/TMPLocalizeUtils.h"
-#include "home/screen/HomeLiveOps.h"
-#include "home/widgets/FitPositionWithAds.h"
-#include "home/widgets/ResourcesBar.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/services/store/ProductButton.h"
-#include "platform/time/DateTimeOffset.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -34,25 +26,12 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/HomeShopEntries.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusShopPackManager.h"
-#include "shop/deals/purchase_bonus/ui/PurchaseBonusShopItem.h"
-#include "shop/offers/card_packs/CardGuaranteedPackService.h"
-#include "shop/offers/card_packs/CardGuaranteedPackShopItem.h"
-#include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"
-#include "shop/offers/rotation/RotationIAPShopItem.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/offers/level_kits/HardLevelKitShopPackManager.h"
-#include "shop/offers/piggy_bank/PiggyBankService.h"
-#include "shop/offers/piggy_bank/PiggyBankShopItem.h"
-#include "shop/offers/piggy_bank/PiggyBankShopManager.h"
-#include "shop/special_deal/SpecialDealIAPItemView.h"
-#include "shop/vip/NoAdsVipPassPackView.h"
-#include "shop/vip/NoAdsVipPassShopGroup.h"
-#include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/LabelFonts.h"
 
 namespace {
 
@@ -60,10 +39,10 @@ using platform::GameObject;
 using platform::RectTransform;
 using platform::Vector2;
 
-constexpr const char* kNameLabel = "TxtName";
+constexpr const char* kNameLabel = HomeShop::NameLabel;
 constexpr float kPageWidth = 1000.f;
 constexpr Vector2 kCardSize{1000.f, 260.f};
-constexpr Vector2 kCarouselSize{1000.f, 560.f};
+constexpr Vector2 kCarouselSize = HomeShop::CarouselSize;
 
 void Stretch(RectTransform* rect) {
     if (!rect) return;
@@ -92,20 +71,6 @@ platform::VerticalLayoutGroup* Column(GameObject& object, float spacing) {
     return layout;
 }
 
-// A buy button as the shop's cards carry it: the store's product button with the game's companion
-// and a price label in the label font (whose glyphs decide how a currency is written).
-platform::GameObject* BuyButton(GameObject& parent, const char* name, const std::string& productId, Vector2 at,
-                                Vector2 size) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, at, size);
-    platform::Text* price = UiTemplate::TextChild(button->gameObject(), "TxtPrice", {0, 0}, size, "");
-    price->SetFont(LabelFonts::DefaultFontName);
-    price->SetRaycastTarget(false);
-    auto* product = button->gameObject().AddComponent<platform::ProductButton>();
-    product->productId = productId;
-    button->gameObject().AddComponent<ButtonIAPSupport>()->_txtPrice = price;
-    return &button->gameObject();
-}
-
 // A catalogue card: its name, coin amount and buy button; the product comes with the catalogue entry.
 IAPItemView* CatalogueCard(GameObject& parent, const std::string& name) {
     GameObject* card = UiTemplate::Child(parent, name);
@@ -115,7 +80,7 @@ IAPItemView* CatalogueCard(GameObject& parent, const std::string& name) {
     view->nameText = UiTemplate::TextChild(*card, kNameLabel, {-250, 60}, {460, 80}, "");
     view->coinText = UiTemplate::TextChild(*card, "TxtCoin", {-250, -50}, {460, 80}, "");
     view->infiHeartText = UiTemplate::TextChild(*card, "TxtInfiHeart", {60, -50}, {160, 80}, "");
-    BuyButton(*card, "BtnBuy", "", {330, 0}, {280, 130});
+    HomeShop::BuyButton(*card, "BtnBuy", "", {330, 0}, {280, 130});
     return view;
 }
 
@@ -126,27 +91,10 @@ GameObject* Group(GameObject& content, const char* name) {
     return group;
 }
 
-// The piggy bank's card: a first-purchase and a repeat buy button, their end-of-offer twins, the
-// value label and the stages' coins.
-void BuildPiggyBankItem(GameObject& root) {
-    root.AddComponent<platform::Image>()->SetColor(UiPalette::Panel);
-    if (RectTransform* rect = UiTemplate::RectOf(root)) rect->SetSizeDelta(kCarouselSize);
-    auto* item = root.AddComponent<PiggyBankShopItem>();
-    UiTemplate::TextChild(root, kNameLabel, {0, 220}, {800, 90}, TMPLocalizeUtils::GetLocalizedString("IAP_PIGGY_BANK"))->SetRaycastTarget(false);
-    item->saleOffLabel = UiTemplate::TextChild(root, "TxtSaleOff", {-330, 120}, {200, 90}, "");
-    item->totalCoinsTxt = UiTemplate::TextChild(root, "TxtTotalCoins", {0, 40}, {600, 90}, "");
-    item->buttonPurchase_1 = BuyButton(root, "BtnPurchase1", "puzzle.tanglory.mirthwind.piggybank1", {0, -170}, {380, 140});
-    item->buttonPurchase_2 = BuyButton(root, "BtnPurchase2", "puzzle.tanglory.mirthwind.piggybank2", {0, -170}, {380, 140});
-    item->buttonEndPurchase_1 = UiTemplate::KitButtonChild(root, "BtnEndPurchase1", {0, -170}, {380, 140}, "");
-    item->buttonEndPurchase_2 = UiTemplate::KitButtonChild(root, "BtnEndPurchase2", {0, -170}, {380, 140}, "");
-    for (KitButton* end : {item->buttonEndPurchase_1.Get(), item->buttonEndPurchase_2.Get()})
-        end->gameObject().SetActive(false);
-}
-
 void BuildHomeShop(GameObject& root) {
     Stretch(UiTemplate::RectOf(root));
     auto* shop = root.AddComponent<HomeShop>();
-    shop->localCoinBar = ResourcesBar::BuildPopupCoinBar(root);
+    if (HomeShop::coinBarBuilder) shop->localCoinBar = HomeShop::coinBarBuilder(root);
 
     // The scrolling page under the coin bar.
     GameObject* scroll = UiTemplate::Child(root, "ScrollView");
@@ -188,61 +136,11 @@ void BuildHomeShop(GameObject& root) {
     snap->SetInfiniteScrollingSpacing(0.05f);
     snap->SetPanelSize(kCarouselSize);
     shop->limitedOfferScroller = snap;
-    if (SpecialDealIAPItemView* deal = SpecialDealIAPItemView::Create(&panels->transform())) {
-        UiTemplate::TextChild(deal->gameObject(), kNameLabel, {0, 220}, {800, 90},
-                              TMPLocalizeUtils::GetLocalizedString("IAP_SPECIAL_DEAL"))
-            ->SetRaycastTarget(false);
-        shop->specialDealView = deal;
-    }
-    shop->masterPassShopPackManager = limited->AddComponent<MasterPassShopPackManager>();
-    auto* christmas = limited->AddComponent<ChristmasIapBonusShopPackManager>();
-    christmas->parent = &panels->transform();
-    shop->christmasIapBonusShopPackManager = christmas;
-    // The rotations' live packages: one manager per type sold in the shop (the ladder is not).
-    for (RotationIAPShopItemManager* rotation : {static_cast<RotationIAPShopItemManager*>(
-                                                     limited->AddComponent<LuckyChanceShopItemManager>()),
-                                                 static_cast<RotationIAPShopItemManager*>(
-                                                     limited->AddComponent<SurpriseBoostShopItemManager>()),
-                                                 static_cast<RotationIAPShopItemManager*>(
-                                                     limited->AddComponent<HappyHourShopItemManager>())}) {
-        rotation->scoller = snap;
-        rotation->parentTf = panelsRect;
-        rotation->homeShop = shop;
-    }
-    // The guaranteed card packs: one page each, the manager instancing the registered item template.
-    for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
-        auto* cards = limited->AddComponent<CardGuaranteedPackShopItemManager>();
-        cards->packType = type;
-        cards->scoller = snap;
-        cards->parentTf = panelsRect;
-        cards->homeShop = shop;
-    }
-    auto* kits = limited->AddComponent<HardLevelKitShopPackManager>();
-    kits->parent = &panels->transform();  // the kit cards belong in the carousel's panels
-    shop->hardLevelKitShopPackManager = kits;
-    // The manager wakes on the page's first activation; its template is made inactive and kept
-    // under the group, so copies start from it.
-    GameObject* piggyTemplate = platform::Templates::Build(HomeShop::PiggyBankItemTemplateName, &limited->transform(), true);
-    if (piggyTemplate) piggyTemplate->SetActive(false);
-    auto* piggy = limited->AddComponent<PiggyBankShopManager>();
-    piggy->parent = &panels->transform();
-    if (piggyTemplate) piggy->itemTemplate = piggyTemplate->GetComponent<PiggyBankShopItem>();
-    shop->piggyBankShopManager = piggy;
-    PurchaseBonusShopItem::RegisterTemplate();
-    GameObject* bonusTemplate =
-        platform::Templates::Build(PurchaseBonusShopItem::TemplateName, &limited->transform(), true);
-    if (bonusTemplate) bonusTemplate->SetActive(false);
-    auto* bonus = limited->AddComponent<PurchaseBonusShopPackManager>();
-    bonus->parent = &panels->transform();
-    if (bonusTemplate) bonus->itemTemplate = bonusTemplate->GetComponent<PurchaseBonusShopItem>();
-    shop->purchaseBonusShopPackManager = bonus;
-
-    // The no-ads VIP pass packs, as their own group.
-    NoAdsVipPassShopGroup::RegisterTemplate();
-    if (GameObject* vip = platform::Instantiate(NoAdsVipPassShopGroup::TemplateName, &content->transform())) {
-        vip->SetName("NoAdsVipPass");
-        shop->objNoAdsVipPassGroup = vip;
-    }
+    // The features' cards, managers and groups, in page order.
+    const HomeShopBuild build{*shop, *limited, *snap, *panelsRect, *content};
+    HomeShopEntries().ForEach([&build](const std::string&, const HomeShopEntry& entry) {
+        if (entry.build) entry.build(build);
+    });
 
     GameObject* noAds = Group(*content, "NoAds");
     shop->objNoAdsGroup = noAds;
@@ -279,7 +177,21 @@ const ButtonIAPSupport* ShownBuyButton(const GameObject& card) {
     return nullptr;
 }
 
-HomeShop::CardInfo Card(const GameObject& card) {
+}  // namespace
+
+platform::GameObject* HomeShop::BuyButton(GameObject& parent, const char* name, const std::string& productId,
+                                          Vector2 at, Vector2 size) {
+    platform::Button* button = UiTemplate::ButtonChild(parent, name, at, size);
+    platform::Text* price = UiTemplate::TextChild(button->gameObject(), "TxtPrice", {0, 0}, size, "");
+    price->SetFont(LabelFonts::DefaultFontName);
+    price->SetRaycastTarget(false);
+    auto* product = button->gameObject().AddComponent<platform::ProductButton>();
+    product->productId = productId;
+    button->gameObject().AddComponent<ButtonIAPSupport>()->_txtPrice = price;
+    return &button->gameObject();
+}
+
+HomeShop::CardInfo HomeShop::DescribeCard(const GameObject& card) {
     HomeShop::CardInfo info;
     info.name = card.name();
     for (const platform::Text* text : card.GetComponentsInChildren<platform::Text>(false))
@@ -294,17 +206,7 @@ HomeShop::CardInfo Card(const GameObject& card) {
     return info;
 }
 
-bool RotationPackageShows(bool highValue, ERotationIAPPackage package) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (!ops.RotationIsEventAvailableToShowWithoutCheckCheatingTime(highValue)) return false;
-    return ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, package, EConcept::CC1) ||
-           ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, package, EConcept::CC2);
-}
-
-}  // namespace
-
 void HomeShop::RegisterTemplates() {
-    UiTemplate::RegisterOnce(PiggyBankItemTemplateName, &BuildPiggyBankItem);
     UiTemplate::RegisterOnce(TemplateName, &BuildHomeShop);
 }
 
@@ -320,38 +222,21 @@ void HomeShop::Awake() {
     RvTicketSkipLabel::Attach(btnWatch.Get());
     RvTicketSkipLabel::Attach(btnBuyAdsCount.Get());
     if (GameObject* restore = objRestore.Get()) restore->SetActive(false);
-    FindPackManagers();
-    if (auto* christmas = christmasIapBonusShopPackManager.Get()) christmas->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
-    if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
-    if (auto* bonus = purchaseBonusShopPackManager.Get()) bonus->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
-    if (auto* kits = hardLevelKitShopPackManager.Get()) kits->onRefreshUI.AddListener(this, &HomeShop::OnOffersChanged);
+    HomeShopEntries().ForEach([this](const std::string&, const HomeShopEntry& entry) {
+        if (entry.follow) entry.follow(*this, true);
+    });
 }
 
 void HomeShop::OnDestroy() {
-    if (auto* christmas = christmasIapBonusShopPackManager.Get())
-        christmas->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
-    if (auto* piggy = piggyBankShopManager.Get()) piggy->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
-    if (auto* bonus = purchaseBonusShopPackManager.Get())
-        bonus->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
-    if (auto* kits = hardLevelKitShopPackManager.Get()) kits->onRefreshUI.RemoveListener(this, &HomeShop::OnOffersChanged);
+    HomeShopEntries().ForEach([this](const std::string&, const HomeShopEntry& entry) {
+        if (entry.follow) entry.follow(*this, false);
+    });
 }
 
 void HomeShop::OnOffersChanged() {
     if (platform::ScrollSnap* snap = Scroller(); snap && static_cast<int>(snap->panels().size()) != snap->panelCount())
         snap->Setup();
     CheckRefreshGroupLimitedOffer();
-}
-
-void HomeShop::FindPackManagers() {
-    GameObject* group = objLimitedOffer.Get();
-    if (!group) return;
-    if (!masterPassShopPackManager) masterPassShopPackManager = group->GetComponentInChildren<MasterPassShopPackManager>(true);
-    if (!christmasIapBonusShopPackManager)
-        christmasIapBonusShopPackManager = group->GetComponentInChildren<ChristmasIapBonusShopPackManager>(true);
-    if (!hardLevelKitShopPackManager) hardLevelKitShopPackManager = group->GetComponentInChildren<HardLevelKitShopPackManager>(true);
-    if (!piggyBankShopManager) piggyBankShopManager = group->GetComponentInChildren<PiggyBankShopManager>(true);
-    if (!purchaseBonusShopPackManager)
-        purchaseBonusShopPackManager = group->GetComponentInChildren<PurchaseBonusShopPackManager>(true);
 }
 
 void HomeShop::Start() {
@@ -392,7 +277,9 @@ void HomeShop::FillCards() {
     if (!catalog) platform::Debug::LogWarning("[HomeShop] no reward catalogue: the bundle and coin cards stay hidden");
     fillList(bundleViews, IapCategory::Bundle);
     fillList(coinPackViews, IapCategory::Coin);
-    if (SpecialDealIAPItemView* deal = specialDealView.Get()) deal->SetUp();
+    HomeShopEntries().ForEach([this](const std::string&, const HomeShopEntry& entry) {
+        if (entry.fill) entry.fill(*this);
+    });
     // Without the no-ads bundle entry the card keeps its template state.
     IAPRewardCatalogSO::Entry noAds;
     if (IAPItemView* view = noAdBundleView.Get(); view && catalog && catalog->TryGetByLogicId(IapLogicId::NoAdBundle, noAds))
@@ -456,15 +343,9 @@ void HomeShop::OnChangePiggyBank(ChangePiggyBankArgs) { RecomputeLimitedOffer();
 void HomeShop::Init(bool isInGame) {
     _isClicked = false;
     placement_ = isInGame ? IAPPlacement::ingame_coin_display : IAPPlacement::home_shop;
-    FindPackManagers();
-    if (auto* pass = masterPassShopPackManager.Get()) pass->Init(placement_, false, true);
-    if (auto* christmas = christmasIapBonusShopPackManager.Get()) christmas->Init(placement_);
-    if (auto* kits = hardLevelKitShopPackManager.Get()) kits->Init(placement_);
-    if (auto* piggy = piggyBankShopManager.Get()) {
-        piggy->placement = placement_;
-        piggy->Init();
-    }
-    if (auto* bonus = purchaseBonusShopPackManager.Get()) bonus->Init(placement_);
+    HomeShopEntries().ForEach([this](const std::string&, const HomeShopEntry& entry) {
+        if (entry.init) entry.init(*this, placement_);
+    });
     // The carousel takes the panels the managers placed.
     if (platform::ScrollSnap* snap = Scroller(); snap && static_cast<int>(snap->panels().size()) != snap->panelCount())
         snap->Setup();
@@ -476,11 +357,6 @@ void HomeShop::Init(bool isInGame) {
     if (GameObject* bundles = objPackBundleGroup.Get()) bundles->SetActive(level > 9);
     RefreshUI();
     RestartAutoScroll();
-}
-
-void HomeShop::ForceInitMasterPassLimitedOffer() {
-    FindPackManagers();
-    if (auto* pass = masterPassShopPackManager.Get()) pass->Init(IAPPlacement::home_shop, true, true);
 }
 
 void HomeShop::RefreshUI() {
@@ -513,7 +389,8 @@ void HomeShop::FitScrollViewToBanner() {
     if (!rect) return;
     Vector2 size;
     Vector2 position;
-    FitForBanner(!FitPositionWithAds::IsWithoutBanner(),
+    // The banner's loaded state is the ads facade's banner flag (the headless build has no unit).
+    FitForBanner(RuzIRE::IsBannerShown(),
                  platform::SceneManager::GetActiveScene().name == SceneChanger::HomeScene, oriSizeV2, oriPosV2, size,
                  position);
     rect->SetSizeDelta(size);
@@ -523,36 +400,13 @@ void HomeShop::FitScrollViewToBanner() {
 // ---------------------------------------------------------------- limited offers
 
 bool HomeShop::ShouldShowLimitedOffer() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    GameData* data = GameData::Instance();
-    // 1. The special deal can still be bought and is not in its last chance.
-    if (!RuzIRE::IsBuySpecialDeal() && !(data && data->IsSpecialLastChance())) return true;
-    // 2. A season pass run started, not over in real time, premium not bought.
-    if (ops.IsMasterPassEnabled()) {
-        if (const MasterPassPayload* pass = MasterPassService::FindPayload();
-            pass && pass->startedSession && !pass->purchasePremiumPass &&
-            platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() < pass->endEventUnixTime)
-            return true;
-    }
-    // 3. A piggy bank open and not bought this cycle.
-    if (ops.IsPiggyBankEnabled()) {
-        if (const auto piggy = PiggyBankService::FindPayload(); piggy && piggy->iAPBoughtCount < 1 && !ops.PiggyBankEndSesion())
-            return true;
-    }
-    // 4. The Christmas bonus pack.
-    if (ChristmasIapService::CanOpenChristmasIapBonus()) return true;
-    // 5. A registered extra condition (a throw is logged by the hook and passed on).
-    if (CommonHook::Shop::ShouldShowLimitedOfferByExtraConditions()) return true;
-    // 6. A hard or super-hard level kit running.
-    if (data && (data->CheckHardLevelKitActive() || data->CheckSuperHardLevelKitActive())) return true;
-    // 7. A rotation package that may show without the clock-cheat test.
-    if (RotationPackageShows(true, ERotationIAPPackage::LuckyChance) ||
-        RotationPackageShows(false, ERotationIAPPackage::HappyHour) ||
-        RotationPackageShows(false, ERotationIAPPackage::SurpriseBoost))
-        return true;
-    // 8. A guaranteed card pack.
-    return ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Gold) ||
-           ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Rainbow);
+    // The first condition that holds ends the asking (a throw in an extra condition is logged by
+    // its hook and passed on).
+    bool shows = false;
+    LimitedOfferConditions().ForEach([&shows](const std::string&, const std::function<bool()>& holds) {
+        if (!shows && holds) shows = holds();
+    });
+    return shows;
 }
 
 void HomeShop::RecomputeLimitedOffer() {
@@ -668,30 +522,15 @@ std::vector<HomeShop::GroupInfo> HomeShop::Describe() const {
         if (cardParent)
             for (const platform::Transform* child : cardParent->transform().children())
                 if (child->gameObject().activeInHierarchy() && ShownBuyButton(child->gameObject()))
-                    info.cards.push_back(Card(child->gameObject()));
+                    info.cards.push_back(DescribeCard(child->gameObject()));
         groups.push_back(std::move(info));
     };
     const platform::ScrollSnap* snap = limitedOfferScroller.Get();
     const RectTransform* panels = snap ? snap->content() : nullptr;
     add("LimitedOffer", objLimitedOffer.Get(), panels ? &panels->gameObject() : nullptr);
-    // The VIP group's shop cards sit under its root.
-    const GameObject* vip = objNoAdsVipPassGroup.Get();
-    const NoAdsVipPassShopGroup* vipGroup = vip ? vip->GetComponent<NoAdsVipPassShopGroup>() : nullptr;
-    const GameObject* vipRoot = vipGroup && vipGroup->root ? vipGroup->root.Get() : vip;
-    if (vip && vip->activeInHierarchy() && vipRoot && vipRoot->activeInHierarchy()) {
-        GroupInfo info{"NoAdsVipPass", {}};
-        if (vipGroup)
-            for (const auto& pack : vipGroup->packs) {
-                if (!pack || !pack->gameObject().activeInHierarchy()) continue;
-                CardInfo card = Card(pack->gameObject());
-                if (pack->title) card.name = pack->title->text();
-                if (pack->price) card.price = pack->price->text();
-                if (const auto* product = pack->gameObject().GetComponentInChildren<platform::ProductButton>(true))
-                    card.productId = product->productId;
-                info.cards.push_back(std::move(card));
-            }
-        groups.push_back(std::move(info));
-    }
+    HomeShopEntries().ForEach([this, &groups](const std::string&, const HomeShopEntry& entry) {
+        if (entry.describe) entry.describe(*this, groups);
+    });
     add("NoAds", objNoAdsGroup.Get(), objNoAdsGroup.Get());
     add("PackBundle", objPackBundleGroup.Get(), objPackBundleGroup.Get());
     add("Coins", objCoinGroup.Get(), objCoinGroup.Get());

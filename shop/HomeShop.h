@@ -1,7 +1,8 @@
 #pragma once
 // The shop page: the limited-offer carousel (the special-deal card and the cards the feature pack
 // managers place), the no-ads VIP pass group, the no-ads group, the pack-bundle group and the coin
-// packs. The same component serves the home screen's shop tab (placement home_shop) and the shop
+// packs. The features' cards, managers and groups come from the entries they register
+// (shop/HomeShopEntries.h); the page itself holds the no-ads, bundle and coin groups. The same component serves the home screen's shop tab (placement home_shop) and the shop
 // popup (ingame_coin_display). It decides which groups show, fills the fixed cards from the reward
 // catalogue once, turns the carousel on its own and reacts to the game-wide purchase events.
 //
@@ -34,15 +35,8 @@ class RectTransform;
 class ScrollSnap;
 class Text;
 }  // namespace platform
-class ChristmasIapBonusShopPackManager;
-class HardLevelKitShopPackManager;
 class IAPItemView;
-class MasterPassShopPackManager;
-class NoAdsVipPassShopGroup;
-class PiggyBankShopManager;
-class PurchaseBonusShopPackManager;
 class ResourcesBar;
-class SpecialDealIAPItemView;
 struct MasterPassArgs;
 struct SpecialDealArgs;
 struct ChangePiggyBankArgs;
@@ -52,13 +46,14 @@ struct RemoveAdsArgs;
 
 class HomeShop : public platform::Behaviour, public platform::IListener<GameEvent> {
   public:
-    // The page's template (the groups, the carousel, the cards and the pack managers) and the
-    // piggy bank card's template the page's manager places.
+    // The page's template (the groups, the carousel, the cards and the pack managers).
     static constexpr const char* TemplateName = "HomeShop";
-    static constexpr const char* PiggyBankItemTemplateName = "PiggyBankShopItem";
     static constexpr int BundleCardCount = 3;
     static constexpr int CoinCardCount = 6;
-    // Registers both templates (idempotent).
+    // A card's name label (what Describe reports as the card's name) and a carousel panel's size.
+    static constexpr const char* NameLabel = "TxtName";
+    static constexpr platform::Vector2 CarouselSize{1000.f, 560.f};
+    // Registers the template (idempotent).
     static void RegisterTemplates();
     // Builds the page under the parent (registering the templates first when needed).
     static HomeShop* Create(platform::Transform* parent);
@@ -73,7 +68,6 @@ class HomeShop : public platform::Behaviour, public platform::IListener<GameEven
     platform::Ref<platform::ScrollSnap> limitedOfferScroller;
     bool autoScrollLimitedOffer = true;
     float limitedOfferAutoScrollInterval = 3.f;
-    platform::Ref<SpecialDealIAPItemView> specialDealView;
     platform::Ref<IAPItemView> noAdBundleView;
     std::vector<platform::Ref<IAPItemView>> bundleViews;
     std::vector<platform::Ref<IAPItemView>> coinPackViews;
@@ -93,12 +87,11 @@ class HomeShop : public platform::Behaviour, public platform::IListener<GameEven
     // The older pair, which no rule reads.
     platform::Vector2 oriSize{1080, -350};
     platform::Vector2 oriPos{0, -175};
-    // The feature pack managers on the limited-offer group (found there when not set).
-    platform::Ref<MasterPassShopPackManager> masterPassShopPackManager;
-    platform::Ref<ChristmasIapBonusShopPackManager> christmasIapBonusShopPackManager;
-    platform::Ref<HardLevelKitShopPackManager> hardLevelKitShopPackManager;
-    platform::Ref<PiggyBankShopManager> piggyBankShopManager;
-    platform::Ref<PurchaseBonusShopPackManager> purchaseBonusShopPackManager;
+
+    // The page's coin bar, built by the home screen's resources bar (set at boot; without it the
+    // page has no coin bar of its own).
+    using CoinBarBuilder = platform::Ref<ResourcesBar> (*)(platform::GameObject& pageRoot);
+    static inline CoinBarBuilder coinBarBuilder = nullptr;
 
     // isInGame picks the placement (ingame_coin_display, else home_shop); the pack managers place
     // their cards, the page fits the banner, the no-ads and bundle groups are decided, then the
@@ -106,16 +99,22 @@ class HomeShop : public platform::Behaviour, public platform::IListener<GameEven
     void Init(bool isInGame);
     // The limited-offer group's visibility, changed only when it differs; then the turning restarts.
     void CheckRefreshGroupLimitedOffer();
-    // Places the season-pass card again with home_shop, whatever its manager did before.
-    void ForceInitMasterPassLimitedOffer();
+    // A pack manager placed or removed a card: the carousel takes its panels again and the
+    // group's visibility is checked.
+    void OnOffersChanged();
+    // The first T on the limited-offer group or under it (inactive ones too).
+    template <class T>
+    T* FindInLimitedOffer() const {
+        platform::GameObject* group = objLimitedOffer.Get();
+        return group ? group->GetComponentInChildren<T>(true) : nullptr;
+    }
     // Hides the free-coin controls.
     void RefreshUI();
     ResourcesBar* LocalCoinBar() const { return localCoinBar.Get(); }
     IAPPlacement Placement() const { return placement_; }
 
-    // Any of the eight limited-offer conditions holds (the special deal open, a running season
-    // pass not bought, a piggy bank open, the Christmas bonus, a registered extra condition, a hard
-    // kit, a rotation package, a guaranteed card pack).
+    // Any of the registered limited-offer conditions holds (asked in their order, see
+    // LimitedOfferConditions).
     static bool ShouldShowLimitedOffer();
     // Sets the group's visibility to ShouldShowLimitedOffer, then restarts the turning.
     void RecomputeLimitedOffer();
@@ -147,6 +146,13 @@ class HomeShop : public platform::Behaviour, public platform::IListener<GameEven
         std::vector<CardInfo> cards;
     };
     std::vector<GroupInfo> Describe() const;
+    // A card as Describe reports it: its name label (else its object's name) and its shown buy
+    // button's price and product.
+    static CardInfo DescribeCard(const platform::GameObject& card);
+    // A buy button as the shop's cards carry it: the store's product button with the game's
+    // companion and a price label in the label font (whose glyphs decide how a currency is written).
+    static platform::GameObject* BuyButton(platform::GameObject& parent, const char* name, const std::string& productId,
+                                           platform::Vector2 at, platform::Vector2 size);
 
     void Awake() override;
     void OnDestroy() override;
@@ -167,10 +173,6 @@ class HomeShop : public platform::Behaviour, public platform::IListener<GameEven
     void OnChangePiggyBank(ChangePiggyBankArgs args);
     void OnLimitedOfferStateChanged() { RecomputeLimitedOffer(); }
     void OnShopUiRefreshRequested() { RefreshUI(); }
-    void FindPackManagers();
-    // A pack manager placed or removed a card: the carousel takes its panels again and the
-    // group's visibility is checked.
-    void OnOffersChanged();
 
     IAPPlacement placement_ = IAPPlacement::home_shop;
     bool _isClicked = false;

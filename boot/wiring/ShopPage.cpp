@@ -1,8 +1,87 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/cards/CardConfig.h"
+#include "events/seasonal/TokenCollectionService.h"
+#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassContinueBanner.h"
+#include "events/streaks/season_pass/MasterPassShopEntries.h"
+#include "framework/events/CommonHook.h"
+#include "home/widgets/ResourcesBar.h"
+#include "shop/HomeShop.h"
+#include "shop/HomeShopEntries.h"
+#include "shop/deals/pick_your_poison/NightmareContinueBanner.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusShopEntries.h"
+#include "shop/offers/card_packs/CardPackShopEntries.h"
+#include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/christmas/ChristmasShopEntries.h"
+#include "shop/offers/level_kits/LevelKitContinueBanners.h"
+#include "shop/offers/level_kits/LevelKitShopEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankShopEntries.h"
+#include "shop/offers/rotation/RotationShopEntries.h"
+#include "shop/presentation/PurchaseSuccessPopupSources.h"
+#include "shop/special_deal/SpecialDealContinueBanner.h"
+#include "shop/special_deal/SpecialDealShopEntries.h"
+#include "shop/vip/NoAdsVipPassShopEntries.h"
+
 namespace wiring {
 
-void ShopPage() {}
-void UnwireShopPage() {}
+namespace {
+
+constexpr const char* kExtraConditions = "extra_conditions";
+
+platform::Ref<ResourcesBar> BuildShopCoinBar(platform::GameObject& pageRoot) {
+    return ResourcesBar::BuildPopupCoinBar(pageRoot);
+}
+
+}  // namespace
+
+void ShopPage() {
+    HomeShop::coinBarBuilder = &BuildShopCoinBar;
+    // The shop page's cards and groups in page order: the carousel's special-deal card first, then
+    // the pack managers on the limited-offer group, then the VIP group.
+    RegisterSpecialDealShopEntries();
+    RegisterMasterPassShopEntries();
+    RegisterChristmasShopEntries();
+    RegisterRotationShopEntries();
+    RegisterCardPackShopEntries();
+    RegisterLevelKitShopEntries();
+    RegisterPiggyBankShopEntries();
+    RegisterPurchaseBonusShopEntries();
+    RegisterNoAdsVipPassShopEntries();
+    // The conditions registered through the common hook, between the Christmas bonus and the kits.
+    LimitedOfferConditions().Add(
+        kExtraConditions, [] { return CommonHook::Shop::ShouldShowLimitedOfferByExtraConditions(); }, 50);
+    // The continue screen's feature banners (the carousel builds them in kind order).
+    RegisterNightmareContinueBanner();
+    RegisterLevelKitContinueBanners();
+    RegisterSpecialDealContinueBanner();
+    RegisterMasterPassContinueBanner();
+    // What the purchase-success popup asks of the events: their tokens and the album's season.
+    PurchaseSuccessPopupSources::answers = {
+        [] { return TokenCollectionService::IsEventAvailable(); },
+        [] { return ChristmasIapService::CanShowChristmasMinigame(); },
+        [] { return HalloweenService::IsUnlockFeature(); },
+        [](const CardConfigSO* cards) { return cards && cards->IsInEvent(); },
+    };
+}
+
+void UnwireShopPage() {
+    PurchaseSuccessPopupSources::answers = {};
+    UnregisterMasterPassContinueBanner();
+    UnregisterSpecialDealContinueBanner();
+    UnregisterLevelKitContinueBanners();
+    UnregisterNightmareContinueBanner();
+    LimitedOfferConditions().Remove(kExtraConditions);
+    UnregisterNoAdsVipPassShopEntries();
+    UnregisterPurchaseBonusShopEntries();
+    UnregisterPiggyBankShopEntries();
+    UnregisterLevelKitShopEntries();
+    UnregisterCardPackShopEntries();
+    UnregisterRotationShopEntries();
+    UnregisterChristmasShopEntries();
+    UnregisterMasterPassShopEntries();
+    UnregisterSpecialDealShopEntries();
+    HomeShop::coinBarBuilder = nullptr;
+}
 
 }  // namespace wiring

@@ -1,17 +1,20 @@
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
 
-#include "events/cards/CardConfig.h"
-#include "events/seasonal/TokenCollectionService.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
+bool PurchaseSuccessPopupSources::IsTokenCollectionAvailable() {
+    return answers.tokenCollectionAvailable && answers.tokenCollectionAvailable();
+}
 
-bool PurchaseSuccessPopupSources::IsTokenCollectionAvailable() { return TokenCollectionService::IsEventAvailable(); }
+bool PurchaseSuccessPopupSources::CanShowChristmasMinigame() {
+    return answers.christmasMinigame && answers.christmasMinigame();
+}
 
-bool PurchaseSuccessPopupSources::CanShowChristmasMinigame() { return ChristmasIapService::CanShowChristmasMinigame(); }
+bool PurchaseSuccessPopupSources::IsHalloweenUnlocked() {
+    return answers.halloweenUnlocked && answers.halloweenUnlocked();
+}
 
-bool PurchaseSuccessPopupSources::IsHalloweenUnlocked() { return HalloweenService::IsUnlockFeature(); }
-
-bool PurchaseSuccessPopupSources::IsAlbumSeason(const CardConfigSO* cards) { return cards && cards->IsInEvent(); }
+bool PurchaseSuccessPopupSources::IsAlbumSeason(const CardConfigSO* cards) {
+    return answers.albumSeason && answers.albumSeason(cards);
+}
 
 PurchaseSuccessPopupSources& PurchaseSuccessPopupSources::Current() {
     static PurchaseSuccessPopupSources services;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analytics/MetricoveButtonIAP.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -14,7 +14,7 @@
 #include "boot/CleanerService.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BootTestSupport.h"
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/StoreListener.h"
 #include "platform/text/Font.h"

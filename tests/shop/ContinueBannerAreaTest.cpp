@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
 #include "shop/ContinueBannerArea.h"
+#include "shop/ContinueBannerEntries.h"
 #include "shop/ContinueBanners.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
@@ -64,6 +66,8 @@ class ContinueBannerAreaTest : public ::testing::Test {
         // A manager of our own: the shared one would load its tables from this test's empty
         // resource folder and keep them for the tests after.
         platform::LocalizationManager::SetInstance(&localization);
+        // The feature banners (Nightmare, kits, special deal, pass pack) come from the wiring.
+        wiring::ShopPage();
         engine = test::EngineWithTable(data.path(), resources.path(), "");
         platform::Input::Reset();
         platform::Screen::SetSize(1080, 1920);
@@ -88,6 +92,7 @@ class ContinueBannerAreaTest : public ::testing::Test {
     void TearDown() override {
         platform::Input::Reset();
         engine.reset();
+        wiring::UnwireShopPage();
         platform::LocalizationManager::SetInstance(nullptr);
     }
 
@@ -188,6 +193,35 @@ TEST_F(ContinueBannerAreaTest, BuildsTheOffersThatApplyInTheirOrder) {
     InitWith(level10);
     engine->RunFrames(1);
     EXPECT_EQ(area->transform().childCount(), 2);
+}
+
+// A kind no feature registered is never offered (only the carousel's own two remain); a
+// registered entry's banner takes its kind's place, is set up once built and released when the
+// carousel is rebuilt.
+TEST_F(ContinueBannerAreaTest, ARegisteredBannerTakesItsPlaceAndAnUnregisteredOneLeavesNothing) {
+    wiring::UnwireShopPage();
+    ASSERT_TRUE(InitWith(AllOffers()));
+    EXPECT_EQ(area->OfferedBanners(), (std::vector<Kind>{Kind::FailOffer, Kind::DecoratedPouch}));
+
+    std::vector<std::string> trace;
+    struct Cleanup {
+        ~Cleanup() { ContinueBannerEntries().Remove(Kind::HardLevelKit); }
+    } cleanup;
+    ContinueBannerEntry kit;
+    kit.offered = [](const ContinueBannerConditions& c) { return c.hardLevelKitActive; };
+    kit.setUp = [&trace](ContinueBannerArea&, GameObject& banner) { trace.push_back("set up " + banner.name()); };
+    kit.release = [&trace](ContinueBannerArea&, GameObject&) { trace.push_back("release"); };
+    ContinueBannerEntries().Add(Kind::HardLevelKit, std::move(kit), static_cast<int32_t>(Kind::HardLevelKit));
+    ASSERT_TRUE(InitWith(AllOffers()));
+    EXPECT_EQ(area->OfferedBanners(), (std::vector<Kind>{Kind::FailOffer, Kind::HardLevelKit, Kind::DecoratedPouch}));
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("set up ", 0), 0u);
+    ContinueBannerConditions noKit = AllOffers();
+    noKit.hardLevelKitActive = false;
+    ASSERT_TRUE(InitWith(noKit));
+    EXPECT_EQ(area->OfferedBanners(), (std::vector<Kind>{Kind::FailOffer, Kind::DecoratedPouch}));
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[1], "release");
 }
 
 TEST_F(ContinueBannerAreaTest, AnUnsetTemplateLeavesItsBannerOut) {

@@ -12,6 +12,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "shop/HomeShop.h"
+#include "shop/HomeShopEntries.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/ShopPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
@@ -84,6 +86,8 @@ class ShopFixture : public ::testing::Test {
         HomeLiveOps::Install(&ops);
         IAPRewardCatalogService::ResetInstanceForTests();
         MediationManager::IsShowingAds = false;
+        // The page's feature cards, groups and limited-offer conditions come from the wiring.
+        wiring::ShopPage();
     }
     void TearDown() override {
         if (condition) CommonHook::Shop::UnregisterLimitedOfferVisibilityCondition(condition);
@@ -95,6 +99,7 @@ class ShopFixture : public ::testing::Test {
         NoAdsVipPass::ResetState();
         HomeLiveOps::Install(nullptr);
         engine.reset();
+        wiring::UnwireShopPage();
         GameData::Install(nullptr);
         MediationManager::IsShowingAds = false;
         platform::Time::SetFixedDeltaTime(1.f / 50.f);
@@ -276,6 +281,90 @@ TEST(HomeShopBanner, FitTable) {
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(position, c.position);
     }
+}
+
+// ---------------------------------------------------------------- the registered entries
+
+// A registered entry builds into the page in registration order (its own group between the
+// limited offers and the no-ads group) and is followed, initialised, filled and described; the
+// limited offers' conditions are asked in their order until one holds. Without entries the page
+// holds none of the features' cards or groups and the limited-offer group stays hidden.
+TEST_F(ShopFixture, RegisteredEntriesBuildInPageOrderAndAnUnregisteredFeatureLeavesNothing) {
+    wiring::UnwireShopPage();
+    std::vector<std::string> trace;
+    struct Cleanup {
+        ~Cleanup() {
+            for (const char* key : {"A", "B"}) HomeShopEntries().Remove(key);
+            for (const char* key : {"early", "middle", "late"}) LimitedOfferConditions().Remove(key);
+        }
+    } cleanup;
+    GameObject* holder = GameObject::CreateWith<RectTransform>("Holder");
+    const auto open = [&] {
+        holder->SetActive(false);
+        HomeShop* page = HomeShop::Create(&holder->transform());
+        holder->SetActive(true);
+        engine->RunFrames(1);
+        return page;
+    };
+    const auto groupNames = [](const HomeShop* page) {
+        std::vector<std::string> names;
+        for (const platform::Transform* child : page->objNoAdsGroup->transform().parent()->children())
+            names.push_back(child->gameObject().name());
+        return names;
+    };
+
+    HomeShop* bare = open();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(HomeShop::ShouldShowLimitedOffer());
+    EXPECT_FALSE(bare->objLimitedOffer->activeSelf());
+    EXPECT_EQ(bare->objNoAdsVipPassGroup.Get(), nullptr);
+    EXPECT_EQ(bare->LocalCoinBar(), nullptr);
+    EXPECT_EQ(groupNames(bare),
+              (std::vector<std::string>{"LimitedOffer", "NoAds", "PackBundle", "Coins", "FreeCoinSlot", "Restore"}));
+    platform::Object::DestroyImmediate(&bare->gameObject());
+
+    const auto entry = [&trace](const std::string& name) {
+        HomeShopEntry e;
+        e.build = [&trace, name](const HomeShopBuild& page) {
+            trace.push_back("build " + name);
+            UiTemplate::Child(page.content, name);
+        };
+        e.follow = [&trace, name](HomeShop&, bool follow) { trace.push_back((follow ? "follow " : "unfollow ") + name); };
+        e.init = [&trace, name](HomeShop&, IAPPlacement placement) {
+            trace.push_back("init " + name + (placement == IAPPlacement::home_shop ? " home_shop" : " other"));
+        };
+        e.fill = [&trace, name](HomeShop&) { trace.push_back("fill " + name); };
+        e.describe = [name](const HomeShop&, std::vector<HomeShop::GroupInfo>& groups) {
+            groups.push_back({name, {}});
+        };
+        return e;
+    };
+    HomeShopEntries().Add("A", entry("A"));
+    HomeShopEntries().Add("B", entry("B"));
+    const auto condition = [&trace](const std::string& name, bool holds) {
+        return [&trace, name, holds] {
+            trace.push_back("ask " + name);
+            return holds;
+        };
+    };
+    LimitedOfferConditions().Add("late", condition("late", true), 30);
+    LimitedOfferConditions().Add("early", condition("early", false), 10);
+    LimitedOfferConditions().Add("middle", condition("middle", true), 20);
+
+    HomeShop* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(groupNames(page), (std::vector<std::string>{"LimitedOffer", "A", "B", "NoAds", "PackBundle", "Coins",
+                                                          "FreeCoinSlot", "Restore"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"build A", "build B", "follow A", "follow B", "init A home_shop",
+                                               "init B home_shop", "ask early", "ask middle", "fill A", "fill B"}));
+    const auto described = page->Describe();
+    ASSERT_GE(described.size(), 3u);
+    EXPECT_EQ(described[0].name, "LimitedOffer");
+    EXPECT_EQ(described[1].name, "A");
+    EXPECT_EQ(described[2].name, "B");
+    trace.clear();
+    platform::Object::DestroyImmediate(&page->gameObject());
+    EXPECT_EQ(trace, (std::vector<std::string>{"unfollow A", "unfollow B"}));
 }
 
 // ---------------------------------------------------------------- the whole page

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/MediationManager.h"
+#include "boot/wiring/Wiring.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
@@ -33,6 +34,8 @@ class HomeShopPageTest : public ::testing::Test {
         TempData::FromGamePlay = false;
         MediationManager::IsShowingAds = false;
         HomeFrame::RegisterTemplates();
+        // The shop page's coin bar and feature cards come from the wiring.
+        wiring::ShopPage();
         EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
     }
     void TearDown() override {
@@ -41,6 +44,7 @@ class HomeShopPageTest : public ::testing::Test {
         // The pass keeps its configuration for the run: a new engine must load it again.
         NoAdsVipPass::ResetState();
         engine.reset();
+        wiring::UnwireShopPage();
         GameData::Install(nullptr);
         MediationManager::IsShowingAds = false;
     }

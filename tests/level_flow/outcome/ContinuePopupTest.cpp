@@ -9,6 +9,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
@@ -259,6 +260,8 @@ class ContinuePopupTest : public ReviveFixture {
   protected:
     void SetUp() override {
         ReviveFixture::SetUp();
+        // The carousel's feature banners come from the wiring.
+        wiring::ShopPage();
         entry = GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
         GameObject::Create("Settings")->AddComponent<SettingManager>();
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -276,6 +279,7 @@ class ContinuePopupTest : public ReviveFixture {
         CommonHook::UnregisterOnLose(onLose);
         StreakAssistHook::UnregisterOnStreakAssistFailed(onAssistFailed);
         OutOfCoinChain::SetOffers(nullptr);
+        wiring::UnwireShopPage();
         ReviveFixture::TearDown();
     }
 

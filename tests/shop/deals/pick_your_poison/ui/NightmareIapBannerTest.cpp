@@ -35,6 +35,7 @@
 #include "shop/deals/pick_your_poison/NightmareIapManager.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/deals/pick_your_poison/NightmareIapTrackingService.h"
+#include "shop/deals/pick_your_poison/NightmareContinueBanner.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapHomeIcon.h"
@@ -389,6 +390,11 @@ TEST_F(NightmareIapBannerTest, TheHostComesBackAfterACloseAtOnceAndAfterAPurchas
 // The carousel keeps still while the popup opened from the banner is up, and drops the banner
 // (with its removal event) once the pack's countdown has run out.
 TEST_F(NightmareIapBannerTest, TheReviveCarouselPausesForThePopupAndDropsTheEndedBanner) {
+    // The carousel offers the pack's banner through the entry the feature registers.
+    RegisterNightmareContinueBanner();
+    struct Unregister {
+        ~Unregister() { UnregisterNightmareContinueBanner(); }
+    } unregister;
     GameObject* canvas = Keep(GameObject::CreateWith<platform::RectTransform>("Canvas"));
     canvas->AddComponent<platform::Canvas>();
     GameObject* areaObject =

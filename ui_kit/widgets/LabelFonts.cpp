@@ -1,4 +1,4 @@
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/LabelFonts.h"
+#include "ui_kit/widgets/LabelFonts.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

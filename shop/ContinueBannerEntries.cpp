@@ -1,0 +1,6 @@
+#include "shop/ContinueBannerEntries.h"
+
+Registry<ContinueBannerKind, ContinueBannerEntry>& ContinueBannerEntries() {
+    static Registry<ContinueBannerKind, ContinueBannerEntry> entries("ContinueBannerEntries");
+    return entries;
+}
