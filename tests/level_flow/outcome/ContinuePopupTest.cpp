@@ -9,6 +9,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
@@ -51,6 +52,7 @@ class ReviveFixture : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        wiring::LevelFlow();  // the level features' outcome hooks
         auto record = GameData::CreateGameData();
         record->level = 7;
         record->coin = 0;
@@ -86,6 +88,7 @@ class ReviveFixture : public ::testing::Test {
         RuzIRE::ClearSentEvents();
         // A failed advertisement shows the no-ads tooltip, which outlives the engine.
         KitTooltipManager::ResetForTests();
+        wiring::UnwireLevelFlow();
     }
 
     GameData& Data() { return *GameData::Instance(); }
