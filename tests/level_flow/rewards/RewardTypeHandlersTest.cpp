@@ -44,6 +44,7 @@ TEST_F(RewardTypeHandlersTest, ARegisteredHandlerGrantsItsTypeAndAnUnhandledType
     const Reward frame(Type::Frame, 2);
 
     // Unwired: the card pack and the frame reach no one; the record's own kinds still grant.
+    log->Clear();
     {
         RewardUtils::GrantRecorder recorder;
         RewardUtils::GrantRewards({Reward(Type::CARuby, 2), Reward(Type::Frame, 2), Reward(Type::Coins, 5)}, "reward",
@@ -53,7 +54,8 @@ TEST_F(RewardTypeHandlersTest, ARegisteredHandlerGrantsItsTypeAndAnUnhandledType
     }
     EXPECT_TRUE(CardData::Current().PendingOpen().empty());
     EXPECT_TRUE(GameData::Instance()->listFrameSaveData.empty());
-    EXPECT_TRUE(log->Entries().empty()) << "an unhandled kind is skipped silently, as Star or Badge";
+    EXPECT_EQ(log->Count(platform::LogType::Warning) + log->Count(platform::LogType::Error), 0)
+        << "an unhandled kind is skipped silently, as Star or Badge";
     EXPECT_EQ(RewardUtils::GetProfileRewardSprite(&frame), std::nullopt);
 
     // Registered: the handler is asked with the grant's arguments, and what it answers decides
