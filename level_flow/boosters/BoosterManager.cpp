@@ -4,8 +4,7 @@
 #include <memory>
 
 #include "analytics/SessionPlayData.h"
-#include "devtools/KnitPickerDebugOverlay.h"
-#include "events/seasonal/ThanksGivingService.h"
+#include "level_flow/boosters/KnitPickerDebugOverlay.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -171,7 +170,7 @@ void BoosterManager::CountUse(BoosterType type) {
     session.RecordFirstBoosterPiece(gm ? gm->initialRuviCount - gm->countRuviRemain : 0);
     if (!TempData::IsNightmareLevel)
         if (auto* scoring = UserScoringData::Instance()) scoring->AddBoosterUsedCount();
-    ThanksGivingService::OnUseBooster(1);
+    if (onBoosterUsed) onBoosterUsed(1);
 }
 
 // A routine of the manager, so Reset (which stops them all) silences a sound still waiting.

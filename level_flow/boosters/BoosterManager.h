@@ -38,7 +38,7 @@ class Slot;
 #include <optional>
 #include <span>
 
-#include "devtools/KnitPickerDebugOverlay.h"
+#include "level_flow/boosters/KnitPickerDebugOverlay.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Geometry.h"
 
@@ -58,6 +58,10 @@ class PaintBrushSweep;
 class BoosterManager : public platform::Behaviour {
   public:
     static BoosterManager* Instance() { return instance_.Get(); }
+
+    // Told of every booster use once the use is counted (the amount used), for the live-ops that
+    // count them; filled at boot by such a feature, empty without one.
+    static inline std::function<void(int32_t amount)> onBoosterUsed;
 
     // ---- settings (times in seconds) ----
     // Shows the boxes; its right direction places the temporary box's entry and exit.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "devtools/KnitPickerDebugOverlay.h"
+#include "level_flow/boosters/KnitPickerDebugOverlay.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/ModelDragRotate.h"

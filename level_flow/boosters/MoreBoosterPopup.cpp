@@ -9,7 +9,6 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/widgets/Extentions.h"
 #include "home/widgets/ResourcesBar.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
@@ -148,7 +147,16 @@ int32_t MoreBoosterPopup::ResolveMultipleCount(bool useImmediately, bool coinOpt
 }
 
 std::string MoreBoosterPopup::BoosterMetricoveName(BoosterType type) {
-    return Extentions::ExBoosterTypeToMetricove(type);
+    // The names the analytics know the boosters by (Extentions::ExBoosterTypeToMetricove on home's
+    // side gives the same ones).
+    switch (type) {
+        case BoosterType::AddSlot: return "add_hole";
+        case BoosterType::Clean: return "clean";
+        case BoosterType::MagicBox: return BoosterToggleConfig::IsScissorsNewActive() ? "scissors_new" : "magic_box";
+        case BoosterType::KnitPicker: return "knit_picker";
+        case BoosterType::PaintBrush: return "paint_brush";
+    }
+    return std::to_string(static_cast<int32_t>(type));
 }
 
 int64_t MoreBoosterPopup::NormalPrice() const {

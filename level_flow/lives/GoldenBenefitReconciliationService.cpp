@@ -1,28 +1,10 @@
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 
 bool GoldenBenefitReconciliationService::ReconcileCurrent() {
-    GoldenBenefitReconciliationEventSubscriber::EnsureSubscribed();
-    GameData* data = GameData::Instance();
-    if (!data) return false;
-
-    const MasterPassPayload* payload = MasterPassService::FindPayload();
-    const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
-    const bool blocked = MasterPassService::IsBlockedByTimeCheat();
-    const bool golden = MasterPassAccessPolicy::HasGoldenAccess(payload, now) && !blocked;
-    // The true entitlement: while blocked the bank holds the extra hearts, they are not forfeited.
-    const bool maxLives = MasterPassAccessPolicy::HasMaxLivesAccess(payload, now);
-
-    const bool bankChanged = ReconcileHeartTimeCheatBank(*data, maxLives, blocked);
-    const auto plan =
-        GoldenBenefitReconciliationPlan::Create(data->Heart(), data->CurrentFrame(), maxLives, golden);
-    const bool applied = data->ApplyGoldenBenefitReconciliation(plan);
-    return bankChanged || applied;
+    return reconcileWithPass ? reconcileWithPass() : false;
 }
 
 bool GoldenBenefitReconciliationService::ReconcileHeartTimeCheatBank(GameData& data,

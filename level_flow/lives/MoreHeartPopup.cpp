@@ -2,7 +2,6 @@
 
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
-#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "level_flow/lives/HeartSystemManager.h"
 #include "level_flow/lives/OutOfCoinChain.h"
@@ -283,8 +282,7 @@ void MoreHeartPopup::OnChangeInfiHeart(ChangeInfiHeartArgs) {
 
 std::string MoreHeartPopup::PassExpiredHeartCapText(int32_t cap) {
     static constexpr const char* names[] = {"Ruvi Pass", "Festive Pass", "Summer Pass", "Halloween Pass"};
-    const MasterPassPayload* payload = MasterPassService::FindPayload();
-    const int32_t id = payload ? payload->eventId : 0;
+    const int32_t id = currentPassEventId ? currentPassEventId() : 0;
     const char* name = id >= 1 && id <= 3 ? names[id] : names[0];
     return std::string(name) + " is over. Max Lives reset to " + std::to_string(cap) + ".";
 }

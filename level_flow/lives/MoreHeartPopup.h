@@ -6,6 +6,7 @@
 // after the player got hearts from it. Closing it, or an unlimited-hearts window that opens while
 // it shows, hides it without the callback.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,9 @@ class MoreHeartPopup : public FrameBase, public platform::IListener<GameEvent> {
 
     // "{0} is over. Max Lives reset to {1}." with the current season pass's English name.
     static std::string PassExpiredHeartCapText(int32_t cap);
+    // The event id of the season pass's record (0 without one), filled at boot by the pass; empty,
+    // the main pass's name is shown.
+    static inline std::function<int32_t()> currentPassEventId;
     // The popup's template under TemplateName (idempotent).
     static void RegisterTemplates();
 

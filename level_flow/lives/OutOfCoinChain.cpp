@@ -1,6 +1,7 @@
 #include "level_flow/lives/OutOfCoinChain.h"
 
 #include <memory>
+#include <utility>
 
 #include "analytics/Metricove.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -9,40 +10,46 @@
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
-#include "shop/offers/out_of_coins/OOCSOOCService.h"
-#include "shop/offers/rotation/RotationRandomBoostPackService.h"
-#include "shop/offers/starter_pack/StarterPackIapService.h"
 
 namespace {
 
 constexpr const char* kShopPopupName = "ShopPopup";
 
-RotationRandomBoostPackHandler& Handler(RotationPackValue value) {
-    return value == RotationPackValue::High ? RotationRandomBoostPackService::HighValueRotationHandler()
-                                            : RotationRandomBoostPackService::LowValueRotationHandler();
-}
-
-// The offer services of the game.
+// The offer services of the game, through the hooks the offers filled.
 class ServiceOffers final : public OutOfCoinOffers {
   public:
-    void StarterPackTryInitPayload() override { StarterPackIapService::TryInitPayload(); }
-    bool StarterPackCanShow() override { return StarterPackIapService::CanShow(); }
-    bool StarterPackShowBeforeOutOfCoin(std::function<void()> onHide) override {
-        return StarterPackIapService::ShowBeforeOutOfCoin(onHide);
+    void StarterPackTryInitPayload() override {
+        if (auto& hook = OutOfCoinChain::Hooks().starterPackTryInitPayload) hook();
     }
-    bool StarterPackIsPurchase() override { return StarterPackIapService::IsPurchase(); }
+    bool StarterPackCanShow() override {
+        auto& hook = OutOfCoinChain::Hooks().starterPackCanShow;
+        return hook && hook();
+    }
+    bool StarterPackShowBeforeOutOfCoin(std::function<void()> onHide) override {
+        auto& hook = OutOfCoinChain::Hooks().starterPackShowBeforeOutOfCoin;
+        return hook && hook(std::move(onHide));
+    }
+    bool StarterPackIsPurchase() override {
+        auto& hook = OutOfCoinChain::Hooks().starterPackIsPurchase;
+        return hook && hook();
+    }
     bool TryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> beforePush,
                                std::function<void()> onClose, std::function<void()> onPurchaseComplete) override {
-        return OOCSOOCService::TryShowPopup(openSource, beforePush, onClose, onPurchaseComplete);
+        auto& hook = OutOfCoinChain::Hooks().tryShowOutOfCoinPopup;
+        return hook && hook(openSource, std::move(beforePush), std::move(onClose), std::move(onPurchaseComplete));
     }
-    int32_t FailOffer() override { return OOCSOOCService::FailOffer; }
+    int32_t FailOffer() override {
+        auto& hook = OutOfCoinChain::Hooks().failOffer;
+        return hook ? hook() : 0;
+    }
     bool RotationAvailableAfterOutOfCoin(RotationPackValue value, int32_t failOffer) override {
-        return Handler(value).IsAvailbaleToShowPopUpAfterOOC(failOffer);
+        auto& hook = OutOfCoinChain::Hooks().rotationAvailableAfterOutOfCoin;
+        return hook && hook(value, failOffer);
     }
     bool RotationProcessAfterOutOfCoin(RotationPackValue value, int32_t failOffer,
                                        std::function<void()> onEnd) override {
-        return Handler(value).ProcessingEventAfterTurnOfOOC(failOffer, onEnd);
+        auto& hook = OutOfCoinChain::Hooks().rotationProcessAfterOutOfCoin;
+        return hook && hook(value, failOffer, std::move(onEnd));
     }
     bool BlackFridayUnlocked() override {
         return BlackFridayService::IsUnlockSamePriceBiggerPrizeIAP() || BlackFridayService::IsUnlockBlackFridayIAP();
@@ -50,9 +57,13 @@ class ServiceOffers final : public OutOfCoinOffers {
     bool BlackFridayShowChain(std::function<void()> onHide) override {
         return BlackFridayService::ShowBlackFridayPopupChainBeforeOutOfCoin(onHide);
     }
-    bool ChristmasBonusCanShow() override { return ChristmasIapBonusPopup::CanShowIapBonusOutOfCoin(); }
+    bool ChristmasBonusCanShow() override {
+        auto& hook = OutOfCoinChain::Hooks().christmasBonusCanShow;
+        return hook && hook();
+    }
     bool ChristmasBonusShow(std::function<void()> onHide) override {
-        return ChristmasIapBonusPopup::ShowIapBonusBeforeOutOfCoin(onHide);
+        auto& hook = OutOfCoinChain::Hooks().christmasBonusShow;
+        return hook && hook(std::move(onHide));
     }
     bool PushShop() override {
         FrameManager* manager = FrameManager::Instance();
@@ -128,6 +139,11 @@ void FollowUp(const std::shared_ptr<Run>& run) {
 }
 
 }  // namespace
+
+OutOfCoinChain::OfferHooks& OutOfCoinChain::Hooks() {
+    static OfferHooks hooks;
+    return hooks;
+}
 
 OutOfCoinOffers& OutOfCoinChain::Offers() {
     return testOffers ? *testOffers : static_cast<OutOfCoinOffers&>(DefaultOffers());

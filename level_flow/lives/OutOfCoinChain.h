@@ -73,4 +73,24 @@ class OutOfCoinChain {
     // real ones back; the caller keeps ownership).
     static OutOfCoinOffers& Offers();
     static void SetOffers(OutOfCoinOffers* offers);
+
+    // The offer features' answers the real services forward to, one hook per question; each offer
+    // fills its own at boot and clears them when unwired. An offer left out shows nothing (its
+    // questions answer false, its fail offer is 0).
+    struct OfferHooks {
+        std::function<void()> starterPackTryInitPayload;
+        std::function<bool()> starterPackCanShow;
+        std::function<bool(std::function<void()> onHide)> starterPackShowBeforeOutOfCoin;
+        std::function<bool()> starterPackIsPurchase;
+        std::function<bool(const std::string& openSource, std::function<void()> beforePush,
+                           std::function<void()> onClose, std::function<void()> onPurchaseComplete)>
+            tryShowOutOfCoinPopup;
+        std::function<int32_t()> failOffer;
+        std::function<bool(RotationPackValue value, int32_t failOffer)> rotationAvailableAfterOutOfCoin;
+        std::function<bool(RotationPackValue value, int32_t failOffer, std::function<void()> onEnd)>
+            rotationProcessAfterOutOfCoin;
+        std::function<bool()> christmasBonusCanShow;
+        std::function<bool(std::function<void()> onHide)> christmasBonusShow;
+    };
+    static OfferHooks& Hooks();
 };

@@ -8,10 +8,6 @@
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
-#include "events/cards/ChestDropService.h"
-#include "events/nightmare/DizivUdedaruveGameplay.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
@@ -23,6 +19,7 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/lives/OutOfCoinChain.h"
 #include "level_flow/outcome/LosePopup.h"
+#include "level_flow/outcome/OutcomeHooks.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
@@ -484,7 +481,7 @@ void ContinuePopup::OnClose() {
         _hasShownNightmareToken = true;
         const GameManager* gm = GameManager::Instance();
         const int64_t tokens = static_cast<int64_t>(gm ? gm->initialRuviCount : 0) *
-                               DizivUdedaruveGameplay::GetTokenMultiplier();
+                               (OutcomeHooks::nightmareTokenMultiplier ? OutcomeHooks::nightmareTokenMultiplier() : 1);
         const auto shown =
             static_cast<int32_t>(std::min<int64_t>(tokens, std::numeric_limits<int32_t>::max()));
         SetActive(txtNightmareContent, true);
@@ -528,7 +525,7 @@ void ContinuePopup::OnClose() {
         loseText();
         const int32_t streak = _loss.ChestDropWinStreak;
         PlayFlipTransitionOnResourcePanel([panel, streak] {
-            if (panel) panel->SetChestDropWinStreak(ChestDropService::GetCurrentReviveIcon(), streak);
+            if (panel) panel->SetChestDropWinStreak((OutcomeHooks::chestDropReviveIcon ? OutcomeHooks::chestDropReviveIcon() : std::string()), streak);
         });
         return;
     }
@@ -579,19 +576,20 @@ void ContinuePopup::EndLevel() {
     const GameManager* gm = GameManager::Instance();
     const int32_t total = gm ? gm->initialRuviCount : 0;
     const int32_t remain = gm ? gm->countRuviRemain : 0;
-    if (nightmare)
-        DizivUdedaruveTrackingService::TrackLevelEnd(total, remain, ResultType::lose, LoseType::out_of_hole);
-    else
+    if (nightmare) {
+        if (OutcomeHooks::nightmareTrackLoss) OutcomeHooks::nightmareTrackLoss(total, remain);
+    } else {
         Metricove::PushEventLevelEnd(total, remain, ResultType::lose, LoseType::out_of_hole);
+    }
     Hide([nightmare] {
-        if (!nightmare) StreakAssistHook::InvokeOnStreakAssistFailed();
+        if (!nightmare && OutcomeHooks::streakAssistFailed) OutcomeHooks::streakAssistFailed();
         CommonHook::InvokeOnLose();
         const auto showLosePopup = [nightmare] {
             FrameManager* frames = FrameManager::Instance();
             if (nightmare) {
                 // The event's own lose popup comes with the event; its way out is the event's exit.
                 platform::Debug::LogWarning("[ContinuePopup] no Nightmare lose popup; leaving to Home");
-                DizivUdedaruveGameplay::ExitToHome();
+                if (OutcomeHooks::nightmareExitToHome) OutcomeHooks::nightmareExitToHome();
                 return;
             }
             LosePopup::RegisterTemplates();

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "events/cards/ChestDropService.h"
-#include "events/streaks/streak_assist/StreakAssistManager.h"
-#include "events/streaks/win_streak/WinStreakManager.h"
-#include "events/streaks/win_streak/WinStreakService.h"
 #include "gameplay/TempData.h"
+#include "level_flow/outcome/OutcomeHooks.h"
 #include "gameplay/level/GameManager.h"
 #include "player_data/record/GameData.h"
 
@@ -41,21 +38,9 @@ LevelLossPreview::Inputs LevelLossPreview::Gather() {
         in.keys = gm->CurrentKeyCollected();
         in.pickaxes = gm->Pickaxes();
     }
-    in.winStreakEventCompleted = WinStreakService::IsEventCompleted();
-    // Asked only when the manager runs: without one there is no streak to lose.
-    if (const WinStreakManager* winStreak =
-            WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr) {
-        in.winStreakAtMax = winStreak->IsAtMaxStreak();
-        in.winStreakLevel = winStreak->StreakLevel();
-        in.winStreakCheckpointOnLoss = winStreak->GetCheckpointStreakOnLoss();
-    }
-    in.chestDropWinStreakAtRisk = ChestDropService::GetWinStreakAtRisk();
-    const StreakAssistManager* assist =
-        StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
-    in.streakAssistExists = assist != nullptr;
-    if (assist) {
-        in.streakAssistEnabled = assist->IsSystemEnabled();
-        in.streakAssistLevel = assist->StreakLevel();
-    }
+    // The features' parts, in the order they were always asked.
+    if (OutcomeHooks::gatherWinStreak) OutcomeHooks::gatherWinStreak(in);
+    if (OutcomeHooks::chestDropWinStreakAtRisk) in.chestDropWinStreakAtRisk = OutcomeHooks::chestDropWinStreakAtRisk();
+    if (OutcomeHooks::gatherStreakAssist) OutcomeHooks::gatherStreakAssist(in);
     return in;
 }

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "ads/RuzIRE.h"
-#include "events/cards/ChestDropService.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "level_flow/outcome/OutcomeHooks.h"
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
@@ -96,7 +95,7 @@ bool LoseHeartPopup::ShowFirstPanel() {
         panel->SetStreakBonus();
     } else if (_loss.HasChestDropStreak()) {
         _hasShownChestDropWinStreak = true;
-        panel->SetChestDropWinStreak(ChestDropService::GetCurrentReviveIcon(), _loss.ChestDropWinStreak);
+        panel->SetChestDropWinStreak((OutcomeHooks::chestDropReviveIcon ? OutcomeHooks::chestDropReviveIcon() : std::string()), _loss.ChestDropWinStreak);
     } else {
         return false;
     }
@@ -138,7 +137,7 @@ bool LoseHeartPopup::FlipToNextPanel() {
         const int32_t streak = _loss.ChestDropWinStreak;
         fill = [self, streak] {
             if (self && self->_resourcesLostPanel)
-                self->_resourcesLostPanel->SetChestDropWinStreak(ChestDropService::GetCurrentReviveIcon(),
+                self->_resourcesLostPanel->SetChestDropWinStreak((OutcomeHooks::chestDropReviveIcon ? OutcomeHooks::chestDropReviveIcon() : std::string()),
                                                                  streak);
         };
     } else {
@@ -159,7 +158,7 @@ void LoseHeartPopup::OnQuit() {
     if (FlipToNextPanel()) return;
 
     RuzIRE::AddTrackingEventFirebase(QuitEvent);
-    StreakAssistHook::InvokeOnStreakAssistFailed();
+    if (OutcomeHooks::streakAssistFailed) OutcomeHooks::streakAssistFailed();
     CommonHook::InvokeOnLose();
     // Fires onHidden: the settings popup goes home or restarts the level.
     Hide();

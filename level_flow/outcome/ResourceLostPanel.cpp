@@ -1,6 +1,6 @@
 #include "level_flow/outcome/ResourceLostPanel.h"
 
-#include "events/streaks/streak_assist/StreakAssistManager.h"
+#include "level_flow/outcome/OutcomeHooks.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
@@ -80,9 +80,8 @@ void ResourceLostPanel::SetStreakBonus() {
     SetActive(heartContainer, false);
     SetActive(collectibleContainer, false);
     SetActive(streakBonusContainer, true);
-    const StreakAssistManager* assist =
-        StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
-    ShowSprite(streakBonusIcon, assist ? assist->BoosterStreakSprite() : std::string());
+    ShowSprite(streakBonusIcon,
+               OutcomeHooks::streakAssistBoosterSprite ? OutcomeHooks::streakAssistBoosterSprite() : std::string());
 }
 
 void ResourceLostPanel::SetChestDropWinStreak(const std::string& chestIcon, int32_t currentWinStreak) {

@@ -1,32 +1,35 @@
 #include "level_flow/rewards/RewardEventRouting.h"
 
-#include "events/seasonal/AnniversaryService.h"
-#include "events/seasonal/TokenCollectionService.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
+RewardEventRouting::Services& RewardEventRouting::Hooks() {
+    static Services services;
+    return services;
+}
 
 bool RewardEventRouting::IsTokenCollectionAvailable() {
-    return TokenCollectionService::IsEventAvailable();
+    const Services& hooks = Hooks();
+    return hooks.isTokenCollectionAvailable && hooks.isTokenCollectionAvailable();
 }
 
 void RewardEventRouting::GrantTokens(int32_t amount, const std::string& placement) {
-    TokenCollectionService::GrantTokens(amount, placement);
+    if (const Services& hooks = Hooks(); hooks.grantTokens) hooks.grantTokens(amount, placement);
 }
 
 void RewardEventRouting::AddCandies(int32_t amount, const std::string& placement) {
-    HalloweenService::AddCandies(amount, placement);
+    if (const Services& hooks = Hooks(); hooks.addCandies) hooks.addCandies(amount, placement);
 }
 
 bool RewardEventRouting::CanShowChristmasMinigame() {
-    return ChristmasIapService::CanShowChristmasMinigame();
+    const Services& hooks = Hooks();
+    return hooks.canShowChristmasMinigame && hooks.canShowChristmasMinigame();
 }
 
 bool RewardEventRouting::IsAnniversaryActive() {
-    return AnniversaryService::IsEventActive();
+    const Services& hooks = Hooks();
+    return hooks.isAnniversaryActive && hooks.isAnniversaryActive();
 }
 
 void RewardEventRouting::AddPickaxes(int32_t amount, const std::string& placement) {
-    AnniversaryService::AddPickaxes(amount, placement);
+    if (const Services& hooks = Hooks(); hooks.addPickaxes) hooks.addPickaxes(amount, placement);
 }
 
 RewardEventRouting& RewardEventRouting::Current() {

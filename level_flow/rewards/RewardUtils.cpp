@@ -7,13 +7,9 @@
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/cards/CardConfig.h"
-#include "events/cards/CardPackReward.h"
-#include "events/seasonal/TokenCollectionService.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
 #include "level_flow/rewards/RewardEventRouting.h"
+#include "level_flow/rewards/RewardTypeHandlers.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
@@ -29,7 +25,6 @@
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -43,32 +38,6 @@ constexpr std::array<std::string_view, 25> kRewardTypeNames{
     "DoubleToken", "Star",      "Badge",      "CASilver", "CAAmethyst",
     "CARainbow",   "CABronze",  "CAEmerald",  "CARuby",   "CAGold",
     "Unknown",     "Frame",     "NoAdTime",   "RvTicket", "NightmareDoubleToken"};
-
-std::string RewardTypeName(Reward::Type type) {
-    const auto value = static_cast<int32_t>(type);
-    if (value >= 0 && static_cast<size_t>(value) < kRewardTypeNames.size())
-        return std::string(kRewardTypeNames[static_cast<size_t>(value)]);
-    return std::to_string(value);
-}
-
-// Every grant but the feature-owned ones changes the player record; without one there is nothing
-// to grant into, and that must reach the caller rather than pass as granted.
-GameData& Record() {
-    GameData* data = GameData::Instance();
-    if (!data) throw platform::NullReferenceException("RewardUtils: no player record to grant into.");
-    return *data;
-}
-
-// Sent with the record's own announcements, so an open reward transaction holds it back too.
-void PushEarn(std::string name, int32_t amount, std::string reason, std::string placement) {
-    auto send = [=] {
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, name, amount, reason, placement);
-    };
-    if (GameData* data = GameData::Instance())
-        data->DispatchRewardEffect(send);
-    else
-        send();
-}
 
 void PlayRewardSound(bool useSmallSound) {
     if (auto* settings = SettingManager::Find())
@@ -100,19 +69,6 @@ platform::Vector3 PrepareFlight(ResourcesItem& source, platform::GameObject& fly
     return baseScale;
 }
 
-// A profile cosmetic's picture from its catalogue entry; a missing entry is logged.
-template <class Entry>
-std::optional<std::string> CatalogueSprite(const Entry* entry, std::string Entry::*sprite, const char* kind,
-                                           std::string_view typeName) {
-    if (!entry) {
-        platform::Debug::LogError("ProfileConfig thieu entry cho " + std::string(kind) + " " +
-                                  std::string(typeName));
-        return std::nullopt;
-    }
-    if ((entry->*sprite).empty()) return std::nullopt;
-    return entry->*sprite;
-}
-
 platform::CanvasGroup* GroupOf(platform::GameObject& object) {
     if (auto* group = object.GetComponent<platform::CanvasGroup>()) return group;
     return object.AddComponent<platform::CanvasGroup>();
@@ -124,6 +80,30 @@ thread_local RewardUtils::GrantRecorder* tInnermostRecorder = nullptr;
 }  // namespace
 
 // ---- granting ----
+
+void RewardUtils::PushEarn(std::string name, int32_t amount, std::string reason, std::string placement) {
+    // Sent with the record's own announcements, so an open reward transaction holds it back too.
+    auto send = [=] {
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, name, amount, reason, placement);
+    };
+    if (GameData* data = GameData::Instance())
+        data->DispatchRewardEffect(send);
+    else
+        send();
+}
+
+GameData& RewardUtils::PlayerRecord() {
+    GameData* data = GameData::Instance();
+    if (!data) throw platform::NullReferenceException("RewardUtils: no player record to grant into.");
+    return *data;
+}
+
+std::string RewardUtils::RewardTypeName(Reward::Type type) {
+    const auto value = static_cast<int32_t>(type);
+    if (value >= 0 && static_cast<size_t>(value) < kRewardTypeNames.size())
+        return std::string(kRewardTypeNames[static_cast<size_t>(value)]);
+    return std::to_string(value);
+}
 
 RewardUtils::GrantRecorder::GrantRecorder() : outer_(tInnermostRecorder) {
     tInnermostRecorder = this;
@@ -150,22 +130,22 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
     bool granted = true;
     switch (reward.type) {
         case Reward::Type::Coins:
-            Record().AddCoin(amount, reason, placement);
+            PlayerRecord().AddCoin(amount, reason, placement);
             break;
         case Reward::Type::HeartTime:
-            Record().AddInfiHeart(amount, reason, placement);
+            PlayerRecord().AddInfiHeart(amount, reason, placement);
             break;
         case Reward::Type::AddSlot:
-            Record().AddCount(BoosterType::AddSlot, amount, reason, placement);
+            PlayerRecord().AddCount(BoosterType::AddSlot, amount, reason, placement);
             break;
         case Reward::Type::Clean:
-            Record().AddCount(BoosterType::Clean, amount, reason, placement);
+            PlayerRecord().AddCount(BoosterType::Clean, amount, reason, placement);
             break;
         case Reward::Type::MagicBox:
-            Record().AddCount(BoosterType::MagicBox, amount, reason, placement);
+            PlayerRecord().AddCount(BoosterType::MagicBox, amount, reason, placement);
             break;
         case Reward::Type::NoAd: {
-            GameData& data = Record();
+            GameData& data = PlayerRecord();
             if (data.isRemoveAds) {
                 granted = false;
                 break;
@@ -180,59 +160,25 @@ void RewardUtils::GrantReward(const Reward& reward, const std::string& reason, c
             break;
         // No placement: hearts from rewards send no earn event of their own.
         case Reward::Type::HeartBonus:
-            Record().AddHeart(amount, false, reason, "");
-            break;
-        case Reward::Type::Avatar:
-            if (IsDefinedAvatarType(amount))
-                Record().UnlockAvatar(amount, reason, placement, "avatar");
-            else
-                granted = false;
+            PlayerRecord().AddHeart(amount, false, reason, "");
             break;
         case Reward::Type::AddBoxTime:
-            Record().IncreaseAddBoxTime(amount, reason, placement);
-            break;
-        case Reward::Type::DoubleToken:
-            TokenCollectionService::ActivateDoubleKey(platform::TimeSpan::FromMinutes(amount), reason,
-                                                      placement);
-            break;
-        case Reward::Type::CASilver:
-        case Reward::Type::CAAmethyst:
-        case Reward::Type::CARainbow:
-        case Reward::Type::CABronze:
-        case Reward::Type::CAEmerald:
-        case Reward::Type::CARuby:
-        case Reward::Type::CAGold:
-            if (doCard)
-                GrantCardPackReward(reward, reason, placement, participatesInStampCard, showStampCardPopup);
-            granted = false;
-            break;
-        case Reward::Type::Frame:
-            if (!IsDefinedFrameType(amount)) {
-                granted = false;
-                break;
-            }
-            if (amount == static_cast<int32_t>(FrameType::Golden)) {
-                platform::Debug::LogWarning("Golden frame chi duoc cap qua MasterPass, bo qua reward nay");
-                granted = false;
-                break;
-            }
-            Record().UnlockFrame(amount, reason, placement, "frame");
+            PlayerRecord().IncreaseAddBoxTime(amount, reason, placement);
             break;
         case Reward::Type::NoAdTime:
             NoAdsTime::Grant(amount, reason, placement);
             break;
         case Reward::Type::RvTicket:
-            Record().AddRvTicket(amount, reason, placement);
+            PlayerRecord().AddRvTicket(amount, reason, placement);
             break;
-        case Reward::Type::NightmareDoubleToken:
-            NightmareIapService::ActivateDoubleToken(platform::TimeSpan::FromMinutes(amount));
-            PushEarn("double_token_nightmare", amount, reason, placement);
-            break;
-        case Reward::Type::Star:
-        case Reward::Type::Badge:
-        case Reward::Type::Unknown:
         default:
-            granted = false;
+            // The kinds a feature owns go to the handler it registered; a kind nothing handles
+            // (Star, Badge, Unknown, or a feature left out) grants nothing.
+            if (const RewardTypeHandler* handler = RewardTypeHandlers().Find(reward.type); handler && handler->grant)
+                granted = handler->grant(reward, RewardGrant{reason, placement, doCard, participatesInStampCard,
+                                                             showStampCardPopup});
+            else
+                granted = false;
             break;
     }
     if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
@@ -267,22 +213,6 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
         }
     }
     if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
-}
-
-void RewardUtils::GrantCardPackReward(const Reward& reward, const std::string& reason,
-                                      const std::string& placement, bool participatesInStampCard,
-                                      bool showStampCardPopup) {
-    // The card service keeps the configuration it loaded on first use for the run.
-    if (!CardConfig::Config()) {
-        platform::Debug::LogWarning("RewardUtils: missing CardConfigSO, cannot grant card pack reward " +
-                                    RewardTypeName(reward.type));
-        return;
-    }
-    // The card service reports its earn event under this placement.
-    Record().SetPlaceClaimCardPack(placement);
-    CardConfig::AddCardPackWaitOpen(ToCardPackType(reward.type), reward.amount, reason,
-                                    participatesInStampCard, showStampCardPopup);
-    if (tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
 bool RewardUtils::IsRewardCardPack(Reward::Type type) {
@@ -343,20 +273,11 @@ float RewardUtils::GetProfileRewardIconSize(const Reward* reward) {
 }
 
 std::optional<std::string> RewardUtils::GetProfileRewardSprite(const Reward* reward) {
-    if (!reward) return std::nullopt;
-    if (reward->type == Reward::Type::Frame && IsDefinedFrameType(reward->amount)) {
-        const auto type = static_cast<FrameType>(reward->amount);
-        const ProfileConfig* config = ProfileConfig::Instance();
-        return CatalogueSprite(config ? config->GetFrameRewardByType(type) : nullptr,
-                               &FrameReward::frameSprite, "frame", FrameTypeName(type));
-    }
-    if (reward->type == Reward::Type::Avatar && IsDefinedAvatarType(reward->amount)) {
-        const auto type = static_cast<AvatarType>(reward->amount);
-        const ProfileConfig* config = ProfileConfig::Instance();
-        return CatalogueSprite(config ? config->GetAvatarRewardByType(type) : nullptr,
-                               &AvatarReward::avatarSprite, "avatar", AvatarTypeName(type));
-    }
-    return std::nullopt;
+    if (!reward || (reward->type != Reward::Type::Frame && reward->type != Reward::Type::Avatar)) return std::nullopt;
+    // The profile's catalogue is its own: the cosmetics' handler looks the picture up.
+    const RewardTypeHandler* handler = RewardTypeHandlers().Find(reward->type);
+    if (!handler || !handler->profileSprite) return std::nullopt;
+    return handler->profileSprite(*reward);
 }
 
 // ---- fly-outs ----

@@ -4,6 +4,9 @@
 // presentation helpers those features share: amount texts, profile reward pictures, the two
 // fly-outs of a reward cell and the reward presentation popup.
 //
+// The kinds a feature owns (card packs, the token doublers, the profile cosmetics) are granted by
+// the handler it registers at boot (RewardTypeHandlers.h); without one such a reward grants nothing.
+//
 // Granting applies each reward at once, in list order, with no merging and no transaction around
 // the list: each change of the player record saves itself. Nothing is caught; an exception from
 // one grant stops the list and reaches the caller, and the grants before it stay. Main thread only.
@@ -24,6 +27,7 @@ class RectTransform;
 class Transform;
 }  // namespace platform
 class FrameBase;
+class GameData;
 class ResourcesItem;
 
 class RewardUtils {
@@ -74,11 +78,15 @@ class RewardUtils {
         GrantRewards<std::initializer_list<Reward>>(rewards, reason, placement, doCard,
                                                     participatesInStampCard, showStampCardPopup);
     }
-    // One card pack: stores the placement as the record's card-pack claim placement and adds the
-    // packs to the waiting-to-open list. Without the card configuration: a warning, nothing else.
-    static void GrantCardPackReward(const Reward& reward, const std::string& reason,
-                                    const std::string& placement, bool participatesInStampCard,
-                                    bool showStampCardPopup);
+    // The player record every grant but some feature-owned ones changes; without one there is
+    // nothing to grant into, and that must reach the caller rather than pass as granted
+    // (platform::NullReferenceException). For the reward-type handlers too.
+    static GameData& PlayerRecord();
+    // Reports an earn of a feature's own item (name) with the record's own announcements, so an
+    // open reward transaction holds it back too.
+    static void PushEarn(std::string name, int32_t amount, std::string reason, std::string placement);
+    // The reward kind's member name ("CARuby"); the number for a value outside the enumeration.
+    static std::string RewardTypeName(Reward::Type type);
     // The seven card-pack kinds, CASilver to CAGold.
     static bool IsRewardCardPack(Reward::Type type);
 
@@ -96,8 +104,9 @@ class RewardUtils {
 
     // FRAME_REWARD_ICON_SIZE for a frame reward; 0 for anything else and for none.
     static float GetProfileRewardIconSize(const Reward* reward);
-    // The catalogue picture (sprite name) of a defined avatar or frame reward. A catalogue without
-    // the entry logs an error and gives none; other kinds, undefined values and none give none.
+    // The catalogue picture (sprite name) of a defined avatar or frame reward, from the profile's
+    // reward-type handler. A catalogue without the entry logs an error and gives none; other
+    // kinds, undefined values, none and a cosmetic without its handler give none.
     static std::optional<std::string> GetProfileRewardSprite(const Reward* reward);
 
     // Pops the cell (its copy under parent, or the cell itself with flyItself), then from

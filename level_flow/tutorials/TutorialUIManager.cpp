@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "home/widgets/FitPositionWithAds.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "platform/anim/ParticleSystem.h"
@@ -80,9 +79,7 @@ TutorialUIManager* TutorialUIManager::Build(platform::Transform* parent) {
     // moves up with the bottom banner.
     GameObject* low = UiTemplate::Child(*root, "TextBoxPosLow", {0, -300}, {10, 10});
     GameObject* high = UiTemplate::Child(*root, "TextBoxPosHigh", {0, -380}, {10, 10});
-    auto* fit = high->AddComponent<FitPositionWithAds>();
-    fit->positionYWithNoAds = -380;
-    fit->positionYWithAds = -230;
+    if (fitAboveBanner) fitAboveBanner(*high, -380, -230);
 
     GameObject* box = UiTemplate::Child(*root, "PopupBox", {0, -300}, {900, 220});
     box->AddComponent<platform::Image>()->SetColor(UiPalette::Panel);
@@ -164,7 +161,7 @@ platform::Routine TutorialUIManager::ShowTextBoxRoutine(std::string text, bool h
     if (platform::Text* label = popupText.Get()) label->SetText(text);
     // The high place sits above the bottom bar, which the banner pushes up: it updates first.
     if (platform::Transform* high = textboxPosHigh.Get())
-        if (auto* fit = high->GetComponent<FitPositionWithAds>()) fit->UpdatePositionBarBottom();
+        if (refitAboveBanner) refitAboveBanner(high->gameObject());
     platform::Transform* anchor = highPos ? textboxPosHigh.Get() : textboxPosLow.Get();
     if (box && anchor) box->transform().SetPosition(anchor->position());
     if (box) {

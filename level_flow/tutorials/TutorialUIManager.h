@@ -6,6 +6,7 @@
 // Build() makes the overlay's object tree (the canvas above the HUD, the blocker, the text box with
 // its two anchors, the pointer container, the booster-copy container, the particle effect); a scene
 // may also set the fields itself. Every operation tolerates a field left empty.
+#include <functional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -25,6 +26,13 @@ class BoosterItem;
 class TutorialUIManager : public platform::Behaviour {
   public:
     static TutorialUIManager* Instance() { return instance_.Get(); }
+
+    // The high text box's place follows the bottom banner: fitAboveBanner makes an object keep
+    // the anchored y yNoAds without a banner and yWithAds with one; refitAboveBanner re-applies
+    // the placement for the banner's state now. Filled at boot by the banner's layout; empty, the
+    // place stays where the template put it.
+    static inline std::function<void(platform::GameObject& object, int yNoAds, int yWithAds)> fitAboveBanner;
+    static inline std::function<void(platform::GameObject& object)> refitAboveBanner;
 
     // The overlay canvas's object; hidden while no tutorial runs.
     platform::Ref<platform::GameObject> tutorialCanvas;

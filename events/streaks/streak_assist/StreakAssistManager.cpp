@@ -3,7 +3,7 @@
 #include "events/streaks/streak_assist/BonusTypeActions.h"
 #include "framework/bases/SceneChanger.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/outcome/PreLevelPopup.h"
+#include "events/streaks/streak_assist/PreLevelPopup.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 

@@ -8,6 +8,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/seasonal/WelcomeBackRuntime.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "home/flow/HomeFlowManager.h"
@@ -44,6 +45,7 @@ class UtilityStepsTest : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        wiring::LevelFlow();  // the season pass's side of the heart reconciliation
         GameData::Install(GameData::CreateGameData());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         engine->RunFrames(1);  // the remote layer sets itself up before the values below are written
@@ -59,6 +61,7 @@ class UtilityStepsTest : public ::testing::Test {
         NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
         engine.reset();
         GameData::Install(nullptr);
+        wiring::UnwireLevelFlow();
     }
 
     class Host : public platform::Behaviour {};

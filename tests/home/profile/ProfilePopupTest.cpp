@@ -11,6 +11,7 @@
 
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
+#include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
@@ -79,6 +80,7 @@ class ProfilePopupTest : public ::testing::Test {
         options.dataDir = data.path();
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
+        wiring::LevelFlow();  // the season pass's side of the golden-frame reconciliation
         auto record = GameData::CreateGameData();
         record->isNewUser = false;
         GameData::Install(std::move(record));
@@ -100,6 +102,7 @@ class ProfilePopupTest : public ::testing::Test {
         MasterPassService::InstallPayloadForTests(std::nullopt);
         GameData::Install(nullptr);
         engine.reset();
+        wiring::UnwireLevelFlow();
     }
 
     GameData& Data() { return *GameData::Instance(); }

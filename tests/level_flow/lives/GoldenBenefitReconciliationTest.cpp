@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/EventBusMessages.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
@@ -30,6 +31,7 @@ MasterPassPayload PremiumPassEndingIn(int64_t seconds) {
 class GoldenBenefitReconciliationTest : public test::GameDataTest {
   protected:
     void SetUp() override {
+        wiring::LevelFlow();  // the season pass's side of the reconciliation
         GameDataTest::SetUp();
         platform::DeviceClock::SetUtcNow(kNow);
         MasterPassService::InstallPayloadForTests(std::nullopt);
@@ -45,6 +47,7 @@ class GoldenBenefitReconciliationTest : public test::GameDataTest {
         MasterPassService::_isTimeSkipper = false;
         platform::DeviceClock::Reset();
         GameDataTest::TearDown();
+        wiring::UnwireLevelFlow();
     }
 
     GameData* data = nullptr;

@@ -52,6 +52,7 @@ class ReviveFixture : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        wiring::LevelFlow();  // the level features' outcome hooks
         auto record = GameData::CreateGameData();
         record->level = 7;
         record->coin = 0;
@@ -87,6 +88,7 @@ class ReviveFixture : public ::testing::Test {
         RuzIRE::ClearSentEvents();
         // A failed advertisement shows the no-ads tooltip, which outlives the engine.
         KitTooltipManager::ResetForTests();
+        wiring::UnwireLevelFlow();
     }
 
     GameData& Data() { return *GameData::Instance(); }

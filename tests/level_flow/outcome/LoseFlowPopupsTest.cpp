@@ -9,6 +9,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/streaks/streak_assist/StreakAssistHook.h"
 #include "boot/KitEntryScene.h"
 #include "boot/RecordingEntry.h"
@@ -51,6 +52,7 @@ class LoseFlowTest : public ::testing::Test {
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
         LevelTemplates::Register();
+        wiring::LevelFlow();  // the level features' outcome hooks
         auto record = GameData::CreateGameData();
         record->level = 6;
         record->_heart = 3;
@@ -77,6 +79,7 @@ class LoseFlowTest : public ::testing::Test {
         CommonHook::UnregisterOnStartLevel(onStartLevel);
         StreakAssistHook::UnregisterOnStreakAssistFailed(onAssistFailed);
         ResourceEvents::OnResource.Remove(onResource);
+        wiring::UnwireLevelFlow();
         TempData::IsGameplayClicked = false;
         TempData::IsNightmareLevel = false;
         TempData::TotalRevive = 0;

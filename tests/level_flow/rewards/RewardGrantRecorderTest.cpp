@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
 #include "level_flow/rewards/RewardEventRouting.h"
@@ -51,8 +52,10 @@ class RewardGrantRecorderTest : public ::testing::Test {
         CardData::Reset();
         GameData::Load();
         RewardEventRouting::Install(&events);
+        wiring::LevelFlow();  // the features' reward-type handlers
     }
     void TearDown() override {
+        wiring::UnwireLevelFlow();
         RewardEventRouting::Install(nullptr);
         GameData::Install(nullptr);
     }

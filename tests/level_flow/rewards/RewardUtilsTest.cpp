@@ -12,6 +12,7 @@
 
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -52,9 +53,11 @@ class RewardUtilsTest : public ::testing::Test {
         GameData::Load();
         record = GameData::Instance();
         ResourceEvents::OnResource.Add(onResource);
+        wiring::LevelFlow();  // the features' reward-type handlers
     }
 
     void TearDown() override {
+        wiring::UnwireLevelFlow();
         ResourceEvents::OnResource.Remove(onResource);
         GameData::Install(nullptr);
         MiniGameData1::SetInstance(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "gameplay/model/RuviPart.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/tutorials/EventManager.h"
@@ -67,8 +68,10 @@ class TutorialFrameworkTest : public ::testing::Test {
         platform::Input::Reset();
         engine = std::make_unique<platform::Engine>();
         engine->Tick();
+        wiring::LevelFlow();  // the text box's place above the banner
     }
     void TearDown() override {
+        wiring::UnwireLevelFlow();
         TutorialState::Reset();
         TutorialBase::SetCurrentTutorial(nullptr);
         EventManager::Clear();

@@ -9,7 +9,7 @@
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "boot/RecordingEntry.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/outcome/PreLevelPopup.h"
+#include "events/streaks/streak_assist/PreLevelPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "player_data/record/GameData.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
@@ -61,6 +62,7 @@ class NightmareIapFlowTest : public NightmareIapFixture {
             << R"({"products": [{"id": ")" << Manager::ProductId
             << R"(", "type": "Consumable", "googlePrice": "4.99", "applePrice": "4.99"}]})";
         OpenPlayer(60);
+        wiring::LevelFlow();  // the pack's double-token reward goes through its reward-type handler
         PurchaseSuccessPopup::RegisterTemplate();
         backend_test::RunUntilReady(*engine);
         platform::Services::EmbeddedAnalytics().ClearRecords();
@@ -82,6 +84,7 @@ class NightmareIapFlowTest : public NightmareIapFixture {
         IAPRewardCatalogService::ResetInstanceForTests();
         platform::ProductCatalog::ResetDefaultForTests();
         CommonHook::IAP::ClearAll();
+        wiring::UnwireLevelFlow();
     }
 
     void StartStore() {

@@ -1,4 +1,4 @@
-#include "level_flow/tutorials/levels/StreakAssistInfoPopup.h"
+#include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
 
 #include <memory>
 

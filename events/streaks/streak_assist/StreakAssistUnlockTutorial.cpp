@@ -1,10 +1,10 @@
-#include "level_flow/tutorials/levels/StreakAssistUnlockTutorial.h"
+#include "events/streaks/streak_assist/StreakAssistUnlockTutorial.h"
 
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"
-#include "level_flow/tutorials/levels/StreakAssistInfoPopup.h"
+#include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"

@@ -1,4 +1,4 @@
-#include "level_flow/outcome/PreLevelPopup.h"
+#include "events/streaks/streak_assist/PreLevelPopup.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "framework/bases/SceneChanger.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/tutorials/levels/StreakAssistInfoPopup.h"
+#include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/localization/LocalizedText.h"

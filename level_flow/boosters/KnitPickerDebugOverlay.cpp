@@ -1,4 +1,4 @@
-#include "devtools/KnitPickerDebugOverlay.h"
+#include "level_flow/boosters/KnitPickerDebugOverlay.h"
 
 #include <cstdio>
 
