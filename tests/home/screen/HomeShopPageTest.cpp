@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/MediationManager.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
@@ -26,6 +27,7 @@ namespace {
 class HomeShopPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -43,6 +45,7 @@ class HomeShopPageTest : public ::testing::Test {
         engine.reset();
         GameData::Install(nullptr);
         MediationManager::IsShowingAds = false;
+        wiring::UnwireHomeScreen();
     }
 
     test::TempDir dir;
