@@ -38,12 +38,13 @@ struct ShownHome {
         GameData::Install(GameData::CreateGameData());
         GameData::Instance()->level = 120;
         TempData::FromGamePlay = true;
-        HomeLiveOps::Install(&events);
+        events.Install();
         frame = ShowHomeScreen(*engine, "home_show");
     }
     ~ShownHome() {
         engine.reset();
-        HomeLiveOps::Install(nullptr);
+        EveryEventOn::Uninstall();
+        wiring::UnwireHomeScreen();
         HomeAutoPopupGate::Init(nullptr);
         GameData::Install(nullptr);
         TempData::FromGamePlay = false;

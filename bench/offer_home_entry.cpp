@@ -309,7 +309,7 @@ struct OfferHome {
         for (const StoredPayload& payload : payloads) payload.seed();
         EventPayloadStorage::ForgetAll();
 
-        HomeLiveOps::Install(&events);
+        events.Install();
         frame = ShowHomeScreen(*engine, "offer_home_entry");
         // A second entry settles whatever the first one recorded; its rows are what each measured
         // entry starts from.
@@ -321,7 +321,8 @@ struct OfferHome {
     }
     ~OfferHome() {
         engine.reset();
-        HomeLiveOps::Install(nullptr);
+        EveryEventOn::Uninstall();
+        wiring::UnwireHomeScreen();
         HomeAutoPopupGate::Init(nullptr);
         GameData::Install(nullptr);
         TempData::FromGamePlay = false;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "boot/wiring/Wiring.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
@@ -17,9 +18,37 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/time/DateTime.h"
+#include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
+#include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
+#include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 
-class EveryEventOn : public HomeLiveOps {
+class EveryEventOn : public HomeLiveOps,
+                     public PurchaseBonusHomeOps,
+                     public Anniversary1Plus2HomeOps,
+                     public BirthdayIap2HomeOps,
+                     public SOOCHomeOps,
+                     public DazzlingDropHomeOps {
   public:
+    // The home seam and the features' own home seams.
+    void Install() {
+        HomeLiveOps::Install(this);
+        PurchaseBonusHomeOps::Install(this);
+        Anniversary1Plus2HomeOps::Install(this);
+        BirthdayIap2HomeOps::Install(this);
+        SOOCHomeOps::Install(this);
+        DazzlingDropHomeOps::Install(this);
+    }
+    static void Uninstall() {
+        HomeLiveOps::Install(nullptr);
+        PurchaseBonusHomeOps::Install(nullptr);
+        Anniversary1Plus2HomeOps::Install(nullptr);
+        BirthdayIap2HomeOps::Install(nullptr);
+        SOOCHomeOps::Install(nullptr);
+        DazzlingDropHomeOps::Install(nullptr);
+    }
+
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }
     bool EnsureJoined(const std::string& eventId) override { return joined_.insert(eventId), true; }
     bool GetSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) override {
@@ -83,9 +112,10 @@ class EveryEventOn : public HomeLiveOps {
     std::set<std::string> joined_;
 };
 
-// The home screen, shown once: its controller made and the first show awaited (at most 120
-// frames). A benchmark whose home never shows stops with its name.
+// The home screen, shown once with every feature's home entry: its controller made and the first
+// show awaited (at most 120 frames). A benchmark whose home never shows stops with its name.
 inline HomeFrame* ShowHomeScreen(platform::Engine& engine, const char* benchmark) {
+    wiring::HomeScreen();
     HomeFrame::RegisterTemplates();
     auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
     engine.RunFrames(1);

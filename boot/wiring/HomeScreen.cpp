@@ -1,8 +1,45 @@
 #include "boot/wiring/Wiring.h"
 
+#include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
+#include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
+#include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
+#include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/vip/NoAdsVipPassHomeEntries.h"
+
+namespace {
+// Tests wire the home screen by hand as well as through the boot; the second call does nothing.
+bool wired = false;
+}  // namespace
+
 namespace wiring {
 
-void HomeScreen() {}
-void UnwireHomeScreen() {}
+void HomeScreen() {
+    if (wired) return;
+    wired = true;
+    RegisterDazzlingDropHomeEntries();
+    RegisterHardLevelKitHomeEntries();
+    RegisterSOOCHomeEntries();
+    RegisterNoAdsVipPassHomeEntries();
+    RegisterPurchaseBonusHomeEntries();
+    RegisterBirthdayIap2HomeEntries();
+    RegisterAnniversary1Plus2HomeEntries();
+    RegisterNightmareIapHomeEntries();
+}
+
+void UnwireHomeScreen() {
+    if (!wired) return;
+    wired = false;
+    UnregisterNightmareIapHomeEntries();
+    UnregisterAnniversary1Plus2HomeEntries();
+    UnregisterBirthdayIap2HomeEntries();
+    UnregisterPurchaseBonusHomeEntries();
+    UnregisterNoAdsVipPassHomeEntries();
+    UnregisterSOOCHomeEntries();
+    UnregisterHardLevelKitHomeEntries();
+    UnregisterDazzlingDropHomeEntries();
+}
 
 }  // namespace wiring

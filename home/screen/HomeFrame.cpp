@@ -1,5 +1,7 @@
 #include "home/screen/HomeFrame.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/AvatarController.h"
@@ -34,7 +37,6 @@
 #include "remote_config/CampaignSegmentService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
-#include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
@@ -134,7 +136,8 @@ void HomeFrame::Awake() {
         handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
         _guaranteedPackHandlers.push_back(&handler);
     }
-    if (SOOCBtnHome* sooc = soocBtnHome.Get()) sooc->Init();
+    // The features' set-up of their objects (the super out-of-coins button 100).
+    HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
         ops.MasterPassRefreshTimeCheatState(payload);
@@ -275,10 +278,9 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnPurchaseHardLevelKit.Add(this, &HomeFrame::OnBuyHardLevelKit);
-    GameConst::OnPurchaseSuperHardLevelKit.Add(this, &HomeFrame::OnBuySuperHardLevelKit);
     GameConst::OnChangeWomenDay.Add(this, &HomeFrame::OnChangeWomenDayIap);
     GameConst::OnChangeRecurring1Plus1.Add(this, &HomeFrame::OnChangeRecurring1Plus1);
+    HomeEntries::Subscribe(*this);
 }
 
 void HomeFrame::UnsubscribeHub() {
@@ -295,10 +297,9 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnPurchaseHardLevelKit.Remove(this, &HomeFrame::OnBuyHardLevelKit);
-    GameConst::OnPurchaseSuperHardLevelKit.Remove(this, &HomeFrame::OnBuySuperHardLevelKit);
     GameConst::OnChangeWomenDay.Remove(this, &HomeFrame::OnChangeWomenDayIap);
     GameConst::OnChangeRecurring1Plus1.Remove(this, &HomeFrame::OnChangeRecurring1Plus1);
+    HomeEntries::Unsubscribe(*this);
 }
 
 void HomeFrame::OnRemoveAds(RemoveAdsArgs) {
@@ -333,12 +334,6 @@ void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
 }
 void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
     CheckShowButtonPiggyBank();
-}
-void HomeFrame::OnBuyHardLevelKit(PurchaseHardLevelKitArgs) {
-    CheckShowHardLevelKitButtons();
-}
-void HomeFrame::OnBuySuperHardLevelKit(PurchaseSuperHardLevelKitArgs) {
-    CheckShowHardLevelKitButtons();
 }
 void HomeFrame::OnChangeWomenDayIap(ChangeWomenDay) {
     CheckShowButtonWomenDayIap();
@@ -390,45 +385,54 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     CheckShowNoAdsButton(true);
     Trace("NoAds");
 
-    // The buttons, in the order their rules depend on one another.
+    // The buttons, in the order their rules depend on one another. The features' entries take
+    // their places between these by their refresh orders (the places of this table are one
+    // hundred apart).
     using Check = void (HomeFrame::*)();
-    static constexpr std::pair<const char*, Check> buttons[] = {
-        {"CheckBtnJoin", &HomeFrame::CheckBtnJoin},
-        {"CheckShowDailyIcon", &HomeFrame::CheckShowDailyIcon},
-        {"CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
-        {"CheckEventEndSession", &HomeFrame::CheckEventEndSession},
-        {"CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
-        {"RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
-        {"CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
-        {"CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
-        {"CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
-        {"CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
-        {"CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
-        {"CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
-        {"CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
-        {"UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
-        {"CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
-        {"CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
-        {"UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
-        {"CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
-        {"CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
-        {"CheckShowButtonDazzlingDrop", &HomeFrame::CheckShowButtonDazzlingDrop},
-        {"CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
-        {"CheckShowSOOC", &HomeFrame::CheckShowSOOC},
-        {"CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
-        {"CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
-        {"CheckShowHardLevelKitButtons", &HomeFrame::CheckShowHardLevelKitButtons},
-        {"CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
-        {"CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
-        {"CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
-        {"CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
-        {"CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
-        {"CheckShowButtonSecretDeal", &HomeFrame::CheckShowButtonSecretDeal},
+    struct Refresh {
+        int32_t order;
+        const char* name;
+        Check check;
     };
-    for (const auto& [name, check] : buttons) {
-        (this->*check)();
-        Trace(name);
+    static constexpr Refresh buttons[] = {
+        {100, "CheckBtnJoin", &HomeFrame::CheckBtnJoin},
+        {200, "CheckShowDailyIcon", &HomeFrame::CheckShowDailyIcon},
+        {300, "CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
+        {400, "CheckEventEndSession", &HomeFrame::CheckEventEndSession},
+        {500, "CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
+        {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
+        {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
+        {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
+        {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
+        {1000, "CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
+        {1100, "CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
+        {1200, "CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
+        {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
+        {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
+        {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
+        {1600, "CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
+        {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
+        {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
+        {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
+        {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
+        {2300, "CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
+        {2400, "CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
+        {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
+        {2700, "CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
+        {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
+        {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
+        {3000, "CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
+        {3100, "CheckShowButtonSecretDeal", &HomeFrame::CheckShowButtonSecretDeal},
+    };
+    const auto traceEntry = [this](const HomeEntry::Step& step) { Trace(step.name); };
+    int32_t from = 0;
+    for (const Refresh& button : buttons) {
+        HomeEntries::Run(*this, &HomeEntry::refresh, from, button.order, traceEntry);
+        (this->*button.check)();
+        Trace(button.name);
+        from = button.order;
     }
+    HomeEntries::Run(*this, &HomeEntry::refresh, from, std::numeric_limits<int32_t>::max(), traceEntry);
 
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
     Trace("HomeStart.PrePopup");

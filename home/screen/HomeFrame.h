@@ -45,10 +45,8 @@ class ChainOfferConfig;
 struct ChainOfferStage;
 enum class UserSegmentTier : int32_t;
 class ButtonOneOrAll;
-class HardLevelKitButton;
 class MasterPassIconHomeSceneManager;
 class Recurring1Plus1Visual;
-class SOOCBtnHome;
 class TimerCustom;
 class TimerEvent;
 class WinStreakHomeBtn;
@@ -202,7 +200,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnWomenDayIap;
     platform::Ref<platform::Button> btnSpringDayIap;
     platform::Ref<platform::Button> btnSecretDeal;
-    platform::Ref<SOOCBtnHome> soocBtnHome;
     // Rotating boost packs: high value (odd rotation), then low value (even rotation).
     platform::Ref<platform::Button> btnLuckyChanceCC1;
     platform::Ref<platform::Button> btnLuckyChanceCC2;
@@ -212,12 +209,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnSurpriseBoostCC2;
     platform::Ref<platform::Button> btnHappyHourCC1;
     platform::Ref<platform::Button> btnHappyHourCC2;
-    // Hard-level kits: the hard kit (magic spell / door to door), the super-hard kit (arcane
-    // supply / drone shipping).
-    platform::Ref<HardLevelKitButton> magicSpellPackBtn;
-    platform::Ref<HardLevelKitButton> doorToDoorPackBtn;
-    platform::Ref<HardLevelKitButton> droneShippingPackBtn;
-    platform::Ref<HardLevelKitButton> arcaneSupplyPackBtn;
     platform::Ref<platform::Button> btnCardGuaranteedPackGold;
     platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
@@ -231,8 +222,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::GameObject> christmasIapWishlistNotiIcon;
     platform::Ref<platform::Button> btnChristmasIapEndless;
     platform::Ref<platform::GameObject> christmasIapEndlessNotiIcon;
-    platform::Ref<platform::Button> btnDazzlingDrop;
-    platform::Ref<platform::GameObject> dazzlingDropNotiIcon;
     // The buttons of the events still switched off for good (the winter trinkets mini-game, both
     // Black Friday deals): their checks only ever hide them. Valentine, women's day and spring day
     // have buttons of their own above, shown by their services' CanShow.
@@ -290,12 +279,9 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
     void CheckShowButtonPiggyBank();
-    void CheckShowButtonDazzlingDrop();
     void CheckShowButtonAnniversary();
-    void CheckShowSOOC();
     void CheckShowButtonValentineIap();
     void CheckShowButtonWomenDayIap();
-    void CheckShowHardLevelKitButtons();
     void CheckShowButtonWinStreak();
     void CheckShowButtonSpringDayIap();
     void CheckShowButtonStarterPackIap();
@@ -341,7 +327,6 @@ class HomeFrame : public FrameBase,
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
-    void OnClickDazzlingDrop();
     void OnClickTokenBarLock();
     void OnClickTokenBar();
     void OnClickTokenBarEnd();
@@ -479,8 +464,6 @@ class HomeFrame : public FrameBase,
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
     void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
     void OnChangePiggyBank(ChangePiggyBankArgs);
-    void OnBuyHardLevelKit(PurchaseHardLevelKitArgs);
-    void OnBuySuperHardLevelKit(PurchaseSuperHardLevelKitArgs);
     void OnChangeWomenDayIap(ChangeWomenDay);
     void OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args);
 

@@ -33,6 +33,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/AvatarController.h"
@@ -57,9 +58,6 @@
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
-#include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
-#include "shop/offers/level_kits/HardLevelKitButton.h"
-#include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -146,7 +144,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
-    Bind(btnDazzlingDrop, this, &HomeFrame::OnClickDazzlingDrop);
     // The locked bar is a plain bar on the template; its image takes the tap.
     if (platform::GameObject* lockBar = tokenBarLock.Get()) {
         platform::Button* lockButton = lockBar->GetComponent<platform::Button>();
@@ -161,7 +158,7 @@ void HomeFrame::BindFeatureButtons() {
 
 void HomeFrame::CheckShowNoAdsButton(bool withLevelTest) {
     if (!btnNoAds) return;
-    bool show = !RuzIRE::IsNoAds() && !HomeLiveOps::Current().NoAdsVipPassRemoteEnabled();
+    bool show = !RuzIRE::IsNoAds() && !HomeEntries::AnyHidesNoAdsButton();
     if (show && withLevelTest) show = PlayerLevel() >= CV_Data::GetIntData("lv_no_ads_eligible");
     btnNoAds->gameObject().SetActive(show);
 }
@@ -685,45 +682,6 @@ void HomeFrame::OnClickPiggyBank() {
 
 // ---------------------------------------------------------------- super out of coins, kits, win streak
 
-void HomeFrame::CheckShowSOOC() {
-    if (SOOCBtnHome* button = soocBtnHome.Get()) button->CheckShowSOOC();
-}
-
-void HomeFrame::CheckShowHardLevelKitButtons() {
-    GameData* data = GameData::Instance();
-    if (!data) return;
-    const double duration = Configs::HardLevelKitDuration(UserSegmentUtils::CurrentSegmentTier());
-    const platform::DateTime now = platform::DateTime::Now();
-    const platform::DateTime today = now.Date();
-    struct Kit {
-        platform::DateTime lastBuy, start;
-        int32_t uiVersion;
-        platform::Ref<HardLevelKitButton>* versionOne;
-        platform::Ref<HardLevelKitButton>* otherVersion;
-    };
-    const Kit kits[] = {
-        {data->LastBuyHardLevelKitDate(), data->HardLevelKitStartTime(), data->lastShowHardLevelKitUIVer,
-         &doorToDoorPackBtn, &magicSpellPackBtn},
-        {data->LastBuySuperHardLevelKitDate(), data->SuperHardLevelKitStartTime(),
-         data->lastShowSuperHardLevelKitUIVer, &droneShippingPackBtn, &arcaneSupplyPackBtn},
-    };
-    for (const Kit& kit : kits) {
-        // A start still ahead (a clock set back) counts as over too: the kit's window has not begun.
-        const bool over = kit.lastBuy.Date() == today || now < kit.start ||
-                          (now - kit.start).TotalSeconds() >= duration;
-        if (over) {
-            SetShown(*kit.versionOne, false);
-            SetShown(*kit.otherVersion, false);
-            continue;
-        }
-        platform::Ref<HardLevelKitButton>& shown = kit.uiVersion == 1 ? *kit.versionOne : *kit.otherVersion;
-        platform::Ref<HardLevelKitButton>& hidden = kit.uiVersion == 1 ? *kit.otherVersion : *kit.versionOne;
-        SetShown(hidden, false);
-        SetShown(shown, true);
-        if (HardLevelKitButton* button = shown.Get()) button->Init();
-    }
-}
-
 WinStreakHomeBtn* HomeFrame::ActiveWinStreakHomeBtn() const {
     return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnHalloween.Get()
                                                                : winStreakHomeBtnNormal.Get();
@@ -771,6 +729,23 @@ void TimedOfferTap(const TimedOffer& offer) {
 }
 
 }  // namespace
+
+// The same pattern for the features' own taps.
+void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
+    if (!offer.hasPayload()) return;
+    // Read before the gate, as above.
+    const bool validClock = offer.isValidLoginTime();
+    if (!offer.gate()) {
+        ShowTooltip(HomeFrame::NotActiveText);
+        return;
+    }
+    if (!validClock) {
+        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
+        return;
+    }
+    SetPlacementHomeIconPack();
+    PushPopup(offer.popup);
+}
 
 void HomeFrame::OnClickStarterPack() {
     TimedOfferTap({&HomeLiveOps::StarterPackHasPayload, &HomeLiveOps::StarterPackCanShow,
@@ -954,19 +929,7 @@ void HomeFrame::OnClickChristmasIapEndless() {
 
 // ---------------------------------------------------------------- Dazzling Drop
 
-void HomeFrame::CheckShowButtonDazzlingDrop() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    const bool show = ops.DazzlingDropCanShow();
-    SetShown(btnDazzlingDrop, show);
-    SetShown(dazzlingDropNotiIcon, show && ops.DazzlingDropIsFreeSpin());
-}
 
-void HomeFrame::OnClickDazzlingDrop() {
-    // The popup's template is made on first use (idempotent).
-    DazzlingDropPopup::RegisterTemplate();
-    TimedOfferTap({&HomeLiveOps::DazzlingDropHasPayload, &HomeLiveOps::DazzlingDropCanShow,
-                   &HomeLiveOps::DazzlingDropIsValidLoginTime, DazzlingDropPopup::TemplateName});
-}
 
 // ---------------------------------------------------------------- switched-off events
 

@@ -33,6 +33,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/MenuBarManager.h"
@@ -173,6 +174,13 @@ void HomeFrame::EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel)
     ops.EnsureJoined(eventId);
 }
 
+// The joins in their order; the features' entries take their places by their join orders, one
+// hundred apart: token collection 100, Halloween 200, its offer 300, season pass 400, chain offer
+// 500, Black Friday 600, Thanksgiving 700, Umbrella 800, anniversary 900, Dazzling Drop 1000,
+// Christmas 1100, piggy bank 1200, super out of coins 1300, Valentine 1400, rotating packs 1500,
+// women's day 1600, starter pack 1700, win streak 1800, purchase bonus 1900, one-plus-two deal
+// 2000, card treasures 2100, spring day 2200, one-plus-one 2300, one-or-all 2400, summer offers
+// 2500 and 2600, labour day 2700.
 void HomeFrame::EnsureJoinAllEvent() {
     HomeLiveOps& ops = Ops();
     // The switched-off events keep their places in this order; their switches skip them.
@@ -186,15 +194,10 @@ void HomeFrame::EnsureJoinAllEvent() {
     if (ops.IsThanksGivingEnable()) EnsureJoinEvent(EventIds::ThanksGiving, 19);
     if (ops.UmbrellaIsEnable()) EnsureJoinEvent(EventIds::Umbrella, 30);
     if (ops.AnniversaryIsEnabled()) EnsureJoinEvent(EventIds::Anniversary, 20);
-    if (ops.IsDazzlingDropEnabled()) EnsureJoinEvent(EventIds::DazzlingDrop, 0);
+    HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
     EnsureJoinChristmasEvent();
     if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
-    if (ops.IsSuperOutOfCoinsEnabled()) {
-        const int32_t unlock = ops.SOOCLevelStartEnable();
-        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode0, unlock);
-        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode1, unlock);
-        EnsureJoinEvent(EventIds::SuperOutOfCoinsMode2, unlock);
-    }
+    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1400);
     if (ops.IsValentineIapEnabled()) EnsureJoinEvent(EventIds::ValentineIap, 20);
     if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
     if (ops.IsWomenDayIapEnabled()) EnsureJoinEvent(EventIds::WomenDayIap, 20);
@@ -202,9 +205,7 @@ void HomeFrame::EnsureJoinAllEvent() {
     // Five events join through their own services; the last four check their own switches.
     if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
     ops.WinStreakEnsureJoinEvent();
-    ops.PurchaseBonusEnsureJoinEvent();
-    ops.Anniversary1Plus2EnsureJoinEvent();
-    ops.BirthdayIap2EnsureJoinEvent(cardConfig.Get());
+    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2200);
 
     if (ops.IsSpringDayIapEnabled()) EnsureJoinEvent(EventIds::SpringDay, 20);
     if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
@@ -266,16 +267,9 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
         ops.WinStreakTouchLastValidLoginTime();
     }
 
-    // 5. Purchase bonus, then the one-plus-two deal.
-    if (ops.IsPurchaseBonusEnabled()) Process(EventIds::PurchaseBonus, &HomeLiveOps::PurchaseBonusInitPayload);
-    if (ops.IsAnniversary1Plus2Enabled())
-        Process(EventIds::Anniversary1Plus2, &HomeLiveOps::Anniversary1Plus2InitPayload);
-
-    // 6. Birthday card-treasure offer.
-    if (ops.IsBirthdayIap2Enabled()) {
-        Process(EventIds::BirthdayIap2, &HomeLiveOps::BirthdayIap2InitPayload);
-        ops.BirthdayIap2EnsureHomePayload(cardConfig.Get());
-    }
+    // 5. Purchase bonus (500), then the one-plus-two deal (550); 6. birthday card-treasure offer
+    // (600): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 500, 700);
 
     // 7. Thanksgiving runs its own cycle.
     if (ops.IsThanksGivingEnable()) {
@@ -307,8 +301,8 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     ops.HalloweenTryInitCycleOnHomeEnter();
     ops.HalloweenIapTryInitCycleOnHomeEnter();
 
-    // The Dazzling Drop's own start (it decides its window and joined cycle itself).
-    if (ops.IsDazzlingDropEnabled()) ops.DazzlingDropTryInitOnHomeEnter();
+    // The Dazzling Drop's own start (1050): the feature's entry.
+    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1100);
 
     // 11. One-plus-one (or the labour-day variant, which shares its payload initialiser).
     if (ops.IsRecurring1Plus1Enabled() && ops.Recurring1Plus1CanInitPayload() &&
@@ -390,12 +384,8 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
         }
     }
 
-    // 17. Super out-of-coin offers.
-    if (ops.IsSuperOutOfCoinsEnabled()) {
-        Process(EventIds::SuperOutOfCoinsMode0, &HomeLiveOps::OOCSOOCInitPayload);
-        Process(EventIds::SuperOutOfCoinsMode1, &HomeLiveOps::OOCSOOCInitPayload);
-        Process(EventIds::SuperOutOfCoinsMode2, &HomeLiveOps::OOCSOOCInitPayload);
-    }
+    // 17. Super out-of-coin offers (1700): the feature's entry.
+    HomeEntries::Run(*this, &HomeEntry::process, 1700, 1800);
 }
 
 void HomeFrame::ProcessEventChristmas() {

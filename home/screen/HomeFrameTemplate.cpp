@@ -1,4 +1,6 @@
 // The home screen template: the screen and its widgets, built as the scene layout needs them.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "events/streaks/season_pass/MasterPassNotify.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
@@ -33,20 +36,8 @@
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
-#include "shop/offers/level_kits/HardLevelKitButton.h"
-#include "shop/offers/out_of_coins/SOOCBtnHome.h"
 #include "shop/offers/recurring/ButtonOneOrAll.h"
 #include "shop/offers/recurring/Recurring1Plus1Visual.h"
-#include "shop/deals/anniversary/ui/Anniversary1Plus2HomeIcon.h"
-#include "shop/deals/card_treasures/ui/BirthdayIap2HomeIcon.h"
-#include "shop/deals/card_treasures/ui/BirthdayIap2Timer.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapHomeIcon.h"
-#include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIcon.h"
-#include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIconDisplayer.h"
-#include "shop/deals/purchase_bonus/ui/PurchaseBonusSlot.h"
-#include "shop/deals/purchase_bonus/ui/PurchaseBonusTimer.h"
-#include "shop/vip/NoAdsVipPassHomeIcon.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -336,7 +327,7 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         auto* endCheck = owner.AddComponent<CheckEndTimeCardGuaranteed>();
         timer->onFinishedTime.Add(endCheck, &CheckEndTimeCardGuaranteed::CheckTimeCardGuaranteed);
     }
-    // The Christmas offers and the Dazzling Drop: hidden until their rules show them.
+    // The Christmas offers: hidden until their rules show them.
     frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
     {
         GameObject* timerObject = UiTemplate::Child(frame.btnChristmasIapBonus->gameObject(), "Timer", {0, -44}, {130, 40});
@@ -357,71 +348,12 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnChristmasIapEndless = button(*left, "LeftButtons", "BtnChristmasIapEndless", "Presents");
     frame.christmasIapEndlessNotiIcon =
         dot(*frame.btnChristmasIapEndless, "LeftButtons/BtnChristmasIapEndless", "ChristmasIapEndlessNotiIcon");
-    frame.btnDazzlingDrop = button(*left, "LeftButtons", "BtnDazzlingDrop", "Drop");
-    frame.dazzlingDropNotiIcon = dot(*frame.btnDazzlingDrop, "LeftButtons/BtnDazzlingDrop", "DazzlingDropNotiIcon");
-    const std::tuple<platform::Ref<HardLevelKitButton> HomeFrame::*, const char*, const char*, HardLevelKitType>
-        kits[] = {
-            {&HomeFrame::magicSpellPackBtn, "MagicSpellPackBtn", "Kit", HardLevelKitType::MagicSpellPack},
-            {&HomeFrame::doorToDoorPackBtn, "DoorToDoorPackBtn", "Kit", HardLevelKitType::DoorToDoorPack},
-            {&HomeFrame::droneShippingPackBtn, "DroneShippingPackBtn", "Kit", HardLevelKitType::DroneShippingPack},
-            {&HomeFrame::arcaneSupplyPackBtn, "ArcaneSupplyPackBtn", "Kit", HardLevelKitType::ArcaneSupplyPack},
-        };
-    for (const auto& [field, name, label, type] : kits) {
-        platform::Button* made = button(*left, "LeftButtons", name, label);
-        // The button's label carries its countdown.
-        platform::Transform* txt = made->transform().Find("Txt");
-        HardLevelKitButton* kit = made->gameObject().AddComponent<HardLevelKitButton>();
-        kit->hardLevelKitType = type;
-        if (txt) kit->timeRemainingText = txt->gameObject().GetComponent<platform::Text>();
-        frame.*field = kit;
-    }
-    platform::Button* sooc = button(*left, "LeftButtons", "SOOCBtnHome", "Coins");
-    frame.soocBtnHome = sooc->gameObject().AddComponent<SOOCBtnHome>();
-    // The no-ads VIP pass's icon keeps its own object on, so its expiry wait runs; only its content
-    // shows, and its layout element leaves the column while the content is hidden.
-    GameObject* vipIcon = UiTemplate::Child(*left, "NoAdsVipPassHomeIcon", {0, 0}, ButtonSize);
-    vipIcon->AddComponent<platform::LayoutElement>()->SetIgnoreLayout(true);
-    platform::Button* vipButton = UiTemplate::ButtonChild(*vipIcon, "Content", {0, 0}, ButtonSize);
-    vipButton->gameObject().SetActive(false);
-    auto* vip = vipIcon->AddComponent<NoAdsVipPassHomeIcon>();
-    vip->content = &vipButton->gameObject();
-    vip->slot = vipButton->gameObject().GetComponent<platform::Image>();
-    vip->iconSlot = UiTemplate::RectOf(*UiTemplate::Child(vipButton->gameObject(), "IconSlot", {0, 12}, {110, 86}));
-    vip->stateLabel = UiTemplate::TextChild(vipButton->gameObject(), "Txt", {0, -44}, {130, 40}, "");
-    vip->stateLabel->SetRaycastTarget(false);
-    vip->button = vipButton->gameObject().AddComponent<KitButton>();
-    // The purchase bonus's icon starts active so it wakes and hooks into the home start; its first
-    // home start shows or hides it.
-    platform::Button* bonusButton = button(*left, "LeftButtons", "PurchaseBonusHomeIcon", "Bonus");
-    GameObject& bonusObject = bonusButton->gameObject();
-    auto* bonus = bonusObject.AddComponent<PurchaseBonusHomeIcon>();
-    bonus->button = bonusObject.AddComponent<KitButton>();
-    auto* bonusLook = UiTemplate::Child(bonusObject, "IconSlot", {0, 12}, {110, 86})->AddComponent<PurchaseBonusHomeIconDisplayer>();
-    bonusLook->homeIconParent = &bonusLook->transform();
-    bonusLook->homeIconFallback = UiTemplate::Child(bonusObject, "IconFallback", {0, 12}, {110, 86});
-    bonus->homeIconDisplayer = bonusLook;
-    bonus->timer = purchase_bonus_ui::BuildTimer(bonusObject);
-    bonusObject.SetActive(true);
-    // The card-treasures icon wakes here too; it hides itself until the offer is on show.
-    platform::Button* treasuresButton = button(*left, "LeftButtons", "BirthdayIap2HomeIcon", "Treasures");
-    GameObject& treasuresObject = treasuresButton->gameObject();
-    treasuresObject.SetActive(true);
-    auto* treasures = treasuresObject.AddComponent<BirthdayIap2HomeIcon>();
-    treasures->button = treasuresObject.AddComponent<KitButton>();
-    GameObject* treasuresTimer = UiTemplate::Child(treasuresObject, "Timer", {0, -44}, {130, 40});
-    treasuresTimer->SetActive(false);
-    auto* treasuresCountdown = treasuresTimer->AddComponent<BirthdayIap2Timer>();
-    treasuresCountdown->enableClockAnim = false;
-    treasuresCountdown->timerText = UiTemplate::TextChild(*treasuresTimer, "TxtTime", {0, 0}, {130, 40}, "");
-    treasuresCountdown->timerText->SetRaycastTarget(false);
-    treasuresTimer->SetActive(true);
-    treasures->timer = treasuresCountdown;
-    // The anniversary deal's icon and the pick-your-poison pack's icon wake here as well; each hides
-    // itself until its offer is on show.
-    Anniversary1Plus2HomeIcon::Build(button(*left, "LeftButtons", "Anniversary1Plus2HomeIcon", "Gift")->gameObject());
-    GameObject& poisonObject = button(*left, "LeftButtons", "NightmareIapHomeIcon", "Poison")->gameObject();
-    NightmareIapHomeIcon::BuildOn(poisonObject);
-    poisonObject.SetActive(true);
+    // The features' objects close the left column, each at its order: the Dazzling Drop 50 (with
+    // its owed-spin dot), the kits 100, the super
+    // out-of-coins button 200, the no-ads VIP pass 300, the purchase bonus 400, the card treasures
+    // 500, the anniversary deal 600, the pick-your-poison pack 700.
+    HomeEntryBuild entries{frame, *left, button, dot};
+    HomeEntries::BuildLeft(entries, 0, std::numeric_limits<int32_t>::max());
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
@@ -471,8 +403,8 @@ void BuildHomeFrame(GameObject& root) {
                                    playButton->btnPlayVeryHard.Get()})
         UiTemplate::TextChild(face->gameObject(), "TxtPlay", {0, 0}, {0, 0}, "Play")->SetRaycastTarget(false);
     frame->levelHome->buttonPlayHome = playButton;
-    // The pick-your-poison boost's badge on the Play button; it takes no touches.
-    playButton->doubleTokenBadge = NightmareIapDoubleTokenBadge::BuildUnder(*play);
+    // The features' badges on the Play button.
+    HomeEntries::BuildOnPlay(*play, *playButton);
     // The add-box bonus countdown rides on the face that shows (hidden while no bonus runs).
     GameObject* addBoxTimer = UiTemplate::Child(playButton->btnPlayNormal->gameObject(), "AddBoxTimer");
     addBoxTimer->AddComponent<platform::Image>()->SetRaycastTarget(false);

@@ -24,20 +24,15 @@
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/deals/anniversary/Anniversary1Plus2Service.h"
-#include "shop/deals/card_treasures/BirthdayIap2Service.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapEndlessStage.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/offers/dazzling_drop/DazzlingDropService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
-#include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/recurring/LaborDayIapService.h"
@@ -51,7 +46,6 @@
 #include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayService.h"
-#include "shop/vip/NoAdsVipPass.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
@@ -173,9 +167,6 @@ bool HomeLiveOps::AnniversaryIsEnabled() {
 bool HomeLiveOps::IsPiggyBankEnabled() {
     return EventService::IsPiggyBankEnabled();
 }
-bool HomeLiveOps::IsSuperOutOfCoinsEnabled() {
-    return EventService::IsSuperOutOfCoinsEnabled();
-}
 bool HomeLiveOps::IsRotationRandomBoostPackEnabled() {
     return EventService::IsRotationRandomBoostPackEnabled();
 }
@@ -199,15 +190,6 @@ bool HomeLiveOps::IsStarterPackIapEnabled() {
 }
 bool HomeLiveOps::IsWinStreakEnabled() {
     return EventService::IsWinStreakEnabled();
-}
-bool HomeLiveOps::IsPurchaseBonusEnabled() {
-    return EventService::IsPurchaseBonusEnabled();
-}
-bool HomeLiveOps::IsAnniversary1Plus2Enabled() {
-    return EventService::IsAnniversary1Plus2Enabled();
-}
-bool HomeLiveOps::IsBirthdayIap2Enabled() {
-    return EventService::IsBirthdayIap2Enabled();
 }
 bool HomeLiveOps::IsLuckyChanceRotationEnabled() {
     return EventService::IsLuckyChanceRotationEnabled();
@@ -251,9 +233,6 @@ bool HomeLiveOps::IsChristmasIapBonus() {
 bool HomeLiveOps::IsChristmasMinigame() {
     return ChristmasIapService::IsMinigameSwitchOn();
 }
-bool HomeLiveOps::IsDazzlingDropEnabled() {
-    return DazzlingDropService::IsEnabled();
-}
 bool HomeLiveOps::IsValentineIapEnabled() {
     return EventService::IsValentineIapEnabled();
 }
@@ -263,9 +242,6 @@ bool HomeLiveOps::IsWomenDayIapEnabled() {
 bool HomeLiveOps::IsSpringDayIapEnabled() {
     return EventService::IsSpringDayIapEnabled();
 }
-int32_t HomeLiveOps::SOOCLevelStartEnable() {
-    return SOOCManager::levelStartEnableSOOC;
-}
 
 // ---- joins ----
 void HomeLiveOps::StarterPackEnsureJoinEvent() {
@@ -273,15 +249,6 @@ void HomeLiveOps::StarterPackEnsureJoinEvent() {
 }
 void HomeLiveOps::WinStreakEnsureJoinEvent() {
     WinStreakService::EnsureJoinEvent();
-}
-void HomeLiveOps::PurchaseBonusEnsureJoinEvent() {
-    PurchaseBonusService::EnsureJoinEvent();
-}
-void HomeLiveOps::Anniversary1Plus2EnsureJoinEvent() {
-    Anniversary1Plus2Service::EnsureJoinEvent();
-}
-void HomeLiveOps::BirthdayIap2EnsureJoinEvent(CardConfigSO* cardConfig) {
-    BirthdayIap2Service::EnsureJoinEvent(cardConfig);
 }
 
 // ---- initialisers and processing ----
@@ -305,18 +272,6 @@ void HomeLiveOps::WinStreakInitPayload() {
 }
 void HomeLiveOps::WinStreakTouchLastValidLoginTime() {
     WinStreakService::TouchLastValidLoginTime();
-}
-void HomeLiveOps::PurchaseBonusInitPayload() {
-    PurchaseBonusService::InitPayload();
-}
-void HomeLiveOps::Anniversary1Plus2InitPayload() {
-    Anniversary1Plus2Service::InitPayload();
-}
-void HomeLiveOps::BirthdayIap2InitPayload() {
-    BirthdayIap2Service::InitPayload();
-}
-void HomeLiveOps::BirthdayIap2EnsureHomePayload(CardConfigSO* cardConfig) {
-    BirthdayIap2Service::EnsureHomePayload(cardConfig);
 }
 void HomeLiveOps::ThanksGivingTrySyncEndWithRemote() {
     ThanksGivingCycleWindowSync::TrySyncEndWithRemote();
@@ -389,9 +344,6 @@ void HomeLiveOps::PiggyBankInitPayload() {
 }
 int32_t HomeLiveOps::PiggyBankGetOption() {
     return PiggyBankConfig::GetPiggyBankOption();
-}
-void HomeLiveOps::OOCSOOCInitPayload() {
-    OOCSOOCService::InitPayload();
 }
 
 // ---- rotating boost packs ----
@@ -623,9 +575,6 @@ bool HomeLiveOps::OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, st
 }
 void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
     BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
-}
-bool HomeLiveOps::NoAdsVipPassRemoteEnabled() {
-    return NoAdsVipPass::RemoteEnabled();
 }
 
 // ---- Thanksgiving, Umbrella, anniversary ----
@@ -859,24 +808,6 @@ bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
     return !board || board->Pickaxes() <= 0;
 }
 
-// ---- Dazzling Drop ----
-void HomeLiveOps::DazzlingDropTryInitOnHomeEnter() {
-    DazzlingDropService::TryInitOnHomeEnter();
-}
-bool HomeLiveOps::DazzlingDropHasPayload() {
-    return DazzlingDropService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::DazzlingDropCanShow() {
-    return DazzlingDropService::CanShow();
-}
-bool HomeLiveOps::DazzlingDropIsFreeSpin() {
-    const auto payload = DazzlingDropService::FindPayload();
-    return payload && payload->isFreeSpin;
-}
-bool HomeLiveOps::DazzlingDropIsValidLoginTime() {
-    const auto payload = DazzlingDropService::FindPayload();
-    return payload && TimedOffer::IsValidLoginTime(*payload);
-}
 
 // ---- card album and the Halloween break reward ----
 bool HomeLiveOps::CardIsInEvent(CardConfigSO* config) {

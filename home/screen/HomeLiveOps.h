@@ -3,7 +3,9 @@
 // seam: the event framework (joins, snapshots, cycle processing), the event switches, and every
 // event's and offer's own service. The default forwards each call to the real service; a test
 // derives, overrides what it scripts or records, and installs it, so the order in which the home
-// entry talks to the services can be checked as a trace.
+// entry talks to the services can be checked as a trace. The features that put their home entries
+// in the registry (HomeEntries.h) ask their services through seams of their own instead; a
+// recording fake derives from those as well, to keep one trace.
 //
 // Player data (GameData, TempData, Configs, remote values) is not behind the seam: callers read
 // it directly and tests set the real records.
@@ -74,7 +76,6 @@ class HomeLiveOps {
     virtual bool UmbrellaIsEnable();
     virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
-    virtual bool IsSuperOutOfCoinsEnabled();
     virtual bool IsRotationRandomBoostPackEnabled();
     virtual bool IsRecurring1Plus1Enabled();
     virtual bool IsRecurringOneOrAllEnabled();
@@ -83,9 +84,6 @@ class HomeLiveOps {
     virtual bool IsLaborDayIapEnabled();
     virtual bool IsStarterPackIapEnabled();
     virtual bool IsWinStreakEnabled();
-    virtual bool IsPurchaseBonusEnabled();
-    virtual bool IsAnniversary1Plus2Enabled();
-    virtual bool IsBirthdayIap2Enabled();
     virtual bool IsLuckyChanceRotationEnabled();
     virtual bool IsSPBPRotationEnabled();
     virtual bool IsSurpriseBoostEnabled();
@@ -102,19 +100,13 @@ class HomeLiveOps {
     virtual bool IsChristmasIapWishList();
     virtual bool IsChristmasIapBonus();
     virtual bool IsChristmasMinigame();
-    virtual bool IsDazzlingDropEnabled();
     virtual bool IsValentineIapEnabled();
     virtual bool IsWomenDayIapEnabled();
     virtual bool IsSpringDayIapEnabled();
-    // SOOCManager.levelStartEnableSOOC.
-    virtual int32_t SOOCLevelStartEnable();
 
     // ---- joins through the services' own join ----
     virtual void StarterPackEnsureJoinEvent();
     virtual void WinStreakEnsureJoinEvent();
-    virtual void PurchaseBonusEnsureJoinEvent();
-    virtual void Anniversary1Plus2EnsureJoinEvent();
-    virtual void BirthdayIap2EnsureJoinEvent(CardConfigSO* cardConfig);
 
     // ---- payload initialisers and per-entry processing ----
     virtual void TokenCollectionInitPayload();
@@ -124,10 +116,6 @@ class HomeLiveOps {
     virtual void WinStreakStoreOldPayloadIfNotInCycleWindow();
     virtual void WinStreakInitPayload();
     virtual void WinStreakTouchLastValidLoginTime();
-    virtual void PurchaseBonusInitPayload();
-    virtual void Anniversary1Plus2InitPayload();
-    virtual void BirthdayIap2InitPayload();
-    virtual void BirthdayIap2EnsureHomePayload(CardConfigSO* cardConfig);
     virtual void ThanksGivingTrySyncEndWithRemote();
     virtual void ThanksGivingProcessCycleOnHomeEnter();
     virtual void ThanksGivingCheckAndLatchCardAlbumSeason();
@@ -154,7 +142,6 @@ class HomeLiveOps {
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
     virtual int32_t PiggyBankGetOption();
-    virtual void OOCSOOCInitPayload();
 
     // ---- rotating boost packs (highValue: the odd rotation, else the even) ----
     virtual void RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
@@ -252,7 +239,6 @@ class HomeLiveOps {
                                               bool isShowFromIconHome);
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).
     virtual void SetBlackFridayCurrentIAPPlacementType(int32_t placement);
-    virtual bool NoAdsVipPassRemoteEnabled();
 
     // ---- Thanksgiving, Umbrella, anniversary ----
     virtual void ThanksGivingRefreshTimeState();
@@ -353,15 +339,6 @@ class HomeLiveOps {
     virtual bool ChristmasEndlessIsValidLoginTime();
     // The mini-game: no pickaxe is left (a new session may start only then).
     virtual bool ChristmasMinigameHasNoPickaxeLeft();
-
-    // ---- Dazzling Drop ----
-    // The home entry's start (switch, no payload, joined cycle, local now in its window).
-    virtual void DazzlingDropTryInitOnHomeEnter();
-    virtual bool DazzlingDropHasPayload();
-    virtual bool DazzlingDropCanShow();
-    // A spin is owed to the player (the payload's isFreeSpin).
-    virtual bool DazzlingDropIsFreeSpin();
-    virtual bool DazzlingDropIsValidLoginTime();
 
     // ---- card album and the Halloween break reward (home-entry event processing) ----
     // CardConfig.IsInEvent / CheckClaimReward of the given configuration.

@@ -30,6 +30,7 @@
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/IapLogicId.h"
 #include "shop/offers/dazzling_drop/DazzlingDropConfig.h"
+#include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"
 #include "shop/offers/dazzling_drop/DazzlingDropStepSO.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
@@ -566,7 +567,7 @@ void DazzlingDropPopup::OnClose() {
     platform::Ref<DazzlingDropPopup> self(this);
     StartCoroutine(PlayCloseSequence([self] {
         if (HomeFlowManager* flow = HomeFlowManager::Instance()) flow->ResumeFlow<DazzlingDropStepSO>("");
-        if (HomeFrame* home = FindHome(); IsActive(home)) home->CheckShowButtonDazzlingDrop();
+        if (HomeFrame* home = FindHome(); IsActive(home)) CheckShowButtonDazzlingDrop(*home);
         if (DazzlingDropPopup* popup = self.Get()) popup->Hide(nullptr);
     }));
 }

@@ -12,6 +12,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
+#include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitType.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 
@@ -135,7 +136,7 @@ platform::Routine HardLevelKitSO::OnExecute() {
         LevelKitPackPopups::RegisterTemplates();
         co_await PushAndWait(look, pushed);
     }
-    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckShowHardLevelKitButtons();
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckShowHardLevelKitButtons(*home);
     // Without a popup nothing would resume the flow: it goes on at once.
     if (!pushed) {
         if (known) platform::Debug::LogError("[HardLevelKit] the kit popup could not open");

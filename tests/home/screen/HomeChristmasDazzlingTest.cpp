@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "events/EventIds.h"
 #include "events/TimerEvent.h"
@@ -22,6 +23,7 @@
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
+#include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropPopup.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
@@ -57,6 +59,7 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
         };
     }
     void SetUp() override {
+        wiring::HomeScreen();
         test::SwitchedOfferTest::SetUp();
         Data().level = 30;
         HomeFrame::RegisterTemplates();
@@ -75,10 +78,16 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
         ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::none;
         MiniGameData1::SetInstance(nullptr);
         test::SwitchedOfferTest::TearDown();
+        wiring::UnwireHomeScreen();
     }
 
     static bool Shown(platform::Component* widget) { return widget && widget->gameObject().activeSelf(); }
     static bool Shown(platform::GameObject* object) { return object && object->activeSelf(); }
+    // A feature's object in the left column, by its path there (none: not built).
+    platform::GameObject* LeftButton(const std::string& path) const {
+        platform::Transform* found = frame->transform().Find("LeftButtons/" + path);
+        return found ? &found->gameObject() : nullptr;
+    }
     std::vector<std::string> Tooltips() const { return KitTooltipManager::Shown(); }
     static std::string Mismatch() { return TMPLocalizeUtils::GetLocalizedString(HomeFrame::MismatchTimeTerm); }
     template <class Popup>
@@ -314,36 +323,36 @@ TEST_F(HomeChristmasDazzlingTest, TheDropButtonShowsByCanShowAndItsDotWhileASpin
         EventService::ResetPayload(EventIds::DazzlingDrop);
         DazzlingDropService::OverrideSwitchForTests(row.switchOn);
         if (row.payload) Drop(row.freeSpin, now - 10);
-        frame->CheckShowButtonDazzlingDrop();
-        EXPECT_EQ(Shown(frame->btnDazzlingDrop.Get()), row.shown);
-        EXPECT_EQ(Shown(frame->dazzlingDropNotiIcon.Get()), row.dot);
+        CheckShowButtonDazzlingDrop(*frame);
+        EXPECT_EQ(Shown(LeftButton("BtnDazzlingDrop")), row.shown);
+        EXPECT_EQ(Shown(LeftButton("BtnDazzlingDrop/DazzlingDropNotiIcon")), row.dot);
     }
 }
 
 TEST_F(HomeChristmasDazzlingTest, TheDropTapGivesItsThreeAnswersBeforeOpeningThePopup) {
     // Without a payload: nothing at all.
     DazzlingDropService::OverrideSwitchForTests(true);
-    frame->OnClickDazzlingDrop();
+    OnClickDazzlingDrop(*frame);
     EXPECT_TRUE(Tooltips().empty());
     EXPECT_EQ(Showing<DazzlingDropPopup>(), nullptr);
 
     // Switched off with no spin owed: not active.
     DazzlingDropService::OverrideSwitchForTests(false);
     Drop(false, now - 10);
-    frame->OnClickDazzlingDrop();
+    OnClickDazzlingDrop(*frame);
     EXPECT_EQ(Tooltips(), std::vector<std::string>{HomeFrame::NotActiveText});
 
     // A clock set back below the last login.
     KitTooltipManager::ResetForTests();
     DazzlingDropService::OverrideSwitchForTests(true);
     Drop(false, now + 60);
-    frame->OnClickDazzlingDrop();
+    OnClickDazzlingDrop(*frame);
     EXPECT_EQ(Tooltips(), std::vector<std::string>{Mismatch()});
     EXPECT_EQ(Showing<DazzlingDropPopup>(), nullptr);
 
     KitTooltipManager::ResetForTests();
     Drop(false, now - 10);
-    frame->OnClickDazzlingDrop();
+    OnClickDazzlingDrop(*frame);
     EXPECT_TRUE(Tooltips().empty());
     EXPECT_NE(Showing<DazzlingDropPopup>(), nullptr);
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);

@@ -24,6 +24,7 @@
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "boot/wiring/Wiring.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/HomeController.h"
 #include "platform/engine/Debug.h"
@@ -39,6 +40,11 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
+#include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
+#include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "support/TempDir.h"
@@ -50,9 +56,32 @@ using platform::DateTimeKind;
 
 // Records what the home entry does to the services (joins, processing with the initialiser that
 // ran, the services' own steps) and answers the questions from its tables: switches default on
-// (the switched-off events off), nothing joined, no live payload, the snapshots given.
-class RecordingOps : public HomeLiveOps {
+// (the switched-off events off), nothing joined, no live payload, the snapshots given. The
+// features with home entries of their own are asked through their own seams, recorded here too.
+class RecordingOps : public HomeLiveOps,
+                     public PurchaseBonusHomeOps,
+                     public Anniversary1Plus2HomeOps,
+                     public BirthdayIap2HomeOps,
+                     public SOOCHomeOps,
+                     public DazzlingDropHomeOps {
   public:
+    void Install() {
+        HomeLiveOps::Install(this);
+        PurchaseBonusHomeOps::Install(this);
+        Anniversary1Plus2HomeOps::Install(this);
+        BirthdayIap2HomeOps::Install(this);
+        SOOCHomeOps::Install(this);
+        DazzlingDropHomeOps::Install(this);
+    }
+    static void Uninstall() {
+        HomeLiveOps::Install(nullptr);
+        PurchaseBonusHomeOps::Install(nullptr);
+        Anniversary1Plus2HomeOps::Install(nullptr);
+        BirthdayIap2HomeOps::Install(nullptr);
+        SOOCHomeOps::Install(nullptr);
+        DazzlingDropHomeOps::Install(nullptr);
+    }
+
     RecordingOps() {
         for (const char* off :
              {"IsBlackFridayStreakDealEnabled", "IsBlackFridayMassiveDealEnabled", "IsChristmasIapEndless",
@@ -287,6 +316,7 @@ class HomeEntryProcessingTest : public ::testing::Test {
     void SetUp() override {
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(NowUtc());
+        wiring::HomeScreen();
         RestartEngine("store");
         ops.now = NowLocal();
     }
@@ -309,13 +339,14 @@ class HomeEntryProcessingTest : public ::testing::Test {
         EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
     }
     void StopEngine() {
-        HomeLiveOps::Install(nullptr);
+        RecordingOps::Uninstall();
         EventCycleRollbackPlugin::ClearActivePlugin();
         engine.reset();
         GameData::Install(nullptr);
     }
     void TearDown() override {
         StopEngine();
+        wiring::UnwireHomeScreen();
         TempData::IsSpecialDealNewCycle = false;
         TempData::IsPauseUpdateCoinBar = false;
         TempData::IsStartGame = false;
@@ -333,7 +364,7 @@ class HomeEntryProcessingTest : public ::testing::Test {
         EXPECT_NE(frame, nullptr);
         if (!frame) return nullptr;
         EXPECT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
-        HomeLiveOps::Install(&ops);
+        ops.Install();
         return frame;
     }
     void SetLevel(int32_t level) { GameData::Instance()->SetLevel(level); }

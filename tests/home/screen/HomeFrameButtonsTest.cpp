@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
@@ -28,6 +29,8 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/vip/NoAdsVipPassHomeEntries.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/Browser.h"
@@ -72,7 +75,7 @@ class RecordingWinStreakBtn : public WinStreakHomeBtn {
 };
 
 // Scripted services: each answer is false until a test sets it; the calls are recorded.
-class ScriptedOps : public HomeLiveOps {
+class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -180,6 +183,7 @@ const char* const OfferPopups[] = {"StarterPackIapPopup", "SecretDealPopup",   "
 class HomeFrameButtonsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         // Wednesday 7 January 2026, 10:00 local time.
         platform::DeviceClock::SetUtcNow(DateTime(2026, 1, 7, 3, 0, 0, DateTimeKind::Utc));
@@ -199,6 +203,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
         KitTooltipManager::ResetForTests();
         HomeLiveOps::Install(&ops);
+        NoAdsVipPassHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -211,6 +216,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
+        NoAdsVipPassHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -221,11 +227,18 @@ class HomeFrameButtonsTest : public ::testing::Test {
         Metricove::Data().IAPPlacement = IAPPlacement::none;
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
+        wiring::UnwireHomeScreen();
     }
 
     GameData& Data() { return *GameData::Instance(); }
     static bool Shown(platform::Component* widget) { return widget && widget->gameObject().activeSelf(); }
     static bool Shown(platform::GameObject* object) { return object && object->activeSelf(); }
+    // A feature's button in the left column, by its name (none: not built).
+    platform::GameObject* LeftButton(const char* name) const {
+        platform::Transform* column = frame->transform().Find("LeftButtons");
+        platform::Transform* button = column ? column->Find(name) : nullptr;
+        return button ? &button->gameObject() : nullptr;
+    }
     // Presses as a tap does (a hidden button takes no taps, so it is shown first).
     static void Tap(platform::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -388,12 +401,12 @@ TEST_F(HomeFrameButtonsTest, HardLevelKitsHideWhenBoughtTodayOrTimeIsUp) {
         Data().hardLevelKitStartTime = c.start.ToString("o");
         Data().SetLastBuyHardLevelKitDate(c.lastBuy);
         Data().lastShowHardLevelKitUIVer = c.uiVersion;
-        frame->CheckShowHardLevelKitButtons();
-        EXPECT_EQ(Shown(frame->doorToDoorPackBtn.Get()), c.doorToDoor);
-        EXPECT_EQ(Shown(frame->magicSpellPackBtn.Get()), c.magicSpell);
+        CheckShowHardLevelKitButtons(*frame);
+        EXPECT_EQ(Shown(LeftButton("DoorToDoorPackBtn")), c.doorToDoor);
+        EXPECT_EQ(Shown(LeftButton("MagicSpellPackBtn")), c.magicSpell);
         // The super-hard kit never started: both of its buttons stay hidden.
-        EXPECT_FALSE(Shown(frame->droneShippingPackBtn.Get()));
-        EXPECT_FALSE(Shown(frame->arcaneSupplyPackBtn.Get()));
+        EXPECT_FALSE(Shown(LeftButton("DroneShippingPackBtn")));
+        EXPECT_FALSE(Shown(LeftButton("ArcaneSupplyPackBtn")));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/wiring/Wiring.h"
 #include "events/CycleSchedule.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
@@ -37,6 +38,7 @@ std::shared_ptr<EventCycleConfigSO> Continuous(const std::string& id) {
 class HomeFrameEntryEventsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 3, 5, 3, 0, 0, platform::DateTimeKind::Utc));
         platform::EngineOptions options;
@@ -65,6 +67,7 @@ class HomeFrameEntryEventsTest : public ::testing::Test {
         EventPayloadStorage::ForgetAll();
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
+        wiring::UnwireHomeScreen();
     }
     static bool HasWindow(const std::string& id) {
         platform::DateTime start, end;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -107,6 +108,7 @@ class SwitchedStep : public HomeFlowStepSO {
 class HomeFrameProgressTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -128,6 +130,7 @@ class HomeFrameProgressTest : public ::testing::Test {
         TempData::PreMasterPassBankTokenCollected = 0;
         TempData::PreHalloweenTokenCollected = 0;
         TempData::PreHalloweenToken = 0;
+        wiring::UnwireHomeScreen();
     }
 
     HomeFrame* CreateShownHome() {

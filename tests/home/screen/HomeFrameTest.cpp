@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "events/EventBusMessages.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
@@ -65,6 +66,7 @@ class ProbeStep : public HomeFlowStepSO {
 class HomeFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -82,6 +84,7 @@ class HomeFrameTest : public ::testing::Test {
         engine.reset();
         GameData::Install(nullptr);
         TempData::FromGamePlay = false;
+        wiring::UnwireHomeScreen();
     }
 
     // A flow manager whose profile holds one probe step.

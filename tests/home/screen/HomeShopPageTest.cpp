@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/MediationManager.h"
 #include "boot/wiring/Wiring.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
@@ -27,6 +28,7 @@ namespace {
 class HomeShopPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        wiring::HomeScreen();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -47,6 +49,7 @@ class HomeShopPageTest : public ::testing::Test {
         wiring::UnwireShopPage();
         GameData::Install(nullptr);
         MediationManager::IsShowingAds = false;
+        wiring::UnwireHomeScreen();
     }
 
     test::TempDir dir;

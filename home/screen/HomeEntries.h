@@ -1,0 +1,128 @@
+#pragma once
+// The features' presence on the home screen. Each feature registers one entry at boot (from its
+// own folder, called by the home screen's wiring): the scene objects it builds into the screen's
+// template, its joins and its cycle processing on a home entry. An unregistered feature leaves
+// nothing on the screen: no button, no join, no start.
+//
+// The screen's sequences are fixed (tests check them as a trace), so every step of an entry
+// carries an order value: the place it takes among the screen's own steps of that sequence. The
+// screen runs the entries whose orders lie in a range at the place of that range (see the
+// sequences in HomeFrameTemplate.cpp and HomeFrameEntryEvents.cpp for the ranges); within a range
+// the entries run by order, then by registration.
+//
+// A feature's calls to its services go through a seam of its own (HomeEntrySeam below), so a
+// test can still record the whole entry's order with one fake deriving from several seams.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "framework/bases/Registry.h"
+
+class ButtonPlayHome;
+class HomeFrame;
+
+namespace platform {
+class Button;
+class GameObject;
+}  // namespace platform
+
+// What an entry builds its objects with: the screen, its left column, and the column's makers of a
+// button (with its short label, hidden, laid out like every other column button) and of a notice
+// dot in a button's corner (hidden until decided).
+struct HomeEntryBuild {
+    HomeFrame& frame;
+    platform::GameObject& leftColumn;
+    std::function<platform::Button*(platform::GameObject& parent, const std::string& path, const char* name,
+                                    const char* label)>
+        button;
+    std::function<platform::GameObject*(platform::Button& owner, const std::string& ownerPath, const char* name)> dot;
+};
+
+struct HomeEntry {
+    // One step of a fixed sequence at its place (order) in that sequence; the name is the step's
+    // in the show's trace (the button refreshes).
+    struct Step {
+        Step() = default;
+        Step(int32_t at, std::function<void(HomeFrame&)> fn, std::string traced = {})
+            : order(at), run(std::move(fn)), name(std::move(traced)) {}
+        int32_t order = -1;
+        std::function<void(HomeFrame&)> run;
+        std::string name;
+    };
+    struct BuildStep {
+        BuildStep() = default;
+        BuildStep(int32_t at, std::function<void(HomeEntryBuild&)> fn) : order(at), run(std::move(fn)) {}
+        int32_t order = -1;
+        std::function<void(HomeEntryBuild&)> run;
+    };
+
+    // The template: its objects in the left column, and on the Play button (while that is built).
+    BuildStep buildLeft;
+    std::function<void(platform::GameObject& play, ButtonPlayHome& button)> buildOnPlay;
+    // The screen was made: the entry's set-up of its objects (HomeFrame::Awake).
+    Step awake;
+    // The home entry: EnsureJoinAllEvent and ProcessEventsOnHomeEnter.
+    Step join;
+    Step process;
+    // The show's button refreshes, between the screen's own (HomeFrame::OnShow).
+    Step refresh;
+    // While the screen is enabled: the entry's hub subscriptions, made right after the screen's
+    // own and removed with them.
+    std::function<void(HomeFrame&)> subscribe;
+    std::function<void(HomeFrame&)> unsubscribe;
+    // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
+    // true.
+    std::function<bool()> hidesNoAdsButton;
+};
+
+namespace HomeEntries {
+
+Registry<std::string, HomeEntry>& Registered();
+// False, with an error line, when the id is already registered.
+bool Register(const std::string& id, HomeEntry entry);
+bool Unregister(const std::string& id);
+
+// Runs the given step of every entry whose order for it lies in [from, to), by order; ran (when
+// given) is told of each step after it ran.
+void Run(HomeFrame& frame, HomeEntry::Step HomeEntry::*step, int32_t from, int32_t to,
+         const std::function<void(const HomeEntry::Step&)>& ran = nullptr);
+void Subscribe(HomeFrame& frame);
+// Whether an entry hides the no-ads button (asked in registration order, up to the first yes).
+bool AnyHidesNoAdsButton();
+void Unsubscribe(HomeFrame& frame);
+void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
+void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
+
+// The tap the timed offers share: nothing without a payload, the "not active" tooltip when the
+// gate says no, the clock warning on a clock set back, else the offer's popup (as a home icon's
+// purchase).
+struct TimedOfferTapRule {
+    std::function<bool()> hasPayload;
+    std::function<bool()> gate;
+    std::function<bool()> isValidLoginTime;
+    std::string popup;
+};
+void TimedOfferTap(const TimedOfferTapRule& offer);
+
+}  // namespace HomeEntries
+
+// A feature's seam to its own services for the home entry: the default forwards to the services;
+// a test (or a benchmark) derives, overrides what it scripts or records, and installs it.
+template <class Ops>
+class HomeEntrySeam {
+  public:
+    virtual ~HomeEntrySeam() = default;
+
+    static Ops& Current() {
+        static Ops fallback;
+        return installed_ ? *installed_ : fallback;
+    }
+    // nullptr restores the default.
+    static void Install(Ops* ops) { installed_ = ops; }
+
+  private:
+    static inline Ops* installed_ = nullptr;
+};

@@ -1,0 +1,118 @@
+// The registry of home entries: a registered entry builds its button at its place in the left
+// column and its badge on the Play button, and its join and processing run on a home entry by
+// their orders; a feature that is not registered leaves no button, no badge and no start.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/wiring/Wiring.h"
+#include "events/rollback/EventCycleRollbackPlugin.h"
+#include "home/screen/HomeEntries.h"
+#include "home/screen/HomeFrame.h"
+#include "home/widgets/ButtonPlayHome.h"
+#include "home/widgets/HomeController.h"
+#include "home/widgets/LevelHome.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class HomeEntriesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::EngineOptions options;
+        options.dataDir = dir.path();
+        engine = std::make_unique<platform::Engine>(options);
+        GameData::Install(GameData::CreateGameData());
+        HomeFrame::RegisterTemplates();
+        EventCycleRollbackPlugin::ResetAndBootstrap([] { return std::vector<EventCycleRollbackConfigSO*>{}; });
+    }
+    void TearDown() override {
+        EventCycleRollbackPlugin::ClearActivePlugin();
+        engine.reset();
+        GameData::Install(nullptr);
+        for (const char* id : {"probe_late", "probe_early"}) HomeEntries::Unregister(id);
+        wiring::UnwireHomeScreen();
+    }
+
+    HomeFrame* ShownHome() {
+        auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
+        engine->RunFrames(1);
+        HomeFrame* frame = controller->HomeFrame();
+        EXPECT_NE(frame, nullptr);
+        if (frame) EXPECT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
+        return frame;
+    }
+    // The names of the left column's children, in their order.
+    static std::vector<std::string> LeftColumn(HomeFrame& frame) {
+        std::vector<std::string> names;
+        if (platform::Transform* column = frame.transform().Find("LeftButtons"))
+            for (int i = 0; i < column->childCount(); ++i) names.push_back(column->GetChild(i)->gameObject().name());
+        return names;
+    }
+    // An entry whose every step writes its id to `record`.
+    HomeEntry Probe(const std::string& id, int32_t buildOrder, int32_t joinOrder, int32_t processOrder) {
+        HomeEntry entry;
+        entry.buildLeft = {buildOrder, [id](HomeEntryBuild& build) {
+                               build.button(build.leftColumn, "LeftButtons", id.c_str(), "Probe");
+                           }};
+        entry.buildOnPlay = [this, id](platform::GameObject&, ButtonPlayHome&) { record.push_back("play:" + id); };
+        entry.join = {joinOrder, [this, id](HomeFrame&) { record.push_back("join:" + id); }};
+        entry.process = {processOrder, [this, id](HomeFrame&) { record.push_back("process:" + id); }};
+        return entry;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<std::string> record;
+};
+
+TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
+    wiring::HomeScreen();
+    // Registered against their order: the walk follows the orders, not the registration.
+    ASSERT_TRUE(HomeEntries::Register("probe_late", Probe("probe_late", 450, 2050, 650)));
+    ASSERT_TRUE(HomeEntries::Register("probe_early", Probe("probe_early", 350, 1950, 520)));
+    {
+        platform::ScopedLogCapture log;
+        EXPECT_FALSE(HomeEntries::Register("probe_early", Probe("probe_early", 0, 0, 0)));
+        EXPECT_TRUE(log->Contains("a second entry for \"probe_early\" is refused"));
+    }
+
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<std::string> column = LeftColumn(*frame);
+    const std::vector<std::string> tail(column.end() - 7, column.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"NoAdsVipPassHomeIcon", "probe_early", "PurchaseBonusHomeIcon",
+                                              "probe_late", "BirthdayIap2HomeIcon", "Anniversary1Plus2HomeIcon",
+                                              "NightmareIapHomeIcon"}));
+    EXPECT_NE(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
+    EXPECT_EQ(record, (std::vector<std::string>{"play:probe_late", "play:probe_early", "join:probe_early",
+                                                "join:probe_late", "process:probe_early", "process:probe_late"}));
+
+    // An entry removed meanwhile is not walked at the next entry; the other one still is.
+    record.clear();
+    HomeEntries::Unregister("probe_late");
+    frame->EnsureJoinAllEvent();
+    frame->ProcessEventsOnHomeEnter();
+    EXPECT_EQ(record, (std::vector<std::string>{"join:probe_early", "process:probe_early"}));
+}
+
+TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    for (const std::string& name : LeftColumn(*frame)) {
+        EXPECT_NE(name, "PurchaseBonusHomeIcon");
+        EXPECT_NE(name, "NightmareIapHomeIcon");
+        EXPECT_NE(name, "NoAdsVipPassHomeIcon");
+    }
+    EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
+    EXPECT_TRUE(HomeEntries::Registered().Empty());
+}
+
+}  // namespace
