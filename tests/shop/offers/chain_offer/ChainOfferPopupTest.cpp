@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
@@ -98,6 +99,8 @@ TEST(ChainOfferEndlessLayout, CellsAreLaidOutByCountTypeAndNeighbour) {
 class ChainOfferPopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The card pack reward of a free stage is granted by the card feature's reward handler.
+        wiring::LevelFlow();
         std::filesystem::create_directories(resources.path() / "Configs");
         WriteStages(6);
         std::filesystem::create_directories(resources.path() / "Localization");
@@ -120,6 +123,7 @@ class ChainOfferPopupTest : public ::testing::Test {
         ChainOfferService::InitPayload();
     }
     void TearDown() override {
+        wiring::UnwireLevelFlow();
         road.Stop();
         platform::LocalizationManager::SetInstance(nullptr);
         TempData::IsPauseUpdateCoinBar = false;
