@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/level_data/LevelDesignPlan.h"
 #include "gameplay/model/RuviColor.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/model/RuviGhost.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/LevelSceneTest.h"

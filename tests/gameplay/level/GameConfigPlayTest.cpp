@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameplayScene.h"
