@@ -9,9 +9,9 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
-#include "level_flow/boosters/BoosterManager.h"
+#include "gameplay/boosters/LevelBoosters.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Renderer.h"
@@ -135,8 +135,8 @@ void WaitingAreaManager::RefreshLayout(bool forInit) {
 // ---------------------------------------------------------------- moves into boxes
 
 void WaitingAreaManager::TryRefillSlot(Slot* checkSlot) {
-    BoosterManager* boosters = BoosterManager::Instance();
-    if (boosters && boosters->IsPaintBrushFreezingRefill) return;
+    LevelBoosters* boosters = LevelBoosters::Instance();
+    if (boosters && boosters->IsPaintBrushFreezingRefill()) return;
     if (!platform::IsAlive(checkSlot) || !checkSlot->IsFilled || !checkSlot->IsAnimationFilled) return;
     SlotManager* slots = SlotManager::Instance();
     if (!slots) return;

@@ -4,7 +4,7 @@
 
 #include "ads/RuzIRE.h"
 #include "events/cards/ChestDropService.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
 #include "ui_kit/frames/FrameManager.h"

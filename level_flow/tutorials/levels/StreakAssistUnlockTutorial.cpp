@@ -1,7 +1,7 @@
 #include "level_flow/tutorials/levels/StreakAssistUnlockTutorial.h"
 
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"
 #include "level_flow/tutorials/levels/StreakAssistInfoPopup.h"

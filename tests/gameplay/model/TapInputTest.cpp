@@ -13,7 +13,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"

@@ -23,7 +23,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
