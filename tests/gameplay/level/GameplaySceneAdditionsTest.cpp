@@ -62,7 +62,7 @@ TEST_F(GameplaySceneAdditionsTest, EachPointRunsTheAdditionsInOrderWithThePartsM
         ran.push_back(parts.orthoCamera && !parts.ui ? "first:cameras" : "first:cameras, wrong parts");
     };
     first.afterScreen = [&](GameplayScene::Parts& parts) {
-        ran.push_back(parts.ui == GameUIController::Instance() ? "first:screen" : "first:screen, wrong screen");
+        ran.push_back(parts.ui && parts.orthoCamera ? "first:screen" : "first:screen, wrong parts");
     };
     // Registered second, ordered first.
     ASSERT_TRUE(GameplayScene::Additions().Add("test.second", second, 20));

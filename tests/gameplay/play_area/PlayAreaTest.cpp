@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/SessionPlayData.h"
 #include "gameplay/TempData.h"
 #include "gameplay/GameplayTestSupport.h"
@@ -59,6 +60,7 @@ class FillLog : public platform::IListener<SlotFilledEvent> {
 // waiting slots) and the level manager with an index of linked pieces.
 class PlayAreaTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
         SessionPlayData::Current().Reset();

@@ -451,6 +451,7 @@ TEST(LevelTutorialSceneTest, TheFirstLevelsCarryTheirStepsAndMarkers) {
 // intro, it points at the template's first marked piece, and a real tap on that piece takes it
 // into an open box of its colour.
 TEST(LevelTutorialSceneTest, TheFirstLevelStartsFillWoolOnItsMarkedPieces) {
+    gameplay_test::ScopedGameplayWiring wiring;
     test::TempDir dir;
     platform::Input::Reset();
     platform::EngineOptions options;
