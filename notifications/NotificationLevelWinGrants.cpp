@@ -19,7 +19,8 @@ void CheckNotificationPrompt(GameManager&) {
 }  // namespace
 
 void RegisterNotificationLevelWinGrants() {
-    LevelWinGrants::All().Add("CheckNotificationPrompt", CheckNotificationPrompt, LevelWinGrants::NotificationPrompt);
+    LevelWinGrants::All().Add("CheckNotificationPrompt", CheckNotificationPrompt,
+                              LevelWinGrants::NotificationPrompt);
 }
 
 void UnregisterNotificationLevelWinGrants() {

@@ -22,7 +22,9 @@ void RegisterCardLevelSeam() {
     LevelCardClaims::claim = [](GameManager& gm) { gm.cardConfig->CheckClaimCardPackReward(nullptr); };
     GameplayScene::Addition addition;
     // The card model answers the claim requests of the level (a missing asset is logged by it).
-    addition.afterScreen = [](GameplayScene::Parts& parts) { parts.manager->cardConfig = CardConfig::Config(); };
+    addition.afterScreen = [](GameplayScene::Parts& parts) {
+        parts.manager->cardConfig = CardConfig::Config();
+    };
     GameplayScene::Additions().Add(kSceneAddition, std::move(addition), 300);
 }
 

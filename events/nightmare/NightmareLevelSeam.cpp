@@ -13,7 +13,9 @@ class NightmareLevels final : public LeaderboardLevels {
   public:
     void OnLevelStarted() override { DizivUdedaruveService::OnLevelStarted(); }
     void OnNormalLevelWon() override { DizivUdedaruveService::OnNormalLevelWon(); }
-    bool TryGetInProgress(int32_t& index) override { return DizivUdedaruveService::TryGetInProgressNightmare(index); }
+    bool TryGetInProgress(int32_t& index) override {
+        return DizivUdedaruveService::TryGetInProgressNightmare(index);
+    }
     std::string LevelPath(int32_t index) override { return DizivUdedaruveGameplay::GetLevelPath(index); }
     void ExitToHome() override { DizivUdedaruveGameplay::ExitToHome(); }
     void OnWon(int32_t pieces) override { DizivUdedaruveGameplay::OnNightmareWon(pieces); }
@@ -24,7 +26,8 @@ class NightmareLevels final : public LeaderboardLevels {
     void TrackLevelExit(int32_t totalPieces, int32_t piecesLeft) override {
         DizivUdedaruveTrackingService::TrackLevelExit(totalPieces, piecesLeft);
     }
-    void TrackLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType) override {
+    void TrackLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result,
+                       LoseType loseType) override {
         DizivUdedaruveTrackingService::TrackLevelEnd(totalPieces, piecesLeft, result, loseType);
     }
     void PushWinPopup() override {

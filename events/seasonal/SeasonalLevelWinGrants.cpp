@@ -12,12 +12,14 @@ namespace {
 void CheckAddToken(GameManager& gm) {
     // Every key the level placed counts, whether or not its flight reached the counter.
     if (!EventService::IsTokenCollectionEnabled() || gm.totalNumKey <= 0) return;
-    if (!LevelWinGrants::HasJoinedSnapshot("token_collection") || TokenCollectionService::HasEventFinished()) return;
+    if (!LevelWinGrants::HasJoinedSnapshot("token_collection") || TokenCollectionService::HasEventFinished())
+        return;
     TokenCollectionService::GrantTokens(gm.totalNumKey, "level_win");
 }
 
 void CheckAddAnniversaryPickaxes(GameManager& gm) {
-    const int32_t granted = AnniversaryService::GrantPickaxesFromLevelWin(LevelWinGrants::WonMode(gm), gm.currentLevel);
+    const int32_t granted =
+        AnniversaryService::GrantPickaxesFromLevelWin(LevelWinGrants::WonMode(gm), gm.currentLevel);
     if (granted > 0) TempData::PreAnniversaryPickaxesCollected = granted;
 }
 

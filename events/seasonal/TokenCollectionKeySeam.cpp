@@ -7,7 +7,8 @@
 void InstallTokenCollectionKeySeam() {
     KeyTokenManager::SetEventTokenPools({
         [](int32_t prewarm) {
-            if (TokenCollectionConfig* config = TokenCollectionConfig::Instance()) config->SetupKeyToken(prewarm);
+            if (TokenCollectionConfig* config = TokenCollectionConfig::Instance())
+                config->SetupKeyToken(prewarm);
         },
         [] { return TokenCollectionService::GetCurrentKeyIconPoolId(); },
         [] { return TokenCollectionService::IsDoubleKeyActive(); },

@@ -37,6 +37,12 @@ class LevelBoosters {
     // Installs (or, with an empty function, removes) the lookup.
     static void SetLookup(std::function<LevelBoosters*()> lookup) { lookup_ = std::move(lookup); }
 
+    // The add-slot booster's remote switch: the waiting row's plus button shows only while it is
+    // on. Off until the level flow installs the boosters' switches.
+    static bool IsAddSlotEnabled() { return addSlotSwitch_ && addSlotSwitch_(); }
+    static void SetAddSlotSwitch(std::function<bool()> isOn) { addSlotSwitch_ = std::move(isOn); }
+
   private:
     static inline std::function<LevelBoosters*()> lookup_;
+    static inline std::function<bool()> addSlotSwitch_;
 };

@@ -26,7 +26,8 @@ class LeaderboardLevels {
     virtual void TrackLevelStart() = 0;
     virtual void TrackLevelProgress(int32_t totalPieces, int32_t piecesLeft) = 0;
     virtual void TrackLevelExit(int32_t totalPieces, int32_t piecesLeft) = 0;
-    virtual void TrackLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result, LoseType loseType) = 0;
+    virtual void TrackLevelEnd(int32_t totalPieces, int32_t piecesLeft, ResultType result,
+                               LoseType loseType) = 0;
     // The leaderboard level's win popup: pushed, or pushed and waited until it has hidden.
     virtual void PushWinPopup() = 0;
     virtual platform::Routine PushWinPopupAndWait() = 0;

@@ -10,7 +10,6 @@
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/boosters/LevelBoosters.h"
-#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "gameplay/tutorials/EventManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
@@ -106,7 +105,7 @@ void WaitingAreaManager::RefreshLayout(bool forInit) {
     const int32_t n = static_cast<int32_t>(waitingSlots.size());
     const bool shown =
         showAddButton && n < maxSlotCount && CurrentLevel() >= kAddSlotUnlockLevel &&
-                      BoosterToggleConfig::IsAddBoxEnabled();
+                      LevelBoosters::IsAddSlotEnabled();
     if (addButton) addButton->gameObject().SetActive(shown);
     const float fn = static_cast<float>(n);
     const float left = shown ? -spacing * fn / 2.f : spacing * (1.f - fn) / 2.f;

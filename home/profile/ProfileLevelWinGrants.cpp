@@ -10,8 +10,10 @@ void CheckUnlockAvatar(GameManager&) {
     GameData* data = GameData::Instance();
     if (!data) return;
     const int32_t next = LevelWinGrants::NextLevel();
-    if (next >= 100) data->UnlockAvatar(static_cast<int32_t>(AvatarType::Owl), "reward", "level_win", "avatar");
-    if (next >= 200) data->UnlockAvatar(static_cast<int32_t>(AvatarType::Pufferfish), "reward", "level_win", "avatar");
+    if (next >= 100)
+        data->UnlockAvatar(static_cast<int32_t>(AvatarType::Owl), "reward", "level_win", "avatar");
+    if (next >= 200)
+        data->UnlockAvatar(static_cast<int32_t>(AvatarType::Pufferfish), "reward", "level_win", "avatar");
 }
 
 }  // namespace

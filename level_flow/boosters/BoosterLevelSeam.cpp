@@ -2,11 +2,12 @@
 
 #include "gameplay/boosters/LevelBoosters.h"
 #include "gameplay/level/GameplayScene.h"
-#include "platform/render/Camera.h"
 #include "gameplay/level/LevelPopups.h"
 #include "level_flow/boosters/BoosterManager.h"
+#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
+#include "platform/render/Camera.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
@@ -35,6 +36,7 @@ platform::Ref<BoosterManager> sceneBoosters;
 }  // namespace
 
 void InstallBoosterLevelSeam() {
+    LevelBoosters::SetAddSlotSwitch([] { return BoosterToggleConfig::IsAddBoxEnabled(); });
     GameplayScene::Addition addition;
     addition.afterManager = [](GameplayScene::Parts&) {
         sceneBoosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
@@ -62,6 +64,7 @@ void InstallBoosterLevelSeam() {
 }
 
 void UninstallBoosterLevelSeam() {
+    LevelBoosters::SetAddSlotSwitch({});
     GameplayScene::Additions().Remove("Boosters");
     LevelPopups::showAddSlotBoosterPopup = nullptr;
     LevelPopups::showMoreBasketPopup = nullptr;

@@ -12,7 +12,9 @@ namespace {
 
 platform::Routine PushWinPopup(LevelModeType mode, int32_t realLevel) {
     WinPopup::RegisterTemplates();
-    std::function<void(WinPopup*)> init = [mode, realLevel](WinPopup* popup) { popup->Init(mode, realLevel); };
+    std::function<void(WinPopup*)> init = [mode, realLevel](WinPopup* popup) {
+        popup->Init(mode, realLevel);
+    };
     platform::Routine wait = FrameManager::Instance()->PushAndWait<WinPopup>(std::move(init));
     co_await std::move(wait);
 }

@@ -37,7 +37,8 @@ void PushSteps(FeatureType feature, const std::vector<MasterPassService::Feature
 void CheckAddHalloween(GameManager& gm) {
     HalloweenPayload* payload = HalloweenService::FindPayload();
     if (!payload) return;
-    if (HalloweenService::RefreshTimeCheatState(payload) || !HalloweenService::CanEarnCandiesNow(payload)) return;
+    if (HalloweenService::RefreshTimeCheatState(payload) || !HalloweenService::CanEarnCandiesNow(payload))
+        return;
     const HalloweenConfig* config = HalloweenConfig::Instance();
     if (config && HalloweenService::CurrentStage() >= config->GetMaxStage()) return;
 
@@ -45,13 +46,15 @@ void CheckAddHalloween(GameManager& gm) {
     TempData::UseUpdateHalloweenTokenCollectPopup = true;
     const int32_t before = payload->candies;
     TempData::PreHalloweenToken = before;
-    const int32_t amount = LevelWinFeatureGrants::Amount(LevelWinGrants::WonMode(gm), TempData::MultipleHalloweenToken);
+    const int32_t amount =
+        LevelWinFeatureGrants::Amount(LevelWinGrants::WonMode(gm), TempData::MultipleHalloweenToken);
     TempData::PreHalloweenTokenCollected = amount;
     TempData::PreHalloweenTokenCollectedForPopup += amount;
     if (before == 0) RuzIRE::AddTrackingEventFirebase("pumpkin_smash_start");
 
     payload->candies = before + amount;
-    ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", amount, "reward", "level_win");
+    ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", amount, "reward",
+                                          "level_win");
     HalloweenService::TrackCandySteps(before, payload->candies);
     HalloweenService::SavePayload(payload);
 }
@@ -81,11 +84,12 @@ void BankMasterPassTokens(MasterPassPayload& payload, int32_t rest, int32_t /*la
     TempData::UseUpdateMasterPassBankTokenCollectPopup = true;
     TempData::PreMasterPassBankTokenCollected += added;
     TempData::PreMasterPassBankTokenCollectedForPopup += added;
-    if (previousBank == 0 && payload.bankTokens > 0) RuzIRE::AddTrackingEventFirebase("master_pass_start_bank");
+    if (previousBank == 0 && payload.bankTokens > 0)
+        RuzIRE::AddTrackingEventFirebase("master_pass_start_bank");
 
     const int32_t coins = LevelWinFeatureGrants::BankCoin(payload.bankTokens, maxBankCoin);
-    const int32_t previousCoins = previousBank / LevelWinFeatureGrants::BankTokensPerStep *
-                                  LevelWinFeatureGrants::CoinsPerBankStep;
+    const int32_t previousCoins =
+        previousBank / LevelWinFeatureGrants::BankTokensPerStep * LevelWinFeatureGrants::CoinsPerBankStep;
     if (coins != previousCoins && LevelWinFeatureGrants::IsBankCoinMilestone(coins))
         RuzIRE::AddTrackingEventFirebase(platform::Format("master_pass_complete_bank_{0}", coins));
 }
@@ -99,7 +103,8 @@ void CheckAddMasterPass(GameManager& gm) {
     const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
     if (!config) return;
 
-    const int32_t amount = LevelWinFeatureGrants::Amount(LevelWinGrants::WonMode(gm), TempData::MultipleMasterPassToken);
+    const int32_t amount =
+        LevelWinFeatureGrants::Amount(LevelWinGrants::WonMode(gm), TempData::MultipleMasterPassToken);
     const int32_t previous = payload->tokens;
     const int32_t lastStage = config->MaxStage(payload);
     const int32_t previousStage = MasterPassService::ConvertToStage(payload, previous);
@@ -107,7 +112,8 @@ void CheckAddMasterPass(GameManager& gm) {
         previous, amount, previousStage, lastStage, MasterPassService::ThresholdAt(payload, lastStage));
     if (previousStage < lastStage) {
         payload->tokens = split.tokens;
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "token_pass", amount, "reward", "level_win");
+        ResourceEvents::PushEventResourceEarn(ResourceType::item, "token_pass", amount, "reward",
+                                              "level_win");
         MasterPassService::SavePayload(payload);
         TempData::UseUpdateMasterPassTokenCollectPopup = true;
         TempData::PreMasterPassTokenCollected += split.added;
@@ -115,9 +121,11 @@ void CheckAddMasterPass(GameManager& gm) {
     }
 
     const int32_t newStage = MasterPassService::ConvertToStage(payload, payload->tokens);
-    if (previousStage != newStage && newStage == lastStage) RuzIRE::AddTrackingEventFirebase("master_pass_complete");
+    if (previousStage != newStage && newStage == lastStage)
+        RuzIRE::AddTrackingEventFirebase("master_pass_complete");
     const FeatureType feature = MasterPassService::GetMetricoveFeatureType(payload);
-    PushSteps(feature, MasterPassService::BuildTokenFeatureSteps(config->Thresholds(payload), previous, payload->tokens));
+    PushSteps(feature, MasterPassService::BuildTokenFeatureSteps(config->Thresholds(payload), previous,
+                                                                 payload->tokens));
     PushStages(feature, previousStage, newStage);
     if (previousStage != newStage && LevelWinFeatureGrants::IsStageMilestone(newStage))
         RuzIRE::AddTrackingEventFirebase(platform::Format("master_pass_stage_{0}", newStage));

@@ -8,7 +8,8 @@
 namespace {
 
 platform::Routine RunStartBonus(bool leaderboardLevel) {
-    StreakAssistManager* assist = StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
+    StreakAssistManager* assist =
+        StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
     if (!leaderboardLevel && assist && assist->IsStreakAssistAvailable()) {
         co_await assist->RunStreakBonus();
         co_await assist->WaitForStreakBonusFlow();

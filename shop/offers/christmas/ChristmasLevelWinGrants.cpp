@@ -14,9 +14,11 @@ void CheckAddPickaxes(GameManager& gm) {
     const bool enabled = EventService::IsChristmasMinigame();
     const bool checkLevel = gm.currentLevel >= 20;
     const auto* payload = ChristmasIapService::FindMinigamePayload();
-    const bool joined = payload && payload->startedSession && !payload->endedSession && !payload->finishSession;
-    platform::Debug::Log(platform::Format("winter_trinkets: stop add winter trinkets. enable:{0}, checkLevel:{1}, join:{2}",
-                                          enabled, checkLevel, joined));
+    const bool joined =
+        payload && payload->startedSession && !payload->endedSession && !payload->finishSession;
+    platform::Debug::Log(
+        platform::Format("winter_trinkets: stop add winter trinkets. enable:{0}, checkLevel:{1}, join:{2}",
+                         enabled, checkLevel, joined));
 }
 
 }  // namespace

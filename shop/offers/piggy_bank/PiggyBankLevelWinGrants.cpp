@@ -9,7 +9,8 @@
 namespace {
 
 void CheckAddLevelWinReqirePiggyBank(GameManager&) {
-    if (!EventService::IsPiggyBankEnabled() || PiggyBankService::EndSesion() || PiggyBankService::IsClaimAllStage())
+    if (!EventService::IsPiggyBankEnabled() || PiggyBankService::EndSesion() ||
+        PiggyBankService::IsClaimAllStage())
         return;
     if (!LevelWinGrants::HasJoinedSnapshot("piggy_bank")) return;
     PiggyBankService::IncrementLevelWinCount(1);

@@ -56,7 +56,8 @@ TEST_F(GameplaySceneAdditionsTest, EachPointRunsTheAdditionsInOrderWithThePartsM
     };
     GameplayScene::Addition first;
     first.afterManager = [&](GameplayScene::Parts& parts) {
-        ran.push_back(parts.manager && !parts.orthoCamera && !parts.ui ? "first:manager" : "first:manager, wrong parts");
+        ran.push_back(parts.manager && !parts.orthoCamera && !parts.ui ? "first:manager"
+                                                                       : "first:manager, wrong parts");
     };
     first.afterCameras = [&](GameplayScene::Parts& parts) {
         ran.push_back(parts.orthoCamera && !parts.ui ? "first:cameras" : "first:cameras, wrong parts");
@@ -67,21 +68,25 @@ TEST_F(GameplaySceneAdditionsTest, EachPointRunsTheAdditionsInOrderWithThePartsM
     // Registered second, ordered first.
     ASSERT_TRUE(GameplayScene::Additions().Add("test.second", second, 20));
     ASSERT_TRUE(GameplayScene::Additions().Add("test.first", first, 10));
-    EXPECT_FALSE(GameplayScene::Additions().Add("test.first", first, 30)) << "a second entry for a key is refused";
+    EXPECT_FALSE(GameplayScene::Additions().Add("test.first", first, 30))
+        << "a second entry for a key is refused";
     Build();
-    EXPECT_EQ(ran, (std::vector<std::string>{"first:manager", "first:cameras", "first:screen", "second:screen"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first:manager", "first:cameras", "first:screen", "second:screen"}));
 }
 
 TEST_F(GameplaySceneAdditionsTest, TheBoostersComeOnlyWithTheirAddition) {
     Build();
-    EXPECT_EQ(platform::FindObjectOfType<BoosterManager>(), nullptr) << "nothing registered, no booster manager";
+    EXPECT_EQ(platform::FindObjectOfType<BoosterManager>(), nullptr)
+        << "nothing registered, no booster manager";
 
     InstallBoosterLevelSeam();
     Build();
     BoosterManager* boosters = BoosterManager::Instance();
     ASSERT_NE(boosters, nullptr);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_EQ(boosters->boxCamera.Get(), GameManager::Instance()->OrthoCam()) << "it slides along the play area camera";
+    EXPECT_EQ(boosters->boxCamera.Get(), GameManager::Instance()->OrthoCam())
+        << "it slides along the play area camera";
 }
 
 }  // namespace

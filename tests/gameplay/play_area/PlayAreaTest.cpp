@@ -592,6 +592,7 @@ TEST_F(PlayAreaTest, BoxSoundsOfTheFlyInTheCycleAndTheUnlock) {
 
 // The remote values live in the device store: this test's engine has one.
 TEST(PlayAreaSwitchTest, PlusButtonFollowsTheRemoteAddBoxSwitch) {
+    gameplay_test::ScopedGameplayWiring wiring;
     test::TempDir dir;
     platform::EngineOptions options;
     options.dataDir = dir.path();
