@@ -18,7 +18,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"

@@ -37,7 +37,7 @@
 #include "gameplay/level_data/UserScoringData.h"
 #include "home/survey/SurveyService.h"
 #include "level_flow/lives/HeartSystemManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "notifications/LocalNotificationService.h"
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/ModelDragRotate.h"
 #include "platform/engine/Debug.h"

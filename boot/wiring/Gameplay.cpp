@@ -1,8 +1,68 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/cards/CardLevelSeam.h"
+#include "events/nightmare/NightmareLevelSeam.h"
+#include "events/seasonal/SeasonalLevelWinGrants.h"
+#include "events/seasonal/ThanksGivingLevelSeam.h"
+#include "events/seasonal/TokenCollectionKeySeam.h"
+#include "events/streaks/season_pass/SeasonPassLevelWinGrants.h"
+#include "events/streaks/streak_assist/StreakAssistLevelSeam.h"
+#include "events/streaks/win_streak/WinStreakLevelWinGrants.h"
+#include "gameplay/level/LevelWinGrants.h"
+#include "home/profile/ProfileLevelWinGrants.h"
+#include "level_flow/boosters/BoosterLevelSeam.h"
+#include "level_flow/outcome/OutcomeLevelSeam.h"
+#include "level_flow/tutorials/TutorialLevelSeam.h"
+#include "notifications/NotificationLevelWinGrants.h"
+#include "shop/offers/christmas/ChristmasLevelWinGrants.h"
+#include "shop/offers/piggy_bank/PiggyBankLevelWinGrants.h"
+
 namespace wiring {
 
-void Gameplay() {}
-void UnwireGameplay() {}
+void Gameplay() {
+    // The level flow's booster manager behind the puzzle core's booster seam.
+    InstallBoosterLevelSeam();
+    // The level flow's tutorials.
+    InstallTutorialLevelSeam();
+    // The nightmare leaderboard behind the leaderboard levels.
+    InstallNightmareLevelSeam();
+    // The end-of-level popups, and what Thanksgiving counts of a win.
+    InstallOutcomeLevelSeam();
+    InstallThanksGivingLevelSeam();
+    // The token collection's key tokens.
+    InstallTokenCollectionKeySeam();
+    // The streak assist's level-start bonuses.
+    InstallStreakAssistLevelSeam();
+    // The card model in the level scene.
+    RegisterCardLevelSeam();
+    // The level-win grants; their order is the registry's order values, not this one.
+    LevelWinGrants::RegisterGameplayGrants();
+    RegisterNotificationLevelWinGrants();
+    RegisterWinStreakLevelWinGrants();
+    RegisterSeasonalLevelWinGrants();
+    RegisterSeasonPassLevelWinGrants();
+    RegisterProfileLevelWinGrants();
+    RegisterChristmasLevelWinGrants();
+    RegisterPiggyBankLevelWinGrants();
+}
+
+void UnwireGameplay() {
+    UnregisterPiggyBankLevelWinGrants();
+    UnregisterChristmasLevelWinGrants();
+    UnregisterProfileLevelWinGrants();
+    UnregisterSeasonPassLevelWinGrants();
+    UnregisterSeasonalLevelWinGrants();
+    UnregisterWinStreakLevelWinGrants();
+    UnregisterNotificationLevelWinGrants();
+    LevelWinGrants::UnregisterGameplayGrants();
+    UnregisterCardLevelSeam();
+    UninstallStreakAssistLevelSeam();
+    UninstallTokenCollectionKeySeam();
+    UninstallThanksGivingLevelSeam();
+    UninstallOutcomeLevelSeam();
+    UninstallNightmareLevelSeam();
+    UninstallTutorialLevelSeam();
+    UninstallBoosterLevelSeam();
+}
 
 }  // namespace wiring

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Routine.h"
 
 // What the interceptor needs of its race event: the pending presentation, whether a Swamp Quest

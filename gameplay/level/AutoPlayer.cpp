@@ -18,9 +18,9 @@
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterItem.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/tutorials/TutorialBase.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/boosters/LevelBoosters.h"
+#include "gameplay/tutorials/TutorialState.h"
+#include "gameplay/tutorials/LevelTutorials.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -210,7 +210,7 @@ RuviPart* AutoPlayer::ChoosePiece() {
 std::optional<BoosterType> AutoPlayer::ChooseBooster() {
     WaitingAreaManager* area = WaitingAreaManager::Instance();
     GameUIController* screen = GameUIController::Instance();
-    BoosterManager* boosters = BoosterManager::Instance();
+    LevelBoosters* boosters = LevelBoosters::Instance();
     const GameData* record = GameData::Instance();
     if (!area || !screen || !boosters || !record) return std::nullopt;
     int32_t free = 0, waiting = 0;
@@ -266,16 +266,16 @@ bool AutoPlayer::TapOnce() {
 
     // A running tutorial decides the next touch: the piece it points at, or a press that moves it
     // on; nothing else while it restricts the pieces.
-    if (TutorialBase::CurrentTutorial()) {
+    if (LevelTutorials::IsRunning()) {
         if (TutorialState::IsActive()) {
             RuviPart* expected = TutorialState::ExpectedPart();
             if (expected && TutorialState::Mode() == TutorialState::InteractionMode::Tap) {
                 const std::optional<Vector2> point = ScreenPointOf(*expected);
                 return point && TapPiece(*expected, *point);
             }
-            return TutorialBase::WaitsForPress() && PressAside();
+            return LevelTutorials::WaitsForPress() && PressAside();
         }
-        if (TutorialBase::WaitsForPress()) return PressAside();
+        if (LevelTutorials::WaitsForPress()) return PressAside();
     }
 
     // Most looks find a piece for a box; only without one is the whole survey needed.

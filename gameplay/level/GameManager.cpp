@@ -9,7 +9,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 

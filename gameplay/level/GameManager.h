@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/NextBoxColorChooser.h"
 #include "gameplay/level_data/LevelDesignPlan.h"
 #include "gameplay/model/RuviColor.h"
@@ -32,7 +32,6 @@ namespace platform {
 class Camera;
 }
 class BoxManager;
-struct MasterPassPayload;
 class CardConfigSO;
 class KeyTokenManager;
 class ModelDragRotate;
@@ -172,18 +171,9 @@ class GameManager : public platform::Behaviour,
     // Zooms applied this level (the automatic zoom runs at most three times).
     int32_t AutoZoomCount() const { return currentZoomThresholdIndex; }
 
-    // ---- what a won normal level hands to the live-ops features (after the record holds the
-    // next level number), in this order; a leaderboard level gets none of them ----
-    void CheckForcedPopup();
-    void CheckJoinEvent();
-    void CheckAddToken();
-    void CheckAddHalloween();
-    void CheckUnlockAvatar();
-    void CheckAddMasterPass();
-    void CheckAddPickaxes();
-    void CheckAddAnniversaryPickaxes();
-    void CheckAddLevelWinReqirePiggyBank();
-    // The nine above in that order, each in its own guard.
+    // ---- what a won normal level hands to the player record and the live-ops features (after the
+    // record holds the next level number); a leaderboard level gets none of them ----
+    // The grants registered in LevelWinGrants, in their order, each in its own guard.
     void GrantLevelWinFeatures();
     // The level-won hook and the streak-assist granted hook.
     void CheckUpdateCommonHook();
@@ -310,8 +300,6 @@ class GameManager : public platform::Behaviour,
     // Order levels up to this one report their start, win and loss to the analytics backend.
     static constexpr int32_t kTrackedLevels = 50;
 
-    // The season-pass grant's bank part; `rest` is what did not fit into the stage tokens.
-    void BankMasterPassTokens(MasterPassPayload& payload, int32_t rest, int32_t lastStage);
     void PublishBalanceStatus(int32_t orderLevel);
 
     // The load's steps; the reason the level cannot be played, empty when it loaded (or waits).

@@ -15,6 +15,8 @@
 #include "gameplay/LevelModeType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/LeaderboardLevels.h"
+#include "gameplay/level/LevelStartBonus.h"
 #include "gameplay/level/GameUIController.h"
 #include "platform/ui/CanvasGroup.h"
 #include "gameplay/level_data/GeneralConfig.h"
@@ -29,8 +31,8 @@
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/boosters/LevelBoosters.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Resources.h"
@@ -39,17 +41,10 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/tween/TransformTweens.h"
 #include "player_data/record/GameData.h"
-#include "events/cards/CardConfig.h"
-#include "events/nightmare/DizivUdedaruveGameplay.h"
-#include "events/nightmare/DizivUdedaruveService.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/seasonal/TokenCollectionService.h"
-#include "events/streaks/streak_assist/BonusTypeActions.h"
-#include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "gameplay/model/ModelDragRotate.h"
-#include "level_flow/tutorials/TutorialSequenceController.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
+#include "gameplay/tutorials/LevelTutorials.h"
 #include "platform/audio/AudioClip.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/EnumAudio.h"
@@ -163,7 +158,8 @@ std::string GameManager::LoadLevelSteps() {
 
     Trace("start_hooks");
     CommonHook::InvokeOnStartLevel();
-    DizivUdedaruveService::OnLevelStarted();
+    LeaderboardLevels* leaderboard = LeaderboardLevels::Current();
+    if (leaderboard) leaderboard->OnLevelStarted();
     TempData::TotalRevive = 0;
     TempData::IsGameplayClicked = false;
 
@@ -178,12 +174,12 @@ std::string GameManager::LoadLevelSteps() {
     const bool nightmare = TempData::IsNightmareLevel;
     if (nightmare) {
         int32_t index = 0;
-        if (!DizivUdedaruveService::TryGetInProgressNightmare(index)) {
+        if (!leaderboard || !leaderboard->TryGetInProgress(index)) {
             platform::Debug::LogError("[DizivUdedaruve] LoadLevel: no Nightmare in progress, returning to Home.");
-            DizivUdedaruveGameplay::ExitToHome();
+            if (leaderboard) leaderboard->ExitToHome();
             return {};
         }
-        nightmareLevelPath = DizivUdedaruveGameplay::GetLevelPath(index);
+        nightmareLevelPath = leaderboard->LevelPath(index);
     } else {
         Trace("start_event");
         if (currentLevel <= kTrackedLevels)
@@ -211,7 +207,7 @@ std::string GameManager::LoadLevelSteps() {
     record.RealLevel = realCurrentLevel;
     if (nightmare) {
         SessionPlayData::Current().Reset();
-        DizivUdedaruveTrackingService::TrackLevelStart();
+        if (leaderboard) leaderboard->TrackLevelStart();
     } else {
         record.AddLevelData(currentLevel, PlayResult::play);
         SessionPlayData::Current().Reset();
@@ -293,7 +289,7 @@ std::string GameManager::LoadLevelSteps() {
 
     Trace("waiting_area");
     if (auto* slots = SlotManager::Instance()) slots->UnregisterAllSlots();
-    if (auto* boosters = BoosterManager::Instance()) boosters->Reset();
+    if (auto* boosters = LevelBoosters::Instance()) boosters->Reset();
     if (auto* waiting = WaitingAreaManager::Instance()) waiting->Initialize();
     Trace("boxes");
     if (auto* boxes = ActiveBoxManager()) {
@@ -303,9 +299,9 @@ std::string GameManager::LoadLevelSteps() {
     if (auto* ropes = RuviRopeController::Instance()) ropes->ClearAllRopes();
 
     Trace("keys");
-    _isDoubleKeyActive = TokenCollectionService::IsDoubleKeyActive();
+    _isDoubleKeyActive = KeyTokenManager::IsDoubleKeyActive();
     if (!nightmare && currentLevel >= kFirstKeyLevel && EventService::IsTokenCollectionEnabled() &&
-        EventService::HasJoined("token_collection") && !TokenCollectionService::HasEventFinished()) {
+        EventService::HasJoined("token_collection") && !KeyTokenManager::HasTokenEventFinished()) {
         // The developer switch counts in development builds only.
         totalNumKey = KeyTokenManager::KeyCountForLevel(KeyTokenCount(initialRuviCount, _isDoubleKeyActive),
                                                         static_cast<int32_t>(holder->allBaseRuviParts.size()));
@@ -330,7 +326,7 @@ std::string GameManager::LoadLevelSteps() {
     TutorialState::Reset();
     // A custom-event tutorial registered for the level before must not start in this one (a retry
     // would otherwise start it twice, another level a tutorial of an ended level).
-    if (auto* tutorial = tutorialSequenceController.Get()) tutorial->DropLevelRegistrations();
+    if (LevelTutorials::dropLevelRegistrations) LevelTutorials::dropLevelRegistrations(*this);
     // The touch effects are made now, so the level's first taps do not pay for them.
     if (auto* effects = EffectUIManager::Find()) effects->ForceInitTouchPool();
 
@@ -432,20 +428,13 @@ platform::Routine GameManager::PlayStartLevelSequence() {
     }
 
     // The start bonuses: the streak assist's, else the timed add-box bonus while it runs.
-    StreakAssistManager* assist = StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
-    if (!nightmare && assist && assist->IsStreakAssistAvailable()) {
-        co_await assist->RunStreakBonus();
-        co_await assist->WaitForStreakBonusFlow();
-    } else if (auto* data = GameData::Instance(); data && !data->IsRealtimeEndAddBoxBonus()) {
-        co_await BonusTypeActions::YieldDoAction(BonusType::AddBox, 1);
-        co_await BonusTypeActions::WaitBonusType(BonusType::AddBox, 1);
-    }
+    if (LevelStartBonus::run) co_await LevelStartBonus::run(nightmare);
 
     SetGestureInput(true);
     if (auto* hud = GameUIController::Instance()) hud->SetAllUIInteractable(true);
     EnableAutoRotate(true);
     isAnimatingStartLevel = false;
-    if (auto* tutorial = tutorialSequenceController.Get()) tutorial->StartSequenceForLevel(currentLevel);
+    if (LevelTutorials::startSequenceForLevel) LevelTutorials::startSequenceForLevel(*this, currentLevel);
 }
 
 void GameManager::EnableAutoRotate(bool value) {

@@ -5,11 +5,7 @@
 
 #include "ads/MediationManager.h"
 #include "remote_config/AFCampaignTracking.h"
-#include "events/cards/CardConfig.h"
-#include "events/nightmare/DizivUdedaruveGameplay.h"
-#include "events/nightmare/DizivUdedaruveService.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "framework/kit/KitResource.h"
 #include "platform/engine/Application.h"
 #include "remote_config/UserSegmentUtils.h"
@@ -23,12 +19,14 @@
 #include "gameplay/level/AppsFlyerCompletedLevelEventPolicy.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
+#include "gameplay/level/LeaderboardLevels.h"
+#include "gameplay/level/LevelCardClaims.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterManager.h"
+#include "gameplay/boosters/LevelBoosters.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/input/PinchScale.h"
@@ -65,14 +63,11 @@ void GameManager::OnEnable() {
         boxes->OnAllCurentBoxProcessingComplete.Remove(this, &GameManager::HandleAllBoxProcessed);
         boxes->OnAllCurentBoxProcessingComplete.Add(this, &GameManager::HandleAllBoxProcessed);
     }
-    if (cardConfig) {
-        cardConfig->EventCheckClaimReward.Remove(this, &GameManager::CheckClaimCardPackReward);
-        cardConfig->EventCheckClaimReward.Add(this, &GameManager::CheckClaimCardPackReward);
-    }
+    if (cardConfig && LevelCardClaims::listen) LevelCardClaims::listen(*this);
 }
 
 void GameManager::CheckClaimCardPackReward() {
-    if (cardConfig) cardConfig->CheckClaimCardPackReward(nullptr);
+    if (cardConfig && LevelCardClaims::claim) LevelCardClaims::claim(*this);
 }
 
 void GameManager::OnDisable() {
@@ -80,7 +75,7 @@ void GameManager::OnDisable() {
     platform::Bus::Unsubscribe<SlotFilledEvent>(this);
     if (auto* boxes = ActiveBoxManager())
         boxes->OnAllCurentBoxProcessingComplete.Remove(this, &GameManager::HandleAllBoxProcessed);
-    if (cardConfig) cardConfig->EventCheckClaimReward.Remove(this, &GameManager::CheckClaimCardPackReward);
+    if (cardConfig && LevelCardClaims::stopListening) LevelCardClaims::stopListening(*this);
 }
 
 void GameManager::Update() {
@@ -97,7 +92,8 @@ void GameManager::OnApplicationFocus(bool focused) {
     if (TempData::IsNightmareLevel) {
         if (!focused) {
             ++SessionPlayData::Current().ExitIndex;
-            DizivUdedaruveTrackingService::TrackLevelExit(initialRuviCount, countRuviRemain);
+            if (auto* leaderboard = LeaderboardLevels::Current())
+                leaderboard->TrackLevelExit(initialRuviCount, countRuviRemain);
         }
         return;
     }
@@ -147,9 +143,10 @@ void GameManager::React(const RuviClickedMessage& /*message*/) {
 
 void GameManager::UpdateCountRuviRemain() {
     --countRuviRemain;
-    if (TempData::IsNightmareLevel)
-        DizivUdedaruveTrackingService::TrackLevelProgress(initialRuviCount, countRuviRemain);
-    else
+    if (TempData::IsNightmareLevel) {
+        if (auto* leaderboard = LeaderboardLevels::Current())
+            leaderboard->TrackLevelProgress(initialRuviCount, countRuviRemain);
+    } else
         Metricove::PushEventLevelProgress(initialRuviCount, countRuviRemain);
     if (auto* ui = GameUIController::Instance()) ui->UpdatePartCounter(countRuviRemain, initialRuviCount);
 }
@@ -249,8 +246,8 @@ void GameManager::React(const SlotFilledEvent& message) {
 
 void GameManager::HandleAllBoxProcessed() {
     platform::Debug::Log("HandleAllBoxProcessed");
-    auto* boosters = BoosterManager::Instance();
-    if (boosters && boosters->IsPaintBrushFreezingRefill) return;
+    auto* boosters = LevelBoosters::Instance();
+    if (boosters && boosters->IsPaintBrushFreezingRefill()) return;
     CheckLoseAfterBoxProcessing();
 }
 
@@ -345,31 +342,9 @@ void GameManager::WinLevel() {
     ui.PlayWarningLose(false);
     ui.HandleWinDelayed();
     GrantLevelWinFeatures();
-    DizivUdedaruveService::OnNormalLevelWon();
+    if (auto* leaderboard = LeaderboardLevels::Current()) leaderboard->OnNormalLevelWon();
     CheckUpdateCommonHook();
     CheckUpdateStreakAssist();
-}
-
-void GameManager::GrantLevelWinFeatures() {
-    // Each grant guards its own feature; one that fails must not keep the others (or the win) back.
-    const std::pair<const char*, void (GameManager::*)()> grants[] = {
-        {"CheckForcedPopup", &GameManager::CheckForcedPopup},
-        {"CheckJoinEvent", &GameManager::CheckJoinEvent},
-        {"CheckAddToken", &GameManager::CheckAddToken},
-        {"CheckAddHalloween", &GameManager::CheckAddHalloween},
-        {"CheckUnlockAvatar", &GameManager::CheckUnlockAvatar},
-        {"CheckAddMasterPass", &GameManager::CheckAddMasterPass},
-        {"CheckAddPickaxes", &GameManager::CheckAddPickaxes},
-        {"CheckAddAnniversaryPickaxes", &GameManager::CheckAddAnniversaryPickaxes},
-        {"CheckAddLevelWinReqirePiggyBank", &GameManager::CheckAddLevelWinReqirePiggyBank},
-    };
-    for (const auto& [name, grant] : grants) {
-        try {
-            (this->*grant)();
-        } catch (const std::exception& e) {
-            platform::Debug::LogError(std::string("[GameManager] ") + name + " failed: " + e.what());
-        }
-    }
 }
 
 void GameManager::CheckUpdateCommonHook() {
@@ -384,7 +359,7 @@ void GameManager::WinNightmareLevel(bool isCheat) {
     isGameOver = true;
     platform::Debug::Log("=== YOU WIN NIGHTMARE LEVEL ===");
     KitResource::Unload(nightmareLevelPath);
-    DizivUdedaruveGameplay::OnNightmareWon(initialRuviCount);
+    if (auto* leaderboard = LeaderboardLevels::Current()) leaderboard->OnWon(initialRuviCount);
     if (auto* data = GameData::Instance()) data->UpdateLevelHistory(currentLevel);
     GameUIController& ui = GameUIController::Ensure(gameObject());
     ui.PlayWarningLose(false);
@@ -415,7 +390,7 @@ void GameManager::CheatWinLevel() {
     GameUIController::Ensure(gameObject()).HandleWinForCheat();
     if (auto* scoring = UserScoringData::Instance()) scoring->CheckNewLevel();
     GrantLevelWinFeatures();
-    DizivUdedaruveService::OnNormalLevelWon();
+    if (auto* leaderboard = LeaderboardLevels::Current()) leaderboard->OnNormalLevelWon();
     CheckUpdateCommonHook();
     CheckUpdateStreakAssist();
 }

@@ -15,20 +15,17 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/LeaderboardLevels.h"
+#include "gameplay/level/LevelPopups.h"
+#include "gameplay/tutorials/LevelTutorials.h"
 #include "gameplay/level/RuviCountVFXController.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/Slot.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/nightmare/NightmareWinPopup.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "remote_config/Configs.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/outcome/OutcomePopups.h"
-#include "level_flow/outcome/WinPopup.h"
-#include "level_flow/tutorials/boosters/BoosterCleanTutorial.h"
+#include "gameplay/boosters/LevelBoosters.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonComponents.h"
@@ -293,7 +290,7 @@ void GameUIController::SetGamePlayObjectPosition() {
     }
     FollowAnchor(boxContainerTransform.Get(), boxOffset);
     FollowAnchor(waitingAreaTransform.Get(), waitingOffset);
-    BoosterManager* boosters = BoosterManager::Instance();
+    LevelBoosters* boosters = LevelBoosters::Instance();
     if (boosters)
         if (auto* waiting = waitingAreaTransform.Get()) boosters->InitPositionBroomSweep(waiting->position().y);
     MatchOverlayAnchor(tempBoxAnchor.Get(), tempBoxRectTransform.Get(), orthoCamCanvas.Get());
@@ -577,7 +574,7 @@ void GameUIController::PulseRandomUnlockedBooster() {
     chosenTweenBooster.Reset();
     std::vector<platform::Transform*> candidates;
     // Without a booster manager no booster can run: none is worth a hint.
-    BoosterManager* boosters = BoosterManager::Instance();
+    LevelBoosters* boosters = LevelBoosters::Instance();
     for (const auto& ref : boosterItems) {
         BoosterItem* item = ref.Get();
         if (!item || !IsClassicBooster(item->type) || !item->gameObject().activeInHierarchy() || !item->IsUnlocked())
@@ -587,7 +584,7 @@ void GameUIController::PulseRandomUnlockedBooster() {
     }
     platform::Debug::Log("unlock length = " + std::to_string(candidates.size()));
     if (candidates.empty()) return;
-    if (dynamic_cast<BoosterCleanTutorial*>(TutorialBase::CurrentTutorial())) return;
+    if (LevelTutorials::IsBroomTutorialRunning()) return;
     platform::Transform* chosen = candidates[static_cast<size_t>(
         hintPulseRandom_.Range(0, static_cast<int32_t>(candidates.size())))];
     chosenTweenBooster = chosen;
@@ -652,22 +649,15 @@ BoxManager* LevelBoxes() {
 // Pushes the win popup, initialised with the won level, and waits until it has hidden (it then
 // loads the next level or leaves for "Home" itself).
 platform::Routine PushWinPopup(LevelModeType mode) {
-    WinPopup::RegisterTemplates();
     const GameManager* gm = GameManager::Instance();
     const int32_t realLevel = gm ? gm->realCurrentLevel : 0;
-    std::function<void(WinPopup*)> init = [mode, realLevel](WinPopup* popup) {
-        popup->Init(mode, realLevel);
-    };
-    platform::Routine wait = FrameManager::Instance()->PushAndWait<WinPopup>(std::move(init));
-    co_await std::move(wait);
+    if (!LevelPopups::pushWinPopup) co_return;
+    co_await LevelPopups::pushWinPopup(mode, realLevel);
 }
 
 // The continue popup: a box to open when the row has one left, else the clean-up.
 void PushContinuePopup() {
-    BoxManager* boxes = LevelBoxes();
-    // Push logs when the popup cannot be shown.
-    if (ContinuePopup* popup = ContinuePopup::Push())
-        popup->Init(boxes && boxes->CanUnlockNext() ? ReviveType::AddBasket : ReviveType::Clean);
+    if (LevelPopups::pushContinuePopup) LevelPopups::pushContinuePopup(LevelBoxes());
 }
 
 }  // namespace
@@ -689,9 +679,9 @@ void GameUIController::CheckThanksGivingFirstTryWin() {
     // Read after the win has compensated the loss counted at the first tap.
     if (TempData::IsNightmareLevel) return;
     if (const GameManager* gm = GameManager::Instance()) {
-        firstTryWin = ThanksGivingFirstTryWinRule::IsFirstTryWin(
-            Metricove::Data().GetLevelDataCountResult(gm->currentLevel, PlayResult::lose));
-        if (firstTryWin) ThanksGivingService::OnWinLevelFirstTry(1);
+        // A first try: no loss left once the win has compensated the one counted at the first tap.
+        firstTryWin = Metricove::Data().GetLevelDataCountResult(gm->currentLevel, PlayResult::lose) < 1;
+        if (firstTryWin && LevelPopups::onFirstTryWin) LevelPopups::onFirstTryWin();
     }
 }
 
@@ -701,11 +691,12 @@ namespace {
 void TrackWinEnd() {
     const GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (TempData::IsNightmareLevel)
-        DizivUdedaruveTrackingService::TrackLevelEnd(gm->initialRuviCount, gm->countRuviRemain, ResultType::win,
-                                                     LoseType::other);
-    else
+    if (TempData::IsNightmareLevel) {
+        if (auto* leaderboard = LeaderboardLevels::Current())
+            leaderboard->TrackLevelEnd(gm->initialRuviCount, gm->countRuviRemain, ResultType::win, LoseType::other);
+    } else {
         Metricove::PushEventLevelEnd(gm->initialRuviCount, gm->countRuviRemain, ResultType::win, LoseType::other);
+    }
 }
 
 void CloseAllPopups() {
@@ -725,7 +716,7 @@ void GameUIController::HandleWinDelayed() {
     const LevelModeType mode = GetWinLevelModeType();
     if (IsHardMode(mode)) {
         platform::Debug::Log("Winnnnn Hard level, call ThanksGivingService");
-        ThanksGivingService::OnCompleteHardLevel(1);
+        if (LevelPopups::onHardLevelWon) LevelPopups::onHardLevelWon();
     }
     CheckThanksGivingFirstTryWin();
 
@@ -758,12 +749,12 @@ void GameUIController::HandleWinForCheat() {
     TrackWinEnd();
     isLockClick = true;
     const LevelModeType mode = GetWinLevelModeType();
-    if (IsHardMode(mode)) ThanksGivingService::OnCompleteHardLevel(1);
+    if (IsHardMode(mode) && LevelPopups::onHardLevelWon) LevelPopups::onHardLevelWon();
     CheckThanksGivingFirstTryWin();
     platform::Ref<GameUIController> self(this);
     OpenWinLevelInterstitial([self, mode] {
         if (TempData::IsNightmareLevel) {
-            if (auto* frames = FrameManager::Instance()) frames->Push<NightmareWinPopup>();
+            if (auto* leaderboard = LeaderboardLevels::Current()) leaderboard->PushWinPopup();
             return;
         }
         if (self) self->StartCoroutine(PushWinPopup(mode));
@@ -784,7 +775,7 @@ void GameUIController::OpenWinLevelInterstitial(std::function<void()> onFinish) 
 platform::Routine GameUIController::ShowWinPopupFlow(LevelModeType mode) {
     co_await FadeOutAllUI(0.25f);
     if (TempData::IsNightmareLevel) {
-        if (auto* frames = FrameManager::Instance()) co_await frames->PushAndWait<NightmareWinPopup>();
+        if (auto* leaderboard = LeaderboardLevels::Current()) co_await leaderboard->PushWinPopupAndWait();
         co_return;
     }
     co_await PushWinPopup(mode);

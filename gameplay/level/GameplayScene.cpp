@@ -6,15 +6,12 @@
 #include "ads/audio/OdeeoAdSlot.h"
 #include "ads/rules/CheckingBreakAds.h"
 #include "framework/kit/PoolManager.h"
-#include "events/cards/CardConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
 #include "remote_config/RemovePreviewABTestManager.h"
 #include "gameplay/level_data/CameraScale.h"
 #include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
-#include "level_flow/tutorials/TutorialSequenceController.h"
-#include "level_flow/tutorials/TutorialUIManager.h"
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviRopeController.h"
@@ -23,9 +20,6 @@
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/tutorials/boosters/BoosterTutorialScene.h"
-#include "level_flow/tutorials/levels/LevelTutorialScene.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
@@ -123,6 +117,17 @@ GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
     return {slots, area, boxes};
 }
 
+namespace {
+
+void RunAdditions(std::function<void(GameplayScene::Parts&)> GameplayScene::Addition::*step,
+                  GameplayScene::Parts& parts) {
+    GameplayScene::Additions().ForEach([&](const std::string&, const GameplayScene::Addition& addition) {
+        if (const auto& run = addition.*step) run(parts);
+    });
+}
+
+}  // namespace
+
 void GameplayScene::Build() {
     using platform::GameObject;
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -133,7 +138,9 @@ void GameplayScene::Build() {
     if (!manager->gameConfig)
         platform::Debug::LogError(std::string("Gameplay: no play tuning at ") + GameConfig::Path +
                                   "; the model neither spins nor zooms");
-    auto* boosters = GameObject::Create("Boosters")->AddComponent<BoosterManager>();
+    Parts parts;
+    parts.manager = manager;
+    RunAdditions(&Addition::afterManager, parts);
     // The level screen's buttons and popups take their taps through the scene's event system.
     auto* events = GameObject::Create("EventSystem");
     events->AddComponent<platform::EventSystem>();
@@ -165,8 +172,8 @@ void GameplayScene::Build() {
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
     layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform()};
     if (auto* ghosts = platform::FindObjectOfType<RuviGhostService>()) layer->roots.push_back(ghosts->ghostContainer);
-    // The temporary box slides in and out along this camera's right.
-    boosters->boxCamera = ortho;
+    parts.orthoCamera = ortho;
+    RunAdditions(&Addition::afterCameras, parts);
     if (auto* ropes = RuviRopeController::Instance()) {
         ropes->orthoCam = ortho;
         ropes->perspectiveCam = input.camera;
@@ -200,14 +207,11 @@ void GameplayScene::Build() {
     keys->keyIconRT = ui->keyIconRT.Get();
     keys->worldCamera = input.camera;
     manager->keyTokenManager = keys;
-    // The tutorials' overlay (blocker, pointers, text box), above the play screen.
-    TutorialUIManager::Build();
-    manager->tutorialSequenceController =
-        GameObject::Create("Tutorials")->AddComponent<TutorialSequenceController>();
-    // The level tutorials and their steps (which tutorial on which level).
-    LevelTutorialScene::Build(*manager->tutorialSequenceController);
-    // The booster introductions on the same object, wired to the screen's booster buttons.
-    BoosterTutorialScene::Build(*manager->tutorialSequenceController, ui);
-    // The card model answers the claim requests of the level (a missing asset is logged by it).
-    manager->cardConfig = CardConfig::Config();
+    parts.ui = ui;
+    RunAdditions(&Addition::afterScreen, parts);
+}
+
+Registry<std::string, GameplayScene::Addition>& GameplayScene::Additions() {
+    static Registry<std::string, Addition> additions("GameplayScene.Additions");
+    return additions;
 }

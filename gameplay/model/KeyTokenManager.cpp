@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <utility>
 
-#include "events/seasonal/TokenCollectionConfig.h"
-#include "events/seasonal/TokenCollectionService.h"
 #include "framework/kit/PoolManager.h"
 #include "framework/util/IListExtensions.h"
 #include "gameplay/TempData.h"
@@ -30,6 +29,21 @@ KeyTokenPools& KeyTokenManager::Pools() {
     return pools;
 }
 
+namespace {
+
+KeyTokenPools& EventPools() {
+    static KeyTokenPools pools;
+    return pools;
+}
+
+// The member the tool or test set, else the event's.
+template <class Member>
+const Member& Pick(Member KeyTokenPools::*member, const KeyTokenPools& over) {
+    return over.*member ? over.*member : EventPools().*member;
+}
+
+}  // namespace
+
 void KeyTokenManager::SetTokenPools(KeyTokenPools pools) {
     Pools() = std::move(pools);
 }
@@ -38,10 +52,23 @@ void KeyTokenManager::ResetTokenPools() {
     Pools() = {};
 }
 
+void KeyTokenManager::SetEventTokenPools(KeyTokenPools pools) {
+    EventPools() = std::move(pools);
+}
+
+bool KeyTokenManager::IsDoubleKeyActive() {
+    const auto& active = Pick(&KeyTokenPools::isDoubleKeyActive, Pools());
+    return active && active();
+}
+
+bool KeyTokenManager::HasTokenEventFinished() {
+    const auto& finished = Pick(&KeyTokenPools::hasEventFinished, Pools());
+    return finished && finished();
+}
+
 std::string KeyTokenManager::CurrentKeyPoolId() {
     try {
-        if (const auto& current = Pools().currentKeyPoolId) return current();
-        return TokenCollectionService::GetCurrentKeyIconPoolId();
+        if (const auto& current = Pick(&KeyTokenPools::currentKeyPoolId, Pools())) return current();
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("KeyTokenManager: current key type failed: ") + e.what());
     }
@@ -49,7 +76,8 @@ std::string KeyTokenManager::CurrentKeyPoolId() {
 }
 
 std::string KeyTokenManager::KeyTokenPoolKey(int32_t keyId) {
-    return TokenCollectionConfig::GetKeyTokenPoolKey(keyId);
+    // The key the token-collection event registers its key types' pools under.
+    return "KeyToken" + std::to_string(keyId);
 }
 
 void KeyTokenManager::RegisterTokenPool(int32_t keyId, const platform::GameObject* tokenTemplate,
@@ -76,11 +104,7 @@ KeyTokenManager* KeyTokenManager::Instance() {
 void KeyTokenManager::Awake() {
     instance_ = this;
     try {
-        if (const auto& setup = Pools().setupKeyToken) {
-            setup(prewarm);
-        } else if (TokenCollectionConfig* config = TokenCollectionConfig::Instance()) {
-            config->SetupKeyToken(prewarm);
-        }
+        if (const auto& setup = Pick(&KeyTokenPools::setupKeyToken, Pools())) setup(prewarm);
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("KeyTokenManager: key token pools failed: ") + e.what());
     }

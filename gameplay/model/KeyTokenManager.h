@@ -27,14 +27,17 @@ class RectTransform;
 }  // namespace platform
 
 // What the key tokens need of the token-collection event: the pools of its key types' token
-// templates, and the pool of the player's current key type. Unset, the event's own configuration
-// and service answer (TokenCollectionConfig::SetupKeyToken,
-// TokenCollectionService::GetCurrentKeyIconPoolId); a developer tool or a test may put others in.
+// templates, the pool of the player's current key type, and whether its double keys are on and
+// whether it has finished. The event installs its own at boot (SetEventTokenPools, from
+// wiring::Gameplay); a developer tool or a test may put others over them (SetTokenPools). A member
+// that neither sets answers: no pools, key type 0, no double keys, not finished.
 struct KeyTokenPools {
     // Registers a pool per key type that has a token template: capacity prewarm, at most twice that.
     std::function<void(int32_t prewarm)> setupKeyToken;
     // The pool key of the player's current key type ("KeyToken" + its id).
     std::function<std::string()> currentKeyPoolId;
+    std::function<bool()> isDoubleKeyActive;
+    std::function<bool()> hasEventFinished;
 };
 
 class KeyTokenManager : public platform::Behaviour,
@@ -83,6 +86,11 @@ class KeyTokenManager : public platform::Behaviour,
     // to the event's own.
     static void SetTokenPools(KeyTokenPools pools);
     static void ResetTokenPools();
+    // The token-collection event's own side (empty members: see KeyTokenPools).
+    static void SetEventTokenPools(KeyTokenPools pools);
+    // The event's double keys for this level, and whether the event has finished.
+    static bool IsDoubleKeyActive();
+    static bool HasTokenEventFinished();
     // The pool the next token comes from.
     static std::string CurrentKeyPoolId();
 

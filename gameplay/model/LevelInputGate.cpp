@@ -1,7 +1,7 @@
 #include "gameplay/model/LevelInputGate.h"
 
 #include "gameplay/level/GameManager.h"
-#include "level_flow/boosters/BoosterManager.h"
+#include "gameplay/boosters/LevelBoosters.h"
 
 namespace LevelInputGate {
 
@@ -12,8 +12,8 @@ bool CanInteract() {
 
 bool TakesTaps() {
     if (!CanInteract()) return false;
-    BoosterManager* boosters = BoosterManager::Instance();
-    return !(boosters && boosters->isLockByUsingBooster);
+    LevelBoosters* boosters = LevelBoosters::Instance();
+    return !(boosters && boosters->IsLockByUsingBooster());
 }
 
 }  // namespace LevelInputGate

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 
 namespace {
 

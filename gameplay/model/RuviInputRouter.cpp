@@ -2,7 +2,7 @@
 
 #include "gameplay/model/LevelInputGate.h"
 #include "gameplay/model/RuviPart.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Finger.h"
 #include "platform/input/Input.h"

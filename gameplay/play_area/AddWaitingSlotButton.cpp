@@ -1,10 +1,9 @@
 #include "gameplay/play_area/AddWaitingSlotButton.h"
 
 #include "gameplay/TempData.h"
+#include "gameplay/level/LevelPopups.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/WorldButtonTap.h"
-#include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/MoreBoosterPopup.h"
 
 void AddWaitingSlotButton::OnEnable() {
     WorldTapInput::OnWorldTap.Add(this, &AddWaitingSlotButton::HandleWorldTap);
@@ -19,8 +18,6 @@ bool AddWaitingSlotButton::HandleWorldTap(const platform::RaycastHit& hit) {
     WorldButtonTap::PlayFeedback();
     // A booster icon still on its way to its button would land behind the popup.
     if (TempData::IsBoosterFlying) return true;
-    MoreBoosterPopup::RegisterTemplates();
-    if (auto* frames = FrameManager::Instance())
-        if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(BoosterType::AddSlot, false);
+    if (LevelPopups::showAddSlotBoosterPopup) LevelPopups::showAddSlotBoosterPopup();
     return true;
 }

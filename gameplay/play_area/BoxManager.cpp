@@ -13,7 +13,7 @@
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterManager.h"
+#include "gameplay/boosters/LevelBoosters.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
@@ -251,10 +251,10 @@ Routine BoxManager::SpawnRoutine(int32_t idx, UnlockBoxType type, bool needVfxUn
     }
     if (slotManager) slotManager->RegisterSlots(box->slots);
     if (waitingArea) waitingArea->TryRefillAll();
-    BoosterManager* boosters = BoosterManager::Instance();
-    if (boosters && boosters->IsPaintBrushFreezingRefill)
+    LevelBoosters* boosters = LevelBoosters::Instance();
+    if (boosters && boosters->IsPaintBrushFreezingRefill())
         _deferredTempRefillBoxes.push_back(box);
-    else if (boosters && !boosters->_tempParts.empty())  // nothing held: no refill to wait for
+    else if (boosters && !boosters->GetTempParts().empty())  // nothing held: no refill to wait for
         co_await RefillFromTempRoutine(box);
     if (box) box->SetSlotsInteractable(true);
     if (needProcess) FinishProcessing();
@@ -291,10 +291,10 @@ bool BoxManager::UnlockNext(UnlockBoxType type) {
 // ---------------------------------------------------------------- held-piece refill
 
 Routine BoxManager::RefillFromTempRoutine(Ref<Box> box) {
-    BoosterManager* boosters = BoosterManager::Instance();
+    LevelBoosters* boosters = LevelBoosters::Instance();
     if (!boosters || !box || !slotManager) co_return;
     std::vector<std::pair<Ref<RuviPart>, Ref<Slot>>> pairs;
-    const std::vector<Ref<RuviPart>> held = boosters->_tempParts;
+    const std::vector<Ref<RuviPart>> held = boosters->GetTempParts();
     for (auto& part : held) {
         if (!part || part->CurrentColor() != box->BoxColor()) continue;
         if (Slot* slot = slotManager->GetNextAvailableSlot(part->CurrentColor(), false))
@@ -313,7 +313,7 @@ Routine BoxManager::RefillFromTempRoutine(Ref<Box> box) {
         };
         RuviGhostService* ghosts = RuviGhostService::Instance();
         RuviGhost* ghost = ghosts
-                               ? ghosts->Create(color, boosters->tempBoxPosition,
+                               ? ghosts->Create(color, boosters->TempBoxPosition(),
                                                 platform::Quaternion(1, 0, 0, 0), platform::Vector3(1, 1, 1))
                                : nullptr;
         if (ghost)

@@ -1,9 +1,8 @@
 #include "gameplay/play_area/BoxUnlockButton.h"
 
+#include "gameplay/level/LevelPopups.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/WorldButtonTap.h"
-#include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/MoreBasketPopup.h"
 
 void BoxUnlockButton::OnEnable() {
     WorldTapInput::OnWorldTap.Add(this, &BoxUnlockButton::HandleWorldTap);
@@ -17,7 +16,6 @@ bool BoxUnlockButton::HandleWorldTap(const platform::RaycastHit& hit) {
     if (!WorldButtonTap::IsOwnHit(*this, hit)) return false;
     WorldButtonTap::PlayFeedback();
     // The popup's purchase schedules the easy boxes and unlocks the place through the level manager.
-    MoreBasketPopup::RegisterTemplates();
-    if (auto* frames = FrameManager::Instance()) frames->Push<MoreBasketPopup>();
+    if (LevelPopups::showMoreBasketPopup) LevelPopups::showMoreBasketPopup();
     return true;
 }

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/boosters/BoosterToggleConfig.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/boosters/LevelBoosters.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Templates.h"
 #include "platform/render/Renderer.h"
@@ -106,7 +105,7 @@ void WaitingAreaManager::RefreshLayout(bool forInit) {
     const int32_t n = static_cast<int32_t>(waitingSlots.size());
     const bool shown =
         showAddButton && n < maxSlotCount && CurrentLevel() >= kAddSlotUnlockLevel &&
-                      BoosterToggleConfig::IsAddBoxEnabled();
+                      LevelBoosters::IsAddSlotEnabled();
     if (addButton) addButton->gameObject().SetActive(shown);
     const float fn = static_cast<float>(n);
     const float left = shown ? -spacing * fn / 2.f : spacing * (1.f - fn) / 2.f;
@@ -135,8 +134,8 @@ void WaitingAreaManager::RefreshLayout(bool forInit) {
 // ---------------------------------------------------------------- moves into boxes
 
 void WaitingAreaManager::TryRefillSlot(Slot* checkSlot) {
-    BoosterManager* boosters = BoosterManager::Instance();
-    if (boosters && boosters->IsPaintBrushFreezingRefill) return;
+    LevelBoosters* boosters = LevelBoosters::Instance();
+    if (boosters && boosters->IsPaintBrushFreezingRefill()) return;
     if (!platform::IsAlive(checkSlot) || !checkSlot->IsFilled || !checkSlot->IsAnimationFilled) return;
     SlotManager* slots = SlotManager::Instance();
     if (!slots) return;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gameplay/model/RuviColor.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"

@@ -19,7 +19,7 @@
 #include "level_flow/boosters/BoosterEffects.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterRemoteConfig.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "level_flow/boosters/PaintBrushPath.h"
 #include "level_flow/boosters/PaintBrushSweep.h"
 #include "platform/engine/Debug.h"

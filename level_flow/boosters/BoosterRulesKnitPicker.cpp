@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "gameplay/model/RuviPartInfo.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 
 std::vector<BoosterRules::BoxCandidate> BoosterRules::SortForKnitPicker(const std::vector<BoxCandidate>& candidates) {
     std::vector<BoxCandidate> ranked(candidates);

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "gameplay/model/RuviPartInfo.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 
 namespace {
 

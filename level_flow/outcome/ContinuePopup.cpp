@@ -8,6 +8,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
 #include "analytics/Metricove.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/RuzIRE.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/CoroutineUtils.h"
 #include "ui_kit/frames/FrameManager.h"

@@ -1,6 +1,6 @@
 #include "level_flow/tutorials/TutorialBase.h"
 
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/input/Input.h"

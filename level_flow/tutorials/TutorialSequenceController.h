@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"

@@ -1,6 +1,6 @@
 #include "level_flow/tutorials/TutorialTiggerController.h"
 
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "platform/engine/Debug.h"
 
 void TutorialTiggerController::Start() {

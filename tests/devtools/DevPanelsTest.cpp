@@ -9,7 +9,7 @@
 #include "ads/rules/MaxUserDataService.h"
 #include "devtools/MaxUserDataDevPanel.h"
 #include "devtools/ModelDragDebugPanel.h"
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/model/ModelDragRotate.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Debug.h"

@@ -1,7 +1,7 @@
 #include "events/streaks/streak_assist/StreakAssistUnlockTutorial.h"
 
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"
 #include "events/streaks/streak_assist/StreakAssistInfoPopup.h"

@@ -4,8 +4,8 @@
 
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/RuviPart.h"
-#include "level_flow/tutorials/TutorialState.h"
-#include "level_flow/tutorials/TutorialTargetMarker.h"
+#include "gameplay/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialTargetMarker.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"
 
 namespace Support = LevelTutorialSupport;

@@ -1,7 +1,7 @@
 #include "level_flow/tutorials/levels/PreviewLayerTutorial.h"
 
 #include "gameplay/model/RuviPart.h"
-#include "level_flow/tutorials/TutorialTargetMarker.h"
+#include "gameplay/tutorials/TutorialTargetMarker.h"
 #include "level_flow/tutorials/levels/LevelTutorialSupport.h"
 #include "platform/engine/Debug.h"
 

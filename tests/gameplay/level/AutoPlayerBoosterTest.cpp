@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/LevelSceneTest.h"
@@ -22,7 +22,7 @@
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/LevelSceneTest.h"
@@ -15,7 +15,7 @@
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

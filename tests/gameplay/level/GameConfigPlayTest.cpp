@@ -3,7 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameplayWiring.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameplayScene.h"
@@ -14,7 +15,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,7 @@ float DegreesBetween(const platform::Quaternion& a, const platform::Quaternion& 
 
 class GameConfigPlayTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::Input::Reset();
         engine = std::make_unique<platform::Engine>();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/Metricove.h"
 #include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
@@ -22,7 +23,7 @@
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Templates.h"
@@ -37,6 +38,7 @@ namespace {
 // the remote values and the override snapshots.
 class GameManagerLoadFlowTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine = gameplay_test::EngineWithRemoteValues(dir.path());
         LevelTemplates::Register();

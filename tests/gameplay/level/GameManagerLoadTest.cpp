@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "boot/RecordingEntry.h"
 #include "gameplay/GameplayTestSupport.h"
@@ -16,7 +17,7 @@
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "player_data/record/GameData.h"
@@ -26,6 +27,7 @@ namespace {
 
 class GameManagerLoadTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine = std::make_unique<platform::Engine>();
         LevelTemplates::Register();

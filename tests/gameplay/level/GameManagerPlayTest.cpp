@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
 #include "framework/kit/KitResource.h"
@@ -43,6 +44,7 @@ TEST(AppsFlyerCompletedLevelEventPolicyTest, SendsEveryEarlyLevelThenRoundNumber
 // manager listening on the bus, and pieces linked to the index.
 class GameManagerPlayTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
         SessionPlayData::Current().Reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "gameplay/TempData.h"
@@ -40,6 +41,7 @@ using platform::Vector3;
 
 class GameUIControllerTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         // A device store of the test's own: the no-ads flag and the remote values live there.
         engine = gameplay_test::EngineWithRemoteValues(dir.path());

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameplayWiring.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameUIController.h"
@@ -15,7 +16,7 @@
 #include "gameplay/model/GameplayInput.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -27,6 +28,7 @@
 
 class LevelSceneTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     // Call with ASSERT_NO_FATAL_FAILURE from SetUp.
     void StartLevelScene(bool withScreen) {
         BuildLevelScene(withScreen);

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "events/streaks/win_streak/WinStreakLevelWinGrants.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/LevelWinFeatureGrants.h"
+#include "gameplay/level/LevelWinGrants.h"
+#include "notifications/NotificationLevelWinGrants.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "player_data/record/GameData.h"
@@ -71,8 +75,16 @@ class LevelWinForcedPopupTest : public ::testing::Test {
         GameData::Install(GameData::CreateGameData());
         TempData::IsNightmareLevel = false;
         manager = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // The grants that mark forced popups; the boot registers them with the others.
+        LevelWinGrants::RegisterGameplayGrants();
+        RegisterNotificationLevelWinGrants();
+        RegisterWinStreakLevelWinGrants();
     }
     void TearDown() override {
+        for (const char* key : {"test.late", "test.throws", "test.early"}) LevelWinGrants::All().Remove(key);
+        UnregisterWinStreakLevelWinGrants();
+        UnregisterNotificationLevelWinGrants();
+        LevelWinGrants::UnregisterGameplayGrants();
         TempData::IsNightmareLevel = false;
         GameData::Install(nullptr);
         engine.reset();
@@ -82,7 +94,7 @@ class LevelWinForcedPopupTest : public ::testing::Test {
         for (Feature f : kWatched) data.ClearForced(f);
         data.level = next;
         manager->currentLevel = next - 1;
-        manager->CheckForcedPopup();
+        manager->GrantLevelWinFeatures();
         std::vector<Feature> out;
         for (Feature f : kWatched)
             if (data.HasForced(f)) out.push_back(f);
@@ -122,6 +134,26 @@ TEST_F(LevelWinForcedPopupTest, EachMilestoneLevelMarksItsPopup) {
     const std::vector<Feature> atDeal = ForcedAfterWinningInto(specialDeal);
     EXPECT_NE(std::find(atDeal.begin(), atDeal.end(), Feature::SpecialDeal), atDeal.end()) << specialDeal;
     EXPECT_EQ(ForcedAfterWinningInto(specialDeal + 1), std::vector<Feature>{}) << "only at that level";
+}
+
+TEST_F(LevelWinForcedPopupTest, GrantsRunInTheirOrderAndAFeatureNotRegisteredGrantsNothing) {
+    WinStreakManager::Instance()->levelStartEnableWinStreak = 30;
+    UnregisterWinStreakLevelWinGrants();
+    EXPECT_EQ(ForcedAfterWinningInto(30), std::vector<Feature>{}) << "the win streak registered nothing";
+
+    // Registered after the others but ordered between them; one that throws keeps none back.
+    std::vector<std::string> ran;
+    LevelWinGrants::All().Add("test.late", [&](GameManager&) { ran.push_back("late"); },
+                              LevelWinGrants::PiggyBank + 1);
+    LevelWinGrants::All().Add("test.throws", [&](GameManager&) {
+        ran.push_back("throws");
+        throw std::runtime_error("boom");
+    }, LevelWinGrants::JoinEvents + 1);
+    LevelWinGrants::All().Add("test.early", [&](GameManager&) { ran.push_back("early"); }, 0);
+    RegisterWinStreakLevelWinGrants();
+    EXPECT_EQ(ForcedAfterWinningInto(30), std::vector<Feature>{Feature::WinStreak});
+    EXPECT_EQ(ran, (std::vector<std::string>{"early", "throws", "late"}));
+    EXPECT_TRUE(log->Contains("[GameManager] test.throws failed: boom"));
 }
 
 TEST_F(LevelWinForcedPopupTest, ALeaderboardWinGrantsNothing) {

@@ -11,7 +11,7 @@
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
-#include "level_flow/tutorials/TutorialTargetMarker.h"
+#include "gameplay/tutorials/TutorialTargetMarker.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/ModelDragDeltaSmoother.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/LevelTemplates.h"
@@ -13,7 +14,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
@@ -38,6 +39,7 @@ constexpr Vector2 kAside{40, 40};
 // at the origin (in front of the camera) and a world button; every world tap is recorded.
 class LevelInputTest : public ::testing::Test {
   public:
+    gameplay_test::ScopedGameplayWiring wiring;
     // Public: the case tables arrange the fixture from outside.
     void SetUp() override {
         // A fresh engine each time: a case starts from an empty scene.

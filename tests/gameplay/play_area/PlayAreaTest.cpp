@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/SessionPlayData.h"
 #include "gameplay/TempData.h"
 #include "gameplay/GameplayTestSupport.h"
@@ -23,7 +24,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +60,7 @@ class FillLog : public platform::IListener<SlotFilledEvent> {
 // waiting slots) and the level manager with an index of linked pieces.
 class PlayAreaTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
         SessionPlayData::Current().Reset();
@@ -590,6 +592,7 @@ TEST_F(PlayAreaTest, BoxSoundsOfTheFlyInTheCycleAndTheUnlock) {
 
 // The remote values live in the device store: this test's engine has one.
 TEST(PlayAreaSwitchTest, PlusButtonFollowsTheRemoteAddBoxSwitch) {
+    gameplay_test::ScopedGameplayWiring wiring;
     test::TempDir dir;
     platform::EngineOptions options;
     options.dataDir = dir.path();

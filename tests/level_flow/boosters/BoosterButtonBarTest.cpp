@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/SessionPlayData.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -45,6 +46,7 @@ constexpr BoosterType kAll[] = {BoosterType::AddSlot, BoosterType::Clean, Booste
 // switches. Buttons are built like the screen template builds them.
 class BoosterButtonTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

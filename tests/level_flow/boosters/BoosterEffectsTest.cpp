@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/level/GameUIController.h"
 #include "level_flow/boosters/BoosterEffects.h"
 #include "level_flow/boosters/KnitPickerAnim.h"
@@ -48,6 +49,7 @@ struct SkeletalCase {
 
 class BoosterEffectsTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     // An effect with its skeleton on the same object, built as a template builder builds it.
     template <class T>
     T* MakeEffect(bool withSkeleton = true) {

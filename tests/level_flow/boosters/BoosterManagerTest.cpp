@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/SessionPlayData.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/GameplayTestSupport.h"
@@ -49,6 +50,7 @@ constexpr float kFrame = 1.f / 60.f;
 // temporary box at rest at (3, 2, 0).
 class BoosterManagerTest : public ::testing::Test {
   public:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

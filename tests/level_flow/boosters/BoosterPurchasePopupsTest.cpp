@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "gameplay/GameplayTestSupport.h"
@@ -46,6 +47,7 @@ using NoOffers = test::NoDueOffers;
 // go to the device store as a fetch leaves them.
 class BoosterPurchasePopupsTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine = gameplay_test::EngineWithRemoteValues(dir.path());
         auto record = GameData::CreateGameData();

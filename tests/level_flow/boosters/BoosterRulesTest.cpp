@@ -8,7 +8,7 @@
 
 #include "gameplay/model/RuviPartInfo.h"
 #include "level_flow/boosters/BoosterRemoteConfig.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -7,10 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
 #include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -83,6 +84,7 @@ class FakeSpace : public BoosterManager::KnitPickerSpace {
 
 class KnitPickerAimTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         manager = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
         manager->knitPickerSpace = &space;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "analytics/SessionPlayData.h"
 #include "gameplay/TempData.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
@@ -50,6 +51,7 @@ class DepthOnlySpace : public BoosterManager::KnitPickerSpace {
 
 class KnitPickerRunTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
         SessionPlayData::Current().Reset();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gameplay/model/RuviPartInfo.h"
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 
 namespace {
 

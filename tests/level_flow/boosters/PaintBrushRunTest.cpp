@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
@@ -36,6 +37,7 @@ constexpr RuviColor Yellow = RuviColor::Yellow;
 
 // One level scene per object: each case of a table gets its own engine.
 struct Level {
+    gameplay_test::ScopedGameplayWiring wiring;
     Level() {
         engine.Tick();
         platform::Random::InitState(11);

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
@@ -48,6 +49,7 @@ using platform::GameObject;
 // the Nightmare event; the fixture puts all of it back.
 class ReviveFixture : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

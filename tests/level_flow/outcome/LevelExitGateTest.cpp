@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"

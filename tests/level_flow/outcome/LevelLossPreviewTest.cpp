@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "level_flow/outcome/LevelLossPreview.h"
@@ -125,6 +126,7 @@ TEST(LevelLossPreviewTest, EvaluateReadsTheRunningLevel) {
 
 class ResourceLostPanelTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
-#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "boot/KitEntryScene.h"
 #include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
@@ -47,6 +48,7 @@ using platform::GameObject;
 // on the lose, retry, level-start (a reload) and streak-assist failure hooks.
 class LoseFlowTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

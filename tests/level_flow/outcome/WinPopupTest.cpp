@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "analytics/Metricove.h"
@@ -119,6 +120,7 @@ TEST(WinPopupRulesTest, RewardArithmeticRoundsHalvesToEvenAndNeverOverflows) {
 // Scene changes asked of the entry component, recorded instead of made.
 class WinPopupTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "gameplay/GameplayWiring.h"
 #include "gameplay/model/RuviPart.h"
 #include "level_flow/boosters/BoosterItem.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialTiggerController.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "home/widgets/FitPositionWithAds.h"
@@ -64,6 +65,7 @@ class ScriptedTutorial : public TutorialBase {
 
 class TutorialFrameworkTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::Input::Reset();
         engine = std::make_unique<platform::Engine>();

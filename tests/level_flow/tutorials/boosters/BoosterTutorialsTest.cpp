@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/SessionPlayData.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -19,9 +20,9 @@
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/boosters/BoosterTutorialBase.h"
 #include "level_flow/tutorials/boosters/BoosterTutorialScene.h"
@@ -54,6 +55,7 @@ std::string Term(const std::string& term) {
 // managers, the popup manager, the tutorial overlay and the booster buttons of the level screen.
 class BoosterTutorialTest : public ::testing::Test {
   public:  // the case tables build their tutorials through it
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine = gameplay_test::EngineWithRemoteValues(dir.path());
         NewPlayer(5);

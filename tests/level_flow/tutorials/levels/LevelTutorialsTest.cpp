@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
@@ -20,12 +21,12 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/tutorials/PointerAnimationCallback.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"
-#include "level_flow/tutorials/TutorialState.h"
-#include "level_flow/tutorials/TutorialTargetMarker.h"
+#include "gameplay/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialTargetMarker.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "level_flow/tutorials/levels/CompleteLevelTutorial.h"
 #include "level_flow/tutorials/levels/FillWoolTutorial.h"
@@ -58,6 +59,7 @@ constexpr int kFramesPerSecond = 60;
 // spins by itself, and a player record; pieces are added by the cases.
 class LevelTutorialsTest : public ::testing::Test {
   protected:
+    gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();
@@ -449,6 +451,7 @@ TEST(LevelTutorialSceneTest, TheFirstLevelsCarryTheirStepsAndMarkers) {
 // intro, it points at the template's first marked piece, and a real tap on that piece takes it
 // into an open box of its colour.
 TEST(LevelTutorialSceneTest, TheFirstLevelStartsFillWoolOnItsMarkedPieces) {
+    gameplay_test::ScopedGameplayWiring wiring;
     test::TempDir dir;
     platform::Input::Reset();
     platform::EngineOptions options;

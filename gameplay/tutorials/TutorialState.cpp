@@ -1,4 +1,4 @@
-#include "level_flow/tutorials/TutorialState.h"
+#include "gameplay/tutorials/TutorialState.h"
 
 #include "gameplay/model/RuviPart.h"
 

@@ -1,4 +1,4 @@
-#include "boot/GameConfig.h"
+#include "gameplay/GameConfig.h"
 
 #include "platform/engine/RecordAsset.h"
 

@@ -1,4 +1,4 @@
-#include "level_flow/outcome/LevelExitGate.h"
+#include "gameplay/level/LevelExitGate.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "level_flow/boosters/BoosterRules.h"
+#include "gameplay/boosters/BoosterRules.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "level_flow/tutorials/EventManager.h"
+#include "gameplay/tutorials/EventManager.h"
 
 #include <map>
 
