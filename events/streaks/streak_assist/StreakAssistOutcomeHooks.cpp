@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "events/streaks/streak_assist/StreakAssistHook.h"
+#include "gameplay/level/StreakAssistHook.h"
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "level_flow/outcome/OutcomeHooks.h"
 
