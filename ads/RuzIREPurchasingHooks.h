@@ -11,7 +11,8 @@
 
 struct RuzIREPurchasingHooks {
     std::function<bool()> present;
-    std::function<void(const std::vector<std::pair<std::string, platform::ProductType>>& products)> initialize;
+    std::function<void(const std::vector<std::pair<std::string, platform::ProductType>>& products)>
+        initialize;
     std::function<void(const std::string& productId, std::function<void()> onSuccess,
                        std::function<void(platform::PurchaseFailureReason)> onFail)>
         buy;

@@ -19,8 +19,8 @@ double SecondsUntilUnix(int64_t endUnix) {
     return static_cast<double>(endUnix) - static_cast<double>(nowTicks) / 1e7;
 }
 
-std::optional<double> PayloadRemainSeconds(const std::string& eventId, PayloadTimerType payloadType, int lastRow,
-                                           const platform::Component* widget) {
+std::optional<double> PayloadRemainSeconds(const std::string& eventId, PayloadTimerType payloadType,
+                                           int lastRow, const platform::Component* widget) {
     // Each source is tied to one id, so only one can match.
     const PayloadSource* source = PayloadSources().Find(eventId);
     if (!source || source->row > lastRow || !source->read) return std::nullopt;

@@ -41,8 +41,8 @@ Registry<std::string, FinishedByRewardRule>& FinishedByRewardRules();
 
 // The remaining seconds of the source of eventId among rows 1 … lastRow, or none when no source
 // applies: none is registered for the id, its row lies past lastRow, or the source reads none.
-std::optional<double> PayloadRemainSeconds(const std::string& eventId, PayloadTimerType payloadType, int lastRow,
-                                           const platform::Component* widget);
+std::optional<double> PayloadRemainSeconds(const std::string& eventId, PayloadTimerType payloadType,
+                                           int lastRow, const platform::Component* widget);
 
 // The event is over for this player although time remains (all stages claimed, final reward taken).
 bool IsFinishedByReward(const std::string& eventId);

@@ -9,6 +9,7 @@
 
 #include "ads/AdsChoicePopup.h"
 #include "ads/Banner.h"
+#include "ads/RuzIRE.h"
 #include "ads/RuzIREPurchasingHooks.h"
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/rules/CheckingBreakAds.h"
@@ -27,6 +28,7 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/TokenCollectionService.h"
+#include "events/streaks/season_pass/FestivePassPopup.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
@@ -38,6 +40,8 @@
 #include "gameplay/model/ModelDragRotate.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/UtilitySteps.h"
+#include "home/profile/ProfileConfig.h"
+#include "home/profile/ProfileTypes.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
@@ -52,7 +56,9 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 #include "shop/kit/PurchaseManager.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
+#include "shop/offers/chain_offer/ChainOfferItem.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
+#include "shop/offers/christmas/ChristmasIapEndlessItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
@@ -73,6 +79,10 @@
 #include "shop/vip/NoAdsVipPassPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
+#include "ui_kit/widgets/ChestTooltipPlacements.h"
+#include "ui_kit/widgets/ResourcesItem.h"
+#include "ui_kit/widgets/RewardSprites.h"
+#include "ui_kit/widgets/SplashKeyTokenSource.h"
 
 namespace wiring {
 namespace {
@@ -91,7 +101,8 @@ void AddSource(const char* eventId, int row, decltype(PayloadSource::read) read)
 }
 
 void AddFinished(const char* eventId, CountdownSources::FinishedByRewardRule rule) {
-    if (CountdownSources::FinishedByRewardRules().Add(eventId, std::move(rule))) finishedKeys.emplace_back(eventId);
+    if (CountdownSources::FinishedByRewardRules().Add(eventId, std::move(rule)))
+        finishedKeys.emplace_back(eventId);
 }
 
 // A rotation handler's stored payload (the handler keeps it under its event id), read without
@@ -113,12 +124,12 @@ void WireCountdownSources() {
                              false);
               });
     AddSource(EventIds::ChristmasIapWishList, 2, [](PayloadTimerType, const platform::Component*) {
-        return End(ChristmasIapService::FindIapWishListPayload(), &ChristmasIapWishListPayload::endEventUnixTime,
-                   false);
+        return End(ChristmasIapService::FindIapWishListPayload(),
+                   &ChristmasIapWishListPayload::endEventUnixTime, false);
     });
     AddSource(EventIds::ChristmasIapBonus, 2, [](PayloadTimerType, const platform::Component*) {
-        return End(ChristmasIapService::FindIapBonusPayload(), &ChristmasIapBonusPayload::expiredOfferUnixTime,
-                   false);
+        return End(ChristmasIapService::FindIapBonusPayload(),
+                   &ChristmasIapBonusPayload::expiredOfferUnixTime, false);
     });
     AddSource(EventIds::DazzlingDrop, 3, [](PayloadTimerType, const platform::Component*) {
         return End(DazzlingDropService::FindPayload(), &DazzlingDropPayload::endEventUnixTime, false);
@@ -136,10 +147,12 @@ void WireCountdownSources() {
         return End(StarterPackIapService::FindPayload(), &StarterPackIapPayload::endEventUnixTime, true);
     });
     AddSource(EventIds::Recurring1Plus1, 8, [](PayloadTimerType, const platform::Component*) {
-        return End(Recurring1Plus1Service::FindPayload(), &Recurring1Plus1Payload::expiredOfferUnixTime, true);
+        return End(Recurring1Plus1Service::FindPayload(), &Recurring1Plus1Payload::expiredOfferUnixTime,
+                   true);
     });
     AddSource(EventIds::RecurringOneOrAll, 9, [](PayloadTimerType, const platform::Component*) {
-        return End(RecurringOneOrAllService::FindPayload(), &RecurringOneOrAllPayload::expiredOfferUnixTime, true);
+        return End(RecurringOneOrAllService::FindPayload(), &RecurringOneOrAllPayload::expiredOfferUnixTime,
+                   true);
     });
     AddSource(EventIds::SummerOffer1, 10, [](PayloadTimerType, const platform::Component*) {
         return End(SummerOffer1Service::FindPayload(), &SummerOffer1Payload::endEventUnixTime, true);
@@ -156,9 +169,10 @@ void WireCountdownSources() {
     AddSource(EventIds::SecretDeal, 14, [](PayloadTimerType, const platform::Component*) {
         return End(SecretDealService::FindPayload(), &SecretDealPayload::endEventUnixTime, true);
     });
-    AddSource(EventIds::GoldCardPack, 15, [](PayloadTimerType, const platform::Component*) -> std::optional<double> {
-        return CardGuaranteedPackService::GoldHandler().GetRemainDuration().TotalSeconds();
-    });
+    AddSource(EventIds::GoldCardPack, 15,
+              [](PayloadTimerType, const platform::Component*) -> std::optional<double> {
+                  return CardGuaranteedPackService::GoldHandler().GetRemainDuration().TotalSeconds();
+              });
     AddSource(EventIds::RainbowCardPack, 16,
               [](PayloadTimerType, const platform::Component*) -> std::optional<double> {
                   return CardGuaranteedPackService::RainbowHandler().GetRemainDuration().TotalSeconds();
@@ -171,7 +185,8 @@ void WireCountdownSources() {
                   return seconds;
               });
 
-    AddFinished(EventIds::TokenCollection, [] { return TokenCollectionService::HasCompletedProgressAndRewarded(); });
+    AddFinished(EventIds::TokenCollection,
+                [] { return TokenCollectionService::HasCompletedProgressAndRewarded(); });
     AddFinished(EventIds::Halloween, [] { return HalloweenService::HasCompletedProgress(); });
     AddFinished(EventIds::ThanksGiving, [] { return ThanksGivingService::ClaimedFinalReward(); });
     AddFinished(EventIds::ChristmasIapEndless, [] {
@@ -204,7 +219,8 @@ GameData* ProxyRecord(const char* what) {
 
 // The purchase proxy's grants: these write the player record themselves, so they tell the
 // purchase's grant recorder what they granted (the purchase report lists it).
-bool ProxyGrant(IAPProxy::Grant kind, int32_t amount, const std::string& placement, const std::string& reason) {
+bool ProxyGrant(IAPProxy::Grant kind, int32_t amount, const std::string& placement,
+                const std::string& reason) {
     using G = IAPProxy::Grant;
     Reward::Type type = Reward::Type::Coins;
     switch (kind) {
@@ -239,13 +255,32 @@ bool ProxyGrant(IAPProxy::Grant kind, int32_t amount, const std::string& placeme
             CardPackType pack = CardPackType::Rainbow;
             type = Reward::Type::CARainbow;
             switch (kind) {
-                case G::BronzeCard: pack = CardPackType::Bronze; type = Reward::Type::CABronze; break;
-                case G::Emerald: pack = CardPackType::Emerald; type = Reward::Type::CAEmerald; break;
-                case G::Silver: pack = CardPackType::Silver; type = Reward::Type::CASilver; break;
-                case G::Amethyst: pack = CardPackType::Amethyst; type = Reward::Type::CAAmethyst; break;
-                case G::Ruby: pack = CardPackType::Ruby; type = Reward::Type::CARuby; break;
-                case G::GoldCard: pack = CardPackType::Gold; type = Reward::Type::CAGold; break;
-                default: break;
+                case G::BronzeCard:
+                    pack = CardPackType::Bronze;
+                    type = Reward::Type::CABronze;
+                    break;
+                case G::Emerald:
+                    pack = CardPackType::Emerald;
+                    type = Reward::Type::CAEmerald;
+                    break;
+                case G::Silver:
+                    pack = CardPackType::Silver;
+                    type = Reward::Type::CASilver;
+                    break;
+                case G::Amethyst:
+                    pack = CardPackType::Amethyst;
+                    type = Reward::Type::CAAmethyst;
+                    break;
+                case G::Ruby:
+                    pack = CardPackType::Ruby;
+                    type = Reward::Type::CARuby;
+                    break;
+                case G::GoldCard:
+                    pack = CardPackType::Gold;
+                    type = Reward::Type::CAGold;
+                    break;
+                default:
+                    break;
             }
             // A bought pack always counts for the stamp card and may show its popup.
             CardConfig::AddCardPackWaitOpen(pack, amount, reason, /*participatesInStampCard=*/true,
@@ -317,23 +352,25 @@ std::vector<std::string> focusRefreshKeys;
 
 void WireEventCycles() {
     EventCycleHooks::beforeHomeProcessing = [](const std::string& eventId, const EventCycleConfigSO* config,
-                                                 std::function<void()> initPayload,
-                                                 std::function<void()> replay) {
+                                               std::function<void()> initPayload,
+                                               std::function<void()> replay) {
         return EventCycleRollbackHooks::BeforeProcessCycleOnHomeEnter(eventId, config, std::move(initPayload),
                                                                       std::move(replay)) ==
                EventCycleRollbackHookResult::BlockLegacyForRetry;
     };
     if (EventCycleHooks::CycleCounters().Add(EventIds::BirthdayIap2,
-                                               [] { BirthdayIap2Service::IncrementEventCycleCounter(); }))
+                                             [] { BirthdayIap2Service::IncrementEventCycleCounter(); }))
         cycleCounterKeys.emplace_back(EventIds::BirthdayIap2);
     if (EventCycleHooks::CycleCounters().Add(EventIds::PurchaseBonus,
-                                               [] { PurchaseBonusService::IncrementEventCycleCounter(); }))
+                                             [] { PurchaseBonusService::IncrementEventCycleCounter(); }))
         cycleCounterKeys.emplace_back(EventIds::PurchaseBonus);
-    if (EventCycleHooks::FocusTimeCheatRefreshes().Add(
-            EventIds::MasterPass, [] { MasterPassService::RefreshTimeCheatState(MasterPassService::FindPayload()); }))
+    if (EventCycleHooks::FocusTimeCheatRefreshes().Add(EventIds::MasterPass, [] {
+            MasterPassService::RefreshTimeCheatState(MasterPassService::FindPayload());
+        }))
         focusRefreshKeys.emplace_back(EventIds::MasterPass);
-    if (EventCycleHooks::FocusTimeCheatRefreshes().Add(
-            EventIds::Halloween, [] { HalloweenService::RefreshTimeCheatState(HalloweenService::FindPayload()); }))
+    if (EventCycleHooks::FocusTimeCheatRefreshes().Add(EventIds::Halloween, [] {
+            HalloweenService::RefreshTimeCheatState(HalloweenService::FindPayload());
+        }))
         focusRefreshKeys.emplace_back(EventIds::Halloween);
     // The card configuration is loaded once and then held (CardConfig keeps the reference).
     CardTreasureLocalSchedule::seasonStarts = [](platform::DateTime& oldStart, platform::DateTime& newStart) {
@@ -389,7 +426,8 @@ void WireAds() {
         if (!frames) return false;
         NoAdsVipPassPopup::RegisterTemplate();
         NoAdsVipPassPopup* pass = frames->Push<NoAdsVipPassPopup>([](NoAdsVipPassPopup* popup) {
-            popup->Bind(IAPPlacement::reach_level, &AdsChoicePopup::Reopen, &PauseAtAdChoice, &ResumeAtAdChoice);
+            popup->Bind(IAPPlacement::reach_level, &AdsChoicePopup::Reopen, &PauseAtAdChoice,
+                        &ResumeAtAdChoice);
         });
         return pass != nullptr;
     };
@@ -438,6 +476,31 @@ void UnwireAds() {
 
 void WireKitAndEvents() {
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = [] { CleanerService::ForceUpdateCleanUp(); };
+    SplashKeyTokenSource::prefab = [] { return TokenCollectionService::GetCurrentKeyVfxHomePrefab(); };
+    WireChestTooltips();
+    // A profile frame shows its own picture; the festive pass's reward shows the pass's badge.
+    RewardSprites::ByType().Add(
+        static_cast<int32_t>(Reward::Type::Frame), [](int32_t amount, std::string& sprite) {
+            if (!IsDefinedFrameType(amount)) return false;
+            ProfileConfig* config = ProfileConfig::Instance();
+            const FrameReward* entry =
+                config ? config->GetFrameRewardByType(static_cast<FrameType>(amount)) : nullptr;
+            if (!entry) return false;
+            sprite = entry->frameSprite;
+            return true;
+        });
+    RewardSprites::ByEvent().Add(EventIds::MasterPass, [](std::string& sprite) {
+        MasterPassPayload* payload = MasterPassService::FindPayload();
+        if (!payload || !MasterPassService::IsFestivePassEvent(payload)) return false;
+        FrameManager* frames = FrameManager::Instance();
+        FestivePassPopup* popup = frames ? frames->GetFrame<FestivePassPopup>() : nullptr;
+        if (popup && !popup->BadgeSpriteTootip().empty()) {
+            sprite = popup->BadgeSpriteTootip();
+            return true;
+        }
+        platform::Debug::LogError("Sprite BadgeSpriteTootip in FestivePassPopup is null");
+        return false;
+    });
     // The pick-your-poison pack's double tokens for an attempt started while its boost ran.
     DizivUdedaruveGameplay::dealTokenBoost = [](int64_t attemptStartUnix, platform::DateTime nowUtc) {
         return NightmareIapService::GetTokenMultiplier(NightmareIapService::GetDoubleTokenEndUnix(),
@@ -445,7 +508,35 @@ void WireKitAndEvents() {
     };
 }
 
+void WireChestTooltips() {
+    ChestTooltipPlacement chain;
+    // The chain offer's first two stages open their chest tooltips downwards.
+    chain.upsideDown = [](ResourcesItem& cell) {
+        const auto* holder = cell.GetComponentInParent<ChainOfferItem>(true);
+        return holder && (holder->GetIndexInPopup() == 0 || holder->GetIndexInPopup() == 1);
+    };
+    ChestTooltipPlacements().Add("chain_offer", std::move(chain));
+    ChestTooltipPlacement endless;
+    endless.upsideDown = [](ResourcesItem& cell) {
+        const auto* holder = cell.GetComponentInParent<ChristmasIapEndlessItem>(true);
+        return holder && holder->currentIndexInPopup == 0;
+    };
+    ChestTooltipPlacements().Add("christmas_iap_endless", std::move(endless));
+    ChestTooltipPlacement token;
+    token.onOpen = [] { RuzIRE::AddTrackingEventFirebase("key_collection_inspect"); };
+    ChestTooltipPlacements().Add("token_collection", std::move(token));
+}
+
+void UnwireChestTooltips() {
+    for (const char* id : {"chain_offer", "christmas_iap_endless", "token_collection"})
+        ChestTooltipPlacements().Remove(id);
+}
+
 void UnwireKitAndEvents() {
+    UnwireChestTooltips();
+    RewardSprites::ByEvent().Remove(EventIds::MasterPass);
+    RewardSprites::ByType().Remove(static_cast<int32_t>(Reward::Type::Frame));
+    SplashKeyTokenSource::prefab = nullptr;
     DizivUdedaruveGameplay::dealTokenBoost = nullptr;
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = nullptr;
 }
