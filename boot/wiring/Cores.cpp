@@ -474,6 +474,30 @@ void UnwireAds() {
 
 // ---- The UI kit's and the events' hooks into the boot and the features built on them.
 
+void WireChestTooltips() {
+    ChestTooltipPlacement chain;
+    // The chain offer's first two stages open their chest tooltips downwards.
+    chain.upsideDown = [](ResourcesItem& cell) {
+        const auto* holder = cell.GetComponentInParent<ChainOfferItem>(true);
+        return holder && (holder->GetIndexInPopup() == 0 || holder->GetIndexInPopup() == 1);
+    };
+    ChestTooltipPlacements().Add("chain_offer", std::move(chain));
+    ChestTooltipPlacement endless;
+    endless.upsideDown = [](ResourcesItem& cell) {
+        const auto* holder = cell.GetComponentInParent<ChristmasIapEndlessItem>(true);
+        return holder && holder->currentIndexInPopup == 0;
+    };
+    ChestTooltipPlacements().Add("christmas_iap_endless", std::move(endless));
+    ChestTooltipPlacement token;
+    token.onOpen = [] { RuzIRE::AddTrackingEventFirebase("key_collection_inspect"); };
+    ChestTooltipPlacements().Add("token_collection", std::move(token));
+}
+
+void UnwireChestTooltips() {
+    for (const char* id : {"chain_offer", "christmas_iap_endless", "token_collection"})
+        ChestTooltipPlacements().Remove(id);
+}
+
 void WireKitAndEvents() {
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = [] { CleanerService::ForceUpdateCleanUp(); };
     SplashKeyTokenSource::prefab = [] { return TokenCollectionService::GetCurrentKeyVfxHomePrefab(); };
@@ -506,30 +530,6 @@ void WireKitAndEvents() {
         return NightmareIapService::GetTokenMultiplier(NightmareIapService::GetDoubleTokenEndUnix(),
                                                        attemptStartUnix, nowUtc);
     };
-}
-
-void WireChestTooltips() {
-    ChestTooltipPlacement chain;
-    // The chain offer's first two stages open their chest tooltips downwards.
-    chain.upsideDown = [](ResourcesItem& cell) {
-        const auto* holder = cell.GetComponentInParent<ChainOfferItem>(true);
-        return holder && (holder->GetIndexInPopup() == 0 || holder->GetIndexInPopup() == 1);
-    };
-    ChestTooltipPlacements().Add("chain_offer", std::move(chain));
-    ChestTooltipPlacement endless;
-    endless.upsideDown = [](ResourcesItem& cell) {
-        const auto* holder = cell.GetComponentInParent<ChristmasIapEndlessItem>(true);
-        return holder && holder->currentIndexInPopup == 0;
-    };
-    ChestTooltipPlacements().Add("christmas_iap_endless", std::move(endless));
-    ChestTooltipPlacement token;
-    token.onOpen = [] { RuzIRE::AddTrackingEventFirebase("key_collection_inspect"); };
-    ChestTooltipPlacements().Add("token_collection", std::move(token));
-}
-
-void UnwireChestTooltips() {
-    for (const char* id : {"chain_offer", "christmas_iap_endless", "token_collection"})
-        ChestTooltipPlacements().Remove(id);
 }
 
 void UnwireKitAndEvents() {
