@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIds.h"
 #include "events/TimerEvent.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -58,6 +59,8 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
     }
     void SetUp() override {
         test::SwitchedOfferTest::SetUp();
+        // The offers' countdown sources come through the boot's wiring.
+        wiring::Cores();
         Data().level = 30;
         HomeFrame::RegisterTemplates();
         auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -74,6 +77,7 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
         DazzlingDropService::OverrideSwitchForTests(std::nullopt);
         ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::none;
         MiniGameData1::SetInstance(nullptr);
+        wiring::UnwireCores();
         test::SwitchedOfferTest::TearDown();
     }
 
