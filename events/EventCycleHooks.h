@@ -1,7 +1,7 @@
 #pragma once
 // What the event cycle manager reaches above it, filled at boot: the rollback layer's say before
-// the home-entry processing of an event, the features' own counts of the cycles they took part
-// in, and their time-cheat refreshes when the game regains focus.
+// the home-entry processing of an event, the features' own counts of the cycles they joined,
+// and their time-cheat refreshes when the game regains focus.
 #include <functional>
 #include <string>
 
