@@ -4,17 +4,12 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "home/flow/HomeFlowManager.h"
-#include "home/flow/UtilitySteps.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/NoAdsPopup.h"
-#include "shop/vip/NoAdsVipPass.h"
-#include "shop/vip/NoAdsVipPassPopup.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 
@@ -39,13 +34,11 @@ KitButton* CaptionedButton(platform::GameObject& parent, const std::string& name
 }
 
 void PauseAtChoice() {
-    if (HomeFlowManager* flow = HomeFlowManager::Instance())
-        flow->PauseFlow<AdChoiceStepSO>(AdsChoicePopup::FlowReason);
+    if (AdsChoicePopup::hooks.pauseFlow) AdsChoicePopup::hooks.pauseFlow();
 }
 
 void ResumeAtChoice() {
-    if (HomeFlowManager* flow = HomeFlowManager::Instance())
-        flow->ResumeFlow<AdChoiceStepSO>(AdsChoicePopup::FlowReason);
+    if (AdsChoicePopup::hooks.resumeFlow) AdsChoicePopup::hooks.resumeFlow();
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ void AdsChoicePopup::OnShow(std::function<void()> onCompleted, bool instant) {
     FrameBase::OnShow(std::move(onCompleted), instant);
     clicked_ = false;
     // Leaving the no-ads offer opened from here may lead to the VIP pass offer.
-    NoAdsVipPass::ArmChainAfterBundle();
+    if (hooks.armVipPassChain) hooks.armVipPassChain();
 }
 
 void AdsChoicePopup::OnContinueClicked() {
@@ -96,14 +89,7 @@ void AdsChoicePopup::OnCheckOffersClicked() {
     if (clicked_) return;
     clicked_ = true;
     PauseAtChoice();
-    NoAdsPopup* offer = nullptr;
-    if (FrameManager* frames = FrameManager::Instance()) {
-        NoAdsPopup::RegisterTemplate();
-        offer = frames->Push<NoAdsPopup>([frames](NoAdsPopup* popup) {
-            popup->uiManager = frames;
-            popup->Init(&AdsChoicePopup::OnNoAdsPopupClosed);
-        });
-    }
+    const bool offer = hooks.openNoAdsOffer && hooks.openNoAdsOffer(&AdsChoicePopup::OnNoAdsPopupClosed);
     if (!offer) {
         // Without the offer the choice is no choice: go on as with Continue rather than leave the
         // home flow paused behind nothing.
@@ -116,15 +102,7 @@ void AdsChoicePopup::OnCheckOffersClicked() {
 
 void AdsChoicePopup::OnNoAdsPopupClosed() {
     // The arm is used up whether or not a pack can be sold.
-    if (NoAdsVipPass::TryConsumeChainAfterBundle()) {
-        if (FrameManager* frames = FrameManager::Instance()) {
-            NoAdsVipPassPopup::RegisterTemplate();
-            NoAdsVipPassPopup* pass = frames->Push<NoAdsVipPassPopup>([](NoAdsVipPassPopup* popup) {
-                popup->Bind(IAPPlacement::reach_level, &AdsChoicePopup::Reopen, &PauseAtChoice, &ResumeAtChoice);
-            });
-            if (pass) return;
-        }
-    }
+    if (hooks.openChainedVipPass && hooks.openChainedVipPass()) return;
     Reopen();
 }
 

@@ -11,6 +11,7 @@
 //
 // Cached and reused by the popup manager: every showing resets the click guard and arms the
 // VIP pass chain afresh.
+#include <functional>
 #include <memory>
 
 #include "ui_kit/frames/FrameBase.h"
@@ -35,6 +36,22 @@ class AdsChoicePopup : public FrameBase {
 
     // Registers the template: a title, a message, "BtnContinue" and "BtnCheckOffers" (idempotent).
     static void RegisterTemplate();
+
+    // What the prompt reaches above the ads: the home flow paused and resumed at the ad-choice
+    // step, the no-ads offer, and the VIP pass offer chained after it. The boot sets them; an
+    // unset hook does nothing, and an offer without its hook counts as not opened.
+    struct Hooks {
+        std::function<void()> pauseFlow;
+        std::function<void()> resumeFlow;
+        // Arms the VIP pass offer to follow the no-ads offer opened from here.
+        std::function<void()> armVipPassChain;
+        // Opens the no-ads offer with its close action; false when it could not be opened.
+        std::function<bool(std::function<void()> onClosed)> openNoAdsOffer;
+        // Uses up the VIP pass chain's arm and, when it was armed and a pack can be sold, opens
+        // the pass offer (closing it reopens this prompt); false when no pass offer opened.
+        std::function<bool()> openChainedVipPass;
+    };
+    static inline Hooks hooks;
 
     platform::Ref<KitButton> btnContinue;
     platform::Ref<KitButton> btnCheckOffers;

@@ -9,7 +9,6 @@
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/CoroutineUtils.h"
-#include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
@@ -35,7 +34,7 @@ void Banner::StartWaitForDoneLoading(bool isAdaptive, platform::AdViewPosition p
 }
 
 platform::Routine Banner::WaitForDoneLoading(bool isAdaptive, platform::AdViewPosition position) {
-    platform::WaitUntil doneLoading{[] { return TempData::IsDoneLoading; }};
+    platform::WaitUntil doneLoading{[] { return isDoneLoading && isDoneLoading(); }};
     co_await doneLoading;
     co_await platform::WaitForSeconds{DoneLoadingDelaySeconds};
     InitializeBannerAds(isAdaptive, position);

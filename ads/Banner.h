@@ -5,6 +5,7 @@
 // 120 s without a successful refresh after a failed load is recreated (at most every 120 s);
 // offline, a banner with no load in the last 45 s is hidden. Whether it should show at all is the
 // facade's rule (RuzIRE::ShowBanner); the unit carries it out.
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -19,6 +20,9 @@ class Banner : public platform::Behaviour {
     static constexpr float DoneLoadingDelaySeconds = 0.36f;  // scaled time after the start-up load
     static constexpr float ShowDecisionDelaySeconds = 0.5f;  // scaled time after creation
     static constexpr float HealthCheckSeconds = 1.0f;        // real time between passes
+    // The start-up load has finished (TempData::IsDoneLoading, which lies above the ads): the boot
+    // sets it. Unset, the load never counts as done.
+    static inline std::function<bool()> isDoneLoading;
 
     // Starts WaitForDoneLoading on this unit.
     void StartWaitForDoneLoading(bool isAdaptive, platform::AdViewPosition position);

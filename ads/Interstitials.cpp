@@ -11,7 +11,7 @@
 #include "ads/startup/APSAdapterManager.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "analytics/Metricove.h"
-#include "home/widgets/Extentions.h"
+#include "ads/AdFormatNames.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/text/Format.h"
@@ -391,7 +391,7 @@ void Interstitials::OnAdDisplayFailed(const std::string& adUnitId, const platfor
     OdeeoAds::NotifyFullscreenAdClosed("INT displayfail " + info.networkName);
     Info(platform::Format("[Interstitials] Display failed Tier {0} ID: {1}, error: {2}", tiers_.tier, adUnitId,
                           error.message));
-    Metricove::PushAdImpression(Extentions::ExAdFormat2Metricove(info.adFormat), AdPlatformType::Max, info.networkName,
+    Metricove::PushAdImpression(AdFormatNames::ToMetricove(info.adFormat), AdPlatformType::Max, info.networkName,
                                 info.adUnitIdentifier, currentPlacement_, false, "USD", info.revenue);
     isShowInterReplaceReward_ = false;
     Load();

@@ -15,9 +15,9 @@
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"
 #include "analytics/ZidaduConfig.h"
-#include "devtools/VozeDebugRevenueTool.h"
-#include "devtools/ZidaduDebugTool.h"
-#include "home/widgets/Extentions.h"
+#include "ads/VozeDebugRevenueTool.h"
+#include "ads/ZidaduDebugTool.h"
+#include "ads/AdFormatNames.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/AnalyticsService.h"
@@ -274,7 +274,7 @@ std::string MediationManager::ImpressionPlacement(const std::string& adFormat) c
 
 std::string MediationManager::ImpressionAnalyticsFormat(const std::string& adFormat) const {
     if (adFormat == "INTER" && IsAdsBreak()) return "ads_break";
-    return Extentions::ExAdFormat2Metricove(adFormat);
+    return AdFormatNames::ToMetricove(adFormat);
 }
 
 void MediationManager::LogAdImpression(const platform::MediationAdInfo& info) {

@@ -8,7 +8,7 @@
 #include "ads/startup/APSAdapterManager.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "analytics/Metricove.h"
-#include "home/widgets/Extentions.h"
+#include "ads/AdFormatNames.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/text/Format.h"
@@ -270,7 +270,7 @@ void Rewarded::OnAdDisplayFailed(const std::string& adUnitId, const platform::Me
     OdeeoAds::NotifyFullscreenAdClosed("RW displayfail " + info.networkName);
     Info(platform::Format("[Rewarded] Display failed Tier {0} ID: {1}, error: {2}", tiers_.tier, adUnitId,
                           error.message));
-    Metricove::PushAdImpression(Extentions::ExAdFormat2Metricove(info.adFormat), AdPlatformType::Max, info.networkName,
+    Metricove::PushAdImpression(AdFormatNames::ToMetricove(info.adFormat), AdPlatformType::Max, info.networkName,
                                 info.adUnitIdentifier, currentPlacement_, false, "USD", info.revenue);
     Load();
     // Refused because another full-screen ad is up: that ad still shows.

@@ -1,21 +1,23 @@
-// The ads facade's purchasing forwarders: the kit's store wrapper does the work.
+// The ads facade's purchasing forwarders: the kit's store wrapper does the work, reached through
+// the hooks the boot sets.
 #include <utility>
 
 #include "ads/RuzIRE.h"
+#include "ads/RuzIREPurchasingHooks.h"
 #include "platform/engine/Debug.h"
-#include "shop/kit/PurchaseManager.h"
 
 namespace {
 constexpr const char* kNoWrapper = "[RuzIRE] no PurchaseManager in the scene: ";
+
+bool HasWrapper() { return RuzIREPurchasingHooks::Current().present && RuzIREPurchasingHooks::Current().present(); }
 }
 
 void RuzIRE::InitializePurchasing(const std::vector<std::pair<std::string, int32_t>>& products) {
-    auto* manager = PurchaseManager::Instance;
-    if (!manager) {
+    if (!HasWrapper()) {
         platform::Debug::LogError(std::string(kNoWrapper) + "purchasing not initialised");
         return;
     }
-    PurchaseManager::ProductList list;
+    std::vector<std::pair<std::string, platform::ProductType>> list;
     list.reserve(products.size());
     for (const auto& [id, type] : products) {
         if (type < 0 || type > static_cast<int32_t>(platform::ProductType::Subscription)) {
@@ -25,13 +27,12 @@ void RuzIRE::InitializePurchasing(const std::vector<std::pair<std::string, int32
         }
         list.emplace_back(id, static_cast<platform::ProductType>(type));
     }
-    manager->InitializePurchasing(list);
+    RuzIREPurchasingHooks::Current().initialize(list);
 }
 
 void RuzIRE::PurchaseProduct(const std::string& productId, std::function<void()> onSuccess,
                              std::function<void(int32_t)> onFail) {
-    auto* manager = PurchaseManager::Instance;
-    if (!manager) {
+    if (!HasWrapper()) {
         platform::Debug::LogError(std::string(kNoWrapper) + "purchase of " + productId + " not started");
         return;
     }
@@ -41,16 +42,15 @@ void RuzIRE::PurchaseProduct(const std::string& productId, std::function<void()>
             onFail(static_cast<int32_t>(reason));
         };
     }
-    manager->BuyProduct(productId, std::move(onSuccess), std::move(fail));
+    RuzIREPurchasingHooks::Current().buy(productId, std::move(onSuccess), std::move(fail));
 }
 
 std::string RuzIRE::GetProductPrice(const std::string& productId) {
-    auto* manager = PurchaseManager::Instance;
-    if (!manager) {
+    if (!HasWrapper()) {
         platform::Debug::LogError(std::string(kNoWrapper) + "no price for " + productId);
         return "";
     }
-    return manager->GetProductPrice(productId);
+    return RuzIREPurchasingHooks::Current().price(productId);
 }
 
 void RuzIRE::PushAFEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {

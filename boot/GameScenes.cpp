@@ -31,6 +31,7 @@
 #include "home/support/InAppUpdateChecker.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
+#include "level_flow/outcome/RuviNoConnectionService.h"
 #include "platform/bus/StartupHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"

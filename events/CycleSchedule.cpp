@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "events/EventCycleRemoteLifecycles.h"
-#include "events/cards/CardConfig.h"
 
 namespace {
 
@@ -140,10 +139,10 @@ std::vector<DateTime> CardTreasureLocalSchedule::BuildStarts(DateTime oldSeasonS
 }
 
 std::vector<DateTime> CardTreasureLocalSchedule::CycleStarts() {
-    // The card configuration is loaded once and then held (CardConfig keeps the reference).
-    const CardConfigSO* config = CardConfig::Config();
-    if (!config) return {};
-    return BuildStarts(config->SeasonOldStart(), config->SeasonNewStart());
+    DateTime oldSeasonStart;
+    DateTime newSeasonStart;
+    if (!seasonStarts || !seasonStarts(oldSeasonStart, newSeasonStart)) return {};
+    return BuildStarts(oldSeasonStart, newSeasonStart);
 }
 
 DateTime CardTreasureLocalSchedule::SnapStartAtOrBefore(DateTime now) const {

@@ -9,6 +9,7 @@
 // The five kinds share this header so every user of a schedule sees all of them; their code is in
 // CycleSchedule.cpp.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,10 @@ class CardTreasureLocalSchedule : public CycleSchedule {
     static const std::vector<int32_t>& CycleWeekOffsetsFromWeekOne();  // 0, 1, 3, 5, 7, 9
     static const std::vector<int32_t>& CycleWeekOffsetsFromWeekTwo();  // 0, 2, 4, 6, 8
     static platform::DateTime FarFutureUtc();                          // 9000-01-01 00:00:00 UTC
+    // The card album's old and new season starts; false without a card configuration. The card
+    // album sets it at boot.
+    static inline std::function<bool(platform::DateTime& oldSeasonStart, platform::DateTime& newSeasonStart)>
+        seasonStarts;
 
     bool CanJumpDirectFromNow() const override { return true; }
     bool UseUtcTime() const override { return true; }

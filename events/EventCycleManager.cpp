@@ -8,7 +8,7 @@
 #include "events/EventCycleTrustTimeBranch.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/LogUtils.h"
 #include "platform/bus/Bus.h"

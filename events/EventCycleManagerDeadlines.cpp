@@ -10,9 +10,8 @@
 
 #include "events/EventBusMessages.h"
 #include "events/EventCycleManager.h"
+#include "events/EventCycleHooks.h"
 #include "events/EventDeadlineScheduler.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/net/NetSettings.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Application.h"
@@ -104,9 +103,12 @@ void EventCycleManager::OnSchedulerExpired(std::string eventId) {
 void EventCycleManager::OnFocusChanged(bool hasFocus) {
     if (!hasFocus) return;
     if (GameData::Instance()) {
-        MasterPassService::RefreshTimeCheatState(MasterPassService::FindPayload());
-        HalloweenService::RefreshTimeCheatState(HalloweenService::FindPayload());
-        // The Halloween offer's time-cheat state comes with that offer (no service exists yet).
+        // The season passes' time-cheat states (the Halloween offer's comes with that offer: no
+        // service exists yet).
+        EventCycleHooks::FocusTimeCheatRefreshes().ForEach(
+            [](const std::string&, const std::function<void()>& refresh) {
+                if (refresh) refresh();
+            });
     }
     RebuildAllDeadlines();
 }

@@ -16,17 +16,15 @@
 #include "events/CycleSchedule.h"
 #include "events/EventBusMessages.h"
 #include "events/EventCycleManager.h"
+#include "events/EventCycleHooks.h"
 #include "events/EventCycleRevertTimeBranch.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
-#include "events/rollback/EventCycleRollbackHooks.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "framework/util/LogUtils.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
-#include "shop/deals/card_treasures/BirthdayIap2Service.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusService.h"
 
 namespace {
 
@@ -106,14 +104,15 @@ void EventCycleManager::ProcessCycleOnHomeEnter(const std::string& eventId, std:
         if (EventCycleManager* manager = EventCycleManager::Instance())
             manager->ProcessCycleOnHomeEnter(eventId, initPayload, skipLegacyCycleProcessing);
     };
-    const EventCycleRollbackHookResult hook =
-        EventCycleRollbackHooks::BeforeProcessCycleOnHomeEnter(eventId, cfg.get(), initPayload, std::move(replay));
+    const bool blockLegacy =
+        EventCycleHooks::beforeHomeProcessing &&
+        EventCycleHooks::beforeHomeProcessing(eventId, cfg.get(), initPayload, std::move(replay));
     if (winStreak) {
         Log(std::string("[WinStreakRollbackDiag][EventCycle] Rollback hook returned ") +
-            (hook == EventCycleRollbackHookResult::BlockLegacyForRetry ? "BlockLegacyForRetry" : "ContinueLegacy") +
-            ". " + "hadWindowBeforeHook=" + LogUtils::ToText(hadWindow));
+            (blockLegacy ? "BlockLegacyForRetry" : "ContinueLegacy") + ". " +
+            "hadWindowBeforeHook=" + LogUtils::ToText(hadWindow));
     }
-    if (hook == EventCycleRollbackHookResult::BlockLegacyForRetry || skipLegacyCycleProcessing) return;
+    if (blockLegacy || skipLegacyCycleProcessing) return;
 
     const platform::DateTime now = GetNow(eventId);
     if (TryInitializeTokenCollectionFirstJoinGapWindow(eventId, *cfg, now, initPayload)) return;
@@ -262,10 +261,9 @@ void EventCycleManager::HandleCycleStarted(const std::string& eventId) {
         if (GameData* data = GameData::Instance()) data->IncreaseTokenKeyTypeCount();
     } else if (eventId == "thanks_giving") {
         // The Thanksgiving cycle tracking (with the thanksgiving feature record) comes with that event.
-    } else if (eventId == "ca2_cardtreasures") {
-        BirthdayIap2Service::IncrementEventCycleCounter();
-    } else if (eventId == "purchase_bonus") {
-        PurchaseBonusService::IncrementEventCycleCounter();
+    } else if (const std::function<void()>* count = EventCycleHooks::CycleCounters().Find(eventId)) {
+        // The card treasures and the purchase bonus count their cycles themselves.
+        if (*count) (*count)();
     }
 }
 

@@ -2,14 +2,10 @@
 
 #include "events/EventCycleManager.h"
 #include "events/EventIds.h"
-#include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/EventManagerSwitches.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
-#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
-#include "shop/deals/card_treasures/BirthdayIap2Manager.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
-#include "shop/offers/out_of_coins/SOOCManager.h"
 
 namespace {
 
@@ -23,13 +19,6 @@ void WriteDevFlag(const char* key, bool enabled) {
     if (!store) return;
     store->SetInt(key, enabled ? 1 : 0);
     store->Flush();
-}
-
-// The win-streak manager exists (no scene search) and its system is on.
-bool WinStreakManagerReady() {
-    if (!WinStreakManager::Exists()) return false;
-    const WinStreakManager* manager = WinStreakManager::Instance();
-    return manager && manager->enableSystem;
 }
 
 }  // namespace
@@ -95,23 +84,21 @@ bool EventService::IsStampCardEnabled() { return IsEventEnabled("stamp_card"); }
 
 // The three mode ids have no remote key of their own: the manager's state decides.
 bool EventService::IsSuperOutOfCoinsEnabled() {
-    return SOOCManager::IsReady() && (IsEventEnabled(EventIds::SuperOutOfCoinsMode0) ||
-                                      IsEventEnabled(EventIds::SuperOutOfCoinsMode1) ||
-                                      IsEventEnabled(EventIds::SuperOutOfCoinsMode2));
+    return EventManagerSwitches::IsOn(EventManagerSwitches::SuperOutOfCoins) &&
+           (IsEventEnabled(EventIds::SuperOutOfCoinsMode0) || IsEventEnabled(EventIds::SuperOutOfCoinsMode1) ||
+            IsEventEnabled(EventIds::SuperOutOfCoinsMode2));
 }
 
-bool EventService::IsWinStreakEnabled() { return WinStreakManagerReady() && IsEventEnabled("win_streak"); }
+bool EventService::IsWinStreakEnabled() {
+    return EventManagerSwitches::IsOn(EventIds::WinStreak) && IsEventEnabled("win_streak");
+}
 
 // The purchase bonus has no remote switch of its own: its manager's state decides.
-bool EventService::IsPurchaseBonusEnabled() {
-    const PurchaseBonusManager* manager = PurchaseBonusManager::Find();
-    return manager && manager->enableSystem;
-}
+bool EventService::IsPurchaseBonusEnabled() { return EventManagerSwitches::IsOn(EventIds::PurchaseBonus); }
 
 // The card-treasure offer runs while its manager is switched on and the event's remote switch is on.
 bool EventService::IsBirthdayIap2Enabled() {
-    const BirthdayIap2Manager* manager = BirthdayIap2Manager::Find();
-    return manager && manager->enableSystem && IsEventEnabled(EventIds::BirthdayIap2);
+    return EventManagerSwitches::IsOn(EventIds::BirthdayIap2) && IsEventEnabled(EventIds::BirthdayIap2);
 }
 
 bool EventService::IsTokenCollectionEnabled() { return IsEventEnabled("token_collection"); }
@@ -155,10 +142,7 @@ bool EventService::IsLaborDayIapEnabled() {
 
 // The anniversary one-plus-two deal, like the purchase bonus, has its manager's switch (the remote
 // boolean "anniversary_1plus2" it applies) as its only switch.
-bool EventService::IsAnniversary1Plus2Enabled() {
-    const Anniversary1Plus2Manager* manager = Anniversary1Plus2Manager::Find();
-    return manager && manager->enableSystem;
-}
+bool EventService::IsAnniversary1Plus2Enabled() { return EventManagerSwitches::IsOn(EventIds::Anniversary1Plus2); }
 
 bool EventService::IsSecretDealEnabled() { return IsEventEnabled("secret_deal"); }
 

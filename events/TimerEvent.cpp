@@ -5,8 +5,8 @@
 
 #include "events/EventCycleManager.h"
 #include "events/EventIds.h"
-#include "events/seasonal/TokenCollectionService.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/EventService.h"
+#include "events/TokenPayload.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/time/DateTime.h"
@@ -16,7 +16,7 @@ namespace {
 
 bool TokenPreStartAccess(const std::string& eventId) {
     if (eventId != EventIds::TokenCollection) return false;
-    const auto payload = TokenCollectionService::FindPayload();
+    const auto payload = EventService::FindPayload<TokenPayload>(EventIds::TokenCollection);
     return payload && payload->allowPreStartAccess;
 }
 

@@ -15,7 +15,6 @@
 #include "framework/events/GameConst.h"
 #include "platform/engine/Scene.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "gameplay/level/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
@@ -70,7 +69,8 @@ int32_t OdeeoBridge::RemoteAudioAdsInterval() {
 
 int32_t OdeeoBridge::CurrentLevel() {
     try {
-        if (GameManager* game = GameManager::Instance(); game && game->CurrentLevel() > 0) return game->CurrentLevel();
+        if (gameLevel)
+            if (const int32_t level = gameLevel(); level > 0) return level;
     } catch (...) {
         return 0;
     }

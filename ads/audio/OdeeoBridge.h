@@ -47,6 +47,8 @@ class OdeeoBridge {
   public:
     // When set, it alone decides CanShowAudioAds (nothing in the game sets it).
     static inline std::function<bool()> CanShowOverride;
+    // The level in play (0 or less outside one); the game lies above the ads, so the boot sets it.
+    static inline std::function<int32_t()> gameLevel;
     static constexpr const char* AdSourceName = "Odeeo";
     // Impressions held while the analytics backend is not ready; the surplus is dropped and counted.
     static constexpr std::size_t PendingImpressionCap = 200;

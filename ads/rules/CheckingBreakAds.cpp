@@ -4,8 +4,6 @@
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "framework/events/CommonHook.h"
-#include "gameplay/level/GameManager.h"
-#include "gameplay/model/ModelDragRotate.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
@@ -54,14 +52,11 @@ bool CheckingBreakAds::CanShowAdBreakInverval() const {
 }
 
 bool CheckingBreakAds::CanShowAdBreakGameInteractWithGame() const {
-    const GameManager* game = GameManager::Instance();
-    return game && game->CanInteractWithGame();
+    return canInteractWithGame && canInteractWithGame();
 }
 
 bool CheckingBreakAds::BlockShowAdBreakUserAction() const {
-    const GameManager* game = GameManager::Instance();
-    const ModelDragRotate* rotate = game ? game->GetModelDragRotate() : nullptr;
-    return rotate && rotate->IsDragging();
+    return isDraggingModel && isDraggingModel();
 }
 
 bool CheckingBreakAds::BlockShowAdBreakWhenAnyPopupOpened() const {

@@ -5,6 +5,7 @@
 // the facade reports the break over. Level start and retry reset the count; a win or a loss
 // holds every break back until the next start.
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -16,6 +17,11 @@ class CheckingBreakAds : public platform::Behaviour {
     static constexpr const char* LEVEL_SHOW_AD_BREAK = "level_show_ad_break";
     static constexpr const char* AD_BREAK_INTERVAL = "ad_break_interval";
     static constexpr const char* AdBreakPlacement = "ads_break";
+
+    // The level in play lies above the ads: the boot sets these. canInteractWithGame: the level
+    // takes input; isDraggingModel: the player is turning the model. Unset, neither holds.
+    static inline std::function<bool()> canInteractWithGame;
+    static inline std::function<bool()> isDraggingModel;
 
     // Seconds of game time between two checks.
     float timeLoopCheckAdBreak = 1.f;

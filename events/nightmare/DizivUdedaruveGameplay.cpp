@@ -7,7 +7,6 @@
 #include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
-#include "shop/deals/pick_your_poison/NightmareIapService.h"
 
 std::string DizivUdedaruveGameplay::GetLevelPath(int32_t index) {
     platform::Debug::LogWarning("[DizivUdedaruve] no Nightmare level " + std::to_string(index) +
@@ -29,9 +28,8 @@ void DizivUdedaruveGameplay::OnNightmareWon(int32_t /*pieces*/) {
 }
 
 int32_t DizivUdedaruveGameplay::GetTokenMultiplier() {
-    const int32_t boost = NightmareIapService::GetTokenMultiplier(NightmareIapService::GetDoubleTokenEndUnix(),
-                                                                  TempData::NightmareAttemptStartUnix,
-                                                                  DizivUdedaruveService::NowUtc());
+    const int32_t boost =
+        dealTokenBoost ? dealTokenBoost(TempData::NightmareAttemptStartUnix, DizivUdedaruveService::NowUtc()) : 1;
     const int64_t factor = static_cast<int64_t>(tokenMultiplier_) * boost;
     return factor > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                         : static_cast<int32_t>(factor);

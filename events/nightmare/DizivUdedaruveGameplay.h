@@ -5,7 +5,10 @@
 // version does without an attempt: clears the Nightmare flag and goes home. The level templates,
 // the token conversion and the attempt records come with the event.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/time/DateTime.h"
 
 class DizivUdedaruveGameplay {
   public:
@@ -20,6 +23,9 @@ class DizivUdedaruveGameplay {
     // pack's double-token factor (2 for an attempt started while the boost ran). The event's own
     // boosts come with the event; until then its factor is 1 (tests may set it).
     static int32_t GetTokenMultiplier();
+    // The factor a deal built on the event adds for an attempt started at attemptStartUnix (the
+    // pick-your-poison pack's double tokens). The deal sets it at boot; unset, the factor is 1.
+    static inline std::function<int32_t(int64_t attemptStartUnix, platform::DateTime nowUtc)> dealTokenBoost;
     static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
 
     // A new attempt at the Nightmare level of that index: its tokens are not credited yet. The

@@ -7,7 +7,7 @@
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"

@@ -4,6 +4,8 @@
 // a purchase it has verified and not handled before, so a handler grants through it at most once
 // per store transaction. Every grant operation grants only amounts above 0 (anything else is
 // ignored, silently and without side effects), each through the player record with its own save.
+// The player record, the card collection and the purchase's grant report lie above the
+// framework: the grants reach them through the hooks the boot sets.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +15,30 @@
 
 class IAPProxy {
   public:
+    // The kinds the proxy hands out: coins, unlimited-heart minutes, the three shop boosters and
+    // the seven card packs.
+    enum class Grant : int32_t {
+        Coins,
+        HeartBonus,
+        AddSlot,
+        Clean,
+        MagicBox,
+        BronzeCard,
+        Emerald,
+        Silver,
+        Amethyst,
+        Ruby,
+        GoldCard,
+        RainbowCard
+    };
+    // Grants amount (above 0) of a kind and tells the purchase's grant report; false when nothing
+    // was granted (an error is logged then).
+    using GrantHook = std::function<bool(Grant kind, int32_t amount, const std::string& resourceEarnPlacement,
+                                         const std::string& reason)>;
+    static inline GrantHook grant;
+    // Whether the coin bar holds for the flying coins, after a coin grant.
+    static inline std::function<void(bool)> holdCoinBar;
+
     IAPProxy() = default;
     IAPProxy(CardConfig* cardConfig, CommonHook::ShowPurchaseSuccessPopupDelegate showPurchaseSuccessPopup)
         : _cardConfig(cardConfig), _showPurchaseSuccessPopup(std::move(showPurchaseSuccessPopup)) {}

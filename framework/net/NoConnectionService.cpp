@@ -1,9 +1,6 @@
 #include "framework/net/NoConnectionService.h"
 
-#include "gameplay/TempData.h"
-#include "level_flow/outcome/NoConnectionPopup.h"
 #include "platform/engine/Debug.h"
-#include "remote_config/CV_Data.h"
 
 NoConnectionService* NoConnectionService::Instance() {
     if (isQuit_) return nullptr;
@@ -38,17 +35,4 @@ void NoConnectionService::TryShowNoConnectionPopUp() {
     } else {
         platform::Debug::Log("[NoConnection] Not allowed to show popup for current campaign.");
     }
-}
-
-bool RuviNoConnectionService::IsEnable() {
-    return CV_Data::GetBoolData(NO_CONNECTION_REMOTE);
-}
-
-bool RuviNoConnectionService::IsAllowedToShow() {
-    return IsEnable() && TempData::IsAllowShowNoConnectionPopUp;
-}
-
-void RuviNoConnectionService::ShowNoConnectionPopUp() {
-    if (!popUp || popUp->gameObject().activeSelf()) return;
-    popUp->Show();
 }

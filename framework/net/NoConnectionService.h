@@ -1,14 +1,12 @@
 #pragma once
 // Opens the no-connection prompt when the network status watcher announces that the device went
 // offline, and when the entry scene asks for it once the first scene is up. Whether the prompt
-// may show, and how it shows, is the game's choice: RuviNoConnectionService.
+// may show, and how it shows, is the game's choice (level_flow/outcome/RuviNoConnectionService).
 //
 // Kept across scene loads for the whole run. Destroying it does not mark the singleton as quit
 // (unlike other CV_Singleton services): the service may be replaced by another scene's copy.
 #include "framework/bases/CV_Singleton.h"
 #include "framework/net/NetworkStatusWatcher.h"
-
-class NoConnectionPopup;
 
 class NoConnectionService : public CV_Singleton<NoConnectionService> {
   public:
@@ -32,19 +30,4 @@ class NoConnectionService : public CV_Singleton<NoConnectionService> {
     void OnNetworkStatusChanged(NetworkStatus status);
     // The watcher listened to, so the listener leaves the same one it joined.
     platform::Ref<NetworkStatusWatcher> watcher_;
-};
-
-class RuviNoConnectionService : public NoConnectionService {
-  public:
-    static constexpr const char* NO_CONNECTION_REMOTE = "no_connection_popup";
-
-    // The scene's no-connection popup.
-    platform::Ref<NoConnectionPopup> popUp;
-
-    // The remote switch "no_connection_popup".
-    bool IsEnable();
-    // The remote switch, and the entry scene has got as far as allowing the prompt.
-    bool IsAllowedToShow() override;
-    // Shows the popup unless it is already open.
-    void ShowNoConnectionPopUp() override;
 };

@@ -10,7 +10,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/time/TimeSpan.h"
-#include "player_data/record/GameData.h"
 
 void DayChangeService::Awake() {
     if (instance_ && instance_.Get() != this) {
@@ -67,10 +66,7 @@ void DayChangeService::TriggerDayChanged() {
     platform::Debug::Log("Trigger Day Changed");
     _lastDate = platform::DateTime::Today();
     platform::Debug::Log("New Last Date = " + _lastDate.ToString());
-    if (GameData* data = GameData::Instance()) {
-        data->CheckResetBoosterUsed();
-        data->CheckIncreaseDailyDay();
-    }
+    if (recordDailyChecks) recordDailyChecks();
     if (!OnDayChanged.Empty()) OnDayChanged.Invoke();
     platform::Bus::Send(GameEvent::DayChanged);
 }

@@ -9,6 +9,8 @@
 // and is kept across scene loads; a later duplicate destroys its own object. Nothing happens
 // before Init (no midnight wait, focus ignored); after it exactly one midnight wait runs at a
 // time, restarted after each change and each focus regain.
+#include <functional>
+
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -22,6 +24,10 @@ class DayChangeService : public platform::Behaviour {
 
     // Raised on every day change, after the player record's daily checks.
     platform::Event<> OnDayChanged;
+
+    // The player record's daily checks, first on every day change; the boot sets them (the record
+    // lies above the framework). None: the change goes on without them.
+    static inline std::function<void()> recordDailyChecks;
 
     void Awake() override;
     void OnDestroy() override;

@@ -23,7 +23,7 @@
 #include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
 #include "events/seasonal/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"

@@ -10,7 +10,7 @@
 #include "events/seasonal/AnniversaryService.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "events/seasonal/UmbrellaService.h"
 #include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"

@@ -5,6 +5,7 @@
 
 #include "ads/AdsChoicePopup.h"
 #include "ads/rules/DailyNoAdsService.h"
+#include "boot/wiring/Wiring.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/UtilitySteps.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -46,6 +47,8 @@ class AdsChoicePopupTest : public ::testing::Test {
     };
 
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(1'741'946'400));
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -77,6 +80,7 @@ class AdsChoicePopupTest : public ::testing::Test {
         host = GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         NoAdsVipPass::ResetState();
         GameData::Install(nullptr);
         engine.reset();

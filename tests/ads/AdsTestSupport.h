@@ -12,6 +12,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/MaxUserDataService.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
@@ -26,6 +27,8 @@ namespace test {
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "show_open_ads", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "show_open_ads_first_open", "Type": 1, "DefaultValue": "true"},
@@ -40,6 +43,7 @@ class AdsTest : public ::testing::Test {
             {"VariableName": "bn_grace_period", "Type": 0, "DefaultValue": "0"})");
     }
     void TearDown() override {
+        wiring::UnwireCores();
         GameData::Install(nullptr);
         engine.reset();
         platform::Services::Reset();

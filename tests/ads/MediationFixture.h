@@ -14,6 +14,7 @@
 #include "ads/startup/APSAdapterManager.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "ads/startup/FsnAdManager.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Network.h"
@@ -32,6 +33,8 @@ class MediationFixture : public ::testing::Test {
     static constexpr int kMaxFrames = 1200;
 
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "list_id_ads", "Type": 2, "DefaultValue": ""},
             {"VariableName": "replace_rw_on_ecpm", "Type": 1, "DefaultValue": "false"},
@@ -50,6 +53,7 @@ class MediationFixture : public ::testing::Test {
         Network().SetFillRate(1.0);
     }
     void TearDown() override {
+        wiring::UnwireCores();
         GameData::Install(nullptr);
         engine.reset();
         platform::Services::Reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/CycleSchedule.h"
 #include "events/EventBusMessages.h"
 #include "events/EventCycleConfigSO.h"
@@ -113,8 +114,12 @@ class CycleManagerTest : public ::testing::Test {
         platform::Bus::Subscribe<CycleWindowUpdatedEvent>(&bus);
         platform::Bus::Subscribe<EventExpiredEvent>(&bus);
         platform::Bus::Subscribe<EventDeadlinesRebuiltEvent>(&bus);
+        // The rollback layer, the features' cycle counters, switches and countdown sources reach
+        // the manager through the boot's wiring.
+        wiring::Cores();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         platform::Bus::Unsubscribe<CycleWindowUpdatedEvent>(&bus);
         platform::Bus::Unsubscribe<EventExpiredEvent>(&bus);
         platform::Bus::Unsubscribe<EventDeadlinesRebuiltEvent>(&bus);

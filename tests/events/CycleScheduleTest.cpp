@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/CycleSchedule.h"
 #include "events/EventCycleRemoteLifecycles.h"
 #include "platform/engine/Debug.h"
@@ -242,6 +243,9 @@ TEST(CardTreasureLocalScheduleTest, OffsetsChosenByDaysToWednesday) {
 
 class CardTreasureConfigTest : public ::testing::Test {
   protected:
+    // The card album hands its season starts to the schedule through the boot's wiring.
+    void SetUp() override { wiring::Cores(); }
+    void TearDown() override { wiring::UnwireCores(); }
     void Start(const std::string& configText) {
         auto file = resources.path() / "Configs" / "CardConfigSO.json";
         std::filesystem::create_directories(file.parent_path());

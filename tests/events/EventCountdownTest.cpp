@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "CycleManagerTestSupport.h"
+#include "boot/wiring/Wiring.h"
 #include "events/CountdownSources.h"
 #include "events/EventIds.h"
 #include "events/EventService.h"
 #include "events/SimpleTimerEvent.h"
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -391,3 +392,33 @@ TEST_F(EventCountdownTest, ASwampQuestCountdownReadsItsCompanionsEndOrTheQuestsE
 }
 
 }  // namespace
+
+// The sources are a registry the features fill at boot: what is registered is what a countdown
+// shows and counts down, a second source for an id is refused, and once the features are unwired
+// no source or rule of theirs is left, a stored payload notwithstanding.
+TEST_F(EventCountdownTest, ARegisteredSourceIsCountedDownAndUnwiredFeaturesLeaveNoSourceBehind) {
+    const std::string id = "CountdownRegistryTest";
+    const auto read = [](PayloadTimerType, const platform::Component*) -> std::optional<double> { return 2.5; };
+    ASSERT_TRUE(CountdownSources::PayloadSources().Add(id, {1, read}, 1));
+    EXPECT_FALSE(CountdownSources::PayloadSources().Add(id, {1, read}, 1));
+    ASSERT_TRUE(CountdownSources::FinishedByRewardRules().Add(id, [] { return true; }));
+    auto* widget = Make<SimpleTimerEvent>(id);
+    Show(widget);
+    EXPECT_EQ(Text(widget), "00:03");
+    Frames(1);
+    EXPECT_EQ(Text(widget), "00:02");
+    EXPECT_TRUE(CountdownSources::IsFinishedByReward(id));
+    EXPECT_FALSE(CountdownSources::PayloadRemainSeconds(id, PayloadTimerType::None, 0, widget)) << "past its row";
+    platform::Object::DestroyImmediate(&widget->gameObject());
+    CountdownSources::PayloadSources().Remove(id);
+    CountdownSources::FinishedByRewardRules().Remove(id);
+
+    Store<StarterPackIapPayload>(EventIds::StarterPackIap, [](auto& p) { p.endEventUnixTime = BaseUnix + 100; });
+    EXPECT_TRUE(CountdownSources::PayloadRemainSeconds(EventIds::StarterPackIap, PayloadTimerType::None,
+                                                       CountdownSources::AllRows, nullptr));
+    wiring::UnwireCores();
+    EXPECT_TRUE(CountdownSources::PayloadSources().Empty());
+    EXPECT_TRUE(CountdownSources::FinishedByRewardRules().Empty());
+    EXPECT_FALSE(CountdownSources::PayloadRemainSeconds(EventIds::StarterPackIap, PayloadTimerType::None,
+                                                        CountdownSources::AllRows, nullptr));
+}

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "CycleManagerTestSupport.h"
+#include "boot/wiring/Wiring.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
+#include "events/EventCycleHooks.h"
 #include "events/EventCycleRevertTimeBranch.h"
 #include "events/EventDeadlineScheduler.h"
 #include "events/EventService.h"
@@ -19,7 +21,7 @@
 #include "events/rollback/IEventCycleRollbackHomeProcessor.h"
 #include "events/rollback/IEventCycleRollbackJournalStore.h"
 #include "events/rollback/IEventCycleRollbackTrustTimeSource.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "platform/json/Record.h"
 
 namespace {
@@ -226,6 +228,36 @@ TEST_F(HomeEntryTest, ANewCycleCountsForItsFeature) {
     }
     EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::master_pass)->TimeFirstOpenPopup,
               DateTime::MinValue());
+}
+
+// The features count their own cycles and refresh their time-cheat states through registries
+// they fill at boot: a registered entry runs once per new cycle (or focus regain, in order), and a
+// feature that is not wired leaves no entry behind.
+TEST_F(HomeEntryTest, RegisteredCycleCountersAndFocusRefreshesRunAndUnwiredFeaturesLeaveNone) {
+    const std::string id = "cycle_hooks_test";
+    int counted = 0;
+    std::vector<std::string> refreshed;
+    ASSERT_TRUE(EventCycleHooks::CycleCounters().Add(id, [&] { ++counted; }));
+    ASSERT_TRUE(EventCycleHooks::FocusTimeCheatRefreshes().Add("first", [&] { refreshed.push_back("first"); }));
+    ASSERT_TRUE(EventCycleHooks::FocusTimeCheatRefreshes().Add("second", [&] { refreshed.push_back("second"); }));
+    MakeManager({Config(id, ContinuousMonday())});
+    Enter(id);
+    const int first = counted;
+    SetLocalNow(Local(2026, 3, 12, 10));
+    Enter(id);
+    EXPECT_EQ(counted, first + 1) << "the next week's cycle";
+    Enter(id);
+    EXPECT_EQ(counted, first + 1) << "the same cycle again counts nothing";
+    engine->SetFocused(false);
+    engine->SetFocused(true);
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"first", "second"}));
+    EventCycleHooks::CycleCounters().Remove(id);
+    EventCycleHooks::FocusTimeCheatRefreshes().Clear();
+
+    wiring::UnwireCores();
+    EXPECT_TRUE(EventCycleHooks::CycleCounters().Empty());
+    EXPECT_TRUE(EventCycleHooks::FocusTimeCheatRefreshes().Empty());
+    EXPECT_FALSE(EventCycleHooks::beforeHomeProcessing);
 }
 
 TEST_F(HomeEntryTest, FixedPeriodAdvancesBySkippedPeriodsAndFallsBackToOneWhenTheCountOverflows) {

@@ -14,7 +14,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/EventCycleRemoteLifecycles.h"
+#include "events/EventIds.h"
+#include "events/EventManagerSwitches.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -49,8 +52,11 @@ class EventServiceTest : public ::testing::Test {
     void SetUp() override {
         engine = test::EngineWithTable(data.path(), resources.path(), kTable);
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
+        // The managers' switches are registered by the features at boot.
+        wiring::Cores();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
         engine.reset();
     }
@@ -156,6 +162,26 @@ TEST_F(EventServiceTest, ManagerGatedSwitchesNeedAnEnabledManager) {
     EXPECT_FALSE(EventService::IsPurchaseBonusEnabled());
     EXPECT_FALSE(EventService::IsBirthdayIap2Enabled());
     EXPECT_FALSE(EventService::IsAnniversary1Plus2Enabled());
+}
+
+// A manager's switch is a registry entry by event id: what is registered decides, and once the
+// features are unwired no switch of theirs is left, so their events are off.
+TEST_F(EventServiceTest, ARegisteredManagerSwitchDecidesAndUnwiredFeaturesLeaveNone) {
+    bool on = true;
+    EventManagerSwitches::Switches().Remove(EventIds::PurchaseBonus);
+    ASSERT_TRUE(EventManagerSwitches::Switches().Add(EventIds::PurchaseBonus, [&] { return on; }));
+    EXPECT_FALSE(EventManagerSwitches::Switches().Add(EventIds::PurchaseBonus, [] { return true; }));
+    EXPECT_TRUE(EventService::IsPurchaseBonusEnabled());
+    on = false;
+    EXPECT_FALSE(EventService::IsPurchaseBonusEnabled());
+    EventManagerSwitches::Switches().Remove(EventIds::PurchaseBonus);
+
+    wiring::UnwireCores();
+    EXPECT_TRUE(EventManagerSwitches::Switches().Empty());
+    auto* manager = platform::GameObject::Create("WinStreak")->AddComponent<WinStreakManager>();
+    ASSERT_EQ(WinStreakManager::Instance(), manager);
+    manager->enableSystem = true;
+    EXPECT_FALSE(EventService::IsWinStreakEnabled()) << "no switch registered";
 }
 
 TEST_F(EventServiceTest, MasterPassListsTheSkinsSwitchedOn) {

@@ -15,6 +15,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
@@ -77,6 +78,8 @@ IAPRewardCatalogSO::Entry Entry(const char* productId, IapLogicId logicId, std::
 class IAPManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
+        wiring::Cores();
         WriteProductCatalog();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -111,6 +114,7 @@ class IAPManagerTest : public ::testing::Test {
         ResourceEvents::OnResource.Add(earn);
     }
     void TearDown() override {
+        wiring::UnwireCores();
         ResourceEvents::OnResource.Remove(earn);
         if (logs) platform::Debug::RemoveSink(logs);
         ShutDown();

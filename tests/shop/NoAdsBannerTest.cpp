@@ -5,6 +5,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/TempData.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
@@ -27,6 +28,8 @@ const platform::Vector2 kNoBanner{0, 0};
 class NoAdsBannerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = test::EngineWithTable(data.path(), resources.path(),
                                        R"({"VariableName": "lv_no_ads_eligible", "Type": 0, "DefaultValue": "5"},
             {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
@@ -40,6 +43,7 @@ class NoAdsBannerTest : public ::testing::Test {
         banner->fitPositionWithAds = bar;
     }
     void TearDown() override {
+        wiring::UnwireCores();
         if (root) platform::Object::DestroyImmediate(root);
         RuzIRE::HideBanner();
         road.reset();

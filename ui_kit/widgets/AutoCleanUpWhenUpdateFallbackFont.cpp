@@ -1,6 +1,5 @@
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
 
-#include "boot/CleanerService.h"
 #include "platform/engine/Debug.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
 
@@ -21,5 +20,5 @@ void AutoCleanUpWhenUpdateFallbackFont::OnDisable() {
 
 void AutoCleanUpWhenUpdateFallbackFont::OnUpdateFallback(std::string /*language*/) {
     platform::Debug::Log("Force cleanup");
-    CleanerService::ForceUpdateCleanUp();
+    if (forceCleanUp) forceCleanUp();
 }

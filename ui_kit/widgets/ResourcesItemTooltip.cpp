@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/RuzIRE.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "shop/offers/chain_offer/ChainOfferItem.h"
-#include "shop/offers/christmas/ChristmasIapEndlessItem.h"
+#include "ui_kit/widgets/ChestTooltipPlacements.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/widgets/TooltipContainer.h"
 
@@ -29,21 +27,17 @@ void ResourcesItem::ShowTooltip() {
     const std::string& id = EventId();
     const std::vector<Reward>& chest = Rewards();
     if (IsChest() && !chest.empty()) {
-        if (id == "chain_offer") {
-            const auto* holder = GetComponentInParent<ChainOfferItem>(true);
-            const bool upsideDown =
-                holder && (holder->GetIndexInPopup() == 0 || holder->GetIndexInPopup() == 1);
+        const ChestTooltipPlacement* placement = ChestTooltipPlacements().Find(id);
+        if (id == "chain_offer" || id == "christmas_iap_endless") {
+            const bool upsideDown = placement && placement->upsideDown && placement->upsideDown(*this);
             DefaultGrid(*tooltip, chest, pivot, upsideDown);
-        } else if (id == "christmas_iap_endless") {
-            const auto* holder = GetComponentInParent<ChristmasIapEndlessItem>(true);
-            DefaultGrid(*tooltip, chest, pivot, holder && holder->currentIndexInPopup == 0);
         } else if (id == "spring_iap_gift") {
             const std::vector<int32_t> pattern =
                 chest.size() == 5 ? std::vector<int32_t>{2, 3}
                                   : std::vector<int32_t>{static_cast<int32_t>(chest.size())};
             tooltip->SetContentPattern(chest, pivot, false, pattern);
         } else if (id == "token_collection") {
-            RuzIRE::AddTrackingEventFirebase("key_collection_inspect");
+            if (placement && placement->onOpen) placement->onOpen();
             DefaultGrid(*tooltip, chest, pivot);
         } else if (id == "master_pass") {
             tooltip->SetContent(chest, pivot, false, chest.size() == 4 ? 2 : 3, 0, 20, {-30, -20}, {0, 0});

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "events/seasonal/TokenCollectionService.h"
 #include "framework/kit/KitPool.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/haptics/VibrationConstant.h"
+#include "ui_kit/widgets/SplashKeyTokenSource.h"
 
 namespace {
 
@@ -164,9 +164,9 @@ void SplashItem::SplashMasterPass(int quantity, GameObject* prefab, GameObject* 
 void SplashItem::SplashKeyToken(int quantity, GameObject* objSpawn, GameObject* objTarget,
                                 float timeDelayLastCallback, Callback callbackPerCoin, Callback firstCallback,
                                 Callback lastCallback) {
-    SplashMasterPass(quantity, TokenCollectionService::GetCurrentKeyVfxHomePrefab(), objSpawn, objTarget,
-                     timeDelayLastCallback, std::move(callbackPerCoin), std::move(firstCallback),
-                     std::move(lastCallback));
+    platform::GameObject* prefab = SplashKeyTokenSource::prefab ? SplashKeyTokenSource::prefab() : nullptr;
+    SplashMasterPass(quantity, prefab, objSpawn, objTarget, timeDelayLastCallback, std::move(callbackPerCoin),
+                     std::move(firstCallback), std::move(lastCallback));
 }
 
 void SplashItem::SplashFollowTarget(int quantity, GameObject* prefab, GameObject* objSpawn, GameObject* objTarget,

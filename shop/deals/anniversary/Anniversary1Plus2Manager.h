@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "framework/bases/CommonToggleManager.h"
+#include "remote_config/CommonToggleManager.h"
 #include "framework/events/CommonHook.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Routine.h"

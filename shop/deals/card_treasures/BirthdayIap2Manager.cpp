@@ -5,7 +5,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "events/cards/CardConfig.h"
 #include "framework/events/IAPProxy.h"
-#include "framework/time/ShowMismatchTimeToolTipAction.h"
+#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"

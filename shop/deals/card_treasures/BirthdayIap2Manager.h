@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/bases/CommonToggleManager.h"
+#include "remote_config/CommonToggleManager.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/HookFunc.h"
 #include "platform/bus/Event.h"

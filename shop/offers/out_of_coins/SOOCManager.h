@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "events/UserEventCycleSnapshot.h"
-#include "framework/bases/CommonToggleManager.h"
+#include "remote_config/CommonToggleManager.h"
 #include "platform/engine/Object.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"

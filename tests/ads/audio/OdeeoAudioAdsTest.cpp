@@ -14,6 +14,7 @@
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/audio/OdeeoManager.h"
 #include "ads/audio/OdeeoSettings.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
@@ -65,6 +66,8 @@ class FakeAudioNetwork : public OdeeoNetworkPort {
 class OdeeoAudioAdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         // Other ads tests reach the facade, which may have left a manager behind.
         OdeeoManager::ResetStatics();
         OdeeoAds::ResetStatics();
@@ -78,6 +81,7 @@ class OdeeoAudioAdsTest : public ::testing::Test {
         GameData::Install(GameData::CreateGameData());
     }
     void TearDown() override {
+        wiring::UnwireCores();
         OdeeoBridge::ResetStatics();
         OdeeoManager::ResetStatics();
         OdeeoAds::ResetStatics();

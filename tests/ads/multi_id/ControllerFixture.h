@@ -22,6 +22,7 @@
 #include "ads/startup/APSAdapterManager.h"
 #include "ads/startup/AdsInitializationDiagnostics.h"
 #include "ads/startup/FsnAdManager.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -45,6 +46,8 @@ class ControllerFixture : public ::testing::Test {
     static constexpr int kMaxFrames = 1200;
 
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "enable_new_sdk_v4", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "list_id_ads", "Type": 2, "DefaultValue": ""},
@@ -65,6 +68,7 @@ class ControllerFixture : public ::testing::Test {
         Network().SetAdDurationSeconds(1.0);
     }
     void TearDown() override {
+        wiring::UnwireCores();
         platform::Time::SetTimeScale(1.0f);
         GameData::Install(nullptr);
         engine.reset();

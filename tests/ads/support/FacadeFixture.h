@@ -12,6 +12,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/kit/KitVariableRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -30,6 +31,8 @@ namespace test {
 class FacadeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "banner_gameplay", "Type": 1, "DefaultValue": "false"},
@@ -52,6 +55,7 @@ class FacadeTest : public ::testing::Test {
         RuzIRE::ResetRewardedForTests();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         road.reset();
         RuzIRE::ResetRewardedForTests();
         KitTooltipManager::ResetForTests();

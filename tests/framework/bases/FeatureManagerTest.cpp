@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/bases/CommonStrategicalManager.h"
-#include "framework/bases/CommonToggleManager.h"
+#include "remote_config/CommonStrategicalManager.h"
+#include "remote_config/CommonToggleManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/bases/AbstractHomeIcon.h"
-#include "framework/bases/CommonLiveOpsFrame.h"
+#include "ui_kit/frames/CommonLiveOpsFrame.h"
 #include "framework/events/CommonHook.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardData.h"
 #include "events/cards/CardPackType.h"
 #include "framework/events/IAPProxy.h"
@@ -29,8 +30,11 @@ class IAPProxyTest : public ::testing::Test {
         GameData::Load();
         TempData::IsPauseUpdateCoinBar = false;
         ResourceEvents::OnResource.Add(onResource);
+        // The grants reach the record and the card collection through the boot's wiring.
+        wiring::Cores();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         ResourceEvents::OnResource.Remove(onResource);
         TempData::IsPauseUpdateCoinBar = false;
         GameData::Install(nullptr);
@@ -173,6 +177,20 @@ TEST_F(IAPProxyTest, TheSuccessPopupGoesThroughTheDelegateAndIsAnErrorWithoutOne
     platform::ScopedLogCapture log;
     proxy.ShowPurchaseSuccessPopup(BigRewardType{}, 0, 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(log->Contains(platform::LogType::Error, "no success popup"));
+}
+
+// The grants are the boot's: unwired, a grant changes nothing, holds no coin bar and says so.
+TEST_F(IAPProxyTest, WithoutTheWiringAGrantChangesNothingAndLogsAnError) {
+    wiring::UnwireCores();
+    const std::string before = State();
+    platform::ScopedLogCapture log;
+    proxy.AddCoin(5, "shop_screen", "reward", true);
+    proxy.AddGoldCard(1, "reward");
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(TempData::IsPauseUpdateCoinBar);
+    EXPECT_TRUE(earned.empty());
+    EXPECT_EQ(log->Count(platform::LogType::Error), 2);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "no grants wired"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/net/NoConnectionService.h"
 #include "gameplay/TempData.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
+#include "level_flow/outcome/RuviNoConnectionService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/net/Http.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "framework/time/GameEvent.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
@@ -32,6 +33,8 @@ class DayChangeServiceTest : public test::GameDataTest {
   protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        // The record's daily checks reach the service through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         // 23:59:30 local on 2026-03-01: thirty seconds before the local midnight.
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 1, 16, 59, 30, platform::DateTimeKind::Utc));
@@ -48,6 +51,7 @@ class DayChangeServiceTest : public test::GameDataTest {
         platform::Bus::Unsubscribe<GameEvent>(&listener);
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
+        wiring::UnwireCores();
         GameDataTest::TearDown();
     }
     // The device clock and the engine's real time move on together.

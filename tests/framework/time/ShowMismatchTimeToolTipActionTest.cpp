@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/time/ShowMismatchTimeToolTipAction.h"
+#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/LocalizationManager.h"

@@ -19,7 +19,7 @@
 #include "devtools/DEVTOOL.h"
 #include "framework/net/HttpHelper.h"
 #include "framework/net/NetSettings.h"
-#include "framework/time/AutoPopulateOffsetTime.h"
+#include "devtools/AutoPopulateOffsetTime.h"
 #include "framework/time/TrustTimeDebugSettingsStore.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Application.h"

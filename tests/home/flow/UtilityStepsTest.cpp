@@ -42,6 +42,8 @@ class FillerStep : public HomeFlowStepSO {
 class UtilityStepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -57,6 +59,7 @@ class UtilityStepsTest : public ::testing::Test {
         manager->flowProfile = profile;
     }
     void TearDown() override {
+        wiring::UnwireCores();
         MasterPassService::InstallPayloadForTests(std::nullopt);
         NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
         engine.reset();

@@ -11,6 +11,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIds.h"
 #include "events/TimerEvent.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -61,6 +62,8 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
     void SetUp() override {
         wiring::HomeScreen();
         test::SwitchedOfferTest::SetUp();
+        // The offers' countdown sources come through the boot's wiring.
+        wiring::Cores();
         Data().level = 30;
         HomeFrame::RegisterTemplates();
         auto* controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -77,6 +80,7 @@ class HomeChristmasDazzlingTest : public test::SwitchedOfferTest {
         DazzlingDropService::OverrideSwitchForTests(std::nullopt);
         ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::none;
         MiniGameData1::SetInstance(nullptr);
+        wiring::UnwireCores();
         test::SwitchedOfferTest::TearDown();
         wiring::UnwireHomeScreen();
     }

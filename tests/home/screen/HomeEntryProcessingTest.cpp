@@ -18,7 +18,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
-#include "events/seasonal/TokenPayload.h"
+#include "events/TokenPayload.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"

@@ -9,6 +9,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/TempData.h"
 #include "player_data/record/GameData.h"
 #include "framework/events/GameConst.h"
@@ -32,11 +33,14 @@ using platform::Vector2;
 class LayoutWidgetsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The banner's wait for the start-up load comes through the boot's wiring.
+        wiring::Cores();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
     }
     void TearDown() override {
+        wiring::UnwireCores();
         RuzIRE::HideBanner();
         road.reset();
         TempData::IsDoneLoading = false;

@@ -10,6 +10,7 @@
 
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/DayChangeService.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -70,8 +71,11 @@ class DailyPopupTest : public ::testing::Test {
         GameConst::OnCollectDaily.Add(onCollectDaily);
         // The calendar was first checked today.
         Data().CheckIncreaseDailyDay();
+        // The day change's record checks come through the boot's wiring.
+        wiring::Cores();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         GameConst::OnCollectDaily.Remove(onCollectDaily);
         ResourceEvents::OnResource.Remove(onResource);
         RuzIRE::ResetRewardedForTests();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/kit/KitVariableRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -100,6 +101,8 @@ constexpr const char* kNoAds = "kit.noads";
 class PurchaseManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
             R"({"VariableName": "af_net_IAP_android", "Type": 0, "DefaultValue": "50"})");
@@ -112,6 +115,7 @@ class PurchaseManagerTest : public ::testing::Test {
         RuzIRE::ClearSentEvents();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         RuzIRE::ClearSentEvents();
         platform::CultureInfo::SetCurrentCulture(platform::CultureInfo::InvariantCulture());
         engine.reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boot/CleanerService.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -99,6 +100,8 @@ TEST_F(FontLoaderTest, DroppedFontLeavesMemoryAtTheNextCleanUp) {
 }
 
 TEST_F(FontLoaderTest, FallbackChangeForcesTheNextCleanUpWhileListening) {
+    // The clean-up is the boot's cleaner service, reached through the wiring.
+    wiring::Cores();
     CleanerService::ResetForTests();
     auto* cleaner = loader->gameObject().AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
     loader->UpdateNewLanguage("Thai");
@@ -109,6 +112,7 @@ TEST_F(FontLoaderTest, FallbackChangeForcesTheNextCleanUpWhileListening) {
     cleaner->SetEnabled(false);
     loader->UpdateNewLanguage("Korean");
     EXPECT_EQ(CleanerService::CurrentCleanUpCount(), 1);
+    wiring::UnwireCores();
 }
 
 TEST(FontLoaderDefaultsTest, EveryLocalizationTableHasARow) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "events/Reward.h"
 #include "events/RewardPreview.h"
 #include "platform/engine/Debug.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shop/offers/chain_offer/ChainOfferItem.h"
+#include "ui_kit/widgets/ChestTooltipPlacements.h"
 #include "ui_kit/widgets/EventTokenIcon.h"
+#include "ui_kit/widgets/RewardSprites.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/widgets/TooltipItemUtils.h"
@@ -37,11 +40,14 @@ constexpr int kHeight = 1920;
 class TooltipContainerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The features' reward pictures come through the boot's wiring.
+        wiring::Cores();
         platform::Screen::SetSize(kWidth, kHeight);
         tooltip = TooltipContainer::Create();
         engine.Tick();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         TooltipContainer::ResetForTests();
         Input::Reset();
         RuzIRE::ClearSentEvents();
@@ -363,6 +369,74 @@ TEST_F(TooltipContainerTest, OverrideSpritesAndTheirErrors) {
     const Reward coins(Type::Coins, 5);
     EXPECT_FALSE(TooltipItemUtils::CanOverrideSprite(&coins, sprite));
     platform::Object::DestroyImmediate(&icons->gameObject());
+}
+
+// The features' reward pictures are registry entries: a registered picture is what the cell shows
+// (by type for frames, by event id for event rewards), and unwired features leave none behind.
+TEST_F(TooltipContainerTest, RegisteredRewardPicturesOverrideAndUnwiredFeaturesLeaveNone) {
+    wiring::UnwireCores();
+    EXPECT_TRUE(RewardSprites::ByType().Empty());
+    EXPECT_TRUE(RewardSprites::ByEvent().Empty());
+    std::string sprite;
+    const Reward frame(Type::Frame, 3);
+    EXPECT_FALSE(TooltipItemUtils::CanOverrideSprite(&frame, sprite));
+
+    ASSERT_TRUE(
+        RewardSprites::ByType().Add(static_cast<int32_t>(Type::Frame), [](int32_t amount, std::string& out) {
+            out = "frame_" + std::to_string(amount);
+            return true;
+        }));
+    ASSERT_TRUE(RewardSprites::ByEvent().Add("beaver", [](std::string& out) {
+        out = "beaver_badge";
+        return true;
+    }));
+    EXPECT_FALSE(RewardSprites::ByEvent().Add("beaver", [](std::string&) { return false; }));
+    EXPECT_TRUE(TooltipItemUtils::CanOverrideSprite(&frame, sprite));
+    EXPECT_EQ(sprite, "frame_3");
+    const Reward beaver(Type::Event, 1, "beaver");
+    EXPECT_TRUE(TooltipItemUtils::CanOverrideSprite(&beaver, sprite)) << "no token icons needed";
+    EXPECT_EQ(sprite, "beaver_badge");
+    const Reward avatar(Type::Avatar, 3);
+    EXPECT_FALSE(TooltipItemUtils::CanOverrideSprite(&avatar, sprite)) << "only frames by type";
+    RewardSprites::ByType().Clear();
+    RewardSprites::ByEvent().Clear();
+}
+
+// A chest cell's placement is a registry entry: a registered placement turns the grid and runs its
+// opening, and once the features are unwired none is left, so the grid opens the right way up.
+TEST_F(TooltipContainerTest, ARegisteredChestPlacementTurnsTheGridAndUnwiredFeaturesLeaveNone) {
+    GameObject* cellObject = GameObject::CreateWith<RectTransform>("cell", &tooltip->transform());
+    cellObject->transform().SetPosition({540, 800, 0});
+    auto* cell = cellObject->AddComponent<ResourcesItem>();
+    RewardPreview chest;
+    chest.chestType = ChestType::Level2;
+    chest.rewards = Coins(6);
+    const auto open = [&](const char* id) {
+        tooltip->Hide();
+        engine.RunSeconds(0.2);
+        cell->Set(chest, id);
+        cell->ShowTooltip();
+        return tooltip->PlacedAbove();
+    };
+    EXPECT_TRUE(open("chain_offer")) << "wired, without a chain offer item: the right way up";
+
+    wiring::UnwireCores();
+    EXPECT_TRUE(ChestTooltipPlacements().Empty());
+    int opened = 0;
+    ChestTooltipPlacement turned;
+    turned.upsideDown = [](ResourcesItem&) { return true; };
+    ASSERT_TRUE(ChestTooltipPlacements().Add("chain_offer", turned));
+    EXPECT_FALSE(ChestTooltipPlacements().Add("chain_offer", turned));
+    ChestTooltipPlacement counted;
+    counted.onOpen = [&] { ++opened; };
+    ASSERT_TRUE(ChestTooltipPlacements().Add("token_collection", counted));
+    EXPECT_FALSE(open("chain_offer"));
+    open("token_collection");
+    EXPECT_EQ(opened, 1);
+    ChestTooltipPlacements().Clear();
+    open("token_collection");
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(open("chain_offer"));
 }
 
 }  // namespace

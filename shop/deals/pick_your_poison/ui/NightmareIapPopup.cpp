@@ -9,7 +9,7 @@
 #include "analytics/MetricoveButtonIAP.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "framework/bases/IAPGuardButton.h"
-#include "framework/time/ShowMismatchTimeToolTipAction.h"
+#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 #include "framework/util/TextFormatUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/GameObject.h"

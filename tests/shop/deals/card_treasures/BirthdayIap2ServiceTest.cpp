@@ -10,6 +10,7 @@
 #include <string>
 
 #include "events/EventIndexStorage.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
@@ -46,6 +47,8 @@ const int64_t T0Unix = T0.ToUnixTimeSeconds();
 class BirthdayIap2ServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(T0);
         engine = test::EngineWithTable(data.path(), resources.path(),
@@ -61,6 +64,7 @@ class BirthdayIap2ServiceTest : public ::testing::Test {
         Service::cardCollectionFeatureProbe = [this](const CardConfigSO* c) { return c && featureOn; };
     }
     void TearDown() override {
+        wiring::UnwireCores();
         Service::cardCollectionFeatureProbe = nullptr;
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         GameData::Install(nullptr);

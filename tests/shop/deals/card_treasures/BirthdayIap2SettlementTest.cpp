@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events/CycleSchedule.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
@@ -45,6 +46,8 @@ const DateTime Now0(2026, 8, 4, 3, 0, 0, DateTimeKind::Utc);
 class BirthdayIap2SettlementTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(Now0);
         engine = test::EngineWithTable(data.path(), resources.path(),
@@ -59,6 +62,7 @@ class BirthdayIap2SettlementTest : public ::testing::Test {
         cardConfig = platform::ScriptableObject::CreateInstance<CardConfigSO>();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         BirthdayIap2RollbackAdapter::Unregister();
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         if (cycles) platform::Object::DestroyImmediate(&cycles->gameObject());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
@@ -102,6 +103,8 @@ const std::string kNightmareLifecycle =
 class NightmareIapServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What the ads and the events reach above them comes through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         At(SaleStart + TimeSpan::FromHours(1));
         DeviceClock::SetTickCount64(5'000'000);  // the Nightmare clock's real time stands still
@@ -117,6 +120,7 @@ class NightmareIapServiceTest : public ::testing::Test {
         DizivUdedaruveService::ForgetServerState();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         Service::ForgetCaches();
         DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveService::ForgetServerState();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events/EventIds.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
@@ -71,6 +72,8 @@ PurchaseBonusRewardStage Stage(int set, int tier, std::vector<Reward> rewards) {
 class PurchaseBonusManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(Now0);
         WriteProductCatalog();
@@ -104,6 +107,7 @@ class PurchaseBonusManagerTest : public ::testing::Test {
         MakeManager();
     }
     void TearDown() override {
+        wiring::UnwireCores();
         road.Stop();
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         if (cycles) platform::Object::DestroyImmediate(&cycles->gameObject());

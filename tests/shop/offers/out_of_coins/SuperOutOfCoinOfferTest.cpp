@@ -8,6 +8,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -58,6 +59,8 @@ std::string Param(const platform::AnalyticsRecord& record, const std::string& na
 class SuperOutOfCoinOfferTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
+        wiring::Cores();
         DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 3, 0, 0, DateTimeKind::Utc));
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -89,6 +92,7 @@ class SuperOutOfCoinOfferTest : public ::testing::Test {
             EventService::EnsureJoined(id);
     }
     void TearDown() override {
+        wiring::UnwireCores();
         OOCSOOCService::FailOffer = 0;
         RuzIRE::ClearSentEvents();
         Metricove::Data().IAPPlacement = IAPPlacement::none;

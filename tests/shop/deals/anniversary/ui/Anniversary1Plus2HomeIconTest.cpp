@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -54,6 +55,8 @@ using EndReason = Anniversary1Plus2EndReason;
 class Anniversary1Plus2ScreenFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The deal's event switch comes through the boot's wiring.
+        wiring::Cores();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(DateTime(2026, 12, 18, 3, 0, 0, platform::DateTimeKind::Utc));
         std::filesystem::create_directories(resources.path() / "Localization");
@@ -82,6 +85,7 @@ class Anniversary1Plus2ScreenFixture : public ::testing::Test {
     }
 
     void TearDown() override {
+        wiring::UnwireCores();
         for (platform::GameObject* object : objects) platform::Object::DestroyImmediate(object);
         objects.clear();
         if (managerObject) platform::Object::DestroyImmediate(managerObject);

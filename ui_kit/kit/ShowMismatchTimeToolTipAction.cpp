@@ -1,4 +1,4 @@
-#include "framework/time/ShowMismatchTimeToolTipAction.h"
+#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/kit/KitTooltipManager.h"

@@ -1,4 +1,4 @@
-#include "framework/time/AutoPopulateOffsetTime.h"
+#include "devtools/AutoPopulateOffsetTime.h"
 
 #include "devtools/DEVTOOL.h"
 #include "framework/time/TrustTimeDebugSettingsStore.h"

@@ -6,7 +6,7 @@
 // or the default table's value, decides.
 #include <string>
 
-#include "framework/bases/CommonRCManager.h"
+#include "remote_config/CommonRCManager.h"
 #include "platform/bus/Event.h"
 #include "remote_config/CV_Data.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/bases/CommonRCManager.h"
+#include "remote_config/CommonRCManager.h"
 #include "platform/bus/Event.h"
 #include "remote_config/CV_Data.h"
 
