@@ -12,7 +12,7 @@
 #include "events/seasonal/TokenCollectionService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 #include "level_flow/rewards/RewardEventRouting.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"

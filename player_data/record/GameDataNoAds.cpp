@@ -3,7 +3,7 @@
 // player survey. The arithmetic of timed no-ads is NoAdsTimeRules'.
 #include <string>
 
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"

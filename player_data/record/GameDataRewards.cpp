@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/RvTicketRules.h"
+#include "player_data/record/RvTicketRules.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/Extentions.h"
 #include "platform/engine/Debug.h"

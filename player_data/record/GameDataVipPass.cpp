@@ -1,11 +1,11 @@
 // The no-ads VIP pass record of GameData; the rules it follows are NoAdsVipPassRules'.
 #include <algorithm>
 
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/SaturatingMath.h"
 #include "shop/vip/NoAdsVipPass.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 
 void GameData::RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now) {
     if (pack < 0 || days <= 0) return;

@@ -11,7 +11,7 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/Image.h"

@@ -4,7 +4,7 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "ui_kit/widgets/EventTokenIcon.h"
 

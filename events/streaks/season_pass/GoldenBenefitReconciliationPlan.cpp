@@ -1,7 +1,7 @@
 #include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "remote_config/Configs.h"
 

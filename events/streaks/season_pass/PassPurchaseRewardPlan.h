@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 
 class PassPurchaseRewardPlan {
   public:

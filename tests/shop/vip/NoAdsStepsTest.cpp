@@ -35,7 +35,7 @@
 #include "shop/vip/NoAdsVipPassDailyStepSO.h"
 #include "shop/vip/NoAdsVipPassExpiredStepSO.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 

@@ -34,7 +34,7 @@
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
 #include "shop/vip/NoAdsVipPassPackView.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "shop/vip/NoAdsVipPassShopGroup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"

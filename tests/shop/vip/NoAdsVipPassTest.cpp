@@ -20,7 +20,7 @@
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 

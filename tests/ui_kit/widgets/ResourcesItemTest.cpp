@@ -17,7 +17,7 @@
 #include "ui_kit/widgets/AnimatedResourceItem.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace {
 
