@@ -16,6 +16,7 @@
 #include "platform/text/NumberFormat.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/SDKManager.h"
 
 // ---------------------------------------------------------------- record
@@ -236,6 +237,14 @@ MetricoveData& Metricove::Data() {
     EnsureDataReady();
     return Held().data;
 }
+
+namespace {
+// Remote values that hold rewards and ads back for the first active days read the count here.
+int32_t ActiveDayOfAnalytics() {
+    return Metricove::Data().ActiveDay;
+}
+[[maybe_unused]] const PlayerFacts::ActiveDaySource activeDayBefore = PlayerFacts::SetActiveDaySource(&ActiveDayOfAnalytics);
+}  // namespace
 
 void Metricove::EnsureDataReady() {
     if (!Held().loaded) Reload();

@@ -17,7 +17,8 @@
 #include "platform/time/TimeSpan.h"
 #include "player_data/cloud/LocalSaveClock.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "remote_config/PlayerFacts.h"
+#include "framework/util/SaturatingMath.h"
 
 namespace {
 
@@ -25,6 +26,30 @@ std::unique_ptr<GameData>& LiveRecord() {
     static std::unique_ptr<GameData> record;
     return record;
 }
+
+// Remote values read the record through this reader: remote config lies below the record.
+class RemoteFactsOfRecord final : public PlayerFacts::Record {
+  public:
+    int32_t Level() const override { return LiveRecord()->Level(); }
+    int32_t TotalCoinMultRwUsed() const override { return LiveRecord()->TotalCoinMultRwUsed(); }
+    int32_t CountUseReviveAdsCurrentDay() const override { return LiveRecord()->CountUseReviveAdsCurrentDay(); }
+    bool IsNewSpecialDealLogic() const override { return LiveRecord()->IsNewSpecialDealLogic(); }
+    platform::DateTime TimeUserStartGame() const override { return LiveRecord()->TimeUserStartGame(); }
+    int64_t CoinsSpentOn(const std::string& date) const override {
+        const auto& history = LiveRecord()->CoinSpend8dHistory();
+        const auto found = std::find_if(history.begin(), history.end(),
+                                        [&](const CoinSpendData& entry) { return entry.date == date; });
+        return found != history.end() ? found->amount : 0;
+    }
+};
+
+const PlayerFacts::Record* LiveRecordFacts() {
+    static const RemoteFactsOfRecord facts;
+    return LiveRecord() ? &facts : nullptr;
+}
+
+// Handed in as the library starts, so remote values see the record in every program that has one.
+[[maybe_unused]] const PlayerFacts::RecordSource recordFactsBefore = PlayerFacts::SetRecordSource(&LiveRecordFacts);
 
 platform::DeviceStore* Store() {
     return platform::Engine::CurrentStore();

@@ -31,7 +31,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/Feature.h"
 #include "player_data/record/GameDataRecords.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 #include "player_data/record/ChristmasIapWishListPayload.h"
 
 // A stored field with a getter and a setter that saves (needTouchLocalTime true).

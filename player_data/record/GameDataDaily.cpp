@@ -10,7 +10,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 #include "ui_kit/audio/SettingManager.h"
 

@@ -10,7 +10,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 #include "remote_config/Configs.h"
 
 namespace {

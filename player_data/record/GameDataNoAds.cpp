@@ -7,7 +7,7 @@
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 
 // ---- permanent removal ----
 

@@ -14,7 +14,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 
 namespace {
 

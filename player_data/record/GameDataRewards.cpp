@@ -19,7 +19,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentUtils.h"
 

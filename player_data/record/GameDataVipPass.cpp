@@ -3,7 +3,7 @@
 
 #include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
+#include "framework/util/SaturatingMath.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "player_data/record/NoAdsVipPassRules.h"
 
