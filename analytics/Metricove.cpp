@@ -244,6 +244,15 @@ int32_t ActiveDayOfAnalytics() {
     return Metricove::Data().ActiveDay;
 }
 [[maybe_unused]] const PlayerFacts::ActiveDaySource activeDayBefore = PlayerFacts::SetActiveDaySource(&ActiveDayOfAnalytics);
+
+// Every grant and spend of the record is reported as "resource_earn" / "resource_spend".
+void ReportResource(const ResourceEvent& event) {
+    if (event.earn)
+        Metricove::PushEventResourceEarn(event.type, event.name, event.amount, event.reason, event.placement);
+    else
+        Metricove::PushEventResourceSpend(event.type, event.name, event.amount, event.reason, event.placement);
+}
+[[maybe_unused]] const ResourceEvents::Reporter reporterBefore = ResourceEvents::SetReporter(&ReportResource);
 }  // namespace
 
 void Metricove::EnsureDataReady() {
