@@ -15,6 +15,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/text/NumberFormat.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/PlayerFacts.h"
 #include "remote_config/SDKManager.h"
@@ -253,6 +254,14 @@ void ReportResource(const ResourceEvent& event) {
         Metricove::PushEventResourceSpend(event.type, event.name, event.amount, event.reason, event.placement);
 }
 [[maybe_unused]] const ResourceEvents::Reporter reporterBefore = ResourceEvents::SetReporter(&ReportResource);
+
+// The daily reward's feature data counts each new seven-day cycle as a participation.
+void CountDailyRewardParticipation() {
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
+        feature->IncreaseParticipationIndex();
+}
+[[maybe_unused]] const RecordHooks::ParticipationCounter participationBefore =
+    RecordHooks::SetDailyRewardParticipationCounter(&CountDailyRewardParticipation);
 }  // namespace
 
 void Metricove::EnsureDataReady() {

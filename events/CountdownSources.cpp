@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/TokenCollectionService.h"

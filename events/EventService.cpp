@@ -1,7 +1,7 @@
 #include "events/EventService.h"
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"

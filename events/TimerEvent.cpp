@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/TokenPayload.h"
 #include "platform/engine/GameObject.h"

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "events/cards/MoreCardPackManager.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +14,7 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/cloud/LocalSaveClock.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/PlayerFacts.h"
 #include "framework/util/SaturatingMath.h"
@@ -140,7 +139,7 @@ void GameData::Load() {
     loaded->STT = 0;
     loaded->Amount = 1;
     LiveRecord() = std::move(loaded);
-    MoreCardPackManager::RestoreFromGameData();
+    if (RecordHooks::OnRecordLoaded) RecordHooks::OnRecordLoaded();
 }
 
 void GameData::Save(bool needTouchLocalTime) {
@@ -245,7 +244,10 @@ void GameData::AddCoin(int32_t value, const std::string& reason, const std::stri
         ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", reported, reason, placement);
     });
     DispatchRewardEffect([=] { GameConst::InvokeChangeCoin(ChangeCoinArgs(true, current, delta)); });
-    if (value > 0) DispatchRewardEffect([=] { ThanksGivingService::OnCollectCoins(delta); });
+    if (value > 0)
+        DispatchRewardEffect([=] {
+            if (RecordHooks::OnCoinsCollected) RecordHooks::OnCoinsCollected(delta);
+        });
 }
 
 bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {

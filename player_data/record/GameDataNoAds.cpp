@@ -4,16 +4,16 @@
 #include <string>
 
 #include "player_data/record/NoAdsTimeRules.h"
-#include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "framework/util/SaturatingMath.h"
 
 // ---- permanent removal ----
 
 void GameData::RemoveAds() {
     isRemoveAds = true;
-    RuzIRE::SetIsNoAds(true);
+    if (RecordHooks::OnAdsRemoved) RecordHooks::OnAdsRemoved();
     Save(true);
     // At once, not as a reward effect: whatever else the purchase grants, the banner and the ad
     // paths stop now.

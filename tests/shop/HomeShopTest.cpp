@@ -12,7 +12,7 @@
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/CommonHook.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
