@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"

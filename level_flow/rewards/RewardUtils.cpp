@@ -11,7 +11,7 @@
 #include "events/cards/CardPackReward.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "player_data/record/ProfileTypes.h"
 #include "level_flow/rewards/RewardEventRouting.h"
 #include "platform/engine/Debug.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeZoneInfo.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"

@@ -4,7 +4,7 @@
 
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "player_data/record/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"

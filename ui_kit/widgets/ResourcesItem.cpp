@@ -10,7 +10,7 @@
 #include "events/cards/StampCardPackMarker.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "player_data/record/ProfileTypes.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

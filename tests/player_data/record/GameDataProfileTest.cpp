@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/ResourceEvents.h"
 

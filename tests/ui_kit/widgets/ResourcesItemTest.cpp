@@ -16,7 +16,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
 #include "ui_kit/widgets/ResourcesItem.h"
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 #include "player_data/record/ProfileTypes.h"
 
 namespace {

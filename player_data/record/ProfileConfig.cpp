@@ -1,4 +1,4 @@
-#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileConfig.h"
 
 #include "platform/engine/TypeRegistry.h"
 
