@@ -35,7 +35,9 @@ class PlayerFacts {
 
     // Each answers the source it replaces, so a test can put it back.
     static RecordSource SetRecordSource(RecordSource source) { return Swap(_recordSource, source); }
-    static ActiveDaySource SetActiveDaySource(ActiveDaySource source) { return Swap(_activeDaySource, source); }
+    static ActiveDaySource SetActiveDaySource(ActiveDaySource source) {
+        return Swap(_activeDaySource, source);
+    }
 
   private:
     template <class T>

@@ -86,7 +86,8 @@ void Foundation() {
 void UnwireFoundation() {
     RecordHooks::Clear();
     auto& steps = CloudSyncService::ReloadSteps();
-    for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep}) steps.Remove(name);
+    for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
+        steps.Remove(name);
     CloudSyncService::BeforeBackgroundSync = nullptr;
     CloudSyncService::AfterStoreRewritten = nullptr;
 }
