@@ -100,13 +100,14 @@ int64_t GameData::SpecialDealDurationSeconds() const {
 
 namespace {
 
-// The last-chance step of the special deal. Saved only when the flag changes: the deal's screens
-// read the window all the time, and a save that changed nothing would still stamp the local save
-// clock, making this copy look newer than real progress elsewhere.
+// Whether the special deal may be shown now: the starter pack's rule, false without it.
 bool CanShowSpecialDeal() {
     return RecordHooks::CanShowSpecialDeal && RecordHooks::CanShowSpecialDeal();
 }
 
+// The last-chance step of the special deal. Saved only when the flag changes: the deal's screens
+// read the window all the time, and a save that changed nothing would still stamp the local save
+// clock, making this copy look newer than real progress elsewhere.
 void EnterSpecialLastChance(GameData& data, bool raise) {
     if (!data.IsSpecialLastChance()) data.SetSpecialLastChance(true);
     if (raise) GameConst::InvokeBuySpecialDeal(SpecialDealArgs{});

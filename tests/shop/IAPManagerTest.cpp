@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/EventIndexStorage.h"
@@ -77,6 +78,8 @@ IAPRewardCatalogSO::Entry Entry(const char* productId, IapLogicId logicId, std::
 class IAPManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         WriteProductCatalog();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -111,6 +114,7 @@ class IAPManagerTest : public ::testing::Test {
         ResourceEvents::OnResource.Add(earn);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         ResourceEvents::OnResource.Remove(earn);
         if (logs) platform::Debug::RemoveSink(logs);
         ShutDown();

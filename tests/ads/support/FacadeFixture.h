@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/AdsSettings.h"
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
@@ -30,6 +31,8 @@ namespace test {
 class FacadeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "banner_gameplay", "Type": 1, "DefaultValue": "false"},
@@ -52,6 +55,7 @@ class FacadeTest : public ::testing::Test {
         RuzIRE::ResetRewardedForTests();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         road.reset();
         RuzIRE::ResetRewardedForTests();
         KitTooltipManager::ResetForTests();

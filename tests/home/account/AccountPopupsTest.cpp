@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/cards/CardAlbumSaveService.h"
@@ -68,6 +69,8 @@ std::string ButtonText(const char* term, LoginProvider provider) {
 class AccountPopupsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -95,6 +98,7 @@ class AccountPopupsTest : public ::testing::Test {
         SetLocal(5, 1000);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         platform::Debug::RemoveSink(log);
         FacebookSdkBridge::RestoreTimeScale();
         platform::Time::SetTimeScale(1.f);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
@@ -67,6 +68,8 @@ enum Frame { kFrameDefault, kBlue, kGolden, kYellow };
 class ProfilePopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         auto file = resources.path() / "Configs" / "ProfileConfig.json";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << kCatalogue;
@@ -90,6 +93,7 @@ class ProfilePopupTest : public ::testing::Test {
         GameConst::OnChangeProfile.Add(onProfile);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         GameConst::OnChangeProfile.Remove(onProfile);
         ProfilePopup::ProfileSync = nullptr;
         DizivUdedaruveProfileSync::Reset();

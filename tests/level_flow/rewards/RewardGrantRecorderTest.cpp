@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
 #include "level_flow/rewards/RewardEventRouting.h"
@@ -45,6 +46,8 @@ class OpenTokens : public RewardEventRouting {
 class RewardGrantRecorderTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -53,6 +56,7 @@ class RewardGrantRecorderTest : public ::testing::Test {
         RewardEventRouting::Install(&events);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         RewardEventRouting::Install(nullptr);
         GameData::Install(nullptr);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "framework/kit/KitVariableRegistry.h"
 #include "platform/engine/Debug.h"
@@ -100,6 +101,8 @@ constexpr const char* kNoAds = "kit.noads";
 class PurchaseManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
             R"({"VariableName": "af_net_IAP_android", "Type": 0, "DefaultValue": "50"})");
@@ -112,6 +115,7 @@ class PurchaseManagerTest : public ::testing::Test {
         RuzIRE::ClearSentEvents();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         RuzIRE::ClearSentEvents();
         platform::CultureInfo::SetCurrentCulture(platform::CultureInfo::InvariantCulture());
         engine.reset();
