@@ -16,6 +16,7 @@
 #include "platform/text/NumberFormat.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
+#include "player_data/record/ResourceEventsReporter.h"
 #include "remote_config/FirebaseManager.h"
 #include "remote_config/PlayerFacts.h"
 #include "remote_config/SDKManager.h"
@@ -244,16 +245,19 @@ namespace {
 int32_t ActiveDayOfAnalytics() {
     return Metricove::Data().ActiveDay;
 }
-[[maybe_unused]] const PlayerFacts::ActiveDaySource activeDayBefore = PlayerFacts::SetActiveDaySource(&ActiveDayOfAnalytics);
+[[maybe_unused]] const PlayerFacts::ActiveDaySource activeDayBefore =
+    PlayerFacts::SetActiveDaySource(&ActiveDayOfAnalytics);
 
 // Every grant and spend of the record is reported as "resource_earn" / "resource_spend".
 void ReportResource(const ResourceEvent& event) {
     if (event.earn)
         Metricove::PushEventResourceEarn(event.type, event.name, event.amount, event.reason, event.placement);
     else
-        Metricove::PushEventResourceSpend(event.type, event.name, event.amount, event.reason, event.placement);
+        Metricove::PushEventResourceSpend(event.type, event.name, event.amount, event.reason,
+                                          event.placement);
 }
-[[maybe_unused]] const ResourceEvents::Reporter reporterBefore = ResourceEvents::SetReporter(&ReportResource);
+[[maybe_unused]] const ResourceEventsReporter::Reporter reporterBefore =
+    ResourceEventsReporter::Set(&ReportResource);
 
 // The daily reward's feature data counts each new seven-day cycle as a participation.
 void CountDailyRewardParticipation() {

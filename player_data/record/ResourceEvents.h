@@ -20,25 +20,10 @@ struct ResourceEvent {
 
 class ResourceEvents {
   public:
-    // Analytics reports each grant and spend before OnResource is raised. It lies above the
-    // record, so it hands its reporter in as its library starts (Metricove.cpp); without one the
-    // event is only raised.
-    using Reporter = void (*)(const ResourceEvent&);
-    // Answers the reporter it replaces, so a test can put it back.
-    static Reporter SetReporter(Reporter reporter) {
-        Reporter previous = _reporter;
-        _reporter = reporter;
-        return previous;
-    }
-
     static inline platform::Event<const ResourceEvent&> OnResource;
     // The event is sent first, so a throwing listener cannot cost it.
     static void PushEventResourceEarn(ResourceType type, std::string name, int32_t amount, std::string reason,
                                       std::string placement);
     static void PushEventResourceSpend(ResourceType type, std::string name, int32_t amount, std::string reason,
                                        std::string placement);
-
-  private:
-    // Constant-initialized, so a reporter handed in while the libraries start is never overwritten.
-    static inline Reporter _reporter = nullptr;
 };

@@ -5,7 +5,7 @@
 
 #include "GameDataTestSupport.h"
 #include "player_data/record/RecordHooks.h"
-#include "player_data/record/ResourceEvents.h"
+#include "player_data/record/ResourceEventsReporter.h"
 
 namespace {
 
@@ -46,16 +46,16 @@ TEST_F(RecordHooksTest, TheResourceReporterComesFirstAndWithoutItOnlyTheEventIsR
     static std::vector<std::string>* order = nullptr;
     std::vector<std::string> heard;
     order = &heard;
-    const ResourceEvents::Reporter before =
-        ResourceEvents::SetReporter([](const ResourceEvent& e) { order->push_back("report " + e.name); });
+    const ResourceEventsReporter::Reporter before =
+        ResourceEventsReporter::Set([](const ResourceEvent& e) { order->push_back("report " + e.name); });
     const platform::Delegate<const ResourceEvent&> listener{
         [&](const ResourceEvent& e) { heard.push_back("event " + e.name); }};
     ResourceEvents::OnResource.Add(listener);
     ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", 3, "test", "test");
-    ResourceEvents::SetReporter(nullptr);
+    ResourceEventsReporter::Set(nullptr);
     ResourceEvents::PushEventResourceSpend(ResourceType::item, "rv_ticket", 1, "use", "test");
     ResourceEvents::OnResource.Remove(listener);
-    ResourceEvents::SetReporter(before);
+    ResourceEventsReporter::Set(before);
     order = nullptr;
     EXPECT_EQ(heard, (std::vector<std::string>{"report coin", "event coin", "event rv_ticket"}));
 }
