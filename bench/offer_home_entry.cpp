@@ -54,7 +54,7 @@
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
-#include "player_data/record/ChristmasIapWishListPayload.h"
+#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"

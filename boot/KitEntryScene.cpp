@@ -4,7 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 BootServices& KitEntryScene::services() {
     if (!services_) services_ = MakeGameBootServices();

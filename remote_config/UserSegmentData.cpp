@@ -14,7 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeSpan.h"
 #include "remote_config/PlayerFacts.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/UserSegmentUtils.h"
 
 namespace {

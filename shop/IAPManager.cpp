@@ -15,7 +15,7 @@
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "events/cards/CardConfig.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/CommonHook.h"

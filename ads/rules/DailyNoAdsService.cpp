@@ -7,7 +7,7 @@
 #include "ads/RuzIRE.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 
 bool DailyNoAdsService::IsEnabled() {

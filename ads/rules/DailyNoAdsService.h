@@ -6,7 +6,7 @@
 // NoAdsBundleStepSO shows the offer.
 #include <cstdint>
 
-#include "player_data/record/DailyNoAdsSchedule.h"
+#include "ads/rules/DailyNoAdsSchedule.h"
 
 class DailyNoAdsService {
   public:

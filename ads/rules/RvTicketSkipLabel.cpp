@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "ads/RvTicketConfigSO.h"
-#include "player_data/record/RvTicketRules.h"
+#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/ui/Image.h"

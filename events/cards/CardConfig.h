@@ -12,7 +12,7 @@
 
 #include "events/Reward.h"
 #include "events/cards/CardCollectionAlbum.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"

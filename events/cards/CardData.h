@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "platform/json/Record.h"
 
 struct CardPackWaitOpen {

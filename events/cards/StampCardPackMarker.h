@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "events/Reward.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "platform/engine/GameObject.h"
 
 class StampCardPackMarker : public platform::Behaviour {

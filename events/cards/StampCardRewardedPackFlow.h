@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "events/cards/CardConfig.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player_data/record/WelcomeBackState.h"
+#include "events/seasonal/WelcomeBackState.h"
 
 class WelcomeBackRules {
   public:

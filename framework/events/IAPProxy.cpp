@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "events/cards/CardConfig.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"

@@ -20,7 +20,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
 #include "platform/text/Format.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "player_data/record/LevelProgressionSnapshot.h"
+#include "gameplay/LevelProgressionSnapshot.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelDifficultySnapshot.h"
 #include "gameplay/level_data/LevelLookupTable.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/util/TMPLocalizeUtils.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ui_kit/frames/FrameBase.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/engine/Object.h"
 
 struct BadgeReward;

@@ -1,7 +1,7 @@
 #include "home/profile/CurrentAvatarProfileImage.h"
 
 #include "framework/events/GameConst.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/ui/Image.h"
 #include "player_data/record/GameData.h"
 

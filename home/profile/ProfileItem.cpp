@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"

@@ -15,7 +15,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileItem.h"
 #include "home/widgets/AvatarController.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui_kit/frames/FrameBase.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 

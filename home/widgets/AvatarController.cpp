@@ -4,7 +4,7 @@
 
 #include "events/cards/CardAlbumUtils.h"
 #include "events/cards/CardConfig.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"

@@ -17,7 +17,7 @@
 #include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/PlayerFacts.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "player_data/record/GoldenBenefitReconciliationPlan.h"
+#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 #include "remote_config/Configs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 // The first 50 positions of the catalogue never loop; the loop starts at position 50.

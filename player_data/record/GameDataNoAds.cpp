@@ -7,7 +7,7 @@
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 // ---- permanent removal ----
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
@@ -13,7 +13,7 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "platform/json/Record.h"
 
 enum class BoosterType : int32_t { AddSlot = 0, Clean = 1, MagicBox = 2, KnitPicker = 3, PaintBrush = 4 };

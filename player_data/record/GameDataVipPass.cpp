@@ -4,7 +4,7 @@
 #include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 #include "player_data/record/NoAdsVipPassRules.h"
 
 namespace {

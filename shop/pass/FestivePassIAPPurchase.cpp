@@ -4,8 +4,8 @@
 
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
-#include "player_data/record/ProfileConfig.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileConfig.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 std::string NoAdsVipPassConfigSO::Pack::PackName() const {
     const auto dot = productId.rfind('.');

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "player_data/record/DailyNoAdsProgress.h"
-#include "player_data/record/DailyNoAdsSchedule.h"
+#include "ads/DailyNoAdsProgress.h"
+#include "ads/rules/DailyNoAdsSchedule.h"
 #include "ads/rules/DailyNoAdsService.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/NoAdsPromptService.h"

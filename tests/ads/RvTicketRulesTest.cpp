@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "player_data/record/RvTicketRules.h"
+#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"

@@ -3,8 +3,8 @@
 #include "events/streaks/season_pass/FestivePassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "player_data/record/ProfileConfig.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileConfig.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "ui_kit/widgets/EventTokenIcon.h"
 

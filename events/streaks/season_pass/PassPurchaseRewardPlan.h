@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "events/Reward.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 
 class PassPurchaseRewardPlan {
   public:

@@ -3,7 +3,7 @@
 // full wishlist pays out and the profile avatar and frame it grants. Read-only at run time.
 #include "events/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 
 class ChristmasIapWishlistConfig : public Quickfen::SingletonSO<ChristmasIapWishlistConfig> {
   public:

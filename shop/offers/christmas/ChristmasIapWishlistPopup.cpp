@@ -10,7 +10,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/MenuBarManager.h"
 #include "level_flow/rewards/RewardUtils.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "events/cards/CardData.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"

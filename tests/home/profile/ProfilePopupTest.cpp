@@ -20,7 +20,7 @@
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/CurrentAvatarProfileImage.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileItem.h"
 #include "home/profile/ProfilePopup.h"
 #include "platform/engine/Engine.h"

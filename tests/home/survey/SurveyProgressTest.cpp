@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "player_data/record/SurveyProgress.h"
+#include "home/SurveyProgress.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
 

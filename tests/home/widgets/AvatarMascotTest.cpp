@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "home/theme/GameThemeService.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/HomeFrameMascot.h"

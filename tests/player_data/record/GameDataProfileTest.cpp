@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "player_data/record/GoldenBenefitReconciliationPlan.h"
+#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/ResourceEvents.h"
 

@@ -9,7 +9,7 @@
 #include "GameDataTestSupport.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/ResourceEvents.h"
-#include "framework/util/SaturatingMath.h"
+#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
-#include "framework/events/CardPackType.h"
+#include "events/cards/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
 #include "ui_kit/frames/FrameManager.h"

@@ -16,8 +16,8 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
 #include "ui_kit/widgets/ResourcesItem.h"
-#include "player_data/record/ProfileConfig.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileConfig.h"
+#include "home/profile/ProfileTypes.h"
 
 namespace {
 

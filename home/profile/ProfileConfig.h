@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 #include "platform/json/Record.h"
 
 // How an item is obtained.

@@ -1,4 +1,4 @@
-#include "player_data/record/ProfileConfig.h"
+#include "home/profile/ProfileConfig.h"
 
 #include "platform/engine/TypeRegistry.h"
 

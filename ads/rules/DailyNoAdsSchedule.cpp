@@ -1,4 +1,4 @@
-#include "player_data/record/DailyNoAdsSchedule.h"
+#include "ads/rules/DailyNoAdsSchedule.h"
 
 #include <cctype>
 #include <charconv>

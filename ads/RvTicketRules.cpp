@@ -1,4 +1,4 @@
-#include "player_data/record/RvTicketRules.h"
+#include "ads/RvTicketRules.h"
 
 #include <limits>
 

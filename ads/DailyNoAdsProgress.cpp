@@ -1,4 +1,4 @@
-#include "player_data/record/DailyNoAdsProgress.h"
+#include "ads/DailyNoAdsProgress.h"
 
 #include <limits>
 #include <tuple>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player_data/record/DailyNoAdsSchedule.h"
+#include "ads/rules/DailyNoAdsSchedule.h"
 #include "platform/json/Record.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "player_data/record/ProfileTypes.h"
+#include "home/profile/ProfileTypes.h"
 
 #include <array>
 
