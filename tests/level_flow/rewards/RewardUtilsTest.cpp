@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "events/cards/CardData.h"
@@ -44,6 +45,8 @@ class RewardUtilsTest : public ::testing::Test {
     void SetUp() override { StartEngine({}); }
 
     void StartEngine(const std::filesystem::path& resourceDir) {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         options.resourceDir = resourceDir;
@@ -55,6 +58,7 @@ class RewardUtilsTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        wiring::UnwireFoundation();
         ResourceEvents::OnResource.Remove(onResource);
         GameData::Install(nullptr);
         MiniGameData1::SetInstance(nullptr);
