@@ -1,6 +1,6 @@
 #include "ads/NoAdsTime.h"
 
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"

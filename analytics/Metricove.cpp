@@ -15,7 +15,10 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/text/NumberFormat.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
+#include "player_data/record/ResourceEventsReporter.h"
 #include "remote_config/FirebaseManager.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/SDKManager.h"
 
 // ---------------------------------------------------------------- record
@@ -236,6 +239,34 @@ MetricoveData& Metricove::Data() {
     EnsureDataReady();
     return Held().data;
 }
+
+namespace {
+// Remote values that hold rewards and ads back for the first active days read the count here.
+int32_t ActiveDayOfAnalytics() {
+    return Metricove::Data().ActiveDay;
+}
+[[maybe_unused]] const PlayerFacts::ActiveDaySource activeDayBefore =
+    PlayerFacts::SetActiveDaySource(&ActiveDayOfAnalytics);
+
+// Every grant and spend of the record is reported as "resource_earn" / "resource_spend".
+void ReportResource(const ResourceEvent& event) {
+    if (event.earn)
+        Metricove::PushEventResourceEarn(event.type, event.name, event.amount, event.reason, event.placement);
+    else
+        Metricove::PushEventResourceSpend(event.type, event.name, event.amount, event.reason,
+                                          event.placement);
+}
+[[maybe_unused]] const ResourceEventsReporter::Reporter reporterBefore =
+    ResourceEventsReporter::Set(&ReportResource);
+
+// The daily reward's feature data counts each new seven-day cycle as a participation.
+void CountDailyRewardParticipation() {
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
+        feature->IncreaseParticipationIndex();
+}
+[[maybe_unused]] const RecordHooks::ParticipationCounter participationBefore =
+    RecordHooks::SetDailyRewardParticipationCounter(&CountDailyRewardParticipation);
+}  // namespace
 
 void Metricove::EnsureDataReady() {
     if (!Held().loaded) Reload();

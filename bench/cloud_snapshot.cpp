@@ -14,7 +14,7 @@
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/SimpleTimerEvent.h"
 #include "events/TimerCustom.h"

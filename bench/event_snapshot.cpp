@@ -15,7 +15,7 @@
 #include "events/CycleSchedule.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/engine/Engine.h"

@@ -1,5 +1,6 @@
 #include "events/CountdownSources.h"
 
+#include "player_data/cloud/EventIds.h"
 #include "platform/time/DateTime.h"
 
 namespace CountdownSources {

@@ -1,8 +1,8 @@
 #include "events/EventService.h"
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
 #include "events/EventManagerSwitches.h"
+#include "player_data/cloud/EventIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"

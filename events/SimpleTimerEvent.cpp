@@ -1,7 +1,7 @@
 #include "events/SimpleTimerEvent.h"
 
 #include "events/CountdownClock.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
 #include "platform/engine/Time.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
 #include "events/EventService.h"
 #include "events/TokenPayload.h"
+#include "player_data/cloud/EventIds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/time/DateTime.h"

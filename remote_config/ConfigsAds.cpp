@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "analytics/Metricove.h"
+#include "remote_config/PlayerFacts.h"
 #include "platform/engine/Debug.h"
-#include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 
@@ -32,7 +31,7 @@ std::map<std::string, bool, std::less<>> InterPlacementMap() {
 }
 
 int32_t PlayerLevel() {
-    const GameData* data = GameData::Instance();
+    const PlayerFacts::Record* data = PlayerFacts::LiveRecord();
     return data ? data->Level() : 0;
 }
 
@@ -83,12 +82,12 @@ std::string Configs::DAILY_REWARD_CONFIG_JSON() {
 // ------------------------------------------------------------------ banners and interstitials
 
 bool Configs::CanShowBanner() {
-    if (ENABLE_SHOW_ADS_BY_RRDAY()) return Metricove::Data().ActiveDay >= TARGET_RRDAY_SHOW_ADS();
+    if (ENABLE_SHOW_ADS_BY_RRDAY()) return PlayerFacts::ActiveDay() >= TARGET_RRDAY_SHOW_ADS();
     return PlayerLevel() > CV_Data::GetIntData("lv_show_banner") && CanShowBannerPeriod();
 }
 
 bool Configs::CanNotShowInter(int32_t currentLevel) {
-    if (ENABLE_SHOW_ADS_BY_RRDAY()) return Metricove::Data().ActiveDay < TARGET_RRDAY_SHOW_ADS();
+    if (ENABLE_SHOW_ADS_BY_RRDAY()) return PlayerFacts::ActiveDay() < TARGET_RRDAY_SHOW_ADS();
     if (currentLevel <= CV_Data::GetIntData("level_show_inter")) return true;
     return !CanShowInterPeriod();
 }

@@ -8,7 +8,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/Configs.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool GracePeriodOver(int32_t hours) {
     TrustTimeProvider* clock =
         TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : platform::FindObjectOfType<TrustTimeProvider>();
     if (!clock || !clock->IsTrusted()) return true;
-    const GameData* data = GameData::Instance();
+    const PlayerFacts::Record* data = PlayerFacts::LiveRecord();
     if (!data) return true;
     // The first start is kept in the device's local time; both clocks are read in it. A start that
     // lies ahead of either clock (or was never recorded: the maximum date) cannot be measured from,

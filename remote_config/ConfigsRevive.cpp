@@ -11,14 +11,14 @@
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 
 namespace {
 
 int32_t PlayerLevel() {
-    const GameData* data = GameData::Instance();
+    const PlayerFacts::Record* data = PlayerFacts::LiveRecord();
     return data ? data->Level() : 0;
 }
 
@@ -68,7 +68,7 @@ int32_t Configs::REVIVE_FULL_COST() {
 
 bool Configs::CanShowRwRevive() {
     if (!CanShowRwReviveUnlimitDay()) return false;
-    const GameData* data = GameData::Instance();
+    const PlayerFacts::Record* data = PlayerFacts::LiveRecord();
     const int32_t usedToday = data ? data->CountUseReviveAdsCurrentDay() : 0;
     return usedToday < CV_Data::GetIntData("revive_rw_daily_limit");
 }

@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "analytics/Metricove.h"
+#include "remote_config/PlayerFacts.h"
 #include "platform/json/Json.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/time/DateTime.h"
-#include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 
@@ -37,7 +36,7 @@ std::optional<std::vector<float>> ParseMultipliers(const std::optional<std::stri
 }  // namespace
 
 bool Configs::CanShowRewarded(std::string_view /*placement*/) {
-    if (ENABLE_SHOW_RW_BY_RRDAY()) return Metricove::Data().ActiveDay >= TARGET_RRDAY_SHOW_RW();
+    if (ENABLE_SHOW_RW_BY_RRDAY()) return PlayerFacts::ActiveDay() >= TARGET_RRDAY_SHOW_RW();
     return CanShowRewardPeriod();
 }
 
@@ -83,7 +82,7 @@ bool Configs::CanUseCoinMultRwToday(int32_t mode, int32_t limit, int32_t usedTod
 }
 
 bool Configs::CanUseCoinMultRwToday() {
-    const GameData* data = GameData::Instance();
+    const PlayerFacts::Record* data = PlayerFacts::LiveRecord();
     return CanUseCoinMultRwToday(COIN_MULT_RW_MODE(), COIN_MULT_RW_LIMIT(), data ? data->TotalCoinMultRwUsed() : 0);
 }
 

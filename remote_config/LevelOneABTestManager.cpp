@@ -1,7 +1,7 @@
 #include "remote_config/LevelOneABTestManager.h"
 
 #include "platform/engine/Exceptions.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 
 LoadLevelHook::OnLevelPathDefinedDelegate LevelOneABTestManager::Handler() {
     return LoadLevelHook::OnLevelPathDefinedDelegate(this, &LevelOneABTestManager::OnLevelPathDefined);
@@ -25,7 +25,7 @@ void LevelOneABTestManager::OnDestroy() {
 }
 
 bool LevelOneABTestManager::OnLevelPathDefined(const std::string& levelPath, std::string& modifiedLevelPath) {
-    const GameData* record = GameData::Instance();
+    const PlayerFacts::Record* record = PlayerFacts::LiveRecord();
     if (!record || record->Level() != 1) {
         modifiedLevelPath = levelPath;
         return false;

@@ -6,7 +6,7 @@
 #include "framework/util/DevLogExtensions.h"
 #include "platform/engine/TypeName.h"
 #include "platform/ui/RectTransform.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/RemovePreviewABTestManager.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // No record (a scene shown before the player data is loaded) counts as before the first level:
 // the hidden widgets stay hidden.
 int32_t PlayerLevel() {
-    const GameData* record = GameData::Instance();
+    const PlayerFacts::Record* record = PlayerFacts::LiveRecord();
     return record ? record->Level() : 0;
 }
 

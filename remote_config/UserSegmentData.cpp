@@ -13,7 +13,7 @@
 #include "framework/kit/KitString.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeSpan.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 #include "player_data/record/SaturatingMath.h"
 #include "remote_config/UserSegmentUtils.h"
 
@@ -172,7 +172,7 @@ bool UserSegmentData::CanTriggerSuggestSpecialDeal() {
     if (!last) return true;
     const int64_t elapsed = int64_t{GetUnixTime()} - *last;
     platform::Debug::Log("CanTriggerSuggestSpecialDeal" + std::to_string(elapsed));
-    const GameData* record = GameData::Instance();
+    const PlayerFacts::Record* record = PlayerFacts::LiveRecord();
     const bool newLogic = record && record->IsNewSpecialDealLogic();
     return elapsed > (newLogic ? UserSegmentUtils::INTERVAL_SUGGEST_SPECIAL_DEAL_72
                                : UserSegmentUtils::INTERVAL_SUGGEST_SPECIAL_DEAL);

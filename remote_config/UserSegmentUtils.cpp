@@ -6,7 +6,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
-#include "player_data/record/GameData.h"
+#include "remote_config/PlayerFacts.h"
 #include "remote_config/Configs.h"
 #include "remote_config/UserSegmentData.h"
 
@@ -101,7 +101,7 @@ std::string_view ToString(UserSegmentTier tier) {
 }
 
 UserSegmentType UserSegmentUtils::GetUserSegment() {
-    const GameData* record = GameData::Instance();
+    const PlayerFacts::Record* record = PlayerFacts::LiveRecord();
     const int32_t level = record ? record->Level() : 0;
     if (level <= LEVEL_START_CHECK_SEGMENT_BACK_HOME) return UserSegmentType::NewUser;
     if (UserSegmentData::IsNotPurchaseIAP())
@@ -174,18 +174,14 @@ bool UserSegmentUtils::CanApplyBoosterAdThresholdForCurrentUserSegmentType() {
 
 int32_t UserSegmentUtils::AverageCoinSpendLastDays(int32_t days) {
     if (days < 1) return 0;
-    const GameData* record = GameData::Instance();
+    const PlayerFacts::Record* record = PlayerFacts::LiveRecord();
     if (!record) return 0;
     // The history is kept by local "yyyy-MM-dd" dates, so the days are counted back from today's
     // local date: just after local midnight east of UTC, today's UTC date is still yesterday's.
     const platform::DateTime today = platform::DateTime::Today();
-    const auto& history = record->CoinSpend8dHistory();
     int64_t sum = 0;
     for (int32_t back = 1; back <= days; ++back) {
-        const std::string date = today.AddDays(-back).ToString("yyyy-MM-dd");
-        const auto found = std::find_if(history.begin(), history.end(),
-                                        [&](const CoinSpendData& entry) { return entry.date == date; });
-        if (found != history.end()) sum += found->amount;
+        sum += record->CoinsSpentOn(today.AddDays(-back).ToString("yyyy-MM-dd"));
     }
     return RoundHalfToEven(static_cast<double>(sum) / days);
 }

@@ -1,8 +1,95 @@
+// The foundation's seams that the features fill: the player record's hooks and the cloud save's
+// reload steps and card album hooks.
+#include <exception>
+#include <string>
+
+#include "ads/RuzIRE.h"
+#include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
+#include "events/EventIndexStorage.h"
+#include "events/EventPayloadStorage.h"
+#include "events/EventService.h"
+#include "events/cards/CardAlbumSaveService.h"
+#include "events/cards/MoreCardPackManager.h"
+#include "events/seasonal/ThanksGivingService.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "gameplay/level_data/UserScoringData.h"
+#include "level_flow/lives/GoldenBenefitReconciliationService.h"
+#include "platform/engine/Debug.h"
+#include "platform/time/DateTime.h"
+#include "player_data/cloud/CloudSyncService.h"
+#include "player_data/cloud/EventIds.h"
+#include "player_data/record/RecordHooks.h"
+#include "shop/offers/starter_pack/StarterPackIapService.h"
+#include "shop/vip/NoAdsVipPass.h"
+#include "ui_kit/audio/SettingManager.h"
 
 namespace wiring {
 
-void Foundation() {}
-void UnwireFoundation() {}
+namespace {
+
+// The reload steps the features add, by name; the foundation's own sit at 0, 10, 30 and 70.
+constexpr const char* EventIndexStep = "EventIndexStorage";
+constexpr const char* EventPayloadStep = "EventPayloadStorage";
+constexpr const char* UserScoringStep = "UserScoringData";
+constexpr const char* AnalyticsStep = "Metricove";
+
+void ResetEventPayloads() {
+    // Cached payloads are the pre-restore objects: drop them so every feature reads the restored
+    // text. Each id on its own: a failure of one leaves the others dropped.
+    for (const std::string& id : EventIds::All()) {
+        try {
+            EventPayloadStorage::ResetCache(id);
+        } catch (const std::exception& e) {
+            platform::Debug::LogError("[CloudSync] Reload of the payload of " + id + " failed: " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+void Foundation() {
+    RecordHooks::OnRecordLoaded = &MoreCardPackManager::RestoreFromGameData;
+    RecordHooks::OnCoinsCollected = &ThanksGivingService::OnCollectCoins;
+    RecordHooks::OnAdsRemoved = [] { RuzIRE::SetIsNoAds(true); };
+    RecordHooks::OnVipPassChanged = &NoAdsVipPass::NotifyChanged;
+    RecordHooks::OnMusicSwitched = [](bool isEnable) {
+        if (auto* settings = SettingManager::Find()) {
+            if (isEnable)
+                settings->PlayCurrentMusic();
+            else
+                settings->StopMusic(1.f, nullptr);
+        }
+    };
+    RecordHooks::IsStarterPackIapEnabled = &EventService::IsStarterPackIapEnabled;
+    RecordHooks::CanShowSpecialDeal = &StarterPackIapService::CanShowSpecialDeal;
+    RecordHooks::ReconcileGoldenBenefit = [] { GoldenBenefitReconciliationService::ReconcileCurrent(); };
+    RecordHooks::HasGoldenFrameAccess = [] {
+        return !MasterPassService::IsBlockedByTimeCheat() &&
+               MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),
+                                                       platform::DateTime::UtcNow().ToUnixTimeSeconds());
+    };
+
+    auto& steps = CloudSyncService::ReloadSteps();
+    // The event index is held in memory; the restored one replaces it before any feature writes
+    // its pre-restore copy back.
+    steps.Add(EventIndexStep, &EventIndexStorage::Load, 20);
+    steps.Add(EventPayloadStep, &ResetEventPayloads, 40);
+    steps.Add(UserScoringStep, &UserScoringData::Load, 50);
+    // Without it the record held from before the restore would be saved over the restored one at
+    // the next pause.
+    steps.Add(AnalyticsStep, &Metricove::Reload, 60);
+    CloudSyncService::BeforeBackgroundSync = &CardAlbumSaveService::SaveSuccessData;
+    CloudSyncService::AfterStoreRewritten = &CardAlbumSaveService::ApplyCloudDataToLocal;
+}
+
+void UnwireFoundation() {
+    RecordHooks::Clear();
+    auto& steps = CloudSyncService::ReloadSteps();
+    for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
+        steps.Remove(name);
+    CloudSyncService::BeforeBackgroundSync = nullptr;
+    CloudSyncService::AfterStoreRewritten = nullptr;
+}
 
 }  // namespace wiring

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/TokenPayload.h"

@@ -22,7 +22,7 @@
 #include "analytics/Metricove.h"
 #include "events/Reward.h"
 #include "events/RewardPreview.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"

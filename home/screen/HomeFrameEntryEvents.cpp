@@ -15,7 +15,7 @@
 
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/TimerEvent.h"
 #include "events/EventService.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/account/AuthService.h"
-#include "player_data/account/SaveProgressPopup.h"
+#include "home/account/SaveProgressPopup.h"
 #include "player_data/record/GameData.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"

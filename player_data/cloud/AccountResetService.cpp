@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "events/cards/CardAlbumSaveService.h"
 #include "framework/bases/SceneChanger.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -69,7 +68,7 @@ void AccountResetService::WipeLocalProgress() {
     DeviceStoreDataMigrationStore::Instance()->InvalidateCache();
     // With "card_album" gone this resets the album to an empty record.
     try {
-        CardAlbumSaveService::ApplyCloudDataToLocal();
+        if (CloudSyncService::AfterStoreRewritten) CloudSyncService::AfterStoreRewritten();
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("[ResetAll] Card album not reset: ") + e.what());
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 
 namespace {
 

@@ -6,14 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "analytics/Metricove.h"
-#include "events/EventIds.h"
-#include "events/EventIndexStorage.h"
-#include "events/EventPayloadStorage.h"
-#include "events/cards/CardAlbumSaveService.h"
+#include "player_data/cloud/EventIds.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitVariableRegistry.h"
-#include "gameplay/level_data/UserScoringData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -114,7 +109,7 @@ CloudSyncService::~CloudSyncService() = default;
 void CloudSyncService::SyncCloudInBackground(SyncReason reason) {
     requests_.push_back(reason);
     try {
-        CardAlbumSaveService::SaveSuccessData();
+        if (BeforeBackgroundSync) BeforeBackgroundSync();
     } catch (const std::exception& e) {
         platform::Debug::LogWarning(std::string("[CloudSync] Card album mark not cleared: ") + e.what());
     }
@@ -277,7 +272,7 @@ void CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
 
     LocalSaveClock::Set(GetCloudTicks(cloudDoc));
     try {
-        CardAlbumSaveService::ApplyCloudDataToLocal();
+        if (AfterStoreRewritten) AfterStoreRewritten();
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("[CloudSync] Card album not applied: ") + e.what());
     }
@@ -295,30 +290,22 @@ void CloudSyncService::ReinitializeGame(bool newGame) {
     ReloadRuntimeDataFromPrefs();
 }
 
+Registry<std::string, CloudSyncService::ReloadStep>& CloudSyncService::ReloadSteps() {
+    static Registry<std::string, ReloadStep> steps = [] {
+        Registry<std::string, ReloadStep> own("CloudSyncService reload steps");
+        own.Add("GameData", &GameData::Load, 0);
+        own.Add("MiniGameData1", &MiniGameData1::Load, 10);
+        // Kit values whose key the restore removed drop the value remembered from before it.
+        own.Add("KitVariableRegistry", &KitVariableRegistry::ResetAll, 30);
+        // The segment's spend averages are worked out from the restored history.
+        own.Add("UserSegmentUtils", &UserSegmentUtils::LoadAvgCoinSpendTierData, 70);
+        return own;
+    }();
+    return steps;
+}
+
 void CloudSyncService::ReloadRuntimeDataFromPrefs() {
-    RunGuarded("GameData", &GameData::Load);
-    RunGuarded("MiniGameData1", &MiniGameData1::Load);
-    // The event index is held in memory; the restored one replaces it before any feature writes
-    // its pre-restore copy back.
-    RunGuarded("EventIndexStorage", &EventIndexStorage::Load);
-    // Kit values whose key the restore removed drop the value remembered from before it.
-    RunGuarded("KitVariableRegistry", &KitVariableRegistry::ResetAll);
-    // Cached payloads are the pre-restore objects: drop them so every feature reads the restored
-    // text. Each id on its own: a failure of one leaves the others dropped.
-    if (OnReloadStep) OnReloadStep("EventPayloadStorage");
-    for (const std::string& id : EventIds::All()) {
-        try {
-            EventPayloadStorage::ResetCache(id);
-        } catch (const std::exception& e) {
-            platform::Debug::LogError("[CloudSync] Reload of the payload of " + id + " failed: " + e.what());
-        }
-    }
-    RunGuarded("UserScoringData", &UserScoringData::Load);
-    // Without it the record held from before the restore would be saved over the restored one at
-    // the next pause.
-    RunGuarded("Metricove", &Metricove::Reload);
-    // The segment's spend averages are worked out from the restored history.
-    RunGuarded("UserSegmentUtils", &UserSegmentUtils::LoadAvgCoinSpendTierData);
+    ReloadSteps().ForEach([](const std::string& name, const ReloadStep& step) { RunGuarded(name.c_str(), step); });
 }
 
 // ---- the last synced account ----

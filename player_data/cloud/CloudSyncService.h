@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/bases/Registry.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Task.h"
 #include "platform/services/docstore/DocumentStore.h"
@@ -121,6 +122,21 @@ class CloudSyncService {
 
     // The names of the reload steps as they run, for tests and diagnostics; empty: nothing.
     static inline std::function<void(std::string_view)> OnReloadStep;
+
+    // The runtime records a restore reloads from the device store, by name, in their order. The
+    // foundation's own are always held: "GameData" (0), "MiniGameData1" (10),
+    // "KitVariableRegistry" (30), "UserSegmentUtils" (70). The features above that keep stored
+    // state in memory add theirs at boot between them (the event index at 20, the event payloads
+    // at 40, the level scores at 50, analytics at 60). Each step runs on its own: one that throws
+    // is logged and the next one runs.
+    using ReloadStep = std::function<void()>;
+    static Registry<std::string, ReloadStep>& ReloadSteps();
+
+    // Card album hooks, filled at boot (empty: nothing). Before each background sync the album
+    // clears its "saved" mark; after the device store was rewritten (a cloud copy applied, a
+    // wipe) the album reads itself back from it.
+    static inline std::function<void()> BeforeBackgroundSync;
+    static inline std::function<void()> AfterStoreRewritten;
 
     // Every reason given to SyncCloudInBackground, in order (developer tools and tests).
     static const std::vector<SyncReason>& Requests() { return requests_; }

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "events/cards/MoreCardPackManager.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -16,7 +14,9 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/cloud/LocalSaveClock.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
+#include "remote_config/PlayerFacts.h"
 #include "player_data/record/SaturatingMath.h"
 
 namespace {
@@ -25,6 +25,30 @@ std::unique_ptr<GameData>& LiveRecord() {
     static std::unique_ptr<GameData> record;
     return record;
 }
+
+// Remote values read the record through this reader: remote config lies below the record.
+class RemoteFactsOfRecord final : public PlayerFacts::Record {
+  public:
+    int32_t Level() const override { return LiveRecord()->Level(); }
+    int32_t TotalCoinMultRwUsed() const override { return LiveRecord()->TotalCoinMultRwUsed(); }
+    int32_t CountUseReviveAdsCurrentDay() const override { return LiveRecord()->CountUseReviveAdsCurrentDay(); }
+    bool IsNewSpecialDealLogic() const override { return LiveRecord()->IsNewSpecialDealLogic(); }
+    platform::DateTime TimeUserStartGame() const override { return LiveRecord()->TimeUserStartGame(); }
+    int64_t CoinsSpentOn(const std::string& date) const override {
+        const auto& history = LiveRecord()->CoinSpend8dHistory();
+        const auto found = std::find_if(history.begin(), history.end(),
+                                        [&](const CoinSpendData& entry) { return entry.date == date; });
+        return found != history.end() ? found->amount : 0;
+    }
+};
+
+const PlayerFacts::Record* LiveRecordFacts() {
+    static const RemoteFactsOfRecord facts;
+    return LiveRecord() ? &facts : nullptr;
+}
+
+// Handed in as the library starts, so remote values see the record in every program that has one.
+[[maybe_unused]] const PlayerFacts::RecordSource recordFactsBefore = PlayerFacts::SetRecordSource(&LiveRecordFacts);
 
 platform::DeviceStore* Store() {
     return platform::Engine::CurrentStore();
@@ -115,7 +139,7 @@ void GameData::Load() {
     loaded->STT = 0;
     loaded->Amount = 1;
     LiveRecord() = std::move(loaded);
-    MoreCardPackManager::RestoreFromGameData();
+    if (RecordHooks::OnRecordLoaded) RecordHooks::OnRecordLoaded();
 }
 
 void GameData::Save(bool needTouchLocalTime) {
@@ -220,7 +244,10 @@ void GameData::AddCoin(int32_t value, const std::string& reason, const std::stri
         ResourceEvents::PushEventResourceEarn(ResourceType::currency, "coin", reported, reason, placement);
     });
     DispatchRewardEffect([=] { GameConst::InvokeChangeCoin(ChangeCoinArgs(true, current, delta)); });
-    if (value > 0) DispatchRewardEffect([=] { ThanksGivingService::OnCollectCoins(delta); });
+    if (value > 0)
+        DispatchRewardEffect([=] {
+            if (RecordHooks::OnCoinsCollected) RecordHooks::OnCoinsCollected(delta);
+        });
 }
 
 bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {

@@ -3,16 +3,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "analytics/Metricove.h"
 #include "framework/util/LogUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
-#include "ui_kit/audio/SettingManager.h"
 
 namespace {
 
@@ -103,8 +102,7 @@ void GameData::CheckIncreaseDailyDay() {
     // Crossing the last day starts a new seven-day cycle with nothing claimed.
     const int32_t day = SaturatingAdd(currentDailyDay, days);
     if (day > DailyRewardDays - 1) {
-        if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::daily_reward))
-            feature->IncreaseParticipationIndex();
+        if (RecordHooks::dailyRewardParticipationCounter) RecordHooks::dailyRewardParticipationCounter();
         claimedDays.clear();
     }
     currentDailyDay = day % DailyRewardDays;
@@ -163,12 +161,7 @@ void GameData::SetVibra(bool isEnable) {
 
 void GameData::SetMusic(bool isEnable) {
     isEnableMusic = isEnable;
-    if (auto* settings = SettingManager::Find()) {
-        if (isEnable)
-            settings->PlayCurrentMusic();
-        else
-            settings->StopMusic(1.f, nullptr);
-    }
+    if (RecordHooks::OnMusicSwitched) RecordHooks::OnMusicSwitched(isEnable);
     Save(true);
 }
 

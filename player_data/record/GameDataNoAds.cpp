@@ -3,17 +3,17 @@
 // player survey. The arithmetic of timed no-ads is NoAdsTimeRules'.
 #include <string>
 
-#include "ads/NoAdsTimeRules.h"
-#include "ads/RuzIRE.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/SaturatingMath.h"
 
 // ---- permanent removal ----
 
 void GameData::RemoveAds() {
     isRemoveAds = true;
-    RuzIRE::SetIsNoAds(true);
+    if (RecordHooks::OnAdsRemoved) RecordHooks::OnAdsRemoved();
     Save(true);
     // At once, not as a reward effect: whatever else the purchase grants, the banner and the ad
     // paths stop now.

@@ -8,16 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "events/EventService.h"
 #include "framework/events/GameConst.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/WeekRotationService.h"
-#include "shop/offers/starter_pack/StarterPackIapService.h"
+#include "framework/time/WeekRotationService.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ bool GameData::CheckResetStartCoinOffersTime() {
 
 void GameData::SetSpecialDealStartTime(DateTime start) {
     _specialDealTimeStart = start.ToString("o");
-    _isNewSpecialDealLogic = EventService::IsStarterPackIapEnabled();
+    _isNewSpecialDealLogic = RecordHooks::IsStarterPackIapEnabled && RecordHooks::IsStarterPackIapEnabled();
     Save(true);
 }
 
@@ -100,6 +99,11 @@ int64_t GameData::SpecialDealDurationSeconds() const {
 }
 
 namespace {
+
+// Whether the special deal may be shown now: the starter pack's rule, false without it.
+bool CanShowSpecialDeal() {
+    return RecordHooks::CanShowSpecialDeal && RecordHooks::CanShowSpecialDeal();
+}
 
 // The last-chance step of the special deal. Saved only when the flag changes: the deal's screens
 // read the window all the time, and a save that changed nothing would still stamp the local save
@@ -114,7 +118,7 @@ void EnterSpecialLastChance(GameData& data, bool raise) {
 DateTime GameData::TryGetSpecialDealStartTime() {
     DateTime start;
     if (!_specialDealTimeStart.empty() && DateTime::TryParse(_specialDealTimeStart, start)) return start;
-    if (StarterPackIapService::CanShowSpecialDeal()) {
+    if (CanShowSpecialDeal()) {
         const DateTime now = DateTime::Now();
         SetSpecialDealStartTime(now);
         return now;
@@ -124,7 +128,7 @@ DateTime GameData::TryGetSpecialDealStartTime() {
 }
 
 DateTime GameData::TryGetSpecialDealEndTime() {
-    if (StarterPackIapService::CanShowSpecialDeal()) {
+    if (CanShowSpecialDeal()) {
         GameData* live = Instance();
         GameData& record = live ? *live : *this;
         const DateTime start = record.TryGetSpecialDealStartTime();

@@ -5,14 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "events/streaks/season_pass/MasterPassService.h"
 #include "home/profile/ProfileConfig.h"
-#include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
 #include "player_data/record/SaturatingMath.h"
 
@@ -124,7 +123,7 @@ void GameData::LoadProfileData() {
         else if (config && !config->listFrameRewards.empty())
             currentFrame = std::string(FrameTypeName(config->listFrameRewards.front().frameType));
     }
-    GoldenBenefitReconciliationService::ReconcileCurrent();
+    if (RecordHooks::ReconcileGoldenBenefit) RecordHooks::ReconcileGoldenBenefit();
 }
 
 // ---- entries ----
@@ -161,9 +160,7 @@ bool GameData::IsAvatarUnlock(const std::string& typeName) const {
 
 bool GameData::IsFrameUnlock(const std::string& typeName) const {
     if (typeName == FrameTypeName(FrameType::Golden))
-        return !MasterPassService::IsBlockedByTimeCheat() &&
-               MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),
-                                                       platform::DateTime::UtcNow().ToUnixTimeSeconds());
+        return RecordHooks::HasGoldenFrameAccess && RecordHooks::HasGoldenFrameAccess();
     const AvatarSaveData* entry = FindByName(listFrameSaveData, typeName);
     return entry && entry->isUnlocked;
 }

@@ -1,11 +1,19 @@
 // The no-ads VIP pass record of GameData; the rules it follows are NoAdsVipPassRules'.
 #include <algorithm>
 
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/SaturatingMath.h"
-#include "shop/vip/NoAdsVipPass.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
+
+namespace {
+
+void NotifyVipPassChanged() {
+    if (RecordHooks::OnVipPassChanged) RecordHooks::OnVipPassChanged();
+}
+
+}  // namespace
 
 void GameData::RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now) {
     if (pack < 0 || days <= 0) return;
@@ -21,7 +29,7 @@ void GameData::RecordVipPassPurchase(int32_t pack, int32_t days, int64_t now) {
     vipPassSlot = pack + 1;
     vipPassPurchaseCount = SaturatingAdd(vipPassPurchaseCount, 1);
     Save(true);
-    DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
+    DispatchRewardEffect(NotifyVipPassChanged);
 }
 
 void GameData::ClaimVipPassGift(int64_t now) {
@@ -29,7 +37,7 @@ void GameData::ClaimVipPassGift(int64_t now) {
     --vipPassGiftsRemaining;
     vipPassLastClaimDay = std::max(vipPassLastClaimDay, NoAdsVipPassRules::Day(now));
     Save(true);
-    DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
+    DispatchRewardEffect(NotifyVipPassChanged);
 }
 
 bool GameData::ClampVipPass(int64_t trustedNow) {
@@ -37,7 +45,7 @@ bool GameData::ClampVipPass(int64_t trustedNow) {
     if (!NoAdsTimeRules::TryClamp(vipPassExpiryUtc, vipPassLastGrantSeconds, trustedNow)) return false;
     vipPassLastClaimDay = std::min(vipPassLastClaimDay, NoAdsVipPassRules::Day(trustedNow));
     Save(true);
-    DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
+    DispatchRewardEffect(NotifyVipPassChanged);
     return true;
 }
 
@@ -45,7 +53,7 @@ void GameData::ClearVipPassPack() {
     vipPassSlot = 0;
     vipPassGiftsRemaining = 0;
     Save(true);
-    DispatchRewardEffect([] { NoAdsVipPass::NotifyChanged(); });
+    DispatchRewardEffect(NotifyVipPassChanged);
 }
 
 void GameData::MarkVipPassFirstPopupShown() {
@@ -61,12 +69,12 @@ void GameData::DebugClearVipPass() {
     vipPassGiftsRemaining = 0;
     vipPassFirstPopupShown = false;
     Save(true);
-    NoAdsVipPass::NotifyChanged();
+    NotifyVipPassChanged();
 }
 
 void GameData::DebugShiftVipPass(int64_t seconds) {
     vipPassExpiryUtc = SaturatingSub(vipPassExpiryUtc, seconds);
     vipPassLastClaimDay = SaturatingSub(vipPassLastClaimDay, seconds / NoAdsVipPassRules::DaySeconds);
     Save(true);
-    NoAdsVipPass::NotifyChanged();
+    NotifyVipPassChanged();
 }

@@ -3,7 +3,7 @@
 // back. Without a payload there is no recorded login and no offer to open: refused.
 #include <memory>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "shop/offers/OfferLoginDay.h"
 #include "shop/offers/seasonal/SummerOffer1Service.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "shop/offers/OfferLoginDay.h"

@@ -3,7 +3,7 @@
 // and changes nothing (the purchase manager has granted the pack already).
 #include <string>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "shop/offers/halloween/HalloweenIapService.h"

@@ -13,7 +13,7 @@
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 
 NoAdsVipPassConfigSO* NoAdsVipPass::Config() {
     if (!config_) config_ = NoAdsVipPassConfigSO::Load();

@@ -14,7 +14,7 @@
 #include "ads/NoAdsTime.h"
 #include "ads/NoAdsTimeCountdownView.h"
 #include "ads/NoAdsTimeManager.h"
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "gameplay/TempData.h"

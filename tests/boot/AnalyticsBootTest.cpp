@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "remote_config/BackendTestSupport.h"
+#include "../remote_config/BackendTestSupport.h"
 #include "BootTestSupport.h"
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"

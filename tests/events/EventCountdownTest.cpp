@@ -14,7 +14,7 @@
 #include "CycleManagerTestSupport.h"
 #include "boot/wiring/Wiring.h"
 #include "events/CountdownSources.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/SimpleTimerEvent.h"
 #include "events/TimerCustom.h"

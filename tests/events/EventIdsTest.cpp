@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/Reward.h"
 #include "events/RewardPreview.h"
 #include "platform/engine/Exceptions.h"

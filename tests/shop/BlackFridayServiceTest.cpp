@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/DateTime.h"

@@ -13,7 +13,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/CommonHook.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassService.h"

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
@@ -78,6 +79,8 @@ IAPRewardCatalogSO::Entry Entry(const char* productId, IapLogicId logicId, std::
 class IAPManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
         wiring::Cores();
         WriteProductCatalog();
@@ -114,6 +117,7 @@ class IAPManagerTest : public ::testing::Test {
         ResourceEvents::OnResource.Add(earn);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         wiring::UnwireCores();
         ResourceEvents::OnResource.Remove(earn);
         if (logs) platform::Debug::RemoveSink(logs);

@@ -5,7 +5,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
-#include "shop/WeekRotationService.h"
+#include "framework/time/WeekRotationService.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/Reward.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/cards/CardConfig.h"

@@ -6,7 +6,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "framework/events/GameConst.h"
 #include "ui_kit/frames/FrameManager.h"

@@ -2,7 +2,7 @@
 // the per-launch mark and the flow's showing of the popup.
 #include <string>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/frames/FrameManager.h"

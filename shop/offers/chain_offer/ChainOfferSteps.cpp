@@ -9,7 +9,7 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/Reward.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/cards/StampCardRewardedPackFlow.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/screen/HomeLiveOps.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "framework/events/GameConst.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"

@@ -10,7 +10,7 @@
 #include "ads/RuzIRE.h"
 #include "events/EventCycleManager.h"
 #include "events/EventCycleRemoteLifecycles.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/EventService.h"
 #include "framework/kit/KitInt.h"

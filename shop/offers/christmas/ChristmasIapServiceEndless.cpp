@@ -6,7 +6,7 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/EventCycleRemoteLifecycles.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeLiveOps.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"

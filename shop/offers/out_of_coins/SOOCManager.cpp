@@ -7,7 +7,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"

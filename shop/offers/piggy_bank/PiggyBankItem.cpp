@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/util/CoroutineUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/CoroutineUtils.h"

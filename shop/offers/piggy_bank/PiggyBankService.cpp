@@ -5,7 +5,7 @@
 
 #include "events/EventBusMessages.h"
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/kit/KitInt.h"

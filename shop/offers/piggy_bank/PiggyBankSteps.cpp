@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"

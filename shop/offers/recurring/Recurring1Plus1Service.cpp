@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -16,7 +16,7 @@
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentData.h"
-#include "shop/WeekRotationService.h"
+#include "framework/time/WeekRotationService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/recurring/LaborDayIapService.h"
 #include "shop/offers/recurring/Recurring1Plus1Config.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -13,7 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
-#include "shop/WeekRotationService.h"
+#include "framework/time/WeekRotationService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 #include "shop/offers/recurring/RecurringOneOrAllPayload.h"

@@ -1,7 +1,7 @@
 // The saved cycles of the two recurring offers and what the configurations read off them.
 #include <string>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"

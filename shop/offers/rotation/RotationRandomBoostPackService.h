@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/Reward.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 #include "shop/offers/rotation/RotationIAPRandomConfig.h"

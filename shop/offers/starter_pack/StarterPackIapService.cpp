@@ -5,7 +5,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "platform/engine/Debug.h"
 #include "remote_config/UserSegmentData.h"

@@ -6,7 +6,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/AdsSettings.h"
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
@@ -33,6 +34,8 @@ class FacadeTest : public ::testing::Test {
     void SetUp() override {
         // What the ads and the events reach above them comes through the boot's wiring.
         wiring::Cores();
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         engine = EngineWithTable(data.path(), resources.path(), R"(
             {"VariableName": "show_banner_max", "Type": 1, "DefaultValue": "true"},
             {"VariableName": "banner_gameplay", "Type": 1, "DefaultValue": "false"},
@@ -56,6 +59,7 @@ class FacadeTest : public ::testing::Test {
     }
     void TearDown() override {
         wiring::UnwireCores();
+        wiring::UnwireFoundation();
         road.reset();
         RuzIRE::ResetRewardedForTests();
         KitTooltipManager::ResetForTests();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
@@ -25,6 +26,8 @@ using platform::LogType;
 class CardsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         options.resourceDir = resources.path();
@@ -32,6 +35,7 @@ class CardsTest : public ::testing::Test {
         CardConfig::ResetCloudSave();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         CardAlbumSaveService::Forget();
         CardData::Reset();
         CardConfig::ResetCloudSave();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "boot/wiring/Wiring.h"
@@ -68,6 +69,8 @@ enum Frame { kFrameDefault, kBlue, kGolden, kYellow };
 class ProfilePopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         auto file = resources.path() / "Configs" / "ProfileConfig.json";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << kCatalogue;
@@ -92,6 +95,7 @@ class ProfilePopupTest : public ::testing::Test {
         GameConst::OnChangeProfile.Add(onProfile);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         GameConst::OnChangeProfile.Remove(onProfile);
         ProfilePopup::ProfileSync = nullptr;
         DizivUdedaruveProfileSync::Reset();

@@ -11,8 +11,8 @@
 
 #include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
+#include "player_data/cloud/EventIds.h"
 #include "boot/wiring/Wiring.h"
-#include "events/EventIds.h"
 #include "events/TimerEvent.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"

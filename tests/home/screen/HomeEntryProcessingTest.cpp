@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"

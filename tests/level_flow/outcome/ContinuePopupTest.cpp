@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
@@ -51,6 +52,8 @@ class ReviveFixture : public ::testing::Test {
   protected:
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -77,6 +80,7 @@ class ReviveFixture : public ::testing::Test {
         SetRemote("revive_ad_coin_threshold", std::string());
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         Metricove::Data().IAPPlacement = placement;
         Metricove::Data().ResourceEarnPlacement = earnPlacement;
         GameData::Install(nullptr);

@@ -46,6 +46,8 @@ class OpenTokens : public RewardEventRouting {
 class RewardGrantRecorderTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -56,6 +58,7 @@ class RewardGrantRecorderTest : public ::testing::Test {
     }
     void TearDown() override {
         wiring::UnwireLevelFlow();
+        wiring::UnwireFoundation();
         RewardEventRouting::Install(nullptr);
         GameData::Install(nullptr);
     }

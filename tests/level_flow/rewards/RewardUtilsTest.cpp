@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "boot/wiring/Wiring.h"
@@ -45,6 +46,8 @@ class RewardUtilsTest : public ::testing::Test {
     void SetUp() override { StartEngine({}); }
 
     void StartEngine(const std::filesystem::path& resourceDir) {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         options.resourceDir = resourceDir;
@@ -57,6 +60,7 @@ class RewardUtilsTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        wiring::UnwireFoundation();
         wiring::UnwireLevelFlow();
         ResourceEvents::OnResource.Remove(onResource);
         GameData::Install(nullptr);

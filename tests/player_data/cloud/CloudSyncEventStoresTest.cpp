@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "boot/wiring/Wiring.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/engine/Engine.h"
@@ -26,11 +27,14 @@ PLATFORM_RECORD(StagePayload, stage)
 class CloudSyncEventStoresTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         GameData::Install(nullptr);
         MiniGameData1::SetInstance(nullptr);
         EventIndexStorage::Forget();

@@ -263,3 +263,30 @@ TEST_F(CloudSyncTest, BackgroundSyncRunsThroughTheHolderOnlyOnceItExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reload walk: the foundation's own steps always, a feature's step in its order between them,
+// and nothing of it once it is removed; a second step under a held name is refused.
+TEST_F(CloudSyncTest, ReloadStepsRunInTheirOrderAndARemovedOneLeavesNothing) {
+    wiring::UnwireFoundation();
+    std::vector<std::string> steps;
+    CloudSyncService::OnReloadStep = [&](std::string_view step) { steps.emplace_back(step); };
+    int32_t probeRuns = 0;
+    auto& registry = CloudSyncService::ReloadSteps();
+    ASSERT_TRUE(registry.Add("Probe", [&] { ++probeRuns; }, 45));
+    EXPECT_FALSE(registry.Add("Probe", [] {}, 45));
+    EXPECT_FALSE(registry.Add("GameData", [] {}, 45));
+    CloudSyncService::ReloadRuntimeDataFromPrefs();
+    EXPECT_EQ(steps, (std::vector<std::string>{"GameData", "MiniGameData1", "KitVariableRegistry", "Probe",
+                                               "UserSegmentUtils"}));
+    EXPECT_EQ(probeRuns, 1);
+
+    ASSERT_TRUE(registry.Remove("Probe"));
+    steps.clear();
+    CloudSyncService::ReloadRuntimeDataFromPrefs();
+    EXPECT_EQ(steps, (std::vector<std::string>{"GameData", "MiniGameData1", "KitVariableRegistry", "UserSegmentUtils"}));
+    EXPECT_EQ(probeRuns, 1);
+}
+
+}  // namespace

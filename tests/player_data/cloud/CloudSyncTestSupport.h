@@ -16,6 +16,7 @@
 #include "boot/BootServices.h"
 #include "boot/GameEntry.h"
 #include "boot/KitEntryScene.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -65,8 +66,11 @@ class CloudSyncTest : public ::testing::Test {
         engine = std::make_unique<platform::Engine>(options);
         platform::Debug::AddSink(log);
         platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 3, 1, 12, 0, 0, platform::DateTimeKind::Utc));
+        // The features' reload steps and card album hooks, as the boot wires them.
+        wiring::Foundation();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         platform::Debug::RemoveSink(log);
         platform::DeviceClock::Reset();
         GameEntry::SetBootCloudApplyGateOpen(true);

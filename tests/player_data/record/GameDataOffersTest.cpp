@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "GameDataTestSupport.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
@@ -25,6 +26,8 @@ using platform::TimeSpan;
 class GameDataOffersTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 15, 0, 0, DateTimeKind::Utc));
         engine = test::EngineWithTable(
@@ -36,6 +39,7 @@ class GameDataOffersTest : public ::testing::Test {
         engine->Store()->SetFlushObserver([this](bool, const std::string&) { trace.push_back("save"); });
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         engine->Store()->SetFlushObserver(nullptr);
         GameData::Install(nullptr);
         engine.reset();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
@@ -33,8 +34,13 @@ class GameDataTest : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        // The record's hooks into the features, as the boot wires them.
+        wiring::Foundation();
     }
-    void TearDown() override { GameData::Install(nullptr); }
+    void TearDown() override {
+        GameData::Install(nullptr);
+        wiring::UnwireFoundation();
+    }
 
     platform::DeviceStore& Store() { return *engine->Store(); }
     std::string StoredText() { return Store().GetString(GameData::Key, "<none>"); }

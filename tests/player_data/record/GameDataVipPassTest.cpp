@@ -9,7 +9,7 @@
 #include "platform/bus/Event.h"
 #include "platform/engine/Exceptions.h"
 #include "shop/vip/NoAdsVipPass.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 
 namespace {
 

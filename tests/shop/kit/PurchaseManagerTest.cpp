@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "boot/wiring/Wiring.h"
 #include "framework/kit/KitVariableRegistry.h"
@@ -103,6 +104,8 @@ class PurchaseManagerTest : public ::testing::Test {
     void SetUp() override {
         // What the ads and the events reach above them comes through the boot's wiring.
         wiring::Cores();
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         engine = test::EngineWithTable(
             data.path(), resources.path(),
             R"({"VariableName": "af_net_IAP_android", "Type": 0, "DefaultValue": "50"})");
@@ -116,6 +119,7 @@ class PurchaseManagerTest : public ::testing::Test {
     }
     void TearDown() override {
         wiring::UnwireCores();
+        wiring::UnwireFoundation();
         RuzIRE::ClearSentEvents();
         platform::CultureInfo::SetCurrentCulture(platform::CultureInfo::InvariantCulture());
         engine.reset();

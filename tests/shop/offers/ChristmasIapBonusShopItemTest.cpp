@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analytics/MetricoveButtonIAP.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/wiring/Wiring.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
 #include "level_flow/rewards/RewardUtils.h"
@@ -70,6 +71,8 @@ void BuildCustom(platform::GameObject& root) {
 class PurchaseItemsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = data.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -86,6 +89,7 @@ class PurchaseItemsTest : public ::testing::Test {
         item->cardConfig = config;
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         platform::SpriteCatalog::Clear();
         platform::Vibrator::Device().Clear();
         engine.reset();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
@@ -71,6 +72,8 @@ constexpr const char* kConfig = R"({"NewPackages":[
 class SpecialDealTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 3, 0, 0, DateTimeKind::Utc));
         std::filesystem::create_directories(resources.path() / "Configs");
@@ -90,6 +93,7 @@ class SpecialDealTest : public ::testing::Test {
         platform::Services::EmbeddedAnalytics().ClearRecords();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         GameConst::OnBuySpecialDeal.Remove(onDeal);
         StopStore();
         MediationManager::IsShowingAds = false;

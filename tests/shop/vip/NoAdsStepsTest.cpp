@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/DailyNoAdsService.h"
 #include "events/Reward.h"
@@ -35,7 +36,7 @@
 #include "shop/vip/NoAdsVipPassDailyStepSO.h"
 #include "shop/vip/NoAdsVipPassExpiredStepSO.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -57,6 +58,8 @@ class Host : public platform::Behaviour {};
 class NoAdsStepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(kMidnight + 3600));
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -81,6 +84,7 @@ class NoAdsStepsTest : public ::testing::Test {
         host = GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         TempData::IsPauseUpdateCoinBar = false;
         NoAdsVipPass::ResetState();
         GameData::Install(nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/Exceptions.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "analytics/MetricoveButtonIAP.h"
 #include "events/Reward.h"
@@ -34,7 +35,7 @@
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
 #include "shop/vip/NoAdsVipPassPackView.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "shop/vip/NoAdsVipPassShopGroup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
@@ -61,6 +62,8 @@ class Host : public platform::Behaviour {};
 class NoAdsVipPassScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(kMidnight + 3600));
         engine = test::EngineWithTable(
             data.path(), resources.path(),
@@ -90,6 +93,7 @@ class NoAdsVipPassScreensTest : public ::testing::Test {
         TooltipContainer::ResetForTests();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         NoAdsVipPass::ResetState();
         KitTooltipManager::ResetForTests();
         TooltipContainer::ResetForTests();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/Reward.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -20,7 +21,7 @@
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -43,6 +44,8 @@ std::vector<std::string> Texts(const std::vector<Reward>& rewards) {
 class NoAdsVipPassTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(kMidnight - 3600));
         platform::DeviceClock::SetTickCount64(1'000'000);
         engine = test::EngineWithTable(
@@ -64,6 +67,7 @@ class NoAdsVipPassTest : public ::testing::Test {
         NoAdsVipPass::SetConfig(config);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         NoAdsVipPass::ResetState();
         NoAdsVipPass::UnregisterHooks();
         GameData::Install(nullptr);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"

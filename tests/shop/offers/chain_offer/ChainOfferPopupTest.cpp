@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "player_data/cloud/EventIds.h"
 #include "boot/wiring/Wiring.h"
-#include "events/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"

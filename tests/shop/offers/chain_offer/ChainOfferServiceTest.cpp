@@ -13,7 +13,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/CommonHook.h"

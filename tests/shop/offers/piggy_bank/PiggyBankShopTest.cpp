@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"

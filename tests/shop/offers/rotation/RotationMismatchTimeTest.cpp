@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "framework/time/TimeCheatingDetector.h"

@@ -14,8 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -66,6 +67,8 @@ class SwitchedOfferTest : public ::testing::Test {
     virtual std::vector<Product> Products() const { return {}; }
 
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 3, 0, 0, platform::DateTimeKind::Utc));
         std::filesystem::create_directories(resources.path() / "Configs");
@@ -91,6 +94,7 @@ class SwitchedOfferTest : public ::testing::Test {
         KitTooltipManager::ResetForTests();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         StopStore();
         EventService::TestOverrideValentineIap = false;
         EventService::TestOverrideSpringDayIap = false;

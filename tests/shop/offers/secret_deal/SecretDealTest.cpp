@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/ui/Text.h"
 #include "shop/offers/secret_deal/SecretDealPopup.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "gameplay/TempData.h"
@@ -34,6 +35,8 @@ using Reason = SpecialDealStepSO::Reason;
 class SpecialDealStepSOTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 3, 0, 0, DateTimeKind::Utc));
         std::filesystem::create_directories(resources.path() / "Configs");
@@ -47,6 +50,7 @@ class SpecialDealStepSOTest : public ::testing::Test {
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         TempData::IsSpecialDealNewCycle = false;
         Metricove::Data().IAPPlacement = IAPPlacement::none;
         GameData::Install(nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
@@ -55,6 +56,8 @@ class OfferStoreTest : public ::testing::Test {
     static constexpr int64_t Hour = 3600;
 
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(T0));
         std::filesystem::create_directories(resources.path() / "Configs");
@@ -95,6 +98,7 @@ class OfferStoreTest : public ::testing::Test {
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         StopStore();
         TempData::IsPauseUpdateCoinBar = false;
         TempData::FromGamePlay = false;

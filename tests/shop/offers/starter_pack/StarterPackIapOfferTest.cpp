@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/Feature.h"

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "events/EventIds.h"
+#include "boot/wiring/Wiring.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "gameplay/TempData.h"
@@ -37,8 +38,13 @@ enum class Pack { None, Open, ClosedUnsold, ClosedBought };
 
 class StarterPackIapServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(T)); }
+    void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
+        platform::DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(T));
+    }
     void TearDown() override {
+        wiring::UnwireFoundation();
         EventPayloadStorage::ForgetAll();
         engine.reset();
         GameData::Install(nullptr);

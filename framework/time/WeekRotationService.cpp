@@ -1,4 +1,4 @@
-#include "shop/WeekRotationService.h"
+#include "framework/time/WeekRotationService.h"
 
 #include <cstdint>
 #include <string>

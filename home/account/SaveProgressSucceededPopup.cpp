@@ -1,4 +1,4 @@
-#include "player_data/account/SaveProgressSucceededPopup.h"
+#include "home/account/SaveProgressSucceededPopup.h"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "player_data/account/ProviderLoginButton.h"
+#include "home/account/ProviderLoginButton.h"
 
 #include <exception>
 #include <string>
@@ -11,7 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/net/Network.h"
 #include "platform/ui/Text.h"
-#include "player_data/account/SaveProgressSucceededPopup.h"
+#include "home/account/SaveProgressSucceededPopup.h"
 #include "player_data/cloud/AppServices.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "ui_kit/kit/KitButton.h"

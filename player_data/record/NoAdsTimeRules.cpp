@@ -1,4 +1,4 @@
-#include "ads/NoAdsTimeRules.h"
+#include "player_data/record/NoAdsTimeRules.h"
 
 #include <algorithm>
 

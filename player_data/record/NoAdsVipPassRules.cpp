@@ -1,4 +1,4 @@
-#include "shop/vip/NoAdsVipPassRules.h"
+#include "player_data/record/NoAdsVipPassRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "player_data/account/DeleteSavePopup.h"
+#include "home/account/DeleteSavePopup.h"
 
 #include <exception>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 
 const std::vector<std::string>& EventIds::All() {
     static const std::vector<std::string> all = {

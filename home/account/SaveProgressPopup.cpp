@@ -1,4 +1,4 @@
-#include "player_data/account/SaveProgressPopup.h"
+#include "home/account/SaveProgressPopup.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +15,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/account/AuthService.h"
-#include "player_data/account/DeleteSavePopup.h"
-#include "player_data/account/ProviderLoginButton.h"
+#include "home/account/DeleteSavePopup.h"
+#include "home/account/ProviderLoginButton.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/cards/CardAlbumSaveService.h"
@@ -29,10 +30,10 @@
 #include "platform/ui/Text.h"
 #include "player_data/account/AuthCredentialFactory.h"
 #include "player_data/account/AuthService.h"
-#include "player_data/account/DeleteSavePopup.h"
-#include "player_data/account/ProviderLoginButton.h"
-#include "player_data/account/SaveProgressPopup.h"
-#include "player_data/account/SaveProgressSucceededPopup.h"
+#include "home/account/DeleteSavePopup.h"
+#include "home/account/ProviderLoginButton.h"
+#include "home/account/SaveProgressPopup.h"
+#include "home/account/SaveProgressSucceededPopup.h"
 #include "player_data/cloud/AppServices.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/DataMigrationRunner.h"
@@ -68,6 +69,8 @@ std::string ButtonText(const char* term, LoginProvider provider) {
 class AccountPopupsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The foundation's hooks into the features, as the boot wires them.
+        wiring::Foundation();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -95,6 +98,7 @@ class AccountPopupsTest : public ::testing::Test {
         SetLocal(5, 1000);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         platform::Debug::RemoveSink(log);
         FacebookSdkBridge::RestoreTimeScale();
         platform::Time::SetTimeScale(1.f);

@@ -1,0 +1,52 @@
+#pragma once
+// What the player record asks of the features above it. The record lies below them, so each
+// hook is filled at boot (boot/wiring/Foundation.cpp) and empty until then: an empty notice tells
+// no one, and an empty question answers as a game without the feature would.
+#include <cstdint>
+#include <functional>
+
+struct RecordHooks {
+    // The record was loaded and installed (the card album's "more card pack" flag follows it).
+    static inline std::function<void()> OnRecordLoaded;
+    // A reward added this many coins, more than none (the seasonal coin count).
+    static inline std::function<void(int32_t)> OnCoinsCollected;
+    // Permanent removal of advertisements was granted (the ad paths' own no-ads flag).
+    static inline std::function<void()> OnAdsRemoved;
+    // The no-ads VIP pass's window or pack changed (its screens refresh).
+    static inline std::function<void()> OnVipPassChanged;
+    // The player switched the music on or off (the audio settings play or stop it).
+    static inline std::function<void(bool)> OnMusicSwitched;
+    // Whether the starter pack's purchase logic is on (the special deal's new timing); false empty.
+    static inline std::function<bool()> IsStarterPackIapEnabled;
+    // Whether the special deal may be shown now; false empty.
+    static inline std::function<bool()> CanShowSpecialDeal;
+    // Brings hearts and the worn frame in line with the season-pass benefits held.
+    static inline std::function<void()> ReconcileGoldenBenefit;
+    // Whether the season pass gives the golden frame now; false empty.
+    static inline std::function<bool()> HasGoldenFrameAccess;
+
+    // A seven-day daily-reward cycle was completed and a new one begins. Analytics counts the
+    // participation; it hands this in as its library starts (Metricove.cpp), like the resource
+    // reporter, so the boot's unwiring leaves it. Answers the counter it replaces.
+    using ParticipationCounter = void (*)();
+    static ParticipationCounter SetDailyRewardParticipationCounter(ParticipationCounter counter) {
+        ParticipationCounter previous = dailyRewardParticipationCounter;
+        dailyRewardParticipationCounter = counter;
+        return previous;
+    }
+    // Constant-initialized, so a counter handed in while the libraries start is never overwritten.
+    static inline ParticipationCounter dailyRewardParticipationCounter = nullptr;
+
+    // Empties every hook the boot fills (the boot's unwiring, tests).
+    static void Clear() {
+        OnRecordLoaded = nullptr;
+        OnCoinsCollected = nullptr;
+        OnAdsRemoved = nullptr;
+        OnVipPassChanged = nullptr;
+        OnMusicSwitched = nullptr;
+        IsStarterPackIapEnabled = nullptr;
+        CanShowSpecialDeal = nullptr;
+        ReconcileGoldenBenefit = nullptr;
+        HasGoldenFrameAccess = nullptr;
+    }
+};
