@@ -15,7 +15,7 @@
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/screen/HomeLiveOps.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"

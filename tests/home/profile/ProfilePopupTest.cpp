@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
@@ -67,6 +68,9 @@ enum Frame { kFrameDefault, kBlue, kGolden, kYellow };
 class ProfilePopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The card album's, the season pass's and the leaderboard's part of the popup, as the boot
+        // wires them.
+        wiring::HomeFlow();
         auto file = resources.path() / "Configs" / "ProfileConfig.json";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << kCatalogue;
@@ -91,6 +95,7 @@ class ProfilePopupTest : public ::testing::Test {
     }
     void TearDown() override {
         GameConst::OnChangeProfile.Remove(onProfile);
+        wiring::UnwireHomeFlow();
         ProfilePopup::ProfileSync = nullptr;
         DizivUdedaruveProfileSync::Reset();
         RuzIRE::ResetRewardedForTests();
