@@ -68,7 +68,7 @@ enum Frame { kFrameDefault, kBlue, kGolden, kYellow };
 class ProfilePopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The card album's, the season pass's and the leaderboard's part of the popup, as the boot
+        // The card album's, the season pass's and the leaderboard's answers to the popup, as the boot
         // wires them.
         wiring::HomeFlow();
         auto file = resources.path() / "Configs" / "ProfileConfig.json";

@@ -67,7 +67,7 @@ class FakeCardAlbumStep : public CardAlbumStepSO {
 class MenuBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The deals' and the card album's part of the bar, as the boot wires them.
+        // The deals' and the card album's work on the bar, as the boot wires them.
         wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();

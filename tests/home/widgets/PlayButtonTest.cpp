@@ -46,7 +46,7 @@ using platform::GameObject;
 class PlayRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The nightmare event's and the streak assist's part of the road, as the boot wires them.
+        // The nightmare event's and the streak assist's turns in the road, as the boot wires them.
         wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
