@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "boot/wiring/Wiring.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +22,8 @@ namespace {
 void BM_HasExecutableStep(benchmark::State& state) {
     BenchFolder folder;
     platform::Engine engine(folder.Options(/*ownResources=*/false));
+    // The step types the features register at boot.
+    wiring::HomeFlow();
     GameData::Install(GameData::CreateGameData());
     GameData* data = GameData::Instance();
     data->level = static_cast<int32_t>(state.range(0));
@@ -41,6 +44,7 @@ void BM_HasExecutableStep(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(manager->flowProfile->steps.size());
     state.counters["runnable"] = static_cast<double>(runnable);
     GameData::Install(nullptr);
+    wiring::UnwireHomeFlow();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
+#include "ads/FitPositionWithAds.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Templates.h"

@@ -1,11 +1,14 @@
 #pragma once
 // The step types the home flow profile can name. The profile asset lists step type names; each
 // name stands for one step asset, made the first time the name is asked for in the current engine
-// and kept for the whole run (steps keep their flags and results between home visits). Features
-// register their step classes at start-up with HomeFlowSteps::Register<T>(name).
+// and kept for the whole run (steps keep their flags and results between home visits). The step
+// types are a registry by name that the features fill at boot (each registers its own step classes
+// with HomeFlowSteps::Register<T>(name) from a function of its own folder), so the flow knows no
+// feature; a name nobody registered loads as an empty entry.
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "home/flow/HomeFlowStepSO.h"
 #include "platform/engine/ScriptableObject.h"
@@ -18,7 +21,7 @@ class HomeFlowSteps {
 
     using Factory = std::function<HomeFlowStepSO*()>;
 
-    // A later registration of the same name replaces the earlier one (its made asset too).
+    // A second registration of a name already held is refused with an error line (the first stays).
     template <class T>
     static void Register(const std::string& name) {
         static_assert(std::is_base_of_v<HomeFlowStepSO, T>, "a home flow step derives from HomeFlowStepSO");
@@ -31,14 +34,13 @@ class HomeFlowSteps {
     // the class left it empty. Nullptr for an unknown name or without an engine.
     static HomeFlowStepSO* Get(const std::string& name);
 
-    // The step classes the game itself ships, each under its class name; a name already
-    // registered is left as it is. LoadProfile calls it.
-    static void RegisterShippedSteps();
+    // The registered names, in registration order.
+    static std::vector<std::string> Names();
 
     // Makes the profile type readable by the resource folder (its JSON: {"steps": [names]}, where
     // null, "" and unknown names are empty entries).
     static void EnsureProfileTypeRegistered();
-    // The profile at ProfilePath (cached by the resource folder), after the shipped step classes
-    // are registered; nullptr when missing or broken.
+    // The profile at ProfilePath (cached by the resource folder), its names resolved against the
+    // step types registered so far; nullptr when missing or broken.
     static HomeFlowProfile* LoadProfile();
 };

@@ -1,7 +1,6 @@
 #include "home/flow/UtilitySteps.h"
 
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include "ads/AdsChoicePopup.h"
@@ -10,16 +9,12 @@
 #include "ads/rules/NoAdsPromptService.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
-#include "boot/GameEntry.h"
-#include "boot/KitEntryScene.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "home/flow/HomeFlowSteps.h"
 #include "home/settings/RateUsPopup.h"
+#include "home/survey/SurveyStepSO.h"
 #include "level_flow/daily/DailyPopup.h"
-#include "level_flow/lives/GoldenBenefitReconciliationService.h"
-#include "notifications/DontMissOutPopup.h"
-#include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -39,12 +34,6 @@ platform::Routine PushAndWait(std::function<void(T*)> onPushed = nullptr) {
         if (popup && onPushed) onPushed(popup);
     };
     co_await frames->PushAndWait<T>(std::move(guarded));
-}
-
-WelcomeBackRuntime* CurrentWelcomeBack() {
-    auto* entry = dynamic_cast<GameEntry*>(KitEntryScene::Instance());
-    if (entry && entry->WelcomeBack()) return entry->WelcomeBack();
-    return WelcomeBackRuntime::Current();
 }
 
 }  // namespace
@@ -102,34 +91,6 @@ platform::Routine DailyRewardsStepSO::OnExecute() {
     co_await PushAndWait<DailyPopup>(std::move(onPushed));
 }
 
-// ---- notification permission ----
-
-bool NotificationPermissionStepSO::IsForcedBeforeCanExecute() const {
-    const GameData* record = GameData::Instance();
-    return record && record->HasForced(Feature::NotificationPrompt);
-}
-
-bool NotificationPermissionStepSO::OnCanExecute() {
-    if (!NotificationPermissionService::ShouldShowNow()) return false;
-    const GameData* record = GameData::Instance();
-    if (record && record->HasForced(Feature::NotificationPrompt)) MarkForceBypassThisCycle();
-    return SetResultOk(0);
-}
-
-platform::Routine NotificationPermissionStepSO::OnExecute() {
-    if (GameData* record = GameData::Instance()) record->ClearForced(Feature::NotificationPrompt);
-    NotificationPermissionService::MarkShown();
-    // Shared with the popup's callback, which may outlive nothing but this routine.
-    auto chose = std::make_shared<bool>(false);
-    DontMissOutPopup::RegisterTemplate();
-    // Named before the wait: a lambda temporary inside a co_await expression is not safe here.
-    std::function<void(DontMissOutPopup*)> onPushed = [chose](DontMissOutPopup* popup) {
-        popup->Init([chose] { *chose = true; });
-    };
-    co_await PushAndWait<DontMissOutPopup>(std::move(onPushed));
-    if (*chose) co_await NotificationPermissionService::HandleNotifyMe();
-}
-
 // ---- rate us ----
 
 bool RateUsStepSO::OnCanExecute() {
@@ -145,29 +106,11 @@ platform::Routine RateUsStepSO::OnExecute() {
     co_await PushAndWait<RateUsPopup>();
 }
 
-// ---- welcome back ----
+// ---- registration ----
 
-bool WelcomeBackStepSO::OnCanExecute() {
-    // Without a presentation installed the runtime answers no, so the step never opens nothing.
-    WelcomeBackRuntime* runtime = CurrentWelcomeBack();
-    if (!runtime || !runtime->CanPresent()) return false;
-    return SetResultOk(0);
-}
-
-platform::Routine WelcomeBackStepSO::OnExecute() {
-    WelcomeBackRuntime* runtime = CurrentWelcomeBack();
-    if (!runtime) co_return;
-    co_await runtime->Show();
-}
-
-// ---- season pass end ----
-
-bool MasterPassEndStepSO::OnCanExecute() {
-    GoldenBenefitReconciliationService::ReconcileCurrent();
-    return false;
-}
-
-platform::Routine MasterPassEndStepSO::OnExecute() {
-    GoldenBenefitReconciliationService::ReconcileCurrent();
-    co_return;
+void RegisterUtilityHomeFlowSteps() {
+    HomeFlowSteps::Register<AdChoiceStepSO>("AdChoiceStepSO");
+    HomeFlowSteps::Register<DailyRewardsStepSO>("DailyRewardsStepSO");
+    HomeFlowSteps::Register<RateUsStepSO>("RateUsStepSO");
+    HomeFlowSteps::Register<SurveyStepSO>("SurveyStepSO");
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The home-flow steps that belong to no live-ops event: the first no-ads prompt (ad choice), the
-// daily reward, the notification-permission prompt, the rate-us prompt, the welcome-back gift, and the season pass's
-// end step (here only its benefit reconciliation). Each step's category, name and place are data
-// of the profile; every constructor leaves the category Utility.
+// The home-flow steps that are home's own: the first no-ads prompt (ad choice), the daily reward
+// and the rate-us prompt (the survey's step sits with the survey). The features' steps sit in their
+// own folders. Each step's category, name and place are data of the profile; every constructor
+// leaves the category Utility.
 #include <cstdint>
 
 #include "ads/rules/NoAdsPromptService.h"
@@ -28,15 +28,6 @@ class DailyRewardsStepSO : public HomeFlowStepSO {
     static bool IsHomeDailyIconActive();
 };
 
-class NotificationPermissionStepSO : public HomeFlowStepSO {
-  public:
-    // While the player record has the NotificationPrompt mark the step is evaluated whatever the
-    // quotas.
-    bool IsForcedBeforeCanExecute() const override;
-    bool OnCanExecute() override;
-    platform::Routine OnExecute() override;
-};
-
 // Asked only at level exactly 5: a player who passes it without the prompt is never asked here.
 class RateUsStepSO : public HomeFlowStepSO {
   public:
@@ -45,17 +36,6 @@ class RateUsStepSO : public HomeFlowStepSO {
     platform::Routine OnExecute() override;
 };
 
-class WelcomeBackStepSO : public HomeFlowStepSO {
-  public:
-    bool OnCanExecute() override;
-    platform::Routine OnExecute() override;
-};
-
-// The season pass's end step. Its end popup comes with the season pass; what it does here is the
-// golden-benefit reconciliation on every check and run, which keeps lives and the golden frame
-// in line with the pass when the home screen shows. It never opens anything.
-class MasterPassEndStepSO : public HomeFlowStepSO {
-  public:
-    bool OnCanExecute() override;
-    platform::Routine OnExecute() override;
-};
+// Home's own step types (these three and the survey's), under their class names; the boot's
+// home-flow wiring calls it once.
+void RegisterUtilityHomeFlowSteps();

@@ -6,16 +6,13 @@
 
 #include "ads/RuzIRE.h"
 #include "ads/rules/RvTicketSkipLabel.h"
-#include "events/cards/CardAlbumUtils.h"
-#include "events/cards/CardConfig.h"
-#include "events/nightmare/DizivUdedaruveProfileSync.h"
-#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/ProfileConfig.h"
+#include "home/HomeFeatureHooks.h"
 #include "home/profile/ProfileItem.h"
 #include "home/widgets/AvatarController.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
@@ -190,8 +187,8 @@ void ProfilePopup::Hide(std::function<void()> onCompleted, bool instant, bool ho
     try {
         if (ProfileSync)
             ProfileSync();
-        else
-            DizivUdedaruveProfileSync::SyncIfChanged();
+        else if (HomeFeatureHooks::nightmareProfileSync)
+            HomeFeatureHooks::nightmareProfileSync();
     } catch (const std::exception& error) {
         platform::Debug::LogError(std::string("[Profile] Leaderboard profile sync failed: ") + error.what());
     } catch (...) {
@@ -393,8 +390,7 @@ void ProfilePopup::BuildBadgeTab() {
 
 bool ProfilePopup::OldCardSeasonStarted() const {
     if (oldCardSeasonStarted) return oldCardSeasonStarted();
-    const CardConfigSO* config = cardConfig ? cardConfig.Get() : CardConfig::Config();
-    return config && config->IsStartEvent(/*oldSeason=*/true);
+    return HomeFeatureHooks::oldCardSeasonStarted && HomeFeatureHooks::oldCardSeasonStarted();
 }
 
 // ---- cells ----
@@ -605,8 +601,7 @@ std::string ProfilePopup::FrameDescription(const FrameReward& reward) {
 }
 
 std::string ProfilePopup::PassName() {
-    const MasterPassPayload* payload = MasterPassService::FindPayload();
-    const int32_t skin = payload ? payload->eventId : 0;
+    const int32_t skin = HomeFeatureHooks::passSkin ? HomeFeatureHooks::passSkin() : 0;
     switch (skin) {
         case 1:
             return TMPLocalizeUtils::GetLocalizedString("FESTIVE_PASS");

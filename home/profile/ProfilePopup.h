@@ -19,7 +19,6 @@ struct AvatarReward;
 struct FrameReward;
 struct BadgeReward;
 class AvatarController;
-class CardConfigSO;
 class ProfileItem;
 struct ChangeNameArgs;
 enum class ProfileRewardCatalog : int32_t;
@@ -50,7 +49,6 @@ class ProfilePopup : public FrameBase {
     enum class Tab { Avatar, Frame, Badge };
 
     // ---- set on the template ----
-    platform::Ref<CardConfigSO> cardConfig;
     platform::Ref<AvatarController> avatarController;
     // The common cell's template key.
     std::string itemTemplate;

@@ -4,12 +4,11 @@
 #include "ads/audio/OdeeoAds.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/nightmare/DizivUdedaruveGameplay.h"
-#include "events/nightmare/NightmareQuitPopup.h"
 #include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/UserScoringData.h"
+#include "home/HomeFeatureHooks.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/language/LanguagePopup.h"
 #include "level_flow/lives/MoreHeartPopup.h"
@@ -125,16 +124,13 @@ void SettingInGamePopup::BackToHome() {
         Hide([] {
             // The player confirms in the event's own popup; returning there keeps the level.
             // Without a popup manager the press still leaves, as the player asked.
-            NightmareQuitPopup::RegisterTemplates();
-            FrameManager* frames = FrameManager::Instance();
-            NightmareQuitPopup* confirm = frames ? frames->Push<NightmareQuitPopup>() : nullptr;
-            if (!confirm) {
+            const bool shown = HomeFeatureHooks::showNightmareQuit &&
+                               HomeFeatureHooks::showNightmareQuit(&SettingInGamePopup::QuitNightmare);
+            if (!shown) {
                 platform::Debug::LogError(
                     "[Setting] no NightmareQuitPopup: leaving the Nightmare level at once");
                 QuitNightmare();
-                return;
             }
-            confirm->Init(&SettingInGamePopup::QuitNightmare);
         });
         return;
     }
@@ -155,7 +151,9 @@ void SettingInGamePopup::QuitNightmare() {
         }
     }
     OdeeoAds::NotifyLevelExitRequested();
-    RunInterstitial(QuitPlacement, [] { DizivUdedaruveGameplay::ExitToHome(); });
+    RunInterstitial(QuitPlacement, [] {
+        if (HomeFeatureHooks::nightmareExitToHome) HomeFeatureHooks::nightmareExitToHome();
+    });
 }
 
 void SettingInGamePopup::ContinueBackToHome() {

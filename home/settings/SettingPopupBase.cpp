@@ -1,6 +1,6 @@
 #include "home/settings/SettingPopupBase.h"
 
-#include "events/cards/CardConfig.h"
+#include "home/HomeFeatureHooks.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/support/EmailSupportService.h"
 #include "platform/engine/Application.h"
@@ -55,7 +55,7 @@ void SettingPopupBase::OnEnable() {
 }
 
 void SettingPopupBase::SetupDataCard() {
-    CardConfig::SetDataCloudSave();
+    if (HomeFeatureHooks::cardDataCloudSave) HomeFeatureHooks::cardDataCloudSave();
 }
 
 void SettingPopupBase::OnDisable() {

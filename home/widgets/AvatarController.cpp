@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "events/cards/CardAlbumUtils.h"
-#include "events/cards/CardConfig.h"
+#include "home/HomeFeatureHooks.h"
 #include "home/profile/ProfileConfig.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
@@ -12,6 +11,13 @@
 #include "player_data/record/GameData.h"
 
 namespace {
+
+// The card album's badges: those of its seasons (every badge but the festive pass's snow badge).
+bool IsBadgeCardAlbumEvent(BadgeType type) {
+    const auto value = static_cast<int32_t>(type);
+    return value >= static_cast<int32_t>(BadgeType::CANormal) &&
+           value <= static_cast<int32_t>(BadgeType::FallGrand);
+}
 
 void Hide(const platform::Ref<platform::GameObject>& object) {
     if (platform::GameObject* live = object.Get()) live->SetActive(false);
@@ -39,8 +45,7 @@ void AvatarController::Init() {
 
 bool AvatarController::IsCardSeasonRunning() const {
     if (cardSeasonRunning) return cardSeasonRunning();
-    const CardConfigSO* config = cardConfig ? cardConfig.Get() : CardConfig::Config();
-    return config && config->IsInEvent();
+    return HomeFeatureHooks::cardSeasonRunning && HomeFeatureHooks::cardSeasonRunning();
 }
 
 void AvatarController::ForceApplyAvatar() {
@@ -99,7 +104,7 @@ void AvatarController::ShowAvatar(const AvatarReward& reward) {
 void AvatarController::ShowBadge(const BadgeReward* reward) {
     Hide(currentBadge);
     if (!reward) return;
-    if (CardAlbum::Utils::IsBadgeCardAlbumEvent(reward->badgeType) && !IsCardSeasonRunning()) {
+    if (IsBadgeCardAlbumEvent(reward->badgeType) && !IsCardSeasonRunning()) {
         // Saved first: the badge stays off even if showing the default fails.
         if (GameData* data = GameData::Instance()) data->SetCurrentBadge("");
         // The catalogue's entry for the empty badge, when it has one; else the view shows what a

@@ -16,15 +16,12 @@
 struct AvatarReward;
 struct FrameReward;
 struct BadgeReward;
-class CardConfigSO;
 namespace platform {
 class Image;
 }
 
 class AvatarController : public platform::Behaviour {
   public:
-    // The card collection's model; the loaded configuration when none is set.
-    platform::Ref<CardConfigSO> cardConfig;
     platform::Ref<platform::Image> imgFrame;
     // Where the shown items go; the controller itself when a holder is not set.
     platform::Ref<platform::Transform> avatarHolder;

@@ -1,12 +1,8 @@
 #include "home/widgets/ButtonPlayHome.h"
 
-#include "events/nightmare/DizivUdedaruveGameplay.h"
-#include "events/nightmare/DizivUdedaruveHomeStarter.h"
-#include "events/nightmare/DizivUdedaruveService.h"
-#include "events/nightmare/NightmareOfflinePopup.h"
-#include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
+#include "home/HomeFeatureHooks.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "level_flow/lives/MoreHeartPopup.h"
@@ -14,8 +10,6 @@
 #include "platform/net/Network.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
-#include "shop/deals/pick_your_poison/NightmareIapService.h"
 
 namespace {
 
@@ -46,7 +40,8 @@ void ButtonPlayHome::Init(LevelModeType levelModeType, bool isNightmare) {
     SetActive(btnPlayVeryHard, isNightmare ? !hasNightmareFace : levelModeType == LevelModeType::VeryHard);
     SetActive(btnPlayNightmare, isNightmare);
     if (nightmareFrame) nightmareFrame->SetActive(isNightmare);
-    if (auto* badge = doubleTokenBadge.Get()) badge->Refresh();
+    if (auto* badge = doubleTokenBadge.Get())
+        if (HomeFeatureHooks::refreshDoubleTokenBadge) HomeFeatureHooks::refreshDoubleTokenBadge(badge);
 
     // A nightmare level is announced as a normal one to the mode listeners.
     const LevelModeType announced = isNightmare ? LevelModeType::Normal : levelModeType;
@@ -67,10 +62,10 @@ void ButtonPlayHome::Init(LevelModeType levelModeType, bool isNightmare) {
 
 void ButtonPlayHome::OnBtnPlayClick(PlayType overridePlayType) {
     Metricove::Data().PlayType = overridePlayType;
-    DizivUdedaruveHomeStarter::NotifyPlayPressed();
+    if (HomeFeatureHooks::nightmarePlayPressed) HomeFeatureHooks::nightmarePlayPressed();
     TempData::IsNightmareLevel = false;
-    DizivUdedaruveService::RecoverInterruptedNightmare();
-    const bool nightmare = DizivUdedaruveService::IsNextLevelNightmare();
+    if (HomeFeatureHooks::recoverInterruptedNightmare) HomeFeatureHooks::recoverInterruptedNightmare();
+    const bool nightmare = HomeFeatureHooks::isNextLevelNightmare && HomeFeatureHooks::isNextLevelNightmare();
     if (_isNightmareShown && !nightmare && OnNightmareEndedWhileShown) OnNightmareEndedWhileShown();
     if (!nightmare) {
         PlayNormalLevel();
@@ -82,18 +77,16 @@ void ButtonPlayHome::OnBtnPlayClick(PlayType overridePlayType) {
         return;
     }
     // Offline: the popup decides; OK tries the start again, close ends the road.
-    NightmareOfflinePopup::RegisterTemplates();
     platform::Ref<ButtonPlayHome> self(this);
-    auto* popup = FrameManager::Instance()->Push<NightmareOfflinePopup>();
-    if (popup)
-        popup->onOk = [self] {
+    if (HomeFeatureHooks::showNightmareOffline)
+        HomeFeatureHooks::showNightmareOffline([self] {
             if (self) self->EnterNightmareOrPlayNormal();
-        };
+        });
 }
 
 void ButtonPlayHome::EnterNightmareOrPlayNormal() {
     int32_t nightmareIndex = 0;
-    if (!DizivUdedaruveService::TryStartNightmare(nightmareIndex)) {
+    if (!HomeFeatureHooks::tryStartNightmare || !HomeFeatureHooks::tryStartNightmare(nightmareIndex)) {
         TempData::IsNightmareLevel = false;
         PlayNormalLevel();
         return;
@@ -102,9 +95,9 @@ void ButtonPlayHome::EnterNightmareOrPlayNormal() {
     // server's when known), the one its double-token boost and the leaderboard run on.
     TempData::IsNightmareLevel = true;
     TempData::NightmareTokensEarned = 0;
-    TempData::NightmareAttemptStartUnix = NightmareIapService::NowUnix();
-    DizivUdedaruveGameplay::BeginAttempt(nightmareIndex);
-    DizivUdedaruveGameplay::CaptureRankBeforeRun();
+    TempData::NightmareAttemptStartUnix =
+        HomeFeatureHooks::nightmareNowUnix ? HomeFeatureHooks::nightmareNowUnix() : 0;
+    if (HomeFeatureHooks::beginNightmareAttempt) HomeFeatureHooks::beginNightmareAttempt(nightmareIndex);
     ChangeToGameplay();
 }
 
@@ -125,11 +118,6 @@ void ButtonPlayHome::PlayNormalLevel() {
 }
 
 void ButtonPlayHome::ForwardPlaying() {
-    if (StreakAssistManager::HasInstance()) {
-        if (auto* manager = StreakAssistManager::Instance()) {
-            manager->RunStreakAssistFlow();
-            return;
-        }
-    }
+    if (HomeFeatureHooks::runPreLevelFlow && HomeFeatureHooks::runPreLevelFlow()) return;
     ChangeToGameplay();
 }

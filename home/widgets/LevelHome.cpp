@@ -12,7 +12,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "home/widgets/HomeFrameMascot.h"
 #include "home/widgets/ItemLevelHome.h"
 #include "home/widgets/MascotController.h"

@@ -1,46 +1,16 @@
 #include "home/widgets/LevelHomeNightmare.h"
 
-#include <exception>
-#include <string>
-
-#include "events/nightmare/DizivUdedaruveService.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/json/Record.h"
-#include "platform/store/DeviceStore.h"
-
 namespace {
 
-// The event's service as it stands: joining, the cadence and the event window come with the event,
-// so nobody is in a running event, no slot, start or end time exists and no flow can run. The
-// reveal mark is the saved payload's own.
-class ServiceNightmareSource final : public LevelHomeNightmare {
+// The source of a game without the event: no slots, times or flows, nothing revealed.
+class AbsentNightmareSource final : public LevelHomeNightmare {
   public:
     std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t, int32_t) override {
         return std::nullopt;
     }
-    bool IsHomeSlotsRevealed() override {
-        try {
-            auto payload = DizivUdedaruveService::FindPayload();
-            return payload && payload->homeSlotsRevealed;
-        } catch (const std::exception& error) {
-            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") + error.what());
-            return false;
-        }
-    }
-    void MarkHomeSlotsRevealed() override {
-        try {
-            auto payload = DizivUdedaruveService::FindPayload();
-            platform::DeviceStore* store = platform::Engine::CurrentStore();
-            if (!payload || !store || payload->homeSlotsRevealed) return;
-            payload->homeSlotsRevealed = true;
-            store->SetString(DizivUdedaruveService::PayloadKey, platform::JsonUtility::ToJson(*payload));
-        } catch (const std::exception& error) {
-            // An unreadable payload is left as it is rather than overwritten.
-            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") + error.what());
-        }
-    }
-    void RecoverInterruptedNightmare() override { DizivUdedaruveService::RecoverInterruptedNightmare(); }
+    bool IsHomeSlotsRevealed() override { return false; }
+    void MarkHomeSlotsRevealed() override {}
+    void RecoverInterruptedNightmare() override {}
     bool CanJoin(int32_t) override { return false; }
     bool TryGetTimeUntilStart(int32_t, double&) override { return false; }
     bool TryGetTimeUntilEnd(double&) override { return false; }
@@ -58,8 +28,11 @@ class ServiceNightmareSource final : public LevelHomeNightmare {
 
 LevelHomeNightmare& LevelHomeNightmare::Current() {
     if (installed_) return *installed_;
-    static ServiceNightmareSource service;
-    return service;
+    if (default_) return *default_;
+    static AbsentNightmareSource absent;
+    return absent;
 }
 
 void LevelHomeNightmare::Install(LevelHomeNightmare* source) { installed_ = source; }
+
+void LevelHomeNightmare::InstallDefault(LevelHomeNightmare* source) { default_ = source; }

@@ -1,9 +1,10 @@
 #pragma once
 // What the level path asks of the nightmare leaderboard event: its home slots and their reveal
 // mark, its start and end times, and the starter's flows. The path reads it through this seam so
-// the event can be swapped for a scripted one; the default forwards to the event's service,
-// which until the event's join, cadence and window exist never hands out slots or times (the
-// player cannot join yet), so the path shows plain levels and schedules nothing.
+// the event can be swapped for a scripted one; the default is the event's own source, which the
+// event installs at boot (until the event's join, cadence and window exist it never hands out
+// slots or times: the player cannot join yet), so the path shows plain levels and schedules
+// nothing. Without the event the path asks a source that answers nothing.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,11 +46,15 @@ class LevelHomeNightmare {
     platform::Event<> ServerStateRefreshed;
     platform::Event<> HomeIconStateChanged;
 
-    // The source the path uses: the installed one, else the event's service.
+    // The source the path uses: the installed one, else the event's own, else one answering
+    // nothing.
     static LevelHomeNightmare& Current();
-    // Installs a source (tests); nullptr restores the event's service.
+    // Installs a source (tests); nullptr restores the event's own.
     static void Install(LevelHomeNightmare* source);
+    // The event's own source (its wiring at boot); nullptr removes it.
+    static void InstallDefault(LevelHomeNightmare* source);
 
   private:
     static inline LevelHomeNightmare* installed_ = nullptr;
+    static inline LevelHomeNightmare* default_ = nullptr;
 };

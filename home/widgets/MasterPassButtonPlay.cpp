@@ -1,7 +1,7 @@
 #include "home/widgets/MasterPassButtonPlay.h"
 
 #include "events/EventService.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "home/HomeFeatureHooks.h"
 
 void MasterPassButtonPlay::ChangeMode(LevelModeType mode) {
     modeType = mode;
@@ -11,8 +11,7 @@ void MasterPassButtonPlay::ChangeMode(LevelModeType mode) {
 void MasterPassButtonPlay::Refresh() {
     bool seasonRuns = false;
     if (EventService::IsMasterPassEnabled())
-        if (const MasterPassPayload* payload = MasterPassService::FindPayload())
-            seasonRuns = payload->startedSession && !payload->endedSession;
+        seasonRuns = HomeFeatureHooks::passSessionRunning && HomeFeatureHooks::passSessionRunning();
     if (auto* tag = tagX2.Get()) tag->SetActive(seasonRuns && modeType == LevelModeType::Hard);
     if (auto* tag = tagX3.Get()) tag->SetActive(seasonRuns && modeType == LevelModeType::VeryHard);
 }

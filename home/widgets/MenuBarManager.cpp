@@ -2,18 +2,15 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/cards/CardAlbumStepSO.h"
-#include "events/cards/StampCardPopupFlow.h"
 #include "framework/events/GameConst.h"
+#include "home/HomeFeatureHooks.h"
 #include "home/flow/HomeFlowManager.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "home/widgets/MenuBarButton.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "ui_kit/audio/SettingManager.h"
 
 namespace {
@@ -74,8 +71,7 @@ void MenuBarManager::Focus(MenuBarOption option, bool clickOrSwipe) {
     _optionMenu = option;
     for (MenuBarOption tab : {MenuBarOption::Shop, MenuBarOption::Home, MenuBarOption::Card})
         if (MenuBarButton* button = Button(tab)) button->Unfocus();
-    if (before != option)
-        if (auto* bonus = PurchaseBonusManager::Find()) bonus->FinalizePendingExpiredOfferNow();
+    if (before != option && HomeFeatureHooks::menuTabChanged) HomeFeatureHooks::menuTabChanged();
 
     switch (option) {
         case MenuBarOption::Card:
@@ -118,21 +114,24 @@ void MenuBarManager::OpenHome() {
 
 void MenuBarManager::OpenCard() {
     if (IsContentMoving()) return;
-    if (CardAlbumStepSO* step = cardAlbumStepSO.Get()) {
-        if (step->IsRunningEndSeasonFlow || step->IsRunningStartSeasonFlow || step->IsRunningClaimLegacyRewardFlow)
-            return;
-        bool isOldSeason = false;
-        if (step->IsEndOrOutOfSeason(isOldSeason)) {
-            // The album is closed: the season's end is presented instead, and the tab stays.
-            if (isActiveAndEnabled()) StartCoroutine(RunEndSeasonFlow(step));
-            return;
+    if (HomeFlowStepSO* step = cardAlbumStepSO.Get(); step && HomeFeatureHooks::cardTabGate) {
+        switch (HomeFeatureHooks::cardTabGate(step)) {
+            case HomeFeatureHooks::CardTabGate::Busy:
+                return;
+            case HomeFeatureHooks::CardTabGate::EndSeason:
+                // The album is closed: the season's end is presented instead, and the tab stays.
+                if (isActiveAndEnabled()) StartCoroutine(RunEndSeasonFlow(step));
+                return;
+            case HomeFeatureHooks::CardTabGate::Open:
+                break;
         }
     }
     Focus(MenuBarOption::Card, true);
 }
 
-platform::Routine MenuBarManager::RunEndSeasonFlow(platform::Ref<CardAlbumStepSO> step) {
-    if (step) co_await step->ExecuteEndSeasonFlow();
+platform::Routine MenuBarManager::RunEndSeasonFlow(platform::Ref<HomeFlowStepSO> step) {
+    if (step && HomeFeatureHooks::runCardEndSeasonFlow)
+        co_await HomeFeatureHooks::runCardEndSeasonFlow(step.Get());
 }
 
 void MenuBarManager::BlockMenuBar() {
@@ -261,8 +260,7 @@ void MenuBarManager::OnSlideCompleted(MenuBarOption before, MenuBarOption after)
     ShowOnlyPage(after);
     _isContentMoving = false;
     if (before != MenuBarOption::Home && after == MenuBarOption::Home) {
-        if (auto* anniversary = Anniversary1Plus2Manager::Find())
-            anniversary->FinalizePendingExpiredOfferOnHomeContextExit();
-        StampCardPopupFlow::TryShowQueuedOnHomeTab();
+        for (const auto& returned : HomeFeatureHooks::menuReturnedHome)
+            if (returned) returned();
     }
 }

@@ -21,7 +21,7 @@ namespace platform {
 class Canvas;
 class RectTransform;
 }  // namespace platform
-class CardAlbumStepSO;
+class HomeFlowStepSO;
 class FitPositionWithAds;
 class MenuBarButton;
 struct ReloadBanner;
@@ -37,7 +37,7 @@ class MenuBarManager : public platform::Behaviour {
     platform::Ref<platform::RectTransform> contents;
     platform::Ref<platform::GameObject> blockMenuBar;
     // The card album's home-flow step; may be unset.
-    platform::Ref<CardAlbumStepSO> cardAlbumStepSO;
+    platform::Ref<HomeFlowStepSO> cardAlbumStepSO;
 
     platform::Event<> OnOpenShop;
     platform::Event<> OnOpenHome;
@@ -102,7 +102,7 @@ class MenuBarManager : public platform::Behaviour {
     void KillSequence();
     float ParentWidth();
     void OnReloadBanner(ReloadBanner args);
-    platform::Routine RunEndSeasonFlow(platform::Ref<CardAlbumStepSO> step);
+    platform::Routine RunEndSeasonFlow(platform::Ref<HomeFlowStepSO> step);
 
     platform::Sequence _sequence;
     MenuBarOption _optionMenu = MenuBarOption::Home;

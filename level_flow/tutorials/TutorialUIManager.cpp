@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/FitPositionWithAds.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "platform/anim/ParticleSystem.h"

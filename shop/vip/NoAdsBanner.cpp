@@ -7,7 +7,7 @@
 #include "gameplay/level/GameManager.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "remote_config/BackendTestSupport.h"
 #include "../remote_config/BackendTestSupport.h"
+#include "remote_config/BackendTestSupport.h"
 #include "BootTestSupport.h"
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"

@@ -9,7 +9,7 @@
 #include "gameplay/TempData.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"

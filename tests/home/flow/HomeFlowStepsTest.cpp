@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/HomeFlowSteps.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
+#include "shop/offers/chain_offer/ChainOfferHomeFlowSteps.h"
+#include "shop/offers/chain_offer/ChainOfferStepSO.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,7 +42,9 @@ class HomeFlowStepsTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
-        HomeFlowSteps::Unregister("QuizStep");
+        wiring::UnwireHomeFlow();
+        for (const char* name : {"QuizStep", "ChainOfferStepSO", "ChainOfferFollowUpStepSO"})
+            HomeFlowSteps::Unregister(name);
     }
 
     test::TempDir data;
@@ -47,9 +53,10 @@ class HomeFlowStepsTest : public ::testing::Test {
     std::unique_ptr<platform::Engine> engine;
 };
 
-// Every entry of the shipped profile names a registered step class: an unknown name would load as
-// an empty entry and that step would silently never run.
+// Every entry of the shipped profile names a step class some feature registers at boot: an unknown
+// name would load as an empty entry and that step would silently never run.
 TEST_F(HomeFlowStepsTest, EveryShippedStepResolvesToARegisteredClass) {
+    wiring::HomeFlow();
     StartEngine();
     HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
     ASSERT_NE(profile, nullptr);
@@ -96,6 +103,36 @@ TEST_F(HomeFlowStepsTest, TheProfileNamesStepTypesEachMadeOnce) {
     // A profile that is not readable is no profile.
     StartEngine(R"({"steps": 3})");
     EXPECT_EQ(HomeFlowSteps::LoadProfile(), nullptr);
+}
+
+// The step types are what the features registered: a registered feature's steps are found by the
+// profile, an unregistered feature's names load as empty entries with an error, a second
+// registration of a name is refused, and the wiring's unwiring leaves none of its names behind.
+TEST_F(HomeFlowStepsTest, TheProfileFindsOnlyTheStepsOfRegisteredFeatures) {
+    HomeFlowSteps::Register<QuizStep>("QuizStep");
+    RegisterChainOfferHomeFlowSteps();
+    EXPECT_EQ(HomeFlowSteps::Names(),
+              (std::vector<std::string>{"QuizStep", "ChainOfferFollowUpStepSO", "ChainOfferStepSO"}));
+    StartEngine(R"({"steps": ["ChainOfferStepSO", "PiggyBankStepSO", "ChainOfferFollowUpStepSO"]})");
+    HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->steps.size(), 3u);
+    EXPECT_NE(dynamic_cast<ChainOfferStepSO*>(profile->steps[0].Get()), nullptr);
+    EXPECT_EQ(profile->steps[1].Get(), nullptr);
+    EXPECT_NE(dynamic_cast<ChainOfferFollowUpStepSO*>(profile->steps[2].Get()), nullptr);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "unknown step type 'PiggyBankStepSO'"));
+
+    HomeFlowSteps::Register<QuizStep>("ChainOfferStepSO");
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "a second entry for \"ChainOfferStepSO\" is refused"));
+    EXPECT_NE(dynamic_cast<ChainOfferStepSO*>(HomeFlowSteps::Get("ChainOfferStepSO")), nullptr);
+
+    // The boot's wiring adds every feature's names and takes back only those.
+    wiring::HomeFlow();
+    EXPECT_NE(HomeFlowSteps::Get("PiggyBankStepSO"), nullptr);
+    wiring::UnwireHomeFlow();
+    EXPECT_EQ(HomeFlowSteps::Get("PiggyBankStepSO"), nullptr);
+    EXPECT_EQ(HomeFlowSteps::Names(),
+              (std::vector<std::string>{"QuizStep", "ChainOfferFollowUpStepSO", "ChainOfferStepSO"}));
 }
 
 TEST_F(HomeFlowStepsTest, TheFirstOpenedFlagIsKeptPerStepName) {

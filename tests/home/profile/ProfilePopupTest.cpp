@@ -69,6 +69,9 @@ enum Frame { kFrameDefault, kBlue, kGolden, kYellow };
 class ProfilePopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The card album's, the season pass's and the leaderboard's answers to the popup, as the boot
+        // wires them.
+        wiring::HomeFlow();
         // The foundation's hooks into the features, as the boot wires them.
         wiring::Foundation();
         auto file = resources.path() / "Configs" / "ProfileConfig.json";
@@ -97,6 +100,7 @@ class ProfilePopupTest : public ::testing::Test {
     void TearDown() override {
         wiring::UnwireFoundation();
         GameConst::OnChangeProfile.Remove(onProfile);
+        wiring::UnwireHomeFlow();
         ProfilePopup::ProfileSync = nullptr;
         DizivUdedaruveProfileSync::Reset();
         RuzIRE::ResetRewardedForTests();

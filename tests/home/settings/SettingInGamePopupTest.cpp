@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/audio/OdeeoAds.h"
 #include "events/cards/CardConfig.h"
@@ -39,6 +40,8 @@ using platform::GameObject;
 class SettingInGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The nightmare event's quit confirmation, as the boot wires it.
+        wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -77,6 +80,7 @@ class SettingInGameTest : public ::testing::Test {
         GameData::Install(nullptr);
         engine.reset();
         platform::Services::Reset();
+        wiring::UnwireHomeFlow();
     }
 
     // By name, as the play screen and the loss popup push it.

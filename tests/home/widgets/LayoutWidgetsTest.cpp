@@ -13,7 +13,7 @@
 #include "gameplay/TempData.h"
 #include "player_data/record/GameData.h"
 #include "framework/events/GameConst.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "home/widgets/GameplaySafeAreaPositionSwitcher.h"
 #include "home/widgets/MaskUI.h"
 #include "platform/engine/Engine.h"

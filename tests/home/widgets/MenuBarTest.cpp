@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/cards/CardAlbumStepSO.h"
@@ -66,6 +67,8 @@ class FakeCardAlbumStep : public CardAlbumStepSO {
 class MenuBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The deals' and the card album's work on the bar, as the boot wires them.
+        wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -81,6 +84,7 @@ class MenuBarTest : public ::testing::Test {
         RuzIRE::ClearSentEvents();
         platform::Vibrator::Device().Clear();
         GameData::Install(nullptr);
+        wiring::UnwireHomeFlow();
     }
 
     MenuBarManager* MakeBar() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "events/TimerCustom.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
@@ -45,6 +46,8 @@ using platform::GameObject;
 class PlayRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The nightmare event's and the streak assist's turns in the road, as the boot wires them.
+        wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -55,7 +58,10 @@ class PlayRoadTest : public ::testing::Test {
         entry = GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
         engine->Tick();
     }
-    void TearDown() override { GameData::Install(nullptr); }
+    void TearDown() override {
+        GameData::Install(nullptr);
+        wiring::UnwireHomeFlow();
+    }
 
     ButtonPlayHome* MakeButton(bool withNightmareFace = false) {
         platform::ConstructionScope scope;

@@ -19,7 +19,7 @@
 #include "gameplay/tutorials/TutorialState.h"
 #include "level_flow/tutorials/TutorialTiggerController.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"

@@ -29,6 +29,7 @@
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/GameData.h"
 #include "shop/NoAdsPopup.h"
+#include "shop/vip/NoAdsHomeFlowSteps.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsBundleStepSO.h"
 #include "shop/vip/NoAdsVipPass.h"
@@ -130,19 +131,15 @@ class NoAdsStepsTest : public ::testing::Test {
 // with the daily gift first, the bundle after the ad-choice prompt and the run-out offer after it.
 TEST_F(NoAdsStepsTest, TheStepsAreShippedInTheProfileAsUtilitySteps) {
     const char* names[] = {"NoAdsBundleStepSO", "NoAdsVipPassDailyStepSO", "NoAdsVipPassExpiredStepSO"};
-    HomeFlowSteps::RegisterShippedSteps();
+    RegisterNoAdsHomeFlowSteps();
     for (const char* name : names) {
         HomeFlowStepSO* step = HomeFlowSteps::Get(name);
         ASSERT_NE(step, nullptr) << name;
         EXPECT_EQ(step->category, HomeFlowCategory::Utility) << name;
     }
     EXPECT_NE(dynamic_cast<NoAdsBundleStepSO*>(HomeFlowSteps::Get("NoAdsBundleStepSO")), nullptr);
-    // What the shipped registration added goes again (LoadProfile registers it anew).
-    for (const char* name :
-         {"MasterPassEndStepSO", "AdChoiceStepSO", "DailyRewardsStepSO", "NotificationPermissionStepSO",
-          "RateUsStepSO", "SurveyStepSO", "WelcomeBackStepSO", "NoAdsBundleStepSO", "NoAdsVipPassDailyStepSO",
-          "NoAdsVipPassExpiredStepSO"})
-        HomeFlowSteps::Unregister(name);
+    // What the feature's registration added goes again.
+    for (const char* name : names) HomeFlowSteps::Unregister(name);
 
     std::ifstream file(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Configs" / "HomeFlowProfile.json");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -1,4 +1,4 @@
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"

@@ -1,0 +1,101 @@
+#include "events/nightmare/NightmareHomeHooks.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveHomeStarter.h"
+#include "events/nightmare/DizivUdedaruveProfileSync.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/NightmareQuitPopup.h"
+#include "home/HomeFeatureHooks.h"
+#include "home/widgets/LevelHomeNightmare.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/json/Record.h"
+#include "platform/store/DeviceStore.h"
+#include "ui_kit/frames/FrameManager.h"
+
+namespace {
+
+// The event's service as it stands: joining, the cadence and the event window come with the event,
+// so nobody is in a running event, no slot, start or end time exists and no flow can run. The
+// reveal mark is the saved payload's own.
+class ServiceNightmareSource final : public LevelHomeNightmare {
+  public:
+    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t, int32_t) override {
+        return std::nullopt;
+    }
+    bool IsHomeSlotsRevealed() override {
+        try {
+            auto payload = DizivUdedaruveService::FindPayload();
+            return payload && payload->homeSlotsRevealed;
+        } catch (const std::exception& error) {
+            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") +
+                                      error.what());
+            return false;
+        }
+    }
+    void MarkHomeSlotsRevealed() override {
+        try {
+            auto payload = DizivUdedaruveService::FindPayload();
+            platform::DeviceStore* store = platform::Engine::CurrentStore();
+            if (!payload || !store || payload->homeSlotsRevealed) return;
+            payload->homeSlotsRevealed = true;
+            store->SetString(DizivUdedaruveService::PayloadKey, platform::JsonUtility::ToJson(*payload));
+        } catch (const std::exception& error) {
+            // An unreadable payload is left as it is rather than overwritten.
+            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") +
+                                      error.what());
+        }
+    }
+    void RecoverInterruptedNightmare() override { DizivUdedaruveService::RecoverInterruptedNightmare(); }
+    bool CanJoin(int32_t) override { return false; }
+    bool TryGetTimeUntilStart(int32_t, double&) override { return false; }
+    bool TryGetTimeUntilEnd(double&) override { return false; }
+    bool IsWaitingForEndFlow() override { return false; }
+    bool CanRunEndFlow() override { return false; }
+    bool IsRunningEnd() override { return false; }
+    bool IsAutoEndBlockedThisVisit() override { return false; }
+    bool IsEndDeferredThisVisit() override { return false; }
+    platform::Routine RunStart() override { co_return; }
+    platform::Routine RunEnd() override { co_return; }
+    platform::Routine RunEndFromClick() override { co_return; }
+};
+
+}  // namespace
+
+void RegisterNightmareHomeHooks() {
+    // The level path's default source.
+    static ServiceNightmareSource service;
+    LevelHomeNightmare::InstallDefault(&service);
+    HomeFeatureHooks::nightmareProfileSync = [] { DizivUdedaruveProfileSync::SyncIfChanged(); };
+    HomeFeatureHooks::nightmarePlayPressed = [] { DizivUdedaruveHomeStarter::NotifyPlayPressed(); };
+    HomeFeatureHooks::recoverInterruptedNightmare = [] {
+        DizivUdedaruveService::RecoverInterruptedNightmare();
+    };
+    HomeFeatureHooks::isNextLevelNightmare = [] { return DizivUdedaruveService::IsNextLevelNightmare(); };
+    HomeFeatureHooks::showNightmareOffline = [](std::function<void()> retry) {
+        NightmareOfflinePopup::RegisterTemplates();
+        auto* popup = FrameManager::Instance()->Push<NightmareOfflinePopup>();
+        if (popup) popup->onOk = std::move(retry);
+    };
+    HomeFeatureHooks::tryStartNightmare = [](int32_t& index) {
+        return DizivUdedaruveService::TryStartNightmare(index);
+    };
+    HomeFeatureHooks::beginNightmareAttempt = [](int32_t index) {
+        DizivUdedaruveGameplay::BeginAttempt(index);
+        DizivUdedaruveGameplay::CaptureRankBeforeRun();
+    };
+    HomeFeatureHooks::showNightmareQuit = [](std::function<void()> onQuit) {
+        NightmareQuitPopup::RegisterTemplates();
+        FrameManager* frames = FrameManager::Instance();
+        NightmareQuitPopup* confirm = frames ? frames->Push<NightmareQuitPopup>() : nullptr;
+        if (!confirm) return false;
+        confirm->Init(std::move(onQuit));
+        return true;
+    };
+    HomeFeatureHooks::nightmareExitToHome = [] { DizivUdedaruveGameplay::ExitToHome(); };
+}
