@@ -18,7 +18,7 @@
 #include "events/CountdownSources.h"
 #include "events/CycleSchedule.h"
 #include "events/EventCycleHooks.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventManagerSwitches.h"
 #include "events/EventService.h"
 #include "events/Reward.h"

@@ -10,7 +10,7 @@
 #include "events/streaks/streak_assist/StreakAssistOutcomeHooks.h"
 #include "events/streaks/win_streak/WinStreakOutcomeHooks.h"
 #include "home/profile/ProfileRewardHandlers.h"
-#include "home/widgets/FitPositionWithAds.h"
+#include "ads/FitPositionWithAds.h"
 #include "level_flow/tutorials/TutorialUIManager.h"
 #include "shop/deals/pick_your_poison/NightmareRewardHandlers.h"
 #include "shop/offers/christmas/ChristmasOutOfCoinHooks.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../remote_config/BackendTestSupport.h"
 #include "remote_config/BackendTestSupport.h"
 #include "BootTestSupport.h"
 #include "analytics/Metricove.h"

@@ -11,7 +11,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/EventCycleRemoteLifecycles.h"
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventManagerSwitches.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "platform/engine/Engine.h"

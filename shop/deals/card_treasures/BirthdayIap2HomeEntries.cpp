@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "events/EventIds.h"
+#include "player_data/cloud/EventIds.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
