@@ -8,8 +8,8 @@ set(TANGLORY_RESOURCE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/tanglory/resources")
 file(RELATIVE_PATH TANGLORY_INSTALLED_RESOURCE_DIR
   "/${CMAKE_INSTALL_BINDIR}" "/${TANGLORY_RESOURCE_INSTALL_DIR}")
 
-# tanglory_library(NAME DIR [DEPS ...]): one static library per top-level folder,
-# built from every .cpp below DIR.
+# tanglory_library(NAME SOURCES ... [DEPS ...]): one static library of the game,
+# built from the given sources and linking DEPS.
 function(tanglory_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -37,38 +37,152 @@ function(tanglory_test name)
     EXTRA_ARGS --gtest_color=no)
 endfunction()
 
-# The game's own folders, one static library each, in the order the game is built.
-# Only folders that exist get a library. The game's subsystems call each other both
-# ways (a record raises events a feature listens to, the feature changes the
-# record), so the libraries link to each other; CMake repeats static libraries on
-# the link line for such cycles.
+# The game's libraries follow the layers of layers.txt: one static library per layer between the
+# platform and the host, named after the layer and built from the sources its folders hold (a
+# "folder/**" entry takes its subtree but for the folders a deeper entry places). A library links
+# only the libraries of the layers below it, so an upward call has nothing to resolve against;
+# the layer's own link check (below) proves it.
+#
+# The upward includes still listed in layers-debt.txt are the exception while they last: each one
+# links its layer to the layer it reaches, and from the first such layer up there is no link check.
 set(TANGLORY_GAME_FOLDERS
   framework player_data remote_config analytics ui_kit gameplay level_flow home events shop ads
   notifications devtools boot)
 
-function(tanglory_game_libraries)
-  set(made)
-  set(folders ${TANGLORY_GAME_PARTS})
-  if(NOT folders AND NOT TANGLORY_PLATFORM_PARTS)
-    set(folders ${TANGLORY_GAME_FOLDERS})
-  endif()
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
-    if(sources)
-      tanglory_library(${folder} SOURCES ${sources} DEPS platform)
-      list(APPEND made ${folder})
+# Reads the map into TANGLORY_LAYERS (the game's layer names, lowest first) and, per layer NAME,
+# TANGLORY_LAYER_<NAME>_FOLDERS and TANGLORY_LAYER_<NAME>_RANK.
+function(tanglory_read_layers)
+  file(STRINGS "${PROJECT_SOURCE_DIR}/layers.txt" lines REGEX "^[0-9]+ [A-Za-z_]+:")
+  set(layers)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([0-9]+) ([A-Za-z_]+):(.*)$" matched "${line}")
+    set(rank ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    string(REGEX REPLACE "#.*$" "" folders "${CMAKE_MATCH_3}")
+    separate_arguments(folders)
+    # The platform, the host and the test harness build in their own folders.
+    if(name STREQUAL "platform" OR name STREQUAL "app" OR name STREQUAL "harness")
+      continue()
     endif()
+    list(APPEND layers ${name})
+    set(TANGLORY_LAYER_${name}_FOLDERS ${folders} PARENT_SCOPE)
+    set(TANGLORY_LAYER_${name}_RANK ${rank} PARENT_SCOPE)
   endforeach()
-  # A chain of references can pass through every library once, so the linker may need to see the
-  # group as many times as there are libraries.
-  list(LENGTH made count)
-  foreach(lib IN LISTS made)
-    foreach(other IN LISTS made)
-      if(NOT lib STREQUAL other)
-        target_link_libraries(${lib} PUBLIC ${other})
+  set(TANGLORY_LAYERS ${layers} PARENT_SCOPE)
+endfunction()
+
+# OUT: the layer name of FILE (relative to the source tree), by the deepest entry that places its
+# folder; empty when none does.
+function(tanglory_layer_of file out)
+  get_filename_component(folder "${file}" DIRECTORY)
+  set(best "")
+  set(bestLength -1)
+  foreach(layer IN LISTS TANGLORY_LAYERS)
+    foreach(entry IN LISTS TANGLORY_LAYER_${layer}_FOLDERS)
+      set(covers OFF)
+      if(entry MATCHES "/\\*\\*$")
+        string(REGEX REPLACE "/\\*\\*$" "" base "${entry}")
+        string(LENGTH "${base}" length)
+        if(folder STREQUAL base OR folder MATCHES "^${base}/")
+          set(covers ON)
+        endif()
+      else()
+        set(base "${entry}")
+        string(LENGTH "${base}" length)
+        math(EXPR length "${length} + 1")  # a plain entry beats a subtree of the same folder
+        if(folder STREQUAL base)
+          set(covers ON)
+        endif()
+      endif()
+      if(covers AND length GREATER bestLength)
+        set(best ${layer})
+        set(bestLength ${length})
       endif()
     endforeach()
-    set_target_properties(${lib} PROPERTIES LINK_INTERFACE_MULTIPLICITY ${count})
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+function(tanglory_game_libraries)
+  tanglory_read_layers()
+  if(TANGLORY_PLATFORM_PARTS AND NOT TANGLORY_GAME_PARTS)
+    set(TANGLORY_GAME_LIBRARIES "" PARENT_SCOPE)
+    return()
+  endif()
+  # Every game source, to the layer that places it.
+  set(all)
+  foreach(folder IN LISTS TANGLORY_GAME_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND all ${found})
+  endforeach()
+  foreach(layer IN LISTS TANGLORY_LAYERS)
+    set(sources_${layer})
+  endforeach()
+  foreach(file IN LISTS all)
+    tanglory_layer_of("${file}" layer)
+    if(NOT layer)
+      message(FATAL_ERROR "layers.txt places no layer for ${file}")
+    endif()
+    list(APPEND sources_${layer} "${PROJECT_SOURCE_DIR}/${file}")
+  endforeach()
+
+  set(made)
+  set(below platform)
+  foreach(layer IN LISTS TANGLORY_LAYERS)
+    if(TANGLORY_GAME_PARTS AND NOT layer IN_LIST TANGLORY_GAME_PARTS)
+      continue()
+    endif()
+    if(sources_${layer})
+      tanglory_library(${layer} SOURCES ${sources_${layer}} DEPS ${below})
+      list(APPEND made ${layer})
+      list(PREPEND below ${layer})
+    endif()
+  endforeach()
+
+  # The debt: a layer that still includes upward links to the layer it reaches.
+  set(indebted)
+  if(EXISTS "${PROJECT_SOURCE_DIR}/layers-debt.txt")
+    file(STRINGS "${PROJECT_SOURCE_DIR}/layers-debt.txt" debt REGEX "->")
+    set(pairs)
+    foreach(line IN LISTS debt)
+      string(REGEX MATCH "^([^ ]+) -> ([^ ]+)" matched "${line}")
+      tanglory_layer_of("${CMAKE_MATCH_1}" from)
+      tanglory_layer_of("${CMAKE_MATCH_2}" to)
+      if(from AND to AND NOT from STREQUAL to AND "${from}" IN_LIST made AND "${to}" IN_LIST made)
+        list(APPEND pairs "${from}>${to}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES pairs)
+    foreach(pair IN LISTS pairs)
+      string(REPLACE ">" ";" ends "${pair}")
+      list(GET ends 0 from)
+      list(GET ends 1 to)
+      target_link_libraries(${from} PUBLIC ${to})
+      list(APPEND indebted ${from})
+    endforeach()
+    list(REMOVE_DUPLICATES indebted)
+    list(LENGTH made count)
+    foreach(lib IN LISTS indebted)
+      # Static libraries that reach each other need the group repeated on the link line.
+      set_target_properties(${lib} PROPERTIES LINK_INTERFACE_MULTIPLICITY ${count})
+    endforeach()
+  endif()
+
+  # The link check: each layer out of debt links whole, against the layers below only, into a
+  # program of its own; any symbol it needs from above is an undefined reference, and the build
+  # fails naming it.
+  # A layer whose own or lower libraries still link upward proves nothing, so the checks stop at
+  # the first indebted layer.
+  foreach(layer IN LISTS made)
+    if(layer IN_LIST indebted)
+      break()
+    endif()
+    set(stub "${PROJECT_BINARY_DIR}/link_check/${layer}.cpp")
+    if(NOT EXISTS "${stub}")
+      file(WRITE "${stub}" "int main() { return 0; }\n")
+    endif()
+    add_executable(link_check_${layer} "${stub}")
+    target_link_libraries(link_check_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
   endforeach()
   set(TANGLORY_GAME_LIBRARIES ${made} PARENT_SCOPE)
 endfunction()
