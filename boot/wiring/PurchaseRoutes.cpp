@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+
+#include "events/cards/CardPackReward.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackType.h"
 #include "events/streaks/season_pass/IAPManagerPassRoute.h"
@@ -42,25 +44,6 @@
 
 namespace {
 
-CardPackType PackOf(Reward::Type type) {
-    switch (type) {
-        case Reward::Type::CASilver:
-            return CardPackType::Silver;
-        case Reward::Type::CAAmethyst:
-            return CardPackType::Amethyst;
-        case Reward::Type::CARainbow:
-            return CardPackType::Rainbow;
-        case Reward::Type::CABronze:
-            return CardPackType::Bronze;
-        case Reward::Type::CAEmerald:
-            return CardPackType::Emerald;
-        case Reward::Type::CARuby:
-            return CardPackType::Ruby;
-        default:
-            return CardPackType::Gold;
-    }
-}
-
 // What the layers above the pipeline answer.
 void WireGameHooks() {
     IAPPurchaseHooks::UpdateScoring = [] {
@@ -68,7 +51,10 @@ void WireGameHooks() {
             scoring->SetIapPrivilege(UserSegmentData::LastestRevenueIAP());
     };
     IAPPurchaseHooks::GrantCardPack = [](Reward::Type pack, int32_t amount, const std::string& reason) {
-        CardConfig::AddCardPackWaitOpen(PackOf(pack), amount, reason, true, true);
+        const CardPackType type = ToCardPackType(pack);
+        // Any other kind handed here has always counted as the gold pack.
+        CardConfig::AddCardPackWaitOpen(type == CardPackType::None ? CardPackType::Gold : type, amount, reason, true,
+                                        true);
     };
     IAPPurchaseHooks::HoldCoinBar = [] { TempData::IsPauseUpdateCoinBar = true; };
     IAPPurchaseHooks::FindHomeScreen = [] { return platform::FindObjectOfType<HomeFrame>(); };
