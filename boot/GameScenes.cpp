@@ -76,7 +76,7 @@
 #include "shop/offers/piggy_bank/PiggyBankPopup.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"

@@ -37,7 +37,7 @@
 #include "shop/offers/same_price_bigger_prize/SamePriceBiggerPrizeHomeFlowSteps.h"
 #include "shop/offers/seasonal/SeasonalOffersHomeFlowSteps.h"
 #include "shop/offers/secret_deal/SecretDealHomeFlowSteps.h"
-#include "shop/offers/special_deal/SpecialDealHomeFlowSteps.h"
+#include "shop/special_deal/SpecialDealHomeFlowSteps.h"
 #include "shop/offers/starter_pack/StarterPackHomeFlowSteps.h"
 #include "shop/offers/womens_day/WomenDayHomeFlowSteps.h"
 #include "shop/vip/NoAdsHomeFlowSteps.h"

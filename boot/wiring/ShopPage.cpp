@@ -20,7 +20,9 @@
 #include "shop/offers/rotation/RotationShopEntries.h"
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
 #include "shop/special_deal/SpecialDealContinueBanner.h"
+#include "shop/special_deal/SpecialDealPurchaseSuccessContinuation.h"
 #include "shop/special_deal/SpecialDealShopEntries.h"
+#include "shop/vip/NoAdsPurchaseSuccessContinuations.h"
 #include "shop/vip/NoAdsVipPassShopEntries.h"
 
 namespace wiring {
@@ -63,9 +65,14 @@ void ShopPage() {
         [] { return HalloweenService::IsUnlockFeature(); },
         [](const CardConfigSO* cards) { return cards && cards->IsInEvent(); },
     };
+    // The home-flow steps a closing purchase-success showing resumes (each moment keeps its order).
+    RegisterNoAdsPurchaseSuccessContinuations();
+    RegisterSpecialDealPurchaseSuccessContinuation();
 }
 
 void UnwireShopPage() {
+    UnregisterSpecialDealPurchaseSuccessContinuation();
+    UnregisterNoAdsPurchaseSuccessContinuations();
     PurchaseSuccessPopupSources::answers = {};
     UnregisterMasterPassContinueBanner();
     UnregisterSpecialDealContinueBanner();

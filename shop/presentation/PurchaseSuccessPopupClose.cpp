@@ -12,9 +12,7 @@
 #include "events/cards/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
-#include "home/flow/HomeFlowManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/flow/UtilitySteps.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "home/widgets/MenuBarManager.h"
@@ -23,27 +21,18 @@
 #include "shop/HomeShop.h"
 #include "shop/ShopPopup.h"
 #include "shop/presentation/PurchaseCustomItem.h"
+#include "shop/presentation/PurchaseSuccessCloseHooks.h"
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/special_deal/SpecialDealStepSO.h"
-#include "shop/vip/NoAdsBundleStepSO.h"
-#include "shop/vip/NoAdsVipPass.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
 
-void Resume(void (HomeFlowManager::*resume)(const std::string&)) {
-    if (!HomeFlowManager::HasInstance()) return;
-    if (HomeFlowManager* flow = HomeFlowManager::Instance()) (flow->*resume)("");
-}
-
-// While the no-ads pass holds the flow, its own purchase flow decides what comes next.
-void ResumeAdChoiceFlow() {
-    if (!NoAdsVipPass::IsHoldingFlow()) Resume(&HomeFlowManager::ResumeFlow<AdChoiceStepSO>);
-}
-void ResumeNoAdsBundleFlow() {
-    if (!NoAdsVipPass::IsHoldingFlow()) Resume(&HomeFlowManager::ResumeFlow<NoAdsBundleStepSO>);
+void RunContinuations(const Registry<std::string, PurchaseSuccessCloseHooks::Continuation>& continuations) {
+    continuations.ForEach([](const std::string&, const PurchaseSuccessCloseHooks::Continuation& resume) {
+        if (resume) resume();
+    });
 }
 
 HomeFrame* FindHomeFrame() {
@@ -154,8 +143,7 @@ void PurchaseSuccessPopup::OnClose() {
             if (!CheckAddKeyCollection(tokenKeyCollectionReward, finish)) {
                 if (finish) finish();
                 // The chain-offer follow-up step comes with the chain offer.
-                ResumeAdChoiceFlow();
-                ResumeNoAdsBundleFlow();
+                RunContinuations(PurchaseSuccessCloseHooks::AfterTap());
             }
         } else {
             // Outside the home screen this path has nothing to finish; the purchase manager hands
@@ -224,9 +212,7 @@ bool PurchaseSuccessPopup::CheckAddKeyCollection(int32_t tokens, std::function<v
 }
 
 void PurchaseSuccessPopup::ResumeAfterFlight() {
-    ResumeNoAdsBundleFlow();
-    Resume(&HomeFlowManager::ResumeFlow<SpecialDealStepSO>);
-    ResumeAdChoiceFlow();
+    RunContinuations(PurchaseSuccessCloseHooks::AfterFlight());
     // The chain-offer, Black Friday, Christmas-wishlist and same-price-bigger-prize follow-up
     // steps come with their offers; no flow can be paused at them yet.
 }

@@ -18,7 +18,7 @@
 #include "platform/engine/Debug.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {

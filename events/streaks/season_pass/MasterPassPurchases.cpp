@@ -12,7 +12,7 @@
 #include "events/streaks/season_pass/HalloweenPassIAPPurchase.h"
 #include "events/streaks/season_pass/MasterPassIAPPurchase.h"
 #include "events/streaks/season_pass/SummerPassIAPPurchase.h"
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 
 namespace {
 

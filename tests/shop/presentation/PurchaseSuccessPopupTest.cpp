@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
 #include "shop/presentation/PurchaseCustomItem.h"
+#include "shop/presentation/PurchaseSuccessCloseHooks.h"
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
@@ -88,6 +89,8 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        PurchaseSuccessCloseHooks::AfterTap().Clear();
+        PurchaseSuccessCloseHooks::AfterFlight().Clear();
         PurchaseSuccessPopupSources::Install(nullptr);
         SplashItem::ClearSplashItem();
         SplashItem::ResetState();
@@ -514,6 +517,38 @@ TEST_F(PurchaseSuccessPopupTest, FinishCallbackOfAClosedShowingNeverRunsAtALater
     Close(popup);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// The steps paused behind a showing are the features' to resume: each moment walks its own
+// entries in their order, only when the showing ends in the home screen, and a feature that did
+// not register leaves nothing to run.
+TEST_F(PurchaseSuccessPopupTest, CloseContinuationsRunInTheirOrderWhenTheShowingEndsAtHome) {
+    std::vector<std::string> ran;
+    auto& afterTap = PurchaseSuccessCloseHooks::AfterTap();
+    auto& afterFlight = PurchaseSuccessCloseHooks::AfterFlight();
+    ASSERT_TRUE(afterTap.Empty());
+    ASSERT_TRUE(afterFlight.Empty());
+    afterTap.Add("second", [&ran] { ran.push_back("tap second"); }, 20);
+    afterTap.Add("first", [&ran] { ran.push_back("tap first"); }, 10);
+    afterFlight.Add("flight", [&ran] { ran.push_back("flight"); });
+
+    Close(ShowList({{T::HeartTime, 30}}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"tap first", "tap second"}));
+    ran.clear();
+    Close(ShowList({{T::Coins, 500}}));
+    EXPECT_EQ(ran, std::vector<std::string>{"flight"});
+    ran.clear();
+    Enter("Gameplay");
+    Close(ShowList({{T::Coins, 500}}));
+    Close(ShowList({{T::HeartTime, 30}}));
+    EXPECT_TRUE(ran.empty());
+
+    afterTap.Clear();
+    afterFlight.Clear();
+    Enter("Home");
+    Close(ShowList({{T::HeartTime, 30}}));
+    Close(ShowList({{T::Coins, 500}}));
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(PurchaseSuccessPopupTest, CoinBarResumesAtTheFirstLandingCoinAndTheFinishAtTheLast) {

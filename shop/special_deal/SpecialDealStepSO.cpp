@@ -1,4 +1,4 @@
-#include "shop/offers/special_deal/SpecialDealStepSO.h"
+#include "shop/special_deal/SpecialDealStepSO.h"
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"

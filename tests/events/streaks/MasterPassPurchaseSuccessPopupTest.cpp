@@ -23,7 +23,7 @@
 #include "platform/localization/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "shop/presentation/PurchaseCustomItem.h"
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "support/TempDir.h"

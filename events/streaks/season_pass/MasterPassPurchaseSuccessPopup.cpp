@@ -1,5 +1,5 @@
 // The season pass's purchase-success popups: the base popup, its three skins and their templates.
-#include "shop/presentation/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/Feature.h"
 #include "player_data/record/GameData.h"
-#include "shop/offers/special_deal/SpecialDealStepSO.h"
+#include "shop/special_deal/SpecialDealStepSO.h"
 #include "shop/special_deal/SpecialDealPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
-#include "shop/offers/special_deal/SpecialDealHomeFlowSteps.h"
+#include "shop/special_deal/SpecialDealHomeFlowSteps.h"
 
 #include "home/flow/HomeFlowSteps.h"
-#include "shop/offers/special_deal/SpecialDealStepSO.h"
+#include "shop/special_deal/SpecialDealStepSO.h"
 
 void RegisterSpecialDealHomeFlowSteps() {
     HomeFlowSteps::Register<SpecialDealStepSO>("SpecialDealStepSO");
