@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "ads/rules/MaxUserDataService.h"
 #include "analytics/Metricove.h"
-#include "events/EventService.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/seasonal/WelcomeBackRules.h"
-#include "events/seasonal/WelcomeBackService.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "analytics/UserPropertySources.h"
 #include "framework/net/HttpHelper.h"
 #include "framework/net/NetSettings.h"
-#include "gameplay/level_data/UserScoringData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SystemInfo.h"
@@ -104,7 +99,7 @@ std::string AddressFrom(std::string_view body) {
 // The IP may be looked up and reported only with the player's consent to passing personal data,
 // and only over https; the reason it may not, or "" when it may.
 std::string IpBlockedReason(const std::string& url) {
-    if (!MaxUserDataService::IsPiiPassingAllowed())
+    if (!UserPropertySources::IsPiiPassingAllowed || !UserPropertySources::IsPiiPassingAllowed())
         return "the player has not consented to passing personal data";
     if (!StartsWithHttps(url)) return "the IP echo endpoint is not https";
     return {};
@@ -175,13 +170,9 @@ std::string MetricoveData::GetCurrentLiveOps() const {
         }
         if (level >= 13) features.push_back(static_cast<int32_t>(FeatureType::halloween_pinata));
     }
-    if (const MasterPassPayload* pass = MasterPassService::FindPayload();
-        pass && pass->startedSession && !pass->endedSession)
-        features.push_back(static_cast<int32_t>(MasterPassService::GetMetricoveFeatureType(pass)));
-    if (EventService::HasJoined("birthday_box")) features.push_back(static_cast<int32_t>(FeatureType::birthday_box));
-    if (EventService::HasJoined("party_duties")) features.push_back(static_cast<int32_t>(FeatureType::party_duties));
-    if (DizivUdedaruveTrackingService::IsCurrentLiveOps())
-        features.push_back(static_cast<int32_t>(FeatureType::nightmare_event));
+    UserPropertySources::LiveOps().ForEach([&](const std::string&, const UserPropertySources::LiveOpsSource& source) {
+        if (const std::optional<FeatureType> running = source()) features.push_back(static_cast<int32_t>(*running));
+    });
 
     std::string text;
     for (size_t i = 0; i < features.size(); ++i) {
@@ -213,8 +204,8 @@ void Metricove::SetUserPropertyCached(const std::string& key, const std::string&
 
 void Metricove::RefreshWelcomeBackUserProperty() {
     GameData* record = GameData::Instance();
-    if (!record || !record->WelcomeBack().lapseInitialized) return;
-    SetUserPropertyCached("user_lapse", WelcomeBackRules::LapseValue(record->WelcomeBack(), WelcomeBackService::Now()));
+    if (!record || !record->WelcomeBack().lapseInitialized || !UserPropertySources::UserLapse) return;
+    SetUserPropertyCached("user_lapse", UserPropertySources::UserLapse());
 }
 
 std::string Metricove::GetUserTier() {
@@ -224,8 +215,9 @@ std::string Metricove::GetUserTier() {
 }
 
 std::string Metricove::GetUserScoring() {
-    const UserScoringData* scoring = UserScoringData::Instance();
-    return scoring ? Text(scoring->FinialScore()) : "0";
+    const std::optional<float> score =
+        UserPropertySources::UserScoring ? UserPropertySources::UserScoring() : std::nullopt;
+    return score ? Text(*score) : "0";
 }
 
 void Metricove::SetUserProperty() {

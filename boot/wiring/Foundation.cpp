@@ -1,17 +1,23 @@
-// The foundation's seams that the features fill: the player record's hooks and the cloud save's
-// reload steps and card album hooks.
+// The foundation's seams that the features fill: the player record's hooks, the cloud save's
+// reload steps and card album hooks, and what the analytics user properties read from the features.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "ads/RuzIRE.h"
+#include "ads/rules/MaxUserDataService.h"
 #include "analytics/Metricove.h"
+#include "analytics/UserPropertySources.h"
 #include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/MoreCardPackManager.h"
+#include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "events/seasonal/ThanksGivingService.h"
+#include "events/seasonal/WelcomeBackRules.h"
+#include "events/seasonal/WelcomeBackService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
@@ -19,6 +25,7 @@
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/EventIds.h"
+#include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/vip/NoAdsVipPass.h"
@@ -46,9 +53,38 @@ void ResetEventPayloads() {
     }
 }
 
+// The live-ops features "current_liveops" lists after the level-gated ones, in this order.
+void WireUserPropertySources() {
+    auto& liveOps = UserPropertySources::LiveOps();
+    liveOps.Add("master_pass", [] {
+        const MasterPassPayload* pass = MasterPassService::FindPayload();
+        if (!pass || !pass->startedSession || pass->endedSession) return std::optional<FeatureType>();
+        return std::optional<FeatureType>(MasterPassService::GetMetricoveFeatureType(pass));
+    }, 10);
+    liveOps.Add("birthday_box", [] {
+        return EventService::HasJoined("birthday_box") ? std::optional(FeatureType::birthday_box) : std::nullopt;
+    }, 20);
+    liveOps.Add("party_duties", [] {
+        return EventService::HasJoined("party_duties") ? std::optional(FeatureType::party_duties) : std::nullopt;
+    }, 30);
+    liveOps.Add("nightmare_event", [] {
+        return DizivUdedaruveTrackingService::IsCurrentLiveOps() ? std::optional(FeatureType::nightmare_event)
+                                                                 : std::nullopt;
+    }, 40);
+    UserPropertySources::IsPiiPassingAllowed = &MaxUserDataService::IsPiiPassingAllowed;
+    UserPropertySources::UserLapse = [] {
+        return WelcomeBackRules::LapseValue(GameData::Instance()->WelcomeBack(), WelcomeBackService::Now());
+    };
+    UserPropertySources::UserScoring = [] {
+        const UserScoringData* scoring = UserScoringData::Instance();
+        return scoring ? std::optional<float>(scoring->FinialScore()) : std::nullopt;
+    };
+}
+
 }  // namespace
 
 void Foundation() {
+    WireUserPropertySources();
     RecordHooks::OnRecordLoaded = &MoreCardPackManager::RestoreFromGameData;
     RecordHooks::OnCoinsCollected = &ThanksGivingService::OnCollectCoins;
     RecordHooks::OnAdsRemoved = [] { RuzIRE::SetIsNoAds(true); };
@@ -85,6 +121,7 @@ void Foundation() {
 
 void UnwireFoundation() {
     RecordHooks::Clear();
+    UserPropertySources::Clear();
     auto& steps = CloudSyncService::ReloadSteps();
     for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
         steps.Remove(name);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "analytics/UserPropertySources.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/seasonal/WelcomeBackRules.h"
 #include "events/seasonal/WelcomeBackService.h"
@@ -34,9 +36,14 @@ using platform::AnalyticsRecord;
 // (the default table is absent, so the remote fetch fails quietly and sends nothing).
 class MetricoveUserPropertiesTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartEngine(); }
+    // The properties read the features through the sources the boot registers.
+    void SetUp() override {
+        wiring::Foundation();
+        StartEngine();
+    }
     void TearDown() override {
         StopEngine();
+        wiring::UnwireFoundation();
         SDKManager::RefreshUserProperties = nullptr;
         FirebaseManager::RefreshUserLapseProperty = nullptr;
         NetSettings::Reset();
@@ -173,6 +180,28 @@ TEST_F(MetricoveUserPropertiesTest, LiveOpsListFollowsTheLevelAndTheRunningEvent
     pass.endedSession = true;
     MasterPassService::InstallPayloadForTests(pass);
     EXPECT_EQ(Metricove::Data().GetCurrentLiveOps(), "0,1,4,14,13");
+}
+
+// The features reach the properties only through the sources they register: without them a
+// running pass, a held score and a consenting player leave no live-ops entry, a "0" score, no
+// "ip" and no "user_lapse"; a source a test registers is listed after the level-gated features.
+TEST_F(MetricoveUserPropertiesTest, FeaturesReachThePropertiesOnlyThroughTheirRegisteredSources) {
+    wiring::UnwireFoundation();
+    GameData::Instance()->SetLevel(20);
+    GameData::Instance()->WelcomeBack().lapseInitialized = true;
+    Metricove::Data().IP = "203.0.113.7";
+    MasterPassPayload pass;
+    pass.eventId = 2;
+    pass.startedSession = true;
+    MasterPassService::InstallPayloadForTests(pass);
+    UserPropertySources::LiveOps().Add("test_feature", [] { return std::optional(FeatureType::nightmare_event); });
+
+    Metricove::SetUserProperty();
+    EXPECT_EQ(CachedValue("current_liveops"), "0,1,4," + std::to_string(static_cast<int32_t>(FeatureType::nightmare_event)));
+    EXPECT_EQ(CachedValue("user_scoring"), "0");
+    EXPECT_EQ(CachedValue("ip"), "<none>");
+    EXPECT_EQ(CachedValue("user_lapse"), "<none>");
+    UserPropertySources::Clear();
 }
 
 // The lookup runs once per install: stored -> no request; while one runs no second starts; the
