@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "boot/GameEntry.h"
 #include "ui_kit/widgets/LabelFonts.h"
 #include "framework/events/GameConst.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Host.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 namespace tanglory {
 

@@ -14,7 +14,7 @@
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"

@@ -7,7 +7,7 @@
 
 #include "HostHome.h"
 #include "HostSupport.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"

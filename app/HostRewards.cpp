@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "boot/GameEntry.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"

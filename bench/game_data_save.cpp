@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "shop/IAPRewardCatalogSO.h"
 
 namespace platform {

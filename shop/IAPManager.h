@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "shop/StageZeroPurchaseRewardResolution.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"

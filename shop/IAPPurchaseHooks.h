@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "shop/BigRewardType.h"
 #include "shop/IAPManager.h"
 #include "shop/IapLogicId.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 #include "shop/IapCategory.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "shop/IAPRewardCatalogSO.h"
 
 class IAPRewardCatalogService {

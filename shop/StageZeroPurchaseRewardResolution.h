@@ -4,7 +4,7 @@
 // configuration.
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 struct StageZeroPurchaseRewardResolution {
     std::vector<Reward> Rewards;

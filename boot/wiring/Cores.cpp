@@ -21,7 +21,7 @@
 #include "player_data/cloud/EventIds.h"
 #include "events/EventManagerSwitches.h"
 #include "events/EventService.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackType.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"

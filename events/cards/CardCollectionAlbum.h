@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 class CardCollectionAlbum {
   public:

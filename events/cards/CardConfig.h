@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardPackType.h"
 #include "platform/bus/Event.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The card pack a reward of a card-pack type grants.
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardPackType.h"
 
 // The pack of a card-pack reward; None for every other reward type.

@@ -5,7 +5,7 @@
 // was given (kept as the fallback).
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/GameObject.h"
 
 namespace platform {

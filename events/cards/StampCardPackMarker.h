@@ -5,7 +5,7 @@
 // collection.
 #include <optional>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardPackType.h"
 #include "platform/engine/GameObject.h"
 

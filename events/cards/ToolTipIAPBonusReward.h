@@ -4,7 +4,7 @@
 // view is not built yet, so no pack picture or card list is drawn.
 #include <cstdint>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
 #include "home/gift_code/GiftCodeHandler.h"
 #include "platform/bus/Event.h"

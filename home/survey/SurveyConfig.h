@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 class SurveyConfig {
   public:

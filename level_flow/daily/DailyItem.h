@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "level_flow/daily/DailyRewardConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

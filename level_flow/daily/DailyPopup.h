@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/time/GameEvent.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "level_flow/daily/DailyItem.h"

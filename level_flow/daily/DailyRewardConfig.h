@@ -3,7 +3,7 @@
 // popup is the fallback; a sound remote "daily_reward_config" replaces it as a whole.
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/ScriptableObject.h"
 
 struct DailyRewardDay {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/bases/Registry.h"
 
 // What GrantRewards was asked with, for the handler of one reward.

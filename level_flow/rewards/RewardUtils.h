@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/tween/Tween.h"
 #include "shop/BigRewardType.h"
 

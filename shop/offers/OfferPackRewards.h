@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/json/Record.h"
 
 class OfferPackRewards {

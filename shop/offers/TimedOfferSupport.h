@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BigRewardType.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Ease.h"

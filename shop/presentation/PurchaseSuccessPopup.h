@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

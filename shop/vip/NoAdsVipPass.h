@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 #include "shop/IapLogicId.h"

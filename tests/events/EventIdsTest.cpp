@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "player_data/cloud/EventIds.h"
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/Exceptions.h"
 
 namespace {

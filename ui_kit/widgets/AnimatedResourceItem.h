@@ -2,8 +2,8 @@
 // A reward cell that also shows a booster picture: the hammer for the extra slot, the broom for
 // Clean, the scissors for MagicBox, and the plain image for every other reward. Exactly one of the
 // four pictures is active after each choice; a missing picture is simply skipped.
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/widgets/ResourcesItem.h"

@@ -3,7 +3,7 @@
 // reward, an event's token picture for other event rewards, and a frame's own picture.
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 class TooltipItemUtils {
   public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Routine.h"
 #include "platform/tween/Ease.h"

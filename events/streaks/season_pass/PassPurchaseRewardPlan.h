@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "home/profile/ProfileTypes.h"
 
 class PassPurchaseRewardPlan {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "remote_config/CommonToggleManager.h"
 #include "framework/events/CommonHook.h"
 #include "platform/bus/Event.h"

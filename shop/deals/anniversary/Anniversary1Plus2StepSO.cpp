@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/rewards/RewardUtils.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/ScriptableObject.h"
 #include "shop/deals/card_treasures/BirthdayIap2SessionLogic.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/bases/CommonManager.h"
 #include "framework/events/CommonHook.h"
 #include "platform/bus/Event.h"

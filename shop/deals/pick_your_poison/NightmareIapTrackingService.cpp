@@ -3,7 +3,7 @@
 #include <cctype>
 #include <exception>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Debug.h"
 #include "platform/text/Format.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/ScriptableObject.h"
 
 namespace platform {

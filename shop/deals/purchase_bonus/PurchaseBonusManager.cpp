@@ -6,7 +6,7 @@
 
 #include "events/EventCycleManager.h"
 #include "player_data/cloud/EventIds.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/cards/CardConfig.h"
 #include "framework/events/IAPProxy.h"

@@ -9,7 +9,7 @@
 // this popup with the animated unlock.
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
 #include "shop/offers/black_friday/BlackFridayDealPopupBase.h"

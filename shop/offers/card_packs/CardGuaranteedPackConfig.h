@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/ECardGuaranteedPackType.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/bus/Event.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"

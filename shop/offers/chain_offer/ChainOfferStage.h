@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "shop/offers/chain_offer/ChainOfferType.h"
 
 struct ChainOfferStage {

@@ -10,7 +10,7 @@
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "player_data/cloud/EventIds.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/cards/StampCardRewardedPackFlow.h"
 #include "framework/time/WeekParityUtils.h"

@@ -3,7 +3,7 @@
 // milestone to this one and the milestone's rewards.
 #include <cstdint>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 
 struct ChristmasIapEndlessSnowflakeStage {
     int32_t id = 0;

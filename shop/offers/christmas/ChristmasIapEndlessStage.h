@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "shop/offers/christmas/ChristmasItemType.h"
 
 struct ChristmasIapEndlessStage {

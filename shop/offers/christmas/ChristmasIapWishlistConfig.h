@@ -1,7 +1,7 @@
 #pragma once
 // The Christmas wishlist's configuration ("Configs/ChristmasIapWishlistConfig"): the chest the
 // full wishlist pays out and the profile avatar and frame it grants. Read-only at run time.
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "home/profile/ProfileTypes.h"
 

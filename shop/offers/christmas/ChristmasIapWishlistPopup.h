@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
 

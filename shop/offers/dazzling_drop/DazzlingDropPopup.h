@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 
 struct PiggyBankStage {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 
 enum class OneOrAllPackType : int32_t { FirstPack = 0, SecondPack = 1, ThirdPack = 2, FullPack = 3 };

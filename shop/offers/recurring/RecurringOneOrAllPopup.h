@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

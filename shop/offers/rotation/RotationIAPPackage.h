@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "remote_config/UserSegmentUtils.h"
 
 enum class ERotationIAPPackage : int32_t {

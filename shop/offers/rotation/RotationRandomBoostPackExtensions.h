@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 
 struct RotationRandomBoostPackPayload;

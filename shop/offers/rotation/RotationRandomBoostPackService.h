@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "player_data/cloud/EventIds.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 #include "shop/offers/rotation/RotationIAPRandomConfig.h"
 

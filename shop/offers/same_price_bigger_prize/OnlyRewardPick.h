@@ -4,7 +4,7 @@
 // text ("2000", "x2", hearts as "1h30m").
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 

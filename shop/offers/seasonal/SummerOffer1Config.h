@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 
 struct SummerOffer1Package {

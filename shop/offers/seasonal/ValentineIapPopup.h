@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"

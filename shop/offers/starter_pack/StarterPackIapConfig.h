@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 

@@ -11,7 +11,7 @@
 #include "boot/wiring/Wiring.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/DailyNoAdsService.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"

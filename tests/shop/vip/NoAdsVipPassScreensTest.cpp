@@ -9,7 +9,7 @@
 #include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "analytics/MetricoveButtonIAP.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Engine.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "events/cards/MoreCardPackManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"

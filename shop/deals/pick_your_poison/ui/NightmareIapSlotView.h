@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/kit/KitClickHook.h"

@@ -11,7 +11,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/EventPayloadStorage.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardConfig.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"

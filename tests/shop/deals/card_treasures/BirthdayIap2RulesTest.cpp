@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"

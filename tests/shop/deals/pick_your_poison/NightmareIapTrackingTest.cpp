@@ -11,7 +11,7 @@
 
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "remote_config/BackendTestSupport.h"

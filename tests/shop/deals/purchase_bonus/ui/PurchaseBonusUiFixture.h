@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "events/EventPayloadStorage.h"
-#include "events/Reward.h"
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/events/CommonHook.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

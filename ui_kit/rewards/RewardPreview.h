@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 #include "platform/json/Record.h"
 
 enum class ChestType : int32_t {

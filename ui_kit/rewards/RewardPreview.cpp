@@ -1,4 +1,4 @@
-#include "events/RewardPreview.h"
+#include "ui_kit/rewards/RewardPreview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "events/Reward.h"
+#include "ui_kit/rewards/Reward.h"
 
 #include <algorithm>
 
