@@ -78,6 +78,8 @@ struct OfferRow {
     OfferState (*state)();
     bool (*canShow)();
     platform::Ref<platform::Button> HomeFrame::*icon;
+    // A feature's own icon (a home entry's button), by its path under the home screen.
+    const char* iconPath = nullptr;
 };
 
 template <class Service, class Payload>
@@ -133,7 +135,7 @@ const OfferRow kOfferRows[] = {
      [] {
          return SessionOf<SecretDealService>(&SecretDealPayload::packId, &SecretDealPayload::isClosedSession);
      },
-     &SecretDealService::CanShow, &HomeFrame::btnSecretDeal},
+     &SecretDealService::CanShow, nullptr, "LeftButtons/BtnSecretDeal"},
 };
 
 const OfferRow* RowOf(const std::string& id) {
@@ -206,6 +208,10 @@ void OffersSession::Tap() {
     HomeFrame* home = platform::FindObjectOfType<HomeFrame>();
     const OfferRow* row = RowOf(*tap_);
     platform::Button* icon = home && row && row->icon ? (home->*(row->icon)).Get() : nullptr;
+    if (home && row && row->iconPath) {
+        platform::Transform* found = home->transform().Find(row->iconPath);
+        icon = found ? found->gameObject().GetComponent<platform::Button>() : nullptr;
+    }
     if (!icon) {
         Print("offer tap " + *tap_ + ": no home icon");
         done_ = true;

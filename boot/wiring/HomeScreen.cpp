@@ -7,6 +7,7 @@
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 
 namespace {
@@ -27,11 +28,13 @@ void HomeScreen() {
     RegisterBirthdayIap2HomeEntries();
     RegisterAnniversary1Plus2HomeEntries();
     RegisterNightmareIapHomeEntries();
+    RegisterSecretDealHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
+    UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();
     UnregisterAnniversary1Plus2HomeEntries();
     UnregisterBirthdayIap2HomeEntries();

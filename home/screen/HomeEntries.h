@@ -67,8 +67,12 @@ struct HomeEntry {
     // The home entry: EnsureJoinAllEvent and ProcessEventsOnHomeEnter.
     Step join;
     Step process;
+    // The end of sessions of the home entry's processing (HomeFrame::CheckEventEndSession).
+    Step endSession;
     // The show's button refreshes, between the screen's own (HomeFrame::OnShow).
     Step refresh;
+    // The button refreshes when the home screen is opened again from the menu bar.
+    Step reopen;
     // While the screen is enabled: the entry's hub subscriptions, made right after the screen's
     // own and removed with them.
     std::function<void(HomeFrame&)> subscribe;

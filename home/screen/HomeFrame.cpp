@@ -124,7 +124,7 @@ void HomeFrame::Awake() {
     BindTokenBar();
     // Hidden until the first show decides them.
     for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get(), btnStarterPack.Get(),
-                                     btnRecurring1Plus1.Get(), btnSecretDeal.Get()}) {
+                                     btnRecurring1Plus1.Get()}) {
         if (button) button->gameObject().SetActive(false);
     }
     for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
@@ -214,7 +214,7 @@ void HomeFrame::OnEnable() {
         frame->CheckShowButtonIAPRotationEven();
         frame->CheckShowButtonCardGuaranteedPack();
         frame->CheckShowButtonAnniversary();
-        frame->CheckShowButtonSecretDeal();
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
@@ -422,7 +422,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
         {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
         {3000, "CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
-        {3100, "CheckShowButtonSecretDeal", &HomeFrame::CheckShowButtonSecretDeal},
     };
     const auto traceEntry = [this](const HomeEntry::Step& step) { Trace(step.name); };
     int32_t from = 0;

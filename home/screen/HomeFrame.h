@@ -199,7 +199,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnValentineIap;
     platform::Ref<platform::Button> btnWomenDayIap;
     platform::Ref<platform::Button> btnSpringDayIap;
-    platform::Ref<platform::Button> btnSecretDeal;
     // Rotating boost packs: high value (odd rotation), then low value (even rotation).
     platform::Ref<platform::Button> btnLuckyChanceCC1;
     platform::Ref<platform::Button> btnLuckyChanceCC2;
@@ -287,7 +286,6 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonStarterPackIap();
     void CheckShowButtonRecurring1Plus1Iap();
     void CheckShowButtonRecurringOneOrAll();
-    void CheckShowButtonSecretDeal();
     void CheckShowButtonSummerOffer1();
     void CheckShowButtonSummerOffer2();
     void RefreshProfile();
@@ -316,7 +314,6 @@ class HomeFrame : public FrameBase,
     void OnClickCardGuaranteedPackRainbow();
     void OnClickCardGuaranteedPack(ECardGuaranteedPackType type);
     void OnClickStarterPack();
-    void OnClickSecretDeal();
     void OnClickRecurring1Plus1();
     void OnClickOneOrAll();
     void OnClickSummerOffer1();

@@ -133,7 +133,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnCardGuaranteedPackGold, this, &HomeFrame::OnClickCardGuaranteedPackGold);
     Bind(btnCardGuaranteedPackRainbow, this, &HomeFrame::OnClickCardGuaranteedPackRainbow);
     Bind(btnStarterPack, this, &HomeFrame::OnClickStarterPack);
-    Bind(btnSecretDeal, this, &HomeFrame::OnClickSecretDeal);
     Bind(btnRecurring1Plus1, this, &HomeFrame::OnClickRecurring1Plus1);
     if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
     Bind(btnSummerOffer1, this, &HomeFrame::OnClickSummerOffer1);
@@ -752,11 +751,6 @@ void HomeFrame::OnClickStarterPack() {
                    &HomeLiveOps::StarterPackIsValidLoginTime, "StarterPackIapPopup"});
 }
 
-void HomeFrame::OnClickSecretDeal() {
-    TimedOfferTap({&HomeLiveOps::SecretDealHasPayload, &HomeLiveOps::SecretDealCanInteractButton,
-                   &HomeLiveOps::SecretDealIsValidLoginTime, "SecretDealPopup"});
-}
-
 void HomeFrame::OnClickRecurring1Plus1() {
     TimedOfferTap({&HomeLiveOps::Recurring1Plus1HasPayload, &HomeLiveOps::Recurring1Plus1CanInteractButton,
                    &HomeLiveOps::Recurring1Plus1IsValidLoginTime, "Recurring1Plus1Popup"});
@@ -794,10 +788,6 @@ void HomeFrame::OnClickSpringDayIap() {
 
 void HomeFrame::CheckShowButtonStarterPackIap() {
     SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
-}
-
-void HomeFrame::CheckShowButtonSecretDeal() {
-    SetShown(btnSecretDeal, HomeLiveOps::Current().SecretDealCanShow());
 }
 
 void HomeFrame::CheckShowButtonSummerOffer1() {

@@ -425,7 +425,7 @@ void HomeFrame::CheckEventEndSession() {
     ops.AnniversaryCheckEndSession();
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
-    ops.SecretDealCheckEndSession();
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::CheckResetSpecialDeal() {

@@ -283,7 +283,9 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
     frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
     frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
-    frame.btnSecretDeal = button(*left, "LeftButtons", "BtnSecretDeal", "Secret");
+    // The features' buttons among the timed offers, each at its order below 50: the secret deal 20.
+    HomeEntryBuild offers{frame, *left, button, dot};
+    HomeEntries::BuildLeft(offers, 0, 50);
     frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
     // The skins ride on a child of their own: the visual hides itself without an offer to draw,
     // which must not take the button with it.
@@ -353,7 +355,7 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     // out-of-coins button 200, the no-ads VIP pass 300, the purchase bonus 400, the card treasures
     // 500, the anniversary deal 600, the pick-your-poison pack 700.
     HomeEntryBuild entries{frame, *left, button, dot};
-    HomeEntries::BuildLeft(entries, 0, std::numeric_limits<int32_t>::max());
+    HomeEntries::BuildLeft(entries, 50, std::numeric_limits<int32_t>::max());
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");

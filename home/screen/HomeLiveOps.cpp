@@ -43,7 +43,6 @@
 #include "shop/offers/seasonal/SummerOffer1Service.h"
 #include "shop/offers/seasonal/SummerOffer2Service.h"
 #include "shop/offers/seasonal/ValentineIapService.h"
-#include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/offers/TimedOfferSupport.h"
@@ -411,9 +410,6 @@ void HomeLiveOps::HalloweenCheckEndSession() {
 void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
 }
-void HomeLiveOps::SecretDealCheckEndSession() {
-    SecretDealService::CheckEndSession();
-}
 
 // ---- timed offers ----
 bool HomeLiveOps::StarterPackCanShowSpecialDeal() {
@@ -427,18 +423,6 @@ bool HomeLiveOps::StarterPackCanShow() {
 }
 bool HomeLiveOps::StarterPackIsValidLoginTime() {
     return StarterPackIapService::IsValidLoginTime();
-}
-bool HomeLiveOps::SecretDealHasPayload() {
-    return SecretDealService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SecretDealCanShow() {
-    return SecretDealService::CanShow();
-}
-bool HomeLiveOps::SecretDealCanInteractButton() {
-    return SecretDealService::CanInteractButton();
-}
-bool HomeLiveOps::SecretDealIsValidLoginTime() {
-    return SecretDealService::IsValidLoginTime();
 }
 bool HomeLiveOps::Recurring1Plus1HasPayload() {
     return Recurring1Plus1Service::HasPayload();

@@ -170,17 +170,12 @@ class HomeLiveOps {
     virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
-    virtual void SecretDealCheckEndSession();
 
     // ---- timed offers (buttons and their taps) ----
     virtual bool StarterPackCanShowSpecialDeal();
     virtual bool StarterPackHasPayload();
     virtual bool StarterPackCanShow();
     virtual bool StarterPackIsValidLoginTime();
-    virtual bool SecretDealHasPayload();
-    virtual bool SecretDealCanShow();
-    virtual bool SecretDealCanInteractButton();
-    virtual bool SecretDealIsValidLoginTime();
     virtual bool Recurring1Plus1HasPayload();
     virtual bool Recurring1Plus1CanShow();
     virtual bool Recurring1Plus1CanInteractButton();

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/offers/secret_deal/SecretDealConfig.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/secret_deal/SecretDealStepSO.h"
 #include "ui_kit/kit/KitButton.h"
@@ -124,5 +125,5 @@ void SecretDealPopup::OnClose() {
         if (HomeFlowManager* flow = HomeFlowManager::Instance()) flow->ResumeFlow<SecretDealStepSO>("");
     });
     SecretDealService::CheckEndSession();
-    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckShowButtonSecretDeal();
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckShowButtonSecretDeal(*home);
 }

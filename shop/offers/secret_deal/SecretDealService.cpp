@@ -11,6 +11,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/secret_deal/SecretDealConfig.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealStepSO.h"
 
 namespace {
@@ -127,7 +128,7 @@ void SecretDealService::OnPurchaseComplete(HomeFrame* homeScreen) {
     presentation.afterGrant = [payload, home] {
         payload->isClosedSession = true;
         SavePayload(payload);
-        if (HomeFrame* frame = home.Get()) frame->CheckShowButtonSecretDeal();
+        if (HomeFrame* frame = home.Get()) CheckShowButtonSecretDeal(*frame);
     };
     presentation.resumeFlow = std::move(resume);
     TimedOffer::Present(homeScreen, std::move(presentation));

@@ -3,6 +3,7 @@
 // their orders; a feature that is not registered leaves no button, no badge and no start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ class HomeEntriesTest : public ::testing::Test {
         entry.buildOnPlay = [this, id](platform::GameObject&, ButtonPlayHome&) { record.push_back("play:" + id); };
         entry.join = {joinOrder, [this, id](HomeFrame&) { record.push_back("join:" + id); }};
         entry.process = {processOrder, [this, id](HomeFrame&) { record.push_back("process:" + id); }};
+        entry.endSession = {processOrder, [this, id](HomeFrame&) { record.push_back("endSession:" + id); }};
         return entry;
     }
 
@@ -93,7 +95,8 @@ TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
                                               "NightmareIapHomeIcon"}));
     EXPECT_NE(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
     EXPECT_EQ(record, (std::vector<std::string>{"play:probe_late", "play:probe_early", "join:probe_early",
-                                                "join:probe_late", "process:probe_early", "process:probe_late"}));
+                                                "join:probe_late", "process:probe_early", "process:probe_late",
+                                                "endSession:probe_early", "endSession:probe_late"}));
 
     // An entry removed meanwhile is not walked at the next entry; the other one still is.
     record.clear();
@@ -101,6 +104,16 @@ TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
     frame->EnsureJoinAllEvent();
     frame->ProcessEventsOnHomeEnter();
     EXPECT_EQ(record, (std::vector<std::string>{"join:probe_early", "process:probe_early"}));
+    record.clear();
+    frame->CheckEventEndSession();
+    EXPECT_EQ(record, std::vector<std::string>{"endSession:probe_early"});
+
+    // A button among the timed offers keeps its place in the column: the secret deal's after the
+    // starter pack's.
+    const auto starter = std::find(column.begin(), column.end(), "BtnStarterPack");
+    ASSERT_NE(starter, column.end());
+    ASSERT_NE(starter + 1, column.end());
+    EXPECT_EQ(*(starter + 1), "BtnSecretDeal");
 }
 
 TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
@@ -110,6 +123,7 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "PurchaseBonusHomeIcon");
         EXPECT_NE(name, "NightmareIapHomeIcon");
         EXPECT_NE(name, "NoAdsVipPassHomeIcon");
+        EXPECT_NE(name, "BtnSecretDeal");
     }
     EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());

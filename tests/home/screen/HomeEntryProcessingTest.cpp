@@ -45,6 +45,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "support/TempDir.h"
@@ -63,7 +64,8 @@ class RecordingOps : public HomeLiveOps,
                      public Anniversary1Plus2HomeOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
-                     public DazzlingDropHomeOps {
+                     public DazzlingDropHomeOps,
+                     public SecretDealHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -72,6 +74,7 @@ class RecordingOps : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(this);
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
+        SecretDealHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -80,6 +83,7 @@ class RecordingOps : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(nullptr);
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
+        SecretDealHomeOps::Install(nullptr);
     }
 
     RecordingOps() {

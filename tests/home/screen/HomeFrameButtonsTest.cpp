@@ -30,6 +30,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/daily/DailyPopup.h"
@@ -75,7 +76,7 @@ class RecordingWinStreakBtn : public WinStreakHomeBtn {
 };
 
 // Scripted services: each answer is false until a test sets it; the calls are recorded.
-class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps {
+class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps, public SecretDealHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -204,6 +205,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         KitTooltipManager::ResetForTests();
         HomeLiveOps::Install(&ops);
         NoAdsVipPassHomeOps::Install(&ops);
+        SecretDealHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -217,6 +219,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
         NoAdsVipPassHomeOps::Install(nullptr);
+        SecretDealHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -447,7 +450,6 @@ TEST_F(HomeFrameButtonsTest, MasterPassButtonsByLevelAndSession) {
 TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
     const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> offers[] = {
         {"StarterPackCanShow", &HomeFrame::btnStarterPack},
-        {"SecretDealCanShow", &HomeFrame::btnSecretDeal},
         {"Recurring1Plus1CanShow", &HomeFrame::btnRecurring1Plus1},
         {"SummerOffer1CanShow", &HomeFrame::btnSummerOffer1},
         {"SummerOffer2CanShow", &HomeFrame::btnSummerOffer2},
@@ -457,8 +459,9 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
     };
     for (bool canShow : {true, false}) {
         for (const auto& [answer, field] : offers) ops.answers[answer] = canShow;
+        ops.answers["SecretDealCanShow"] = canShow;
         frame->CheckShowButtonStarterPackIap();
-        frame->CheckShowButtonSecretDeal();
+        CheckShowButtonSecretDeal(*frame);
         frame->CheckShowButtonRecurring1Plus1Iap();
         frame->CheckShowButtonSummerOffer1();
         frame->CheckShowButtonSummerOffer2();
@@ -466,6 +469,7 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
         frame->CheckShowButtonWomenDayIap();
         frame->CheckShowButtonSpringDayIap();
         for (const auto& [answer, field] : offers) EXPECT_EQ(Shown((frame->*field).Get()), canShow) << answer;
+        EXPECT_EQ(Shown(LeftButton("BtnSecretDeal")), canShow) << "SecretDealCanShow";
     }
 }
 
@@ -542,10 +546,12 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
         platform::Ref<platform::Button> HomeFrame::*field;
         const char* prefix;
         const char* gate;
+        // A home entry's button, found by its name in the left column.
+        const char* entryButton = nullptr;
     };
     const Offer offers[] = {
         {&HomeFrame::btnStarterPack, "StarterPack", "CanShow"},
-        {&HomeFrame::btnSecretDeal, "SecretDeal", "CanInteractButton"},
+        {nullptr, "SecretDeal", "CanInteractButton", "BtnSecretDeal"},
         {&HomeFrame::btnRecurring1Plus1, "Recurring1Plus1", "CanInteractButton"},
         {nullptr, "RecurringOneOrAll", "CanInteractButton"},
         {&HomeFrame::btnSummerOffer1, "SummerOffer1", "CanInteractButton"},
@@ -579,6 +585,11 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
             ops.answers[std::string(offer.prefix) + "IsValidLoginTime"] = a.validClock;
 
             if (offer.field) Tap((frame->*offer.field).Get());
+            else if (offer.entryButton) {
+                platform::GameObject* button = LeftButton(offer.entryButton);
+                ASSERT_NE(button, nullptr);
+                Tap(button->GetComponent<platform::Button>());
+            }
             else frame->OnClickOneOrAll();
 
             if (a.tooltip) {

@@ -40,6 +40,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
+#include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -260,7 +261,7 @@ struct Journal {
 
 // The live-ops seam, scripted: the token collection switched on, every event joinable, and the
 // calls that mark the steps of a show recorded. Everything else forwards to the services.
-class RecordingLiveOps : public HomeLiveOps {
+class RecordingLiveOps : public HomeLiveOps, public SecretDealHomeOps {
   public:
     explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
 
@@ -345,9 +346,11 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
     void SetUp() override {
         HomeFrameTest::SetUp();
         HomeLiveOps::Install(&ops);
+        SecretDealHomeOps::Install(&ops);
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
+        SecretDealHomeOps::Install(nullptr);
         HomeFrameTest::TearDown();
     }
     RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
@@ -450,12 +453,16 @@ TEST_F(HomeFrameEntryTraceTest, CreationBindsTheWidgetsAndDestructionLetsGoOfThe
     frame->winStreakHomeBtnHalloween = AddWinStreakButton(*root, "Halloween");
     std::vector<platform::Button*> hiddenUntilShown;
     for (auto* field : {&frame->tokenBarActive, &frame->tokenBarEnd, &frame->btnStarterPack,
-                        &frame->btnRecurring1Plus1, &frame->btnSecretDeal}) {
+                        &frame->btnRecurring1Plus1}) {
         auto* button = platform::GameObject::CreateWith<platform::RectTransform>("Button", &root->transform())
                            ->AddComponent<platform::Button>();
         *field = button;
         hiddenUntilShown.push_back(button);
     }
+    // The secret deal's button is its home entry's, found by its place in the left column.
+    auto* left = platform::GameObject::CreateWith<platform::RectTransform>("LeftButtons", &root->transform());
+    hiddenUntilShown.push_back(platform::GameObject::CreateWith<platform::RectTransform>("BtnSecretDeal", &left->transform())
+                                   ->AddComponent<platform::Button>());
     frame->btnCardGuaranteedPackRainbow =
         platform::GameObject::CreateWith<platform::RectTransform>("Rainbow", &root->transform())
             ->AddComponent<platform::Button>();
