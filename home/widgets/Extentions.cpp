@@ -1,9 +1,9 @@
 #include "home/widgets/Extentions.h"
 
-#include <cctype>
 #include <cstdio>
 
-#include "level_flow/boosters/BoosterToggleConfig.h"
+#include "ads/AdFormatNames.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "platform/ui/Text.h"
 
 bool Extentions::CheckSetString(platform::Text* text, std::string_view value) {
@@ -21,20 +21,9 @@ std::string Extentions::GetHoursBySeconds(int64_t seconds) {
 }
 
 std::string Extentions::ExAdFormat2Metricove(std::string_view format) {
-    std::string lower(format);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "rewarded") return "video_reward";
-    if (lower == "inter") return "interstitial";
-    return std::string(format);
+    return AdFormatNames::ToMetricove(format);
 }
 
 std::string Extentions::ExBoosterTypeToMetricove(BoosterType type) {
-    switch (type) {
-        case BoosterType::AddSlot: return "add_hole";
-        case BoosterType::Clean: return "clean";
-        case BoosterType::MagicBox: return BoosterToggleConfig::IsScissorsNewActive() ? "scissors_new" : "magic_box";
-        case BoosterType::KnitPicker: return "knit_picker";
-        case BoosterType::PaintBrush: return "paint_brush";
-    }
-    return std::to_string(static_cast<int32_t>(type));
+    return MoreBoosterPopup::BoosterMetricoveName(type);
 }

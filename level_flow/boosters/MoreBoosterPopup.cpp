@@ -147,8 +147,7 @@ int32_t MoreBoosterPopup::ResolveMultipleCount(bool useImmediately, bool coinOpt
 }
 
 std::string MoreBoosterPopup::BoosterMetricoveName(BoosterType type) {
-    // The names the analytics know the boosters by (Extentions::ExBoosterTypeToMetricove on home's
-    // side gives the same ones).
+    // The names the analytics know the boosters by.
     switch (type) {
         case BoosterType::AddSlot: return "add_hole";
         case BoosterType::Clean: return "clean";
