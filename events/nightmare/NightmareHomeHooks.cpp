@@ -21,13 +21,10 @@
 namespace {
 
 // The event's service as it stands: joining, the cadence and the event window come with the event,
-// so nobody is in a running event, no slot, start or end time exists and no flow can run. The
-// reveal mark is the saved payload's own.
+// so nobody is in a running event, no slot, start or end time exists and no flow can run (the
+// seam's own answers). The reveal mark is the saved payload's own.
 class ServiceNightmareSource final : public LevelHomeNightmare {
   public:
-    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t, int32_t) override {
-        return std::nullopt;
-    }
     bool IsHomeSlotsRevealed() override {
         try {
             auto payload = DizivUdedaruveService::FindPayload();
@@ -52,17 +49,6 @@ class ServiceNightmareSource final : public LevelHomeNightmare {
         }
     }
     void RecoverInterruptedNightmare() override { DizivUdedaruveService::RecoverInterruptedNightmare(); }
-    bool CanJoin(int32_t) override { return false; }
-    bool TryGetTimeUntilStart(int32_t, double&) override { return false; }
-    bool TryGetTimeUntilEnd(double&) override { return false; }
-    bool IsWaitingForEndFlow() override { return false; }
-    bool CanRunEndFlow() override { return false; }
-    bool IsRunningEnd() override { return false; }
-    bool IsAutoEndBlockedThisVisit() override { return false; }
-    bool IsEndDeferredThisVisit() override { return false; }
-    platform::Routine RunStart() override { co_return; }
-    platform::Routine RunEnd() override { co_return; }
-    platform::Routine RunEndFromClick() override { co_return; }
 };
 
 }  // namespace

@@ -3,28 +3,51 @@
 namespace {
 
 // The source of a game without the event: no slots, times or flows, nothing revealed.
-class AbsentNightmareSource final : public LevelHomeNightmare {
-  public:
-    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t, int32_t) override {
-        return std::nullopt;
-    }
-    bool IsHomeSlotsRevealed() override { return false; }
-    void MarkHomeSlotsRevealed() override {}
-    void RecoverInterruptedNightmare() override {}
-    bool CanJoin(int32_t) override { return false; }
-    bool TryGetTimeUntilStart(int32_t, double&) override { return false; }
-    bool TryGetTimeUntilEnd(double&) override { return false; }
-    bool IsWaitingForEndFlow() override { return false; }
-    bool CanRunEndFlow() override { return false; }
-    bool IsRunningEnd() override { return false; }
-    bool IsAutoEndBlockedThisVisit() override { return false; }
-    bool IsEndDeferredThisVisit() override { return false; }
-    platform::Routine RunStart() override { co_return; }
-    platform::Routine RunEnd() override { co_return; }
-    platform::Routine RunEndFromClick() override { co_return; }
-};
+class AbsentNightmareSource final : public LevelHomeNightmare {};
 
 }  // namespace
+
+std::optional<std::vector<DizivUdedaruveHomeSlot>> LevelHomeNightmare::GetHomeSlots(int32_t, int32_t) {
+    return std::nullopt;
+}
+bool LevelHomeNightmare::IsHomeSlotsRevealed() {
+    return false;
+}
+void LevelHomeNightmare::MarkHomeSlotsRevealed() {}
+void LevelHomeNightmare::RecoverInterruptedNightmare() {}
+bool LevelHomeNightmare::CanJoin(int32_t) {
+    return false;
+}
+bool LevelHomeNightmare::TryGetTimeUntilStart(int32_t, double&) {
+    return false;
+}
+bool LevelHomeNightmare::TryGetTimeUntilEnd(double&) {
+    return false;
+}
+bool LevelHomeNightmare::IsWaitingForEndFlow() {
+    return false;
+}
+bool LevelHomeNightmare::CanRunEndFlow() {
+    return false;
+}
+bool LevelHomeNightmare::IsRunningEnd() {
+    return false;
+}
+bool LevelHomeNightmare::IsAutoEndBlockedThisVisit() {
+    return false;
+}
+bool LevelHomeNightmare::IsEndDeferredThisVisit() {
+    return false;
+}
+platform::Routine LevelHomeNightmare::RunStart() {
+    co_return;
+}
+platform::Routine LevelHomeNightmare::RunEnd() {
+    co_return;
+}
+platform::Routine LevelHomeNightmare::RunEndFromClick() {
+    co_return;
+}
 
 LevelHomeNightmare& LevelHomeNightmare::Current() {
     if (installed_) return *installed_;
@@ -33,6 +56,10 @@ LevelHomeNightmare& LevelHomeNightmare::Current() {
     return absent;
 }
 
-void LevelHomeNightmare::Install(LevelHomeNightmare* source) { installed_ = source; }
+void LevelHomeNightmare::Install(LevelHomeNightmare* source) {
+    installed_ = source;
+}
 
-void LevelHomeNightmare::InstallDefault(LevelHomeNightmare* source) { default_ = source; }
+void LevelHomeNightmare::InstallDefault(LevelHomeNightmare* source) {
+    default_ = source;
+}

@@ -4,7 +4,8 @@
 // the event can be swapped for a scripted one; the default is the event's own source, which the
 // event installs at boot (until the event's join, cadence and window exist it never hands out
 // slots or times: the player cannot join yet), so the path shows plain levels and schedules
-// nothing. Without the event the path asks a source that answers nothing.
+// nothing. Without the event the path asks a source that answers nothing: every question's
+// default below is that answer, so a source overrides only what it knows.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,23 +26,23 @@ class LevelHomeNightmare {
     // One slot per path position for the current level, or none when the player is not in a
     // running event.
     virtual std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel,
-                                                                             int32_t count) = 0;
-    virtual bool IsHomeSlotsRevealed() = 0;
-    virtual void MarkHomeSlotsRevealed() = 0;
-    virtual void RecoverInterruptedNightmare() = 0;
-    virtual bool CanJoin(int32_t level) = 0;
-    virtual bool TryGetTimeUntilStart(int32_t level, double& seconds) = 0;
-    virtual bool TryGetTimeUntilEnd(double& seconds) = 0;
-    virtual bool IsWaitingForEndFlow() = 0;
-    virtual bool CanRunEndFlow() = 0;
+                                                                            int32_t count);
+    virtual bool IsHomeSlotsRevealed();
+    virtual void MarkHomeSlotsRevealed();
+    virtual void RecoverInterruptedNightmare();
+    virtual bool CanJoin(int32_t level);
+    virtual bool TryGetTimeUntilStart(int32_t level, double& seconds);
+    virtual bool TryGetTimeUntilEnd(double& seconds);
+    virtual bool IsWaitingForEndFlow();
+    virtual bool CanRunEndFlow();
 
     // The home starter's visit bookkeeping and flows.
-    virtual bool IsRunningEnd() = 0;
-    virtual bool IsAutoEndBlockedThisVisit() = 0;
-    virtual bool IsEndDeferredThisVisit() = 0;
-    virtual platform::Routine RunStart() = 0;
-    virtual platform::Routine RunEnd() = 0;
-    virtual platform::Routine RunEndFromClick() = 0;
+    virtual bool IsRunningEnd();
+    virtual bool IsAutoEndBlockedThisVisit();
+    virtual bool IsEndDeferredThisVisit();
+    virtual platform::Routine RunStart();
+    virtual platform::Routine RunEnd();
+    virtual platform::Routine RunEndFromClick();
 
     platform::Event<> ServerStateRefreshed;
     platform::Event<> HomeIconStateChanged;
