@@ -52,6 +52,8 @@ set(TANGLORY_GAME_FOLDERS
 # Reads the map into TANGLORY_LAYERS (the game's layer names, lowest first) and, per layer NAME,
 # TANGLORY_LAYER_<NAME>_FOLDERS and TANGLORY_LAYER_<NAME>_RANK.
 function(tanglory_read_layers)
+  # An edit of the map re-places the sources on the next build, without a hand-run configure.
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/layers.txt")
   file(STRINGS "${PROJECT_SOURCE_DIR}/layers.txt" lines REGEX "^[0-9]+ [A-Za-z_]+:")
   set(layers)
   foreach(line IN LISTS lines)
@@ -142,6 +144,9 @@ function(tanglory_game_libraries)
   # The debt: a layer that still includes upward links to the layer it reaches.
   set(indebted)
   if(EXISTS "${PROJECT_SOURCE_DIR}/layers-debt.txt")
+    # A paid-off debt line drops its upward link on the next build.
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                                  "${PROJECT_SOURCE_DIR}/layers-debt.txt")
     file(STRINGS "${PROJECT_SOURCE_DIR}/layers-debt.txt" debt REGEX "->")
     set(pairs)
     foreach(line IN LISTS debt)
