@@ -10,11 +10,14 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackType.h"
+#include "events/cards/CardPurchaseSuccessHooks.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
+#include "gameplay/level/PurchaseSuccessLevelHooks.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/ResourcesBar.h"
+#include "home/widgets/PurchaseSuccessHomeHooks.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Engine.h"
@@ -63,6 +66,10 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
         GameData::Load();
         PurchaseSuccessPopup::RegisterTemplate();
         PurchaseSuccessPopupSources::Install(&sources);
+        // The screens and the card album the popup reaches, as the boot installs them.
+        InstallPurchaseSuccessHomeHooks();
+        InstallPurchaseSuccessLevelHooks();
+        InstallCardPurchaseSuccessHooks();
         auto* sound = platform::GameObject::Create("Sound");
         platform::Object::DontDestroyOnLoad(sound);
         settings = sound->AddComponent<SettingManager>();
@@ -92,6 +99,9 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
         PurchaseSuccessCloseHooks::AfterTap().Clear();
         PurchaseSuccessCloseHooks::AfterFlight().Clear();
         PurchaseSuccessPopupSources::Install(nullptr);
+        UninstallCardPurchaseSuccessHooks();
+        UninstallPurchaseSuccessLevelHooks();
+        UninstallPurchaseSuccessHomeHooks();
         SplashItem::ClearSplashItem();
         SplashItem::ResetState();
         TempData::IsPauseUpdateCoinBar = false;

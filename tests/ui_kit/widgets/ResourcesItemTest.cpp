@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,8 @@ RewardPreview Chest(ChestType chest) {
 class ResourcesItemTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The pictures the features own, as the boot registers them.
+        wiring::Cores();
         auto* root = GameObject::CreateWith<platform::RectTransform>("Cell");
         root->SetActive(false);
         cell = root->AddComponent<AnimatedResourceItem>();
@@ -72,7 +75,10 @@ class ResourcesItemTest : public ::testing::Test {
             *picture = GameObject::Create("Picture", &root->transform());
         root->SetActive(true);
     }
-    void TearDown() override { platform::SpriteCatalog::Clear(); }
+    void TearDown() override {
+        platform::SpriteCatalog::Clear();
+        wiring::UnwireCores();
+    }
     std::string Sprite() const { return cell->iconImage->sprite(); }
 
     platform::Engine engine;
