@@ -575,4 +575,21 @@ TEST_F(PurchaseSuccessPopupTest, CoinBarResumesAtTheFirstLandingCoinAndTheFinish
     EXPECT_EQ(bar->VfxPlayed() - bumps, PurchaseSuccessPopup::CoinsFlown);
 }
 
+// The screens reach the popup only through the hooks they fill: without them the coins fly to no
+// bar, in the home screen and in the level, and every showing still finishes.
+TEST_F(PurchaseSuccessPopupTest, WithoutTheScreensHooksCoinsFlyToNoBarAndTheShowingFinishes) {
+    UninstallPurchaseSuccessHomeHooks();
+    UninstallPurchaseSuccessLevelHooks();
+    for (const char* scene : {"Home", "Gameplay"}) {
+        Enter(scene);
+        int finished = 0;
+        PurchaseSuccessPopup* popup = ShowList({{T::Coins, 500}}, false, false, [&finished] { ++finished; });
+        const int bumps = bar->VfxPlayed();
+        Close(popup);
+        EXPECT_EQ(popup->LastCoinBar(), nullptr) << scene;
+        EXPECT_EQ(bar->VfxPlayed(), bumps) << scene;
+        EXPECT_EQ(finished, 1) << scene;
+    }
+}
+
 }  // namespace
