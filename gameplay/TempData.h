@@ -58,6 +58,8 @@ class TempData {
     static inline int32_t PreWinterTrinketsTokenCollected = 0;
     static inline bool PurchasedPiggyBank = false;
     static inline bool IsAllowShowNoConnectionPopUp = false;
+    // The holds on the coin bar, the double-key display, the reward popups and the level start are
+    // the UI kit's PresentationHolds (the widgets below the puzzle core read them), named here too.
     static inline bool& IsPauseUpdateCoinBar = PresentationHolds::IsPauseUpdateCoinBar;
     static inline int32_t DeltaSpeedUpdateCoin = 1;
     static inline bool& IsPauseUpdateDoubleKeyUi = PresentationHolds::IsPauseUpdateDoubleKeyUi;
