@@ -19,7 +19,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"
 #include "home/widgets/LevelHome.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"

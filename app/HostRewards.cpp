@@ -13,7 +13,7 @@
 #include "boot/GameEntry.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/EventSystem.h"

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui_kit/frames/PresentationHolds.h"
+
 class TempData {
   public:
     // ---- level catalogue and validation ----
@@ -56,11 +58,13 @@ class TempData {
     static inline int32_t PreWinterTrinketsTokenCollected = 0;
     static inline bool PurchasedPiggyBank = false;
     static inline bool IsAllowShowNoConnectionPopUp = false;
-    static inline bool IsPauseUpdateCoinBar = false;
+    // The holds on the coin bar, the double-key display, the reward popups and the level start are
+    // the UI kit's PresentationHolds (the widgets below the puzzle core read them), named here too.
+    static inline bool& IsPauseUpdateCoinBar = PresentationHolds::IsPauseUpdateCoinBar;
     static inline int32_t DeltaSpeedUpdateCoin = 1;
-    static inline bool IsPauseUpdateDoubleKeyUi = false;
+    static inline bool& IsPauseUpdateDoubleKeyUi = PresentationHolds::IsPauseUpdateDoubleKeyUi;
     static inline bool IsPauseUpdateHeartBar = false;
-    static inline bool ShouldStartPlayLevelSequence = true;
+    static inline bool& ShouldStartPlayLevelSequence = PresentationHolds::ShouldStartPlayLevelSequence;
     static inline bool IsDoneShowDaily = false;
     static inline bool IsBlockAFPurchase = false;
     static inline bool IsStartGame = false;
@@ -69,7 +73,7 @@ class TempData {
     static inline bool IsTimeSkipper = false;
     static inline int32_t OpenChainOoferCount = 0;
     static inline bool IsSpecialDealNewCycle = false;
-    static inline bool IsBlockRewardPopUp = false;
+    static inline bool& IsBlockRewardPopUp = PresentationHolds::IsBlockRewardPopUp;
 
     // Resets the run values a cloud restore invalidates: TotalRevive and the two purchase flags.
     static void InitForSyncCloud();

@@ -17,7 +17,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/IAPManager.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Text.h"
 #include "shop/IAPManager.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "shop/StrikeThroughResizer.h"
 
 void IAPDiscountText::SetProductId(const std::string& productId) {

@@ -9,8 +9,10 @@
 
 #include "ads/AdsChoicePopup.h"
 #include "ads/Banner.h"
+#include "ads/NoAdsTimeConfigSO.h"
 #include "ads/RuzIRE.h"
 #include "ads/RuzIREPurchasingHooks.h"
+#include "ads/RvTicketConfigSO.h"
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/rules/CheckingBreakAds.h"
 #include "boot/CleanerService.h"
@@ -23,10 +25,12 @@
 #include "events/EventService.h"
 #include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPackLookSource.h"
 #include "events/cards/CardPackType.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/seasonal/ThanksGivingService.h"
+#include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/streaks/season_pass/FestivePassPopup.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -42,6 +46,7 @@
 #include "home/flow/UtilitySteps.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileTypes.h"
+#include "home/widgets/CoinBarHomeShop.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
@@ -501,7 +506,39 @@ void UnwireChestTooltips() {
 void WireKitAndEvents() {
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = [] { CleanerService::ForceUpdateCleanUp(); };
     SplashKeyTokenSource::prefab = [] { return TokenCollectionService::GetCurrentKeyVfxHomePrefab(); };
+    InstallCoinBarHomeShop();
     WireChestTooltips();
+    // The reward cells' pictures the features own: the ads' tickets and no-ads time, the key
+    // collection's double keys, the profile's avatars.
+    RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::RvTicket), [](int32_t, std::string& sprite) {
+        sprite = RvTicketConfigSO::LoadIcon();
+        return true;
+    });
+    RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::NoAdTime), [](int32_t, std::string& sprite) {
+        const NoAdsTimeConfigSO* config = NoAdsTimeConfigSO::Load();
+        sprite = config ? config->icon : std::string();
+        return true;
+    });
+    RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::DoubleToken), [](int32_t, std::string& sprite) {
+        TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+        sprite = config ? config->GetKeyIcon(TokenCollectionService::GetCurrentKeyIconState(), KeyIconType::Double)
+                        : std::string();
+        return true;
+    });
+    RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::Avatar), [](int32_t amount, std::string& sprite) {
+        if (!IsDefinedAvatarType(amount)) return false;
+        const auto avatar = static_cast<AvatarType>(amount);
+        const ProfileConfig* config = ProfileConfig::Instance();
+        const AvatarReward* entry = config ? config->GetAvatarRewardByType(avatar) : nullptr;
+        if (!entry) {
+            platform::Debug::LogError("ProfileConfig thieu entry cho avatar " + std::string(AvatarTypeName(avatar)));
+            return false;
+        }
+        sprite = entry->avatarSprite;
+        return true;
+    });
+    // The card packs' look on the reward cells.
+    InstallCardPackLookSource();
     // A profile frame shows its own picture; the festive pass's reward shows the pass's badge.
     RewardSprites::ByType().Add(
         static_cast<int32_t>(Reward::Type::Frame), [](int32_t amount, std::string& sprite) {
@@ -536,7 +573,12 @@ void UnwireKitAndEvents() {
     UnwireChestTooltips();
     RewardSprites::ByEvent().Remove(EventIds::MasterPass);
     RewardSprites::ByType().Remove(static_cast<int32_t>(Reward::Type::Frame));
+    UninstallCardPackLookSource();
+    for (Reward::Type type : {Reward::Type::Avatar, Reward::Type::DoubleToken, Reward::Type::NoAdTime,
+                              Reward::Type::RvTicket})
+        RewardSprites::ByType().Remove(static_cast<int32_t>(type));
     SplashKeyTokenSource::prefab = nullptr;
+    UninstallCoinBarHomeShop();
     DizivUdedaruveGameplay::dealTokenBoost = nullptr;
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = nullptr;
 }

@@ -1,12 +1,15 @@
 #include "boot/wiring/Wiring.h"
 
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPurchaseSuccessHooks.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassContinueBanner.h"
 #include "events/streaks/season_pass/MasterPassShopEntries.h"
 #include "framework/events/CommonHook.h"
-#include "home/widgets/ResourcesBar.h"
+#include "gameplay/level/PurchaseSuccessLevelHooks.h"
+#include "home/widgets/PurchaseSuccessHomeHooks.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "shop/HomeShop.h"
 #include "shop/HomeShopEntries.h"
 #include "shop/deals/pick_your_poison/NightmareContinueBanner.h"
@@ -18,6 +21,7 @@
 #include "shop/offers/level_kits/LevelKitShopEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankShopEntries.h"
 #include "shop/offers/rotation/RotationShopEntries.h"
+#include "shop/presentation/PurchaseSuccessKitHooks.h"
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
 #include "shop/special_deal/SpecialDealContinueBanner.h"
 #include "shop/special_deal/SpecialDealPurchaseSuccessContinuation.h"
@@ -68,9 +72,19 @@ void ShopPage() {
     // The home-flow steps a closing purchase-success showing resumes (each moment keeps its order).
     RegisterNoAdsPurchaseSuccessContinuations();
     RegisterSpecialDealPurchaseSuccessContinuation();
+    // The screens and the card album the popup's coins, keys and card packs go to.
+    InstallPurchaseSuccessHomeHooks();
+    InstallPurchaseSuccessLevelHooks();
+    InstallCardPurchaseSuccessHooks();
+    // The offers' lock buttons wait for the popup to close.
+    InstallPurchaseSuccessKitHooks();
 }
 
 void UnwireShopPage() {
+    UninstallPurchaseSuccessKitHooks();
+    UninstallCardPurchaseSuccessHooks();
+    UninstallPurchaseSuccessLevelHooks();
+    UninstallPurchaseSuccessHomeHooks();
     UnregisterSpecialDealPurchaseSuccessContinuation();
     UnregisterNoAdsPurchaseSuccessContinuations();
     PurchaseSuccessPopupSources::answers = {};

@@ -7,23 +7,24 @@
 
 #include "ui_kit/rewards/Reward.h"
 #include "platform/engine/GameObject.h"
+#include "ui_kit/widgets/RewardCellMarks.h"
 
 namespace platform {
 class Image;
 }
 
-class MoreCardPackPurchaseSuccessIcon : public platform::Behaviour {
+class MoreCardPackPurchaseSuccessIcon : public CardPackPictureBadge {
   public:
     // Shown over the pack while the more-card-pack flag is on (optional).
     platform::Ref<platform::GameObject> badge;
 
     // Follows the more-card-pack flag's changes, or stops following them.
-    void SetListenToMoreCardPackEvent(bool listen);
+    void SetListenToMoreCardPackEvent(bool listen) override;
     // Binds the icon to a picture and a card-pack type, keeping the picture's sprite as the
     // fallback, and refreshes.
-    void Init(platform::Image* picture, Reward::Type type);
+    void Init(platform::Image* picture, Reward::Type type) override;
     // No reward is shown: the badge hides and the binding is dropped.
-    void Clear();
+    void Clear() override;
 
     bool HasReward() const { return hasReward_; }
     bool IsListening() const { return listening_; }

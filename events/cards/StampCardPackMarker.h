@@ -8,16 +8,17 @@
 #include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardPackType.h"
 #include "platform/engine/GameObject.h"
+#include "ui_kit/widgets/RewardCellMarks.h"
 
-class StampCardPackMarker : public platform::Behaviour {
+class StampCardPackMarker : public RewardCellMarker {
   public:
     // The marker's picture; hidden until the stamp card can say a pack counts.
     platform::Ref<platform::GameObject> marker;
 
     // Records whether the type is one of the seven card packs and which, and refreshes the marker.
-    void Configure(Reward::Type type);
+    void Configure(Reward::Type type) override;
     // Forgets the pack and hides the marker.
-    void Clear();
+    void Clear() override;
 
     const std::optional<CardPackType>& Pack() const { return pack_; }
 

@@ -19,7 +19,7 @@
 #include "platform/text/Unicode.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "support/FuzzCheck.h"
 
 namespace {

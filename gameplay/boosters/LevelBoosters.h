@@ -26,6 +26,8 @@ class LevelBoosters {
     virtual platform::Vector3 TempBoxPosition() const = 0;
     virtual void RemoveTempPart(RuviPart* part) = 0;
     virtual bool CanUsePlayerBooster(BoosterType type, bool showTooltip) = 0;
+    // Runs a booster the player has just spent (the booster buttons' tap).
+    virtual void UsePlayerBooster(BoosterType type) = 0;
     // The screen's layout: the broom sweeps at the waiting area's height; the temporary box's rest.
     virtual void InitPositionBroomSweep(float y) = 0;
     virtual void SetTempBoxOriginalPosition() = 0;
@@ -42,7 +44,15 @@ class LevelBoosters {
     static bool IsAddSlotEnabled() { return addSlotSwitch_ && addSlotSwitch_(); }
     static void SetAddSlotSwitch(std::function<bool()> isOn) { addSlotSwitch_ = std::move(isOn); }
 
+    // The booster buttons' remote switches: whether the button of a type shows. The level flow
+    // installs the reader; each read takes the switches as they are now and answers from them, so
+    // one layout of the bar sees one set. Without a reader no button shows.
+    using ButtonSwitches = std::function<bool(BoosterType)>;
+    static ButtonSwitches ReadButtonSwitches() { return buttonSwitches_ ? buttonSwitches_() : ButtonSwitches{}; }
+    static void SetButtonSwitches(std::function<ButtonSwitches()> read) { buttonSwitches_ = std::move(read); }
+
   private:
     static inline std::function<LevelBoosters*()> lookup_;
     static inline std::function<bool()> addSlotSwitch_;
+    static inline std::function<ButtonSwitches()> buttonSwitches_;
 };

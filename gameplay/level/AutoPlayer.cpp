@@ -17,7 +17,7 @@
 #include "gameplay/model/RuviPartInfo.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "gameplay/boosters/LevelBoosters.h"
 #include "gameplay/tutorials/TutorialState.h"
 #include "gameplay/tutorials/LevelTutorials.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gameplay/LevelModeType.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

@@ -7,7 +7,7 @@
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level/RuviCountVFXController.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ParticleSystem.h"

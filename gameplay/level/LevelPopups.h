@@ -7,6 +7,7 @@
 
 #include "gameplay/LevelModeType.h"
 #include "platform/engine/Routine.h"
+#include "player_data/record/GameDataRecords.h"
 
 class BoxManager;
 
@@ -14,6 +15,8 @@ class LevelPopups {
   public:
     // The add-slot booster's buy popup (the waiting row's plus button).
     static inline std::function<void()> showAddSlotBoosterPopup;
+    // The buy popup of a booster (a booster button's tap with none owned).
+    static inline std::function<void(BoosterType type)> showBoosterPopup;
     // The buy popup of the next box place (a locked place's button).
     static inline std::function<void()> showMoreBasketPopup;
     // The win popup of a normal level, for the won mode and level id; the routine ends when it has

@@ -24,7 +24,7 @@
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/MenuBarManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Debug.h"

@@ -24,7 +24,7 @@
 #include "home/widgets/MasterPassButtonPlay.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"

@@ -25,6 +25,7 @@ class BoosterManagerSeam final : public LevelBoosters {
     bool CanUsePlayerBooster(BoosterType type, bool showTooltip) override {
         return manager->CanUsePlayerBooster(type, showTooltip);
     }
+    void UsePlayerBooster(BoosterType type) override { manager->UsePlayerBooster(type); }
     void InitPositionBroomSweep(float y) override { manager->InitPositionBroomSweep(y); }
     void SetTempBoxOriginalPosition() override { manager->SetTempBoxOriginalPosition(); }
     void Reset() override { manager->Reset(); }
@@ -37,6 +38,11 @@ platform::Ref<BoosterManager> sceneBoosters;
 
 void InstallBoosterLevelSeam() {
     LevelBoosters::SetAddSlotSwitch([] { return BoosterToggleConfig::IsAddBoxEnabled(); });
+    LevelBoosters::SetButtonSwitches([]() -> LevelBoosters::ButtonSwitches {
+        return [config = BoosterToggleConfig::Current()](BoosterType type) {
+            return BoosterToggleConfig::IsButtonVisible(config, type);
+        };
+    });
     GameplayScene::Addition addition;
     addition.afterManager = [](GameplayScene::Parts&) {
         sceneBoosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
@@ -52,6 +58,11 @@ void InstallBoosterLevelSeam() {
         if (auto* frames = FrameManager::Instance())
             if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(BoosterType::AddSlot, false);
     };
+    LevelPopups::showBoosterPopup = [](BoosterType type) {
+        MoreBoosterPopup::RegisterTemplates();
+        if (auto* frames = FrameManager::Instance())
+            if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(type, false);
+    };
     LevelPopups::showMoreBasketPopup = [] {
         MoreBasketPopup::RegisterTemplates();
         if (auto* frames = FrameManager::Instance()) frames->Push<MoreBasketPopup>();
@@ -65,8 +76,10 @@ void InstallBoosterLevelSeam() {
 
 void UninstallBoosterLevelSeam() {
     LevelBoosters::SetAddSlotSwitch({});
+    LevelBoosters::SetButtonSwitches({});
     GameplayScene::Additions().Remove("Boosters");
     LevelPopups::showAddSlotBoosterPopup = nullptr;
+    LevelPopups::showBoosterPopup = nullptr;
     LevelPopups::showMoreBasketPopup = nullptr;
     LevelBoosters::SetLookup({});
 }

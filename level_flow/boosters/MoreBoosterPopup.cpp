@@ -9,7 +9,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"

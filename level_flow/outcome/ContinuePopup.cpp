@@ -16,7 +16,7 @@
 #include "gameplay/level_data/UserScoringData.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/lives/OutOfCoinChain.h"
 #include "level_flow/outcome/LosePopup.h"

@@ -12,7 +12,7 @@
 #include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"

@@ -24,6 +24,7 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
+#include "ui_kit/rewards/RewardAmountText.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"
@@ -215,56 +216,19 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
     if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
-bool RewardUtils::IsRewardCardPack(Reward::Type type) {
-    const auto value = static_cast<int32_t>(type);
-    return value >= static_cast<int32_t>(Reward::Type::CASilver) &&
-           value <= static_cast<int32_t>(Reward::Type::CAGold);
-}
+bool RewardUtils::IsRewardCardPack(Reward::Type type) { return RewardAmountText::IsRewardCardPack(type); }
 
 // ---- amount texts ----
 
 std::string RewardUtils::FormatAmount(Reward::Type type, int32_t amount) {
-    switch (type) {
-        case Reward::Type::HeartTime:
-        case Reward::Type::AddBoxTime:
-        case Reward::Type::DoubleToken:
-        case Reward::Type::NightmareDoubleToken:
-            return FormatMinutes(amount);
-        case Reward::Type::NoAdTime:
-            return FormatNoAdTime(amount);
-        case Reward::Type::AddSlot:
-        case Reward::Type::Clean:
-        case Reward::Type::MagicBox:
-        case Reward::Type::Event:
-        case Reward::Type::RvTicket:
-            return "x" + std::to_string(amount);
-        default:
-            if (IsRewardCardPack(type)) return "x" + std::to_string(amount);
-            return std::to_string(amount);
-    }
+    return RewardAmountText::FormatAmount(type, amount);
 }
 
-std::string RewardUtils::FormatMinutes(int32_t minutes) {
-    if (minutes % 60 == 0) return std::to_string(minutes / 60) + "h";
-    if (minutes < 60) return std::to_string(minutes) + "m";
-    return std::to_string(minutes / 60) + "h" + std::to_string(minutes % 60) + "m";
-}
+std::string RewardUtils::FormatMinutes(int32_t minutes) { return RewardAmountText::FormatMinutes(minutes); }
 
-std::string RewardUtils::FormatNoAdTime(int32_t minutes) {
-    if (minutes < MinutesPerDay) return FormatMinutes(minutes);
-    std::string text = FormatDays(minutes / MinutesPerDay);
-    const int32_t rest = minutes % MinutesPerDay;
-    if (rest != 0) text += " " + FormatMinutes(rest);
-    return text;
-}
+std::string RewardUtils::FormatNoAdTime(int32_t minutes) { return RewardAmountText::FormatNoAdTime(minutes); }
 
-std::string RewardUtils::FormatDays(int32_t days) {
-    const char* term = days == 1 ? "NO_ADS_VIP_PASS_DAY" : "NO_ADS_VIP_PASS_DAYS";
-    const std::string number = std::to_string(days);
-    const std::string translated = platform::LocalizationManager::Instance().GetTranslation(term);
-    if (translated.empty()) return number + " " + (days == 1 ? "Day" : "Days");
-    return platform::LocalizationManager::ReplaceParameter(translated, "PARAM_0", number);
-}
+std::string RewardUtils::FormatDays(int32_t days) { return RewardAmountText::FormatDays(days); }
 
 // ---- profile rewards ----
 

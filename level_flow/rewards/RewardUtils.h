@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardAmountText.h"
 #include "platform/tween/Tween.h"
 #include "shop/BigRewardType.h"
 
@@ -60,7 +61,7 @@ class RewardUtils {
 
     // Length of the collect sound, so that it can end with a fly-out's move.
     static constexpr float SoundCollectDuration = 0.429f;
-    static constexpr int32_t MinutesPerDay = 1440;
+    static constexpr int32_t MinutesPerDay = RewardAmountText::MinutesPerDay;
     // Icon size of a frame reward in profile reward lists.
     static constexpr float FRAME_REWARD_ICON_SIZE = 300.f;
 

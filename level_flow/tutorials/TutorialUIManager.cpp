@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/FitPositionWithAds.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Templates.h"

@@ -1,15 +1,14 @@
 #include "shop/presentation/PurchaseSuccessItem.h"
 
-#include "events/cards/CardConfig.h"
-#include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
-#include "events/cards/StampCardPackMarker.h"
-#include "level_flow/rewards/RewardUtils.h"
+#include "ui_kit/rewards/RewardAmountText.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeName.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shop/presentation/PurchaseSuccessScreenHooks.h"
 #include "ui_kit/widgets/EventTokenIcon.h"
+#include "ui_kit/widgets/RewardCellMarks.h"
 
 namespace {
 // The key collection's item keeps its template picture; every other event shows its token.
@@ -30,8 +29,7 @@ std::string RewardTypeName(Reward::Type type) {
 }  // namespace
 
 void PurchaseSuccessItem::Awake() {
-    moreCardPackIcon_ = platform::Ref<MoreCardPackPurchaseSuccessIcon>(
-        GetComponentInChildren<MoreCardPackPurchaseSuccessIcon>(true));
+    moreCardPackIcon_ = platform::Ref<CardPackPictureBadge>(GetComponentInChildren<CardPackPictureBadge>(true));
     // The item says itself when a pack is shown; the flag's own event would redraw packs that are
     // not on show.
     if (auto* icon = moreCardPackIcon_.Get()) icon->SetListenToMoreCardPackEvent(false);
@@ -48,7 +46,7 @@ void PurchaseSuccessItem::RememberDefaults() {
     if (auto* rect = image->rectTransform()) originalSize_ = rect->sizeDelta();
 }
 
-MoreCardPackPurchaseSuccessIcon* PurchaseSuccessItem::MoreCardPackIcon() const { return moreCardPackIcon_.Get(); }
+CardPackPictureBadge* PurchaseSuccessItem::MoreCardPackIcon() const { return moreCardPackIcon_.Get(); }
 
 void PurchaseSuccessItem::SetVisual(Reward::Type rewardType, int32_t quantity, bool prepareForAnim) {
     RememberDefaults();
@@ -63,7 +61,7 @@ void PurchaseSuccessItem::SetVisual(Reward::Type rewardType, int32_t quantity, b
     }
     gameObject().SetActive(hasReward_);
 
-    if (hasReward_ && RewardUtils::IsRewardCardPack(rewardType)) {
+    if (hasReward_ && RewardAmountText::IsRewardCardPack(rewardType)) {
         hasReward_ = TrySetCardPackVisual(rewardType);
     } else {
         if (auto* icon = moreCardPackIcon_.Get()) icon->Clear();
@@ -76,20 +74,20 @@ void PurchaseSuccessItem::SetVisual(Reward::Type rewardType, int32_t quantity, b
         // A frame is a picture, not a count: its amount is the frame's number.
         const bool showAmount = rewardType != Reward::Type::Frame;
         text->gameObject().SetActive(showAmount);
-        if (showAmount) text->SetText(RewardUtils::FormatAmount(rewardType, quantity));
+        if (showAmount) text->SetText(RewardAmountText::FormatAmount(rewardType, quantity));
     }
     if (prepareForAnim) VisualTarget().SetLocalScale({0, 0, 0});
 }
 
 bool PurchaseSuccessItem::TrySetCardPackVisual(Reward::Type rewardType) {
     RestoreOriginalIcon();
+    using Screens = PurchaseSuccessScreenHooks;
     CardConfigSO* config = cardConfig.Get();
-    if (!config) config = CardConfig::Config();
+    if (!config && Screens::cards) config = Screens::cards();
     std::string sprite;
     bool found = false;
     if (imgIcon.Get()) {
-        if (config) found = config->TryGetActiveCardPackIcon(rewardType, sprite);
-        if (!found && config) found = config->cardCollectionAlbum.TryGetSpriteReward(rewardType, sprite);
+        if (config && Screens::cardPackSprite) found = Screens::cardPackSprite(config, rewardType, sprite);
         if (!found && !cardPackFallbackSprite.empty()) {
             sprite = cardPackFallbackSprite;
             found = true;

@@ -22,8 +22,8 @@ class ParticleSystem;
 class Transform;
 }  // namespace platform
 class CardConfigSO;
-class StampCardPackMarker;
-class MoreCardPackPurchaseSuccessIcon;
+class CardPackPictureBadge;
+class RewardCellMarker;
 
 class PurchaseSuccessItem : public PurchaseItemBase {
   public:
@@ -36,7 +36,7 @@ class PurchaseSuccessItem : public PurchaseItemBase {
     platform::Ref<platform::Text> txtQuantity;
     platform::Ref<CardConfigSO> cardConfig;
     std::string cardPackFallbackSprite;
-    platform::Ref<StampCardPackMarker> stampCardMarker;
+    platform::Ref<RewardCellMarker> stampCardMarker;
 
     // Shows the reward (quantity 0 or less hides the item); prepareForAnim scales it to zero.
     void SetVisual(Reward::Type rewardType, int32_t quantity, bool prepareForAnim);
@@ -55,7 +55,7 @@ class PurchaseSuccessItem : public PurchaseItemBase {
     Reward::Type ShownType() const { return shownType_; }
     int32_t ShownQuantity() const { return shownQuantity_; }
     // The item's more-card-pack icon found at creation (may be null).
-    MoreCardPackPurchaseSuccessIcon* MoreCardPackIcon() const;
+    CardPackPictureBadge* MoreCardPackIcon() const;
 
   protected:
     void Awake() override;
@@ -68,7 +68,7 @@ class PurchaseSuccessItem : public PurchaseItemBase {
     bool remembered_ = false;
     std::string originalSprite_;
     platform::Vector2 originalSize_{};
-    platform::Ref<MoreCardPackPurchaseSuccessIcon> moreCardPackIcon_;
+    platform::Ref<CardPackPictureBadge> moreCardPackIcon_;
     bool hasDefaultSharedRowState_ = false;
     platform::Vector3 defaultIconScale_{1, 1, 1};
     platform::Vector2 defaultIconPos_{};

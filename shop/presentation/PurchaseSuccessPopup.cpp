@@ -7,10 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "events/cards/CardConfig.h"
-#include "gameplay/TempData.h"
+#include "ui_kit/frames/PresentationHolds.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/screen/HomeFrame.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -25,6 +23,7 @@
 #include "shop/presentation/PurchaseCustomItem.h"
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
+#include "shop/presentation/PurchaseSuccessScreenHooks.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -231,7 +230,7 @@ void PurchaseSuccessPopup::Init(std::vector<Reward> rewards, BigRewardType index
 
     _hasDoubleKeyReward = std::any_of(rewards.begin(), rewards.end(),
                                       [](const Reward& r) { return r.type == Reward::Type::DoubleToken; });
-    if (_hasDoubleKeyReward) TempData::IsPauseUpdateDoubleKeyUi = true;
+    if (_hasDoubleKeyReward) PresentationHolds::IsPauseUpdateDoubleKeyUi = true;
 
     int64_t coin = 0, heart = 0, hole = 0, clean = 0, basket = 0, heartBonus = 0, addBox = 0, noAd = 0,
             noAdTime = 0, rvTicket = 0, key = 0, winter = 0, halloween = 0, token = 0;
@@ -502,7 +501,7 @@ const std::vector<platform::Ref<PurchaseSuccessItem>>& PurchaseSuccessPopup::Get
 
 CardConfigSO* PurchaseSuccessPopup::Cards() const {
     if (cardConfig) return cardConfig.Get();
-    return CardConfig::Config();
+    return PurchaseSuccessScreenHooks::cards ? PurchaseSuccessScreenHooks::cards() : nullptr;
 }
 
 bool PurchaseSuccessPopup::IsAlbumSeason() const {
@@ -519,11 +518,12 @@ void PurchaseSuccessPopup::PresentOverHome(std::vector<Reward> rewards, BigRewar
         if (onFinishSplash) onFinishSplash();
         return;
     }
-    platform::Ref<HomeFrame> shown(home);
+    const auto& blocker = PurchaseSuccessScreenHooks::blockHomeInputOnHide;
+    std::function<void()> blockHome = blocker ? blocker(home) : nullptr;
     success->Init(
         std::move(rewards), bigRewardType,
-        [shown](FrameBase*) {
-            if (HomeFrame* h = shown.Get(); h && h->gameObject().activeInHierarchy()) h->BlockInput();
+        [blockHome](FrameBase*) {
+            if (blockHome) blockHome();
         },
         true, std::move(onFinishSplash), std::move(placementClaimCardPack), false, false);
 }

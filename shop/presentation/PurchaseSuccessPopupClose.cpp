@@ -8,15 +8,9 @@
 // Likewise the double-key display paused by a showing is resumed on every path.
 #include <utility>
 
-#include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
-#include "gameplay/TempData.h"
-#include "gameplay/level/GameUIController.h"
+#include "ui_kit/frames/PresentationHolds.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/screen/HomeFrame.h"
-#include "home/widgets/HomeController.h"
-#include "home/widgets/MenuBarManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/engine/Scene.h"
 #include "shop/HomeShop.h"
 #include "shop/ShopPopup.h"
@@ -24,6 +18,7 @@
 #include "shop/presentation/PurchaseSuccessCloseHooks.h"
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessScreenHooks.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
 
@@ -35,11 +30,7 @@ void RunContinuations(const Registry<std::string, PurchaseSuccessCloseHooks::Con
     });
 }
 
-HomeFrame* FindHomeFrame() {
-    if (HomeController* home = HomeController::Instance())
-        if (HomeFrame* frame = home->HomeFrame()) return frame;
-    return platform::FindObjectOfType<HomeFrame>();
-}
+using Screens = PurchaseSuccessScreenHooks;
 
 }  // namespace
 
@@ -93,8 +84,7 @@ void PurchaseSuccessPopup::OnClose() {
     const bool inGameplay = scene == "Gameplay";
     const bool cardPacks = isRewardHasCardPack && IsAlbumSeason();
     CardConfigSO* cards = Cards();
-    CardPackType waiting = CardPackType::None;
-    const bool nothingToClaim = !cards || !cards->HasCardPackWaitOpen(waiting);
+    const bool nothingToClaim = !cards || !Screens::hasCardPackWaitOpen || !Screens::hasCardPackWaitOpen(cards);
     coinsFlownByLastClose_ = 0;
     lastCoinBar_.Reset();
 
@@ -103,37 +93,34 @@ void PurchaseSuccessPopup::OnClose() {
         _actionOnFinishSplash = nullptr;
         ResetDelayedRewardFlags();
     } else if (cardPacks) {
-        TempData::IsPauseUpdateCoinBar = false;
+        PresentationHolds::IsPauseUpdateCoinBar = false;
         if (_coin != 0 && inGameplay) {
             // The claim chain starts whether the claim was deferred or not; the finish callback
             // goes with it rather than waiting in the cached popup for a later showing.
             HandFinishCallbackToCards();
-            if (cards) cards->CheckClaimReward();
+            if (cards && Screens::checkClaimReward) Screens::checkClaimReward(cards);
         } else if (nothingToClaim || _deferCardPackClaim) {
             RunFinishCallback();
         } else {
             HandFinishCallbackToCards();
             if (inGameplay) {
-                if (cards) cards->CheckClaimReward();
-            } else if (MenuBarManager* menu = MenuBarManager::Instance()) {
-                menu->Focus(MenuBarOption::Home, true);
+                if (cards && Screens::checkClaimReward) Screens::checkClaimReward(cards);
+            } else if (Screens::focusHomeTab) {
+                Screens::focusHomeTab();
             }
         }
         // The card-pack paths fly no coins, so nothing later resumes the double-key display.
         ResetDelayedRewardFlags();
     } else if (_coin != 0) {
         if (inHome) {
-            HomeFrame* home = FindHomeFrame();
-            FlyCoins(home ? home->GetCurrentCoinBar() : nullptr, /*inHome=*/true);
+            FlyCoins(Screens::homeCoinBar ? Screens::homeCoinBar() : nullptr, /*inHome=*/true);
         } else {
             // Bought from the shop over the level: the coins land in that shop page's own bar.
             ResourcesBar* target = nullptr;
             if (FrameManager* frames = FrameManager::Instance())
                 if (ShopPopup* shop = frames->CheckShowingFrame<ShopPopup>())
                     if (HomeShop* page = shop->CurrentShop()) target = page->LocalCoinBar();
-            if (!target)
-                if (GameUIController* ui = GameUIController::Instance())
-                    target = dynamic_cast<ResourcesBar*>(ui->CoinBar());
+            if (!target && Screens::levelCoinBar) target = Screens::levelCoinBar();
             FlyCoins(target, /*inHome=*/false);
         }
     } else {
@@ -152,7 +139,7 @@ void PurchaseSuccessPopup::OnClose() {
         }
     }
 
-    TempData::ShouldStartPlayLevelSequence = true;
+    PresentationHolds::ShouldStartPlayLevelSequence = true;
     _customShownItems.clear();
     _shownItems.clear();
     _customShownItemsBottomRow.clear();
@@ -183,11 +170,11 @@ void PurchaseSuccessPopup::FlyCoins(ResourcesBar* bar, bool inHome) {
         [self] {
             if (SettingManager* sound = SettingManager::Find()) sound->PlaySound(EnumAudio::earn_coin);
             // The bar counts toward its new total from the first landing coin.
-            TempData::IsPauseUpdateCoinBar = false;
+            PresentationHolds::IsPauseUpdateCoinBar = false;
             if (self)
                 self->ResetDelayedRewardFlags();
             else
-                TempData::IsPauseUpdateDoubleKeyUi = false;
+                PresentationHolds::IsPauseUpdateDoubleKeyUi = false;
         },
         [finish, inHome, keys = tokenKeyCollectionReward] {
             // In the home screen the key flight, when one starts, finishes the showing at its end.
@@ -198,11 +185,9 @@ void PurchaseSuccessPopup::FlyCoins(ResourcesBar* bar, bool inHome) {
 }
 
 bool PurchaseSuccessPopup::CheckAddKeyCollection(int32_t tokens, std::function<void()>& finish) {
-    if (tokens <= 0) return false;
-    HomeFrame* home = FindHomeFrame();
-    if (!home) return false;
+    if (tokens <= 0 || !Screens::giveTokenCollection) return false;
     auto held = std::make_shared<std::function<void()>>(std::move(finish));
-    const bool started = home->CheckGiveTokenCollection([held] {
+    const bool started = Screens::giveTokenCollection([held] {
         if (auto action = std::move(*held)) action();
         ResumeAfterFlight();
     });
@@ -227,16 +212,16 @@ void PurchaseSuccessPopup::HandFinishCallbackToCards() {
     auto action = std::exchange(_actionOnFinishSplash, nullptr);
     if (!action) return;
     CardConfigSO* cards = Cards();
-    if (!cards) {
+    if (!cards || !Screens::onClaimComplete) {
         // No card model to wait for: the showing is over now.
         action();
         return;
     }
-    cards->ActionCompleteClaim.Add(platform::Delegate<>(std::move(action)));
+    Screens::onClaimComplete(cards, std::move(action));
 }
 
 void PurchaseSuccessPopup::ResetDelayedRewardFlags() {
     if (!_hasDoubleKeyReward) return;
     _hasDoubleKeyReward = false;
-    TempData::IsPauseUpdateDoubleKeyUi = false;
+    PresentationHolds::IsPauseUpdateDoubleKeyUi = false;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "gameplay/TempData.h"
+#include "ui_kit/frames/PresentationHolds.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/Canvas.h"
@@ -73,11 +73,11 @@ void PurchaseSuccessPopup::OnEnable() {
 }
 
 platform::Routine PurchaseSuccessPopup::PlaySequence() {
-    if (TempData::IsBlockRewardPopUp) {
+    if (PresentationHolds::IsBlockRewardPopUp) {
         BlockGuard guard{safeArea, bgImage, bgImage && bgImage->enabled()};
         if (bgImage) bgImage->SetEnabled(false);
         if (safeArea) safeArea->SetActive(false);
-        platform::WaitWhile blocked{[] { return TempData::IsBlockRewardPopUp; }};
+        platform::WaitWhile blocked{[] { return PresentationHolds::IsBlockRewardPopUp; }};
         co_await blocked;
     }
 

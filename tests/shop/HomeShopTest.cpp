@@ -19,7 +19,7 @@
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "home/screen/HomeLiveOps.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 #include "platform/text/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 
 using platform::Decimal;
 using platform::Font;

@@ -1,7 +1,6 @@
 #include "ui_kit/widgets/LockButtonContainer.h"
 
 #include "framework/util/TMPLocalizeUtils.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -10,8 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/IAPPriceFormatter.h"
-#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -32,9 +30,7 @@ void SetShown(KitButton* button, bool shown) {
 }
 
 bool PurchaseSuccessShowing() {
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* popup = nullptr;
-    return frames && frames->FindActiveFrame(popup) && popup->isActiveAndEnabled();
+    return LockButtonContainer::isPurchasePopupShowing && LockButtonContainer::isPurchasePopupShowing();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // shakes when pressed, the unlocked one buys, and a tick marks a completed step. The change from
 // locked to unlocked plays an animation once the purchase popup in front of it has closed.
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -34,6 +35,9 @@ class LockButtonContainer : public platform::Behaviour {
     // The longest the unlock waits for the animator to enter its state: a controller without it
     // must not hold the routine for ever.
     static constexpr float StateEnterTimeoutSeconds = 2.f;
+    // Whether the purchase popup in front is showing: the purchase presentation installs it at
+    // boot (wiring::ShopPage); without it nothing holds the unlock.
+    static inline std::function<bool()> isPurchasePopupShowing;
 
     platform::Ref<platform::GameObject> tick;
     platform::Ref<KitButton> unlockedButton;

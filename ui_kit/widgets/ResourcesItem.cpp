@@ -3,28 +3,28 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/NoAdsTimeConfigSO.h"
-#include "ads/RvTicketConfigSO.h"
-#include "events/cards/CardConfig.h"
-#include "events/cards/MoreCardPackManager.h"
-#include "events/cards/StampCardPackMarker.h"
-#include "events/seasonal/TokenCollectionConfig.h"
-#include "events/seasonal/TokenCollectionService.h"
-#include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
-#include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/rewards/RewardAmountText.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
+#include "ui_kit/widgets/CardPackLook.h"
+#include "ui_kit/widgets/RewardCellMarks.h"
+#include "ui_kit/widgets/RewardSprites.h"
 
 namespace {
 
 using T = Reward::Type;
 
 bool IsBooster(T type) { return type == T::AddSlot || type == T::Clean || type == T::MagicBox; }
+
+// The picture of a reward its feature owns, registered at boot; false when the feature has none.
+bool FeatureSprite(T type, int32_t amount, std::string& sprite) {
+    const RewardSprites::ByTypeEntry* entry = RewardSprites::ByType().Find(static_cast<int32_t>(type));
+    return entry && *entry && (*entry)(amount, sprite);
+}
 
 }  // namespace
 
@@ -38,14 +38,14 @@ void ResourcesItem::Awake() {
 
 void ResourcesItem::OnEnable() {
     if (!listening_) {
-        MoreCardPackManager::EffectiveFlagChanged.Add(this, &ResourcesItem::OnCardPackFlagChanged);
+        CardPackLook::Changed.Add(this, &ResourcesItem::OnCardPackFlagChanged);
         listening_ = true;
     }
     RefreshCardPackIcon();
 }
 
 void ResourcesItem::OnDisable() {
-    if (listening_) MoreCardPackManager::EffectiveFlagChanged.Remove(this, &ResourcesItem::OnCardPackFlagChanged);
+    if (listening_) CardPackLook::Changed.Remove(this, &ResourcesItem::OnCardPackFlagChanged);
     listening_ = false;
 }
 
@@ -96,7 +96,7 @@ void ResourcesItem::Set(const RewardPreview& preview, const std::string& id, boo
     }
     eventId_ = id;
     isChest_ = true;
-    if (StampCardPackMarker* marker = stampCardMarker.Get()) marker->Clear();
+    if (RewardCellMarker* marker = stampCardMarker.Get()) marker->Clear();
     if (preview.chestType == ChestType::Custom)
         SetChestRewards(preview);
     else
@@ -114,8 +114,8 @@ void ResourcesItem::SetSingle(Reward::Type type, int32_t amount, platform::Vecto
 
     ApplySprite(type, amount, useMoreCoin);
 
-    if (platform::GameObject* badge = notiCardPack.Get()) badge->SetActive(RewardUtils::IsRewardCardPack(type));
-    if (StampCardPackMarker* marker = stampCardMarker.Get()) marker->Configure(type);
+    if (platform::GameObject* badge = notiCardPack.Get()) badge->SetActive(RewardAmountText::IsRewardCardPack(type));
+    if (RewardCellMarker* marker = stampCardMarker.Get()) marker->Configure(type);
 
     platform::RectTransform* icon = IconRectTransform();
     if (icon) {
@@ -130,7 +130,7 @@ void ResourcesItem::SetSingle(Reward::Type type, int32_t amount, platform::Vecto
     const bool hideAmount = type == T::Avatar || type == T::Frame;
     if (text) {
         text->gameObject().SetActive(!hideAmount);
-        if (!hideAmount) text->SetText(RewardUtils::FormatAmount(type, amount));
+        if (!hideAmount) text->SetText(RewardAmountText::FormatAmount(type, amount));
     }
 
     platform::RectTransform* textRect = AmountTextRectTransform();
@@ -157,9 +157,10 @@ void ResourcesItem::SetIconSprite(const std::string& sprite) {
 
 std::string ResourcesItem::CardPackSprite(Reward::Type type) {
     CardConfigSO* config = cardConfig.Get();
-    if (!config) config = CardConfig::Config();
+    if (!config && CardPackLook::cards) config = CardPackLook::cards();
     std::string sprite;
-    if (config && config->TryGetActiveCardPackIcon(type, sprite) && !sprite.empty()) return sprite;
+    if (config && CardPackLook::activeIcon && CardPackLook::activeIcon(config, type, sprite) && !sprite.empty())
+        return sprite;
     switch (type) {
         case T::CASilver: return CASilverSprite;
         case T::CAAmethyst: return CAAmethystSprite;
@@ -182,40 +183,19 @@ void ResourcesItem::ApplySprite(Reward::Type type, int32_t amount, bool useMoreC
         case T::Event: SetIconSprite(optionalSprite); return;
         case T::AddBoxTime: SetIconSprite(addBoxSprite); return;
         case T::NightmareDoubleToken: SetIconSprite(nightmareDoubleTokenSprite); return;
-        case T::RvTicket: SetIconSprite(RvTicketConfigSO::LoadIcon()); return;
-        case T::NoAdTime: {
-            const NoAdsTimeConfigSO* config = NoAdsTimeConfigSO::Load();
-            SetIconSprite(config ? config->icon : std::string());
-            return;
-        }
-        case T::DoubleToken: {
-            TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-            SetIconSprite(config ? config->GetKeyIcon(TokenCollectionService::GetCurrentKeyIconState(),
-                                                      KeyIconType::Double)
-                                 : std::string());
-            return;
-        }
-        case T::Avatar: {
-            if (!IsDefinedAvatarType(amount)) return;
-            const auto avatar = static_cast<AvatarType>(amount);
-            const ProfileConfig* config = ProfileConfig::Instance();
-            const AvatarReward* entry = config ? config->GetAvatarRewardByType(avatar) : nullptr;
-            if (!entry) {
-                platform::Debug::LogError("ProfileConfig thieu entry cho avatar " + std::string(AvatarTypeName(avatar)));
-                return;
-            }
-            SetIconSprite(entry->avatarSprite);
-            return;
-        }
+        // The features own these pictures: the ads' tickets and no-ads time, the key collection's
+        // double keys, the profile's avatars and frames.
+        case T::RvTicket:
+        case T::NoAdTime:
+        case T::DoubleToken:
+        case T::Avatar:
         case T::Frame: {
-            if (!IsDefinedFrameType(amount)) return;
-            const ProfileConfig* config = ProfileConfig::Instance();
-            const FrameReward* entry = config ? config->GetFrameRewardByType(static_cast<FrameType>(amount)) : nullptr;
-            if (entry) SetIconSprite(entry->frameSprite);
+            std::string sprite;
+            if (FeatureSprite(type, amount, sprite)) SetIconSprite(sprite);
             return;
         }
         default:
-            if (RewardUtils::IsRewardCardPack(type)) SetIconSprite(CardPackSprite(type));
+            if (RewardAmountText::IsRewardCardPack(type)) SetIconSprite(CardPackSprite(type));
             // NoAd, HeartBonus, Star, Badge and Unknown keep the sprite the image has.
             return;
     }
@@ -265,7 +245,7 @@ void ResourcesItem::SetChestRewards(const RewardPreview& preview) {
 void ResourcesItem::OverrideItem(const std::string& sprite, int32_t amount, bool showAmount) {
     isForcedIcon_ = true;
     ReleaseBoosterAnimation();
-    if (StampCardPackMarker* marker = stampCardMarker.Get()) marker->Clear();
+    if (RewardCellMarker* marker = stampCardMarker.Get()) marker->Clear();
     if (platform::Image* image = iconImage.Get()) {
         image->SetSprite(sprite);
         image->SetNativeSize();
@@ -287,7 +267,7 @@ void ResourcesItem::ForceSetIcon(const std::string& sprite, bool setNativeSize) 
 }
 
 void ResourcesItem::RefreshCardPackIcon() {
-    if (!hasShown_ || isForcedIcon_ || !RewardUtils::IsRewardCardPack(shown_.type)) return;
+    if (!hasShown_ || isForcedIcon_ || !RewardAmountText::IsRewardCardPack(shown_.type)) return;
     SetIconSprite(CardPackSprite(shown_.type));
     if (shown_.setNativeSize)
         if (platform::Image* image = iconImage.Get()) image->SetNativeSize();

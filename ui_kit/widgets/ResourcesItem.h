@@ -25,7 +25,7 @@ class Text;
 }  // namespace platform
 class BoosterIconAnim;
 class CardConfigSO;
-class StampCardPackMarker;
+class RewardCellMarker;
 
 class ResourcesItem : public platform::Behaviour {
   public:
@@ -39,7 +39,7 @@ class ResourcesItem : public platform::Behaviour {
     // The amount text's rectangle when the text has none of its own.
     platform::Ref<platform::RectTransform> amountTextRectTransform;
     platform::Ref<platform::GameObject> notiCardPack;
-    platform::Ref<StampCardPackMarker> stampCardMarker;
+    platform::Ref<RewardCellMarker> stampCardMarker;
 
     std::string coinsSprite, moreCoinsSprite;
     std::string heartTimeSprite, addSlotSprite, cleanSprite, magicBoxSprite, addBoxSprite;

@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of rewards that a feature owns, which the tooltip grid's cells show instead of
-// their own: by reward type (a profile frame's own picture) and, for event rewards, by event id
+// The pictures of rewards that a feature owns, which the reward cells and the tooltip grid's cells
+// show instead of their own: by reward type (a profile frame's or avatar's own picture, the ads'
+// tickets and no-ads time, the key collection's double keys) and, for event rewards, by event id
 // (the festive pass's badge). The features register them at boot; a reward without an entry keeps
 // the cell's own picture.
 #include <cstdint>

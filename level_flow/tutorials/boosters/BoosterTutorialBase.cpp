@@ -7,7 +7,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/level/GameManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterTextTerms.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gameplay/level/GameUIController.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"
 #include "level_flow/tutorials/TutorialUIManager.h"

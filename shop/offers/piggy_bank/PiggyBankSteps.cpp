@@ -13,7 +13,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

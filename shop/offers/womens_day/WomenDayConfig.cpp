@@ -10,7 +10,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"

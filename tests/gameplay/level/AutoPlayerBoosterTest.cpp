@@ -20,7 +20,7 @@
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"

@@ -11,7 +11,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameUIController.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/tutorials/boosters/BoosterCleanTutorial.h"
 #include "platform/anim/Animator.h"

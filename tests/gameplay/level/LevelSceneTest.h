@@ -14,7 +14,7 @@
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/model/GameplayInput.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"

@@ -14,7 +14,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "home/widgets/MenuBarManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"

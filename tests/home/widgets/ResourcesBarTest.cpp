@@ -8,8 +8,9 @@
 
 #include "analytics/Metricove.h"
 #include "gameplay/TempData.h"
+#include "home/widgets/CoinBarHomeShop.h"
 #include "home/widgets/MenuBarManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -69,8 +70,11 @@ class ResourcesBarTest : public ::testing::Test {
         auto record = GameData::CreateGameData();
         record->coin = 100;
         GameData::Install(std::move(record));
+        // The plus in the home screen reaches the menu bar as the boot installs it.
+        InstallCoinBarHomeShop();
     }
     void TearDown() override {
+        UninstallCoinBarHomeShop();
         TempData::IsPauseUpdateCoinBar = false;
         Metricove::Data().IAPPlacement = IAPPlacement::none;
         GameData::Install(nullptr);

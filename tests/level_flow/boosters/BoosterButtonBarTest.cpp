@@ -12,7 +12,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "platform/anim/Animator.h"

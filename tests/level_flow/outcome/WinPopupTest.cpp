@@ -18,7 +18,7 @@
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonComponents.h"

@@ -12,7 +12,7 @@
 #include "boot/wiring/Wiring.h"
 #include "gameplay/GameplayWiring.h"
 #include "gameplay/model/RuviPart.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "gameplay/tutorials/EventManager.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "level_flow/tutorials/TutorialSequenceController.h"

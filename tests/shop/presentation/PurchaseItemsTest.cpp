@@ -8,6 +8,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPurchaseSuccessHooks.h"
 #include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/ParticleSystem.h"
@@ -73,6 +74,8 @@ class PurchaseItemsTest : public ::testing::Test {
     void SetUp() override {
         // The foundation's hooks into the features, as the boot wires them.
         wiring::Foundation();
+        // The card album's pack pictures, as the boot installs them.
+        InstallCardPurchaseSuccessHooks();
         platform::EngineOptions options;
         options.dataDir = data.path();
         engine = std::make_unique<platform::Engine>(options);
@@ -89,6 +92,7 @@ class PurchaseItemsTest : public ::testing::Test {
         item->cardConfig = config;
     }
     void TearDown() override {
+        UninstallCardPurchaseSuccessHooks();
         wiring::UnwireFoundation();
         platform::SpriteCatalog::Clear();
         platform::Vibrator::Device().Clear();
@@ -154,7 +158,7 @@ TEST_F(PurchaseItemsTest, SetVisualShowsHidesAndPicksTheCardPackPicture) {
     // The pack's picture is not kept for the next reward: coins show the template picture again.
     item->SetVisual(Reward::Type::Coins, 10, false);
     EXPECT_EQ(Sprite(), "ic_template");
-    EXPECT_FALSE(item->MoreCardPackIcon()->HasReward());
+    EXPECT_FALSE(dynamic_cast<MoreCardPackPurchaseSuccessIcon*>(item->MoreCardPackIcon())->HasReward());
 }
 
 TEST_F(PurchaseItemsTest, ACardPackWithoutAnyPictureStaysHiddenWithAWarning) {
@@ -293,7 +297,7 @@ TEST_F(PurchaseItemsTest, RestoringACustomItemsEffectPutsTheItemAway) {
 }
 
 TEST_F(PurchaseItemsTest, TheMoreCardPackIconIsBoundToTheShownPackAndClearedOnReset) {
-    auto* icon = item->MoreCardPackIcon();
+    auto* icon = dynamic_cast<MoreCardPackPurchaseSuccessIcon*>(item->MoreCardPackIcon());
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->IsListening());  // the item turns it off at creation
     config->cardCollectionAlbum.spriteRewards.push_back({Reward::Type::CARuby, "album_ruby"});

@@ -10,11 +10,14 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackType.h"
+#include "events/cards/CardPurchaseSuccessHooks.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
+#include "gameplay/level/PurchaseSuccessLevelHooks.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/ResourcesBar.h"
+#include "home/widgets/PurchaseSuccessHomeHooks.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Engine.h"
@@ -63,6 +66,10 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
         GameData::Load();
         PurchaseSuccessPopup::RegisterTemplate();
         PurchaseSuccessPopupSources::Install(&sources);
+        // The screens and the card album the popup reaches, as the boot installs them.
+        InstallPurchaseSuccessHomeHooks();
+        InstallPurchaseSuccessLevelHooks();
+        InstallCardPurchaseSuccessHooks();
         auto* sound = platform::GameObject::Create("Sound");
         platform::Object::DontDestroyOnLoad(sound);
         settings = sound->AddComponent<SettingManager>();
@@ -92,6 +99,9 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
         PurchaseSuccessCloseHooks::AfterTap().Clear();
         PurchaseSuccessCloseHooks::AfterFlight().Clear();
         PurchaseSuccessPopupSources::Install(nullptr);
+        UninstallCardPurchaseSuccessHooks();
+        UninstallPurchaseSuccessLevelHooks();
+        UninstallPurchaseSuccessHomeHooks();
         SplashItem::ClearSplashItem();
         SplashItem::ResetState();
         TempData::IsPauseUpdateCoinBar = false;
@@ -563,6 +573,23 @@ TEST_F(PurchaseSuccessPopupTest, CoinBarResumesAtTheFirstLandingCoinAndTheFinish
     EXPECT_TRUE(SplashItem::IsSplashing());
     ASSERT_TRUE(engine->RunUntil([&] { return finished == 1; }, 600));
     EXPECT_EQ(bar->VfxPlayed() - bumps, PurchaseSuccessPopup::CoinsFlown);
+}
+
+// The screens reach the popup only through the hooks they fill: without them the coins fly to no
+// bar, in the home screen and in the level, and every showing still finishes.
+TEST_F(PurchaseSuccessPopupTest, WithoutTheScreensHooksCoinsFlyToNoBarAndTheShowingFinishes) {
+    UninstallPurchaseSuccessHomeHooks();
+    UninstallPurchaseSuccessLevelHooks();
+    for (const char* scene : {"Home", "Gameplay"}) {
+        Enter(scene);
+        int finished = 0;
+        PurchaseSuccessPopup* popup = ShowList({{T::Coins, 500}}, false, false, [&finished] { ++finished; });
+        const int bumps = bar->VfxPlayed();
+        Close(popup);
+        EXPECT_EQ(popup->LastCoinBar(), nullptr) << scene;
+        EXPECT_EQ(bar->VfxPlayed(), bumps) << scene;
+        EXPECT_EQ(finished, 1) << scene;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Text.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/presentation/PurchaseSuccessKitHooks.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
@@ -38,6 +39,8 @@ class LockButtonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         KitTooltipManager::ResetForTests();
+        // The unlock's wait for the purchase popup, as the boot installs it.
+        InstallPurchaseSuccessKitHooks();
         audio = GameObject::Create("Audio")->AddComponent<SettingManager>();
         // Built inactive, as a template is: the fields are set before the container wakes.
         root = GameObject::CreateWith<platform::RectTransform>("Lock");
@@ -63,7 +66,10 @@ class LockButtonTest : public ::testing::Test {
         container->lockAnimator = animator;
         root->SetActive(true);
     }
-    void TearDown() override { KitTooltipManager::ResetForTests(); }
+    void TearDown() override {
+        UninstallPurchaseSuccessKitHooks();
+        KitTooltipManager::ResetForTests();
+    }
 
     KitButton* MakeButton(const std::string& name, const std::string& label) {
         GameObject* object = GameObject::CreateWith<platform::RectTransform>(name, &root->transform());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
 #include "ui_kit/widgets/ResourcesItem.h"
+#include "ui_kit/widgets/RewardSprites.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/profile/ProfileTypes.h"
 
@@ -41,6 +43,8 @@ RewardPreview Chest(ChestType chest) {
 class ResourcesItemTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The pictures the features own, as the boot registers them.
+        wiring::Cores();
         auto* root = GameObject::CreateWith<platform::RectTransform>("Cell");
         root->SetActive(false);
         cell = root->AddComponent<AnimatedResourceItem>();
@@ -72,7 +76,10 @@ class ResourcesItemTest : public ::testing::Test {
             *picture = GameObject::Create("Picture", &root->transform());
         root->SetActive(true);
     }
-    void TearDown() override { platform::SpriteCatalog::Clear(); }
+    void TearDown() override {
+        platform::SpriteCatalog::Clear();
+        wiring::UnwireCores();
+    }
     std::string Sprite() const { return cell->iconImage->sprite(); }
 
     platform::Engine engine;
@@ -259,6 +266,31 @@ TEST_F(ResourcesItemTest, ChestsAndMissingProfileEntries) {
         EXPECT_EQ(Sprite(), "kept");
     }
     EXPECT_FALSE(cell->amountText->gameObject().activeSelf());
+}
+
+// The pictures the features own come from their registered entries: with none registered the cell
+// keeps its own picture, an entry's picture shows, and an entry that has none keeps the picture.
+TEST_F(ResourcesItemTest, AFeaturesPictureComesFromItsRegisteredEntry) {
+    wiring::UnwireCores();
+    const auto key = static_cast<int32_t>(T::RvTicket);
+    ASSERT_EQ(RewardSprites::ByType().Find(key), nullptr);
+    cell->iconImage->SetSprite("kept");
+    cell->SetSingle(T::RvTicket, 2);
+    EXPECT_EQ(Sprite(), "kept");
+
+    bool has = true;
+    RewardSprites::ByType().Add(key, [&has](int32_t amount, std::string& sprite) {
+        sprite = "ticket_" + std::to_string(amount);
+        return has;
+    });
+    cell->SetSingle(T::RvTicket, 2);
+    EXPECT_EQ(Sprite(), "ticket_2");
+    cell->iconImage->SetSprite("kept");
+    has = false;
+    cell->SetSingle(T::RvTicket, 3);
+    EXPECT_EQ(Sprite(), "kept");
+    RewardSprites::ByType().Remove(key);
+    wiring::Cores();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "platform/ui/Text.h"
 #include "shop/IAPManager.h"
 #include "shop/ButtonIAPSupport.h"
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 #include "shop/deals/pick_your_poison/NightmareIapBuyCondition.h"
 #include "shop/deals/pick_your_poison/NightmareIapConfig.h"
 #include "shop/deals/pick_your_poison/NightmareIapManager.h"

@@ -16,7 +16,7 @@
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"

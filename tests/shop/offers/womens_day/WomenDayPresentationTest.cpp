@@ -9,7 +9,7 @@
 
 #include "framework/events/GameConst.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/anim/Animator.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/store/ProductButton.h"

@@ -4,9 +4,10 @@
 // the shop, and the bump of the coin icon when a reward lands in it.
 //
 // A count always lasts COIN_ANIM_DURATION whatever the difference, and holds while a screen flies
-// coins into the bar (TempData::IsPauseUpdateCoinBar): coins granted before their icons fly in are
-// counted once the icons arrive. A spend shows at once.
+// coins into the bar (PresentationHolds::IsPauseUpdateCoinBar): coins granted before their icons
+// fly in are counted once the icons arrive. A spend shows at once.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -38,6 +39,10 @@ class ResourcesBar : public platform::Behaviour {
     platform::Ref<platform::Image> btnPlusUI;
     // Refresh and listen to coin changes while enabled.
     bool CheckOnEnable = true;
+
+    // The plus in the home screen opens the shop tab of the home's menu bar, which the home
+    // installs at boot; it answers false when there is no menu bar (the tap then logs an error).
+    static inline std::function<bool()> openHomeShop;
 
     // The coin bar of a level popup's template: "CoinBar" at the top of the popup's root, with its
     // coin icon and count.

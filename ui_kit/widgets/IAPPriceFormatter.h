@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shop/IAPPriceMetadata.h"
+#include "ui_kit/widgets/IAPPriceMetadata.h"
 
 namespace platform {
 class Text;

@@ -1,15 +1,13 @@
-#include "level_flow/boosters/BoosterItem.h"
+#include "gameplay/boosters/BoosterItem.h"
 
 #include <algorithm>
 
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
+#include "gameplay/boosters/LevelBoosters.h"
 #include "gameplay/level/GameManager.h"
-#include "ui_kit/frames/FrameManager.h"
-#include "level_flow/boosters/BoosterManager.h"
-#include "level_flow/boosters/BoosterToggleConfig.h"
-#include "level_flow/boosters/MoreBoosterPopup.h"
+#include "gameplay/level/LevelPopups.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
@@ -123,7 +121,7 @@ void BoosterItem::Setup() {
 void BoosterItem::OnClick() {
     const GameManager* level = GameManager::Instance();
     if (!level || !level->CanInteractWithGame()) return;
-    BoosterManager* boosters = BoosterManager::Instance();
+    LevelBoosters* boosters = LevelBoosters::Instance();
     if (boosters && boosters->IsLockByUsingBooster()) return;
 
     if (_btnBoosterState == ButtonBoosterState::Lock) {
@@ -152,9 +150,7 @@ void BoosterItem::OnClick() {
 void BoosterItem::OpenBuyPopup() {
     // The flying icon would land behind the popup.
     if (TempData::IsBoosterFlying) return;
-    MoreBoosterPopup::RegisterTemplates();
-    if (auto* frames = FrameManager::Instance())
-        if (auto* popup = frames->Push<MoreBoosterPopup>()) popup->Init(type, false);
+    if (LevelPopups::showBoosterPopup) LevelPopups::showBoosterPopup(type);
 }
 
 // ---- BoosterButtonBar ----
@@ -179,7 +175,7 @@ void BoosterButtonBar::RememberOriginalLayouts(const std::vector<BoosterItem*>& 
 
 void BoosterButtonBar::ApplyVisibilityAndLayout(const std::vector<BoosterItem*>& items,
                                                 const std::vector<RowLayout>& layouts) {
-    const BoosterToggleConfig::SwitchMap config = BoosterToggleConfig::Current();
+    const LevelBoosters::ButtonSwitches shows = LevelBoosters::ReadButtonSwitches();
     std::vector<BoosterItem*> ordered;
     for (BoosterItem* item : items)
         if (item && FindOriginal(*item)) ordered.push_back(item);
@@ -189,7 +185,7 @@ void BoosterButtonBar::ApplyVisibilityAndLayout(const std::vector<BoosterItem*>&
 
     std::vector<BoosterItem*> visible;
     for (BoosterItem* item : ordered) {
-        const bool shown = BoosterToggleConfig::IsButtonVisible(config, item->GetBoosterType());
+        const bool shown = shows && shows(item->GetBoosterType());
         item->gameObject().SetActive(shown);
         if (shown) visible.push_back(item);
     }

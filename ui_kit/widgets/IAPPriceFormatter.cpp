@@ -1,4 +1,4 @@
-#include "shop/IAPPriceFormatter.h"
+#include "ui_kit/widgets/IAPPriceFormatter.h"
 
 #include <array>
 #include <string>

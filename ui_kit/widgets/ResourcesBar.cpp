@@ -1,4 +1,4 @@
-#include "home/widgets/ResourcesBar.h"
+#include "ui_kit/widgets/ResourcesBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,9 @@
 
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
-#include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/frames/FrameManager.h"
-#include "home/widgets/MenuBarManager.h"
+#include "ui_kit/frames/PresentationHolds.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -140,7 +139,7 @@ void ResourcesBar::SetCoinTarget(int32_t value) {
 }
 
 void ResourcesBar::Update() {
-    if (coinTarget == coin || TempData::IsPauseUpdateCoinBar || !_isAnimatingCoin) return;
+    if (coinTarget == coin || PresentationHolds::IsPauseUpdateCoinBar || !_isAnimatingCoin) return;
     const float target = static_cast<float>(coinTarget);
     _coinFloat = MoveTowards(_coinFloat, target, _coinAnimSpeed * platform::Time::deltaTime());
     coin = NearestCoin(_coinFloat);
@@ -175,9 +174,7 @@ void ResourcesBar::OnClickPlus() {
     const std::string scene = ActiveSceneName();
     if (scene == "Home") {
         Metricove::Data().IAPPlacement = IAPPlacement::home_coin_display;
-        if (MenuBarManager* bar = MenuBarManager::Instance())
-            bar->OpenShop();
-        else
+        if (!openHomeShop || !openHomeShop())
             platform::Debug::LogError("ResourcesBar: no menu bar to open the shop from");
     } else if (scene == "Gameplay") {
         Metricove::Data().IAPPlacement = IAPPlacement::ingame_coin_display;
