@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "ads/rules/MaxUserDataService.h"
+#include "analytics/FirstSessionClickTracking.h"
 #include "analytics/Metricove.h"
 #include "analytics/UserPropertySources.h"
+#include "analytics/ViroRazirad.h"
 #include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
@@ -19,6 +22,7 @@
 #include "events/seasonal/WelcomeBackRules.h"
 #include "events/seasonal/WelcomeBackService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "gameplay/TempData.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "platform/engine/Debug.h"
@@ -29,7 +33,9 @@
 #include "player_data/record/RecordHooks.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/vip/NoAdsVipPass.h"
+#include "remote_config/AFCampaignTracking.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 
 namespace wiring {
 
@@ -81,10 +87,41 @@ void WireUserPropertySources() {
     };
 }
 
+// What remote config hands to the layers above it.
+void WireRemoteConfig() {
+    AFCampaignTracking::ShowTooltip = [](const std::string& text, float seconds) {
+        KitTooltipManager::Show(text, seconds);
+    };
+}
+
+void UnwireRemoteConfig() {
+    AFCampaignTracking::ShowTooltip = nullptr;
+}
+
+// What analytics reads of the game's state above it.
+void WireAnalytics() {
+    FirstSessionClickTracking::isDoneLoading = [] { return TempData::IsDoneLoading; };
+    ViroRazirad::CountryCode = [] { return MediationManager::CountryCode; };
+    ViroRazirad::CountryCodeReady = &MediationManager::OnCountryCodeReady;
+}
+
+void UnwireAnalytics() {
+    FirstSessionClickTracking::isDoneLoading = nullptr;
+    ViroRazirad::CountryCode = nullptr;
+    ViroRazirad::CountryCodeReady = nullptr;
+}
+
+bool wired = false;
+
 }  // namespace
 
+// A second call does nothing until UnwireFoundation (a test fixture and its base may both wire).
 void Foundation() {
+    if (wired) return;
+    wired = true;
     WireUserPropertySources();
+    WireRemoteConfig();
+    WireAnalytics();
     RecordHooks::OnRecordLoaded = &MoreCardPackManager::RestoreFromGameData;
     RecordHooks::OnCoinsCollected = &ThanksGivingService::OnCollectCoins;
     RecordHooks::OnAdsRemoved = [] { RuzIRE::SetIsNoAds(true); };
@@ -120,8 +157,12 @@ void Foundation() {
 }
 
 void UnwireFoundation() {
+    if (!wired) return;
+    wired = false;
     RecordHooks::Clear();
     UserPropertySources::Clear();
+    UnwireAnalytics();
+    UnwireRemoteConfig();
     auto& steps = CloudSyncService::ReloadSteps();
     for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
         steps.Remove(name);

@@ -5,9 +5,9 @@
 // collection.
 #include <optional>
 
-#include "ui_kit/rewards/Reward.h"
-#include "events/cards/CardPackType.h"
 #include "platform/engine/GameObject.h"
+#include "player_data/record/CardPackType.h"
+#include "ui_kit/rewards/Reward.h"
 
 class StampCardPackMarker : public platform::Behaviour {
   public:

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "level_flow/boosters/BoosterItem.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
-#include "home/profile/ProfileTypes.h"
 #include "platform/json/Record.h"
+#include "player_data/record/ProfileTypes.h"
 
 // How an item is obtained.
 enum class ProfileRewardCatalog : int32_t { None = 0, Coin = 1, Ads = 2, Event = 3, Level = 4 };

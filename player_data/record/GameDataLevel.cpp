@@ -6,14 +6,14 @@
 #include <limits>
 #include <string>
 
-#include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
+#include "player_data/record/RecordHooks.h"
 
 namespace {
 // The first 50 positions of the catalogue never loop; the loop starts at position 50.
@@ -133,9 +133,9 @@ void GameData::OnCreateLevelLoopData() {
         platform::Debug::LogError("GameData: no level catalogue, the level loop state is not created");
         return;
     }
-    const MetricoveData& analytics = Metricove::Data();
-    const int32_t orderOfLastLevel = config->GetOrderByRealLevel(analytics.RealLevel);
-    maxLevelLastVer = TempData::FindMaxLevel(LoopStart, analytics.CurrentLevel, orderOfLastLevel);
+    const int32_t orderOfLastLevel = config->GetOrderByRealLevel(RecordHooks::ReadAnalyticsLevel().realLevel);
+    maxLevelLastVer =
+        TempData::FindMaxLevel(LoopStart, RecordHooks::ReadAnalyticsLevel().currentLevel, orderOfLastLevel);
     Save(true);
     platform::Debug::Log("First time set MaxLevel: " + std::to_string(maxLevelLastVer));
     maxLevelCurrentVer = config->TotalLevel();
@@ -149,7 +149,7 @@ void GameData::OnCreateLevelLoopData() {
         // where the player was in it.
         currentLevelNotLoop = std::min(SaturatingAdd(maxLevelLastVer, 1), maxLevelCurrentVer);
         Save(true);
-        isPlayingLoopLastVer = analytics.CurrentLevel == level;
+        isPlayingLoopLastVer = RecordHooks::ReadAnalyticsLevel().currentLevel == level;
         Save(true);
         loopLevel = std::max(SaturatingSub(orderOfLastLevel, LoopStart), 0);
         Save(true);
@@ -176,7 +176,7 @@ void GameData::OnUpdateLevelLoopData() {
     Save(true);
     if (oldSize < currentLevelNotLoop) {
         // Still on the level last loaded from the old loop: it is finished there first.
-        isPlayingLoopLastVer = Metricove::Data().CurrentLevel == level;
+        isPlayingLoopLastVer = RecordHooks::ReadAnalyticsLevel().currentLevel == level;
         Save(true);
         if (!isPlayingLoopLastVer) {
             loopLevel = SaturatingSub(loopLevel, 1);

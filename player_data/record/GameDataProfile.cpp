@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/SaturatingMath.h"
 #include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
@@ -13,7 +14,6 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "home/widgets/Extentions.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "player_data/record/RvTicketRules.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentUtils.h"
 

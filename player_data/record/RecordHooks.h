@@ -37,6 +37,26 @@ struct RecordHooks {
     // Constant-initialized, so a counter handed in while the libraries start is never overwritten.
     static inline ParticipationCounter dailyRewardParticipationCounter = nullptr;
 
+    // The level the analytics record holds (its position and its level id): the level loop set-up
+    // works the catalogue size the player's progress was made with out of it. Analytics lies
+    // beside the record and reads the record itself, so it hands its source in as its library
+    // starts (Metricove.cpp); each call reads the analytics record as it is then. Answers the
+    // source it replaces; without one the level is position 0, id 0.
+    struct AnalyticsLevel {
+        int32_t currentLevel = 0;
+        int32_t realLevel = 0;
+    };
+    using AnalyticsLevelSource = AnalyticsLevel (*)();
+    static AnalyticsLevelSource SetAnalyticsLevelSource(AnalyticsLevelSource source) {
+        AnalyticsLevelSource previous = analyticsLevelSource;
+        analyticsLevelSource = source;
+        return previous;
+    }
+    static AnalyticsLevel ReadAnalyticsLevel() {
+        return analyticsLevelSource ? analyticsLevelSource() : AnalyticsLevel{};
+    }
+    static inline AnalyticsLevelSource analyticsLevelSource = nullptr;
+
     // Empties every hook the boot fills (the boot's unwiring, tests).
     static void Clear() {
         OnRecordLoaded = nullptr;

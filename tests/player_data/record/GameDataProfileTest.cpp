@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 #include "player_data/record/ResourceEvents.h"
 
 namespace {
