@@ -3,12 +3,16 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "ads/AdsConfigManager.h"
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
+#include "ads/multi_id/AdConfigV4.h"
 #include "ads/rules/MaxUserDataService.h"
 #include "analytics/FirstSessionClickTracking.h"
 #include "analytics/Metricove.h"
+#include "analytics/RunningLevelSource.h"
 #include "analytics/UserPropertySources.h"
 #include "analytics/ViroRazirad.h"
 #include "boot/wiring/Wiring.h"
@@ -23,17 +27,23 @@
 #include "events/seasonal/WelcomeBackService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "gameplay/TempData.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level_data/RecordLevelCatalogue.h"
 #include "gameplay/level_data/UserScoringData.h"
+#include "home/profile/ProfileConfig.h"
+#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
+#include "notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
+#include "remote_config/AFCampaignTracking.h"
+#include "remote_config/RemoteConfigHooks.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/vip/NoAdsVipPass.h"
-#include "remote_config/AFCampaignTracking.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
@@ -89,12 +99,32 @@ void WireUserPropertySources() {
 
 // What remote config hands to the layers above it.
 void WireRemoteConfig() {
+    static_assert(static_cast<int32_t>(BoosterType::MagicBox) == 2,
+                  "the scissors' price key follows this number");
+    RemoteConfigHooks::HasSeasonPassMaxLives = [] {
+        const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+        const bool maxLives =
+            MasterPassAccessPolicy::HasMaxLivesAccess(MasterPassService::FindPayload(), now);
+        return maxLives && !MasterPassService::IsBlockedByTimeCheat();
+    };
+    RemoteConfigHooks::IsScissorsNewActive = [] { return BoosterToggleConfig::IsScissorsNewActive(); };
+    RemoteConfigHooks::FillAdsConfig = [] {
+        if (auto* ads = AdsConfigManager::Instance()) ads->FillDataAdsConfig();
+    };
+    RemoteConfigHooks::UpdateAdConfigV4 = [](const std::string& text) {
+        NewSDKV4::AdConfigV4::UpdateConfig(text);
+    };
+    RemoteConfigHooks::WaitUntilNotificationsGranted = [](float timeoutSeconds,
+                                                          std::function<void(bool)> callback) {
+        return NotificationPermissionPlatform::WaitUntilGranted(timeoutSeconds, std::move(callback));
+    };
     AFCampaignTracking::ShowTooltip = [](const std::string& text, float seconds) {
         KitTooltipManager::Show(text, seconds);
     };
 }
 
 void UnwireRemoteConfig() {
+    RemoteConfigHooks::Clear();
     AFCampaignTracking::ShowTooltip = nullptr;
 }
 
@@ -103,12 +133,18 @@ void WireAnalytics() {
     FirstSessionClickTracking::isDoneLoading = [] { return TempData::IsDoneLoading; };
     ViroRazirad::CountryCode = [] { return MediationManager::CountryCode; };
     ViroRazirad::CountryCodeReady = &MediationManager::OnCountryCodeReady;
+    RunningLevelSource::Current = [] {
+        const GameManager* manager = GameManager::Instance();
+        if (!manager) return std::optional<RunningLevelSource::Pieces>();
+        return std::optional(RunningLevelSource::Pieces{manager->initialRuviCount, manager->countRuviRemain});
+    };
 }
 
 void UnwireAnalytics() {
     FirstSessionClickTracking::isDoneLoading = nullptr;
     ViroRazirad::CountryCode = nullptr;
     ViroRazirad::CountryCodeReady = nullptr;
+    RunningLevelSource::Current = nullptr;
 }
 
 bool wired = false;
@@ -120,6 +156,8 @@ void Foundation() {
     if (wired) return;
     wired = true;
     WireUserPropertySources();
+    // The level catalogue and the level order's arithmetic that the record's level loop reads.
+    RegisterRecordLevelCatalogue();
     WireRemoteConfig();
     WireAnalytics();
     RecordHooks::OnRecordLoaded = &MoreCardPackManager::RestoreFromGameData;
@@ -137,6 +175,18 @@ void Foundation() {
     RecordHooks::IsStarterPackIapEnabled = &EventService::IsStarterPackIapEnabled;
     RecordHooks::CanShowSpecialDeal = &StarterPackIapService::CanShowSpecialDeal;
     RecordHooks::ReconcileGoldenBenefit = [] { GoldenBenefitReconciliationService::ReconcileCurrent(); };
+    RecordHooks::ProfileCatalogue = [] {
+        const ProfileConfig* config = ProfileConfig::Instance();
+        if (!config) return std::optional<RecordHooks::ProfileCatalogueItems>();
+        RecordHooks::ProfileCatalogueItems items;
+        for (const AvatarReward& item : config->listAvatarRewards)
+            items.avatars.emplace_back(item.avatarType, item.profileRewardCatalog);
+        for (const FrameReward& item : config->listFrameRewards)
+            items.frames.emplace_back(item.frameType, item.profileRewardCatalog);
+        for (const BadgeReward& item : config->listBadgeRewards)
+            items.badges.emplace_back(item.badgeType, item.profileRewardCatalog);
+        return std::optional(std::move(items));
+    };
     RecordHooks::HasGoldenFrameAccess = [] {
         return !MasterPassService::IsBlockedByTimeCheat() &&
                MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),
@@ -163,6 +213,7 @@ void UnwireFoundation() {
     UserPropertySources::Clear();
     UnwireAnalytics();
     UnwireRemoteConfig();
+    UnregisterRecordLevelCatalogue();
     auto& steps = CloudSyncService::ReloadSteps();
     for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
         steps.Remove(name);

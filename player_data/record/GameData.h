@@ -63,7 +63,7 @@
     }
 
 struct GoldenBenefitReconciliationPlan;
-class GeneralConfig;
+class LevelCatalogue;
 enum class UserSegmentTier : int32_t;
 
 class GameData {
@@ -487,7 +487,7 @@ class GameData {
 
     // ---- level loop state (GameDataLevel.cpp) ----
     // The level catalogue, taken on first use and kept while it lives.
-    static GeneralConfig* InstanceGC();
+    static LevelCatalogue* InstanceGC();
     // First start with the versioned catalogue: the size the player's progress was made with is
     // worked out from the analytics record, the loop state is set from it; saves after each field.
     void OnCreateLevelLoopData();

@@ -4,6 +4,11 @@
 // no one, and an empty question answers as a game without the feature would.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "player_data/record/ProfileTypes.h"
 
 struct RecordHooks {
     // The record was loaded and installed (the card album's "more card pack" flag follows it).
@@ -24,6 +29,15 @@ struct RecordHooks {
     static inline std::function<void()> ReconcileGoldenBenefit;
     // Whether the season pass gives the golden frame now; false empty.
     static inline std::function<bool()> HasGoldenFrameAccess;
+    // The profile catalogue's items in its order, with how each is obtained, as the record's
+    // unlock lists take them in (home's profile configuration); nullopt while no catalogue is
+    // loaded, and empty.
+    struct ProfileCatalogueItems {
+        std::vector<std::pair<AvatarType, ProfileRewardCatalog>> avatars;
+        std::vector<std::pair<FrameType, ProfileRewardCatalog>> frames;
+        std::vector<std::pair<BadgeType, ProfileRewardCatalog>> badges;
+    };
+    static inline std::function<std::optional<ProfileCatalogueItems>()> ProfileCatalogue;
 
     // A seven-day daily-reward cycle was completed and a new one begins. Analytics counts the
     // participation; it hands this in as its library starts (Metricove.cpp), like the resource
@@ -68,5 +82,6 @@ struct RecordHooks {
         CanShowSpecialDeal = nullptr;
         ReconcileGoldenBenefit = nullptr;
         HasGoldenFrameAccess = nullptr;
+        ProfileCatalogue = nullptr;
     }
 };
