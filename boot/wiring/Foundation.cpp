@@ -32,6 +32,7 @@
 #include "gameplay/level_data/UserScoringData.h"
 #include "home/profile/ProfileConfig.h"
 #include "level_flow/boosters/BoosterToggleConfig.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Debug.h"
@@ -187,6 +188,7 @@ void Foundation() {
             items.badges.emplace_back(item.badgeType, item.profileRewardCatalog);
         return std::optional(std::move(items));
     };
+    RecordHooks::BoosterResourceName = &MoreBoosterPopup::BoosterMetricoveName;
     RecordHooks::HasGoldenFrameAccess = [] {
         return !MasterPassService::IsBlockedByTimeCheat() &&
                MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),

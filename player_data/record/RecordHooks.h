@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "player_data/record/GameDataRecords.h"
 #include "player_data/record/ProfileTypes.h"
 
 struct RecordHooks {
@@ -38,6 +40,9 @@ struct RecordHooks {
         std::vector<std::pair<BadgeType, ProfileRewardCatalog>> badges;
     };
     static inline std::function<std::optional<ProfileCatalogueItems>()> ProfileCatalogue;
+    // The analytics name of a booster, as the boosters know it (the scissors' name follows the
+    // remote booster switches); empty, the booster's number.
+    static inline std::function<std::string(BoosterType)> BoosterResourceName;
 
     // A seven-day daily-reward cycle was completed and a new one begins. Analytics counts the
     // participation; it hands this in as its library starts (Metricove.cpp), like the resource
@@ -83,5 +88,6 @@ struct RecordHooks {
         ReconcileGoldenBenefit = nullptr;
         HasGoldenFrameAccess = nullptr;
         ProfileCatalogue = nullptr;
+        BoosterResourceName = nullptr;
     }
 };
