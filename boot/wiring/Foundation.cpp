@@ -21,6 +21,7 @@
 #include "events/EventService.h"
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/MoreCardPackManager.h"
+#include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/WelcomeBackRules.h"
@@ -109,6 +110,16 @@ void WireRemoteConfig() {
         return maxLives && !MasterPassService::IsBlockedByTimeCheat();
     };
     RemoteConfigHooks::IsScissorsNewActive = [] { return BoosterToggleConfig::IsScissorsNewActive(); };
+    RemoteConfigHooks::TotalRevive = [] { return TempData::TotalRevive; };
+    RemoteConfigHooks::IsNightmareLevel = [] { return TempData::IsNightmareLevel; };
+    RemoteConfigHooks::NightmareReviveCost = [](int32_t revivesSoFar) {
+        const DizivUdedaruveConfig& config = DizivUdedaruveService::GetConfig();
+        if (config.reviveCosts.empty()) return std::optional<int32_t>();
+        return std::optional(config.GetReviveCost(revivesSoFar));
+    };
+    RemoteConfigHooks::NightmareFullReviveCost = [] {
+        return DizivUdedaruveService::GetConfig().GetFullReviveCost();
+    };
     RemoteConfigHooks::FillAdsConfig = [] {
         if (auto* ads = AdsConfigManager::Instance()) ads->FillDataAdsConfig();
     };

@@ -19,11 +19,13 @@ namespace {
 bool AnySeamFilled() {
     return RemoteConfigHooks::HasSeasonPassMaxLives || RemoteConfigHooks::IsScissorsNewActive ||
            RemoteConfigHooks::FillAdsConfig || RemoteConfigHooks::UpdateAdConfigV4 ||
-           RemoteConfigHooks::WaitUntilNotificationsGranted || AFCampaignTracking::ShowTooltip ||
+           RemoteConfigHooks::WaitUntilNotificationsGranted || RemoteConfigHooks::TotalRevive ||
+           RemoteConfigHooks::IsNightmareLevel || RemoteConfigHooks::NightmareReviveCost ||
+           RemoteConfigHooks::NightmareFullReviveCost || AFCampaignTracking::ShowTooltip ||
            LevelCatalogue::Kept || LevelCatalogue::RealLevelDisplayByOrder || LevelCatalogue::FindMaxLevel ||
            LevelCatalogue::RealLevelByOrder || RecordHooks::ProfileCatalogue ||
-           FirstSessionClickTracking::isDoneLoading || ViroRazirad::CountryCode ||
-           ViroRazirad::CountryCodeReady || RunningLevelSource::Current;
+           RecordHooks::BoosterResourceName || FirstSessionClickTracking::isDoneLoading ||
+           ViroRazirad::CountryCode || ViroRazirad::CountryCodeReady || RunningLevelSource::Current;
 }
 
 class FoundationWiringTest : public ::testing::Test {
