@@ -9,14 +9,15 @@
 #include <utility>
 
 #include "events/cards/CardConfig.h"
+#include "player_data/record/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/HomeController.h"
 #include "home/widgets/MenuBarManager.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/engine/Scene.h"
-#include "player_data/record/CardPackType.h"
 #include "shop/HomeShop.h"
 #include "shop/ShopPopup.h"
 #include "shop/presentation/PurchaseCustomItem.h"
@@ -24,7 +25,6 @@
 #include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/audio/SettingManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileTypes.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "player_data/record/ProfileTypes.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 

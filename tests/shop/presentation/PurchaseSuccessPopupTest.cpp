@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
+#include "player_data/record/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ResourcesBar.h"
 #include "platform/anim/Animator.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
-#include "player_data/record/CardPackType.h"
 #include "player_data/record/GameData.h"
 #include "shop/presentation/PurchaseCustomItem.h"
 #include "shop/presentation/PurchaseSuccessCloseHooks.h"
@@ -31,7 +32,6 @@
 #include "shop/presentation/PurchaseSuccessPopupSources.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/widgets/SplashItem.h"
 #include "ui_kit/widgets/TitleAnimation.h"
 

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "events/cards/MoreCardPackManager.h"
-#include "home/profile/ProfileConfig.h"
-#include "platform/engine/Debug.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "events/cards/MoreCardPackManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "player_data/record/ProfileTypes.h"
 #include "ui_kit/kit/KitButton.h"
-#include "ui_kit/rewards/Reward.h"
-#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
 #include "ui_kit/widgets/ResourcesItem.h"
+#include "home/profile/ProfileConfig.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace {
 
