@@ -1,7 +1,6 @@
 #include "analytics/FirstSessionClickTracking.h"
 
 #include "analytics/Metricove.h"
-#include "gameplay/TempData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/input/Input.h"
@@ -30,7 +29,7 @@ bool FirstSessionClickTracking::IsFirstSessionClickTracked() {
 
 void FirstSessionClickTracking::Tick() {
     WatchTheEngine();
-    if (!TempData::IsDoneLoading || _isFirstSessionClickTracked) return;
+    if (!isDoneLoading || !isDoneLoading() || _isFirstSessionClickTracked) return;
     if (platform::Input::touchCount() <= 0) return;
     const platform::Touch touch = platform::Input::GetTouch(0);
     if (touch.phase != platform::TouchPhase::Began) return;

@@ -266,6 +266,14 @@ void CountDailyRewardParticipation() {
 }
 [[maybe_unused]] const RecordHooks::ParticipationCounter participationBefore =
     RecordHooks::SetDailyRewardParticipationCounter(&CountDailyRewardParticipation);
+
+// The record's level loop set-up reads the level this record holds.
+RecordHooks::AnalyticsLevel AnalyticsLevelOfRecord() {
+    const MetricoveData& data = Metricove::Data();
+    return {data.CurrentLevel, data.RealLevel};
+}
+[[maybe_unused]] const RecordHooks::AnalyticsLevelSource analyticsLevelBefore =
+    RecordHooks::SetAnalyticsLevelSource(&AnalyticsLevelOfRecord);
 }  // namespace
 
 void Metricove::EnsureDataReady() {

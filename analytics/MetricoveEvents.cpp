@@ -12,11 +12,11 @@
 #include "analytics/AdTriggerEventBuilder.h"
 #include "analytics/Metricove.h"
 #include "analytics/MetricoveParam.h"
+#include "analytics/RunningLevelSource.h"
 #include "analytics/SessionPlayData.h"
-#include "gameplay/level/GameManager.h"
-#include "gameplay/level_data/GeneralConfig.h"
 #include "platform/text/Decimal.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/LevelCatalogue.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/SDKManager.h"
 
@@ -137,7 +137,7 @@ int32_t Cleared(int32_t totalPieces, int32_t piecesLeft) {
 
 // The level id played when the level number is past the catalogue (a looped level), else 0.
 int32_t LoopBy(const MetricoveData& data) {
-    const GeneralConfig* config = GameData::InstanceGC();
+    const LevelCatalogue* config = GameData::InstanceGC();
     return config && data.CurrentLevel > config->TotalLevel() ? data.RealLevel : 0;
 }
 
@@ -205,11 +205,12 @@ void SendLevelProgress(int32_t totalPieces, int32_t piecesLeft, int32_t loopBy, 
 
 // Percent of the running level's pieces cleared, in whole numbers; 0 with no level or no pieces.
 int32_t RunningLevelProgress() {
-    const GameManager* manager = GameManager::Instance();
-    if (!manager || manager->initialRuviCount <= 0) return 0;
-    const int64_t cleared = static_cast<int64_t>(manager->initialRuviCount) - manager->countRuviRemain;
+    const std::optional<RunningLevelSource::Pieces> pieces =
+        RunningLevelSource::Current ? RunningLevelSource::Current() : std::nullopt;
+    if (!pieces || pieces->initial <= 0) return 0;
+    const int64_t cleared = static_cast<int64_t>(pieces->initial) - pieces->remaining;
     // A count out of step (more left than there were) reads as no progress, never a negative one.
-    return static_cast<int32_t>(std::clamp<int64_t>(cleared * 100 / manager->initialRuviCount, 0, 100));
+    return static_cast<int32_t>(std::clamp<int64_t>(cleared * 100 / pieces->initial, 0, 100));
 }
 
 MetricoveParam ResourceParams(ResourceType type, std::string name, int32_t amount, std::string reason,

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 
-#include "ads/MediationManager.h"
 #include "platform/engine/Debug.h"
 #include "remote_config/CV_Utils.h"
 
@@ -20,7 +19,8 @@ struct PendingAfThreshold {
 };
 
 std::optional<PendingAfThreshold> pendingAfThreshold;
-bool subscribedToCountryCode = false;
+// The event the pending report listens to, so the same one loses the listener.
+platform::Event<std::string>* subscribedToCountryCode = nullptr;
 bool warnedNoAnalyticsSink = false;
 bool warnedNoAttributionSink = false;
 
@@ -330,13 +330,13 @@ void ViroRazirad::ReportAfThresholdChange(const VozeAfBucketConfig& oldConfig, c
 void ViroRazirad::LogAfVozeThresholdAppliedToFirebase(const std::shared_ptr<const VozeAfBucketConfig>& oldConfig,
                                                       const std::shared_ptr<const VozeAfBucketConfig>& newConfig) {
     if (!VozeConfig::IsEnabled() || !newConfig) return;
-    const std::string countryCode = MediationManager::CountryCode;
+    const std::string countryCode = CountryCode ? CountryCode() : std::string();
     if (countryCode.empty()) {
         if (!oldConfig || !oldConfig->HasBuckets() || !newConfig->HasBuckets()) return;
         pendingAfThreshold = PendingAfThreshold{oldConfig, newConfig};
-        if (!subscribedToCountryCode) {
-            MediationManager::OnCountryCodeReady.Add(&ViroRazirad::OnCountryCodeReady);
-            subscribedToCountryCode = true;
+        if (!subscribedToCountryCode && CountryCodeReady) {
+            CountryCodeReady->Add(&ViroRazirad::OnCountryCodeReady);
+            subscribedToCountryCode = CountryCodeReady;
         }
         Info("[VOZE] AF threshold applied pending until country code is ready");
         return;
@@ -359,8 +359,8 @@ bool ViroRazirad::HasPendingAfThresholdReport() {
 void ViroRazirad::ClearPendingAfThresholdReport() {
     pendingAfThreshold.reset();
     if (subscribedToCountryCode) {
-        MediationManager::OnCountryCodeReady.Remove(&ViroRazirad::OnCountryCodeReady);
-        subscribedToCountryCode = false;
+        subscribedToCountryCode->Remove(&ViroRazirad::OnCountryCodeReady);
+        subscribedToCountryCode = nullptr;
     }
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analytics/ViroRaziradConfig.h"
+#include "platform/bus/Event.h"
 #include "platform/services/analytics/AnalyticsService.h"
 #include "platform/services/attribution/AttributionService.h"
 #include "platform/text/Decimal.h"
@@ -46,6 +47,12 @@ class ViroRazirad {
         std::function<void(const std::string& name, const platform::AttributionValues& values)>;
     static inline AnalyticsSink SendAnalyticsEvent;
     static inline AttributionSink SendAttributionEvent;
+
+    // The mediation's country code, and the event it raises with the code once its service has
+    // started (the ads lie above analytics): the boot hands both in (boot/wiring/Foundation.cpp).
+    // Without them the code reads as not known yet, and a threshold report waits for it.
+    static inline std::function<std::string()> CountryCode;
+    static inline platform::Event<std::string>* CountryCodeReady = nullptr;
 
     // The attribution result of one impression.
     struct AppsFlyerRevenueResult {

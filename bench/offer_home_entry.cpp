@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -42,6 +41,8 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "player_data/cloud/EventIds.h"
+#include "player_data/record/ChristmasIapWishListPayload.h"
 #include "player_data/record/GameData.h"
 #include "shop/BlackFridayPayload.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Payload.h"
@@ -54,7 +55,6 @@
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"

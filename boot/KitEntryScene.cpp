@@ -1,10 +1,10 @@
 #include "boot/KitEntryScene.h"
 
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
-#include "player_data/record/SaturatingMath.h"
 
 BootServices& KitEntryScene::services() {
     if (!services_) services_ = MakeGameBootServices();

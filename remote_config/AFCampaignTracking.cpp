@@ -15,7 +15,6 @@
 #include "remote_config/CampaignSegmentConfig.h"
 #include "remote_config/CampaignSegmentScriptApplier.h"
 #include "remote_config/FirebaseManager.h"
-#include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
 
@@ -62,7 +61,9 @@ void SetFlag(std::string_view key) {
 
 std::string RemoteText(const char* key) { return CV_Data::GetStringData(key).value_or(""); }
 
-void Tooltip(const std::string& text) { KitTooltipManager::Show(text, 3.f); }
+void Tooltip(const std::string& text) {
+    if (AFCampaignTracking::ShowTooltip) AFCampaignTracking::ShowTooltip(text, 3.f);
+}
 
 }  // namespace
 

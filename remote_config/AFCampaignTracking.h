@@ -52,6 +52,10 @@ class AFCampaignTracking : public platform::Behaviour {
     // Back to the defaults (tests).
     static void ResetOutlets();
 
+    // Where the developer tool's answers show for this many seconds (the UI kit's tooltips lie
+    // above remote config): the boot fills it (boot/wiring/Foundation.cpp). Unset, nothing shows.
+    static inline std::function<void(const std::string& text, float seconds)> ShowTooltip;
+
     static AFCampaignTracking* Instance() { return instance_; }
 
     // The attribution service this component listens to; the platform's by default. Set before

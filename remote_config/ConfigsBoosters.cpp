@@ -4,16 +4,19 @@
 #include <limits>
 #include <string>
 
-#include "level_flow/boosters/BoosterToggleConfig.h"
 #include "platform/json/Json.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
+#include "remote_config/RemoteConfigHooks.h"
 
 namespace {
 
 constexpr const char* kPriceConfigKey = Configs::BOOSTER_PRICE_CONFIG_REMOTE;
 constexpr const char* kScissorsNewKey = Configs::BOOSTER_PRICE_SCISSORS_NEW;
 constexpr const char* kAddBoxKey = Configs::BOOSTER_PRICE_ADD_BOX;
+// The record's number of the scissors booster (BoosterType::MagicBox), whose price follows the
+// booster switches.
+constexpr int32_t kMagicBoxType = 2;
 
 int32_t AtLeastOne(int32_t count) {
     return count < 2 ? 1 : count;
@@ -49,7 +52,8 @@ std::map<std::string, int32_t, std::less<>> Configs::BOOSTER_PRICES() {
 int32_t Configs::GetBoosterCost(int32_t boosterType) {
     const auto prices = BOOSTER_PRICES();
     const char* key = nullptr;
-    if (boosterType == static_cast<int32_t>(BoosterType::MagicBox) && BoosterToggleConfig::IsScissorsNewActive())
+    if (boosterType == kMagicBoxType && RemoteConfigHooks::IsScissorsNewActive &&
+        RemoteConfigHooks::IsScissorsNewActive())
         key = kScissorsNewKey;
     else if (boosterType >= 0 && static_cast<size_t>(boosterType) < BOOSTER_PRICE_KEYS_BY_INDEX.size())
         key = BOOSTER_PRICE_KEYS_BY_INDEX[static_cast<size_t>(boosterType)];

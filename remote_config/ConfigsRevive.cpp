@@ -6,14 +6,14 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
-#include "events/nightmare/DizivUdedaruveService.h"
-#include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "remote_config/PlayerFacts.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/Configs.h"
+#include "remote_config/RemoteConfigHooks.h"
 
 namespace {
 
@@ -22,10 +22,18 @@ int32_t PlayerLevel() {
     return data ? data->Level() : 0;
 }
 
+int32_t TotalRevive() {
+    return RemoteConfigHooks::TotalRevive ? RemoteConfigHooks::TotalRevive() : 0;
+}
+
+bool IsNightmareLevel() {
+    return RemoteConfigHooks::IsNightmareLevel && RemoteConfigHooks::IsNightmareLevel();
+}
+
 int32_t NormalReviveCost() {
     const int64_t base = std::max(0, CV_Data::GetIntData(Configs::REVIVE_COST_REMOTE));
     const int64_t increment = std::max(0, Configs::REVIVE_INCREASE_COST());
-    const int64_t steps = std::clamp<int64_t>(TempData::TotalRevive, 0, Configs::MAX_REVIVE_INCREASE);
+    const int64_t steps = std::clamp<int64_t>(TotalRevive(), 0, Configs::MAX_REVIVE_INCREASE);
     // Large remote values must not wrap into a cheap (or negative) revive.
     return static_cast<int32_t>(
         std::min<int64_t>(base + steps * increment, std::numeric_limits<int32_t>::max()));
@@ -48,9 +56,11 @@ int32_t Configs::REVIVE_INCREASE_COST() {
 }
 
 int32_t Configs::REVIVE_COST() {
-    if (TempData::IsNightmareLevel) {
-        const DizivUdedaruveConfig& config = DizivUdedaruveService::GetConfig();
-        if (!config.reviveCosts.empty()) return std::max(0, config.GetReviveCost(TempData::TotalRevive));
+    if (IsNightmareLevel()) {
+        const std::optional<int32_t> cost = RemoteConfigHooks::NightmareReviveCost
+                                                ? RemoteConfigHooks::NightmareReviveCost(TotalRevive())
+                                                : std::nullopt;
+        if (cost) return std::max(0, *cost);
         // A parsed configuration always has costs; only one written over in place can lack them.
         // Charge the normal price rather than revive for nothing.
         platform::Debug::LogWarning("[Revive] no Nightmare revive costs; using the normal cost");
@@ -59,8 +69,9 @@ int32_t Configs::REVIVE_COST() {
 }
 
 int32_t Configs::REVIVE_FULL_COST() {
-    if (TempData::IsNightmareLevel) {
-        const int32_t full = DizivUdedaruveService::GetConfig().GetFullReviveCost();
+    if (IsNightmareLevel()) {
+        const int32_t full =
+            RemoteConfigHooks::NightmareFullReviveCost ? RemoteConfigHooks::NightmareFullReviveCost() : 0;
         if (full > 0) return full;
     }
     return REVIVE_COST();

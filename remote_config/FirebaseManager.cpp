@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "ads/multi_id/AdConfigV4.h"
-#include "ads/AdsConfigManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -17,8 +15,8 @@
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "remote_config/CV_Data.h"
-#include "notifications/NotificationPermissionPlatform.h"
 #include "remote_config/CV_Utils.h"
+#include "remote_config/RemoteConfigHooks.h"
 #include "remote_config/SDKManager.h"
 
 namespace {
@@ -191,14 +189,14 @@ bool FirebaseManager::CopyValues(std::function<void()>& applyTracking) {
 
 void FirebaseManager::RefreshAdsConfig() {
     try {
-        if (auto* ads = AdsConfigManager::Instance()) ads->FillDataAdsConfig();
+        if (RemoteConfigHooks::FillAdsConfig) RemoteConfigHooks::FillAdsConfig();
     } catch (const std::exception& e) {
         platform::Debug::LogWarning(std::string("[AdsConfig] FillDataAdsConfig thất bại: ") + e.what());
     }
     try {
         std::string text;
         if (Instance()) text = CV_Data::GetStringData("new_sdk_v4_configs").value_or("");
-        NewSDKV4::AdConfigV4::UpdateConfig(text);
+        if (RemoteConfigHooks::UpdateAdConfigV4) RemoteConfigHooks::UpdateAdConfigV4(text);
     } catch (const std::exception& e) {
         platform::Debug::LogWarning(std::string("[AdsConfig] AdConfigV4.UpdateConfig thất bại: ") + e.what());
     }
@@ -400,7 +398,8 @@ platform::Routine FirebaseManager::SubscribeWhenGranted() {
     _waitingForPermission = true;
     bool granted = false;
     std::function<void(bool)> onAnswer = [&granted](bool answer) { granted = answer; };
-    co_await NotificationPermissionPlatform::WaitUntilGranted(5.0f, std::move(onAnswer));
+    if (RemoteConfigHooks::WaitUntilNotificationsGranted)
+        co_await RemoteConfigHooks::WaitUntilNotificationsGranted(5.0f, std::move(onAnswer));
     _waitingForPermission = false;
     if (granted) SubscribeMessaging();
 }

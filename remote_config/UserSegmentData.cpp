@@ -11,10 +11,10 @@
 #include "framework/kit/KitFloat.h"
 #include "framework/kit/KitInt.h"
 #include "framework/kit/KitString.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeSpan.h"
 #include "remote_config/PlayerFacts.h"
-#include "player_data/record/SaturatingMath.h"
 #include "remote_config/UserSegmentUtils.h"
 
 namespace {

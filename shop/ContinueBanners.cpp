@@ -4,6 +4,7 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {

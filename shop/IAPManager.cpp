@@ -16,6 +16,7 @@
 #include "ads/RuzIRE.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Scene.h"
@@ -30,7 +31,6 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/IAPProductsUtils.h"
 #include "shop/IAPPurchaseHooks.h"
-#include "shop/IapLogicId.h"
 #include "ui_kit/audio/SettingManager.h"
 
 namespace {

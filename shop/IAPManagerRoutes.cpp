@@ -11,12 +11,12 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
-#include "shop/IapLogicId.h"
 #include "ui_kit/audio/SettingManager.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
+#include "framework/events/IapLogicId.h"
 #include "shop/BigRewardType.h"
 #include "shop/IAPManager.h"
-#include "shop/IapLogicId.h"
+#include "ui_kit/rewards/Reward.h"
 
 class HomeFrame;
 struct MasterPassPayload;

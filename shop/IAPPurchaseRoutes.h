@@ -10,9 +10,9 @@
 #include <string>
 
 #include "framework/bases/Registry.h"
+#include "framework/events/IapLogicId.h"
 #include "shop/BigRewardType.h"
 #include "shop/IAPManager.h"
-#include "shop/IapLogicId.h"
 
 struct IAPPurchaseRoute {
     // The number the purchase report names ("route 15").

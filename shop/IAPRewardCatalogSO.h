@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 #include "shop/IapCategory.h"
-#include "shop/IapLogicId.h"
+#include "ui_kit/rewards/Reward.h"
 
 class IAPRewardCatalogSO : public platform::ScriptableObject {
   public:

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ads/RuzIRE.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 
 bool DailyNoAdsService::IsEnabled() {

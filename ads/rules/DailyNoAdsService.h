@@ -6,7 +6,7 @@
 // NoAdsBundleStepSO shows the offer.
 #include <cstdint>
 
-#include "ads/rules/DailyNoAdsSchedule.h"
+#include "player_data/record/DailyNoAdsSchedule.h"
 
 class DailyNoAdsService {
   public:

@@ -2,8 +2,8 @@
 
 #include "ads/RuzIRE.h"
 #include "ads/rules/DailyNoAdsService.h"
+#include "framework/util/SaturatingMath.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 
 void NoAdsPromptService::MigrateLegacyFlags() {

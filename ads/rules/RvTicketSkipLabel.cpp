@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "ads/RvTicketConfigSO.h"
-#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/ui/Image.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RvTicketRules.h"
 
 using platform::RectTransform;
 using platform::Text;

@@ -3,33 +3,51 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "ads/AdsConfigManager.h"
+#include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
+#include "ads/multi_id/AdConfigV4.h"
 #include "ads/rules/MaxUserDataService.h"
+#include "analytics/FirstSessionClickTracking.h"
 #include "analytics/Metricove.h"
+#include "analytics/RunningLevelSource.h"
 #include "analytics/UserPropertySources.h"
+#include "analytics/ViroRazirad.h"
 #include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/MoreCardPackManager.h"
+#include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/WelcomeBackRules.h"
 #include "events/seasonal/WelcomeBackService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "gameplay/TempData.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level_data/RecordLevelCatalogue.h"
 #include "gameplay/level_data/UserScoringData.h"
+#include "home/profile/ProfileConfig.h"
+#include "level_flow/boosters/BoosterToggleConfig.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
+#include "notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
+#include "remote_config/AFCampaignTracking.h"
+#include "remote_config/RemoteConfigHooks.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 
 namespace wiring {
 
@@ -81,10 +99,79 @@ void WireUserPropertySources() {
     };
 }
 
+// What remote config hands to the layers above it.
+void WireRemoteConfig() {
+    static_assert(static_cast<int32_t>(BoosterType::MagicBox) == 2,
+                  "the scissors' price key follows this number");
+    RemoteConfigHooks::HasSeasonPassMaxLives = [] {
+        const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
+        const bool maxLives =
+            MasterPassAccessPolicy::HasMaxLivesAccess(MasterPassService::FindPayload(), now);
+        return maxLives && !MasterPassService::IsBlockedByTimeCheat();
+    };
+    RemoteConfigHooks::IsScissorsNewActive = [] { return BoosterToggleConfig::IsScissorsNewActive(); };
+    RemoteConfigHooks::TotalRevive = [] { return TempData::TotalRevive; };
+    RemoteConfigHooks::IsNightmareLevel = [] { return TempData::IsNightmareLevel; };
+    RemoteConfigHooks::NightmareReviveCost = [](int32_t revivesSoFar) {
+        const DizivUdedaruveConfig& config = DizivUdedaruveService::GetConfig();
+        if (config.reviveCosts.empty()) return std::optional<int32_t>();
+        return std::optional(config.GetReviveCost(revivesSoFar));
+    };
+    RemoteConfigHooks::NightmareFullReviveCost = [] {
+        return DizivUdedaruveService::GetConfig().GetFullReviveCost();
+    };
+    RemoteConfigHooks::FillAdsConfig = [] {
+        if (auto* ads = AdsConfigManager::Instance()) ads->FillDataAdsConfig();
+    };
+    RemoteConfigHooks::UpdateAdConfigV4 = [](const std::string& text) {
+        NewSDKV4::AdConfigV4::UpdateConfig(text);
+    };
+    RemoteConfigHooks::WaitUntilNotificationsGranted = [](float timeoutSeconds,
+                                                          std::function<void(bool)> callback) {
+        return NotificationPermissionPlatform::WaitUntilGranted(timeoutSeconds, std::move(callback));
+    };
+    AFCampaignTracking::ShowTooltip = [](const std::string& text, float seconds) {
+        KitTooltipManager::Show(text, seconds);
+    };
+}
+
+void UnwireRemoteConfig() {
+    RemoteConfigHooks::Clear();
+    AFCampaignTracking::ShowTooltip = nullptr;
+}
+
+// What analytics reads of the game's state above it.
+void WireAnalytics() {
+    FirstSessionClickTracking::isDoneLoading = [] { return TempData::IsDoneLoading; };
+    ViroRazirad::CountryCode = [] { return MediationManager::CountryCode; };
+    ViroRazirad::CountryCodeReady = &MediationManager::OnCountryCodeReady;
+    RunningLevelSource::Current = [] {
+        const GameManager* manager = GameManager::Instance();
+        if (!manager) return std::optional<RunningLevelSource::Pieces>();
+        return std::optional(RunningLevelSource::Pieces{manager->initialRuviCount, manager->countRuviRemain});
+    };
+}
+
+void UnwireAnalytics() {
+    FirstSessionClickTracking::isDoneLoading = nullptr;
+    ViroRazirad::CountryCode = nullptr;
+    ViroRazirad::CountryCodeReady = nullptr;
+    RunningLevelSource::Current = nullptr;
+}
+
+bool wired = false;
+
 }  // namespace
 
+// A second call does nothing until UnwireFoundation (a test fixture and its base may both wire).
 void Foundation() {
+    if (wired) return;
+    wired = true;
     WireUserPropertySources();
+    // The level catalogue and the level order's arithmetic that the record's level loop reads.
+    RegisterRecordLevelCatalogue();
+    WireRemoteConfig();
+    WireAnalytics();
     RecordHooks::OnRecordLoaded = &MoreCardPackManager::RestoreFromGameData;
     RecordHooks::OnCoinsCollected = &ThanksGivingService::OnCollectCoins;
     RecordHooks::OnAdsRemoved = [] { RuzIRE::SetIsNoAds(true); };
@@ -100,6 +187,19 @@ void Foundation() {
     RecordHooks::IsStarterPackIapEnabled = &EventService::IsStarterPackIapEnabled;
     RecordHooks::CanShowSpecialDeal = &StarterPackIapService::CanShowSpecialDeal;
     RecordHooks::ReconcileGoldenBenefit = [] { GoldenBenefitReconciliationService::ReconcileCurrent(); };
+    RecordHooks::ProfileCatalogue = [] {
+        const ProfileConfig* config = ProfileConfig::Instance();
+        if (!config) return std::optional<RecordHooks::ProfileCatalogueItems>();
+        RecordHooks::ProfileCatalogueItems items;
+        for (const AvatarReward& item : config->listAvatarRewards)
+            items.avatars.emplace_back(item.avatarType, item.profileRewardCatalog);
+        for (const FrameReward& item : config->listFrameRewards)
+            items.frames.emplace_back(item.frameType, item.profileRewardCatalog);
+        for (const BadgeReward& item : config->listBadgeRewards)
+            items.badges.emplace_back(item.badgeType, item.profileRewardCatalog);
+        return std::optional(std::move(items));
+    };
+    RecordHooks::BoosterResourceName = &MoreBoosterPopup::BoosterMetricoveName;
     RecordHooks::HasGoldenFrameAccess = [] {
         return !MasterPassService::IsBlockedByTimeCheat() &&
                MasterPassAccessPolicy::HasGoldenAccess(MasterPassService::FindPayload(),
@@ -120,8 +220,13 @@ void Foundation() {
 }
 
 void UnwireFoundation() {
+    if (!wired) return;
+    wired = false;
     RecordHooks::Clear();
     UserPropertySources::Clear();
+    UnwireAnalytics();
+    UnwireRemoteConfig();
+    UnregisterRecordLevelCatalogue();
     auto& steps = CloudSyncService::ReloadSteps();
     for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
         steps.Remove(name);

@@ -9,15 +9,15 @@
 
 #include "boot/wiring/Wiring.h"
 
-#include "events/cards/CardPackReward.h"
 #include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
+#include "events/cards/CardPackReward.h"
 #include "events/streaks/season_pass/IAPManagerPassRoute.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Object.h"
+#include "player_data/record/CardPackType.h"
 #include "remote_config/UserSegmentData.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPItemView.h"

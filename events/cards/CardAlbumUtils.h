@@ -1,6 +1,6 @@
 #pragma once
 // Small answers about the card album that other features ask.
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace CardAlbum {
 

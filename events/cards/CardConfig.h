@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
 #include "events/cards/CardCollectionAlbum.h"
-#include "events/cards/CardPackType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/PrefEntry.h"
+#include "player_data/record/CardPackType.h"
+#include "ui_kit/rewards/Reward.h"
 
 // The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json).
 class CardConfigSO : public platform::ScriptableObject {

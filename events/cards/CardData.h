@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "events/cards/CardPackType.h"
 #include "platform/json/Record.h"
+#include "player_data/record/CardPackType.h"
 
 struct CardPackWaitOpen {
     CardPackType type = CardPackType::None;

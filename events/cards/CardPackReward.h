@@ -1,7 +1,7 @@
 #pragma once
 // The card pack a reward of a card-pack type grants.
+#include "player_data/record/CardPackType.h"
 #include "ui_kit/rewards/Reward.h"
-#include "events/cards/CardPackType.h"
 
 // The pack of a card-pack reward; None for every other reward type.
 inline CardPackType ToCardPackType(Reward::Type type) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
+#include "player_data/record/CardPackType.h"
 #include "shop/presentation/PurchaseSuccessScreenHooks.h"
 
 void InstallCardPurchaseSuccessHooks() {

@@ -5,10 +5,10 @@
 // collection.
 #include <optional>
 
-#include "ui_kit/rewards/Reward.h"
-#include "events/cards/CardPackType.h"
 #include "platform/engine/GameObject.h"
 #include "ui_kit/widgets/RewardCellMarks.h"
+#include "player_data/record/CardPackType.h"
+#include "ui_kit/rewards/Reward.h"
 
 class StampCardPackMarker : public RewardCellMarker {
   public:

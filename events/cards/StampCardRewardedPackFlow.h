@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "player_data/record/CardPackType.h"
 
 class StampCardRewardedPackFlow {
   public:

@@ -6,7 +6,7 @@
 
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 
 class AnniversaryService {
   public:

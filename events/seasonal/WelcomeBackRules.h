@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "events/seasonal/WelcomeBackState.h"
+#include "player_data/record/WelcomeBackState.h"
 
 class WelcomeBackRules {
   public:

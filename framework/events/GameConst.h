@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/IapLogicId.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/bus/Event.h"
-#include "shop/IapLogicId.h"
 
 struct ChangeCoinArgs {
     bool IsAddition = false;

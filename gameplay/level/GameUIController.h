@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/LevelModeType.h"
 #include "gameplay/boosters/BoosterItem.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/engine/Routine.h"
 #include "player_data/record/GameDataRecords.h"
 

@@ -4,7 +4,7 @@
 // switches and apply what these rules decide.
 #include <cstdint>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 
 class LevelWinFeatureGrants {
   public:

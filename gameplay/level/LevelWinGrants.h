@@ -13,7 +13,7 @@
 #include <string>
 
 #include "framework/bases/Registry.h"
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 
 class GameManager;
 

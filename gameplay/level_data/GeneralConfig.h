@@ -16,6 +16,7 @@
 
 #include "gameplay/level_data/IProgressionSetData.h"
 #include "gameplay/level_data/LevelLookupTable.h"
+#include "player_data/record/LevelCatalogue.h"
 #include "platform/engine/Object.h"
 #include "framework/kit/KitBaseConfig.h"
 #include "platform/engine/ScriptableObject.h"
@@ -36,7 +37,7 @@ struct LevelDesignSetDefinition {
     std::string note;
 };
 
-class GeneralConfig : public KitBaseConfig {
+class GeneralConfig : public KitBaseConfig, public LevelCatalogue {
   public:
     static constexpr const char* Path = "Configs/GeneralConfig";
     static constexpr const char* DefaultOrderSetId = "Default";
@@ -121,12 +122,12 @@ class GeneralConfig : public KitBaseConfig {
     bool SyncDesignSet();
 
     // The number of order positions (N).
-    int32_t TotalLevel() const;
+    int32_t TotalLevel() const override;
     // The level id at that order position; 0 (no level) for a position the order lacks, with a
     // warning: callers keep positions within 1 .. TotalLevel.
-    int32_t GetRealLevelByOrder(int32_t levelIndex) const;
+    int32_t GetRealLevelByOrder(int32_t levelIndex) const override;
     // The first order position, in list order, that holds this level id; 1 when none does.
-    int32_t GetOrderByRealLevel(int32_t realLevelId) const;
+    int32_t GetOrderByRealLevel(int32_t realLevelId) const override;
     // The level table's entry for that id, or none.
     const LevelData* GetLevelData(int32_t levelId) const;
     // That entry's mode; Normal (0), with a warning, for an id the table lacks.

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelProgressionSnapshot.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "gameplay/level_data/LevelDifficultySnapshot.h"
 #include "gameplay/level_data/LevelLookupTable.h"
 #include "gameplay/level_data/ProgressionOverrideConfig.h"
+#include "player_data/record/LevelProgressionSnapshot.h"
 
 class LevelProgressionOverrideApplier {
   public:

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "gameplay/level_data/LevelDifficultySnapshot.h"
 
 class LevelDesignSetTable;

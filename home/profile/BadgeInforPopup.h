@@ -4,9 +4,9 @@
 // come with the card collection, which takes the popup over into its folder.
 #include <functional>
 
-#include "ui_kit/frames/FrameBase.h"
-#include "home/profile/ProfileTypes.h"
 #include "platform/engine/Object.h"
+#include "player_data/record/ProfileTypes.h"
+#include "ui_kit/frames/FrameBase.h"
 
 struct BadgeReward;
 namespace platform {

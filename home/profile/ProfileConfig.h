@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
-#include "home/profile/ProfileTypes.h"
 #include "platform/json/Record.h"
+#include "player_data/record/ProfileTypes.h"
 
-// How an item is obtained.
-enum class ProfileRewardCatalog : int32_t { None = 0, Coin = 1, Ads = 2, Event = 3, Level = 4 };
 // What fills the parameter of a frame's description term.
 enum class ProfileDescriptionParamSource : int32_t { None = 0, MasterOrSummerPassName = 1 };
 

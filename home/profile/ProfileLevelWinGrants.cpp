@@ -1,8 +1,8 @@
 #include "home/profile/ProfileLevelWinGrants.h"
 
 #include "gameplay/level/LevelWinGrants.h"
-#include "home/profile/ProfileTypes.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/frames/FrameBase.h"
-#include "home/profile/ProfileTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "player_data/record/ProfileTypes.h"
+#include "ui_kit/frames/FrameBase.h"
 
 struct AvatarReward;
 struct FrameReward;

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
 #include "level_flow/rewards/RewardTypeHandlers.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace {
 

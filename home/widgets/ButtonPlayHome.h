@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "analytics/Metricove.h"
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

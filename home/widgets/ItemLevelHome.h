@@ -4,7 +4,7 @@
 // node is built, once the layout group has placed it.
 #include <cstdint>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "home/widgets/LevelHomeNightmare.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 // normal level (never the same idle twice in a row), a hard or very hard entry followed by its loop.
 #include <array>
 
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

@@ -4,7 +4,7 @@
 // "x3" tag, for the pass tokens they are worth; otherwise neither shows. Follows the Play
 // button's mode (ChangeMode, wired to its OnChangeMode) and re-checks on enable and on Refresh
 // (the pass's end popups call it).
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelModeType.h"
-#include "ui_kit/frames/FrameBase.h"
+#include "framework/events/LevelModeType.h"
 #include "level_flow/outcome/WinRewardedCoinUiResolver.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "ui_kit/frames/FrameBase.h"
 
 namespace platform {
 class Button;

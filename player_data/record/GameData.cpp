@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -17,7 +18,6 @@
 #include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/PlayerFacts.h"
-#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

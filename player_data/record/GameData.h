@@ -21,18 +21,18 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/DailyNoAdsProgress.h"
-#include "ads/RvTicketRules.h"
-#include "events/seasonal/WelcomeBackState.h"
-#include "gameplay/LevelProgressionSnapshot.h"
-#include "home/SurveyProgress.h"
-#include "home/profile/ProfileTypes.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "player_data/record/ChristmasIapWishListPayload.h"
+#include "player_data/record/DailyNoAdsProgress.h"
 #include "player_data/record/Feature.h"
 #include "player_data/record/GameDataRecords.h"
-#include "player_data/record/SaturatingMath.h"
-#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
+#include "player_data/record/LevelProgressionSnapshot.h"
+#include "player_data/record/ProfileTypes.h"
+#include "player_data/record/RvTicketRules.h"
+#include "player_data/record/SurveyProgress.h"
+#include "player_data/record/WelcomeBackState.h"
 
 // A stored field with a getter and a setter that saves (needTouchLocalTime true).
 #define GAMEDATA_SAVED(Type, Name, field) \
@@ -63,7 +63,7 @@
     }
 
 struct GoldenBenefitReconciliationPlan;
-class GeneralConfig;
+class LevelCatalogue;
 enum class UserSegmentTier : int32_t;
 
 class GameData {
@@ -487,7 +487,7 @@ class GameData {
 
     // ---- level loop state (GameDataLevel.cpp) ----
     // The level catalogue, taken on first use and kept while it lives.
-    static GeneralConfig* InstanceGC();
+    static LevelCatalogue* InstanceGC();
     // First start with the versioned catalogue: the size the player's progress was made with is
     // worked out from the analytics record, the loop state is set from it; saves after each field.
     void OnCreateLevelLoopData();

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "framework/util/LogUtils.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
-#include "player_data/record/SaturatingMath.h"
 #include "remote_config/CV_Data.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
 #include "remote_config/Configs.h"
 
 namespace {

@@ -6,18 +6,33 @@
 #include <limits>
 #include <string>
 
-#include "analytics/Metricove.h"
 #include "framework/events/GameConst.h"
-#include "gameplay/TempData.h"
-#include "gameplay/level_data/GeneralConfig.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/SaturatingMath.h"
+#include "player_data/record/LevelCatalogue.h"
+#include "player_data/record/RecordHooks.h"
 
 namespace {
 // The first 50 positions of the catalogue never loop; the loop starts at position 50.
 constexpr int32_t LoopStart = 50;
+
+// The level order's arithmetic lies with gameplay, above the record; without it every id reads 0.
+int32_t RealLevelDisplayByOrder(int32_t currentLevel, int32_t offset) {
+    return LevelCatalogue::RealLevelDisplayByOrder
+               ? LevelCatalogue::RealLevelDisplayByOrder(currentLevel, offset)
+               : 0;
+}
+int32_t FindMaxLevel(int32_t startLoop, int32_t currentLevel, int32_t orderIndex) {
+    return LevelCatalogue::FindMaxLevel ? LevelCatalogue::FindMaxLevel(startLoop, currentLevel, orderIndex)
+                                        : 0;
+}
+int32_t RealLevelByOrder(int32_t currentLevel, int32_t maxLevel, bool newLevelLoop) {
+    return LevelCatalogue::RealLevelByOrder
+               ? LevelCatalogue::RealLevelByOrder(currentLevel, maxLevel, newLevelLoop)
+               : 0;
+}
 }  // namespace
 
 void GameData::SetLevel(int32_t newLevel) {
@@ -25,9 +40,9 @@ void GameData::SetLevel(int32_t newLevel) {
     if (offset > 0 && currentLevelNotLoop != 0) {
         // The two passed ids are read from the loop state before this advance moves it.
         passedTwoDisplayLevelId =
-            offset == 1 ? passedOneDisplayLevelId : TempData::GetRealLevelDisplayByOrder(level, offset - 2);
+            offset == 1 ? passedOneDisplayLevelId : RealLevelDisplayByOrder(level, offset - 2);
         Save(true);
-        passedOneDisplayLevelId = TempData::GetRealLevelDisplayByOrder(level, offset - 1);
+        passedOneDisplayLevelId = RealLevelDisplayByOrder(level, offset - 1);
         Save(true);
         SetLevelNew(offset);
     }
@@ -87,7 +102,7 @@ void GameData::DevSetLevel(int32_t value) {
         SetLevel(a);
         return;
     }
-    GeneralConfig* config = InstanceGC();
+    LevelCatalogue* config = InstanceGC();
     const int32_t v = maxLevelCurrentVer >= 1 ? maxLevelCurrentVer : (config ? config->TotalLevel() : 0);
     // A catalogue of 50 positions or fewer has no loop: past its end its last position is played
     // again (a loop length below 1 would divide by zero).
@@ -121,35 +136,33 @@ int32_t GameData::DevIndexOfLevel(int32_t value, int32_t maxLevel, int32_t loopS
 
 // ---- level loop state ----
 
-GeneralConfig* GameData::InstanceGC() {
-    static platform::Ref<GeneralConfig> kept;
-    if (!kept) kept = GeneralConfig::Current();
-    return kept.Get();
+LevelCatalogue* GameData::InstanceGC() {
+    return LevelCatalogue::Kept ? LevelCatalogue::Kept() : nullptr;
 }
 
 void GameData::OnCreateLevelLoopData() {
-    GeneralConfig* config = InstanceGC();
+    LevelCatalogue* config = InstanceGC();
     if (!config) {
         platform::Debug::LogError("GameData: no level catalogue, the level loop state is not created");
         return;
     }
-    const MetricoveData& analytics = Metricove::Data();
-    const int32_t orderOfLastLevel = config->GetOrderByRealLevel(analytics.RealLevel);
-    maxLevelLastVer = TempData::FindMaxLevel(LoopStart, analytics.CurrentLevel, orderOfLastLevel);
+    const int32_t orderOfLastLevel = config->GetOrderByRealLevel(RecordHooks::ReadAnalyticsLevel().realLevel);
+    maxLevelLastVer =
+        FindMaxLevel(LoopStart, RecordHooks::ReadAnalyticsLevel().currentLevel, orderOfLastLevel);
     Save(true);
     platform::Debug::Log("First time set MaxLevel: " + std::to_string(maxLevelLastVer));
     maxLevelCurrentVer = config->TotalLevel();
     Save(true);
-    passedOneDisplayLevelId = TempData::GetRealLevelByOrder(std::max(level - 1, 1), maxLevelLastVer, false);
+    passedOneDisplayLevelId = RealLevelByOrder(std::max(level - 1, 1), maxLevelLastVer, false);
     Save(true);
-    passedTwoDisplayLevelId = TempData::GetRealLevelByOrder(std::max(level - 2, 1), maxLevelLastVer, false);
+    passedTwoDisplayLevelId = RealLevelByOrder(std::max(level - 2, 1), maxLevelLastVer, false);
     Save(true);
     if (maxLevelLastVer < level) {
         // Already looping in the old catalogue: the new positions come first, then the loop goes on
         // where the player was in it.
         currentLevelNotLoop = std::min(SaturatingAdd(maxLevelLastVer, 1), maxLevelCurrentVer);
         Save(true);
-        isPlayingLoopLastVer = analytics.CurrentLevel == level;
+        isPlayingLoopLastVer = RecordHooks::ReadAnalyticsLevel().currentLevel == level;
         Save(true);
         loopLevel = std::max(SaturatingSub(orderOfLastLevel, LoopStart), 0);
         Save(true);
@@ -164,7 +177,7 @@ void GameData::OnCreateLevelLoopData() {
 }
 
 void GameData::OnUpdateLevelLoopData() {
-    GeneralConfig* config = InstanceGC();
+    LevelCatalogue* config = InstanceGC();
     if (!config) {
         platform::Debug::LogError("GameData: no level catalogue, the level loop state is not updated");
         return;
@@ -176,7 +189,7 @@ void GameData::OnUpdateLevelLoopData() {
     Save(true);
     if (oldSize < currentLevelNotLoop) {
         // Still on the level last loaded from the old loop: it is finished there first.
-        isPlayingLoopLastVer = Metricove::Data().CurrentLevel == level;
+        isPlayingLoopLastVer = RecordHooks::ReadAnalyticsLevel().currentLevel == level;
         Save(true);
         if (!isPlayingLoopLastVer) {
             loopLevel = SaturatingSub(loopLevel, 1);

@@ -3,11 +3,11 @@
 // player survey. The arithmetic of timed no-ads is NoAdsTimeRules'.
 #include <string>
 
-#include "player_data/record/NoAdsTimeRules.h"
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/RecordHooks.h"
-#include "player_data/record/SaturatingMath.h"
 
 // ---- permanent removal ----
 

@@ -1,11 +1,12 @@
 // The player record's profile cosmetics: the unlock entries of avatars, frames and badges, built
 // from the profile catalogue, the applied items with their spend events, and the player's name.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "home/profile/ProfileConfig.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
@@ -13,7 +14,6 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
 
 namespace {
 
@@ -81,20 +81,18 @@ bool UpdateProgress(std::vector<AvatarSaveData>& list, std::string_view kind, st
 }  // namespace
 
 void GameData::LoadProfileData() {
-    const ProfileConfig* config = ProfileConfig::Instance();
+    const std::optional<RecordHooks::ProfileCatalogueItems> config =
+        RecordHooks::ProfileCatalogue ? RecordHooks::ProfileCatalogue() : std::nullopt;
     if (config) {
-        for (const AvatarReward& item : config->listAvatarRewards)
-            AddMissingEntry(listAvatarSaveData, AvatarTypeName(item.avatarType), item.profileRewardCatalog,
-                            &listHomeData);
-        for (const FrameReward& item : config->listFrameRewards) {
+        for (const auto& [avatarType, catalog] : config->avatars)
+            AddMissingEntry(listAvatarSaveData, AvatarTypeName(avatarType), catalog, &listHomeData);
+        for (const auto& [frameType, catalog] : config->frames) {
             // The golden frame follows the season pass and is never owned.
-            if (item.frameType == FrameType::Golden) continue;
-            AddMissingEntry(listFrameSaveData, FrameTypeName(item.frameType), item.profileRewardCatalog,
-                            &listFrameData);
+            if (frameType == FrameType::Golden) continue;
+            AddMissingEntry(listFrameSaveData, FrameTypeName(frameType), catalog, &listFrameData);
         }
-        for (const BadgeReward& item : config->listBadgeRewards)
-            AddMissingEntry(listBadgeSaveData, BadgeTypeName(item.badgeType), item.profileRewardCatalog,
-                            nullptr);
+        for (const auto& [badgeType, catalog] : config->badges)
+            AddMissingEntry(listBadgeSaveData, BadgeTypeName(badgeType), catalog, nullptr);
     } else {
         platform::Debug::LogError(
             "[GameData] LoadProfileData: no profile catalogue; the unlock lists stay as stored.");
@@ -113,15 +111,15 @@ void GameData::LoadProfileData() {
         const std::string_view halloween = AvatarTypeName(AvatarType::Halloween);
         if (Holds(listHomeData, halloween))
             currentAvatar = std::string(halloween);
-        else if (config && !config->listAvatarRewards.empty())
-            currentAvatar = std::string(AvatarTypeName(config->listAvatarRewards.front().avatarType));
+        else if (config && !config->avatars.empty())
+            currentAvatar = std::string(AvatarTypeName(config->avatars.front().first));
     }
     if (currentFrame.empty()) {
         const std::string_view halloween = FrameTypeName(FrameType::Halloween);
         if (Holds(listFrameData, halloween))
             currentFrame = std::string(halloween);
-        else if (config && !config->listFrameRewards.empty())
-            currentFrame = std::string(FrameTypeName(config->listFrameRewards.front().frameType));
+        else if (config && !config->frames.empty())
+            currentFrame = std::string(FrameTypeName(config->frames.front().first));
     }
     if (RecordHooks::ReconcileGoldenBenefit) RecordHooks::ReconcileGoldenBenefit();
 }

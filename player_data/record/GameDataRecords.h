@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "events/cards/CardPackType.h"
 #include "platform/json/Record.h"
+#include "player_data/record/CardPackType.h"
 
 enum class BoosterType : int32_t { AddSlot = 0, Clean = 1, MagicBox = 2, KnitPicker = 3, PaintBrush = 4 };
 

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
-#include "home/widgets/Extentions.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
+#include "player_data/record/RvTicketRules.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/UserSegmentUtils.h"
 
@@ -30,9 +30,11 @@ int64_t NowUnixSeconds() {
 }
 
 // The analytics resource name of a booster. MagicBox reports as "scissors_new" while the new
-// scissors replace the old ones (the booster toggles), else as "magic_box".
+// scissors replace the old ones (the booster toggles), else as "magic_box"; the boosters above
+// the record keep the mapping.
 std::string BoosterResourceName(BoosterType type) {
-    return Extentions::ExBoosterTypeToMetricove(type);
+    if (RecordHooks::BoosterResourceName) return RecordHooks::BoosterResourceName(type);
+    return std::to_string(static_cast<int32_t>(type));
 }
 
 // The entry whose type is the key (booster stock, pack streaks), or none; const follows the list.

@@ -1,11 +1,11 @@
 // The no-ads VIP pass record of GameData; the rules it follows are NoAdsVipPassRules'.
 #include <algorithm>
 
-#include "player_data/record/NoAdsTimeRules.h"
+#include "framework/util/SaturatingMath.h"
 #include "player_data/record/GameData.h"
-#include "player_data/record/RecordHooks.h"
-#include "player_data/record/SaturatingMath.h"
+#include "player_data/record/NoAdsTimeRules.h"
 #include "player_data/record/NoAdsVipPassRules.h"
+#include "player_data/record/RecordHooks.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
-#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

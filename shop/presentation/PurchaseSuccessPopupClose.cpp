@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ui_kit/frames/PresentationHolds.h"
+#include "player_data/record/CardPackType.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/engine/Scene.h"

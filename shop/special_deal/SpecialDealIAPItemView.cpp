@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "analytics/MetricoveButtonIAP.h"
-#include "ui_kit/widgets/LabelFonts.h"
+#include "framework/events/IapLogicId.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -16,10 +15,11 @@
 #include "player_data/record/GameData.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/special_deal/SpecialDealConfig.h"
 #include "shop/special_deal/SpecialDealService.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/LabelFonts.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
-#include "shop/IapLogicId.h"
+#include "ui_kit/rewards/Reward.h"
 
 class GameData;
 class NoAdsVipPassConfigSO;

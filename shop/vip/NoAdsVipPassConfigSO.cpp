@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/util/SaturatingMath.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
-#include "player_data/record/SaturatingMath.h"
 
 std::string NoAdsVipPassConfigSO::Pack::PackName() const {
     const auto dot = productId.rfind('.');

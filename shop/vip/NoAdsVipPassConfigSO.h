@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
-#include "shop/IapLogicId.h"
+#include "ui_kit/rewards/Reward.h"
 
 class NoAdsVipPassConfigSO : public platform::ScriptableObject {
   public:

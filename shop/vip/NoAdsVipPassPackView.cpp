@@ -4,7 +4,6 @@
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/Services.h"
@@ -14,10 +13,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
-#include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 
 namespace {
 

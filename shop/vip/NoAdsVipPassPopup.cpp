@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "ads/MediationManager.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/TMPLocalizeUtils.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Image.h"
@@ -17,9 +15,11 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
 #include "shop/vip/NoAdsVipPassPackView.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "ads/DailyNoAdsProgress.h"
-#include "ads/rules/DailyNoAdsSchedule.h"
-#include "ads/rules/DailyNoAdsService.h"
 #include "ads/RuzIRE.h"
+#include "ads/rules/DailyNoAdsService.h"
 #include "ads/rules/NoAdsPromptService.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "player_data/record/DailyNoAdsProgress.h"
+#include "player_data/record/DailyNoAdsSchedule.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ads/AdsTestSupport.h"
-#include "ads/RvTicketRules.h"
 #include "framework/events/GameConst.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "player_data/record/RvTicketRules.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "analytics/FirstSessionClickTracking.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SystemInfo.h"
@@ -28,10 +29,13 @@ class FirstSessionClickTrackingTest : public ::testing::Test {
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
         platform::Screen::SetSize(1080, 1920);
+        // The loading state the tracker waits for is the boot's to hand in.
+        wiring::Foundation();
         Metricove::Instance();
         backend_test::RunUntilReady(*engine);
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         TempData::IsDoneLoading = false;
         Input::Reset();
         engine.reset();

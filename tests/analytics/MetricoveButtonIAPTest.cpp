@@ -3,9 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "analytics/IAPResourceEarnSetup.h"
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -13,7 +11,9 @@
 #include "platform/ui/Selectable.h"
 #include "remote_config/BackendTestSupport.h"
 #include "shop/HomeShop.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/IAPResourceEarnSetup.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace {

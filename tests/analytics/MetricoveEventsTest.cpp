@@ -10,6 +10,7 @@
 #include "analytics/Metricove.h"
 #include "analytics/MetricoveParam.h"
 #include "analytics/SessionPlayData.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
@@ -52,6 +53,8 @@ class MetricoveEventsTest : public ::testing::Test {
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
         backend_test::RunUntilReady(*engine);
+        // The level catalogue and the running level reach analytics through the boot's wiring.
+        wiring::Foundation();
         std::unique_ptr<GameData> record = GameData::CreateGameData();
         record->boosters = {{BoosterType::AddSlot, 3}, {BoosterType::MagicBox, 5}, {BoosterType::Clean, 7}};
         GameData::Install(std::move(record));
@@ -60,6 +63,7 @@ class MetricoveEventsTest : public ::testing::Test {
     }
     void TearDown() override {
         GameData::Install(nullptr);
+        wiring::UnwireFoundation();
         engine.reset();
         platform::Services::Reset();
     }

@@ -8,6 +8,7 @@
 
 #include "ads/MediationManager.h"
 #include "analytics/ViroRazirad.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
@@ -57,6 +58,8 @@ class ViroRaziradTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartEngine();
+        // The mediation's country code reaches the tracker through the boot's wiring.
+        wiring::Foundation();
         ViroRazirad::SendAnalyticsEvent = [this](const std::string& name,
                                                  const std::vector<AnalyticsParameter>& parameters) {
             sent.push_back({name, parameters});
@@ -71,6 +74,7 @@ class ViroRaziradTest : public ::testing::Test {
         ViroRazirad::SendAttributionEvent = nullptr;
         ViroRazirad::ClearPendingAfThresholdReport();
         MediationManager::CountryCode.clear();
+        wiring::UnwireFoundation();
         engine.reset();
     }
 

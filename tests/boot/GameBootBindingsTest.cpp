@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "boot/BootServices.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/kit/KitConfigManager.h"
 #include "framework/kit/KitResource.h"
 #include "gameplay/TempData.h"
@@ -31,10 +32,13 @@ class GameBootBindingsTest : public ::testing::Test {
         options.dataDir = data.path();
         engine = std::make_unique<platform::Engine>(options);
         GameData::Install(GameData::CreateGameData());
+        // The level loop check reads the level catalogue through the foundation's wiring.
+        wiring::Foundation();
         services = MakeGameBootServices();
     }
     void TearDown() override {
         services.reset();
+        wiring::UnwireFoundation();
         KitConfigManager::Clear();
         KitResource::Clear();
         TempData::GeneralConfigLastFlow = lastFlow;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -54,6 +55,8 @@ class CampaignSegmentTest : public ::testing::Test {
     void SetUp() override {
         test::WriteRemoteTable(resources.path(), kTable);
         StartEngine();
+        // The developer tool's tooltips reach the UI kit through the boot's wiring.
+        wiring::Foundation();
         auto& out = AFCampaignTracking::Out();
         out.IsBackendReady = [this] { return backendReady; };
         out.SetUserProperty = [this](std::string_view name, std::string_view value) {
@@ -67,6 +70,7 @@ class CampaignSegmentTest : public ::testing::Test {
     void TearDown() override {
         FirebaseManager::OnRemoteConfigFetched.Remove(onFetched);
         AFCampaignTracking::ResetOutlets();
+        wiring::UnwireFoundation();
         KitTooltipManager::ResetForTests();
         StopEngine();
     }

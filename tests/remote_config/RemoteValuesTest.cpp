@@ -10,6 +10,7 @@
 
 #include "ads/multi_id/AdConfigV4.h"
 #include "ads/AdsConfigManager.h"
+#include "boot/wiring/Wiring.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -46,11 +47,14 @@ class RemoteValuesTest : public ::testing::Test {
         AdsConfigManager::OnFilled.Remove(onFilled);
         FirebaseManager::OnRemoteConfigFetched.Remove(onFetched);
         FirebaseManager::CaptureAdRevenueTracking = nullptr;
+        wiring::UnwireFoundation();
         engine.reset();
         platform::Services::Reset();
     }
 
     void Start(bool withTable) {
+        // The advertising configuration follows each fetch through the foundation's wiring.
+        wiring::Foundation();
         if (withTable) {
             auto file = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
             std::filesystem::create_directories(file.parent_path());

@@ -7,28 +7,28 @@
 #include <string_view>
 #include <vector>
 
-#include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/TempData.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "shop/BlackFridayPayload.h"
 #include "shop/IAPManager.h"
-#include "shop/IapLogicId.h"
-#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "support/TempDir.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -16,7 +17,6 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
-#include "shop/IapLogicId.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ui_kit/rewards/Reward.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/IapCategory.h"
-#include "shop/IapLogicId.h"
 #include "support/TempDir.h"
+#include "ui_kit/rewards/Reward.h"
 
 namespace {
 

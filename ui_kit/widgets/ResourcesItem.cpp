@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "player_data/record/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"

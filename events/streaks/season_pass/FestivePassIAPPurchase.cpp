@@ -5,9 +5,9 @@
 #include "ads/RuzIRE.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/ProfileTypes.h"
 
 void FestivePassIAPPurchase::OnPurchasePremiumSuccess(MasterPassPayload* payload, bool usesCardAlbumRewards) {
     RunPremium(payload, usesCardAlbumRewards, [] { AddFrameAndAvatarData(); });

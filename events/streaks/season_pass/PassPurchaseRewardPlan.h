@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "player_data/record/ProfileTypes.h"
 #include "ui_kit/rewards/Reward.h"
-#include "home/profile/ProfileTypes.h"
 
 class PassPurchaseRewardPlan {
   public:

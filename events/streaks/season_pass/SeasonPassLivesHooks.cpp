@@ -1,11 +1,12 @@
 #include "events/streaks/season_pass/SeasonPassLivesHooks.h"
 
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
+#include "events/streaks/season_pass/GoldenBenefitReconciliationEventSubscriber.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/bases/CV_Singleton.h"
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "platform/engine/Object.h"
 
 class PreLevelTalkBoxItem;

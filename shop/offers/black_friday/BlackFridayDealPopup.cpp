@@ -5,11 +5,9 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
@@ -21,9 +19,11 @@
 #include "shop/BlackFridayService.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/black_friday/BlackFridaySteps.h"
 #include "shop/offers/same_price_bigger_prize/SamePriceBiggerPrizePopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/LockButtonContainer.h"

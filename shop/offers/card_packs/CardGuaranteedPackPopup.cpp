@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -20,11 +18,13 @@
 #include "platform/ui/Text.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/IAPDiscountText.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackStepSO.h"
 #include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 

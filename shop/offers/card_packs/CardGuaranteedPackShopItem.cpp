@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/cards/CardPackInforButton.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -22,11 +20,13 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPDiscountText.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {

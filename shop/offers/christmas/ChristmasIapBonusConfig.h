@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
+#include "framework/events/IapLogicId.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/IapLogicId.h"
 
 class ChristmasIapBonusConfig : public Quickfen::SingletonSO<ChristmasIapBonusConfig> {
   public:

@@ -4,12 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -18,10 +16,12 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"

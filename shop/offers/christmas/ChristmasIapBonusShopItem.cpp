@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/Format.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "ui_kit/kit/KitButton.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "shop/offers/christmas/ChristmasIapWishListPayload.h"
+#include "player_data/record/ChristmasIapWishListPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPayload.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"

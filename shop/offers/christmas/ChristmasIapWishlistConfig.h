@@ -1,9 +1,9 @@
 #pragma once
 // The Christmas wishlist's configuration ("Configs/ChristmasIapWishlistConfig"): the chest the
 // full wishlist pays out and the profile avatar and frame it grants. Read-only at run time.
-#include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
+#include "ui_kit/rewards/RewardPreview.h"
 
 class ChristmasIapWishlistConfig : public Quickfen::SingletonSO<ChristmasIapWishlistConfig> {
   public:

@@ -1,11 +1,10 @@
 #include "shop/offers/level_kits/HardLevelKitSO.h"
 
 #include "analytics/Metricove.h"
-#include "gameplay/LevelModeType.h"
+#include "framework/events/LevelModeType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "home/flow/HomeFlowManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +14,7 @@
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitType.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 

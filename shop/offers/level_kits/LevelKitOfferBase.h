@@ -16,6 +16,7 @@
 #include <string>
 
 #include "analytics/Metricove.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -24,7 +25,6 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "shop/IAPRewardCatalogSO.h"
-#include "shop/IapLogicId.h"
 
 namespace platform {
 class GameObject;

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "analytics/Metricove.h"
-#include "ui_kit/frames/FrameBase.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/services/store/StoreService.h"
-#include "shop/IapLogicId.h"
 #include "shop/offers/level_kits/HardLevelKitType.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {

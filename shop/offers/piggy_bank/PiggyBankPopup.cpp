@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
+#include "framework/events/IapLogicId.h"
 #include "framework/util/CoroutineUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -25,8 +25,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "player_data/cloud/EventIds.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankItem.h"

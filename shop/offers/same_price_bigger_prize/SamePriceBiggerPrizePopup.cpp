@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
@@ -16,6 +15,7 @@
 #include "shop/BlackFridayService.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/same_price_bigger_prize/SamePriceBiggerPrizeStepSO.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"

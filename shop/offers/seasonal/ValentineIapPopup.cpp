@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
+#include "framework/events/IapLogicId.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/Animator.h"
@@ -19,10 +19,10 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/offers/seasonal/ValentineIapConfig.h"
 #include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/seasonal/ValentineIapStepSO.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"

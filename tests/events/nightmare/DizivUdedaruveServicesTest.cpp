@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveConfig.h"
 #include "events/nightmare/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveService.h"
@@ -79,8 +80,11 @@ class DizivUdedaruveServiceTest : public ::testing::Test {
         DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveService::ForgetServerState();
         CloudSyncService::ClearRequests();
+        // The nightmare revive prices reach the remote values through the foundation's wiring.
+        wiring::Foundation();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveService::ForgetServerState();
         DizivUdedaruveLbAuth::SetCloudSyncAvailable(false);

@@ -7,11 +7,11 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardData.h"
-#include "events/cards/CardPackType.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "player_data/record/CardPackType.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/GameDataRecords.h"
 #include "player_data/record/ResourceEvents.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "home/SurveyProgress.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "player_data/record/SurveyProgress.h"
 
 namespace {
 

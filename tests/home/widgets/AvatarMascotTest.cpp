@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/wiring/Wiring.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/theme/GameThemeService.h"
 #include "home/widgets/AvatarController.h"
@@ -66,12 +67,15 @@ class AvatarMascotTest : public ::testing::Test {
         auto record = GameData::CreateGameData();
         record->isNewUser = false;
         GameData::Install(std::move(record));
+        // The profile catalogue reaches the record through the foundation's wiring.
+        wiring::Foundation();
         for (const char* key : {"Test/AvatarBear", "Test/FrameBlue", "Test/BadgeSnow", "Test/BadgeCA"})
             RegisterSkeletonTemplate(key, {{"Born", 0.5f}, {"Loop", 1.f}});
         platform::Random::InitState(7);
     }
     void TearDown() override {
         GameThemeService::ResetStatics();
+        wiring::UnwireFoundation();
         GameData::Install(nullptr);
         engine.reset();
     }

@@ -8,6 +8,7 @@
 
 #include "gameplay/GameplayWiring.h"
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "ads/support/MediationRoad.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/TempData.h"
@@ -54,12 +55,15 @@ class BoosterPurchasePopupsTest : public ::testing::Test {
         record->level = 10;
         record->coin = 1000;
         GameData::Install(std::move(record));
+        // The booster switches reach the remote prices through the foundation's wiring.
+        wiring::Foundation();
         OutOfCoinChain::SetOffers(&offers);
         KitTooltipManager::ResetForTests();
         RuzIRE::ClearSentEvents();
         engine->Tick();
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         OutOfCoinChain::SetOffers(nullptr);
         RuzIRE::ResetRewardedForTests();
         RuzIRE::ClearSentEvents();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
+#include "boot/wiring/Wiring.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/time/DeviceClock.h"
@@ -303,8 +304,13 @@ class GameDataRemoteTest : public ::testing::Test {
             data.path(), resources.path(),
             R"({"VariableName": "coin_start", "Type": 0, "DefaultValue": "350"},
                {"VariableName": "booster_config", "Type": 2, "DefaultValue": ""})");
+        // The boosters' analytics names reach the record through the foundation's wiring.
+        wiring::Foundation();
     }
-    void TearDown() override { GameData::Install(nullptr); }
+    void TearDown() override {
+        wiring::UnwireFoundation();
+        GameData::Install(nullptr);
+    }
     GameData& Fresh(bool newUser) {
         auto record = GameData::CreateGameData();
         record->isNewUser = newUser;

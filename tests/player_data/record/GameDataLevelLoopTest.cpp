@@ -4,6 +4,7 @@
 
 #include "GameDataTestSupport.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 
@@ -14,10 +15,13 @@ class GameDataLevelLoopTest : public test::GameDataTest {
     void SetUp() override {
         GameDataTest::SetUp();
         data = &Loaded();
+        // The level catalogue and the level order reach the record through the boot's wiring.
+        wiring::Foundation();
     }
     void TearDown() override {
         Metricove::Data().CurrentLevel = 0;
         Metricove::Data().RealLevel = 0;
+        wiring::UnwireFoundation();
         GameDataTest::TearDown();
     }
     GameData* data = nullptr;

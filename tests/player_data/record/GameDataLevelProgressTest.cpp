@@ -8,6 +8,7 @@
 
 #include "GameDataTestSupport.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "gameplay/level_data/GeneralConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
@@ -23,11 +24,14 @@ class GameDataLevelProgressTest : public test::GameDataTest {
     void SetUp() override {
         GameDataTest::SetUp();
         data = &Loaded();
+        // The level catalogue and the level order reach the record through the boot's wiring.
+        wiring::Foundation();
         ASSERT_GE(GameData::InstanceGC()->TotalLevel(), 120);
     }
     void TearDown() override {
         Metricove::Data().CurrentLevel = 0;
         Metricove::Data().RealLevel = 0;
+        wiring::UnwireFoundation();
         platform::DeviceClock::Reset();
         GameDataTest::TearDown();
     }

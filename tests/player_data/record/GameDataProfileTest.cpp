@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "events/streaks/season_pass/GoldenBenefitReconciliationPlan.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/events/GameConst.h"
 #include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
+#include "player_data/record/GoldenBenefitReconciliationPlan.h"
 #include "player_data/record/ResourceEvents.h"
 
 namespace {
@@ -41,9 +42,12 @@ class GameDataProfileTest : public ::testing::Test {
         auto record = GameData::CreateGameData();
         record->isNewUser = false;
         GameData::Install(std::move(record));
+        // The profile catalogue reaches the record through the boot's wiring.
+        wiring::Foundation();
         engine->Store()->SetFlushObserver([this](bool, const std::string&) { ++saves; });
     }
     void TearDown() override {
+        wiring::UnwireFoundation();
         engine->Store()->SetFlushObserver(nullptr);
         GameData::Install(nullptr);
         engine.reset();

@@ -8,8 +8,8 @@
 
 #include "GameDataTestSupport.h"
 #include "framework/events/GameConst.h"
+#include "framework/util/SaturatingMath.h"
 #include "player_data/record/ResourceEvents.h"
-#include "player_data/record/SaturatingMath.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/MetricoveButtonIAP.h"
-#include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -20,7 +18,9 @@
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "player_data/cloud/EventIds.h"
 #include "remote_config/BackendTestSupport.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopItem.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopPackManager.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
-#include "events/cards/CardPackType.h"
 #include "events/cards/CardPurchaseSuccessHooks.h"
+#include "player_data/record/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level/PurchaseSuccessLevelHooks.h"

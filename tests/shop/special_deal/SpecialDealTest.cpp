@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "ads/MediationManager.h"
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,17 +31,19 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
 #include "shop/special_deal/SpecialDealIAPItemView.h"
 #include "shop/special_deal/SpecialDealPopup.h"
 #include "shop/special_deal/SpecialDealService.h"
 #include "shop/special_deal/SpecialDealTimeRemain.h"
+#include "shop/support/StoreRoad.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
-#include "shop/support/StoreRoad.h"
 
 namespace {
 

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
-#include "ui_kit/rewards/Reward.h"
+#include "boot/wiring/Wiring.h"
 #include "framework/time/TrustTimeProvider.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"
@@ -29,20 +26,23 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/NoAdsVipPassRules.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
 #include "shop/vip/NoAdsVipPassHomeIcon.h"
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
 #include "shop/vip/NoAdsVipPassPackView.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
-#include "player_data/record/NoAdsVipPassRules.h"
 #include "shop/vip/NoAdsVipPassShopGroup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
-#include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 
 namespace {
 

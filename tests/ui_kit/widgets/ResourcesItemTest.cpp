@@ -19,7 +19,7 @@
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/widgets/RewardSprites.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 
 namespace {
 

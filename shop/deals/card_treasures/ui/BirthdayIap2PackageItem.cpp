@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPManager.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/card_treasures/BirthdayIap2Config.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2RewardDisplayer.h"
 

@@ -5,7 +5,6 @@
 
 #include "ads/MediationManager.h"
 #include "analytics/Metricove.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/card_treasures/BirthdayIap2Config.h"
 #include "shop/deals/card_treasures/BirthdayIap2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Service.h"

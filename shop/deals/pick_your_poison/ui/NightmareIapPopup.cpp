@@ -6,10 +6,8 @@
 #include <utility>
 
 #include "ads/MediationManager.h"
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "framework/bases/IAPGuardButton.h"
-#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 #include "framework/util/TextFormatUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/GameObject.h"
@@ -24,9 +22,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/IAPManager.h"
 #include "shop/ButtonIAPSupport.h"
 #include "ui_kit/widgets/IAPPriceFormatter.h"
+#include "shop/IAPManager.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/pick_your_poison/NightmareIapBuyCondition.h"
 #include "shop/deals/pick_your_poison/NightmareIapConfig.h"
 #include "shop/deals/pick_your_poison/NightmareIapManager.h"
@@ -37,6 +36,7 @@
 #include "shop/deals/pick_your_poison/ui/NightmareIapText.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/ShowMismatchTimeToolTipAction.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/cards/DynamicCardInforButton.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPManager.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusService.h"

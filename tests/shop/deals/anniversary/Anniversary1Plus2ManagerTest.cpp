@@ -12,6 +12,7 @@
 
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
+#include "framework/events/IapLogicId.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,6 @@
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/GameData.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Fixture.h"
 #include "shop/support/StoreRoad.h"
 

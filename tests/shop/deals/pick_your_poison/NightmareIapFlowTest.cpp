@@ -18,8 +18,8 @@
 #include "boot/wiring/Wiring.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/TempData.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -37,7 +37,6 @@
 #include "remote_config/BackendTestSupport.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/deals/pick_your_poison/NightmareIapConfig.h"
 #include "shop/deals/pick_your_poison/NightmareIapFixture.h"
 #include "shop/deals/pick_your_poison/NightmareIapPayload.h"
@@ -45,6 +44,7 @@
 #include "shop/presentation/PurchaseCustomItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/support/StoreRoad.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace test {
 namespace {

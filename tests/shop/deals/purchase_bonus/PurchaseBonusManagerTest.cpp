@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "player_data/cloud/EventIds.h"
 #include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -25,12 +25,12 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusPayload.h"

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
-#include "platform/ui/Selectable.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/ui/Selectable.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/TempData.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,14 +33,14 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
-#include "shop/IapLogicId.h"
 #include "shop/offers/secret_deal/SecretDealPopup.h"
 #include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/starter_pack/StarterPackIapPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/support/StoreRoad.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
-#include "shop/support/StoreRoad.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace test {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2PackageItem.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2Popup.h"
 #include "shop/deals/card_treasures/ui/BirthdayIap2RewardDisplayer.h"

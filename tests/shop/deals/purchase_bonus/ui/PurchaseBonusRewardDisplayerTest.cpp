@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/MetricoveButtonIAP.h"
 #include "events/cards/DynamicCardInforButton.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "platform/services/store/ProductButton.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/IAPManager.h"
+#include "shop/MetricoveButtonIAP.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusRewardDisplayer.h"
 #include "shop/deals/purchase_bonus/ui/PurchaseBonusUiFixture.h"
 #include "ui_kit/kit/KitButton.h"

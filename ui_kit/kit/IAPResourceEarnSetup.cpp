@@ -1,4 +1,4 @@
-#include "analytics/IAPResourceEarnSetup.h"
+#include "ui_kit/kit/IAPResourceEarnSetup.h"
 
 #include "framework/util/DevLogExtensions.h"
 #include "platform/ui/Selectable.h"

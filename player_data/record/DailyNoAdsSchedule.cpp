@@ -1,4 +1,4 @@
-#include "ads/rules/DailyNoAdsSchedule.h"
+#include "player_data/record/DailyNoAdsSchedule.h"
 
 #include <cctype>
 #include <charconv>

@@ -41,6 +41,9 @@ enum class FrameType : int32_t {
     NightmareCopper = 13,
 };
 
+// How an item is obtained.
+enum class ProfileRewardCatalog : int32_t { None = 0, Coin = 1, Ads = 2, Event = 3, Level = 4 };
+
 enum class BadgeType : int32_t {
     GoldenSnow = 0,
     CANormal = 1,

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ads/rules/DailyNoAdsSchedule.h"
 #include "platform/json/Record.h"
+#include "player_data/record/DailyNoAdsSchedule.h"
 
 namespace platform {
 class DateTime;

@@ -1,4 +1,4 @@
-#include "shop/IapLogicId.h"
+#include "framework/events/IapLogicId.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "home/profile/ProfileTypes.h"
+#include "player_data/record/ProfileTypes.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ads/DailyNoAdsProgress.h"
+#include "player_data/record/DailyNoAdsProgress.h"
 
 #include <limits>
 #include <tuple>

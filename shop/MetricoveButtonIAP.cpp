@@ -1,4 +1,4 @@
-#include "analytics/MetricoveButtonIAP.h"
+#include "shop/MetricoveButtonIAP.h"
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

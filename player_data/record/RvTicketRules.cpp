@@ -1,4 +1,4 @@
-#include "ads/RvTicketRules.h"
+#include "player_data/record/RvTicketRules.h"
 
 #include <limits>
 
