@@ -12,6 +12,7 @@
 
 #include "boot/BootServices.h"
 #include "boot/CleanerService.h"
+#include "boot/FeatureWiring.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
 #include "ui_kit/widgets/LabelFonts.h"
@@ -119,6 +120,8 @@ class BootTest : public ::testing::Test {
         // What the start-up hooks of the scenes registered for the run.
         LabelFonts::UnregisterAll();
         NoAdsVipPass::UnregisterHooks();
+        // The features the scenes' registration wired.
+        UnwireFeatures();
     }
 
     // Opens the entry scene with the recording services; `configure` may change the component.

@@ -40,6 +40,7 @@ class FoundationWiringTest : public ::testing::Test {
 // and one unwiring empties every seam again.
 TEST_F(FoundationWiringTest, ASecondWiringAddsNothingAndTheUnwiringEmptiesEverySeam) {
     platform::ScopedLogCapture log;
+    ASSERT_FALSE(AnySeamFilled()) << "an earlier test left the foundation wired";
     wiring::Foundation();
     const std::size_t steps = CloudSyncService::ReloadSteps().Size();
     wiring::Foundation();
