@@ -7,7 +7,9 @@
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 
 namespace {
@@ -29,11 +31,19 @@ void HomeScreen() {
     RegisterAnniversary1Plus2HomeEntries();
     RegisterNightmareIapHomeEntries();
     RegisterSecretDealHomeEntries();
+
+    // Timed and seasonal offers
+    RegisterSeasonalOfferHomeEntries();
+    RegisterWomenDayHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
+    // Timed and seasonal offers
+    UnregisterWomenDayHomeEntries();
+    UnregisterSeasonalOfferHomeEntries();
+
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();
     UnregisterAnniversary1Plus2HomeEntries();

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeLiveOps.h"
+
 namespace {
 
 // A step at its place; the stable sort keeps the registration order among equal places.
@@ -72,6 +75,25 @@ void Unsubscribe(HomeFrame& frame) {
 
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
+}
+
+std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId) {
+    std::optional<bool> answer;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!answer && entry.payloadAbsentOrEnded && entry.sessionEventId == eventId)
+            answer = entry.payloadAbsentOrEnded();
+    });
+    return answer;
+}
+
+bool CanOpenSession(const std::string& eventId, bool switchOn) {
+    if (!switchOn) return false;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.IsPayloadAbsentOrEnded(eventId)) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!ops.GetSnapshot(eventId, snapshot)) return false;
+    const platform::DateTime now = ops.NowForEvent(eventId);
+    return now >= snapshot.cycleStartLocal && now <= snapshot.cycleEndLocal;
 }
 
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {

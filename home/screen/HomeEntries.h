@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,10 @@ struct HomeEntry {
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
+    // The event whose session payload the entry keeps, and whether that payload is absent or its
+    // session ended (the session-start rule's payload test, HomeLiveOps::IsPayloadAbsentOrEnded).
+    std::string sessionEventId;
+    std::function<bool()> payloadAbsentOrEnded;
 };
 
 namespace HomeEntries {
@@ -98,6 +103,12 @@ void Subscribe(HomeFrame& frame);
 bool AnyHidesNoAdsButton();
 void Unsubscribe(HomeFrame& frame);
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
+// The payload test of the entry that keeps the event's session; none when no entry keeps it.
+std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId);
+// The session-start rule of an offer on a home entry: its switch on, no live payload (none, or its
+// session ended), a snapshot of its cycle, and the event's own now inside that cycle's window (both
+// ends included). Asked through the seam in force.
+bool CanOpenSession(const std::string& eventId, bool switchOn);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
 
 // The tap the timed offers share: nothing without a payload, the "not active" tooltip when the

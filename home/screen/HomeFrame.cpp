@@ -200,21 +200,19 @@ void HomeFrame::OnEnable() {
     _clickOrSwipeOpenHomeHandler = platform::Delegate<>([self] {
         HomeFrame* frame = self.Get();
         if (!frame) return;
-        frame->CheckDegradeValentinePack();
-        frame->DegradeValentinePack();
-        frame->CheckShowButtonValentineIap();
+        // The features' entries take their places between these by their reopen orders: Valentine
+        // 100, women's day 300, spring day 400, the summer offers 700 and 800, the secret deal 1300.
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
         frame->CheckShowUmbrellaButton();
-        frame->CheckShowButtonWomenDayIap();
-        frame->CheckShowButtonSpringDayIap();
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 500);
         frame->CheckShowButtonRecurring1Plus1Iap();
         frame->CheckShowButtonRecurringOneOrAll();
-        frame->CheckShowButtonSummerOffer1();
-        frame->CheckShowButtonSummerOffer2();
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 500, 900);
         frame->CheckShowButtonIAPRotationOdd();
         frame->CheckShowButtonIAPRotationEven();
         frame->CheckShowButtonCardGuaranteedPack();
         frame->CheckShowButtonAnniversary();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, std::numeric_limits<int32_t>::max());
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 900, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
@@ -278,7 +276,6 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeWomenDay.Add(this, &HomeFrame::OnChangeWomenDayIap);
     GameConst::OnChangeRecurring1Plus1.Add(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Subscribe(*this);
 }
@@ -297,7 +294,6 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeWomenDay.Remove(this, &HomeFrame::OnChangeWomenDayIap);
     GameConst::OnChangeRecurring1Plus1.Remove(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Unsubscribe(*this);
 }
@@ -334,9 +330,6 @@ void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
 }
 void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
     CheckShowButtonPiggyBank();
-}
-void HomeFrame::OnChangeWomenDayIap(ChangeWomenDay) {
-    CheckShowButtonWomenDayIap();
 }
 void HomeFrame::OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args) {
     CheckShowButtonRecurring1Plus1Iap();
@@ -387,7 +380,7 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
 
     // The buttons, in the order their rules depend on one another. The features' entries take
     // their places between these by their refresh orders (the places of this table are one
-    // hundred apart).
+    // hundred apart); orders from LateRefreshOrder on refresh after the pre-popup hooks.
     using Check = void (HomeFrame::*)();
     struct Refresh {
         int32_t order;
@@ -415,10 +408,7 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
         {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
         {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
-        {2300, "CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
-        {2400, "CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
         {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
-        {2700, "CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
         {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
         {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
         {3000, "CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
@@ -431,17 +421,16 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         Trace(button.name);
         from = button.order;
     }
-    HomeEntries::Run(*this, &HomeEntry::refresh, from, std::numeric_limits<int32_t>::max(), traceEntry);
+    constexpr int32_t LateRefreshOrder = 4000;
+    HomeEntries::Run(*this, &HomeEntry::refresh, from, LateRefreshOrder, traceEntry);
 
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
     Trace("HomeStart.PrePopup");
 
     CheckShowButtonWinStreak();
     Trace("CheckShowButtonWinStreak");
-    CheckShowButtonSummerOffer1();
-    Trace("CheckShowButtonSummerOffer1");
-    CheckShowButtonSummerOffer2();
-    Trace("CheckShowButtonSummerOffer2");
+    // The summer offers (4100, 4200).
+    HomeEntries::Run(*this, &HomeEntry::refresh, LateRefreshOrder, std::numeric_limits<int32_t>::max(), traceEntry);
 
     BlockInput();
     Trace("BlockInput");

@@ -127,8 +127,6 @@ class HomeFrame : public FrameBase,
     void CheckChristmasEndSession();
     void CheckChristmasIapBonusEndSession();
     void CheckChristmasMinigameEndSession();
-    void CheckDegradeValentinePack();
-    void DegradeValentinePack();
     void HandleTokenCollectionExpired();
     void ProcessTokenCollectionBoundaryOnHome();
     void HandleChainOfferExpired();
@@ -194,11 +192,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnRecurring1Plus1;
     platform::Ref<Recurring1Plus1Visual> recurring1Plus1Visual;
     platform::Ref<ButtonOneOrAll> btnRecurringOneOrAll;
-    platform::Ref<platform::Button> btnSummerOffer1;
-    platform::Ref<platform::Button> btnSummerOffer2;
-    platform::Ref<platform::Button> btnValentineIap;
-    platform::Ref<platform::Button> btnWomenDayIap;
-    platform::Ref<platform::Button> btnSpringDayIap;
     // Rotating boost packs: high value (odd rotation), then low value (even rotation).
     platform::Ref<platform::Button> btnLuckyChanceCC1;
     platform::Ref<platform::Button> btnLuckyChanceCC2;
@@ -222,8 +215,7 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnChristmasIapEndless;
     platform::Ref<platform::GameObject> christmasIapEndlessNotiIcon;
     // The buttons of the events still switched off for good (the winter trinkets mini-game, both
-    // Black Friday deals): their checks only ever hide them. Valentine, women's day and spring day
-    // have buttons of their own above, shown by their services' CanShow.
+    // Black Friday deals): their checks only ever hide them.
     std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
 
     // Levels and texts of the button rules and taps.
@@ -274,20 +266,14 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonWinterTrinkets();
     void HideButtonWinterTrinkets();
     void RefreshChristmasEndlessButton();
-    void RefreshValentineTimerEvent();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
     void CheckShowButtonPiggyBank();
     void CheckShowButtonAnniversary();
-    void CheckShowButtonValentineIap();
-    void CheckShowButtonWomenDayIap();
     void CheckShowButtonWinStreak();
-    void CheckShowButtonSpringDayIap();
     void CheckShowButtonStarterPackIap();
     void CheckShowButtonRecurring1Plus1Iap();
     void CheckShowButtonRecurringOneOrAll();
-    void CheckShowButtonSummerOffer1();
-    void CheckShowButtonSummerOffer2();
     void RefreshProfile();
     void OnClickBtnNoAds();
     // No-ads owned: nothing; else pushes NoAdsPopup with the popup manager as its uiManager.
@@ -316,11 +302,6 @@ class HomeFrame : public FrameBase,
     void OnClickStarterPack();
     void OnClickRecurring1Plus1();
     void OnClickOneOrAll();
-    void OnClickSummerOffer1();
-    void OnClickSummerOffer2();
-    void OnClickValentine();
-    void OnClickWomenDay();
-    void OnClickSpringDayIap();
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
@@ -461,7 +442,6 @@ class HomeFrame : public FrameBase,
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
     void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
     void OnChangePiggyBank(ChangePiggyBankArgs);
-    void OnChangeWomenDayIap(ChangeWomenDay);
     void OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args);
 
     platform::Ref<AvatarController> avatarController;

@@ -135,11 +135,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnStarterPack, this, &HomeFrame::OnClickStarterPack);
     Bind(btnRecurring1Plus1, this, &HomeFrame::OnClickRecurring1Plus1);
     if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
-    Bind(btnSummerOffer1, this, &HomeFrame::OnClickSummerOffer1);
-    Bind(btnSummerOffer2, this, &HomeFrame::OnClickSummerOffer2);
-    Bind(btnValentineIap, this, &HomeFrame::OnClickValentine);
-    Bind(btnWomenDayIap, this, &HomeFrame::OnClickWomenDay);
-    Bind(btnSpringDayIap, this, &HomeFrame::OnClickSpringDayIap);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -761,42 +756,10 @@ void HomeFrame::OnClickOneOrAll() {
                    &HomeLiveOps::RecurringOneOrAllIsValidLoginTime, "RecurringOneOrAllPopup"});
 }
 
-void HomeFrame::OnClickSummerOffer1() {
-    TimedOfferTap({&HomeLiveOps::SummerOffer1HasPayload, &HomeLiveOps::SummerOffer1CanInteractButton,
-                   &HomeLiveOps::SummerOffer1IsValidLoginTime, "SummerOffer1Popup"});
-}
-
-void HomeFrame::OnClickSummerOffer2() {
-    TimedOfferTap({&HomeLiveOps::SummerOffer2HasPayload, &HomeLiveOps::SummerOffer2CanInteractButton,
-                   &HomeLiveOps::SummerOffer2IsValidLoginTime, "SummerOffer2Popup"});
-}
-
-void HomeFrame::OnClickValentine() {
-    TimedOfferTap({&HomeLiveOps::ValentineHasPayload, &HomeLiveOps::ValentineCanInteractButton,
-                   &HomeLiveOps::ValentineIsValidLoginTime, "ValentineIapPopup"});
-}
-
-void HomeFrame::OnClickWomenDay() {
-    TimedOfferTap({&HomeLiveOps::WomenDayHasPayload, &HomeLiveOps::WomenDayCanInteractButton,
-                   &HomeLiveOps::WomenDayIsValidLoginTime, "WomenDayPopup"});
-}
-
-void HomeFrame::OnClickSpringDayIap() {
-    TimedOfferTap({&HomeLiveOps::SpringDayHasPayload, &HomeLiveOps::SpringDayCanInteractButton,
-                   &HomeLiveOps::SpringDayIsValidLoginTime, "SpringDayIapPopup"});
-}
-
 void HomeFrame::CheckShowButtonStarterPackIap() {
     SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
 }
 
-void HomeFrame::CheckShowButtonSummerOffer1() {
-    SetShown(btnSummerOffer1, HomeLiveOps::Current().SummerOffer1CanShow());
-}
-
-void HomeFrame::CheckShowButtonSummerOffer2() {
-    SetShown(btnSummerOffer2, HomeLiveOps::Current().SummerOffer2CanShow());
-}
 
 void HomeFrame::CheckShowButtonRecurring1Plus1Iap() {
     const bool show = HomeLiveOps::Current().Recurring1Plus1CanShow();
@@ -931,20 +894,8 @@ void HomeFrame::CheckShowButtonWinterTrinkets() {
 void HomeFrame::HideButtonWinterTrinkets() {
     HideSwitchedOffEventButtons();
 }
-void HomeFrame::RefreshValentineTimerEvent() {
-    HideSwitchedOffEventButtons();
-}
 void HomeFrame::CheckShowButtonBlackFriday() {
     HideSwitchedOffEventButtons();
-}
-void HomeFrame::CheckShowButtonValentineIap() {
-    SetShown(btnValentineIap, HomeLiveOps::Current().ValentineCanShow());
-}
-void HomeFrame::CheckShowButtonWomenDayIap() {
-    SetShown(btnWomenDayIap, HomeLiveOps::Current().WomenDayCanShow());
-}
-void HomeFrame::CheckShowButtonSpringDayIap() {
-    SetShown(btnSpringDayIap, HomeLiveOps::Current().SpringDayCanShow());
 }
 
 void HomeFrame::HideSwitchedOffEventButtons() {

@@ -48,8 +48,6 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/seasonal/ValentineIapPopup.h"
-#include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/TimedOfferSupport.h"
@@ -197,21 +195,18 @@ void HomeFrame::EnsureJoinAllEvent() {
     HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
     EnsureJoinChristmasEvent();
     if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
-    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1400);
-    if (ops.IsValentineIapEnabled()) EnsureJoinEvent(EventIds::ValentineIap, 20);
+    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1500);
     if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
-    if (ops.IsWomenDayIapEnabled()) EnsureJoinEvent(EventIds::WomenDayIap, 20);
+    HomeEntries::Run(*this, &HomeEntry::join, 1600, 1700);
 
     // Five events join through their own services; the last four check their own switches.
     if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
     ops.WinStreakEnsureJoinEvent();
-    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2200);
+    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2300);
 
-    if (ops.IsSpringDayIapEnabled()) EnsureJoinEvent(EventIds::SpringDay, 20);
     if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
     if (ops.IsRecurringOneOrAllEnabled()) EnsureJoinEvent(EventIds::RecurringOneOrAll, 20);
-    if (ops.IsSummerOffer1()) EnsureJoinEvent(EventIds::SummerOffer1, 20);
-    if (ops.IsSummerOffer2()) EnsureJoinEvent(EventIds::SummerOffer2, 20);
+    HomeEntries::Run(*this, &HomeEntry::join, 2500, 2700);
     if (ops.IsLaborDayIapEnabled()) EnsureJoinEvent(EventIds::LaborDayIap, 20);
 }
 
@@ -350,17 +345,9 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     // 14. Guaranteed card packs.
     ops.CardGuaranteedPackProcessOnHomeEnter();
 
-    // 15. The seasonal offers: Valentine, women's day, spring day, then the summer offers.
-    if (CanOpenSession(EventIds::ValentineIap, ops.IsValentineIapEnabled()))
-        Process(EventIds::ValentineIap, &HomeLiveOps::ValentineInitPayload);
-    if (CanOpenSession(EventIds::WomenDayIap, ops.IsWomenDayIapEnabled()))
-        Process(EventIds::WomenDayIap, &HomeLiveOps::WomenDayInitPayload);
-    if (CanOpenSession(EventIds::SpringDay, ops.IsSpringDayIapEnabled()))
-        Process(EventIds::SpringDay, &HomeLiveOps::SpringDayInitPayload);
-    if (CanOpenSession(EventIds::SummerOffer1, ops.IsSummerOffer1()))
-        Process(EventIds::SummerOffer1, &HomeLiveOps::SummerOffer1InitPayload);
-    if (CanOpenSession(EventIds::SummerOffer2, ops.IsSummerOffer2()))
-        Process(EventIds::SummerOffer2, &HomeLiveOps::SummerOffer2InitPayload);
+    // 15. The seasonal offers: Valentine (1500), women's day (1510), spring day (1520), then the
+    // summer offers (1530, 1540): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1500, 1600);
 
     // The Christmas events, before the piggy bank.
     ProcessEventChristmas();
@@ -410,22 +397,24 @@ void HomeFrame::ProcessEventChristmasMinigame() {
 
 void HomeFrame::CheckEventEndSession() {
     HomeLiveOps& ops = Ops();
-    ops.ValentineCheckEndSession();
-    ops.WomenDayCheckEndSession();
-    ops.SpringDayCheckEndSession();
+    // The features' entries take their places by their end-of-session orders, one hundred apart:
+    // Valentine 100, women's day 200, spring day 300, the rotating packs 400 and 500, the
+    // guaranteed card packs 600, the starter pack 700, one-plus-one 800, one-or-all 900, the summer
+    // offers 1000 and 1100, Umbrella 1200, anniversary 1300, Halloween 1400, its offer 1500, the
+    // secret deal 1600. The ranges cover every order, so no entry's end is left out.
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 400);
     ops.RotationCheckEndCurrentEventByTime(true);
     ops.RotationCheckEndCurrentEventByTime(false);
     ops.CardGuaranteedPackCheckEventEndSession();
     ops.StarterPackCheckEndSession(true);
     ops.Recurring1Plus1CheckEndSession();
     ops.RecurringOneOrAllCheckEndSession();
-    ops.SummerOffer1CheckEndSession();
-    ops.SummerOffer2CheckEndSession();
+    HomeEntries::Run(*this, &HomeEntry::endSession, 400, 1200);
     ops.UmbrellaCheckEndSession();
     ops.AnniversaryCheckEndSession();
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
-    HomeEntries::Run(*this, &HomeEntry::endSession, 0, std::numeric_limits<int32_t>::max());
+    HomeEntries::Run(*this, &HomeEntry::endSession, 1200, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::CheckResetSpecialDeal() {
@@ -917,22 +906,6 @@ void HomeFrame::CheckChristmasMinigameEndSession() {
         }
     }
     ProcessEventChristmasMinigame();
-}
-
-void HomeFrame::CheckDegradeValentinePack() {
-    if (ValentineIapService::CanSwitchPack(false, true)) ValentineIapService::CanUpdateNewPackInHomeFrame = true;
-}
-
-void HomeFrame::DegradeValentinePack() {
-    if (!ValentineIapService::CanUpdateNewPackInHomeFrame) return;
-    ValentineIapService::CanUpdateNewPackInHomeFrame = false;
-    if (!ValentineIapService::ShowNextPack(false, true)) return;
-    CheckShowButtonValentineIap();
-    RefreshValentineTimerEvent();
-    CoroutineUtils::WaitInvoke(this, 0.2f, [] {
-        Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
-        if (FrameManager* frames = FrameManager::Instance()) frames->Push<ValentineIapPopup>();
-    });
 }
 
 // ---------------------------------------------------------------- card-album claims

@@ -283,9 +283,11 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
     frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
     frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
-    // The features' buttons among the timed offers, each at its order below 50: the secret deal 20.
+    // The features' buttons among the timed offers, each at its order below 50: the secret deal 20,
+    // then after the recurring offers the summer offers 31 and 32, Valentine 33, women's day 34 and
+    // spring day 35.
     HomeEntryBuild offers{frame, *left, button, dot};
-    HomeEntries::BuildLeft(offers, 0, 50);
+    HomeEntries::BuildLeft(offers, 0, 30);
     frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
     // The skins ride on a child of their own: the visual hides itself without an offer to draw,
     // which must not take the button with it.
@@ -294,11 +296,7 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     platform::Button* oneOrAll = button(*left, "LeftButtons", "BtnRecurringOneOrAll", "1 or all");
     frame.btnRecurringOneOrAll = oneOrAll->gameObject().AddComponent<ButtonOneOrAll>();
     frame.btnRecurringOneOrAll->button = oneOrAll;
-    frame.btnSummerOffer1 = button(*left, "LeftButtons", "BtnSummerOffer1", "Summer");
-    frame.btnSummerOffer2 = button(*left, "LeftButtons", "BtnSummerOffer2", "Summer");
-    frame.btnValentineIap = button(*left, "LeftButtons", "BtnValentineIap", "Valentine");
-    frame.btnWomenDayIap = button(*left, "LeftButtons", "BtnWomenDayIap", "Blooming");
-    frame.btnSpringDayIap = button(*left, "LeftButtons", "BtnSpringDayIap", "Spring");
+    HomeEntries::BuildLeft(offers, 30, 50);
     const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
         {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
         {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},

@@ -2,6 +2,8 @@
 // forms answer "no payload / not shown / off" themselves; nothing here decides for them.
 #include "home/screen/HomeLiveOps.h"
 
+#include <optional>
+
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
@@ -22,6 +24,7 @@
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
@@ -39,12 +42,7 @@
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
-#include "shop/offers/seasonal/SpringDayIapService.h"
-#include "shop/offers/seasonal/SummerOffer1Service.h"
-#include "shop/offers/seasonal/SummerOffer2Service.h"
-#include "shop/offers/seasonal/ValentineIapService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
-#include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
@@ -104,11 +102,6 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const MasterPassPayload* payload = MasterPassService::FindPayload();
         return !payload || payload->endedSession;
     }
-    if (eventId == "summer_offer1") return AbsentOrEnded(SummerOffer1Service::FindPayload());
-    if (eventId == "summer_offer2") return AbsentOrEnded(SummerOffer2Service::FindPayload());
-    if (eventId == "valentine_iap_deal") return AbsentOrEnded(ValentineIapService::FindPayload());
-    if (eventId == "blooming_iap_gift") return AbsentOrEnded(WomenDayService::FindPayload());
-    if (eventId == "spring_iap_gift") return AbsentOrEnded(SpringDayIapService::FindPayload());
     if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
     if (eventId == "party_duties") return !UmbrellaService::HasPayload();
     if (eventId == "birthday_box")
@@ -122,6 +115,8 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
         return !payload || payload->endedSession;
     }
+    // The features' entries answer for the sessions they keep.
+    if (const std::optional<bool> answer = HomeEntries::PayloadAbsentOrEnded(eventId)) return *answer;
     // The other events keep no session payload that the home entry opens.
     return true;
 }
@@ -175,12 +170,6 @@ bool HomeLiveOps::IsRecurring1Plus1Enabled() {
 bool HomeLiveOps::IsRecurringOneOrAllEnabled() {
     return EventService::IsRecurringOneOrAllEnabled();
 }
-bool HomeLiveOps::IsSummerOffer1() {
-    return EventService::IsSummerOffer1();
-}
-bool HomeLiveOps::IsSummerOffer2() {
-    return EventService::IsSummerOffer2();
-}
 bool HomeLiveOps::IsLaborDayIapEnabled() {
     return EventService::IsLaborDayIapEnabled();
 }
@@ -231,15 +220,6 @@ bool HomeLiveOps::IsChristmasIapBonus() {
 }
 bool HomeLiveOps::IsChristmasMinigame() {
     return ChristmasIapService::IsMinigameSwitchOn();
-}
-bool HomeLiveOps::IsValentineIapEnabled() {
-    return EventService::IsValentineIapEnabled();
-}
-bool HomeLiveOps::IsWomenDayIapEnabled() {
-    return EventService::IsWomenDayIapEnabled();
-}
-bool HomeLiveOps::IsSpringDayIapEnabled() {
-    return EventService::IsSpringDayIapEnabled();
 }
 
 // ---- joins ----
@@ -323,21 +303,6 @@ void HomeLiveOps::RecurringOneOrAllInitPayload() {
 void HomeLiveOps::CardGuaranteedPackProcessOnHomeEnter() {
     CardGuaranteedPackService::ProcessOnHomeEnter();
 }
-void HomeLiveOps::SummerOffer1InitPayload() {
-    SummerOffer1Service::InitPayload();
-}
-void HomeLiveOps::SummerOffer2InitPayload() {
-    SummerOffer2Service::InitPayload();
-}
-void HomeLiveOps::ValentineInitPayload() {
-    ValentineIapService::InitPayload();
-}
-void HomeLiveOps::WomenDayInitPayload() {
-    WomenDayService::InitPayload();
-}
-void HomeLiveOps::SpringDayInitPayload() {
-    SpringDayIapService::InitPayload();
-}
 void HomeLiveOps::PiggyBankInitPayload() {
     PiggyBankService::InitPayload();
 }
@@ -371,15 +336,6 @@ bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromH
 }
 
 // ---- end of offer sessions ----
-void HomeLiveOps::ValentineCheckEndSession() {
-    ValentineIapService::CheckEndSession();
-}
-void HomeLiveOps::WomenDayCheckEndSession() {
-    WomenDayService::CheckEndSession();
-}
-void HomeLiveOps::SpringDayCheckEndSession() {
-    SpringDayIapService::CheckEndSession();
-}
 void HomeLiveOps::CardGuaranteedPackCheckEventEndSession() {
     CardGuaranteedPackService::CheckEventEndSession();
 }
@@ -391,12 +347,6 @@ void HomeLiveOps::Recurring1Plus1CheckEndSession() {
 }
 void HomeLiveOps::RecurringOneOrAllCheckEndSession() {
     RecurringOneOrAllService::CheckEndSession();
-}
-void HomeLiveOps::SummerOffer1CheckEndSession() {
-    SummerOffer1Service::CheckEndSession();
-}
-void HomeLiveOps::SummerOffer2CheckEndSession() {
-    SummerOffer2Service::CheckEndSession();
 }
 void HomeLiveOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();
@@ -447,66 +397,6 @@ bool HomeLiveOps::RecurringOneOrAllCanInteractButton() {
 }
 bool HomeLiveOps::RecurringOneOrAllIsValidLoginTime() {
     return RecurringOneOrAllService::IsValidLoginTime();
-}
-bool HomeLiveOps::SummerOffer1HasPayload() {
-    return SummerOffer1Service::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SummerOffer1CanShow() {
-    return SummerOffer1Service::CanShow();
-}
-bool HomeLiveOps::SummerOffer1CanInteractButton() {
-    return SummerOffer1Service::CanInteractButton();
-}
-bool HomeLiveOps::SummerOffer1IsValidLoginTime() {
-    return SummerOffer1Service::IsValidLoginTime();
-}
-bool HomeLiveOps::SummerOffer2HasPayload() {
-    return SummerOffer2Service::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SummerOffer2CanShow() {
-    return SummerOffer2Service::CanShow();
-}
-bool HomeLiveOps::SummerOffer2CanInteractButton() {
-    return SummerOffer2Service::CanInteractButton();
-}
-bool HomeLiveOps::SummerOffer2IsValidLoginTime() {
-    return SummerOffer2Service::IsValidLoginTime();
-}
-bool HomeLiveOps::ValentineHasPayload() {
-    return ValentineIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::ValentineCanShow() {
-    return ValentineIapService::CanShow();
-}
-bool HomeLiveOps::ValentineCanInteractButton() {
-    return ValentineIapService::CanInteractButton();
-}
-bool HomeLiveOps::ValentineIsValidLoginTime() {
-    return ValentineIapService::IsValidLoginTime();
-}
-bool HomeLiveOps::WomenDayHasPayload() {
-    return WomenDayService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::WomenDayCanShow() {
-    return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
-}
-bool HomeLiveOps::WomenDayCanInteractButton() {
-    return WomenDayService::CanInteractButton();
-}
-bool HomeLiveOps::WomenDayIsValidLoginTime() {
-    return WomenDayService::IsValidLoginTime();
-}
-bool HomeLiveOps::SpringDayHasPayload() {
-    return SpringDayIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SpringDayCanShow() {
-    return SpringDayIapService::CanShow();
-}
-bool HomeLiveOps::SpringDayCanInteractButton() {
-    return SpringDayIapService::CanInteractButton();
-}
-bool HomeLiveOps::SpringDayIsValidLoginTime() {
-    return SpringDayIapService::IsValidLoginTime();
 }
 
 // ---- chain offer ----

@@ -79,8 +79,6 @@ class HomeLiveOps {
     virtual bool IsRotationRandomBoostPackEnabled();
     virtual bool IsRecurring1Plus1Enabled();
     virtual bool IsRecurringOneOrAllEnabled();
-    virtual bool IsSummerOffer1();
-    virtual bool IsSummerOffer2();
     virtual bool IsLaborDayIapEnabled();
     virtual bool IsStarterPackIapEnabled();
     virtual bool IsWinStreakEnabled();
@@ -100,9 +98,6 @@ class HomeLiveOps {
     virtual bool IsChristmasIapWishList();
     virtual bool IsChristmasIapBonus();
     virtual bool IsChristmasMinigame();
-    virtual bool IsValentineIapEnabled();
-    virtual bool IsWomenDayIapEnabled();
-    virtual bool IsSpringDayIapEnabled();
 
     // ---- joins through the services' own join ----
     virtual void StarterPackEnsureJoinEvent();
@@ -134,11 +129,6 @@ class HomeLiveOps {
     virtual bool RecurringOneOrAllCanInitPayload();
     virtual void RecurringOneOrAllInitPayload();
     virtual void CardGuaranteedPackProcessOnHomeEnter();
-    virtual void SummerOffer1InitPayload();
-    virtual void SummerOffer2InitPayload();
-    virtual void ValentineInitPayload();
-    virtual void WomenDayInitPayload();
-    virtual void SpringDayInitPayload();
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
     virtual int32_t PiggyBankGetOption();
@@ -156,16 +146,10 @@ class HomeLiveOps {
                                                std::function<void()> onClose, bool isShowFromIconHome,
                                                bool isShowFromBannerShop);
 
-    // ---- end of offer sessions (CheckEventEndSession order) ----
-    virtual void ValentineCheckEndSession();
-    virtual void WomenDayCheckEndSession();
-    virtual void SpringDayCheckEndSession();
     virtual void CardGuaranteedPackCheckEventEndSession();
     virtual void StarterPackCheckEndSession(bool initSpecialDeal);
     virtual void Recurring1Plus1CheckEndSession();
     virtual void RecurringOneOrAllCheckEndSession();
-    virtual void SummerOffer1CheckEndSession();
-    virtual void SummerOffer2CheckEndSession();
     virtual void UmbrellaCheckEndSession();
     virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
@@ -184,27 +168,6 @@ class HomeLiveOps {
     virtual bool RecurringOneOrAllCanShow();
     virtual bool RecurringOneOrAllCanInteractButton();
     virtual bool RecurringOneOrAllIsValidLoginTime();
-    virtual bool SummerOffer1HasPayload();
-    virtual bool SummerOffer1CanShow();
-    virtual bool SummerOffer1CanInteractButton();
-    virtual bool SummerOffer1IsValidLoginTime();
-    virtual bool SummerOffer2HasPayload();
-    virtual bool SummerOffer2CanShow();
-    virtual bool SummerOffer2CanInteractButton();
-    virtual bool SummerOffer2IsValidLoginTime();
-    virtual bool ValentineHasPayload();
-    virtual bool ValentineCanShow();
-    virtual bool ValentineCanInteractButton();
-    virtual bool ValentineIsValidLoginTime();
-    virtual bool WomenDayHasPayload();
-    // CanShow and not the final pack bought (the icon's rule).
-    virtual bool WomenDayCanShow();
-    virtual bool WomenDayCanInteractButton();
-    virtual bool WomenDayIsValidLoginTime();
-    virtual bool SpringDayHasPayload();
-    virtual bool SpringDayCanShow();
-    virtual bool SpringDayCanInteractButton();
-    virtual bool SpringDayIsValidLoginTime();
 
     // ---- chain offer ----
     // Whether a chain runs (clears the last chain-popup date when the joined cycle finished by time).

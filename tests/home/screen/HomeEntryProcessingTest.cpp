@@ -45,7 +45,9 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "support/TempDir.h"
@@ -65,7 +67,9 @@ class RecordingOps : public HomeLiveOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
                      public DazzlingDropHomeOps,
-                     public SecretDealHomeOps {
+                     public SecretDealHomeOps,
+                     public SeasonalOfferHomeOps,
+                     public WomenDayHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -75,6 +79,8 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
         SecretDealHomeOps::Install(this);
+        SeasonalOfferHomeOps::Install(this);
+        WomenDayHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -84,6 +90,8 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        WomenDayHomeOps::Install(nullptr);
     }
 
     RecordingOps() {

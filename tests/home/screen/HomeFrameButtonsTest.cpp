@@ -30,7 +30,9 @@
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/daily/DailyPopup.h"
@@ -76,7 +78,11 @@ class RecordingWinStreakBtn : public WinStreakHomeBtn {
 };
 
 // Scripted services: each answer is false until a test sets it; the calls are recorded.
-class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps, public SecretDealHomeOps {
+class ScriptedOps : public HomeLiveOps,
+                    public NoAdsVipPassHomeOps,
+                    public SecretDealHomeOps,
+                    public SeasonalOfferHomeOps,
+                    public WomenDayHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -206,6 +212,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(&ops);
         NoAdsVipPassHomeOps::Install(&ops);
         SecretDealHomeOps::Install(&ops);
+        SeasonalOfferHomeOps::Install(&ops);
+        WomenDayHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -220,6 +228,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(nullptr);
         NoAdsVipPassHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        WomenDayHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -451,25 +461,26 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
     const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> offers[] = {
         {"StarterPackCanShow", &HomeFrame::btnStarterPack},
         {"Recurring1Plus1CanShow", &HomeFrame::btnRecurring1Plus1},
-        {"SummerOffer1CanShow", &HomeFrame::btnSummerOffer1},
-        {"SummerOffer2CanShow", &HomeFrame::btnSummerOffer2},
-        {"ValentineCanShow", &HomeFrame::btnValentineIap},
-        {"WomenDayCanShow", &HomeFrame::btnWomenDayIap},
-        {"SpringDayCanShow", &HomeFrame::btnSpringDayIap},
+    };
+    // The features' buttons (home entries), found by their names in the left column.
+    const std::pair<const char*, const char*> entryButtons[] = {
+        {"SecretDealCanShow", "BtnSecretDeal"},     {"SummerOffer1CanShow", "BtnSummerOffer1"},
+        {"SummerOffer2CanShow", "BtnSummerOffer2"}, {"ValentineCanShow", "BtnValentineIap"},
+        {"WomenDayCanShow", "BtnWomenDayIap"},      {"SpringDayCanShow", "BtnSpringDayIap"},
     };
     for (bool canShow : {true, false}) {
         for (const auto& [answer, field] : offers) ops.answers[answer] = canShow;
-        ops.answers["SecretDealCanShow"] = canShow;
+        for (const auto& [answer, name] : entryButtons) ops.answers[answer] = canShow;
         frame->CheckShowButtonStarterPackIap();
         CheckShowButtonSecretDeal(*frame);
         frame->CheckShowButtonRecurring1Plus1Iap();
-        frame->CheckShowButtonSummerOffer1();
-        frame->CheckShowButtonSummerOffer2();
-        frame->CheckShowButtonValentineIap();
-        frame->CheckShowButtonWomenDayIap();
-        frame->CheckShowButtonSpringDayIap();
+        CheckShowButtonSummerOffer1(*frame);
+        CheckShowButtonSummerOffer2(*frame);
+        CheckShowButtonValentineIap(*frame);
+        CheckShowButtonWomenDayIap(*frame);
+        CheckShowButtonSpringDayIap(*frame);
         for (const auto& [answer, field] : offers) EXPECT_EQ(Shown((frame->*field).Get()), canShow) << answer;
-        EXPECT_EQ(Shown(LeftButton("BtnSecretDeal")), canShow) << "SecretDealCanShow";
+        for (const auto& [answer, name] : entryButtons) EXPECT_EQ(Shown(LeftButton(name)), canShow) << answer;
     }
 }
 
@@ -554,11 +565,11 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
         {nullptr, "SecretDeal", "CanInteractButton", "BtnSecretDeal"},
         {&HomeFrame::btnRecurring1Plus1, "Recurring1Plus1", "CanInteractButton"},
         {nullptr, "RecurringOneOrAll", "CanInteractButton"},
-        {&HomeFrame::btnSummerOffer1, "SummerOffer1", "CanInteractButton"},
-        {&HomeFrame::btnSummerOffer2, "SummerOffer2", "CanInteractButton"},
-        {&HomeFrame::btnValentineIap, "Valentine", "CanInteractButton"},
-        {&HomeFrame::btnWomenDayIap, "WomenDay", "CanInteractButton"},
-        {&HomeFrame::btnSpringDayIap, "SpringDay", "CanInteractButton"},
+        {nullptr, "SummerOffer1", "CanInteractButton", "BtnSummerOffer1"},
+        {nullptr, "SummerOffer2", "CanInteractButton", "BtnSummerOffer2"},
+        {nullptr, "Valentine", "CanInteractButton", "BtnValentineIap"},
+        {nullptr, "WomenDay", "CanInteractButton", "BtnWomenDayIap"},
+        {nullptr, "SpringDay", "CanInteractButton", "BtnSpringDayIap"},
     };
     struct Answer {
         bool payload, gate, validClock;

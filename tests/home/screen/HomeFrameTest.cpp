@@ -40,6 +40,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "support/TempDir.h"
 
@@ -261,7 +262,7 @@ struct Journal {
 
 // The live-ops seam, scripted: the token collection switched on, every event joinable, and the
 // calls that mark the steps of a show recorded. Everything else forwards to the services.
-class RecordingLiveOps : public HomeLiveOps, public SecretDealHomeOps {
+class RecordingLiveOps : public HomeLiveOps, public SecretDealHomeOps, public SeasonalOfferHomeOps {
   public:
     explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
 
@@ -347,10 +348,12 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
         HomeFrameTest::SetUp();
         HomeLiveOps::Install(&ops);
         SecretDealHomeOps::Install(&ops);
+        SeasonalOfferHomeOps::Install(&ops);
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
         HomeFrameTest::TearDown();
     }
     RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
