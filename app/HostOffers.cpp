@@ -130,7 +130,7 @@ const OfferRow kOfferRows[] = {
          return SessionOf<StarterPackIapService>(&StarterPackIapPayload::firstPackId,
                                                  &StarterPackIapPayload::closeSession);
      },
-     &StarterPackIapService::CanShow, &HomeFrame::btnStarterPack},
+     &StarterPackIapService::CanShow, nullptr, "LeftButtons/BtnStarterPack"},
     {"secret_deal",
      [] {
          return SessionOf<SecretDealService>(&SecretDealPayload::packId, &SecretDealPayload::isClosedSession);

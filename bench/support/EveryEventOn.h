@@ -23,7 +23,9 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "shop/offers/womens_day/WomenDayHomeEntries.h"
 
 class EveryEventOn : public HomeLiveOps,
@@ -33,7 +35,9 @@ class EveryEventOn : public HomeLiveOps,
                      public SOOCHomeOps,
                      public DazzlingDropHomeOps,
                      public SeasonalOfferHomeOps,
-                     public WomenDayHomeOps {
+                     public WomenDayHomeOps,
+                     public StarterPackHomeOps,
+                     public RecurringOfferHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -45,6 +49,8 @@ class EveryEventOn : public HomeLiveOps,
         DazzlingDropHomeOps::Install(this);
         SeasonalOfferHomeOps::Install(this);
         WomenDayHomeOps::Install(this);
+        StarterPackHomeOps::Install(this);
+        RecurringOfferHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -55,6 +61,8 @@ class EveryEventOn : public HomeLiveOps,
         DazzlingDropHomeOps::Install(nullptr);
         SeasonalOfferHomeOps::Install(nullptr);
         WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }

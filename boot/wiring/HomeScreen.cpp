@@ -7,8 +7,10 @@
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 
@@ -33,6 +35,8 @@ void HomeScreen() {
     RegisterSecretDealHomeEntries();
 
     // Timed and seasonal offers
+    RegisterStarterPackHomeEntries();
+    RegisterRecurringOfferHomeEntries();
     RegisterSeasonalOfferHomeEntries();
     RegisterWomenDayHomeEntries();
 }
@@ -43,6 +47,8 @@ void UnwireHomeScreen() {
     // Timed and seasonal offers
     UnregisterWomenDayHomeEntries();
     UnregisterSeasonalOfferHomeEntries();
+    UnregisterRecurringOfferHomeEntries();
+    UnregisterStarterPackHomeEntries();
 
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();

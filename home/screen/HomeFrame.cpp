@@ -123,8 +123,7 @@ void HomeFrame::Awake() {
     BindFeatureButtons();
     BindTokenBar();
     // Hidden until the first show decides them.
-    for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get(), btnStarterPack.Get(),
-                                     btnRecurring1Plus1.Get()}) {
+    for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get()}) {
         if (button) button->gameObject().SetActive(false);
     }
     for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
@@ -136,7 +135,8 @@ void HomeFrame::Awake() {
         handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
         _guaranteedPackHandlers.push_back(&handler);
     }
-    // The features' set-up of their objects (the super out-of-coins button 100).
+    // The features' set-up of their objects (the starter pack's button 40, one-plus-one's 45, the
+    // secret deal's 50, the super out-of-coins button 100).
     HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
@@ -201,13 +201,11 @@ void HomeFrame::OnEnable() {
         HomeFrame* frame = self.Get();
         if (!frame) return;
         // The features' entries take their places between these by their reopen orders: Valentine
-        // 100, women's day 300, spring day 400, the summer offers 700 and 800, the secret deal 1300.
+        // 100, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
+        // 700 and 800, the secret deal 1300.
         HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
         frame->CheckShowUmbrellaButton();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 500);
-        frame->CheckShowButtonRecurring1Plus1Iap();
-        frame->CheckShowButtonRecurringOneOrAll();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 500, 900);
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 900);
         frame->CheckShowButtonIAPRotationOdd();
         frame->CheckShowButtonIAPRotationEven();
         frame->CheckShowButtonCardGuaranteedPack();
@@ -276,7 +274,6 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeRecurring1Plus1.Add(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Subscribe(*this);
 }
 
@@ -294,7 +291,6 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeRecurring1Plus1.Remove(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Unsubscribe(*this);
 }
 
@@ -330,9 +326,6 @@ void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
 }
 void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
     CheckShowButtonPiggyBank();
-}
-void HomeFrame::OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args) {
-    CheckShowButtonRecurring1Plus1Iap();
 }
 
 void HomeFrame::React(const GameEvent& message) {
@@ -392,7 +385,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {200, "CheckShowDailyIcon", &HomeFrame::CheckShowDailyIcon},
         {300, "CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
         {400, "CheckEventEndSession", &HomeFrame::CheckEventEndSession},
-        {500, "CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
         {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
         {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
@@ -409,9 +401,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
         {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
         {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
-        {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
-        {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
-        {3000, "CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
     };
     const auto traceEntry = [this](const HomeEntry::Step& step) { Trace(step.name); };
     int32_t from = 0;

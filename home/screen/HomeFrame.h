@@ -44,9 +44,7 @@ struct CampaignSegmentMatch;
 class ChainOfferConfig;
 struct ChainOfferStage;
 enum class UserSegmentTier : int32_t;
-class ButtonOneOrAll;
 class MasterPassIconHomeSceneManager;
-class Recurring1Plus1Visual;
 class TimerCustom;
 class TimerEvent;
 class WinStreakHomeBtn;
@@ -123,7 +121,6 @@ class HomeFrame : public FrameBase,
     void EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel);
     void ProcessEventsOnHomeEnter();
     void CheckEventEndSession();
-    void CheckResetSpecialDeal();
     void CheckChristmasEndSession();
     void CheckChristmasIapBonusEndSession();
     void CheckChristmasMinigameEndSession();
@@ -133,9 +130,8 @@ class HomeFrame : public FrameBase,
     // Runs the card-album claims outside the flow (a buy-hearts popup in the way is closed and
     // opened again after the chain). The completion handler is registered once per chain.
     void CheckCardAlbumClaimRewardOutHomeFlow();
-    // The piggy bank and one-plus-one follow-up steps: re-join and re-process every event.
+    // The piggy bank's follow-up step: re-join and re-process every event.
     void ProcessEventPiggyBank();
-    void CheckRecurring1Plus1ExpiredOffer();
     // The chain-offer popup (at most once a day) or the leftover free rewards of an ended chain;
     // true when something was shown.
     bool CheckOpenChainOfferPopup();
@@ -188,10 +184,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
     platform::Ref<platform::Button> btnPiggyBank;
     platform::Ref<platform::GameObject> piggyBankNotiIcon;
-    platform::Ref<platform::Button> btnStarterPack;
-    platform::Ref<platform::Button> btnRecurring1Plus1;
-    platform::Ref<Recurring1Plus1Visual> recurring1Plus1Visual;
-    platform::Ref<ButtonOneOrAll> btnRecurringOneOrAll;
     // Rotating boost packs: high value (odd rotation), then low value (even rotation).
     platform::Ref<platform::Button> btnLuckyChanceCC1;
     platform::Ref<platform::Button> btnLuckyChanceCC2;
@@ -271,9 +263,6 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonPiggyBank();
     void CheckShowButtonAnniversary();
     void CheckShowButtonWinStreak();
-    void CheckShowButtonStarterPackIap();
-    void CheckShowButtonRecurring1Plus1Iap();
-    void CheckShowButtonRecurringOneOrAll();
     void RefreshProfile();
     void OnClickBtnNoAds();
     // No-ads owned: nothing; else pushes NoAdsPopup with the popup manager as its uiManager.
@@ -299,9 +288,6 @@ class HomeFrame : public FrameBase,
     void OnClickCardGuaranteedPackGold();
     void OnClickCardGuaranteedPackRainbow();
     void OnClickCardGuaranteedPack(ECardGuaranteedPackType type);
-    void OnClickStarterPack();
-    void OnClickRecurring1Plus1();
-    void OnClickOneOrAll();
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
@@ -442,7 +428,6 @@ class HomeFrame : public FrameBase,
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
     void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
     void OnChangePiggyBank(ChangePiggyBankArgs);
-    void OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args);
 
     platform::Ref<AvatarController> avatarController;
     platform::RoutineHandle _unblockTimer;

@@ -58,8 +58,6 @@
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
-#include "shop/offers/recurring/ButtonOneOrAll.h"
-#include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
@@ -132,9 +130,6 @@ void HomeFrame::BindFeatureButtons() {
         Bind(*button, this, &HomeFrame::OnClickEvenRotationIAP);
     Bind(btnCardGuaranteedPackGold, this, &HomeFrame::OnClickCardGuaranteedPackGold);
     Bind(btnCardGuaranteedPackRainbow, this, &HomeFrame::OnClickCardGuaranteedPackRainbow);
-    Bind(btnStarterPack, this, &HomeFrame::OnClickStarterPack);
-    Bind(btnRecurring1Plus1, this, &HomeFrame::OnClickRecurring1Plus1);
-    if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -693,41 +688,12 @@ void HomeFrame::CheckShowButtonWinStreak() {
 
 // ---------------------------------------------------------------- timed offers
 
-namespace {
-
-// The offers whose taps share one pattern: payload, gate, clock test, popup.
-struct TimedOffer {
-    bool (HomeLiveOps::*hasPayload)();
-    bool (HomeLiveOps::*gate)();
-    bool (HomeLiveOps::*isValidLoginTime)();
-    const char* popup;
-};
-
-void TimedOfferTap(const TimedOffer& offer) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (!(ops.*offer.hasPayload)()) return;
+// The tap the features' timed offers share: payload, gate, clock test, popup.
+void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
+    if (!offer.hasPayload()) return;
     // The clock test is read before the gate: the gate raises the offer's in-memory last login to
     // now, and a service that wrote now over a later stored login would turn a device clock set
     // back into a pass. Read first, the answer is the same for a sound service.
-    const bool validClock = (ops.*offer.isValidLoginTime)();
-    if (!(ops.*offer.gate)()) {
-        ShowTooltip(HomeFrame::NotActiveText);
-        return;
-    }
-    if (!validClock) {
-        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
-        return;
-    }
-    SetPlacementHomeIconPack();
-    PushPopup(offer.popup);
-}
-
-}  // namespace
-
-// The same pattern for the features' own taps.
-void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
-    if (!offer.hasPayload()) return;
-    // Read before the gate, as above.
     const bool validClock = offer.isValidLoginTime();
     if (!offer.gate()) {
         ShowTooltip(HomeFrame::NotActiveText);
@@ -739,41 +705,6 @@ void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
     }
     SetPlacementHomeIconPack();
     PushPopup(offer.popup);
-}
-
-void HomeFrame::OnClickStarterPack() {
-    TimedOfferTap({&HomeLiveOps::StarterPackHasPayload, &HomeLiveOps::StarterPackCanShow,
-                   &HomeLiveOps::StarterPackIsValidLoginTime, "StarterPackIapPopup"});
-}
-
-void HomeFrame::OnClickRecurring1Plus1() {
-    TimedOfferTap({&HomeLiveOps::Recurring1Plus1HasPayload, &HomeLiveOps::Recurring1Plus1CanInteractButton,
-                   &HomeLiveOps::Recurring1Plus1IsValidLoginTime, "Recurring1Plus1Popup"});
-}
-
-void HomeFrame::OnClickOneOrAll() {
-    TimedOfferTap({&HomeLiveOps::RecurringOneOrAllHasPayload, &HomeLiveOps::RecurringOneOrAllCanInteractButton,
-                   &HomeLiveOps::RecurringOneOrAllIsValidLoginTime, "RecurringOneOrAllPopup"});
-}
-
-void HomeFrame::CheckShowButtonStarterPackIap() {
-    SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
-}
-
-
-void HomeFrame::CheckShowButtonRecurring1Plus1Iap() {
-    const bool show = HomeLiveOps::Current().Recurring1Plus1CanShow();
-    SetShown(btnRecurring1Plus1, show);
-    if (show)
-        if (Recurring1Plus1Visual* visual = recurring1Plus1Visual.Get()) visual->UpdateVisual();
-}
-
-void HomeFrame::CheckShowButtonRecurringOneOrAll() {
-    ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get();
-    if (!oneOrAll) return;
-    const bool show = HomeLiveOps::Current().RecurringOneOrAllCanShow();
-    oneOrAll->gameObject().SetActive(show);
-    if (show) oneOrAll->UpdateIcon();
 }
 
 // ---------------------------------------------------------------- token bars

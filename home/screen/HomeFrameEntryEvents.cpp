@@ -197,17 +197,11 @@ void HomeFrame::EnsureJoinAllEvent() {
     if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
     HomeEntries::Run(*this, &HomeEntry::join, 1300, 1500);
     if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
-    HomeEntries::Run(*this, &HomeEntry::join, 1600, 1700);
-
-    // Five events join through their own services; the last four check their own switches.
-    if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
+    // Five events join through their own services (the starter pack 1700 among the features'
+    // entries); the last four check their own switches.
+    HomeEntries::Run(*this, &HomeEntry::join, 1600, 1800);
     ops.WinStreakEnsureJoinEvent();
-    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2300);
-
-    if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
-    if (ops.IsRecurringOneOrAllEnabled()) EnsureJoinEvent(EventIds::RecurringOneOrAll, 20);
-    HomeEntries::Run(*this, &HomeEntry::join, 2500, 2700);
-    if (ops.IsLaborDayIapEnabled()) EnsureJoinEvent(EventIds::LaborDayIap, 20);
+    HomeEntries::Run(*this, &HomeEntry::join, 1900, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::EnsureJoinChristmasEvent() {
@@ -296,23 +290,9 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     ops.HalloweenTryInitCycleOnHomeEnter();
     ops.HalloweenIapTryInitCycleOnHomeEnter();
 
-    // The Dazzling Drop's own start (1050): the feature's entry.
-    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1100);
-
-    // 11. One-plus-one (or the labour-day variant, which shares its payload initialiser).
-    if (ops.IsRecurring1Plus1Enabled() && ops.Recurring1Plus1CanInitPayload() &&
-        ops.IsPayloadAbsentOrEnded(EventIds::Recurring1Plus1)) {
-        if (ops.LaborDayIsTrigger()) {
-            Process(EventIds::LaborDayIap, &HomeLiveOps::Recurring1Plus1InitPayload);
-        } else if (ops.Recurring1Plus1IsTrigger()) {
-            Process(EventIds::Recurring1Plus1, &HomeLiveOps::Recurring1Plus1InitPayload);
-        }
-    }
-
-    // 12. One-or-all.
-    if (ops.IsRecurringOneOrAllEnabled() && ops.RecurringOneOrAllCanInitPayload() &&
-        CanOpenSession(EventIds::RecurringOneOrAll, true))
-        Process(EventIds::RecurringOneOrAll, &HomeLiveOps::RecurringOneOrAllInitPayload);
+    // The Dazzling Drop's own start (1050); 11. one-plus-one, or the labour-day variant, which
+    // shares its payload initialiser (1100); 12. one-or-all (1200): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1300);
 
     // 13. Rotating boost packs (always on): the high-value handler, then the low-value one.
     {
@@ -406,37 +386,12 @@ void HomeFrame::CheckEventEndSession() {
     ops.RotationCheckEndCurrentEventByTime(true);
     ops.RotationCheckEndCurrentEventByTime(false);
     ops.CardGuaranteedPackCheckEventEndSession();
-    ops.StarterPackCheckEndSession(true);
-    ops.Recurring1Plus1CheckEndSession();
-    ops.RecurringOneOrAllCheckEndSession();
     HomeEntries::Run(*this, &HomeEntry::endSession, 400, 1200);
     ops.UmbrellaCheckEndSession();
     ops.AnniversaryCheckEndSession();
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
     HomeEntries::Run(*this, &HomeEntry::endSession, 1200, std::numeric_limits<int32_t>::max());
-}
-
-void HomeFrame::CheckResetSpecialDeal() {
-    HomeLiveOps& ops = Ops();
-    if (!ops.StarterPackCanShowSpecialDeal()) return;
-    const UserSegmentType segment = UserSegmentUtils::CurrentSegmentType();
-    platform::Debug::Log("CheckResetSpecialDeal - segment type " + std::string(ToString(segment)));
-    bool trigger = UserSegmentData::CanTriggerSuggestSpecialDeal();
-    if (trigger) {
-        trigger = ops.IsStarterPackIapEnabled()
-                      ? UserSegmentData::IsNotPurchaseIAP()
-                      : (segment == UserSegmentType::NonSpend || segment == UserSegmentType::AdAddict);
-    }
-    platform::Debug::Log("CheckResetSpecialDeal - isUserSegmentTriggerShowSpecialDeal " + LogUtils::ToText(trigger));
-    GameData* data = GameData::Instance();
-    if (!trigger || !data || !data->IsSpecialLastChance()) return;
-    platform::Debug::Log("Reset Special Deal");
-    data->SetSpecialLastChance(false);
-    data->SetSpecialDealStartTime(platform::DateTime::Now());
-    TempData::IsSpecialDealNewCycle = true;
-    const int32_t priceId = data->SpecialDealPriceId();
-    data->SetSpecialDealPriceId(priceId < 1 ? 3 : std::max(priceId - 1, 1));
 }
 
 // ---------------------------------------------------------------- re-processing steps
@@ -447,11 +402,6 @@ void HomeFrame::ProcessEventPiggyBank() {
     CheckShowButtonPiggyBank();
 }
 
-void HomeFrame::CheckRecurring1Plus1ExpiredOffer() {
-    Ops().Recurring1Plus1CheckEndSession();
-    EnsureJoinAllEvent();
-    ProcessEventsOnHomeEnter();
-}
 
 // ---------------------------------------------------------------- chain offer
 

@@ -36,8 +36,6 @@
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
-#include "shop/offers/recurring/ButtonOneOrAll.h"
-#include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -282,21 +280,11 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.chainOfferNotiIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "ChainOfferNotiIcon");
     frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
     frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
-    frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
-    // The features' buttons among the timed offers, each at its order below 50: the secret deal 20,
-    // then after the recurring offers the summer offers 31 and 32, Valentine 33, women's day 34 and
-    // spring day 35.
+    // The features' buttons among the timed offers, each at its order below 50: the starter pack 10,
+    // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
+    // women's day 34 and spring day 35.
     HomeEntryBuild offers{frame, *left, button, dot};
-    HomeEntries::BuildLeft(offers, 0, 30);
-    frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
-    // The skins ride on a child of their own: the visual hides itself without an offer to draw,
-    // which must not take the button with it.
-    frame.recurring1Plus1Visual =
-        UiTemplate::Child(frame.btnRecurring1Plus1->gameObject(), "Skin")->AddComponent<Recurring1Plus1Visual>();
-    platform::Button* oneOrAll = button(*left, "LeftButtons", "BtnRecurringOneOrAll", "1 or all");
-    frame.btnRecurringOneOrAll = oneOrAll->gameObject().AddComponent<ButtonOneOrAll>();
-    frame.btnRecurringOneOrAll->button = oneOrAll;
-    HomeEntries::BuildLeft(offers, 30, 50);
+    HomeEntries::BuildLeft(offers, 0, 50);
     const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
         {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
         {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},

@@ -38,11 +38,7 @@
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
-#include "shop/offers/recurring/LaborDayIapService.h"
-#include "shop/offers/recurring/Recurring1Plus1Service.h"
-#include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
-#include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
@@ -106,8 +102,6 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
     if (eventId == "party_duties") return !UmbrellaService::HasPayload();
     if (eventId == "birthday_box")
         return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
-    if (eventId == "recurring_1plus1") return Recurring1Plus1Service::IsPayloadAbsentOrEnded();
-    if (eventId == "recurring_1_or_all") return RecurringOneOrAllService::IsPayloadAbsentOrEnded();
     if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
     if (eventId == "christmas_iap_wishlist") return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
     if (eventId == "christmas_iap_endless") return AbsentOrEnded(ChristmasIapService::FindIapEndlessPayload());
@@ -164,18 +158,6 @@ bool HomeLiveOps::IsPiggyBankEnabled() {
 bool HomeLiveOps::IsRotationRandomBoostPackEnabled() {
     return EventService::IsRotationRandomBoostPackEnabled();
 }
-bool HomeLiveOps::IsRecurring1Plus1Enabled() {
-    return EventService::IsRecurring1Plus1Enabled();
-}
-bool HomeLiveOps::IsRecurringOneOrAllEnabled() {
-    return EventService::IsRecurringOneOrAllEnabled();
-}
-bool HomeLiveOps::IsLaborDayIapEnabled() {
-    return EventService::IsLaborDayIapEnabled();
-}
-bool HomeLiveOps::IsStarterPackIapEnabled() {
-    return EventService::IsStarterPackIapEnabled();
-}
 bool HomeLiveOps::IsWinStreakEnabled() {
     return EventService::IsWinStreakEnabled();
 }
@@ -223,9 +205,6 @@ bool HomeLiveOps::IsChristmasMinigame() {
 }
 
 // ---- joins ----
-void HomeLiveOps::StarterPackEnsureJoinEvent() {
-    StarterPackIapService::EnsureJoinEvent();
-}
 void HomeLiveOps::WinStreakEnsureJoinEvent() {
     WinStreakService::EnsureJoinEvent();
 }
@@ -282,24 +261,6 @@ void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
 }
-bool HomeLiveOps::Recurring1Plus1CanInitPayload() {
-    return Recurring1Plus1Service::CanInitPayload();
-}
-bool HomeLiveOps::Recurring1Plus1IsTrigger() {
-    return Recurring1Plus1Service::IsTriggerRecurring1Plus1();
-}
-void HomeLiveOps::Recurring1Plus1InitPayload() {
-    Recurring1Plus1Service::InitRecurring1Plus1Payload();
-}
-bool HomeLiveOps::LaborDayIsTrigger() {
-    return LaborDayIapService::IsTriggerLaborDay();
-}
-bool HomeLiveOps::RecurringOneOrAllCanInitPayload() {
-    return RecurringOneOrAllService::CanInitPayload();
-}
-void HomeLiveOps::RecurringOneOrAllInitPayload() {
-    RecurringOneOrAllService::InitPayload();
-}
 void HomeLiveOps::CardGuaranteedPackProcessOnHomeEnter() {
     CardGuaranteedPackService::ProcessOnHomeEnter();
 }
@@ -339,15 +300,6 @@ bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromH
 void HomeLiveOps::CardGuaranteedPackCheckEventEndSession() {
     CardGuaranteedPackService::CheckEventEndSession();
 }
-void HomeLiveOps::StarterPackCheckEndSession(bool initSpecialDeal) {
-    StarterPackIapService::CheckEndSession(initSpecialDeal);
-}
-void HomeLiveOps::Recurring1Plus1CheckEndSession() {
-    Recurring1Plus1Service::CheckEndSession();
-}
-void HomeLiveOps::RecurringOneOrAllCheckEndSession() {
-    RecurringOneOrAllService::CheckEndSession();
-}
 void HomeLiveOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();
 }
@@ -359,44 +311,6 @@ void HomeLiveOps::HalloweenCheckEndSession() {
 }
 void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
-}
-
-// ---- timed offers ----
-bool HomeLiveOps::StarterPackCanShowSpecialDeal() {
-    return StarterPackIapService::CanShowSpecialDeal();
-}
-bool HomeLiveOps::StarterPackHasPayload() {
-    return StarterPackIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::StarterPackCanShow() {
-    return StarterPackIapService::CanShow();
-}
-bool HomeLiveOps::StarterPackIsValidLoginTime() {
-    return StarterPackIapService::IsValidLoginTime();
-}
-bool HomeLiveOps::Recurring1Plus1HasPayload() {
-    return Recurring1Plus1Service::HasPayload();
-}
-bool HomeLiveOps::Recurring1Plus1CanShow() {
-    return Recurring1Plus1Service::CanShow();
-}
-bool HomeLiveOps::Recurring1Plus1CanInteractButton() {
-    return Recurring1Plus1Service::CanInteractButton();
-}
-bool HomeLiveOps::Recurring1Plus1IsValidLoginTime() {
-    return Recurring1Plus1Service::IsValidLoginTime();
-}
-bool HomeLiveOps::RecurringOneOrAllHasPayload() {
-    return RecurringOneOrAllService::HasPayload();
-}
-bool HomeLiveOps::RecurringOneOrAllCanShow() {
-    return RecurringOneOrAllService::CanShow();
-}
-bool HomeLiveOps::RecurringOneOrAllCanInteractButton() {
-    return RecurringOneOrAllService::CanInteractButton();
-}
-bool HomeLiveOps::RecurringOneOrAllIsValidLoginTime() {
-    return RecurringOneOrAllService::IsValidLoginTime();
 }
 
 // ---- chain offer ----

@@ -77,10 +77,6 @@ class HomeLiveOps {
     virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
     virtual bool IsRotationRandomBoostPackEnabled();
-    virtual bool IsRecurring1Plus1Enabled();
-    virtual bool IsRecurringOneOrAllEnabled();
-    virtual bool IsLaborDayIapEnabled();
-    virtual bool IsStarterPackIapEnabled();
     virtual bool IsWinStreakEnabled();
     virtual bool IsLuckyChanceRotationEnabled();
     virtual bool IsSPBPRotationEnabled();
@@ -100,7 +96,6 @@ class HomeLiveOps {
     virtual bool IsChristmasMinigame();
 
     // ---- joins through the services' own join ----
-    virtual void StarterPackEnsureJoinEvent();
     virtual void WinStreakEnsureJoinEvent();
 
     // ---- payload initialisers and per-entry processing ----
@@ -122,12 +117,6 @@ class HomeLiveOps {
     virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
-    virtual bool Recurring1Plus1CanInitPayload();
-    virtual bool Recurring1Plus1IsTrigger();
-    virtual void Recurring1Plus1InitPayload();
-    virtual bool LaborDayIsTrigger();
-    virtual bool RecurringOneOrAllCanInitPayload();
-    virtual void RecurringOneOrAllInitPayload();
     virtual void CardGuaranteedPackProcessOnHomeEnter();
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
@@ -146,28 +135,12 @@ class HomeLiveOps {
                                                std::function<void()> onClose, bool isShowFromIconHome,
                                                bool isShowFromBannerShop);
 
+    // ---- end of sessions (CheckEventEndSession order) ----
     virtual void CardGuaranteedPackCheckEventEndSession();
-    virtual void StarterPackCheckEndSession(bool initSpecialDeal);
-    virtual void Recurring1Plus1CheckEndSession();
-    virtual void RecurringOneOrAllCheckEndSession();
     virtual void UmbrellaCheckEndSession();
     virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
-
-    // ---- timed offers (buttons and their taps) ----
-    virtual bool StarterPackCanShowSpecialDeal();
-    virtual bool StarterPackHasPayload();
-    virtual bool StarterPackCanShow();
-    virtual bool StarterPackIsValidLoginTime();
-    virtual bool Recurring1Plus1HasPayload();
-    virtual bool Recurring1Plus1CanShow();
-    virtual bool Recurring1Plus1CanInteractButton();
-    virtual bool Recurring1Plus1IsValidLoginTime();
-    virtual bool RecurringOneOrAllHasPayload();
-    virtual bool RecurringOneOrAllCanShow();
-    virtual bool RecurringOneOrAllCanInteractButton();
-    virtual bool RecurringOneOrAllIsValidLoginTime();
 
     // ---- chain offer ----
     // Whether a chain runs (clears the last chain-popup date when the joined cycle finished by time).

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/HomeController.h"
 #include "home/widgets/LevelHome.h"
@@ -114,6 +117,27 @@ TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
     ASSERT_NE(starter, column.end());
     ASSERT_NE(starter + 1, column.end());
     EXPECT_EQ(*(starter + 1), "BtnSecretDeal");
+}
+
+// The session payload an entry keeps is answered by that entry alone: a live payload stops the
+// session-start rule, and once the entry is gone the event counts as keeping none.
+TEST_F(HomeEntriesTest, AnEntryAnswersForTheSessionPayloadItKeeps) {
+    bool live = true;
+    HomeEntry entry;
+    entry.sessionEventId = "probe_session";
+    entry.payloadAbsentOrEnded = [&live] { return !live; };
+    ASSERT_TRUE(HomeEntries::Register("probe_early", std::move(entry)));
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    EXPECT_FALSE(ops.IsPayloadAbsentOrEnded("probe_session"));
+    EXPECT_FALSE(HomeEntries::CanOpenSession("probe_session", true));
+    live = false;
+    EXPECT_TRUE(ops.IsPayloadAbsentOrEnded("probe_session"));
+    EXPECT_EQ(HomeEntries::PayloadAbsentOrEnded("another_event"), std::nullopt);
+
+    HomeEntries::Unregister("probe_early");
+    live = true;
+    EXPECT_EQ(HomeEntries::PayloadAbsentOrEnded("probe_session"), std::nullopt);
+    EXPECT_TRUE(ops.IsPayloadAbsentOrEnded("probe_session"));
 }
 
 TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {

@@ -45,8 +45,10 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
@@ -69,7 +71,9 @@ class RecordingOps : public HomeLiveOps,
                      public DazzlingDropHomeOps,
                      public SecretDealHomeOps,
                      public SeasonalOfferHomeOps,
-                     public WomenDayHomeOps {
+                     public WomenDayHomeOps,
+                     public StarterPackHomeOps,
+                     public RecurringOfferHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -81,6 +85,8 @@ class RecordingOps : public HomeLiveOps,
         SecretDealHomeOps::Install(this);
         SeasonalOfferHomeOps::Install(this);
         WomenDayHomeOps::Install(this);
+        StarterPackHomeOps::Install(this);
+        RecurringOfferHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -92,6 +98,8 @@ class RecordingOps : public HomeLiveOps,
         SecretDealHomeOps::Install(nullptr);
         SeasonalOfferHomeOps::Install(nullptr);
         WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -789,7 +797,7 @@ TEST_F(HomeEntryProcessingTest, SpecialDealInItsLastChanceRestartsOnALowerPrice)
         TempData::IsSpecialDealNewCycle = false;
         data->SetSpecialLastChance(true);
         data->SetSpecialDealPriceId(c.priceId);
-        frame->CheckResetSpecialDeal();
+        CheckResetSpecialDeal(*frame);
         EXPECT_EQ(data->SpecialDealPriceId(), c.expected);
         EXPECT_FALSE(data->IsSpecialLastChance());
         EXPECT_TRUE(TempData::IsSpecialDealNewCycle);
@@ -813,7 +821,7 @@ TEST_F(HomeEntryProcessingTest, SpecialDealInItsLastChanceRestartsOnALowerPrice)
         data->SetSpecialDealPriceId(4);
         UserSegmentUtils::SetCurrentSegmentType(s.segment);
         ops.answers["StarterPackCanShowSpecialDeal"] = s.canShow;
-        frame->CheckResetSpecialDeal();
+        CheckResetSpecialDeal(*frame);
         EXPECT_EQ(data->SpecialDealPriceId(), 4);
         EXPECT_FALSE(TempData::IsSpecialDealNewCycle);
     }

@@ -30,8 +30,10 @@
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 #include "home/widgets/HomeController.h"
@@ -82,7 +84,9 @@ class ScriptedOps : public HomeLiveOps,
                     public NoAdsVipPassHomeOps,
                     public SecretDealHomeOps,
                     public SeasonalOfferHomeOps,
-                    public WomenDayHomeOps {
+                    public WomenDayHomeOps,
+                    public StarterPackHomeOps,
+                    public RecurringOfferHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -214,6 +218,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         SecretDealHomeOps::Install(&ops);
         SeasonalOfferHomeOps::Install(&ops);
         WomenDayHomeOps::Install(&ops);
+        StarterPackHomeOps::Install(&ops);
+        RecurringOfferHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -230,6 +236,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         SecretDealHomeOps::Install(nullptr);
         SeasonalOfferHomeOps::Install(nullptr);
         WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -458,28 +466,23 @@ TEST_F(HomeFrameButtonsTest, MasterPassButtonsByLevelAndSession) {
 }
 
 TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
-    const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> offers[] = {
-        {"StarterPackCanShow", &HomeFrame::btnStarterPack},
-        {"Recurring1Plus1CanShow", &HomeFrame::btnRecurring1Plus1},
-    };
     // The features' buttons (home entries), found by their names in the left column.
     const std::pair<const char*, const char*> entryButtons[] = {
+        {"StarterPackCanShow", "BtnStarterPack"},   {"Recurring1Plus1CanShow", "BtnRecurring1Plus1"},
         {"SecretDealCanShow", "BtnSecretDeal"},     {"SummerOffer1CanShow", "BtnSummerOffer1"},
         {"SummerOffer2CanShow", "BtnSummerOffer2"}, {"ValentineCanShow", "BtnValentineIap"},
         {"WomenDayCanShow", "BtnWomenDayIap"},      {"SpringDayCanShow", "BtnSpringDayIap"},
     };
     for (bool canShow : {true, false}) {
-        for (const auto& [answer, field] : offers) ops.answers[answer] = canShow;
         for (const auto& [answer, name] : entryButtons) ops.answers[answer] = canShow;
-        frame->CheckShowButtonStarterPackIap();
+        CheckShowButtonStarterPackIap(*frame);
         CheckShowButtonSecretDeal(*frame);
-        frame->CheckShowButtonRecurring1Plus1Iap();
+        CheckShowButtonRecurring1Plus1Iap(*frame);
         CheckShowButtonSummerOffer1(*frame);
         CheckShowButtonSummerOffer2(*frame);
         CheckShowButtonValentineIap(*frame);
         CheckShowButtonWomenDayIap(*frame);
         CheckShowButtonSpringDayIap(*frame);
-        for (const auto& [answer, field] : offers) EXPECT_EQ(Shown((frame->*field).Get()), canShow) << answer;
         for (const auto& [answer, name] : entryButtons) EXPECT_EQ(Shown(LeftButton(name)), canShow) << answer;
     }
 }
@@ -561,9 +564,9 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
         const char* entryButton = nullptr;
     };
     const Offer offers[] = {
-        {&HomeFrame::btnStarterPack, "StarterPack", "CanShow"},
+        {nullptr, "StarterPack", "CanShow", "BtnStarterPack"},
         {nullptr, "SecretDeal", "CanInteractButton", "BtnSecretDeal"},
-        {&HomeFrame::btnRecurring1Plus1, "Recurring1Plus1", "CanInteractButton"},
+        {nullptr, "Recurring1Plus1", "CanInteractButton", "BtnRecurring1Plus1"},
         {nullptr, "RecurringOneOrAll", "CanInteractButton"},
         {nullptr, "SummerOffer1", "CanInteractButton", "BtnSummerOffer1"},
         {nullptr, "SummerOffer2", "CanInteractButton", "BtnSummerOffer2"},
@@ -601,7 +604,7 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
                 ASSERT_NE(button, nullptr);
                 Tap(button->GetComponent<platform::Button>());
             }
-            else frame->OnClickOneOrAll();
+            else OnClickOneOrAll(*frame);
 
             if (a.tooltip) {
                 const std::string expected = std::string(a.tooltip) == "EVENT_MISMATCH_DATE_TIME"
