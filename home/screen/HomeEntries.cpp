@@ -77,6 +77,16 @@ void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
 }
 
+bool TapCoinOffers(HomeFrame& frame, std::function<void()> onClose) {
+    std::function<void(HomeFrame&, std::function<void()>)> tap;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!tap && entry.coinOffersTap) tap = entry.coinOffersTap;
+    });
+    if (!tap) return false;
+    tap(frame, std::move(onClose));
+    return true;
+}
+
 std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId) {
     std::optional<bool> answer;
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {

@@ -81,6 +81,9 @@ struct HomeEntry {
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
+    // The tap on the screen's coin-offers icon: the feature that sells the coin offers opens its
+    // popup; onClose runs when that popup closes.
+    std::function<void(HomeFrame& frame, std::function<void()> onClose)> coinOffersTap;
     // The event whose session payload the entry keeps, and whether that payload is absent or its
     // session ended (the session-start rule's payload test, HomeLiveOps::IsPayloadAbsentOrEnded).
     std::string sessionEventId;
@@ -103,6 +106,9 @@ void Subscribe(HomeFrame& frame);
 bool AnyHidesNoAdsButton();
 void Unsubscribe(HomeFrame& frame);
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
+// The coin-offers icon's tap, by the first entry (in registration order) that takes it; false when
+// none does.
+bool TapCoinOffers(HomeFrame& frame, std::function<void()> onClose);
 // The payload test of the entry that keeps the event's session; none when no entry keeps it.
 std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId);
 // The session-start rule of an offer on a home entry: its switch on, no live payload (none, or its

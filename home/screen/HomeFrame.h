@@ -23,7 +23,7 @@
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "ui_kit/frames/FrameBase.h"
-#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
+#include "shop/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"

@@ -278,12 +278,9 @@ void HomeFrame::OnClickCoinOffers() {
     HomeLiveOps& ops = HomeLiveOps::Current();
     ops.SetBlackFridayCurrentIAPPlacementType(static_cast<int32_t>(IAPPlacement::out_of_coin_home));
     platform::Ref<HomeFrame> self(this);
-    ops.OOCSOOCTryShowOutOfCoinPopup(
-        "",
-        [self] {
-            if (HomeFrame* frame = self.Get()) frame->CheckShowCoinOffersIcon();
-        },
-        nullptr, true);
+    HomeEntries::TapCoinOffers(*this, [self] {
+        if (HomeFrame* frame = self.Get()) frame->CheckShowCoinOffersIcon();
+    });
 }
 
 void HomeFrame::RefreshStatusButtonSpecialDeal() {

@@ -35,7 +35,6 @@
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
@@ -356,11 +355,6 @@ bool HomeLiveOps::PiggyBankEndSesion() {
 }
 
 // ---- out of coins ----
-bool HomeLiveOps::OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> onClose,
-                                               std::function<void()> onPurchaseComplete,
-                                               bool isShowFromIconHome) {
-    return OOCSOOCService::TryShowOutOfCoinPopup(openSource, onClose, onPurchaseComplete, isShowFromIconHome);
-}
 void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
     BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
 }

@@ -23,7 +23,7 @@
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
+#include "shop/ECardGuaranteedPackType.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;
@@ -165,9 +165,6 @@ class HomeLiveOps {
     virtual bool PiggyBankEndSesion();
 
     // ---- out of coins ----
-    virtual bool OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> onClose,
-                                              std::function<void()> onPurchaseComplete,
-                                              bool isShowFromIconHome);
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).
     virtual void SetBlackFridayCurrentIAPPlacementType(int32_t placement);
 
