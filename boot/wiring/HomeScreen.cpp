@@ -4,6 +4,7 @@
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
@@ -39,12 +40,14 @@ void HomeScreen() {
     RegisterRecurringOfferHomeEntries();
     RegisterSeasonalOfferHomeEntries();
     RegisterWomenDayHomeEntries();
+    RegisterCardPackHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Timed and seasonal offers
+    UnregisterCardPackHomeEntries();
     UnregisterWomenDayHomeEntries();
     UnregisterSeasonalOfferHomeEntries();
     UnregisterRecurringOfferHomeEntries();

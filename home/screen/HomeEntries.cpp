@@ -73,6 +73,12 @@ void Unsubscribe(HomeFrame& frame) {
     });
 }
 
+void Destroy(HomeFrame& frame) {
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.destroy) entry.destroy(frame);
+    });
+}
+
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
 }

@@ -65,6 +65,8 @@ struct HomeEntry {
     std::function<void(platform::GameObject& play, ButtonPlayHome& button)> buildOnPlay;
     // The screen was made: the entry's set-up of its objects (HomeFrame::Awake).
     Step awake;
+    // The screen goes: the entry lets go of what its set-up holds for it (HomeFrame::OnDestroy).
+    std::function<void(HomeFrame&)> destroy;
     // The home entry: EnsureJoinAllEvent and ProcessEventsOnHomeEnter.
     Step join;
     Step process;
@@ -105,6 +107,7 @@ void Subscribe(HomeFrame& frame);
 // Whether an entry hides the no-ads button (asked in registration order, up to the first yes).
 bool AnyHidesNoAdsButton();
 void Unsubscribe(HomeFrame& frame);
+void Destroy(HomeFrame& frame);
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
 // The coin-offers icon's tap, by the first entry (in registration order) that takes it; false when
 // none does.

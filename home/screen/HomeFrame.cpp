@@ -35,7 +35,6 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
@@ -130,13 +129,8 @@ void HomeFrame::Awake() {
         if (button) button->Init();
     }
     HomeLiveOps& ops = HomeLiveOps::Current();
-    for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
-        CardGuaranteedPackHandler& handler = ops.CardGuaranteedPackGetHandler(type);
-        handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
-        _guaranteedPackHandlers.push_back(&handler);
-    }
-    // The features' set-up of their objects (the starter pack's button 40, one-plus-one's 45, the
-    // secret deal's 50, the super out-of-coins button 100).
+    // The features' set-up of their objects (the guaranteed card packs' handlers 0, the starter
+    // pack's button 40, one-plus-one's 45, the secret deal's 50, the super out-of-coins button 100).
     HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
@@ -180,9 +174,7 @@ void HomeFrame::OnDestroy() {
         config->ActionCompleteClaim.Remove(
             this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
     }
-    for (CardGuaranteedPackHandler* handler : _guaranteedPackHandlers)
-        handler->OnStateChanged.Remove(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
-    _guaranteedPackHandlers.clear();
+    HomeEntries::Destroy(*this);
 }
 
 // ---------------------------------------------------------------- enable and disable
@@ -202,15 +194,15 @@ void HomeFrame::OnEnable() {
         if (!frame) return;
         // The features' entries take their places between these by their reopen orders: Valentine
         // 100, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
-        // 700 and 800, the secret deal 1300.
+        // 700 and 800, the guaranteed card packs 1100, the secret deal 1300.
         HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
         frame->CheckShowUmbrellaButton();
         HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 900);
         frame->CheckShowButtonIAPRotationOdd();
         frame->CheckShowButtonIAPRotationEven();
-        frame->CheckShowButtonCardGuaranteedPack();
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 900, 1200);
         frame->CheckShowButtonAnniversary();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 900, std::numeric_limits<int32_t>::max());
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 1200, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
@@ -391,7 +383,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
         {1000, "CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
         {1100, "CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
-        {1200, "CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
         {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
         {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},

@@ -23,7 +23,6 @@
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "ui_kit/frames/FrameBase.h"
-#include "shop/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -33,7 +32,6 @@
 
 class AvatarController;
 class CardConfigSO;
-class CardGuaranteedPackHandler;
 class TrustTimeProvider;
 class HeartBar;
 class LevelHome;
@@ -159,7 +157,7 @@ class HomeFrame : public FrameBase,
 
     // ---- feature buttons (HomeFrameButtons.cpp) ----
     // Template references (a button shows exactly when its object is active). The optional ones
-    // (Umbrella, both guaranteed packs) are left alone when unset.
+    // (Umbrella) is left alone when unset.
     platform::Ref<platform::Button> btnFacebookJoin;
     platform::Ref<platform::GameObject> dailyBtnContainer;
     platform::Ref<platform::Button> btnDailyGray;
@@ -193,8 +191,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnSurpriseBoostCC2;
     platform::Ref<platform::Button> btnHappyHourCC1;
     platform::Ref<platform::Button> btnHappyHourCC2;
-    platform::Ref<platform::Button> btnCardGuaranteedPackGold;
-    platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
     // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
     // game, so they show only for records left on the device that their rules still serve (a
@@ -249,7 +245,6 @@ class HomeFrame : public FrameBase,
     void CheckShowUmbrellaButton();
     void CheckShowButtonIAPRotationOdd();
     void CheckShowButtonIAPRotationEven();
-    void CheckShowButtonCardGuaranteedPack();
     void CheckShowButtonHallowWeen();
     void CheckShowButtonHalloweenIAP();
     void CheckShowButtonChristmas();
@@ -285,9 +280,6 @@ class HomeFrame : public FrameBase,
     void OnClickPiggyBank();
     void OnClickOddRotationIAP();
     void OnClickEvenRotationIAP();
-    void OnClickCardGuaranteedPackGold();
-    void OnClickCardGuaranteedPackRainbow();
-    void OnClickCardGuaranteedPack(ECardGuaranteedPackType type);
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
@@ -454,8 +446,6 @@ class HomeFrame : public FrameBase,
     std::vector<std::string> showTrace_;
     // The trusted clock whose arrival is subscribed while enabled (none when no provider exists).
     platform::Ref<TrustTimeProvider> _halloweenClock;
-    // The guaranteed-pack handlers subscribed when created (unsubscribed on destroy).
-    std::vector<CardGuaranteedPackHandler*> _guaranteedPackHandlers;
 
     // ---- feature buttons state (HomeFrameButtons.cpp) ----
     void OnClickHalloWeenFromButton();

@@ -128,8 +128,6 @@ void HomeFrame::BindFeatureButtons() {
         Bind(*button, this, &HomeFrame::OnClickOddRotationIAP);
     for (const auto* button : {&btnSurpriseBoostCC1, &btnSurpriseBoostCC2, &btnHappyHourCC1, &btnHappyHourCC2})
         Bind(*button, this, &HomeFrame::OnClickEvenRotationIAP);
-    Bind(btnCardGuaranteedPackGold, this, &HomeFrame::OnClickCardGuaranteedPackGold);
-    Bind(btnCardGuaranteedPackRainbow, this, &HomeFrame::OnClickCardGuaranteedPackRainbow);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -448,39 +446,6 @@ void HomeFrame::OnClickOddRotationIAP() {
 
 void HomeFrame::OnClickEvenRotationIAP() {
     RotationTap(false);
-}
-
-// ---------------------------------------------------------------- guaranteed card packs
-
-void HomeFrame::CheckShowButtonCardGuaranteedPack() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (btnCardGuaranteedPackGold)
-        SetShown(btnCardGuaranteedPackGold, ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Gold));
-    if (btnCardGuaranteedPackRainbow)
-        SetShown(btnCardGuaranteedPackRainbow,
-                 ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Rainbow));
-}
-
-void HomeFrame::OnClickCardGuaranteedPack(ECardGuaranteedPackType type) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.CardGuaranteedPackValidateActiveWindow(type);
-    if (!ops.CardGuaranteedPackIsEventAvailableToShow(type)) {
-        CheckShowButtonCardGuaranteedPack();
-        return;
-    }
-    SetPlacementHomeIconPack();
-    platform::Ref<HomeFrame> self(this);
-    ops.CardGuaranteedPackPopupShow(type, false, [self] {
-        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonCardGuaranteedPack();
-    });
-}
-
-void HomeFrame::OnClickCardGuaranteedPackGold() {
-    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Gold);
-}
-
-void HomeFrame::OnClickCardGuaranteedPackRainbow() {
-    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Rainbow);
 }
 
 // ---------------------------------------------------------------- Halloween

@@ -322,12 +322,9 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
         ops.RotationInitService(false, surprise || happyHour, start, step);
     }
 
-    // 14. Guaranteed card packs.
-    ops.CardGuaranteedPackProcessOnHomeEnter();
-
-    // 15. The seasonal offers: Valentine (1500), women's day (1510), spring day (1520), then the
-    // summer offers (1530, 1540): the features' entries.
-    HomeEntries::Run(*this, &HomeEntry::process, 1500, 1600);
+    // 14. Guaranteed card packs (1400); 15. the seasonal offers: Valentine (1500), women's day
+    // (1510), spring day (1520), then the summer offers (1530, 1540): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1400, 1600);
 
     // The Christmas events, before the piggy bank.
     ProcessEventChristmas();
@@ -385,7 +382,6 @@ void HomeFrame::CheckEventEndSession() {
     HomeEntries::Run(*this, &HomeEntry::endSession, 0, 400);
     ops.RotationCheckEndCurrentEventByTime(true);
     ops.RotationCheckEndCurrentEventByTime(false);
-    ops.CardGuaranteedPackCheckEventEndSession();
     HomeEntries::Run(*this, &HomeEntry::endSession, 400, 1200);
     ops.UmbrellaCheckEndSession();
     ops.AnniversaryCheckEndSession();

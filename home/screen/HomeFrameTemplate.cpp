@@ -35,7 +35,6 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
-#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -284,7 +283,7 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
     // women's day 34 and spring day 35.
     HomeEntryBuild offers{frame, *left, button, dot};
-    HomeEntries::BuildLeft(offers, 0, 50);
+    HomeEntries::BuildLeft(offers, 0, 40);
     const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
         {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
         {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},
@@ -294,27 +293,10 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         {&HomeFrame::btnSurpriseBoostCC2, "BtnSurpriseBoostCC2", "Boost"},
         {&HomeFrame::btnHappyHourCC1, "BtnHappyHourCC1", "Happy"},
         {&HomeFrame::btnHappyHourCC2, "BtnHappyHourCC2", "Happy"},
-        {&HomeFrame::btnCardGuaranteedPackGold, "BtnCardGuaranteedPackGold", "Gold"},
-        {&HomeFrame::btnCardGuaranteedPackRainbow, "BtnCardGuaranteedPackRainbow", "Rainbow"},
     };
     for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
-    // Each guaranteed pack's button counts its window down; the end re-decides both buttons. The
-    // binding is kept after an end, so a window opened later on this screen is followed too.
-    for (const auto& [field, eventId] : {std::pair{&HomeFrame::btnCardGuaranteedPackGold, "gold_card_pack"},
-                                         std::pair{&HomeFrame::btnCardGuaranteedPackRainbow, "rainbow_card_pack"}}) {
-        GameObject& owner = (frame.*field)->gameObject();
-        GameObject* timerObject = UiTemplate::Child(owner, "Timer", {0, -44}, {130, 40});
-        auto* timer = timerObject->AddComponent<TimerEvent>();
-        timer->eventId = eventId;
-        timer->usePayloadTime = true;
-        timer->canResetCallback = false;
-        timer->enableClockAnim = false;
-        platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
-        time->SetRaycastTarget(false);
-        timer->txt = time;
-        auto* endCheck = owner.AddComponent<CheckEndTimeCardGuaranteed>();
-        timer->onFinishedTime.Add(endCheck, &CheckEndTimeCardGuaranteed::CheckTimeCardGuaranteed);
-    }
+    // The guaranteed card packs' buttons (40) follow the rotating packs'.
+    HomeEntries::BuildLeft(offers, 40, 50);
     // The Christmas offers: hidden until their rules show them.
     frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
     {

@@ -27,7 +27,6 @@
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
@@ -260,9 +259,6 @@ void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
 }
-void HomeLiveOps::CardGuaranteedPackProcessOnHomeEnter() {
-    CardGuaranteedPackService::ProcessOnHomeEnter();
-}
 void HomeLiveOps::PiggyBankInitPayload() {
     PiggyBankService::InitPayload();
 }
@@ -296,9 +292,6 @@ bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromH
 }
 
 // ---- end of offer sessions ----
-void HomeLiveOps::CardGuaranteedPackCheckEventEndSession() {
-    CardGuaranteedPackService::CheckEventEndSession();
-}
 void HomeLiveOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();
 }
@@ -383,21 +376,6 @@ bool HomeLiveOps::AnniversaryCanShowHomeIcon() {
 }
 bool HomeLiveOps::AnniversaryHasPayload() {
     return AnniversaryService::HasPayload();
-}
-
-// ---- guaranteed card packs ----
-CardGuaranteedPackHandler& HomeLiveOps::CardGuaranteedPackGetHandler(ECardGuaranteedPackType type) {
-    return CardGuaranteedPackService::GetHandler(type);
-}
-void HomeLiveOps::CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type) {
-    CardGuaranteedPackService::GetHandler(type).ValidateActiveWindow();
-}
-bool HomeLiveOps::CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type) {
-    return CardGuaranteedPackService::GetHandler(type).IsEventAvailableToShow();
-}
-bool HomeLiveOps::CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool isShowFromHomeFlow,
-                                              std::function<void()> onClose) {
-    return CardGuaranteedPackPopupLauncher::Show(type, isShowFromHomeFlow, onClose);
 }
 
 // ---- Halloween ----

@@ -23,11 +23,9 @@
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/ECardGuaranteedPackType.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;
-class CardGuaranteedPackHandler;
 class ChainOfferConfig;
 class FrameBase;
 struct ChainOfferStage;
@@ -117,7 +115,6 @@ class HomeLiveOps {
     virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
-    virtual void CardGuaranteedPackProcessOnHomeEnter();
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
     virtual int32_t PiggyBankGetOption();
@@ -136,7 +133,6 @@ class HomeLiveOps {
                                                bool isShowFromBannerShop);
 
     // ---- end of sessions (CheckEventEndSession order) ----
-    virtual void CardGuaranteedPackCheckEventEndSession();
     virtual void UmbrellaCheckEndSession();
     virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
@@ -177,15 +173,6 @@ class HomeLiveOps {
     virtual bool UmbrellaCanShowHomeIcon();
     virtual bool AnniversaryCanShowHomeIcon();
     virtual bool AnniversaryHasPayload();
-
-    // ---- guaranteed card packs ----
-    // The handler of the pack type (GoldHandler / RainbowHandler).
-    virtual CardGuaranteedPackHandler& CardGuaranteedPackGetHandler(ECardGuaranteedPackType type);
-    virtual void CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type);
-    virtual bool CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type);
-    // True when the pack popup was shown.
-    virtual bool CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool isShowFromHomeFlow,
-                                             std::function<void()> onClose);
 
     // ---- Halloween and its offer ----
     virtual HalloweenPayload* HalloweenFindPayload();

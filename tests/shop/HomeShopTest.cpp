@@ -38,6 +38,7 @@
 #include "shop/HomeShopEntries.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/ShopPopup.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
@@ -52,7 +53,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 // The live-ops answers the shop asks for, scripted.
-class ShopOps : public HomeLiveOps {
+class ShopOps : public HomeLiveOps, public CardPackHomeOps {
   public:
     bool masterPass = false;
     bool piggyEnabled = false;
@@ -84,6 +85,7 @@ class ShopFixture : public ::testing::Test {
         engine = std::make_unique<platform::Engine>(options);
         GameData::Install(GameData::CreateGameData());
         HomeLiveOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
         IAPRewardCatalogService::ResetInstanceForTests();
         MediationManager::IsShowingAds = false;
         // The page's feature cards, groups and limited-offer conditions come from the wiring.
@@ -98,6 +100,7 @@ class ShopFixture : public ::testing::Test {
         // The pass keeps its configuration for the run: a new engine must load it again.
         NoAdsVipPass::ResetState();
         HomeLiveOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
         engine.reset();
         wiring::UnwireShopPage();
         GameData::Install(nullptr);

@@ -8,7 +8,7 @@
 #include "ui_kit/rewards/RewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "shop/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 
 struct UserSegmentRewardCardGuaranteedPack {
     // Shown when the product is not in the catalogue or none is set.

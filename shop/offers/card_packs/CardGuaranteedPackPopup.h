@@ -19,7 +19,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "shop/BigRewardType.h"
-#include "shop/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {

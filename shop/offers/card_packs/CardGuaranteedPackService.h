@@ -27,7 +27,7 @@
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPayload.h"
 #include "shop/offers/card_packs/CardGuaranteedPackSchedule.h"
-#include "shop/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 
 class CardConfigSO;
 

@@ -16,7 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/UIEvent.h"
 #include "shop/BigRewardType.h"
-#include "shop/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 
 namespace platform {
 class GameObject;

@@ -4,7 +4,7 @@
 // on the first showing ever and "home_auto_popup" after. When the launcher opened the popup the
 // flow is paused until the popup resumes it; when it did not, the step ends and the flow goes on.
 #include "home/flow/HomeFlowStepSO.h"
-#include "shop/ECardGuaranteedPackType.h"
+#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 
 class CardGuaranteedPackHandler;
 

@@ -45,6 +45,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
@@ -73,7 +74,8 @@ class RecordingOps : public HomeLiveOps,
                      public SeasonalOfferHomeOps,
                      public WomenDayHomeOps,
                      public StarterPackHomeOps,
-                     public RecurringOfferHomeOps {
+                     public RecurringOfferHomeOps,
+                     public CardPackHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -87,6 +89,7 @@ class RecordingOps : public HomeLiveOps,
         WomenDayHomeOps::Install(this);
         StarterPackHomeOps::Install(this);
         RecurringOfferHomeOps::Install(this);
+        CardPackHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -100,6 +103,7 @@ class RecordingOps : public HomeLiveOps,
         WomenDayHomeOps::Install(nullptr);
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
     }
 
     RecordingOps() {

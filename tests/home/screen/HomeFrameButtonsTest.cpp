@@ -30,6 +30,7 @@
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
@@ -86,7 +87,8 @@ class ScriptedOps : public HomeLiveOps,
                     public SeasonalOfferHomeOps,
                     public WomenDayHomeOps,
                     public StarterPackHomeOps,
-                    public RecurringOfferHomeOps {
+                    public RecurringOfferHomeOps,
+                    public CardPackHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -220,6 +222,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         WomenDayHomeOps::Install(&ops);
         StarterPackHomeOps::Install(&ops);
         RecurringOfferHomeOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -238,6 +241,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         WomenDayHomeOps::Install(nullptr);
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -651,14 +655,15 @@ TEST_F(HomeFrameButtonsTest, AGoldPackTapChecksTheWindowBeforeItOpens) {
         ops.calls.clear();
         ops.goldOpen = true;
         ops.closeOnValidate = row.endsOnValidate;
-        frame->CheckShowButtonCardGuaranteedPack();
-        ASSERT_TRUE(Shown(frame->btnCardGuaranteedPackGold.Get()));
+        CheckShowButtonCardGuaranteedPack(*frame);
+        platform::GameObject* gold = LeftButton("BtnCardGuaranteedPackGold");
+        ASSERT_TRUE(Shown(gold));
         Metricove::Data().IAPPlacement = IAPPlacement::none;
-        frame->btnCardGuaranteedPackGold->Press();
+        gold->GetComponent<platform::Button>()->Press();
         ASSERT_FALSE(ops.calls.empty());
         EXPECT_EQ(ops.calls.front(), "CardGuaranteedPackValidateActiveWindow");
         EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "CardGuaranteedPackPopupShow:tap"), row.opened ? 1 : 0);
-        EXPECT_EQ(Shown(frame->btnCardGuaranteedPackGold.Get()), row.opened);
+        EXPECT_EQ(Shown(gold), row.opened);
         EXPECT_EQ(Metricove::Data().IAPPlacement, row.opened ? IAPPlacement::home_icon_pack : IAPPlacement::none);
     }
 }

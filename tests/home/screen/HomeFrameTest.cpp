@@ -39,6 +39,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
@@ -266,7 +267,8 @@ struct Journal {
 class RecordingLiveOps : public HomeLiveOps,
                          public SecretDealHomeOps,
                          public SeasonalOfferHomeOps,
-                         public StarterPackHomeOps {
+                         public StarterPackHomeOps,
+                         public CardPackHomeOps {
   public:
     explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
 
@@ -354,12 +356,14 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
         SecretDealHomeOps::Install(&ops);
         SeasonalOfferHomeOps::Install(&ops);
         StarterPackHomeOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
         SeasonalOfferHomeOps::Install(nullptr);
         StarterPackHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
         HomeFrameTest::TearDown();
     }
     RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
@@ -473,9 +477,9 @@ TEST_F(HomeFrameEntryTraceTest, CreationBindsTheWidgetsAndDestructionLetsGoOfThe
     for (const char* name : {"BtnStarterPack", "BtnRecurring1Plus1", "BtnSecretDeal"})
         hiddenUntilShown.push_back(platform::GameObject::CreateWith<platform::RectTransform>(name, &left->transform())
                                        ->AddComponent<platform::Button>());
-    frame->btnCardGuaranteedPackRainbow =
-        platform::GameObject::CreateWith<platform::RectTransform>("Rainbow", &root->transform())
-            ->AddComponent<platform::Button>();
+    // The rainbow pack's button is the card packs' home entry's, found by its name there too.
+    platform::GameObject::CreateWith<platform::RectTransform>("BtnCardGuaranteedPackRainbow", &left->transform())
+        ->AddComponent<platform::Button>();
     root->SetActive(true);
 
     EXPECT_TRUE(journal.Has("WinStreak.Init Normal"));
