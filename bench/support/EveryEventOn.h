@@ -24,6 +24,7 @@
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "shop/offers/womens_day/WomenDayHomeEntries.h"
@@ -37,7 +38,8 @@ class EveryEventOn : public HomeLiveOps,
                      public SeasonalOfferHomeOps,
                      public WomenDayHomeOps,
                      public StarterPackHomeOps,
-                     public RecurringOfferHomeOps {
+                     public RecurringOfferHomeOps,
+                     public RotationHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -51,6 +53,7 @@ class EveryEventOn : public HomeLiveOps,
         WomenDayHomeOps::Install(this);
         StarterPackHomeOps::Install(this);
         RecurringOfferHomeOps::Install(this);
+        RotationHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -63,6 +66,7 @@ class EveryEventOn : public HomeLiveOps,
         WomenDayHomeOps::Install(nullptr);
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }

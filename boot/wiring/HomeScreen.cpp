@@ -9,6 +9,7 @@
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
@@ -40,6 +41,7 @@ void HomeScreen() {
     RegisterRecurringOfferHomeEntries();
     RegisterSeasonalOfferHomeEntries();
     RegisterWomenDayHomeEntries();
+    RegisterRotationHomeEntries();
     RegisterCardPackHomeEntries();
 }
 
@@ -48,6 +50,7 @@ void UnwireHomeScreen() {
     wired = false;
     // Timed and seasonal offers
     UnregisterCardPackHomeEntries();
+    UnregisterRotationHomeEntries();
     UnregisterWomenDayHomeEntries();
     UnregisterSeasonalOfferHomeEntries();
     UnregisterRecurringOfferHomeEntries();

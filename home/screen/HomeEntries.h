@@ -130,6 +130,8 @@ struct TimedOfferTapRule {
     std::string popup;
 };
 void TimedOfferTap(const TimedOfferTapRule& offer);
+// The warning a tap gives on a device clock set back.
+void ShowClockWarning();
 
 }  // namespace HomeEntries
 

@@ -194,13 +194,11 @@ void HomeFrame::OnEnable() {
         if (!frame) return;
         // The features' entries take their places between these by their reopen orders: Valentine
         // 100, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
-        // 700 and 800, the guaranteed card packs 1100, the secret deal 1300.
+        // 700 and 800, the rotating packs 900 and 1000, the guaranteed card packs 1100, the secret
+        // deal 1300.
         HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
         frame->CheckShowUmbrellaButton();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 900);
-        frame->CheckShowButtonIAPRotationOdd();
-        frame->CheckShowButtonIAPRotationEven();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 900, 1200);
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 1200);
         frame->CheckShowButtonAnniversary();
         HomeEntries::Run(*frame, &HomeEntry::reopen, 1200, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
@@ -381,8 +379,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
         {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
         {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
-        {1000, "CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
-        {1100, "CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
         {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
         {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},

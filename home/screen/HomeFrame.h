@@ -182,15 +182,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
     platform::Ref<platform::Button> btnPiggyBank;
     platform::Ref<platform::GameObject> piggyBankNotiIcon;
-    // Rotating boost packs: high value (odd rotation), then low value (even rotation).
-    platform::Ref<platform::Button> btnLuckyChanceCC1;
-    platform::Ref<platform::Button> btnLuckyChanceCC2;
-    platform::Ref<platform::Button> btnSPBPCC1;
-    platform::Ref<platform::Button> btnSPBPCC2;
-    platform::Ref<platform::Button> btnSurpriseBoostCC1;
-    platform::Ref<platform::Button> btnSurpriseBoostCC2;
-    platform::Ref<platform::Button> btnHappyHourCC1;
-    platform::Ref<platform::Button> btnHappyHourCC2;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
     // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
     // game, so they show only for records left on the device that their rules still serve (a
@@ -243,8 +234,6 @@ class HomeFrame : public FrameBase,
     void RefreshChainOfferButton();
     void CheckShowThanksGivingButton();
     void CheckShowUmbrellaButton();
-    void CheckShowButtonIAPRotationOdd();
-    void CheckShowButtonIAPRotationEven();
     void CheckShowButtonHallowWeen();
     void CheckShowButtonHalloweenIAP();
     void CheckShowButtonChristmas();
@@ -278,8 +267,6 @@ class HomeFrame : public FrameBase,
     void OnClickMasterPass();
     void OnTooltipLockMasterPass();
     void OnClickPiggyBank();
-    void OnClickOddRotationIAP();
-    void OnClickEvenRotationIAP();
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();

@@ -124,10 +124,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
     Bind(btnMasterPassInactive, this, &HomeFrame::OnTooltipLockMasterPass);
     Bind(btnPiggyBank, this, &HomeFrame::OnClickPiggyBank);
-    for (const auto* button : {&btnLuckyChanceCC1, &btnLuckyChanceCC2, &btnSPBPCC1, &btnSPBPCC2})
-        Bind(*button, this, &HomeFrame::OnClickOddRotationIAP);
-    for (const auto* button : {&btnSurpriseBoostCC1, &btnSurpriseBoostCC2, &btnHappyHourCC1, &btnHappyHourCC2})
-        Bind(*button, this, &HomeFrame::OnClickEvenRotationIAP);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -388,66 +384,6 @@ void HomeFrame::CheckShowButtonAnniversary() {
     btnAnniversary->SetActive(HomeLiveOps::Current().AnniversaryCanShowHomeIcon());
 }
 
-// ---------------------------------------------------------------- rotating boost packs
-
-namespace {
-
-struct RotationButton {
-    platform::Ref<platform::Button> HomeFrame::*field;
-    ERotationIAPPackage package;
-    EConcept conceptKind;
-};
-
-void CheckRotationButtons(HomeFrame& frame, bool highValue, const RotationButton (&buttons)[4]) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.RotationCheckEndCurrentEventByTime(highValue);
-    const bool available = ops.RotationIsEventAvailableToShowWithoutCheckCheatingTime(highValue);
-    for (const RotationButton& button : buttons) {
-        const bool show = available && ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, button.package,
-                                                                                        button.conceptKind);
-        SetShown(frame.*button.field, show);
-    }
-}
-
-void RotationTap(bool highValue) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (ops.RotationIsCheatingTimeBackward(highValue)) {
-        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
-        return;
-    }
-    ops.RotationTryToShowPopUpPackage(highValue, false, nullptr, true, false);
-}
-
-}  // namespace
-
-void HomeFrame::CheckShowButtonIAPRotationOdd() {
-    static const RotationButton buttons[4] = {
-        {&HomeFrame::btnLuckyChanceCC1, ERotationIAPPackage::LuckyChance, EConcept::CC1},
-        {&HomeFrame::btnLuckyChanceCC2, ERotationIAPPackage::LuckyChance, EConcept::CC2},
-        {&HomeFrame::btnSPBPCC1, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC1},
-        {&HomeFrame::btnSPBPCC2, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC2},
-    };
-    CheckRotationButtons(*this, true, buttons);
-}
-
-void HomeFrame::CheckShowButtonIAPRotationEven() {
-    static const RotationButton buttons[4] = {
-        {&HomeFrame::btnSurpriseBoostCC1, ERotationIAPPackage::SurpriseBoost, EConcept::CC1},
-        {&HomeFrame::btnSurpriseBoostCC2, ERotationIAPPackage::SurpriseBoost, EConcept::CC2},
-        {&HomeFrame::btnHappyHourCC1, ERotationIAPPackage::HappyHour, EConcept::CC1},
-        {&HomeFrame::btnHappyHourCC2, ERotationIAPPackage::HappyHour, EConcept::CC2},
-    };
-    CheckRotationButtons(*this, false, buttons);
-}
-
-void HomeFrame::OnClickOddRotationIAP() {
-    RotationTap(true);
-}
-
-void HomeFrame::OnClickEvenRotationIAP() {
-    RotationTap(false);
-}
-
 // ---------------------------------------------------------------- Halloween
 
 void HomeFrame::CheckShowButtonHallowWeen() {
@@ -667,6 +603,10 @@ void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
     }
     SetPlacementHomeIconPack();
     PushPopup(offer.popup);
+}
+
+void HomeEntries::ShowClockWarning() {
+    ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
 }
 
 // ---------------------------------------------------------------- token bars

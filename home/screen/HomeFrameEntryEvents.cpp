@@ -111,21 +111,6 @@ bool IsEvenWeek(platform::DateTime date) {
     return WeekParityUtils::GetWeekParity(date, Configs::BASE_WEEK_ODD_DATE(), /*isBaseEven=*/false) == 0;
 }
 
-// Start index and step of a rotating-pack handler from its two kinds: only S on -> 1 / 2, only L
-// on -> 0 / 2, otherwise 0 / 1.
-void RotationStart(bool luckyKind, bool samePriceKind, int32_t& startIndex, int32_t& step) {
-    if (samePriceKind && !luckyKind) {
-        startIndex = 1;
-        step = 2;
-    } else if (luckyKind && !samePriceKind) {
-        startIndex = 0;
-        step = 2;
-    } else {
-        startIndex = 0;
-        step = 1;
-    }
-}
-
 struct LeftoverRewards {
     int64_t coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0;
 };
@@ -195,11 +180,9 @@ void HomeFrame::EnsureJoinAllEvent() {
     HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
     EnsureJoinChristmasEvent();
     if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
-    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1500);
-    if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
     // Five events join through their own services (the starter pack 1700 among the features'
     // entries); the last four check their own switches.
-    HomeEntries::Run(*this, &HomeEntry::join, 1600, 1800);
+    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1800);
     ops.WinStreakEnsureJoinEvent();
     HomeEntries::Run(*this, &HomeEntry::join, 1900, std::numeric_limits<int32_t>::max());
 }
@@ -291,40 +274,11 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     ops.HalloweenIapTryInitCycleOnHomeEnter();
 
     // The Dazzling Drop's own start (1050); 11. one-plus-one, or the labour-day variant, which
-    // shares its payload initialiser (1100); 12. one-or-all (1200): the features' entries.
-    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1300);
-
-    // 13. Rotating boost packs (always on): the high-value handler, then the low-value one.
-    {
-        const bool lucky = ops.IsLuckyChanceRotationEnabled();
-        const bool samePrice = ops.IsSPBPRotationEnabled();
-        int32_t start = 0, step = 1;
-        RotationStart(lucky, samePrice, start, step);
-        platform::Debug::Log("[RotationRandomBoostPackOdd] spbp rotation enable: lucky_chance " +
-                             LogUtils::ToText(lucky) +
-                             ", same_price_bigger_prize " + LogUtils::ToText(samePrice) + ", start index " +
-                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
-                             LogUtils::ToText(ops.IsLuckyChanceRotationEnabledConfig()) + ", " +
-                             LogUtils::ToText(ops.IsSPBPRotationEnabledConfig()));
-        ops.RotationInitService(true, lucky || samePrice, start, step);
-    }
-    {
-        const bool surprise = ops.IsSurpriseBoostEnabled();
-        const bool happyHour = ops.IsHappyHourEnabled();
-        int32_t start = 0, step = 1;
-        RotationStart(surprise, happyHour, start, step);
-        platform::Debug::Log("[RotationRandomBoostPackEvenLowValue] happyhour rotation enable: surprise_boost " +
-                             LogUtils::ToText(surprise) +
-                             ", happy_hour " + LogUtils::ToText(happyHour) + ", start index " +
-                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
-                             LogUtils::ToText(ops.IsSurpriseBoostEnabledConfig()) + ", " +
-                             LogUtils::ToText(ops.IsHappyHourEnabledConfig()));
-        ops.RotationInitService(false, surprise || happyHour, start, step);
-    }
-
-    // 14. Guaranteed card packs (1400); 15. the seasonal offers: Valentine (1500), women's day
-    // (1510), spring day (1520), then the summer offers (1530, 1540): the features' entries.
-    HomeEntries::Run(*this, &HomeEntry::process, 1400, 1600);
+    // shares its payload initialiser (1100); 12. one-or-all (1200); 13. the rotating boost packs,
+    // always on: the high-value handler (1300), then the low-value one (1310); 14. guaranteed card
+    // packs (1400); 15. the seasonal offers: Valentine (1500), women's day (1510), spring day
+    // (1520), then the summer offers (1530, 1540): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1600);
 
     // The Christmas events, before the piggy bank.
     ProcessEventChristmas();
@@ -379,10 +333,7 @@ void HomeFrame::CheckEventEndSession() {
     // guaranteed card packs 600, the starter pack 700, one-plus-one 800, one-or-all 900, the summer
     // offers 1000 and 1100, Umbrella 1200, anniversary 1300, Halloween 1400, its offer 1500, the
     // secret deal 1600. The ranges cover every order, so no entry's end is left out.
-    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 400);
-    ops.RotationCheckEndCurrentEventByTime(true);
-    ops.RotationCheckEndCurrentEventByTime(false);
-    HomeEntries::Run(*this, &HomeEntry::endSession, 400, 1200);
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 1200);
     ops.UmbrellaCheckEndSession();
     ops.AnniversaryCheckEndSession();
     ops.HalloweenCheckEndSession();

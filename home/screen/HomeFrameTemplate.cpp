@@ -281,22 +281,10 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
     // The features' buttons among the timed offers, each at its order below 50: the starter pack 10,
     // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
-    // women's day 34 and spring day 35.
+    // women's day 34 and spring day 35; then the rotating packs' 37 and 38 and the guaranteed card
+    // packs' 40.
     HomeEntryBuild offers{frame, *left, button, dot};
-    HomeEntries::BuildLeft(offers, 0, 40);
-    const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
-        {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
-        {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},
-        {&HomeFrame::btnSPBPCC1, "BtnSPBPCC1", "Bigger"},
-        {&HomeFrame::btnSPBPCC2, "BtnSPBPCC2", "Bigger"},
-        {&HomeFrame::btnSurpriseBoostCC1, "BtnSurpriseBoostCC1", "Boost"},
-        {&HomeFrame::btnSurpriseBoostCC2, "BtnSurpriseBoostCC2", "Boost"},
-        {&HomeFrame::btnHappyHourCC1, "BtnHappyHourCC1", "Happy"},
-        {&HomeFrame::btnHappyHourCC2, "BtnHappyHourCC2", "Happy"},
-    };
-    for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
-    // The guaranteed card packs' buttons (40) follow the rotating packs'.
-    HomeEntries::BuildLeft(offers, 40, 50);
+    HomeEntries::BuildLeft(offers, 0, 50);
     // The Christmas offers: hidden until their rules show them.
     frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
     {

@@ -36,16 +36,10 @@
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
-#include "shop/offers/rotation/RotationRandomBoostPackService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
 namespace {
-
-RotationRandomBoostPackHandler& Rotation(bool highValue) {
-    return highValue ? RotationRandomBoostPackService::HighValueRotationHandler()
-                     : RotationRandomBoostPackService::LowValueRotationHandler();
-}
 
 template <class Payload>
 bool AbsentOrEnded(const std::shared_ptr<Payload>& payload) {
@@ -153,35 +147,8 @@ bool HomeLiveOps::AnniversaryIsEnabled() {
 bool HomeLiveOps::IsPiggyBankEnabled() {
     return EventService::IsPiggyBankEnabled();
 }
-bool HomeLiveOps::IsRotationRandomBoostPackEnabled() {
-    return EventService::IsRotationRandomBoostPackEnabled();
-}
 bool HomeLiveOps::IsWinStreakEnabled() {
     return EventService::IsWinStreakEnabled();
-}
-bool HomeLiveOps::IsLuckyChanceRotationEnabled() {
-    return EventService::IsLuckyChanceRotationEnabled();
-}
-bool HomeLiveOps::IsSPBPRotationEnabled() {
-    return EventService::IsSPBPRotationEnabled();
-}
-bool HomeLiveOps::IsSurpriseBoostEnabled() {
-    return EventService::IsSurpriseBoostEnabled();
-}
-bool HomeLiveOps::IsHappyHourEnabled() {
-    return EventService::IsHappyHourEnabled();
-}
-bool HomeLiveOps::IsLuckyChanceRotationEnabledConfig() {
-    return EventService::IsLuckyChanceRotationEnabledConfig();
-}
-bool HomeLiveOps::IsSPBPRotationEnabledConfig() {
-    return EventService::IsSPBPRotationEnabledConfig();
-}
-bool HomeLiveOps::IsSurpriseBoostEnabledConfig() {
-    return EventService::IsSurpriseBoostEnabledConfig();
-}
-bool HomeLiveOps::IsHappyHourEnabledConfig() {
-    return EventService::IsHappyHourEnabledConfig();
 }
 bool HomeLiveOps::IsBlackFridayStreakDealEnabled() {
     return EventService::IsBlackFridayStreakDealEnabled();
@@ -266,32 +233,7 @@ int32_t HomeLiveOps::PiggyBankGetOption() {
     return PiggyBankConfig::GetPiggyBankOption();
 }
 
-// ---- rotating boost packs ----
-void HomeLiveOps::RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
-                                      int32_t stepIndex) {
-    Rotation(highValue).InitService(isEnable, startIndexEvent, stepIndex);
-}
-void HomeLiveOps::RotationCheckEndCurrentEventByTime(bool highValue) {
-    Rotation(highValue).CheckEndCurrentEventByTime();
-}
-bool HomeLiveOps::RotationIsEventAvailableToShowWithoutCheckCheatingTime(bool highValue) {
-    return Rotation(highValue).IsEventAvailableToShowWithoutCheckCheatingTime();
-}
-bool HomeLiveOps::RotationIsMatchCurrentPackageTypeAndConcept(bool highValue, ERotationIAPPackage package,
-                                                              EConcept conceptType) {
-    return Rotation(highValue).IsMatchCurrentPackageTypeAndConcept(package, conceptType);
-}
-bool HomeLiveOps::RotationIsCheatingTimeBackward(bool highValue) {
-    return Rotation(highValue).IsCheatingTimeBackward();
-}
-bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromHome,
-                                                std::function<void()> onClose, bool isShowFromIconHome,
-                                                bool isShowFromBannerShop) {
-    return Rotation(highValue).TryToShowPopUpPackage(isShowFromHome, onClose, isShowFromIconHome,
-                                                     isShowFromBannerShop);
-}
-
-// ---- end of offer sessions ----
+// ---- end of sessions ----
 void HomeLiveOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();
 }

@@ -23,7 +23,6 @@
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;
 class ChainOfferConfig;
@@ -74,16 +73,7 @@ class HomeLiveOps {
     virtual bool UmbrellaIsEnable();
     virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
-    virtual bool IsRotationRandomBoostPackEnabled();
     virtual bool IsWinStreakEnabled();
-    virtual bool IsLuckyChanceRotationEnabled();
-    virtual bool IsSPBPRotationEnabled();
-    virtual bool IsSurpriseBoostEnabled();
-    virtual bool IsHappyHourEnabled();
-    virtual bool IsLuckyChanceRotationEnabledConfig();
-    virtual bool IsSPBPRotationEnabledConfig();
-    virtual bool IsSurpriseBoostEnabledConfig();
-    virtual bool IsHappyHourEnabledConfig();
     // The switched-off events (constant false in this version; the Christmas and Dazzling Drop
     // switches answer the services' test overrides when set).
     virtual bool IsBlackFridayStreakDealEnabled();
@@ -118,19 +108,6 @@ class HomeLiveOps {
     virtual void PiggyBankInitPayload();
     // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
     virtual int32_t PiggyBankGetOption();
-
-    // ---- rotating boost packs (highValue: the odd rotation, else the even) ----
-    virtual void RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
-                                     int32_t stepIndex);
-    virtual void RotationCheckEndCurrentEventByTime(bool highValue);
-    virtual bool RotationIsEventAvailableToShowWithoutCheckCheatingTime(bool highValue);
-    virtual bool RotationIsMatchCurrentPackageTypeAndConcept(bool highValue, ERotationIAPPackage package,
-                                                             EConcept conceptType);
-    virtual bool RotationIsCheatingTimeBackward(bool highValue);
-    // True when a pack popup was shown.
-    virtual bool RotationTryToShowPopUpPackage(bool highValue, bool isShowFromHome,
-                                               std::function<void()> onClose, bool isShowFromIconHome,
-                                               bool isShowFromBannerShop);
 
     // ---- end of sessions (CheckEventEndSession order) ----
     virtual void UmbrellaCheckEndSession();

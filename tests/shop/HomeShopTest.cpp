@@ -42,6 +42,7 @@
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -53,7 +54,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 // The live-ops answers the shop asks for, scripted.
-class ShopOps : public HomeLiveOps, public CardPackHomeOps {
+class ShopOps : public HomeLiveOps, public CardPackHomeOps, public RotationHomeOps {
   public:
     bool masterPass = false;
     bool piggyEnabled = false;
@@ -86,6 +87,7 @@ class ShopFixture : public ::testing::Test {
         GameData::Install(GameData::CreateGameData());
         HomeLiveOps::Install(&ops);
         CardPackHomeOps::Install(&ops);
+        RotationHomeOps::Install(&ops);
         IAPRewardCatalogService::ResetInstanceForTests();
         MediationManager::IsShowingAds = false;
         // The page's feature cards, groups and limited-offer conditions come from the wiring.
@@ -101,6 +103,7 @@ class ShopFixture : public ::testing::Test {
         NoAdsVipPass::ResetState();
         HomeLiveOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
         engine.reset();
         wiring::UnwireShopPage();
         GameData::Install(nullptr);

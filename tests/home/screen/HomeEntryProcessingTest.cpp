@@ -47,6 +47,7 @@
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
@@ -75,7 +76,8 @@ class RecordingOps : public HomeLiveOps,
                      public WomenDayHomeOps,
                      public StarterPackHomeOps,
                      public RecurringOfferHomeOps,
-                     public CardPackHomeOps {
+                     public CardPackHomeOps,
+                     public RotationHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -90,6 +92,7 @@ class RecordingOps : public HomeLiveOps,
         StarterPackHomeOps::Install(this);
         RecurringOfferHomeOps::Install(this);
         CardPackHomeOps::Install(this);
+        RotationHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -104,6 +107,7 @@ class RecordingOps : public HomeLiveOps,
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
