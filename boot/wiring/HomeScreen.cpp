@@ -5,9 +5,11 @@
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
@@ -37,6 +39,8 @@ void HomeScreen() {
     RegisterSecretDealHomeEntries();
 
     // Timed and seasonal offers
+    RegisterChainOfferHomeEntries();
+    RegisterPiggyBankHomeEntries();
     RegisterStarterPackHomeEntries();
     RegisterRecurringOfferHomeEntries();
     RegisterSeasonalOfferHomeEntries();
@@ -55,6 +59,8 @@ void UnwireHomeScreen() {
     UnregisterSeasonalOfferHomeEntries();
     UnregisterRecurringOfferHomeEntries();
     UnregisterStarterPackHomeEntries();
+    UnregisterPiggyBankHomeEntries();
+    UnregisterChainOfferHomeEntries();
 
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();

@@ -112,6 +112,33 @@ bool CanOpenSession(const std::string& eventId, bool switchOn) {
     return now >= snapshot.cycleStartLocal && now <= snapshot.cycleEndLocal;
 }
 
+void EventExpired(HomeFrame& frame, const std::string& eventId) {
+    std::vector<std::function<void(HomeFrame&)>> handlers;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.eventExpired && entry.sessionEventId == eventId) handlers.push_back(entry.eventExpired);
+    });
+    for (const auto& handler : handlers) handler(frame);
+}
+
+bool ShowHomePopup(HomeFrame& frame) {
+    std::vector<std::function<bool(HomeFrame&)>> popups;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.homePopup) popups.push_back(entry.homePopup);
+    });
+    for (const auto& popup : popups) {
+        if (popup(frame)) return true;
+    }
+    return false;
+}
+
+void LeaveHome(HomeFrame& frame) {
+    std::vector<std::function<void(HomeFrame&)>> refreshes;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.leaveHome) refreshes.push_back(entry.leaveHome);
+    });
+    for (const auto& refresh : refreshes) refresh(frame);
+}
+
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.buildOnPlay) entry.buildOnPlay(play, button);

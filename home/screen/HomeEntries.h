@@ -90,6 +90,13 @@ struct HomeEntry {
     // session ended (the session-start rule's payload test, HomeLiveOps::IsPayloadAbsentOrEnded).
     std::string sessionEventId;
     std::function<bool()> payloadAbsentOrEnded;
+    // The event sessionEventId names expired while the screen is enabled (the hub's expiry).
+    std::function<void(HomeFrame&)> eventExpired;
+    // The popup the entry opens by itself when the player reaches home (back from a level, or on
+    // start); true when one was shown.
+    std::function<bool(HomeFrame&)> homePopup;
+    // The menu bar opens the shop or the story page: the entry's refresh on leaving home.
+    std::function<void(HomeFrame&)> leaveHome;
 };
 
 namespace HomeEntries {
@@ -118,6 +125,12 @@ std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId);
 // session ended), a snapshot of its cycle, and the event's own now inside that cycle's window (both
 // ends included). Asked through the seam in force.
 bool CanOpenSession(const std::string& eventId, bool switchOn);
+// The expiry of an event, to the entries that keep its session.
+void EventExpired(HomeFrame& frame, const std::string& eventId);
+// The popup of the first entry (in registration order) that shows one; false when none does.
+bool ShowHomePopup(HomeFrame& frame);
+// Every entry's refresh on leaving home, in registration order.
+void LeaveHome(HomeFrame& frame);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
 
 // The tap the timed offers share: nothing without a payload, the "not active" tooltip when the

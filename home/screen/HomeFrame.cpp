@@ -204,7 +204,7 @@ void HomeFrame::OnEnable() {
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
-        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonPiggyBank();
+        if (HomeFrame* frame = self.Get()) HomeEntries::LeaveHome(*frame);
     });
     if (::MenuBarManager* bar = menuBarManager.Get()) {
         bar->OnClickOrSwipeOpenHome.Add(_clickOrSwipeOpenHomeHandler);
@@ -255,7 +255,6 @@ void HomeFrame::SubscribeHub() {
     _hubSubscribed = true;
     GameConst::OnRemoveAds.Add(this, &HomeFrame::OnRemoveAds);
     GameConst::OnCollectDaily.Add(this, &HomeFrame::OnCollectDaily);
-    GameConst::OnClaimChainOffer.Add(this, &HomeFrame::OnClaimChainOffer);
     GameConst::OnBuySpecialDeal.Add(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Add(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Add(this, &HomeFrame::OnChangeProfile);
@@ -263,7 +262,6 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnCheckShowButtonWishlist.Add(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
-    GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
     HomeEntries::Subscribe(*this);
 }
 
@@ -272,7 +270,6 @@ void HomeFrame::UnsubscribeHub() {
     _hubSubscribed = false;
     GameConst::OnRemoveAds.Remove(this, &HomeFrame::OnRemoveAds);
     GameConst::OnCollectDaily.Remove(this, &HomeFrame::OnCollectDaily);
-    GameConst::OnClaimChainOffer.Remove(this, &HomeFrame::OnClaimChainOffer);
     GameConst::OnBuySpecialDeal.Remove(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Remove(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Remove(this, &HomeFrame::OnChangeProfile);
@@ -280,7 +277,6 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnCheckShowButtonWishlist.Remove(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
-    GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
     HomeEntries::Unsubscribe(*this);
 }
 
@@ -289,9 +285,6 @@ void HomeFrame::OnRemoveAds(RemoveAdsArgs) {
 }
 void HomeFrame::OnCollectDaily(CollectDailyArgs) {
     RefreshDaily();
-}
-void HomeFrame::OnClaimChainOffer(ClaimChainOfferArgs) {
-    RefreshChainOfferButton();
 }
 void HomeFrame::OnBuySpecialDeal(SpecialDealArgs) {
     RefreshStatusButtonSpecialDeal();
@@ -314,19 +307,17 @@ void HomeFrame::OnChangeWinterTrinkets(ChangeWinterTrinketsArgs) {
 void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
     CheckShowChristmasEndlessButton();
 }
-void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
-    CheckShowButtonPiggyBank();
-}
 
 void HomeFrame::React(const GameEvent& message) {
     if (message == GameEvent::DayChanged) RefreshDaily();
 }
 
 void HomeFrame::React(const EventExpiredEvent& message) {
-    if (message.eventId == "chain_offer") {
-        HandleChainOfferExpired();
-    } else if (message.eventId == "token_collection") {
+    if (message.eventId == "token_collection") {
         HandleTokenCollectionExpired();
+    } else {
+        // The entries that keep the event's session (the chain offer's).
+        HomeEntries::EventExpired(*this, message.eventId);
     }
 }
 
@@ -376,7 +367,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {300, "CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
         {400, "CheckEventEndSession", &HomeFrame::CheckEventEndSession},
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
-        {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
         {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
         {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
@@ -385,7 +375,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {1600, "CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
         {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
-        {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
         {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
         {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
     };

@@ -39,9 +39,6 @@ class MenuBarManager;
 class ResourcesBar;
 struct CampaignSegmentMatch;
 // Feature-button components (the services' own folders).
-class ChainOfferConfig;
-struct ChainOfferStage;
-enum class UserSegmentTier : int32_t;
 class MasterPassIconHomeSceneManager;
 class TimerCustom;
 class TimerEvent;
@@ -124,23 +121,14 @@ class HomeFrame : public FrameBase,
     void CheckChristmasMinigameEndSession();
     void HandleTokenCollectionExpired();
     void ProcessTokenCollectionBoundaryOnHome();
-    void HandleChainOfferExpired();
     // Runs the card-album claims outside the flow (a buy-hearts popup in the way is closed and
     // opened again after the chain). The completion handler is registered once per chain.
     void CheckCardAlbumClaimRewardOutHomeFlow();
-    // The piggy bank's follow-up step: re-join and re-process every event.
-    void ProcessEventPiggyBank();
-    // The chain-offer popup (at most once a day) or the leftover free rewards of an ended chain;
-    // true when something was shown.
-    bool CheckOpenChainOfferPopup();
-    // For the scene wiring: after a level (chain offer, else the token-collection start popup) and
-    // on start (chain offer unless a level was played or the Halloween break reward shows).
+    // For the scene wiring: after a level (an entry's popup, else the token-collection start
+    // popup) and on start (an entry's popup unless a level was played or the Halloween break
+    // reward shows).
     void CheckShowPopupFromGameToHome();
     void CheckShowPopupFromEntryToHome();
-    // Presents leftover rewards (PurchaseSuccessPopup with the chain offer's big-reward art);
-    // callback runs when the presentation ends, or at once when no popup can be shown.
-    void ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
-                                  std::function<void()> callback);
     // The Christmas events (their switches are fixed off in the game, so nothing starts there):
     // joins from level 20, and the session starts of the bonus, the wishlist and the endless offer
     // (session-start rule each), and of the mini-game (also only once no pickaxe is left).
@@ -166,9 +154,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Text> textDailyLock;
     platform::Ref<platform::Button> btnSpecialDeal;
     platform::Ref<platform::Button> btnCoinOffers;
-    platform::Ref<platform::Button> btnChainOffer;
-    platform::Ref<platform::GameObject> percentIcon;
-    platform::Ref<platform::GameObject> chainOfferNotiIcon;
     platform::Ref<platform::Button> btnThanksGiving;
     platform::Ref<platform::GameObject> thanksGivingNotiIcon;
     platform::Ref<TimerCustom> thanksGivingTimerEvent;
@@ -180,8 +165,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnNormal;
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
-    platform::Ref<platform::Button> btnPiggyBank;
-    platform::Ref<platform::GameObject> piggyBankNotiIcon;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
     // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
     // game, so they show only for records left on the device that their rules still serve (a
@@ -201,13 +184,9 @@ class HomeFrame : public FrameBase,
     static constexpr int32_t DailyShowLevel = 5;
     static constexpr int32_t DailyUnlockLevel = 10;
     static constexpr int32_t CoinOffersLevel = 20;
-    static constexpr int32_t ChainOfferLevel = 25;
     static constexpr int32_t ThanksGivingLevel = 19;
-    static constexpr int32_t PiggyBankLevel = 25;
     static constexpr int32_t MasterPassUnlockLevel = 20;
     static constexpr int32_t ChristmasEndlessLevel = 20;
-    // The chain-offer tap pays the leftover free stages only from this many claimed stages.
-    static constexpr int32_t ChainOfferMinClaimedForLeftovers = 4;
     static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
     static constexpr const char* MismatchTimeTerm = "EVENT_MISMATCH_DATE_TIME";
     static constexpr const char* NotActiveText = "The event is not active.";
@@ -230,8 +209,6 @@ class HomeFrame : public FrameBase,
     void RefreshLocalizeTextDaily();
     void CheckShowCoinOffersIcon();
     void RefreshStatusButtonSpecialDeal();
-    void CheckShowChainOfferButton();
-    void RefreshChainOfferButton();
     void CheckShowThanksGivingButton();
     void CheckShowUmbrellaButton();
     void CheckShowButtonHallowWeen();
@@ -244,7 +221,6 @@ class HomeFrame : public FrameBase,
     void RefreshChristmasEndlessButton();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
-    void CheckShowButtonPiggyBank();
     void CheckShowButtonAnniversary();
     void CheckShowButtonWinStreak();
     void RefreshProfile();
@@ -260,13 +236,11 @@ class HomeFrame : public FrameBase,
     void OnClickBtnDaily();
     void OnClickCoinOffers();
     void OnClickSpecialDeal();
-    void OnClickChainOffer();
     void OnClickThanksGiving();
     void OnClickHalloWeen(bool isAuto);
     void OnClickHalloWeenIAP();
     void OnClickMasterPass();
     void OnTooltipLockMasterPass();
-    void OnClickPiggyBank();
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
@@ -398,7 +372,6 @@ class HomeFrame : public FrameBase,
     // Hub handlers (each ignores its argument record and runs its refresh).
     void OnRemoveAds(RemoveAdsArgs);
     void OnCollectDaily(CollectDailyArgs);
-    void OnClaimChainOffer(ClaimChainOfferArgs);
     void OnBuySpecialDeal(SpecialDealArgs);
     void OnFinishCoinOffers(FinishCoinOffersArgs);
     void OnChangeProfile(ChangeProfileArgs);
@@ -406,7 +379,6 @@ class HomeFrame : public FrameBase,
     void OnCheckShowButtonWishlist(CheckShowButtonWishlistArgs);
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
     void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
-    void OnChangePiggyBank(ChangePiggyBankArgs);
 
     platform::Ref<AvatarController> avatarController;
     platform::RoutineHandle _unblockTimer;
@@ -438,13 +410,6 @@ class HomeFrame : public FrameBase,
     void OnClickHalloWeenFromButton();
     void HideSwitchedOffEventButtons();
     void SetMasterPassIcon(const MasterPassPayload& payload);
-    // The leftover free stages of an ended chain: sums the consecutive free stages of `stages` from
-    // start up to the next paid one (each read from the configuration's stage, of the tier when
-    // given), grants them ("reward", "chain_offer"), resets and saves both counters and the pending
-    // tier, then presents them once; onPresented runs when the presentation ends.
-    void GrantChainOfferLeftoverFreeRewards(const ChainOfferConfig& config, const std::vector<ChainOfferStage>& stages,
-                                            int32_t start, std::optional<UserSegmentTier> tier,
-                                            std::function<void()> onPresented);
 
     // ---- collection progress state (HomeFrameProgress.cpp) ----
     platform::Routine AnimGetKeyMasterpass(int32_t tokenCollected, std::function<void()> next);

@@ -53,8 +53,6 @@
 #include "shop/BigRewardType.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/chain_offer/ChainOfferStage.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
@@ -117,13 +115,11 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnDaily, this, &HomeFrame::OnClickBtnDaily);
     Bind(btnSpecialDeal, this, &HomeFrame::OnClickSpecialDeal);
     Bind(btnCoinOffers, this, &HomeFrame::OnClickCoinOffers);
-    Bind(btnChainOffer, this, &HomeFrame::OnClickChainOffer);
     Bind(btnThanksGiving, this, &HomeFrame::OnClickThanksGiving);
     Bind(btnHalloween, this, &HomeFrame::OnClickHalloWeenFromButton);
     Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
     Bind(btnMasterPassInactive, this, &HomeFrame::OnTooltipLockMasterPass);
-    Bind(btnPiggyBank, this, &HomeFrame::OnClickPiggyBank);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -288,66 +284,6 @@ void HomeFrame::RefreshStatusButtonSpecialDeal() {
 void HomeFrame::OnClickSpecialDeal() {
     SetPlacementHomeIconPack();
     PushPopup(SpecialDealPopupName);
-}
-
-// ---------------------------------------------------------------- chain offer
-
-void HomeFrame::CheckShowChainOfferButton() {
-    if (!btnChainOffer) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    bool show = PlayerLevel() >= ChainOfferLevel && ops.TryGetJoinedSnapshot("chain_offer", snapshot) &&
-                !snapshot.isFinishedByTime && snapshot.isActiveNow;
-    if (show && ops.IsPiggyBankEnabled()) {
-        // Chain offer and piggy bank share the weeks: a chain cycle that started in an even week
-        // belongs to the piggy bank unless a chain already runs.
-        const bool evenWeek = WeekParityUtils::IsWeekEven(snapshot.cycleStartLocal, Configs::BASE_WEEK_ODD_DATE(), false);
-        const bool running = ops.ChainOfferCheckChainRunningNoRule();
-        if (evenWeek && !running) show = false;
-        else show = running || ops.PiggyBankEndSesion();
-    }
-    // A chain without stages has nothing to open.
-    show = show && ops.ChainOfferHasStages();
-    btnChainOffer->gameObject().SetActive(show);
-    if (show) RefreshChainOfferButton();
-}
-
-void HomeFrame::RefreshChainOfferButton() {
-    const ChainOfferStage* stage = nullptr;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (const GameData* data = GameData::Instance())
-        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption))
-            stage = config->GetStage(ops.ChainOfferCurrentStage());
-    SetShown(percentIcon, !stage || stage->ChainOfferType == ChainOfferType::IAP);
-    SetShown(chainOfferNotiIcon, stage && stage->ChainOfferType == ChainOfferType::Free);
-}
-
-void HomeFrame::OnClickChainOffer() {
-    GameData* data = GameData::Instance();
-    if (!data) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    const bool ended = ops.TryGetJoinedSnapshot("chain_offer", snapshot) && snapshot.isFinishedByTime;
-    if (ended && data->claimedChainOfferCount > 0 && data->buyIAPChainOfferCount > 0) {
-        platform::Debug::Log("Chain Offer đã hết, đã nhận " + std::to_string(data->claimedChainOfferCount) +
-                             " stages");
-        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption)) {
-            const UserSegmentTier tier = ops.ChainOfferGetPendingRewardTier();
-            const std::vector<ChainOfferStage> stages = config->GetStages(tier);
-            const int32_t next = config->GetTrueStageIndex(data->claimedChainOfferCount, tier);
-            if (data->claimedChainOfferCount >= ChainOfferMinClaimedForLeftovers && next >= 0 &&
-                next < static_cast<int32_t>(stages.size()) && stages[static_cast<size_t>(next)].ChainOfferType ==
-                                                                   ChainOfferType::Free) {
-                GrantChainOfferLeftoverFreeRewards(*config, stages, next, tier, nullptr);
-                SetShown(btnChainOffer, false);
-                return;
-            }
-        }
-    }
-    SetPlacementHomeIconPack();
-    SetOpenTypeClick(FeatureType::chain_offer);
-    ops.ChainOfferShowChainOffer();
-    RuzIRE::AddTrackingEventFirebase("chain_offer_popup_open");
 }
 
 // ---------------------------------------------------------------- Thanksgiving, Umbrella, anniversary
@@ -545,26 +481,6 @@ void HomeFrame::OnTooltipLockMasterPass() {
     }
     const MasterPassPayload* payload = HomeLiveOps::Current().MasterPassFindPayload();
     if (!payload || !payload->startedSession || payload->endedSession) ShowTooltip(SeasonOverText);
-}
-
-// ---------------------------------------------------------------- piggy bank
-
-void HomeFrame::CheckShowButtonPiggyBank() {
-    if (!btnPiggyBank) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    const bool show = ops.IsPiggyBankEnabled() && PlayerLevel() >= PiggyBankLevel &&
-                      !ops.ChainOfferCheckChainRunningNoRule() && ops.PiggyBankHasPayload() &&
-                      !ops.PiggyBankIsClaimAllStage() && !ops.PiggyBankEndSesion() &&
-                      ops.TryGetJoinedSnapshot("piggy_bank", snapshot) && !snapshot.isFinishedByTime &&
-                      snapshot.cycleStartLocal <= ops.NowForEvent("piggy_bank");
-    btnPiggyBank->gameObject().SetActive(show);
-    SetShown(piggyBankNotiIcon, show && ops.PiggyBankIsNotice());
-}
-
-void HomeFrame::OnClickPiggyBank() {
-    SetPlacementHomeIconPack();
-    PushPopup("PiggyBankPopup");
 }
 
 // ---------------------------------------------------------------- super out of coins, kits, win streak

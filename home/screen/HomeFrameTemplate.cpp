@@ -274,12 +274,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnSpecialDeal = button(*left, "LeftButtons", "BtnSpecialDeal", "Deal");
     frame.btnCoinOffers = button(*left, "LeftButtons", "BtnCoinOffers", "");
     frame.textCoinOffers = frame.btnCoinOffers->gameObject().GetComponentInChildren<platform::Text>(true);
-    frame.btnChainOffer = button(*left, "LeftButtons", "BtnChainOffer", "Chain");
-    frame.percentIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "PercentIcon");
-    frame.chainOfferNotiIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "ChainOfferNotiIcon");
-    frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
-    frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
-    // The features' buttons among the timed offers, each at its order below 50: the starter pack 10,
+    // The features' buttons among the timed offers, each at its order below 50: the chain offer 5
+    // and the piggy bank 6 (each with its dots), the starter pack 10,
     // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
     // women's day 34 and spring day 35; then the rotating packs' 37 and 38 and the guaranteed card
     // packs' 40.

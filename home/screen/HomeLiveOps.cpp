@@ -27,15 +27,11 @@
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapEndlessStage.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/piggy_bank/PiggyBankConfig.h"
-#include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
@@ -90,7 +86,6 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const MasterPassPayload* payload = MasterPassService::FindPayload();
         return !payload || payload->endedSession;
     }
-    if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
     if (eventId == "party_duties") return !UmbrellaService::HasPayload();
     if (eventId == "birthday_box")
         return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
@@ -178,9 +173,6 @@ void HomeLiveOps::WinStreakEnsureJoinEvent() {
 void HomeLiveOps::TokenCollectionInitPayload() {
     TokenCollectionService::InitPayload();
 }
-void HomeLiveOps::ChainOfferInitPayload() {
-    ChainOfferService::InitPayload();
-}
 void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys) {
     MasterPassService::InitPayload(enabledPassKeys);
 }
@@ -226,12 +218,6 @@ void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
 }
-void HomeLiveOps::PiggyBankInitPayload() {
-    PiggyBankService::InitPayload();
-}
-int32_t HomeLiveOps::PiggyBankGetOption() {
-    return PiggyBankConfig::GetPiggyBankOption();
-}
 
 // ---- end of sessions ----
 void HomeLiveOps::UmbrellaCheckEndSession() {
@@ -245,48 +231,6 @@ void HomeLiveOps::HalloweenCheckEndSession() {
 }
 void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
-}
-
-// ---- chain offer ----
-bool HomeLiveOps::ChainOfferCheckChainRunningNoRule() {
-    return ChainOfferService::CheckChainRunningNoRule();
-}
-int32_t HomeLiveOps::ChainOfferCurrentStage() {
-    // Read without creating a payload: a missing chain is at stage 0.
-    auto payload = ChainOfferService::FindPayLoad();
-    return payload ? payload->currentStage : 0;
-}
-UserSegmentTier HomeLiveOps::ChainOfferGetPendingRewardTier() {
-    return ChainOfferService::GetPendingRewardTier();
-}
-void HomeLiveOps::ChainOfferClearPendingRewardTier() {
-    ChainOfferService::ClearPendingRewardTier();
-}
-bool HomeLiveOps::ChainOfferShowChainOffer() {
-    return ChainOfferService::ShowChainOffer();
-}
-bool HomeLiveOps::ChainOfferHasStages() {
-    return ChainOfferService::HasStages();
-}
-ChainOfferConfig* HomeLiveOps::ChainOfferGetConfig(int32_t option) {
-    return ChainOfferService::GetConfig(option);
-}
-BigRewardType HomeLiveOps::ChainOfferGetChainOfferTypeReward(int32_t option) {
-    return ChainOfferService::GetChainOfferTypeReward(option);
-}
-
-// ---- piggy bank ----
-bool HomeLiveOps::PiggyBankHasPayload() {
-    return PiggyBankService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::PiggyBankIsClaimAllStage() {
-    return PiggyBankService::IsClaimAllStage();
-}
-bool HomeLiveOps::PiggyBankIsNotice() {
-    return PiggyBankService::IsNotice();
-}
-bool HomeLiveOps::PiggyBankEndSesion() {
-    return PiggyBankService::EndSesion();
 }
 
 // ---- out of coins ----

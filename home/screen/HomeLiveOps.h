@@ -25,9 +25,7 @@
 #include "shop/BigRewardType.h"
 
 class CardConfigSO;
-class ChainOfferConfig;
 class FrameBase;
-struct ChainOfferStage;
 struct HalloweenIapPayload;
 struct HalloweenPayload;
 struct MasterPassPayload;
@@ -88,7 +86,6 @@ class HomeLiveOps {
 
     // ---- payload initialisers and per-entry processing ----
     virtual void TokenCollectionInitPayload();
-    virtual void ChainOfferInitPayload();
     virtual void MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys);
     virtual bool MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload);
     virtual void WinStreakStoreOldPayloadIfNotInCycleWindow();
@@ -105,9 +102,6 @@ class HomeLiveOps {
     virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
-    virtual void PiggyBankInitPayload();
-    // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
-    virtual int32_t PiggyBankGetOption();
 
     // ---- end of sessions (CheckEventEndSession order) ----
     virtual void UmbrellaCheckEndSession();
@@ -115,27 +109,6 @@ class HomeLiveOps {
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
 
-    // ---- chain offer ----
-    // Whether a chain runs (clears the last chain-popup date when the joined cycle finished by time).
-    virtual bool ChainOfferCheckChainRunningNoRule();
-    // The chain's current stage (ChainOfferService.GetPayLoad().currentStage).
-    virtual int32_t ChainOfferCurrentStage();
-    virtual UserSegmentTier ChainOfferGetPendingRewardTier();
-    virtual void ChainOfferClearPendingRewardTier();
-    // Pushes the chain-offer popup; false when none was shown.
-    virtual bool ChainOfferShowChainOffer();
-    // Whether the chain has any stage to show (ChainOfferService.HasStages).
-    virtual bool ChainOfferHasStages();
-    // The endless-offer configuration for option 1, else the chain-offer configuration; none
-    // without an asset.
-    virtual ChainOfferConfig* ChainOfferGetConfig(int32_t option);
-    virtual BigRewardType ChainOfferGetChainOfferTypeReward(int32_t option);
-
-    // ---- piggy bank ----
-    virtual bool PiggyBankHasPayload();
-    virtual bool PiggyBankIsClaimAllStage();
-    virtual bool PiggyBankIsNotice();
-    virtual bool PiggyBankEndSesion();
 
     // ---- out of coins ----
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).

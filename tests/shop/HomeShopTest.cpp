@@ -41,6 +41,7 @@
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/vip/NoAdsVipPass.h"
@@ -54,7 +55,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 // The live-ops answers the shop asks for, scripted.
-class ShopOps : public HomeLiveOps, public CardPackHomeOps, public RotationHomeOps {
+class ShopOps : public HomeLiveOps, public CardPackHomeOps, public RotationHomeOps, public PiggyBankHomeOps {
   public:
     bool masterPass = false;
     bool piggyEnabled = false;
@@ -88,6 +89,7 @@ class ShopFixture : public ::testing::Test {
         HomeLiveOps::Install(&ops);
         CardPackHomeOps::Install(&ops);
         RotationHomeOps::Install(&ops);
+        PiggyBankHomeOps::Install(&ops);
         IAPRewardCatalogService::ResetInstanceForTests();
         MediationManager::IsShowingAds = false;
         // The page's feature cards, groups and limited-offer conditions come from the wiring.
@@ -104,6 +106,7 @@ class ShopFixture : public ::testing::Test {
         HomeLiveOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
         RotationHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
         engine.reset();
         wiring::UnwireShopPage();
         GameData::Install(nullptr);

@@ -46,6 +46,8 @@
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
@@ -77,7 +79,9 @@ class RecordingOps : public HomeLiveOps,
                      public StarterPackHomeOps,
                      public RecurringOfferHomeOps,
                      public CardPackHomeOps,
-                     public RotationHomeOps {
+                     public RotationHomeOps,
+                     public ChainOfferHomeOps,
+                     public PiggyBankHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -93,6 +97,8 @@ class RecordingOps : public HomeLiveOps,
         RecurringOfferHomeOps::Install(this);
         CardPackHomeOps::Install(this);
         RotationHomeOps::Install(this);
+        ChainOfferHomeOps::Install(this);
+        PiggyBankHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -108,6 +114,8 @@ class RecordingOps : public HomeLiveOps,
         RecurringOfferHomeOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
         RotationHomeOps::Install(nullptr);
+        ChainOfferHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -870,7 +878,7 @@ TEST_F(HomeEntryProcessingTest, AnEndedChainPaysItsFreeStagesUpToTheNextPaidOneO
     const int32_t hammers = data->GetCount(BoosterType::AddSlot);
     const int32_t brooms = data->GetCount(BoosterType::Clean);
 
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(data->Coin(), coins + 80);
     EXPECT_EQ(data->GetCount(BoosterType::AddSlot), hammers + 2);
     EXPECT_EQ(data->GetCount(BoosterType::Clean), brooms + 1);
@@ -892,7 +900,7 @@ TEST_F(HomeEntryProcessingTest, AnEndedChainPaysItsFreeStagesUpToTheNextPaidOneO
 
     // Another entry finds nothing left to pay.
     ops.trace.clear();
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(data->Coin(), coins + 80);
     EXPECT_EQ(popup->InitCount(), 1);
 
@@ -908,25 +916,25 @@ TEST_F(HomeEntryProcessingTest, ChainOfferPopupShowsAtMostOnceADay) {
     ASSERT_NE(frame, nullptr);
     GameData* data = GameData::Instance();
     // Without a joined cycle there is nothing to show.
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
 
     ops.WindowFor(EventIds::ChainOffer, DateTime(2026, 3, 9), DateTime(2026, 3, 16));
     data->SetLastShowChainOfferPopupDate(DateTime(2026, 3, 10, 23, 0, 0));
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 1);
 
     // The next day it shows again; a chain over by time never does.
     platform::DeviceClock::SetUtcNow(NowUtc().AddDays(1));
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     platform::DeviceClock::SetUtcNow(NowUtc().AddDays(2));
     ops.WindowFor(EventIds::ChainOffer, DateTime(2026, 3, 9), DateTime(2026, 3, 13), /*finished=*/true);
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 2);
 
     // A new cycle before the tutorial opens it by itself, whatever the date.
     ops.justStarted.insert(EventIds::ChainOffer);
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 3);
 }
 

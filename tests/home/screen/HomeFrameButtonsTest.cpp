@@ -29,7 +29,9 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
@@ -88,7 +90,9 @@ class ScriptedOps : public HomeLiveOps,
                     public WomenDayHomeOps,
                     public StarterPackHomeOps,
                     public RecurringOfferHomeOps,
-                    public CardPackHomeOps {
+                    public CardPackHomeOps,
+                    public ChainOfferHomeOps,
+                    public PiggyBankHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -223,6 +227,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         StarterPackHomeOps::Install(&ops);
         RecurringOfferHomeOps::Install(&ops);
         CardPackHomeOps::Install(&ops);
+        ChainOfferHomeOps::Install(&ops);
+        PiggyBankHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -242,6 +248,8 @@ class HomeFrameButtonsTest : public ::testing::Test {
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
+        ChainOfferHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -388,19 +396,19 @@ TEST_F(HomeFrameButtonsTest, ChainOfferSharesTheWeeksWithThePiggyBank) {
         ops.answers["IsPiggyBankEnabled"] = c.piggyEnabled;
         ops.answers["ChainOfferCheckChainRunningNoRule"] = c.running;
         ops.answers["PiggyBankEndSesion"] = c.piggyEnded;
-        frame->CheckShowChainOfferButton();
-        EXPECT_EQ(Shown(frame->btnChainOffer.Get()), c.shown);
+        CheckShowChainOfferButton(*frame);
+        EXPECT_EQ(Shown(LeftButton("BtnChainOffer")), c.shown);
     }
     // A chain without stages hides the button whatever its cycle says.
     ops.answers["ChainOfferHasStages"] = false;
-    frame->CheckShowChainOfferButton();
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    CheckShowChainOfferButton(*frame);
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
     ops.answers["ChainOfferHasStages"] = true;
     // A cycle finished by time never shows the button.
     ops.joinedSnapshots["chain_offer"].isFinishedByTime = true;
     ops.answers["ChainOfferCheckChainRunningNoRule"] = true;
-    frame->CheckShowChainOfferButton();
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    CheckShowChainOfferButton(*frame);
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
 }
 
 TEST_F(HomeFrameButtonsTest, HardLevelKitsHideWhenBoughtTodayOrTimeIsUp) {
@@ -628,16 +636,19 @@ TEST_F(HomeFrameButtonsTest, OfferAndNoAdsTapsAttributeToTheHomeIcon) {
     const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> buttons[] = {
         {"no-ads", &HomeFrame::btnNoAds},
         {"special deal", &HomeFrame::btnSpecialDeal},
-        {"piggy bank", &HomeFrame::btnPiggyBank},
     };
     for (const auto& [what, field] : buttons) {
         Metricove::Data().IAPPlacement = IAPPlacement::none;
         Tap((frame->*field).Get());
         EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack) << what;
     }
+    // The piggy bank's button (its home entry), found by its name in the left column.
+    Metricove::Data().IAPPlacement = IAPPlacement::none;
+    Tap(LeftButton("BtnPiggyBank")->GetComponent<platform::Button>());
+    EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack) << "piggy bank";
     // The chain offer opens its popup through the service, attributed the same way.
     Metricove::Data().IAPPlacement = IAPPlacement::none;
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
 }
@@ -696,7 +707,7 @@ TEST_F(HomeFrameButtonsTest, EndedChainTapPaysLeftoverFreeStagesOnlyFromFourClai
 
     // Three claimed, the next stage free: the popup opens, nothing is paid.
     Data().SetClaimedChainOfferCount(3);
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
     EXPECT_EQ(Data().Coin(), coins);
     EXPECT_EQ(Data().ClaimedChainOfferCount(), 3);
@@ -705,14 +716,14 @@ TEST_F(HomeFrameButtonsTest, EndedChainTapPaysLeftoverFreeStagesOnlyFromFourClai
     // button hides and the popup does not open.
     Data().SetClaimedChainOfferCount(4);
     const int32_t brooms = Data().GetCount(BoosterType::Clean);
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Data().Coin(), coins + 30);
     EXPECT_EQ(Data().GetCount(BoosterType::Clean), brooms + 1);
     EXPECT_EQ(Data().ClaimedChainOfferCount(), 0);
     EXPECT_EQ(Data().BuyIAPChainOfferCount(), 0);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferClearPendingRewardTier"), 1);
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
     PurchaseSuccessPopup* popup = nullptr;
     ASSERT_TRUE(FrameManager::Instance()->FindActiveFrame(popup));
     EXPECT_EQ(popup->CountForm()->coin, 30);
