@@ -98,7 +98,7 @@ const OfferRow kOfferRows[] = {
          return SessionOf<SummerOffer1Service>(&SummerOffer1Payload::packId, &SummerOffer1Payload::isClosedSession,
                                                &SummerOffer1Payload::endedSession);
      },
-     &SummerOffer1Service::CanShow, &HomeFrame::btnSummerOffer1},
+     &SummerOffer1Service::CanShow, nullptr, "LeftButtons/BtnSummerOffer1"},
     {"summer_offer2",
      [] {
          OfferState s = SessionOf<SummerOffer2Service>(
@@ -106,7 +106,7 @@ const OfferRow kOfferRows[] = {
          if (auto p = SummerOffer2Service::FindPayload(); p && p->availablePack <= 0) s.closed = true;
          return s;
      },
-     &SummerOffer2Service::CanShow, &HomeFrame::btnSummerOffer2},
+     &SummerOffer2Service::CanShow, nullptr, "LeftButtons/BtnSummerOffer2"},
     {"spring_iap_gift",
      [] {
          return SessionOf<SpringDayIapService>(&SpringDayIapPayload::packId, &SpringDayIapPayload::isClosedSession,
@@ -130,7 +130,7 @@ const OfferRow kOfferRows[] = {
          return SessionOf<StarterPackIapService>(&StarterPackIapPayload::firstPackId,
                                                  &StarterPackIapPayload::closeSession);
      },
-     &StarterPackIapService::CanShow, &HomeFrame::btnStarterPack},
+     &StarterPackIapService::CanShow, nullptr, "LeftButtons/BtnStarterPack"},
     {"secret_deal",
      [] {
          return SessionOf<SecretDealService>(&SecretDealPayload::packId, &SecretDealPayload::isClosedSession);

@@ -23,13 +23,23 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 
 class EveryEventOn : public HomeLiveOps,
                      public PurchaseBonusHomeOps,
                      public Anniversary1Plus2HomeOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
-                     public DazzlingDropHomeOps {
+                     public DazzlingDropHomeOps,
+                     public SeasonalOfferHomeOps,
+                     public WomenDayHomeOps,
+                     public StarterPackHomeOps,
+                     public RecurringOfferHomeOps,
+                     public RotationHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -39,6 +49,11 @@ class EveryEventOn : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(this);
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
+        SeasonalOfferHomeOps::Install(this);
+        WomenDayHomeOps::Install(this);
+        StarterPackHomeOps::Install(this);
+        RecurringOfferHomeOps::Install(this);
+        RotationHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -47,6 +62,11 @@ class EveryEventOn : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(nullptr);
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }

@@ -4,10 +4,18 @@
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 
 namespace {
@@ -29,11 +37,31 @@ void HomeScreen() {
     RegisterAnniversary1Plus2HomeEntries();
     RegisterNightmareIapHomeEntries();
     RegisterSecretDealHomeEntries();
+
+    // Timed and seasonal offers
+    RegisterChainOfferHomeEntries();
+    RegisterPiggyBankHomeEntries();
+    RegisterStarterPackHomeEntries();
+    RegisterRecurringOfferHomeEntries();
+    RegisterSeasonalOfferHomeEntries();
+    RegisterWomenDayHomeEntries();
+    RegisterRotationHomeEntries();
+    RegisterCardPackHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
+    // Timed and seasonal offers
+    UnregisterCardPackHomeEntries();
+    UnregisterRotationHomeEntries();
+    UnregisterWomenDayHomeEntries();
+    UnregisterSeasonalOfferHomeEntries();
+    UnregisterRecurringOfferHomeEntries();
+    UnregisterStarterPackHomeEntries();
+    UnregisterPiggyBankHomeEntries();
+    UnregisterChainOfferHomeEntries();
+
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();
     UnregisterAnniversary1Plus2HomeEntries();

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeLiveOps.h"
+
 namespace {
 
 // A step at its place; the stable sort keeps the registration order among equal places.
@@ -70,8 +73,70 @@ void Unsubscribe(HomeFrame& frame) {
     });
 }
 
+void Destroy(HomeFrame& frame) {
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.destroy) entry.destroy(frame);
+    });
+}
+
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
+}
+
+bool TapCoinOffers(HomeFrame& frame, std::function<void()> onClose) {
+    std::function<void(HomeFrame&, std::function<void()>)> tap;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!tap && entry.coinOffersTap) tap = entry.coinOffersTap;
+    });
+    if (!tap) return false;
+    tap(frame, std::move(onClose));
+    return true;
+}
+
+std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId) {
+    std::optional<bool> answer;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!answer && entry.payloadAbsentOrEnded && entry.sessionEventId == eventId)
+            answer = entry.payloadAbsentOrEnded();
+    });
+    return answer;
+}
+
+bool CanOpenSession(const std::string& eventId, bool switchOn) {
+    if (!switchOn) return false;
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    if (!ops.IsPayloadAbsentOrEnded(eventId)) return false;
+    UserEventCycleSnapshot snapshot;
+    if (!ops.GetSnapshot(eventId, snapshot)) return false;
+    const platform::DateTime now = ops.NowForEvent(eventId);
+    return now >= snapshot.cycleStartLocal && now <= snapshot.cycleEndLocal;
+}
+
+void EventExpired(HomeFrame& frame, const std::string& eventId) {
+    std::vector<std::function<void(HomeFrame&)>> handlers;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.eventExpired && entry.sessionEventId == eventId) handlers.push_back(entry.eventExpired);
+    });
+    for (const auto& handler : handlers) handler(frame);
+}
+
+bool ShowHomePopup(HomeFrame& frame) {
+    std::vector<std::function<bool(HomeFrame&)>> popups;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.homePopup) popups.push_back(entry.homePopup);
+    });
+    for (const auto& popup : popups) {
+        if (popup(frame)) return true;
+    }
+    return false;
+}
+
+void LeaveHome(HomeFrame& frame) {
+    std::vector<std::function<void(HomeFrame&)>> refreshes;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.leaveHome) refreshes.push_back(entry.leaveHome);
+    });
+    for (const auto& refresh : refreshes) refresh(frame);
 }
 
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {

@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,8 @@ struct HomeEntry {
     std::function<void(platform::GameObject& play, ButtonPlayHome& button)> buildOnPlay;
     // The screen was made: the entry's set-up of its objects (HomeFrame::Awake).
     Step awake;
+    // The screen goes: the entry lets go of what its set-up holds for it (HomeFrame::OnDestroy).
+    std::function<void(HomeFrame&)> destroy;
     // The home entry: EnsureJoinAllEvent and ProcessEventsOnHomeEnter.
     Step join;
     Step process;
@@ -80,6 +83,20 @@ struct HomeEntry {
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
+    // The tap on the screen's coin-offers icon: the feature that sells the coin offers opens its
+    // popup; onClose runs when that popup closes.
+    std::function<void(HomeFrame& frame, std::function<void()> onClose)> coinOffersTap;
+    // The event whose session payload the entry keeps, and whether that payload is absent or its
+    // session ended (the session-start rule's payload test, HomeLiveOps::IsPayloadAbsentOrEnded).
+    std::string sessionEventId;
+    std::function<bool()> payloadAbsentOrEnded;
+    // The event sessionEventId names expired while the screen is enabled (the hub's expiry).
+    std::function<void(HomeFrame&)> eventExpired;
+    // The popup the entry opens by itself when the player reaches home (back from a level, or on
+    // start); true when one was shown.
+    std::function<bool(HomeFrame&)> homePopup;
+    // The menu bar opens the shop or the story page: the entry's refresh on leaving home.
+    std::function<void(HomeFrame&)> leaveHome;
 };
 
 namespace HomeEntries {
@@ -97,7 +114,23 @@ void Subscribe(HomeFrame& frame);
 // Whether an entry hides the no-ads button (asked in registration order, up to the first yes).
 bool AnyHidesNoAdsButton();
 void Unsubscribe(HomeFrame& frame);
+void Destroy(HomeFrame& frame);
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
+// The coin-offers icon's tap, by the first entry (in registration order) that takes it; false when
+// none does.
+bool TapCoinOffers(HomeFrame& frame, std::function<void()> onClose);
+// The payload test of the entry that keeps the event's session; none when no entry keeps it.
+std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId);
+// The session-start rule of an offer on a home entry: its switch on, no live payload (none, or its
+// session ended), a snapshot of its cycle, and the event's own now inside that cycle's window (both
+// ends included). Asked through the seam in force.
+bool CanOpenSession(const std::string& eventId, bool switchOn);
+// The expiry of an event, to the entries that keep its session.
+void EventExpired(HomeFrame& frame, const std::string& eventId);
+// The popup of the first entry (in registration order) that shows one; false when none does.
+bool ShowHomePopup(HomeFrame& frame);
+// Every entry's refresh on leaving home, in registration order.
+void LeaveHome(HomeFrame& frame);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
 
 // The tap the timed offers share: nothing without a payload, the "not active" tooltip when the
@@ -110,6 +143,8 @@ struct TimedOfferTapRule {
     std::string popup;
 };
 void TimedOfferTap(const TimedOfferTapRule& offer);
+// The warning a tap gives on a device clock set back.
+void ShowClockWarning();
 
 }  // namespace HomeEntries
 

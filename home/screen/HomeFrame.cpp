@@ -35,7 +35,6 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "shop/offers/card_packs/CardGuaranteedPackService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
@@ -123,20 +122,15 @@ void HomeFrame::Awake() {
     BindFeatureButtons();
     BindTokenBar();
     // Hidden until the first show decides them.
-    for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get(), btnStarterPack.Get(),
-                                     btnRecurring1Plus1.Get()}) {
+    for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get()}) {
         if (button) button->gameObject().SetActive(false);
     }
     for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
         if (button) button->Init();
     }
     HomeLiveOps& ops = HomeLiveOps::Current();
-    for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
-        CardGuaranteedPackHandler& handler = ops.CardGuaranteedPackGetHandler(type);
-        handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
-        _guaranteedPackHandlers.push_back(&handler);
-    }
-    // The features' set-up of their objects (the super out-of-coins button 100).
+    // The features' set-up of their objects (the guaranteed card packs' handlers 0, the starter
+    // pack's button 40, one-plus-one's 45, the secret deal's 50, the super out-of-coins button 100).
     HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
@@ -180,9 +174,7 @@ void HomeFrame::OnDestroy() {
         config->ActionCompleteClaim.Remove(
             this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
     }
-    for (CardGuaranteedPackHandler* handler : _guaranteedPackHandlers)
-        handler->OnStateChanged.Remove(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
-    _guaranteedPackHandlers.clear();
+    HomeEntries::Destroy(*this);
 }
 
 // ---------------------------------------------------------------- enable and disable
@@ -200,25 +192,19 @@ void HomeFrame::OnEnable() {
     _clickOrSwipeOpenHomeHandler = platform::Delegate<>([self] {
         HomeFrame* frame = self.Get();
         if (!frame) return;
-        frame->CheckDegradeValentinePack();
-        frame->DegradeValentinePack();
-        frame->CheckShowButtonValentineIap();
+        // The features' entries take their places between these by their reopen orders: Valentine
+        // 100, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
+        // 700 and 800, the rotating packs 900 and 1000, the guaranteed card packs 1100, the secret
+        // deal 1300.
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
         frame->CheckShowUmbrellaButton();
-        frame->CheckShowButtonWomenDayIap();
-        frame->CheckShowButtonSpringDayIap();
-        frame->CheckShowButtonRecurring1Plus1Iap();
-        frame->CheckShowButtonRecurringOneOrAll();
-        frame->CheckShowButtonSummerOffer1();
-        frame->CheckShowButtonSummerOffer2();
-        frame->CheckShowButtonIAPRotationOdd();
-        frame->CheckShowButtonIAPRotationEven();
-        frame->CheckShowButtonCardGuaranteedPack();
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 1200);
         frame->CheckShowButtonAnniversary();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, std::numeric_limits<int32_t>::max());
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 1200, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
-        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonPiggyBank();
+        if (HomeFrame* frame = self.Get()) HomeEntries::LeaveHome(*frame);
     });
     if (::MenuBarManager* bar = menuBarManager.Get()) {
         bar->OnClickOrSwipeOpenHome.Add(_clickOrSwipeOpenHomeHandler);
@@ -269,7 +255,6 @@ void HomeFrame::SubscribeHub() {
     _hubSubscribed = true;
     GameConst::OnRemoveAds.Add(this, &HomeFrame::OnRemoveAds);
     GameConst::OnCollectDaily.Add(this, &HomeFrame::OnCollectDaily);
-    GameConst::OnClaimChainOffer.Add(this, &HomeFrame::OnClaimChainOffer);
     GameConst::OnBuySpecialDeal.Add(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Add(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Add(this, &HomeFrame::OnChangeProfile);
@@ -277,9 +262,6 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnCheckShowButtonWishlist.Add(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
-    GameConst::OnChangePiggyBank.Add(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeWomenDay.Add(this, &HomeFrame::OnChangeWomenDayIap);
-    GameConst::OnChangeRecurring1Plus1.Add(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Subscribe(*this);
 }
 
@@ -288,7 +270,6 @@ void HomeFrame::UnsubscribeHub() {
     _hubSubscribed = false;
     GameConst::OnRemoveAds.Remove(this, &HomeFrame::OnRemoveAds);
     GameConst::OnCollectDaily.Remove(this, &HomeFrame::OnCollectDaily);
-    GameConst::OnClaimChainOffer.Remove(this, &HomeFrame::OnClaimChainOffer);
     GameConst::OnBuySpecialDeal.Remove(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Remove(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Remove(this, &HomeFrame::OnChangeProfile);
@@ -296,9 +277,6 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnCheckShowButtonWishlist.Remove(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
     GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
-    GameConst::OnChangePiggyBank.Remove(this, &HomeFrame::OnChangePiggyBank);
-    GameConst::OnChangeWomenDay.Remove(this, &HomeFrame::OnChangeWomenDayIap);
-    GameConst::OnChangeRecurring1Plus1.Remove(this, &HomeFrame::OnChangeRecurring1Plus1);
     HomeEntries::Unsubscribe(*this);
 }
 
@@ -307,9 +285,6 @@ void HomeFrame::OnRemoveAds(RemoveAdsArgs) {
 }
 void HomeFrame::OnCollectDaily(CollectDailyArgs) {
     RefreshDaily();
-}
-void HomeFrame::OnClaimChainOffer(ClaimChainOfferArgs) {
-    RefreshChainOfferButton();
 }
 void HomeFrame::OnBuySpecialDeal(SpecialDealArgs) {
     RefreshStatusButtonSpecialDeal();
@@ -332,25 +307,17 @@ void HomeFrame::OnChangeWinterTrinkets(ChangeWinterTrinketsArgs) {
 void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
     CheckShowChristmasEndlessButton();
 }
-void HomeFrame::OnChangePiggyBank(ChangePiggyBankArgs) {
-    CheckShowButtonPiggyBank();
-}
-void HomeFrame::OnChangeWomenDayIap(ChangeWomenDay) {
-    CheckShowButtonWomenDayIap();
-}
-void HomeFrame::OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args) {
-    CheckShowButtonRecurring1Plus1Iap();
-}
 
 void HomeFrame::React(const GameEvent& message) {
     if (message == GameEvent::DayChanged) RefreshDaily();
 }
 
 void HomeFrame::React(const EventExpiredEvent& message) {
-    if (message.eventId == "chain_offer") {
-        HandleChainOfferExpired();
-    } else if (message.eventId == "token_collection") {
+    if (message.eventId == "token_collection") {
         HandleTokenCollectionExpired();
+    } else {
+        // The entries that keep the event's session (the chain offer's).
+        HomeEntries::EventExpired(*this, message.eventId);
     }
 }
 
@@ -387,7 +354,7 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
 
     // The buttons, in the order their rules depend on one another. The features' entries take
     // their places between these by their refresh orders (the places of this table are one
-    // hundred apart).
+    // hundred apart); orders from LateRefreshOrder on refresh after the pre-popup hooks.
     using Check = void (HomeFrame::*)();
     struct Refresh {
         int32_t order;
@@ -399,29 +366,17 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {200, "CheckShowDailyIcon", &HomeFrame::CheckShowDailyIcon},
         {300, "CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
         {400, "CheckEventEndSession", &HomeFrame::CheckEventEndSession},
-        {500, "CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
-        {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
         {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
         {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
-        {1000, "CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
-        {1100, "CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
-        {1200, "CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
         {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
         {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
         {1600, "CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
         {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
-        {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
         {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
-        {2300, "CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
-        {2400, "CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
         {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
-        {2700, "CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
-        {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
-        {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
-        {3000, "CheckShowButtonRecurringOneOrAll", &HomeFrame::CheckShowButtonRecurringOneOrAll},
     };
     const auto traceEntry = [this](const HomeEntry::Step& step) { Trace(step.name); };
     int32_t from = 0;
@@ -431,17 +386,16 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         Trace(button.name);
         from = button.order;
     }
-    HomeEntries::Run(*this, &HomeEntry::refresh, from, std::numeric_limits<int32_t>::max(), traceEntry);
+    constexpr int32_t LateRefreshOrder = 4000;
+    HomeEntries::Run(*this, &HomeEntry::refresh, from, LateRefreshOrder, traceEntry);
 
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
     Trace("HomeStart.PrePopup");
 
     CheckShowButtonWinStreak();
     Trace("CheckShowButtonWinStreak");
-    CheckShowButtonSummerOffer1();
-    Trace("CheckShowButtonSummerOffer1");
-    CheckShowButtonSummerOffer2();
-    Trace("CheckShowButtonSummerOffer2");
+    // The summer offers (4100, 4200).
+    HomeEntries::Run(*this, &HomeEntry::refresh, LateRefreshOrder, std::numeric_limits<int32_t>::max(), traceEntry);
 
     BlockInput();
     Trace("BlockInput");

@@ -23,7 +23,6 @@
 #include "home/flow/HomeAutoPopupGate.h"
 #include "home/flow/HomeFlowStepSO.h"
 #include "ui_kit/frames/FrameBase.h"
-#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -33,7 +32,6 @@
 
 class AvatarController;
 class CardConfigSO;
-class CardGuaranteedPackHandler;
 class TrustTimeProvider;
 class HeartBar;
 class LevelHome;
@@ -41,12 +39,7 @@ class MenuBarManager;
 class ResourcesBar;
 struct CampaignSegmentMatch;
 // Feature-button components (the services' own folders).
-class ChainOfferConfig;
-struct ChainOfferStage;
-enum class UserSegmentTier : int32_t;
-class ButtonOneOrAll;
 class MasterPassIconHomeSceneManager;
-class Recurring1Plus1Visual;
 class TimerCustom;
 class TimerEvent;
 class WinStreakHomeBtn;
@@ -123,32 +116,19 @@ class HomeFrame : public FrameBase,
     void EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel);
     void ProcessEventsOnHomeEnter();
     void CheckEventEndSession();
-    void CheckResetSpecialDeal();
     void CheckChristmasEndSession();
     void CheckChristmasIapBonusEndSession();
     void CheckChristmasMinigameEndSession();
-    void CheckDegradeValentinePack();
-    void DegradeValentinePack();
     void HandleTokenCollectionExpired();
     void ProcessTokenCollectionBoundaryOnHome();
-    void HandleChainOfferExpired();
     // Runs the card-album claims outside the flow (a buy-hearts popup in the way is closed and
     // opened again after the chain). The completion handler is registered once per chain.
     void CheckCardAlbumClaimRewardOutHomeFlow();
-    // The piggy bank and one-plus-one follow-up steps: re-join and re-process every event.
-    void ProcessEventPiggyBank();
-    void CheckRecurring1Plus1ExpiredOffer();
-    // The chain-offer popup (at most once a day) or the leftover free rewards of an ended chain;
-    // true when something was shown.
-    bool CheckOpenChainOfferPopup();
-    // For the scene wiring: after a level (chain offer, else the token-collection start popup) and
-    // on start (chain offer unless a level was played or the Halloween break reward shows).
+    // For the scene wiring: after a level (an entry's popup, else the token-collection start
+    // popup) and on start (an entry's popup unless a level was played or the Halloween break
+    // reward shows).
     void CheckShowPopupFromGameToHome();
     void CheckShowPopupFromEntryToHome();
-    // Presents leftover rewards (PurchaseSuccessPopup with the chain offer's big-reward art);
-    // callback runs when the presentation ends, or at once when no popup can be shown.
-    void ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean, int32_t basket,
-                                  std::function<void()> callback);
     // The Christmas events (their switches are fixed off in the game, so nothing starts there):
     // joins from level 20, and the session starts of the bonus, the wishlist and the endless offer
     // (session-start rule each), and of the mini-game (also only once no pickaxe is left).
@@ -165,7 +145,7 @@ class HomeFrame : public FrameBase,
 
     // ---- feature buttons (HomeFrameButtons.cpp) ----
     // Template references (a button shows exactly when its object is active). The optional ones
-    // (Umbrella, both guaranteed packs) are left alone when unset.
+    // (Umbrella) is left alone when unset.
     platform::Ref<platform::Button> btnFacebookJoin;
     platform::Ref<platform::GameObject> dailyBtnContainer;
     platform::Ref<platform::Button> btnDailyGray;
@@ -174,9 +154,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Text> textDailyLock;
     platform::Ref<platform::Button> btnSpecialDeal;
     platform::Ref<platform::Button> btnCoinOffers;
-    platform::Ref<platform::Button> btnChainOffer;
-    platform::Ref<platform::GameObject> percentIcon;
-    platform::Ref<platform::GameObject> chainOfferNotiIcon;
     platform::Ref<platform::Button> btnThanksGiving;
     platform::Ref<platform::GameObject> thanksGivingNotiIcon;
     platform::Ref<TimerCustom> thanksGivingTimerEvent;
@@ -188,28 +165,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnNormal;
     platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
-    platform::Ref<platform::Button> btnPiggyBank;
-    platform::Ref<platform::GameObject> piggyBankNotiIcon;
-    platform::Ref<platform::Button> btnStarterPack;
-    platform::Ref<platform::Button> btnRecurring1Plus1;
-    platform::Ref<Recurring1Plus1Visual> recurring1Plus1Visual;
-    platform::Ref<ButtonOneOrAll> btnRecurringOneOrAll;
-    platform::Ref<platform::Button> btnSummerOffer1;
-    platform::Ref<platform::Button> btnSummerOffer2;
-    platform::Ref<platform::Button> btnValentineIap;
-    platform::Ref<platform::Button> btnWomenDayIap;
-    platform::Ref<platform::Button> btnSpringDayIap;
-    // Rotating boost packs: high value (odd rotation), then low value (even rotation).
-    platform::Ref<platform::Button> btnLuckyChanceCC1;
-    platform::Ref<platform::Button> btnLuckyChanceCC2;
-    platform::Ref<platform::Button> btnSPBPCC1;
-    platform::Ref<platform::Button> btnSPBPCC2;
-    platform::Ref<platform::Button> btnSurpriseBoostCC1;
-    platform::Ref<platform::Button> btnSurpriseBoostCC2;
-    platform::Ref<platform::Button> btnHappyHourCC1;
-    platform::Ref<platform::Button> btnHappyHourCC2;
-    platform::Ref<platform::Button> btnCardGuaranteedPackGold;
-    platform::Ref<platform::Button> btnCardGuaranteedPackRainbow;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
     // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
     // game, so they show only for records left on the device that their rules still serve (a
@@ -222,21 +177,16 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnChristmasIapEndless;
     platform::Ref<platform::GameObject> christmasIapEndlessNotiIcon;
     // The buttons of the events still switched off for good (the winter trinkets mini-game, both
-    // Black Friday deals): their checks only ever hide them. Valentine, women's day and spring day
-    // have buttons of their own above, shown by their services' CanShow.
+    // Black Friday deals): their checks only ever hide them.
     std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
 
     // Levels and texts of the button rules and taps.
     static constexpr int32_t DailyShowLevel = 5;
     static constexpr int32_t DailyUnlockLevel = 10;
     static constexpr int32_t CoinOffersLevel = 20;
-    static constexpr int32_t ChainOfferLevel = 25;
     static constexpr int32_t ThanksGivingLevel = 19;
-    static constexpr int32_t PiggyBankLevel = 25;
     static constexpr int32_t MasterPassUnlockLevel = 20;
     static constexpr int32_t ChristmasEndlessLevel = 20;
-    // The chain-offer tap pays the leftover free stages only from this many claimed stages.
-    static constexpr int32_t ChainOfferMinClaimedForLeftovers = 4;
     static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
     static constexpr const char* MismatchTimeTerm = "EVENT_MISMATCH_DATE_TIME";
     static constexpr const char* NotActiveText = "The event is not active.";
@@ -259,13 +209,8 @@ class HomeFrame : public FrameBase,
     void RefreshLocalizeTextDaily();
     void CheckShowCoinOffersIcon();
     void RefreshStatusButtonSpecialDeal();
-    void CheckShowChainOfferButton();
-    void RefreshChainOfferButton();
     void CheckShowThanksGivingButton();
     void CheckShowUmbrellaButton();
-    void CheckShowButtonIAPRotationOdd();
-    void CheckShowButtonIAPRotationEven();
-    void CheckShowButtonCardGuaranteedPack();
     void CheckShowButtonHallowWeen();
     void CheckShowButtonHalloweenIAP();
     void CheckShowButtonChristmas();
@@ -274,20 +219,10 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonWinterTrinkets();
     void HideButtonWinterTrinkets();
     void RefreshChristmasEndlessButton();
-    void RefreshValentineTimerEvent();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
-    void CheckShowButtonPiggyBank();
     void CheckShowButtonAnniversary();
-    void CheckShowButtonValentineIap();
-    void CheckShowButtonWomenDayIap();
     void CheckShowButtonWinStreak();
-    void CheckShowButtonSpringDayIap();
-    void CheckShowButtonStarterPackIap();
-    void CheckShowButtonRecurring1Plus1Iap();
-    void CheckShowButtonRecurringOneOrAll();
-    void CheckShowButtonSummerOffer1();
-    void CheckShowButtonSummerOffer2();
     void RefreshProfile();
     void OnClickBtnNoAds();
     // No-ads owned: nothing; else pushes NoAdsPopup with the popup manager as its uiManager.
@@ -301,26 +236,11 @@ class HomeFrame : public FrameBase,
     void OnClickBtnDaily();
     void OnClickCoinOffers();
     void OnClickSpecialDeal();
-    void OnClickChainOffer();
     void OnClickThanksGiving();
     void OnClickHalloWeen(bool isAuto);
     void OnClickHalloWeenIAP();
     void OnClickMasterPass();
     void OnTooltipLockMasterPass();
-    void OnClickPiggyBank();
-    void OnClickOddRotationIAP();
-    void OnClickEvenRotationIAP();
-    void OnClickCardGuaranteedPackGold();
-    void OnClickCardGuaranteedPackRainbow();
-    void OnClickCardGuaranteedPack(ECardGuaranteedPackType type);
-    void OnClickStarterPack();
-    void OnClickRecurring1Plus1();
-    void OnClickOneOrAll();
-    void OnClickSummerOffer1();
-    void OnClickSummerOffer2();
-    void OnClickValentine();
-    void OnClickWomenDay();
-    void OnClickSpringDayIap();
     void OnClickChristmasIapBonus();
     void OnClickChristmasIapWishlist();
     void OnClickChristmasIapEndless();
@@ -452,7 +372,6 @@ class HomeFrame : public FrameBase,
     // Hub handlers (each ignores its argument record and runs its refresh).
     void OnRemoveAds(RemoveAdsArgs);
     void OnCollectDaily(CollectDailyArgs);
-    void OnClaimChainOffer(ClaimChainOfferArgs);
     void OnBuySpecialDeal(SpecialDealArgs);
     void OnFinishCoinOffers(FinishCoinOffersArgs);
     void OnChangeProfile(ChangeProfileArgs);
@@ -460,9 +379,6 @@ class HomeFrame : public FrameBase,
     void OnCheckShowButtonWishlist(CheckShowButtonWishlistArgs);
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
     void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
-    void OnChangePiggyBank(ChangePiggyBankArgs);
-    void OnChangeWomenDayIap(ChangeWomenDay);
-    void OnChangeRecurring1Plus1(ChangeRecurring1Plus1Args);
 
     platform::Ref<AvatarController> avatarController;
     platform::RoutineHandle _unblockTimer;
@@ -489,20 +405,11 @@ class HomeFrame : public FrameBase,
     std::vector<std::string> showTrace_;
     // The trusted clock whose arrival is subscribed while enabled (none when no provider exists).
     platform::Ref<TrustTimeProvider> _halloweenClock;
-    // The guaranteed-pack handlers subscribed when created (unsubscribed on destroy).
-    std::vector<CardGuaranteedPackHandler*> _guaranteedPackHandlers;
 
     // ---- feature buttons state (HomeFrameButtons.cpp) ----
     void OnClickHalloWeenFromButton();
     void HideSwitchedOffEventButtons();
     void SetMasterPassIcon(const MasterPassPayload& payload);
-    // The leftover free stages of an ended chain: sums the consecutive free stages of `stages` from
-    // start up to the next paid one (each read from the configuration's stage, of the tier when
-    // given), grants them ("reward", "chain_offer"), resets and saves both counters and the pending
-    // tier, then presents them once; onPresented runs when the presentation ends.
-    void GrantChainOfferLeftoverFreeRewards(const ChainOfferConfig& config, const std::vector<ChainOfferStage>& stages,
-                                            int32_t start, std::optional<UserSegmentTier> tier,
-                                            std::function<void()> onPresented);
 
     // ---- collection progress state (HomeFrameProgress.cpp) ----
     platform::Routine AnimGetKeyMasterpass(int32_t tokenCollected, std::function<void()> next);

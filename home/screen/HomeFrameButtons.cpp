@@ -53,13 +53,9 @@
 #include "shop/BigRewardType.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/chain_offer/ChainOfferStage.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
-#include "shop/offers/recurring/ButtonOneOrAll.h"
-#include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
@@ -119,27 +115,11 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnDaily, this, &HomeFrame::OnClickBtnDaily);
     Bind(btnSpecialDeal, this, &HomeFrame::OnClickSpecialDeal);
     Bind(btnCoinOffers, this, &HomeFrame::OnClickCoinOffers);
-    Bind(btnChainOffer, this, &HomeFrame::OnClickChainOffer);
     Bind(btnThanksGiving, this, &HomeFrame::OnClickThanksGiving);
     Bind(btnHalloween, this, &HomeFrame::OnClickHalloWeenFromButton);
     Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
     Bind(btnMasterPassInactive, this, &HomeFrame::OnTooltipLockMasterPass);
-    Bind(btnPiggyBank, this, &HomeFrame::OnClickPiggyBank);
-    for (const auto* button : {&btnLuckyChanceCC1, &btnLuckyChanceCC2, &btnSPBPCC1, &btnSPBPCC2})
-        Bind(*button, this, &HomeFrame::OnClickOddRotationIAP);
-    for (const auto* button : {&btnSurpriseBoostCC1, &btnSurpriseBoostCC2, &btnHappyHourCC1, &btnHappyHourCC2})
-        Bind(*button, this, &HomeFrame::OnClickEvenRotationIAP);
-    Bind(btnCardGuaranteedPackGold, this, &HomeFrame::OnClickCardGuaranteedPackGold);
-    Bind(btnCardGuaranteedPackRainbow, this, &HomeFrame::OnClickCardGuaranteedPackRainbow);
-    Bind(btnStarterPack, this, &HomeFrame::OnClickStarterPack);
-    Bind(btnRecurring1Plus1, this, &HomeFrame::OnClickRecurring1Plus1);
-    if (ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get()) Bind(oneOrAll->button, this, &HomeFrame::OnClickOneOrAll);
-    Bind(btnSummerOffer1, this, &HomeFrame::OnClickSummerOffer1);
-    Bind(btnSummerOffer2, this, &HomeFrame::OnClickSummerOffer2);
-    Bind(btnValentineIap, this, &HomeFrame::OnClickValentine);
-    Bind(btnWomenDayIap, this, &HomeFrame::OnClickWomenDay);
-    Bind(btnSpringDayIap, this, &HomeFrame::OnClickSpringDayIap);
     Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
     Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
     Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
@@ -288,12 +268,9 @@ void HomeFrame::OnClickCoinOffers() {
     HomeLiveOps& ops = HomeLiveOps::Current();
     ops.SetBlackFridayCurrentIAPPlacementType(static_cast<int32_t>(IAPPlacement::out_of_coin_home));
     platform::Ref<HomeFrame> self(this);
-    ops.OOCSOOCTryShowOutOfCoinPopup(
-        "",
-        [self] {
-            if (HomeFrame* frame = self.Get()) frame->CheckShowCoinOffersIcon();
-        },
-        nullptr, true);
+    HomeEntries::TapCoinOffers(*this, [self] {
+        if (HomeFrame* frame = self.Get()) frame->CheckShowCoinOffersIcon();
+    });
 }
 
 void HomeFrame::RefreshStatusButtonSpecialDeal() {
@@ -307,66 +284,6 @@ void HomeFrame::RefreshStatusButtonSpecialDeal() {
 void HomeFrame::OnClickSpecialDeal() {
     SetPlacementHomeIconPack();
     PushPopup(SpecialDealPopupName);
-}
-
-// ---------------------------------------------------------------- chain offer
-
-void HomeFrame::CheckShowChainOfferButton() {
-    if (!btnChainOffer) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    bool show = PlayerLevel() >= ChainOfferLevel && ops.TryGetJoinedSnapshot("chain_offer", snapshot) &&
-                !snapshot.isFinishedByTime && snapshot.isActiveNow;
-    if (show && ops.IsPiggyBankEnabled()) {
-        // Chain offer and piggy bank share the weeks: a chain cycle that started in an even week
-        // belongs to the piggy bank unless a chain already runs.
-        const bool evenWeek = WeekParityUtils::IsWeekEven(snapshot.cycleStartLocal, Configs::BASE_WEEK_ODD_DATE(), false);
-        const bool running = ops.ChainOfferCheckChainRunningNoRule();
-        if (evenWeek && !running) show = false;
-        else show = running || ops.PiggyBankEndSesion();
-    }
-    // A chain without stages has nothing to open.
-    show = show && ops.ChainOfferHasStages();
-    btnChainOffer->gameObject().SetActive(show);
-    if (show) RefreshChainOfferButton();
-}
-
-void HomeFrame::RefreshChainOfferButton() {
-    const ChainOfferStage* stage = nullptr;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (const GameData* data = GameData::Instance())
-        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption))
-            stage = config->GetStage(ops.ChainOfferCurrentStage());
-    SetShown(percentIcon, !stage || stage->ChainOfferType == ChainOfferType::IAP);
-    SetShown(chainOfferNotiIcon, stage && stage->ChainOfferType == ChainOfferType::Free);
-}
-
-void HomeFrame::OnClickChainOffer() {
-    GameData* data = GameData::Instance();
-    if (!data) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    const bool ended = ops.TryGetJoinedSnapshot("chain_offer", snapshot) && snapshot.isFinishedByTime;
-    if (ended && data->claimedChainOfferCount > 0 && data->buyIAPChainOfferCount > 0) {
-        platform::Debug::Log("Chain Offer đã hết, đã nhận " + std::to_string(data->claimedChainOfferCount) +
-                             " stages");
-        if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption)) {
-            const UserSegmentTier tier = ops.ChainOfferGetPendingRewardTier();
-            const std::vector<ChainOfferStage> stages = config->GetStages(tier);
-            const int32_t next = config->GetTrueStageIndex(data->claimedChainOfferCount, tier);
-            if (data->claimedChainOfferCount >= ChainOfferMinClaimedForLeftovers && next >= 0 &&
-                next < static_cast<int32_t>(stages.size()) && stages[static_cast<size_t>(next)].ChainOfferType ==
-                                                                   ChainOfferType::Free) {
-                GrantChainOfferLeftoverFreeRewards(*config, stages, next, tier, nullptr);
-                SetShown(btnChainOffer, false);
-                return;
-            }
-        }
-    }
-    SetPlacementHomeIconPack();
-    SetOpenTypeClick(FeatureType::chain_offer);
-    ops.ChainOfferShowChainOffer();
-    RuzIRE::AddTrackingEventFirebase("chain_offer_popup_open");
 }
 
 // ---------------------------------------------------------------- Thanksgiving, Umbrella, anniversary
@@ -401,99 +318,6 @@ void HomeFrame::CheckShowUmbrellaButton() {
 void HomeFrame::CheckShowButtonAnniversary() {
     if (!btnAnniversary) return;
     btnAnniversary->SetActive(HomeLiveOps::Current().AnniversaryCanShowHomeIcon());
-}
-
-// ---------------------------------------------------------------- rotating boost packs
-
-namespace {
-
-struct RotationButton {
-    platform::Ref<platform::Button> HomeFrame::*field;
-    ERotationIAPPackage package;
-    EConcept conceptKind;
-};
-
-void CheckRotationButtons(HomeFrame& frame, bool highValue, const RotationButton (&buttons)[4]) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.RotationCheckEndCurrentEventByTime(highValue);
-    const bool available = ops.RotationIsEventAvailableToShowWithoutCheckCheatingTime(highValue);
-    for (const RotationButton& button : buttons) {
-        const bool show = available && ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, button.package,
-                                                                                        button.conceptKind);
-        SetShown(frame.*button.field, show);
-    }
-}
-
-void RotationTap(bool highValue) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (ops.RotationIsCheatingTimeBackward(highValue)) {
-        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
-        return;
-    }
-    ops.RotationTryToShowPopUpPackage(highValue, false, nullptr, true, false);
-}
-
-}  // namespace
-
-void HomeFrame::CheckShowButtonIAPRotationOdd() {
-    static const RotationButton buttons[4] = {
-        {&HomeFrame::btnLuckyChanceCC1, ERotationIAPPackage::LuckyChance, EConcept::CC1},
-        {&HomeFrame::btnLuckyChanceCC2, ERotationIAPPackage::LuckyChance, EConcept::CC2},
-        {&HomeFrame::btnSPBPCC1, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC1},
-        {&HomeFrame::btnSPBPCC2, ERotationIAPPackage::SamePriceBiggerPrize, EConcept::CC2},
-    };
-    CheckRotationButtons(*this, true, buttons);
-}
-
-void HomeFrame::CheckShowButtonIAPRotationEven() {
-    static const RotationButton buttons[4] = {
-        {&HomeFrame::btnSurpriseBoostCC1, ERotationIAPPackage::SurpriseBoost, EConcept::CC1},
-        {&HomeFrame::btnSurpriseBoostCC2, ERotationIAPPackage::SurpriseBoost, EConcept::CC2},
-        {&HomeFrame::btnHappyHourCC1, ERotationIAPPackage::HappyHour, EConcept::CC1},
-        {&HomeFrame::btnHappyHourCC2, ERotationIAPPackage::HappyHour, EConcept::CC2},
-    };
-    CheckRotationButtons(*this, false, buttons);
-}
-
-void HomeFrame::OnClickOddRotationIAP() {
-    RotationTap(true);
-}
-
-void HomeFrame::OnClickEvenRotationIAP() {
-    RotationTap(false);
-}
-
-// ---------------------------------------------------------------- guaranteed card packs
-
-void HomeFrame::CheckShowButtonCardGuaranteedPack() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (btnCardGuaranteedPackGold)
-        SetShown(btnCardGuaranteedPackGold, ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Gold));
-    if (btnCardGuaranteedPackRainbow)
-        SetShown(btnCardGuaranteedPackRainbow,
-                 ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Rainbow));
-}
-
-void HomeFrame::OnClickCardGuaranteedPack(ECardGuaranteedPackType type) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.CardGuaranteedPackValidateActiveWindow(type);
-    if (!ops.CardGuaranteedPackIsEventAvailableToShow(type)) {
-        CheckShowButtonCardGuaranteedPack();
-        return;
-    }
-    SetPlacementHomeIconPack();
-    platform::Ref<HomeFrame> self(this);
-    ops.CardGuaranteedPackPopupShow(type, false, [self] {
-        if (HomeFrame* frame = self.Get()) frame->CheckShowButtonCardGuaranteedPack();
-    });
-}
-
-void HomeFrame::OnClickCardGuaranteedPackGold() {
-    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Gold);
-}
-
-void HomeFrame::OnClickCardGuaranteedPackRainbow() {
-    OnClickCardGuaranteedPack(ECardGuaranteedPackType::Rainbow);
 }
 
 // ---------------------------------------------------------------- Halloween
@@ -659,26 +483,6 @@ void HomeFrame::OnTooltipLockMasterPass() {
     if (!payload || !payload->startedSession || payload->endedSession) ShowTooltip(SeasonOverText);
 }
 
-// ---------------------------------------------------------------- piggy bank
-
-void HomeFrame::CheckShowButtonPiggyBank() {
-    if (!btnPiggyBank) return;
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    const bool show = ops.IsPiggyBankEnabled() && PlayerLevel() >= PiggyBankLevel &&
-                      !ops.ChainOfferCheckChainRunningNoRule() && ops.PiggyBankHasPayload() &&
-                      !ops.PiggyBankIsClaimAllStage() && !ops.PiggyBankEndSesion() &&
-                      ops.TryGetJoinedSnapshot("piggy_bank", snapshot) && !snapshot.isFinishedByTime &&
-                      snapshot.cycleStartLocal <= ops.NowForEvent("piggy_bank");
-    btnPiggyBank->gameObject().SetActive(show);
-    SetShown(piggyBankNotiIcon, show && ops.PiggyBankIsNotice());
-}
-
-void HomeFrame::OnClickPiggyBank() {
-    SetPlacementHomeIconPack();
-    PushPopup("PiggyBankPopup");
-}
-
 // ---------------------------------------------------------------- super out of coins, kits, win streak
 
 WinStreakHomeBtn* HomeFrame::ActiveWinStreakHomeBtn() const {
@@ -698,41 +502,12 @@ void HomeFrame::CheckShowButtonWinStreak() {
 
 // ---------------------------------------------------------------- timed offers
 
-namespace {
-
-// The offers whose taps share one pattern: payload, gate, clock test, popup.
-struct TimedOffer {
-    bool (HomeLiveOps::*hasPayload)();
-    bool (HomeLiveOps::*gate)();
-    bool (HomeLiveOps::*isValidLoginTime)();
-    const char* popup;
-};
-
-void TimedOfferTap(const TimedOffer& offer) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (!(ops.*offer.hasPayload)()) return;
+// The tap the features' timed offers share: payload, gate, clock test, popup.
+void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
+    if (!offer.hasPayload()) return;
     // The clock test is read before the gate: the gate raises the offer's in-memory last login to
     // now, and a service that wrote now over a later stored login would turn a device clock set
     // back into a pass. Read first, the answer is the same for a sound service.
-    const bool validClock = (ops.*offer.isValidLoginTime)();
-    if (!(ops.*offer.gate)()) {
-        ShowTooltip(HomeFrame::NotActiveText);
-        return;
-    }
-    if (!validClock) {
-        ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
-        return;
-    }
-    SetPlacementHomeIconPack();
-    PushPopup(offer.popup);
-}
-
-}  // namespace
-
-// The same pattern for the features' own taps.
-void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
-    if (!offer.hasPayload()) return;
-    // Read before the gate, as above.
     const bool validClock = offer.isValidLoginTime();
     if (!offer.gate()) {
         ShowTooltip(HomeFrame::NotActiveText);
@@ -746,71 +521,8 @@ void HomeEntries::TimedOfferTap(const TimedOfferTapRule& offer) {
     PushPopup(offer.popup);
 }
 
-void HomeFrame::OnClickStarterPack() {
-    TimedOfferTap({&HomeLiveOps::StarterPackHasPayload, &HomeLiveOps::StarterPackCanShow,
-                   &HomeLiveOps::StarterPackIsValidLoginTime, "StarterPackIapPopup"});
-}
-
-void HomeFrame::OnClickRecurring1Plus1() {
-    TimedOfferTap({&HomeLiveOps::Recurring1Plus1HasPayload, &HomeLiveOps::Recurring1Plus1CanInteractButton,
-                   &HomeLiveOps::Recurring1Plus1IsValidLoginTime, "Recurring1Plus1Popup"});
-}
-
-void HomeFrame::OnClickOneOrAll() {
-    TimedOfferTap({&HomeLiveOps::RecurringOneOrAllHasPayload, &HomeLiveOps::RecurringOneOrAllCanInteractButton,
-                   &HomeLiveOps::RecurringOneOrAllIsValidLoginTime, "RecurringOneOrAllPopup"});
-}
-
-void HomeFrame::OnClickSummerOffer1() {
-    TimedOfferTap({&HomeLiveOps::SummerOffer1HasPayload, &HomeLiveOps::SummerOffer1CanInteractButton,
-                   &HomeLiveOps::SummerOffer1IsValidLoginTime, "SummerOffer1Popup"});
-}
-
-void HomeFrame::OnClickSummerOffer2() {
-    TimedOfferTap({&HomeLiveOps::SummerOffer2HasPayload, &HomeLiveOps::SummerOffer2CanInteractButton,
-                   &HomeLiveOps::SummerOffer2IsValidLoginTime, "SummerOffer2Popup"});
-}
-
-void HomeFrame::OnClickValentine() {
-    TimedOfferTap({&HomeLiveOps::ValentineHasPayload, &HomeLiveOps::ValentineCanInteractButton,
-                   &HomeLiveOps::ValentineIsValidLoginTime, "ValentineIapPopup"});
-}
-
-void HomeFrame::OnClickWomenDay() {
-    TimedOfferTap({&HomeLiveOps::WomenDayHasPayload, &HomeLiveOps::WomenDayCanInteractButton,
-                   &HomeLiveOps::WomenDayIsValidLoginTime, "WomenDayPopup"});
-}
-
-void HomeFrame::OnClickSpringDayIap() {
-    TimedOfferTap({&HomeLiveOps::SpringDayHasPayload, &HomeLiveOps::SpringDayCanInteractButton,
-                   &HomeLiveOps::SpringDayIsValidLoginTime, "SpringDayIapPopup"});
-}
-
-void HomeFrame::CheckShowButtonStarterPackIap() {
-    SetShown(btnStarterPack, HomeLiveOps::Current().StarterPackCanShow());
-}
-
-void HomeFrame::CheckShowButtonSummerOffer1() {
-    SetShown(btnSummerOffer1, HomeLiveOps::Current().SummerOffer1CanShow());
-}
-
-void HomeFrame::CheckShowButtonSummerOffer2() {
-    SetShown(btnSummerOffer2, HomeLiveOps::Current().SummerOffer2CanShow());
-}
-
-void HomeFrame::CheckShowButtonRecurring1Plus1Iap() {
-    const bool show = HomeLiveOps::Current().Recurring1Plus1CanShow();
-    SetShown(btnRecurring1Plus1, show);
-    if (show)
-        if (Recurring1Plus1Visual* visual = recurring1Plus1Visual.Get()) visual->UpdateVisual();
-}
-
-void HomeFrame::CheckShowButtonRecurringOneOrAll() {
-    ButtonOneOrAll* oneOrAll = btnRecurringOneOrAll.Get();
-    if (!oneOrAll) return;
-    const bool show = HomeLiveOps::Current().RecurringOneOrAllCanShow();
-    oneOrAll->gameObject().SetActive(show);
-    if (show) oneOrAll->UpdateIcon();
+void HomeEntries::ShowClockWarning() {
+    ShowTooltipTerm(HomeFrame::MismatchTimeTerm);
 }
 
 // ---------------------------------------------------------------- token bars
@@ -931,20 +643,8 @@ void HomeFrame::CheckShowButtonWinterTrinkets() {
 void HomeFrame::HideButtonWinterTrinkets() {
     HideSwitchedOffEventButtons();
 }
-void HomeFrame::RefreshValentineTimerEvent() {
-    HideSwitchedOffEventButtons();
-}
 void HomeFrame::CheckShowButtonBlackFriday() {
     HideSwitchedOffEventButtons();
-}
-void HomeFrame::CheckShowButtonValentineIap() {
-    SetShown(btnValentineIap, HomeLiveOps::Current().ValentineCanShow());
-}
-void HomeFrame::CheckShowButtonWomenDayIap() {
-    SetShown(btnWomenDayIap, HomeLiveOps::Current().WomenDayCanShow());
-}
-void HomeFrame::CheckShowButtonSpringDayIap() {
-    SetShown(btnSpringDayIap, HomeLiveOps::Current().SpringDayCanShow());
 }
 
 void HomeFrame::HideSwitchedOffEventButtons() {

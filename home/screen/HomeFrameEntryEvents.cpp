@@ -1,7 +1,7 @@
 // The home entry's live-ops event work: joining, processing each event's cycle for this entry,
 // opening the sessions of offers whose window has begun, closing ended offer sessions, and the
-// event decisions that are not buttons (the chain offer's popup and leftovers, the token
-// collection's end and boundary popups, the card-album claims outside the flow).
+// event decisions that are not buttons (the token collection's end and boundary popups, the
+// card-album claims outside the flow).
 //
 // Every service is reached through HomeLiveOps, so the order in which the entry talks to them can
 // be checked against a recording fake; the player record and the run state are read directly.
@@ -48,9 +48,6 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/seasonal/ValentineIapPopup.h"
-#include "shop/offers/seasonal/ValentineIapService.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "platform/ui/Selectable.h"
@@ -92,77 +89,6 @@ void Process(const std::string& eventId, void (HomeLiveOps::*init)()) {
     Ops().ProcessCycleOnHomeEnter(eventId, [init] { (HomeLiveOps::Current().*init)(); }, false);
 }
 
-// The tier and spend bands of piggy bank option 1 (average daily coin spend over 14 days).
-bool PiggyBankSpendMatchesTier(UserSegmentTier tier, float averageSpend) {
-    switch (tier) {
-        case UserSegmentTier::F:
-        case UserSegmentTier::D:
-            return averageSpend < 1000.f;
-        case UserSegmentTier::C:
-        case UserSegmentTier::B:
-        case UserSegmentTier::A:
-            return averageSpend >= 500.f && averageSpend <= 3000.f;
-        case UserSegmentTier::S:
-        case UserSegmentTier::SS:
-            return averageSpend > 3000.f;
-    }
-    return false;
-}
-
-bool IsEvenWeek(platform::DateTime date) {
-    return WeekParityUtils::GetWeekParity(date, Configs::BASE_WEEK_ODD_DATE(), /*isBaseEven=*/false) == 0;
-}
-
-// Start index and step of a rotating-pack handler from its two kinds: only S on -> 1 / 2, only L
-// on -> 0 / 2, otherwise 0 / 1.
-void RotationStart(bool luckyKind, bool samePriceKind, int32_t& startIndex, int32_t& step) {
-    if (samePriceKind && !luckyKind) {
-        startIndex = 1;
-        step = 2;
-    } else if (luckyKind && !samePriceKind) {
-        startIndex = 0;
-        step = 2;
-    } else {
-        startIndex = 0;
-        step = 1;
-    }
-}
-
-struct LeftoverRewards {
-    int64_t coin = 0, infiHeart = 0, hole = 0, clean = 0, basket = 0;
-};
-
-int32_t Clamp32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
-}
-
-// The rewards of the consecutive free stages of `stages` from `start` up to the next paid stage or
-// the end of the list, each taken from the configuration's stage at that index.
-LeftoverRewards SumLeftoverFreeRewards(const ChainOfferConfig& config, const std::vector<ChainOfferStage>& stages,
-                                       int32_t start, std::optional<UserSegmentTier> tier) {
-    LeftoverRewards sum;
-    for (int32_t index = std::max(start, 0); index < static_cast<int32_t>(stages.size()); ++index) {
-        if (stages[static_cast<size_t>(index)].ChainOfferType != ChainOfferType::Free) break;
-        const ChainOfferStage* stage = tier ? config.GetStage(index, *tier) : config.GetStage(index);
-        if (!stage) continue;
-        for (const RewardPreview& preview : stage->RewardInfo) {
-            if (!preview.rewards) continue;
-            for (const Reward& reward : *preview.rewards) {
-                const int64_t amount = std::max<int64_t>(reward.amount, 0);
-                switch (reward.type) {
-                    case Reward::Type::Coins: sum.coin += amount; break;
-                    case Reward::Type::HeartTime: sum.infiHeart += amount; break;
-                    case Reward::Type::AddSlot: sum.hole += amount; break;
-                    case Reward::Type::Clean: sum.clean += amount; break;
-                    case Reward::Type::MagicBox: sum.basket += amount; break;
-                    default: break;
-                }
-            }
-        }
-    }
-    return sum;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- joining
@@ -188,7 +114,7 @@ void HomeFrame::EnsureJoinAllEvent() {
     if (ops.IsHalloWeenEnabled()) EnsureJoinEvent(EventIds::Halloween, 13);
     if (ops.IsHalloweenIAPEnabled()) EnsureJoinEvent(EventIds::HalloweenIap, 13);
     if (ops.IsMasterPassEnabled()) EnsureJoinEvent(EventIds::MasterPass, 10);
-    if (ops.IsChainOfferEnabled()) EnsureJoinEvent(EventIds::ChainOffer, 25);
+    HomeEntries::Run(*this, &HomeEntry::join, 500, 600);
     if (ops.IsBlackFridayStreakDealEnabled() || ops.IsBlackFridayMassiveDealEnabled())
         EnsureJoinEvent(EventIds::BlackFriday, 20);
     if (ops.IsThanksGivingEnable()) EnsureJoinEvent(EventIds::ThanksGiving, 19);
@@ -196,23 +122,11 @@ void HomeFrame::EnsureJoinAllEvent() {
     if (ops.AnniversaryIsEnabled()) EnsureJoinEvent(EventIds::Anniversary, 20);
     HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
     EnsureJoinChristmasEvent();
-    if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
-    HomeEntries::Run(*this, &HomeEntry::join, 1300, 1400);
-    if (ops.IsValentineIapEnabled()) EnsureJoinEvent(EventIds::ValentineIap, 20);
-    if (ops.IsRotationRandomBoostPackEnabled()) EnsureJoinEvent(EventIds::RotationRandomBoostPackOdd, 29);
-    if (ops.IsWomenDayIapEnabled()) EnsureJoinEvent(EventIds::WomenDayIap, 20);
-
-    // Five events join through their own services; the last four check their own switches.
-    if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
+    // Five events join through their own services (the starter pack 1700 among the features'
+    // entries); the last four check their own switches.
+    HomeEntries::Run(*this, &HomeEntry::join, 1200, 1800);
     ops.WinStreakEnsureJoinEvent();
-    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2200);
-
-    if (ops.IsSpringDayIapEnabled()) EnsureJoinEvent(EventIds::SpringDay, 20);
-    if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
-    if (ops.IsRecurringOneOrAllEnabled()) EnsureJoinEvent(EventIds::RecurringOneOrAll, 20);
-    if (ops.IsSummerOffer1()) EnsureJoinEvent(EventIds::SummerOffer1, 20);
-    if (ops.IsSummerOffer2()) EnsureJoinEvent(EventIds::SummerOffer2, 20);
-    if (ops.IsLaborDayIapEnabled()) EnsureJoinEvent(EventIds::LaborDayIap, 20);
+    HomeEntries::Run(*this, &HomeEntry::join, 1900, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::EnsureJoinChristmasEvent() {
@@ -227,17 +141,13 @@ void HomeFrame::EnsureJoinChristmasEvent() {
 
 void HomeFrame::ProcessEventsOnHomeEnter() {
     HomeLiveOps& ops = Ops();
-    GameData* data = GameData::Instance();
 
     // 1. Token collection, above level 14.
     if (PlayerLevel() > 14 && ops.IsTokenCollectionEnabled())
         Process(EventIds::TokenCollection, &HomeLiveOps::TokenCollectionInitPayload);
 
-    // 2. Chain offer (the running answer clears a stale popup date; it is not used here).
-    if (ops.IsChainOfferEnabled()) {
-        ops.ChainOfferCheckChainRunningNoRule();
-        Process(EventIds::ChainOffer, &HomeLiveOps::ChainOfferInitPayload);
-    }
+    // 2. Chain offer (200): the feature's entry.
+    HomeEntries::Run(*this, &HomeEntry::process, 200, 300);
 
     // 3. Season pass: a new payload starts with an empty fill and the card-season mark.
     std::vector<std::string> passKeys;
@@ -301,91 +211,19 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     ops.HalloweenTryInitCycleOnHomeEnter();
     ops.HalloweenIapTryInitCycleOnHomeEnter();
 
-    // The Dazzling Drop's own start (1050): the feature's entry.
-    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1100);
-
-    // 11. One-plus-one (or the labour-day variant, which shares its payload initialiser).
-    if (ops.IsRecurring1Plus1Enabled() && ops.Recurring1Plus1CanInitPayload() &&
-        ops.IsPayloadAbsentOrEnded(EventIds::Recurring1Plus1)) {
-        if (ops.LaborDayIsTrigger()) {
-            Process(EventIds::LaborDayIap, &HomeLiveOps::Recurring1Plus1InitPayload);
-        } else if (ops.Recurring1Plus1IsTrigger()) {
-            Process(EventIds::Recurring1Plus1, &HomeLiveOps::Recurring1Plus1InitPayload);
-        }
-    }
-
-    // 12. One-or-all.
-    if (ops.IsRecurringOneOrAllEnabled() && ops.RecurringOneOrAllCanInitPayload() &&
-        CanOpenSession(EventIds::RecurringOneOrAll, true))
-        Process(EventIds::RecurringOneOrAll, &HomeLiveOps::RecurringOneOrAllInitPayload);
-
-    // 13. Rotating boost packs (always on): the high-value handler, then the low-value one.
-    {
-        const bool lucky = ops.IsLuckyChanceRotationEnabled();
-        const bool samePrice = ops.IsSPBPRotationEnabled();
-        int32_t start = 0, step = 1;
-        RotationStart(lucky, samePrice, start, step);
-        platform::Debug::Log("[RotationRandomBoostPackOdd] spbp rotation enable: lucky_chance " +
-                             LogUtils::ToText(lucky) +
-                             ", same_price_bigger_prize " + LogUtils::ToText(samePrice) + ", start index " +
-                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
-                             LogUtils::ToText(ops.IsLuckyChanceRotationEnabledConfig()) + ", " +
-                             LogUtils::ToText(ops.IsSPBPRotationEnabledConfig()));
-        ops.RotationInitService(true, lucky || samePrice, start, step);
-    }
-    {
-        const bool surprise = ops.IsSurpriseBoostEnabled();
-        const bool happyHour = ops.IsHappyHourEnabled();
-        int32_t start = 0, step = 1;
-        RotationStart(surprise, happyHour, start, step);
-        platform::Debug::Log("[RotationRandomBoostPackEvenLowValue] happyhour rotation enable: surprise_boost " +
-                             LogUtils::ToText(surprise) +
-                             ", happy_hour " + LogUtils::ToText(happyHour) + ", start index " +
-                             std::to_string(start) + ", step " + std::to_string(step) + "; server config " +
-                             LogUtils::ToText(ops.IsSurpriseBoostEnabledConfig()) + ", " +
-                             LogUtils::ToText(ops.IsHappyHourEnabledConfig()));
-        ops.RotationInitService(false, surprise || happyHour, start, step);
-    }
-
-    // 14. Guaranteed card packs.
-    ops.CardGuaranteedPackProcessOnHomeEnter();
-
-    // 15. The seasonal offers: Valentine, women's day, spring day, then the summer offers.
-    if (CanOpenSession(EventIds::ValentineIap, ops.IsValentineIapEnabled()))
-        Process(EventIds::ValentineIap, &HomeLiveOps::ValentineInitPayload);
-    if (CanOpenSession(EventIds::WomenDayIap, ops.IsWomenDayIapEnabled()))
-        Process(EventIds::WomenDayIap, &HomeLiveOps::WomenDayInitPayload);
-    if (CanOpenSession(EventIds::SpringDay, ops.IsSpringDayIapEnabled()))
-        Process(EventIds::SpringDay, &HomeLiveOps::SpringDayInitPayload);
-    if (CanOpenSession(EventIds::SummerOffer1, ops.IsSummerOffer1()))
-        Process(EventIds::SummerOffer1, &HomeLiveOps::SummerOffer1InitPayload);
-    if (CanOpenSession(EventIds::SummerOffer2, ops.IsSummerOffer2()))
-        Process(EventIds::SummerOffer2, &HomeLiveOps::SummerOffer2InitPayload);
+    // The Dazzling Drop's own start (1050); 11. one-plus-one, or the labour-day variant, which
+    // shares its payload initialiser (1100); 12. one-or-all (1200); 13. the rotating boost packs,
+    // always on: the high-value handler (1300), then the low-value one (1310); 14. guaranteed card
+    // packs (1400); 15. the seasonal offers: Valentine (1500), women's day (1510), spring day
+    // (1520), then the summer offers (1530, 1540): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1000, 1600);
 
     // The Christmas events, before the piggy bank.
     ProcessEventChristmas();
     ProcessEventChristmasMinigame();
 
-    // 16. Piggy bank: even UTC weeks only (sharing the weeks with no chain offer), a cycle that
-    // started in an even week, and under option 1 the player's tier must match their spend.
-    if (ops.IsPiggyBankEnabled() && IsEvenWeek(platform::DateTime::UtcNow()) &&
-        !ops.ChainOfferCheckChainRunningNoRule() && ops.IsPayloadAbsentOrEnded(EventIds::PiggyBank)) {
-        UserEventCycleSnapshot snapshot;
-        if (ops.GetSnapshot(EventIds::PiggyBank, snapshot)) {
-            bool eligible = true;
-            if (ops.PiggyBankGetOption() == 1) {
-                const float spend = data ? data->GetAverageCoinSpendInLastDays(14) : 0.f;
-                eligible = PiggyBankSpendMatchesTier(UserSegmentUtils::GetUserSegmentTier(), spend);
-            }
-            if (eligible && IsEvenWeek(snapshot.cycleStartLocal) && IsInWindow(EventIds::PiggyBank, snapshot)) {
-                platform::Debug::Log("piggy_bank: call init_session");
-                Process(EventIds::PiggyBank, &HomeLiveOps::PiggyBankInitPayload);
-            }
-        }
-    }
-
-    // 17. Super out-of-coin offers (1700): the feature's entry.
-    HomeEntries::Run(*this, &HomeEntry::process, 1700, 1800);
+    // 16. Piggy bank (1600); 17. super out-of-coin offers (1700): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 1600, 1800);
 }
 
 void HomeFrame::ProcessEventChristmas() {
@@ -410,188 +248,23 @@ void HomeFrame::ProcessEventChristmasMinigame() {
 
 void HomeFrame::CheckEventEndSession() {
     HomeLiveOps& ops = Ops();
-    ops.ValentineCheckEndSession();
-    ops.WomenDayCheckEndSession();
-    ops.SpringDayCheckEndSession();
-    ops.RotationCheckEndCurrentEventByTime(true);
-    ops.RotationCheckEndCurrentEventByTime(false);
-    ops.CardGuaranteedPackCheckEventEndSession();
-    ops.StarterPackCheckEndSession(true);
-    ops.Recurring1Plus1CheckEndSession();
-    ops.RecurringOneOrAllCheckEndSession();
-    ops.SummerOffer1CheckEndSession();
-    ops.SummerOffer2CheckEndSession();
+    // The features' entries take their places by their end-of-session orders, one hundred apart:
+    // Valentine 100, women's day 200, spring day 300, the rotating packs 400 and 500, the
+    // guaranteed card packs 600, the starter pack 700, one-plus-one 800, one-or-all 900, the summer
+    // offers 1000 and 1100, Umbrella 1200, anniversary 1300, Halloween 1400, its offer 1500, the
+    // secret deal 1600. The ranges cover every order, so no entry's end is left out.
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 1200);
     ops.UmbrellaCheckEndSession();
     ops.AnniversaryCheckEndSession();
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
-    HomeEntries::Run(*this, &HomeEntry::endSession, 0, std::numeric_limits<int32_t>::max());
-}
-
-void HomeFrame::CheckResetSpecialDeal() {
-    HomeLiveOps& ops = Ops();
-    if (!ops.StarterPackCanShowSpecialDeal()) return;
-    const UserSegmentType segment = UserSegmentUtils::CurrentSegmentType();
-    platform::Debug::Log("CheckResetSpecialDeal - segment type " + std::string(ToString(segment)));
-    bool trigger = UserSegmentData::CanTriggerSuggestSpecialDeal();
-    if (trigger) {
-        trigger = ops.IsStarterPackIapEnabled()
-                      ? UserSegmentData::IsNotPurchaseIAP()
-                      : (segment == UserSegmentType::NonSpend || segment == UserSegmentType::AdAddict);
-    }
-    platform::Debug::Log("CheckResetSpecialDeal - isUserSegmentTriggerShowSpecialDeal " + LogUtils::ToText(trigger));
-    GameData* data = GameData::Instance();
-    if (!trigger || !data || !data->IsSpecialLastChance()) return;
-    platform::Debug::Log("Reset Special Deal");
-    data->SetSpecialLastChance(false);
-    data->SetSpecialDealStartTime(platform::DateTime::Now());
-    TempData::IsSpecialDealNewCycle = true;
-    const int32_t priceId = data->SpecialDealPriceId();
-    data->SetSpecialDealPriceId(priceId < 1 ? 3 : std::max(priceId - 1, 1));
-}
-
-// ---------------------------------------------------------------- re-processing steps
-
-void HomeFrame::ProcessEventPiggyBank() {
-    EnsureJoinAllEvent();
-    ProcessEventsOnHomeEnter();
-    CheckShowButtonPiggyBank();
-}
-
-void HomeFrame::CheckRecurring1Plus1ExpiredOffer() {
-    Ops().Recurring1Plus1CheckEndSession();
-    EnsureJoinAllEvent();
-    ProcessEventsOnHomeEnter();
-}
-
-// ---------------------------------------------------------------- chain offer
-
-void HomeFrame::HandleChainOfferExpired() {
-    HomeLiveOps& ops = Ops();
-    const GameData* data = GameData::Instance();
-    if (data && data->ClaimedChainOfferCount() >= 1 && data->BuyIAPChainOfferCount() >= 1) {
-        const UserSegmentTier tier = ops.ChainOfferGetPendingRewardTier();
-        const ChainOfferConfig* config = ops.ChainOfferGetConfig(data->ChainOfferOption());
-        if (config) {
-            const std::vector<ChainOfferStage> stages = config->GetStages(tier);
-            const int32_t next = config->GetTrueStageIndex(data->ClaimedChainOfferCount(), tier);
-            // A free next stage is paid later, with the other leftovers, on a home entry.
-            if (next >= 0 && next < static_cast<int32_t>(stages.size()) &&
-                stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free)
-                return;
-        }
-    }
-    RefreshChainOfferButton();
-}
-
-bool HomeFrame::CheckOpenChainOfferPopup() {
-    HomeLiveOps& ops = Ops();
-    GameData* data = GameData::Instance();
-    if (!data) return false;
-
-    // 1. A new cycle before the tutorial was ever shown opens the offer by itself.
-    if (ops.IsChainOfferEnabled() && ops.ConsumeJustStartedFlag(EventIds::ChainOffer) &&
-        !data->IsShowedChainOfferTutorial()) {
-        if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::chain_offer))
-            feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
-        if (ops.ChainOfferShowChainOffer()) return true;
-    }
-
-    // 2. Nothing to decide without a joined cycle.
-    UserEventCycleSnapshot snapshot;
-    if (!ops.TryGetJoinedSnapshot(EventIds::ChainOffer, snapshot)) return false;
-    platform::Debug::Log("Check Chain Offer end at home");
-
-    // 3. An ended chain with a purchase pays its leftover free stages.
-    const int32_t claimed = data->ClaimedChainOfferCount();
-    if ((snapshot.isFinishedByTime || ops.ChainOfferCurrentStage() == 0) && data->BuyIAPChainOfferCount() >= 1) {
-        platform::Debug::Log("Chain Offer đã hết, đã nhận " + std::to_string(claimed) + " stages");
-        const ChainOfferConfig* config = ops.ChainOfferGetConfig(data->ChainOfferOption());
-        if (config) {
-            const std::vector<ChainOfferStage>& stages = config->Stages;
-            const int32_t next = config->GetTrueStageIndex(claimed);
-            if (next >= 0 && next < static_cast<int32_t>(stages.size()) &&
-                stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free) {
-                GrantChainOfferLeftoverFreeRewards(*config, stages, next, std::nullopt, [] {
-                    HomeLiveOps& current = HomeLiveOps::Current();
-                    if (current.ChainOfferCurrentStage() == 0) current.ChainOfferShowChainOffer();
-                });
-                return true;
-            }
-        }
-    }
-
-    // 4. A chain over by time shows nothing more.
-    if (snapshot.isFinishedByTime) return false;
-
-    // 5. At most once a day.
-    const platform::DateTime today = platform::DateTime::Now().Date();
-    if (today <= data->LastShowChainOfferPopupDate().Date()) return false;
-    if (!ops.ChainOfferShowChainOffer()) return false;
-    data->SetLastShowChainOfferPopupDate(platform::DateTime::Now());
-    return true;
-}
-
-void HomeFrame::GrantChainOfferLeftoverFreeRewards(const ChainOfferConfig& config,
-                                                   const std::vector<ChainOfferStage>& stages, int32_t start,
-                                                   std::optional<UserSegmentTier> tier,
-                                                   std::function<void()> onPresented) {
-    GameData* data = GameData::Instance();
-    if (!data) return;
-    const LeftoverRewards sum = SumLeftoverFreeRewards(config, stages, start, tier);
-    const int32_t coin = Clamp32(sum.coin), infiHeart = Clamp32(sum.infiHeart), hole = Clamp32(sum.hole),
-                  clean = Clamp32(sum.clean), basket = Clamp32(sum.basket);
-    platform::Debug::Log(platform::Format(
-        "Chain Offer nhận thưởng free khi hết event: coin {0}, infiHeart {1}, hole {2}, clean {3}, basket {4}", coin,
-        infiHeart, hole, clean, basket));
-    static const std::string reason = "reward";
-    static const std::string placement = "chain_offer";
-    if (coin > 0) {
-        data->AddCoin(coin, reason, placement);
-        TempData::IsPauseUpdateCoinBar = true;
-    }
-    if (infiHeart > 0) data->AddInfiHeart(infiHeart, reason, placement);
-    if (hole > 0) data->AddCount(BoosterType::AddSlot, hole, reason, placement);
-    if (clean > 0) data->AddCount(BoosterType::Clean, clean, reason, placement);
-    if (basket > 0) data->AddCount(BoosterType::MagicBox, basket, reason, placement);
-    // The chain is settled (and saved) before anything is shown, so a second tap, a crash or a
-    // quit during the presentation cannot pay the same stages again.
-    data->SetClaimedChainOfferCount(0);
-    data->SetBuyIAPChainOfferCount(0);
-    Ops().ChainOfferClearPendingRewardTier();
-    ShowPurchaseSuccessPopup(coin, infiHeart, hole, clean, basket, std::move(onPresented));
-}
-
-void HomeFrame::ShowPurchaseSuccessPopup(int32_t coin, int32_t infiHeart, int32_t hole, int32_t clean,
-                                         int32_t basket, std::function<void()> callback) {
-    const GameData* data = GameData::Instance();
-    const BigRewardType art = Ops().ChainOfferGetChainOfferTypeReward(data ? data->ChainOfferOption() : 0);
-    // The coin bar waits for the fly animation; whatever ends the presentation first (its finish or
-    // its hide) lets the bar count again and runs the callback, once.
-    auto done = std::make_shared<bool>(false);
-    auto finish = [done, callback] {
-        if (*done) return;
-        *done = true;
-        TempData::IsPauseUpdateCoinBar = false;
-        if (callback) callback();
-    };
-    FrameManager* manager = FrameManager::Instance();
-    PurchaseSuccessPopup* popup = manager ? manager->Push<PurchaseSuccessPopup>([&](PurchaseSuccessPopup* p) {
-        p->Init(0, coin, infiHeart, hole, clean, basket, 0, art, finish, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    })
-                                          : nullptr;
-    if (!popup) {
-        platform::Debug::LogError("chain_offer: no reward presentation to show the leftover rewards");
-        finish();
-        return;
-    }
-    popup->SetActionHide([finish](FrameBase*) { finish(); });
+    HomeEntries::Run(*this, &HomeEntry::endSession, 1200, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::CheckShowPopupFromGameToHome() {
     if (!TempData::IsStartGame) return;
     HomeLiveOps& ops = Ops();
-    if (CheckOpenChainOfferPopup()) return;
+    if (HomeEntries::ShowHomePopup(*this)) return;
     if (!ops.IsTokenCollectionEnabled() || !ops.ConsumeJustStartedFlag(EventIds::TokenCollection)) return;
     if (FrameManager* manager = FrameManager::Instance())
         manager->Push<TokenCollectionUnlockPopup>([](TokenCollectionUnlockPopup* popup) { popup->Init(true); });
@@ -600,7 +273,7 @@ void HomeFrame::CheckShowPopupFromGameToHome() {
 void HomeFrame::CheckShowPopupFromEntryToHome() {
     if (TempData::IsStartGame) return;
     if (Ops().IsHalloweenBreakRewardPopupActive()) return;
-    CheckOpenChainOfferPopup();
+    HomeEntries::ShowHomePopup(*this);
 }
 
 // ---------------------------------------------------------------- token collection end
@@ -917,22 +590,6 @@ void HomeFrame::CheckChristmasMinigameEndSession() {
         }
     }
     ProcessEventChristmasMinigame();
-}
-
-void HomeFrame::CheckDegradeValentinePack() {
-    if (ValentineIapService::CanSwitchPack(false, true)) ValentineIapService::CanUpdateNewPackInHomeFrame = true;
-}
-
-void HomeFrame::DegradeValentinePack() {
-    if (!ValentineIapService::CanUpdateNewPackInHomeFrame) return;
-    ValentineIapService::CanUpdateNewPackInHomeFrame = false;
-    if (!ValentineIapService::ShowNextPack(false, true)) return;
-    CheckShowButtonValentineIap();
-    RefreshValentineTimerEvent();
-    CoroutineUtils::WaitInvoke(this, 0.2f, [] {
-        Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
-        if (FrameManager* frames = FrameManager::Instance()) frames->Push<ValentineIapPopup>();
-    });
 }
 
 // ---------------------------------------------------------------- card-album claims

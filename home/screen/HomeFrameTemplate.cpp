@@ -35,9 +35,6 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
-#include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
-#include "shop/offers/recurring/ButtonOneOrAll.h"
-#include "shop/offers/recurring/Recurring1Plus1Visual.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -277,58 +274,13 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.btnSpecialDeal = button(*left, "LeftButtons", "BtnSpecialDeal", "Deal");
     frame.btnCoinOffers = button(*left, "LeftButtons", "BtnCoinOffers", "");
     frame.textCoinOffers = frame.btnCoinOffers->gameObject().GetComponentInChildren<platform::Text>(true);
-    frame.btnChainOffer = button(*left, "LeftButtons", "BtnChainOffer", "Chain");
-    frame.percentIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "PercentIcon");
-    frame.chainOfferNotiIcon = dot(*frame.btnChainOffer, "LeftButtons/BtnChainOffer", "ChainOfferNotiIcon");
-    frame.btnPiggyBank = button(*left, "LeftButtons", "BtnPiggyBank", "Piggy");
-    frame.piggyBankNotiIcon = dot(*frame.btnPiggyBank, "LeftButtons/BtnPiggyBank", "PiggyBankNotiIcon");
-    frame.btnStarterPack = button(*left, "LeftButtons", "BtnStarterPack", "Starter");
-    // The features' buttons among the timed offers, each at its order below 50: the secret deal 20.
+    // The features' buttons among the timed offers, each at its order below 50: the chain offer 5
+    // and the piggy bank 6 (each with its dots), the starter pack 10,
+    // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
+    // women's day 34 and spring day 35; then the rotating packs' 37 and 38 and the guaranteed card
+    // packs' 40.
     HomeEntryBuild offers{frame, *left, button, dot};
     HomeEntries::BuildLeft(offers, 0, 50);
-    frame.btnRecurring1Plus1 = button(*left, "LeftButtons", "BtnRecurring1Plus1", "1+1");
-    // The skins ride on a child of their own: the visual hides itself without an offer to draw,
-    // which must not take the button with it.
-    frame.recurring1Plus1Visual =
-        UiTemplate::Child(frame.btnRecurring1Plus1->gameObject(), "Skin")->AddComponent<Recurring1Plus1Visual>();
-    platform::Button* oneOrAll = button(*left, "LeftButtons", "BtnRecurringOneOrAll", "1 or all");
-    frame.btnRecurringOneOrAll = oneOrAll->gameObject().AddComponent<ButtonOneOrAll>();
-    frame.btnRecurringOneOrAll->button = oneOrAll;
-    frame.btnSummerOffer1 = button(*left, "LeftButtons", "BtnSummerOffer1", "Summer");
-    frame.btnSummerOffer2 = button(*left, "LeftButtons", "BtnSummerOffer2", "Summer");
-    frame.btnValentineIap = button(*left, "LeftButtons", "BtnValentineIap", "Valentine");
-    frame.btnWomenDayIap = button(*left, "LeftButtons", "BtnWomenDayIap", "Blooming");
-    frame.btnSpringDayIap = button(*left, "LeftButtons", "BtnSpringDayIap", "Spring");
-    const std::tuple<platform::Ref<platform::Button> HomeFrame::*, const char*, const char*> packs[] = {
-        {&HomeFrame::btnLuckyChanceCC1, "BtnLuckyChanceCC1", "Lucky"},
-        {&HomeFrame::btnLuckyChanceCC2, "BtnLuckyChanceCC2", "Lucky"},
-        {&HomeFrame::btnSPBPCC1, "BtnSPBPCC1", "Bigger"},
-        {&HomeFrame::btnSPBPCC2, "BtnSPBPCC2", "Bigger"},
-        {&HomeFrame::btnSurpriseBoostCC1, "BtnSurpriseBoostCC1", "Boost"},
-        {&HomeFrame::btnSurpriseBoostCC2, "BtnSurpriseBoostCC2", "Boost"},
-        {&HomeFrame::btnHappyHourCC1, "BtnHappyHourCC1", "Happy"},
-        {&HomeFrame::btnHappyHourCC2, "BtnHappyHourCC2", "Happy"},
-        {&HomeFrame::btnCardGuaranteedPackGold, "BtnCardGuaranteedPackGold", "Gold"},
-        {&HomeFrame::btnCardGuaranteedPackRainbow, "BtnCardGuaranteedPackRainbow", "Rainbow"},
-    };
-    for (const auto& [field, name, label] : packs) frame.*field = button(*left, "LeftButtons", name, label);
-    // Each guaranteed pack's button counts its window down; the end re-decides both buttons. The
-    // binding is kept after an end, so a window opened later on this screen is followed too.
-    for (const auto& [field, eventId] : {std::pair{&HomeFrame::btnCardGuaranteedPackGold, "gold_card_pack"},
-                                         std::pair{&HomeFrame::btnCardGuaranteedPackRainbow, "rainbow_card_pack"}}) {
-        GameObject& owner = (frame.*field)->gameObject();
-        GameObject* timerObject = UiTemplate::Child(owner, "Timer", {0, -44}, {130, 40});
-        auto* timer = timerObject->AddComponent<TimerEvent>();
-        timer->eventId = eventId;
-        timer->usePayloadTime = true;
-        timer->canResetCallback = false;
-        timer->enableClockAnim = false;
-        platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
-        time->SetRaycastTarget(false);
-        timer->txt = time;
-        auto* endCheck = owner.AddComponent<CheckEndTimeCardGuaranteed>();
-        timer->onFinishedTime.Add(endCheck, &CheckEndTimeCardGuaranteed::CheckTimeCardGuaranteed);
-    }
     // The Christmas offers: hidden until their rules show them.
     frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
     {

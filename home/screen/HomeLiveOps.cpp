@@ -2,6 +2,8 @@
 // forms answer "no payload / not shown / off" themselves; nothing here decides for them.
 #include "home/screen/HomeLiveOps.h"
 
+#include <optional>
+
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
@@ -22,38 +24,18 @@
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/card_packs/CardGuaranteedPackService.h"
-#include "shop/offers/chain_offer/ChainOfferConfig.h"
-#include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapEndlessStage.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/out_of_coins/OOCSOOCService.h"
-#include "shop/offers/piggy_bank/PiggyBankConfig.h"
-#include "shop/offers/piggy_bank/PiggyBankService.h"
-#include "shop/offers/recurring/LaborDayIapService.h"
-#include "shop/offers/recurring/Recurring1Plus1Service.h"
-#include "shop/offers/recurring/RecurringOneOrAllService.h"
-#include "shop/offers/rotation/RotationRandomBoostPackService.h"
-#include "shop/offers/seasonal/SpringDayIapService.h"
-#include "shop/offers/seasonal/SummerOffer1Service.h"
-#include "shop/offers/seasonal/SummerOffer2Service.h"
-#include "shop/offers/seasonal/ValentineIapService.h"
-#include "shop/offers/starter_pack/StarterPackIapService.h"
-#include "shop/offers/womens_day/WomenDayService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
 
 namespace {
-
-RotationRandomBoostPackHandler& Rotation(bool highValue) {
-    return highValue ? RotationRandomBoostPackService::HighValueRotationHandler()
-                     : RotationRandomBoostPackService::LowValueRotationHandler();
-}
 
 template <class Payload>
 bool AbsentOrEnded(const std::shared_ptr<Payload>& payload) {
@@ -104,17 +86,9 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const MasterPassPayload* payload = MasterPassService::FindPayload();
         return !payload || payload->endedSession;
     }
-    if (eventId == "summer_offer1") return AbsentOrEnded(SummerOffer1Service::FindPayload());
-    if (eventId == "summer_offer2") return AbsentOrEnded(SummerOffer2Service::FindPayload());
-    if (eventId == "valentine_iap_deal") return AbsentOrEnded(ValentineIapService::FindPayload());
-    if (eventId == "blooming_iap_gift") return AbsentOrEnded(WomenDayService::FindPayload());
-    if (eventId == "spring_iap_gift") return AbsentOrEnded(SpringDayIapService::FindPayload());
-    if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
     if (eventId == "party_duties") return !UmbrellaService::HasPayload();
     if (eventId == "birthday_box")
         return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
-    if (eventId == "recurring_1plus1") return Recurring1Plus1Service::IsPayloadAbsentOrEnded();
-    if (eventId == "recurring_1_or_all") return RecurringOneOrAllService::IsPayloadAbsentOrEnded();
     if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
     if (eventId == "christmas_iap_wishlist") return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
     if (eventId == "christmas_iap_endless") return AbsentOrEnded(ChristmasIapService::FindIapEndlessPayload());
@@ -122,6 +96,8 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
         return !payload || payload->endedSession;
     }
+    // The features' entries answer for the sessions they keep.
+    if (const std::optional<bool> answer = HomeEntries::PayloadAbsentOrEnded(eventId)) return *answer;
     // The other events keep no session payload that the home entry opens.
     return true;
 }
@@ -166,53 +142,8 @@ bool HomeLiveOps::AnniversaryIsEnabled() {
 bool HomeLiveOps::IsPiggyBankEnabled() {
     return EventService::IsPiggyBankEnabled();
 }
-bool HomeLiveOps::IsRotationRandomBoostPackEnabled() {
-    return EventService::IsRotationRandomBoostPackEnabled();
-}
-bool HomeLiveOps::IsRecurring1Plus1Enabled() {
-    return EventService::IsRecurring1Plus1Enabled();
-}
-bool HomeLiveOps::IsRecurringOneOrAllEnabled() {
-    return EventService::IsRecurringOneOrAllEnabled();
-}
-bool HomeLiveOps::IsSummerOffer1() {
-    return EventService::IsSummerOffer1();
-}
-bool HomeLiveOps::IsSummerOffer2() {
-    return EventService::IsSummerOffer2();
-}
-bool HomeLiveOps::IsLaborDayIapEnabled() {
-    return EventService::IsLaborDayIapEnabled();
-}
-bool HomeLiveOps::IsStarterPackIapEnabled() {
-    return EventService::IsStarterPackIapEnabled();
-}
 bool HomeLiveOps::IsWinStreakEnabled() {
     return EventService::IsWinStreakEnabled();
-}
-bool HomeLiveOps::IsLuckyChanceRotationEnabled() {
-    return EventService::IsLuckyChanceRotationEnabled();
-}
-bool HomeLiveOps::IsSPBPRotationEnabled() {
-    return EventService::IsSPBPRotationEnabled();
-}
-bool HomeLiveOps::IsSurpriseBoostEnabled() {
-    return EventService::IsSurpriseBoostEnabled();
-}
-bool HomeLiveOps::IsHappyHourEnabled() {
-    return EventService::IsHappyHourEnabled();
-}
-bool HomeLiveOps::IsLuckyChanceRotationEnabledConfig() {
-    return EventService::IsLuckyChanceRotationEnabledConfig();
-}
-bool HomeLiveOps::IsSPBPRotationEnabledConfig() {
-    return EventService::IsSPBPRotationEnabledConfig();
-}
-bool HomeLiveOps::IsSurpriseBoostEnabledConfig() {
-    return EventService::IsSurpriseBoostEnabledConfig();
-}
-bool HomeLiveOps::IsHappyHourEnabledConfig() {
-    return EventService::IsHappyHourEnabledConfig();
 }
 bool HomeLiveOps::IsBlackFridayStreakDealEnabled() {
     return EventService::IsBlackFridayStreakDealEnabled();
@@ -232,20 +163,8 @@ bool HomeLiveOps::IsChristmasIapBonus() {
 bool HomeLiveOps::IsChristmasMinigame() {
     return ChristmasIapService::IsMinigameSwitchOn();
 }
-bool HomeLiveOps::IsValentineIapEnabled() {
-    return EventService::IsValentineIapEnabled();
-}
-bool HomeLiveOps::IsWomenDayIapEnabled() {
-    return EventService::IsWomenDayIapEnabled();
-}
-bool HomeLiveOps::IsSpringDayIapEnabled() {
-    return EventService::IsSpringDayIapEnabled();
-}
 
 // ---- joins ----
-void HomeLiveOps::StarterPackEnsureJoinEvent() {
-    StarterPackIapService::EnsureJoinEvent();
-}
 void HomeLiveOps::WinStreakEnsureJoinEvent() {
     WinStreakService::EnsureJoinEvent();
 }
@@ -253,9 +172,6 @@ void HomeLiveOps::WinStreakEnsureJoinEvent() {
 // ---- initialisers and processing ----
 void HomeLiveOps::TokenCollectionInitPayload() {
     TokenCollectionService::InitPayload();
-}
-void HomeLiveOps::ChainOfferInitPayload() {
-    ChainOfferService::InitPayload();
 }
 void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys) {
     MasterPassService::InitPayload(enabledPassKeys);
@@ -302,102 +218,8 @@ void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
 }
-bool HomeLiveOps::Recurring1Plus1CanInitPayload() {
-    return Recurring1Plus1Service::CanInitPayload();
-}
-bool HomeLiveOps::Recurring1Plus1IsTrigger() {
-    return Recurring1Plus1Service::IsTriggerRecurring1Plus1();
-}
-void HomeLiveOps::Recurring1Plus1InitPayload() {
-    Recurring1Plus1Service::InitRecurring1Plus1Payload();
-}
-bool HomeLiveOps::LaborDayIsTrigger() {
-    return LaborDayIapService::IsTriggerLaborDay();
-}
-bool HomeLiveOps::RecurringOneOrAllCanInitPayload() {
-    return RecurringOneOrAllService::CanInitPayload();
-}
-void HomeLiveOps::RecurringOneOrAllInitPayload() {
-    RecurringOneOrAllService::InitPayload();
-}
-void HomeLiveOps::CardGuaranteedPackProcessOnHomeEnter() {
-    CardGuaranteedPackService::ProcessOnHomeEnter();
-}
-void HomeLiveOps::SummerOffer1InitPayload() {
-    SummerOffer1Service::InitPayload();
-}
-void HomeLiveOps::SummerOffer2InitPayload() {
-    SummerOffer2Service::InitPayload();
-}
-void HomeLiveOps::ValentineInitPayload() {
-    ValentineIapService::InitPayload();
-}
-void HomeLiveOps::WomenDayInitPayload() {
-    WomenDayService::InitPayload();
-}
-void HomeLiveOps::SpringDayInitPayload() {
-    SpringDayIapService::InitPayload();
-}
-void HomeLiveOps::PiggyBankInitPayload() {
-    PiggyBankService::InitPayload();
-}
-int32_t HomeLiveOps::PiggyBankGetOption() {
-    return PiggyBankConfig::GetPiggyBankOption();
-}
 
-// ---- rotating boost packs ----
-void HomeLiveOps::RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
-                                      int32_t stepIndex) {
-    Rotation(highValue).InitService(isEnable, startIndexEvent, stepIndex);
-}
-void HomeLiveOps::RotationCheckEndCurrentEventByTime(bool highValue) {
-    Rotation(highValue).CheckEndCurrentEventByTime();
-}
-bool HomeLiveOps::RotationIsEventAvailableToShowWithoutCheckCheatingTime(bool highValue) {
-    return Rotation(highValue).IsEventAvailableToShowWithoutCheckCheatingTime();
-}
-bool HomeLiveOps::RotationIsMatchCurrentPackageTypeAndConcept(bool highValue, ERotationIAPPackage package,
-                                                              EConcept conceptType) {
-    return Rotation(highValue).IsMatchCurrentPackageTypeAndConcept(package, conceptType);
-}
-bool HomeLiveOps::RotationIsCheatingTimeBackward(bool highValue) {
-    return Rotation(highValue).IsCheatingTimeBackward();
-}
-bool HomeLiveOps::RotationTryToShowPopUpPackage(bool highValue, bool isShowFromHome,
-                                                std::function<void()> onClose, bool isShowFromIconHome,
-                                                bool isShowFromBannerShop) {
-    return Rotation(highValue).TryToShowPopUpPackage(isShowFromHome, onClose, isShowFromIconHome,
-                                                     isShowFromBannerShop);
-}
-
-// ---- end of offer sessions ----
-void HomeLiveOps::ValentineCheckEndSession() {
-    ValentineIapService::CheckEndSession();
-}
-void HomeLiveOps::WomenDayCheckEndSession() {
-    WomenDayService::CheckEndSession();
-}
-void HomeLiveOps::SpringDayCheckEndSession() {
-    SpringDayIapService::CheckEndSession();
-}
-void HomeLiveOps::CardGuaranteedPackCheckEventEndSession() {
-    CardGuaranteedPackService::CheckEventEndSession();
-}
-void HomeLiveOps::StarterPackCheckEndSession(bool initSpecialDeal) {
-    StarterPackIapService::CheckEndSession(initSpecialDeal);
-}
-void HomeLiveOps::Recurring1Plus1CheckEndSession() {
-    Recurring1Plus1Service::CheckEndSession();
-}
-void HomeLiveOps::RecurringOneOrAllCheckEndSession() {
-    RecurringOneOrAllService::CheckEndSession();
-}
-void HomeLiveOps::SummerOffer1CheckEndSession() {
-    SummerOffer1Service::CheckEndSession();
-}
-void HomeLiveOps::SummerOffer2CheckEndSession() {
-    SummerOffer2Service::CheckEndSession();
-}
+// ---- end of sessions ----
 void HomeLiveOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();
 }
@@ -411,152 +233,7 @@ void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
 }
 
-// ---- timed offers ----
-bool HomeLiveOps::StarterPackCanShowSpecialDeal() {
-    return StarterPackIapService::CanShowSpecialDeal();
-}
-bool HomeLiveOps::StarterPackHasPayload() {
-    return StarterPackIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::StarterPackCanShow() {
-    return StarterPackIapService::CanShow();
-}
-bool HomeLiveOps::StarterPackIsValidLoginTime() {
-    return StarterPackIapService::IsValidLoginTime();
-}
-bool HomeLiveOps::Recurring1Plus1HasPayload() {
-    return Recurring1Plus1Service::HasPayload();
-}
-bool HomeLiveOps::Recurring1Plus1CanShow() {
-    return Recurring1Plus1Service::CanShow();
-}
-bool HomeLiveOps::Recurring1Plus1CanInteractButton() {
-    return Recurring1Plus1Service::CanInteractButton();
-}
-bool HomeLiveOps::Recurring1Plus1IsValidLoginTime() {
-    return Recurring1Plus1Service::IsValidLoginTime();
-}
-bool HomeLiveOps::RecurringOneOrAllHasPayload() {
-    return RecurringOneOrAllService::HasPayload();
-}
-bool HomeLiveOps::RecurringOneOrAllCanShow() {
-    return RecurringOneOrAllService::CanShow();
-}
-bool HomeLiveOps::RecurringOneOrAllCanInteractButton() {
-    return RecurringOneOrAllService::CanInteractButton();
-}
-bool HomeLiveOps::RecurringOneOrAllIsValidLoginTime() {
-    return RecurringOneOrAllService::IsValidLoginTime();
-}
-bool HomeLiveOps::SummerOffer1HasPayload() {
-    return SummerOffer1Service::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SummerOffer1CanShow() {
-    return SummerOffer1Service::CanShow();
-}
-bool HomeLiveOps::SummerOffer1CanInteractButton() {
-    return SummerOffer1Service::CanInteractButton();
-}
-bool HomeLiveOps::SummerOffer1IsValidLoginTime() {
-    return SummerOffer1Service::IsValidLoginTime();
-}
-bool HomeLiveOps::SummerOffer2HasPayload() {
-    return SummerOffer2Service::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SummerOffer2CanShow() {
-    return SummerOffer2Service::CanShow();
-}
-bool HomeLiveOps::SummerOffer2CanInteractButton() {
-    return SummerOffer2Service::CanInteractButton();
-}
-bool HomeLiveOps::SummerOffer2IsValidLoginTime() {
-    return SummerOffer2Service::IsValidLoginTime();
-}
-bool HomeLiveOps::ValentineHasPayload() {
-    return ValentineIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::ValentineCanShow() {
-    return ValentineIapService::CanShow();
-}
-bool HomeLiveOps::ValentineCanInteractButton() {
-    return ValentineIapService::CanInteractButton();
-}
-bool HomeLiveOps::ValentineIsValidLoginTime() {
-    return ValentineIapService::IsValidLoginTime();
-}
-bool HomeLiveOps::WomenDayHasPayload() {
-    return WomenDayService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::WomenDayCanShow() {
-    return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
-}
-bool HomeLiveOps::WomenDayCanInteractButton() {
-    return WomenDayService::CanInteractButton();
-}
-bool HomeLiveOps::WomenDayIsValidLoginTime() {
-    return WomenDayService::IsValidLoginTime();
-}
-bool HomeLiveOps::SpringDayHasPayload() {
-    return SpringDayIapService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::SpringDayCanShow() {
-    return SpringDayIapService::CanShow();
-}
-bool HomeLiveOps::SpringDayCanInteractButton() {
-    return SpringDayIapService::CanInteractButton();
-}
-bool HomeLiveOps::SpringDayIsValidLoginTime() {
-    return SpringDayIapService::IsValidLoginTime();
-}
-
-// ---- chain offer ----
-bool HomeLiveOps::ChainOfferCheckChainRunningNoRule() {
-    return ChainOfferService::CheckChainRunningNoRule();
-}
-int32_t HomeLiveOps::ChainOfferCurrentStage() {
-    // Read without creating a payload: a missing chain is at stage 0.
-    auto payload = ChainOfferService::FindPayLoad();
-    return payload ? payload->currentStage : 0;
-}
-UserSegmentTier HomeLiveOps::ChainOfferGetPendingRewardTier() {
-    return ChainOfferService::GetPendingRewardTier();
-}
-void HomeLiveOps::ChainOfferClearPendingRewardTier() {
-    ChainOfferService::ClearPendingRewardTier();
-}
-bool HomeLiveOps::ChainOfferShowChainOffer() {
-    return ChainOfferService::ShowChainOffer();
-}
-bool HomeLiveOps::ChainOfferHasStages() {
-    return ChainOfferService::HasStages();
-}
-ChainOfferConfig* HomeLiveOps::ChainOfferGetConfig(int32_t option) {
-    return ChainOfferService::GetConfig(option);
-}
-BigRewardType HomeLiveOps::ChainOfferGetChainOfferTypeReward(int32_t option) {
-    return ChainOfferService::GetChainOfferTypeReward(option);
-}
-
-// ---- piggy bank ----
-bool HomeLiveOps::PiggyBankHasPayload() {
-    return PiggyBankService::FindPayload() != nullptr;
-}
-bool HomeLiveOps::PiggyBankIsClaimAllStage() {
-    return PiggyBankService::IsClaimAllStage();
-}
-bool HomeLiveOps::PiggyBankIsNotice() {
-    return PiggyBankService::IsNotice();
-}
-bool HomeLiveOps::PiggyBankEndSesion() {
-    return PiggyBankService::EndSesion();
-}
-
 // ---- out of coins ----
-bool HomeLiveOps::OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> onClose,
-                                               std::function<void()> onPurchaseComplete,
-                                               bool isShowFromIconHome) {
-    return OOCSOOCService::TryShowOutOfCoinPopup(openSource, onClose, onPurchaseComplete, isShowFromIconHome);
-}
 void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
     BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
 }
@@ -585,21 +262,6 @@ bool HomeLiveOps::AnniversaryCanShowHomeIcon() {
 }
 bool HomeLiveOps::AnniversaryHasPayload() {
     return AnniversaryService::HasPayload();
-}
-
-// ---- guaranteed card packs ----
-CardGuaranteedPackHandler& HomeLiveOps::CardGuaranteedPackGetHandler(ECardGuaranteedPackType type) {
-    return CardGuaranteedPackService::GetHandler(type);
-}
-void HomeLiveOps::CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type) {
-    CardGuaranteedPackService::GetHandler(type).ValidateActiveWindow();
-}
-bool HomeLiveOps::CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type) {
-    return CardGuaranteedPackService::GetHandler(type).IsEventAvailableToShow();
-}
-bool HomeLiveOps::CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool isShowFromHomeFlow,
-                                              std::function<void()> onClose) {
-    return CardGuaranteedPackPopupLauncher::Show(type, isShowFromHomeFlow, onClose);
 }
 
 // ---- Halloween ----

@@ -23,14 +23,9 @@
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
-#include "shop/offers/card_packs/ECardGuaranteedPackType.h"
-#include "shop/offers/rotation/RotationIAPPackage.h"
 
 class CardConfigSO;
-class CardGuaranteedPackHandler;
-class ChainOfferConfig;
 class FrameBase;
-struct ChainOfferStage;
 struct HalloweenIapPayload;
 struct HalloweenPayload;
 struct MasterPassPayload;
@@ -76,22 +71,7 @@ class HomeLiveOps {
     virtual bool UmbrellaIsEnable();
     virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
-    virtual bool IsRotationRandomBoostPackEnabled();
-    virtual bool IsRecurring1Plus1Enabled();
-    virtual bool IsRecurringOneOrAllEnabled();
-    virtual bool IsSummerOffer1();
-    virtual bool IsSummerOffer2();
-    virtual bool IsLaborDayIapEnabled();
-    virtual bool IsStarterPackIapEnabled();
     virtual bool IsWinStreakEnabled();
-    virtual bool IsLuckyChanceRotationEnabled();
-    virtual bool IsSPBPRotationEnabled();
-    virtual bool IsSurpriseBoostEnabled();
-    virtual bool IsHappyHourEnabled();
-    virtual bool IsLuckyChanceRotationEnabledConfig();
-    virtual bool IsSPBPRotationEnabledConfig();
-    virtual bool IsSurpriseBoostEnabledConfig();
-    virtual bool IsHappyHourEnabledConfig();
     // The switched-off events (constant false in this version; the Christmas and Dazzling Drop
     // switches answer the services' test overrides when set).
     virtual bool IsBlackFridayStreakDealEnabled();
@@ -100,17 +80,12 @@ class HomeLiveOps {
     virtual bool IsChristmasIapWishList();
     virtual bool IsChristmasIapBonus();
     virtual bool IsChristmasMinigame();
-    virtual bool IsValentineIapEnabled();
-    virtual bool IsWomenDayIapEnabled();
-    virtual bool IsSpringDayIapEnabled();
 
     // ---- joins through the services' own join ----
-    virtual void StarterPackEnsureJoinEvent();
     virtual void WinStreakEnsureJoinEvent();
 
     // ---- payload initialisers and per-entry processing ----
     virtual void TokenCollectionInitPayload();
-    virtual void ChainOfferInitPayload();
     virtual void MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys);
     virtual bool MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload);
     virtual void WinStreakStoreOldPayloadIfNotInCycleWindow();
@@ -127,111 +102,15 @@ class HomeLiveOps {
     virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
-    virtual bool Recurring1Plus1CanInitPayload();
-    virtual bool Recurring1Plus1IsTrigger();
-    virtual void Recurring1Plus1InitPayload();
-    virtual bool LaborDayIsTrigger();
-    virtual bool RecurringOneOrAllCanInitPayload();
-    virtual void RecurringOneOrAllInitPayload();
-    virtual void CardGuaranteedPackProcessOnHomeEnter();
-    virtual void SummerOffer1InitPayload();
-    virtual void SummerOffer2InitPayload();
-    virtual void ValentineInitPayload();
-    virtual void WomenDayInitPayload();
-    virtual void SpringDayInitPayload();
-    virtual void PiggyBankInitPayload();
-    // PiggyBankConfig.GetPiggyBankOption (remote "recurring_piggy_bank_option").
-    virtual int32_t PiggyBankGetOption();
 
-    // ---- rotating boost packs (highValue: the odd rotation, else the even) ----
-    virtual void RotationInitService(bool highValue, bool isEnable, int32_t startIndexEvent,
-                                     int32_t stepIndex);
-    virtual void RotationCheckEndCurrentEventByTime(bool highValue);
-    virtual bool RotationIsEventAvailableToShowWithoutCheckCheatingTime(bool highValue);
-    virtual bool RotationIsMatchCurrentPackageTypeAndConcept(bool highValue, ERotationIAPPackage package,
-                                                             EConcept conceptType);
-    virtual bool RotationIsCheatingTimeBackward(bool highValue);
-    // True when a pack popup was shown.
-    virtual bool RotationTryToShowPopUpPackage(bool highValue, bool isShowFromHome,
-                                               std::function<void()> onClose, bool isShowFromIconHome,
-                                               bool isShowFromBannerShop);
-
-    // ---- end of offer sessions (CheckEventEndSession order) ----
-    virtual void ValentineCheckEndSession();
-    virtual void WomenDayCheckEndSession();
-    virtual void SpringDayCheckEndSession();
-    virtual void CardGuaranteedPackCheckEventEndSession();
-    virtual void StarterPackCheckEndSession(bool initSpecialDeal);
-    virtual void Recurring1Plus1CheckEndSession();
-    virtual void RecurringOneOrAllCheckEndSession();
-    virtual void SummerOffer1CheckEndSession();
-    virtual void SummerOffer2CheckEndSession();
+    // ---- end of sessions (CheckEventEndSession order) ----
     virtual void UmbrellaCheckEndSession();
     virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
 
-    // ---- timed offers (buttons and their taps) ----
-    virtual bool StarterPackCanShowSpecialDeal();
-    virtual bool StarterPackHasPayload();
-    virtual bool StarterPackCanShow();
-    virtual bool StarterPackIsValidLoginTime();
-    virtual bool Recurring1Plus1HasPayload();
-    virtual bool Recurring1Plus1CanShow();
-    virtual bool Recurring1Plus1CanInteractButton();
-    virtual bool Recurring1Plus1IsValidLoginTime();
-    virtual bool RecurringOneOrAllHasPayload();
-    virtual bool RecurringOneOrAllCanShow();
-    virtual bool RecurringOneOrAllCanInteractButton();
-    virtual bool RecurringOneOrAllIsValidLoginTime();
-    virtual bool SummerOffer1HasPayload();
-    virtual bool SummerOffer1CanShow();
-    virtual bool SummerOffer1CanInteractButton();
-    virtual bool SummerOffer1IsValidLoginTime();
-    virtual bool SummerOffer2HasPayload();
-    virtual bool SummerOffer2CanShow();
-    virtual bool SummerOffer2CanInteractButton();
-    virtual bool SummerOffer2IsValidLoginTime();
-    virtual bool ValentineHasPayload();
-    virtual bool ValentineCanShow();
-    virtual bool ValentineCanInteractButton();
-    virtual bool ValentineIsValidLoginTime();
-    virtual bool WomenDayHasPayload();
-    // CanShow and not the final pack bought (the icon's rule).
-    virtual bool WomenDayCanShow();
-    virtual bool WomenDayCanInteractButton();
-    virtual bool WomenDayIsValidLoginTime();
-    virtual bool SpringDayHasPayload();
-    virtual bool SpringDayCanShow();
-    virtual bool SpringDayCanInteractButton();
-    virtual bool SpringDayIsValidLoginTime();
-
-    // ---- chain offer ----
-    // Whether a chain runs (clears the last chain-popup date when the joined cycle finished by time).
-    virtual bool ChainOfferCheckChainRunningNoRule();
-    // The chain's current stage (ChainOfferService.GetPayLoad().currentStage).
-    virtual int32_t ChainOfferCurrentStage();
-    virtual UserSegmentTier ChainOfferGetPendingRewardTier();
-    virtual void ChainOfferClearPendingRewardTier();
-    // Pushes the chain-offer popup; false when none was shown.
-    virtual bool ChainOfferShowChainOffer();
-    // Whether the chain has any stage to show (ChainOfferService.HasStages).
-    virtual bool ChainOfferHasStages();
-    // The endless-offer configuration for option 1, else the chain-offer configuration; none
-    // without an asset.
-    virtual ChainOfferConfig* ChainOfferGetConfig(int32_t option);
-    virtual BigRewardType ChainOfferGetChainOfferTypeReward(int32_t option);
-
-    // ---- piggy bank ----
-    virtual bool PiggyBankHasPayload();
-    virtual bool PiggyBankIsClaimAllStage();
-    virtual bool PiggyBankIsNotice();
-    virtual bool PiggyBankEndSesion();
 
     // ---- out of coins ----
-    virtual bool OOCSOOCTryShowOutOfCoinPopup(const std::string& openSource, std::function<void()> onClose,
-                                              std::function<void()> onPurchaseComplete,
-                                              bool isShowFromIconHome);
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).
     virtual void SetBlackFridayCurrentIAPPlacementType(int32_t placement);
 
@@ -244,15 +123,6 @@ class HomeLiveOps {
     virtual bool UmbrellaCanShowHomeIcon();
     virtual bool AnniversaryCanShowHomeIcon();
     virtual bool AnniversaryHasPayload();
-
-    // ---- guaranteed card packs ----
-    // The handler of the pack type (GoldHandler / RainbowHandler).
-    virtual CardGuaranteedPackHandler& CardGuaranteedPackGetHandler(ECardGuaranteedPackType type);
-    virtual void CardGuaranteedPackValidateActiveWindow(ECardGuaranteedPackType type);
-    virtual bool CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType type);
-    // True when the pack popup was shown.
-    virtual bool CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool isShowFromHomeFlow,
-                                             std::function<void()> onClose);
 
     // ---- Halloween and its offer ----
     virtual HalloweenPayload* HalloweenFindPayload();

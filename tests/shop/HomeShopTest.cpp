@@ -38,9 +38,12 @@
 #include "shop/HomeShopEntries.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/ShopPopup.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -52,7 +55,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 // The live-ops answers the shop asks for, scripted.
-class ShopOps : public HomeLiveOps {
+class ShopOps : public HomeLiveOps, public CardPackHomeOps, public RotationHomeOps, public PiggyBankHomeOps {
   public:
     bool masterPass = false;
     bool piggyEnabled = false;
@@ -84,6 +87,9 @@ class ShopFixture : public ::testing::Test {
         engine = std::make_unique<platform::Engine>(options);
         GameData::Install(GameData::CreateGameData());
         HomeLiveOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
+        RotationHomeOps::Install(&ops);
+        PiggyBankHomeOps::Install(&ops);
         IAPRewardCatalogService::ResetInstanceForTests();
         MediationManager::IsShowingAds = false;
         // The page's feature cards, groups and limited-offer conditions come from the wiring.
@@ -98,6 +104,9 @@ class ShopFixture : public ::testing::Test {
         // The pass keeps its configuration for the run: a new engine must load it again.
         NoAdsVipPass::ResetState();
         HomeLiveOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
         engine.reset();
         wiring::UnwireShopPage();
         GameData::Install(nullptr);

@@ -10,6 +10,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
@@ -300,7 +301,7 @@ bool CardGuaranteedPackPopupLauncher::Show(ECardGuaranteedPackType packType, boo
 // ------------------------------------------------------------------------------- countdown end
 
 void CheckEndTimeCardGuaranteed::CheckTimeCardGuaranteed() {
-    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckShowButtonCardGuaranteedPack();
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckShowButtonCardGuaranteedPack(*home);
 }
 
 // ------------------------------------------------------------------------------- templates

@@ -10,6 +10,7 @@
 #include "framework/util/CoroutineUtils.h"
 #include "gameplay/TempData.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -136,7 +137,7 @@ void CardGuaranteedPackShopItem::ShowRewardPopUp(const std::vector<Reward>& rewa
         TempData::IsPauseUpdateCoinBar = false;
         if (HomeFrame* h = home.Get(); h && h->gameObject().activeInHierarchy()) {
             h->UnblockInput();
-            h->CheckShowButtonCardGuaranteedPack();
+            CheckShowButtonCardGuaranteedPack(*h);
         }
         // The purchase closed the offer: this removes the page and refreshes the shop group.
         if (CardGuaranteedPackShopItemManager* m = manager.Get()) m->OnRefreshUI();

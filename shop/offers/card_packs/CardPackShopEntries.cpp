@@ -1,11 +1,11 @@
 #include "shop/offers/card_packs/CardPackShopEntries.h"
 
-#include "home/screen/HomeLiveOps.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
 #include "shop/HomeShopEntries.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/card_packs/CardGuaranteedPackShopItem.h"
 
 namespace {
@@ -27,7 +27,7 @@ void RegisterCardPackShopEntries() {
     LimitedOfferConditions().Add(
         kKey,
         [] {
-            HomeLiveOps& ops = HomeLiveOps::Current();
+            CardPackHomeOps& ops = CardPackHomeOps::Current();
             return ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Gold) ||
                    ops.CardGuaranteedPackIsEventAvailableToShow(ECardGuaranteedPackType::Rainbow);
         },

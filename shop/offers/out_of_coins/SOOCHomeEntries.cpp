@@ -1,5 +1,6 @@
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 
+#include <functional>
 #include <utility>
 
 #include "player_data/cloud/EventIds.h"
@@ -78,6 +79,10 @@ void RegisterSOOCHomeEntries() {
     entry.awake = {AwakeOrder, &Awake};
     entry.join = {JoinOrder, &Join};
     entry.process = {ProcessOrder, &Process};
+    // The coin-offers icon opens the out-of-coin offers as from a home icon.
+    entry.coinOffersTap = [](HomeFrame&, std::function<void()> onClose) {
+        OOCSOOCService::TryShowOutOfCoinPopup("", onClose, nullptr, true);
+    };
     entry.refresh = {RefreshOrder, &CheckShowSOOC, "CheckShowSOOC"};
     HomeEntries::Register(EntryId, std::move(entry));
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShopEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
 #include "shop/offers/piggy_bank/PiggyBankShopItem.h"
 #include "shop/offers/piggy_bank/PiggyBankShopManager.h"
@@ -74,7 +75,7 @@ void RegisterPiggyBankShopEntries() {
             HomeLiveOps& ops = HomeLiveOps::Current();
             if (!ops.IsPiggyBankEnabled()) return false;
             const auto piggy = PiggyBankService::FindPayload();
-            return piggy && piggy->iAPBoughtCount < 1 && !ops.PiggyBankEndSesion();
+            return piggy && piggy->iAPBoughtCount < 1 && !PiggyBankHomeOps::Current().PiggyBankEndSesion();
         },
         30);
 }

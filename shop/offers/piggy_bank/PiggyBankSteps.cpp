@@ -20,6 +20,7 @@
 #include "platform/text/Format.h"
 #include "platform/time/DateTime.h"
 #include "shop/offers/TimedOfferSupport.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "shop/offers/piggy_bank/PiggyBankConfig.h"
 #include "shop/offers/piggy_bank/PiggyBankPopup.h"
@@ -43,7 +44,7 @@ void CloseBank(const std::shared_ptr<PiggyBankPayload>& payload) {
 }
 
 void ProcessHome(HomeFrame* home) {
-    if (home) home->ProcessEventPiggyBank();
+    if (home) ProcessEventPiggyBank(*home);
 }
 
 void ResumeFollowUp(const char* reason) {
@@ -158,7 +159,7 @@ platform::Routine PiggyBankFollowUpStepSO::OnExecute() {
                         ResumeFollowUp("piggy_bank_end_no_home");
                         return;
                     }
-                    home->ProcessEventPiggyBank();
+                    ProcessEventPiggyBank(*home);
                     ResourcesBar* bar = home->GetCurrentCoinBar();
                     platform::Ref<ResourcesBar> target(bar);
                     SplashItem::SplashCoin(

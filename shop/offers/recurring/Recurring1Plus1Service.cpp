@@ -10,6 +10,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -226,7 +227,7 @@ bool Recurring1Plus1Service::ClaimFreePack(HomeFrame* homeScreen, bool fromFollo
         platform::Ref<HomeFrame> home(homeScreen);
         presentation.resumeFlow = [home, resume = TimedOffer::ResumeFor<Recurring1Plus1FollowUpStepSO>(
                                              "recurring_1plus1_free")] {
-            if (home && home->gameObject().activeInHierarchy()) home->CheckRecurring1Plus1ExpiredOffer();
+            if (home && home->gameObject().activeInHierarchy()) CheckRecurring1Plus1ExpiredOffer(*home);
             resume();
         };
     } else {

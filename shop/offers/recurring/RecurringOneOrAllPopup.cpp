@@ -8,6 +8,7 @@
 #include "events/cards/CardPackReward.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -296,7 +297,7 @@ void RecurringOneOrAllPopup::OnPurchaseComplete(const platform::StoreProduct&) {
 void RecurringOneOrAllPopup::OnClose() {
     if (_isClicked) return;
     _isClicked = true;
-    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckShowButtonRecurringOneOrAll();
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckShowButtonRecurringOneOrAll(*home);
     Hide([] { ResumeHomeFlow(); });
 }
 

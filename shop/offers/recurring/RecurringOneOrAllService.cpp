@@ -10,6 +10,7 @@
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
@@ -200,7 +201,7 @@ void RecurringOneOrAllService::PurchaseSuccess(HomeFrame* homeScreen, OneOrAllPa
     presentation.afterGrant = [payload, home] {
         payload->isClosedSession = true;
         SavePayload(payload);
-        if (HomeFrame* frame = home.Get()) frame->CheckShowButtonRecurringOneOrAll();
+        if (HomeFrame* frame = home.Get()) CheckShowButtonRecurringOneOrAll(*frame);
     };
     presentation.resumeFlow = TimedOffer::ResumeFor<RecurringOneOrAllStepSO>("recurring_1_or_all_purchased");
     TimedOffer::Present(homeScreen, std::move(presentation));

@@ -25,6 +25,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/IAPDiscountText.h"
 #include "shop/MetricoveButtonIAP.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/rotation/RotationIAPRandomStepSO.h"
 #include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
@@ -99,9 +100,9 @@ void ResumeFlowAt(bool highValue) {
 void CheckHomeIcons(bool highValue) {
     if (HomeFrame* home = RotationScreenSupport::Home()) {
         if (highValue)
-            home->CheckShowButtonIAPRotationOdd();
+            CheckShowButtonIAPRotationOdd(*home);
         else
-            home->CheckShowButtonIAPRotationEven();
+            CheckShowButtonIAPRotationEven(*home);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/Format.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
 
 namespace {
@@ -41,9 +42,9 @@ platform::Routine RunStep(RotationRandomBoostPackHandler& handler, bool highValu
         if (HomeFlowManager* flow = HomeFlowManager::Instance()) flow->PauseFlow<Step>("rotation_popup");
         if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) {
             if (highValue)
-                home->CheckShowButtonIAPRotationOdd();
+                CheckShowButtonIAPRotationOdd(*home);
             else
-                home->CheckShowButtonIAPRotationEven();
+                CheckShowButtonIAPRotationEven(*home);
         }
     } else {
         platform::Debug::Log("[RotationRandomBoostPack] " + handler.EventId() + ": the home flow step showed nothing");

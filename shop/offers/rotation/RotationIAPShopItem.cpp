@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
 #include "shop/MetricoveButtonIAP.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/rotation/RotationIAPRandomStepSO.h"
 #include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
 #include "shop/offers/rotation/RotationRandomBoostPackService.h"
@@ -95,9 +96,9 @@ void RotationIAPShopItem::ShowRewardPopUp(const std::vector<Reward>& rewards) {
 void RotationIAPShopItem::CheckStatus() {
     if (HomeFrame* home = RotationScreenSupport::Home()) {
         if (IsHighValue())
-            home->CheckShowButtonIAPRotationOdd();
+            CheckShowButtonIAPRotationOdd(*home);
         else
-            home->CheckShowButtonIAPRotationEven();
+            CheckShowButtonIAPRotationEven(*home);
     }
     if (RotationIAPShopItemManager* manager = shopItemManager.Get()) manager->OnRefreshUI();
 }

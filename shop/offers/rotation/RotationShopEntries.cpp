@@ -1,10 +1,10 @@
 #include "shop/offers/rotation/RotationShopEntries.h"
 
-#include "home/screen/HomeLiveOps.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
 #include "shop/HomeShopEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kKey = "rotation";
 
 bool RotationPackageShows(bool highValue, ERotationIAPPackage package) {
-    HomeLiveOps& ops = HomeLiveOps::Current();
+    RotationHomeOps& ops = RotationHomeOps::Current();
     if (!ops.RotationIsEventAvailableToShowWithoutCheckCheatingTime(highValue)) return false;
     return ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, package, EConcept::CC1) ||
            ops.RotationIsMatchCurrentPackageTypeAndConcept(highValue, package, EConcept::CC2);

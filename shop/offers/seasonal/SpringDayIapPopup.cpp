@@ -11,6 +11,7 @@
 #include "framework/util/CoroutineUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/engine/GameObject.h"
@@ -368,5 +369,5 @@ void SpringDayIapPopup::OnClose() {
     if (const auto payload = SpringDayIapService::FindPayload();
         payload && TimedOffer::IsRealtimeEndSession(*payload))
         payload->isClosedSession = true;
-    if (HomeFrame* home = FindHome()) home->CheckShowButtonSpringDayIap();
+    if (HomeFrame* home = FindHome()) CheckShowButtonSpringDayIap(*home);
 }

@@ -12,6 +12,7 @@
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Debug.h"
 #include "remote_config/UserSegmentData.h"
@@ -192,7 +193,7 @@ void SpringDayIapService::ReceiveReward(HomeFrame* homeScreen, MinorPackType pac
                 if (isBonus) ResumeAtStep("spring_day_bonus_claimed");
                 return;
             }
-            if (isBonus) home->CheckShowButtonSpringDayIap();
+            if (isBonus) CheckShowButtonSpringDayIap(*home);
             home->UnblockInput();
             if (isBonus) {
                 ResumeAtStep("spring_day_bonus_claimed");

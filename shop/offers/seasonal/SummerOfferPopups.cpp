@@ -6,6 +6,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -166,7 +167,7 @@ void SummerOffer1Popup::OnClose() {
     Hide([] { TimedOffer::ResumeFor<SummerOffer1StepSO>("summer_offer1_popup_closed")(); });
     if (auto payload = SummerOffer1Service::FindPayload(); payload && TimedOffer::IsRealtimeEndSession(*payload))
         payload->isClosedSession = true;  // written with the payload's next save
-    if (HomeFrame* home = FindHome()) home->CheckShowButtonSummerOffer1();
+    if (HomeFrame* home = FindHome()) CheckShowButtonSummerOffer1(*home);
 }
 
 // ---------------------------------------------------------------- summer offer 2
@@ -224,5 +225,5 @@ void SummerOffer2Popup::OnClose() {
     Hide([] { TimedOffer::ResumeFor<SummerOffer2StepSO>("summer_offer2_popup_closed")(); });
     if (auto payload = SummerOffer2Service::FindPayload(); payload && TimedOffer::IsRealtimeEndSession(*payload))
         payload->isClosedSession = true;
-    if (HomeFrame* home = FindHome()) home->CheckShowButtonSummerOffer2();
+    if (HomeFrame* home = FindHome()) CheckShowButtonSummerOffer2(*home);
 }

@@ -12,6 +12,7 @@
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
@@ -148,7 +149,7 @@ void SummerOffer2Service::OnPurchaseComplete(HomeFrame* homeScreen) {
     presentation.afterGrant = [payload, home] {
         payload->availablePack = std::max(payload->availablePack - 1, 0);
         SavePayload(payload);
-        if (HomeFrame* frame = home.Get()) frame->CheckShowButtonSummerOffer2();
+        if (HomeFrame* frame = home.Get()) CheckShowButtonSummerOffer2(*frame);
     };
     presentation.canReopen = &SummerOffer2Service::CanShow;
     presentation.reopen = TimedOffer::ReopenWithHomePopup<SummerOffer2Popup>();
@@ -238,7 +239,7 @@ void SummerOffer1Service::OnPurchaseComplete(HomeFrame* homeScreen) {
     presentation.afterGrant = [payload, home] {
         payload->isClosedSession = true;
         SavePayload(payload);
-        if (HomeFrame* frame = home.Get()) frame->CheckShowButtonSummerOffer1();
+        if (HomeFrame* frame = home.Get()) CheckShowButtonSummerOffer1(*frame);
     };
     // One purchase closes the session: nothing to reopen.
     presentation.resumeFlow = TimedOffer::ResumeFor<SummerOffer1StepSO>("summer_offer1_reward_closed");

@@ -10,6 +10,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -130,7 +131,7 @@ void ValentineIapPopup::OnShow(std::function<void()> onCompleted, bool instant) 
 }
 
 void ValentineIapPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
-    if (HomeFrame* home = FindHome()) home->CheckShowButtonValentineIap();
+    if (HomeFrame* home = FindHome()) CheckShowButtonValentineIap(*home);
     FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
 }
 
@@ -228,7 +229,7 @@ void ValentineIapPopup::OnClose() {
     if (_isClicked) return;
     _isClicked = true;
     if (ValentineIapService::CanSwitchPack(false, true) && ValentineIapService::ShowNextPack(false, true)) {
-        if (HomeFrame* home = FindHome()) home->RefreshValentineTimerEvent();
+        if (HomeFrame* home = FindHome()) RefreshValentineTimerEvent(*home);
         Hide([] {
             Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
             if (FrameManager* frames = FrameManager::Instance()) frames->Push<ValentineIapPopup>();

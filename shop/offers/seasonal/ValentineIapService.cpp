@@ -9,6 +9,7 @@
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/seasonal/ValentineIapConfig.h"
@@ -241,7 +242,7 @@ void ValentineIapService::OnPurchaseComplete(HomeFrame* homeScreen, int32_t boug
         SavePayload(payload);
         if (CanSwitchPack(true, true)) *canShowNext = ShowNextPack(true, true);
         if (*canShowNext)
-            if (HomeFrame* frame = home.Get()) frame->RefreshValentineTimerEvent();
+            if (HomeFrame* frame = home.Get()) RefreshValentineTimerEvent(*frame);
     };
     presentation.canReopen = [canShowNext] { return *canShowNext; };
     presentation.reopen = TimedOffer::ReopenWithHomePopup<ValentineIapPopup>();

@@ -31,9 +31,9 @@ constexpr const char* EntryId = "secret_deal";
 // last when the home screen is opened again.
 constexpr int32_t BuildOrder = 20;
 constexpr int32_t AwakeOrder = 50;
-constexpr int32_t EndSessionOrder = 100;
+constexpr int32_t EndSessionOrder = 1600;
 constexpr int32_t RefreshOrder = 3100;
-constexpr int32_t ReopenOrder = 100;
+constexpr int32_t ReopenOrder = 1300;
 constexpr const char* ButtonName = "BtnSecretDeal";
 
 platform::GameObject* Find(HomeFrame& frame) {

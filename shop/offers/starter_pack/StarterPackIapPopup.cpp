@@ -7,6 +7,7 @@
 #include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Selectable.h"
@@ -203,5 +204,5 @@ void StarterPackIapPopup::OnClose() {
 void StarterPackIapPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
     _outOfCoinShow = false;
-    if (HomeFrame* home = Home()) home->CheckShowButtonStarterPackIap();
+    if (HomeFrame* home = Home()) CheckShowButtonStarterPackIap(*home);
 }

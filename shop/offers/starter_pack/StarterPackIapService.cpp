@@ -10,6 +10,7 @@
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/record/Feature.h"
@@ -198,7 +199,7 @@ void StarterPackIapService::OnPurchaseComplete(HomeFrame* homeScreen, StarterPac
         payload->purchased = true;
         payload->closeSession = true;
         SavePayload(payload);
-        if (HomeFrame* frame = home.Get()) frame->CheckShowButtonStarterPackIap();
+        if (HomeFrame* frame = home.Get()) CheckShowButtonStarterPackIap(*frame);
     };
     presentation.resumeFlow = std::move(resume);
     TimedOffer::Present(homeScreen, std::move(presentation));

@@ -365,7 +365,10 @@ TEST_F(HomeChristmasDazzlingTest, TheDropTapGivesItsThreeAnswersBeforeOpeningThe
 // ---------------------------------------------------------------- guaranteed card packs
 
 TEST_F(HomeChristmasDazzlingTest, ACardPackCountdownEndReDecidesTheButtonsEveryTime) {
-    for (platform::Button* button : {frame->btnCardGuaranteedPackGold.Get(), frame->btnCardGuaranteedPackRainbow.Get()}) {
+    for (const char* name : {"LeftButtons/BtnCardGuaranteedPackGold", "LeftButtons/BtnCardGuaranteedPackRainbow"}) {
+        platform::Transform* found = frame->transform().Find(name);
+        ASSERT_NE(found, nullptr) << name;
+        platform::Button* button = found->gameObject().GetComponent<platform::Button>();
         ASSERT_NE(button, nullptr);
         ASSERT_NE(button->gameObject().GetComponentInChildren<TimerEvent>(true), nullptr);
         // No card season runs here, so neither pack has time left: the countdown ends as soon as

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/EventBusMessages.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/HomeController.h"
 #include "home/widgets/LevelHome.h"
@@ -108,12 +112,72 @@ TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
     frame->CheckEventEndSession();
     EXPECT_EQ(record, std::vector<std::string>{"endSession:probe_early"});
 
-    // A button among the timed offers keeps its place in the column: the secret deal's after the
-    // starter pack's.
+    // A button among the timed offers keeps its place in the column: the chain offer's and the
+    // piggy bank's right after the coin offers', the secret deal's after the starter pack's.
     const auto starter = std::find(column.begin(), column.end(), "BtnStarterPack");
     ASSERT_NE(starter, column.end());
     ASSERT_NE(starter + 1, column.end());
     EXPECT_EQ(*(starter + 1), "BtnSecretDeal");
+    ASSERT_GE(starter - column.begin(), 3);
+    EXPECT_EQ(std::vector<std::string>(starter - 3, starter),
+              (std::vector<std::string>{"BtnCoinOffers", "BtnChainOffer", "BtnPiggyBank"}));
+}
+
+// The session payload an entry keeps is answered by that entry alone: a live payload stops the
+// session-start rule, and once the entry is gone the event counts as keeping none.
+TEST_F(HomeEntriesTest, AnEntryAnswersForTheSessionPayloadItKeeps) {
+    bool live = true;
+    HomeEntry entry;
+    entry.sessionEventId = "probe_session";
+    entry.payloadAbsentOrEnded = [&live] { return !live; };
+    ASSERT_TRUE(HomeEntries::Register("probe_early", std::move(entry)));
+    HomeLiveOps& ops = HomeLiveOps::Current();
+    EXPECT_FALSE(ops.IsPayloadAbsentOrEnded("probe_session"));
+    EXPECT_FALSE(HomeEntries::CanOpenSession("probe_session", true));
+    live = false;
+    EXPECT_TRUE(ops.IsPayloadAbsentOrEnded("probe_session"));
+    EXPECT_EQ(HomeEntries::PayloadAbsentOrEnded("another_event"), std::nullopt);
+
+    HomeEntries::Unregister("probe_early");
+    live = true;
+    EXPECT_EQ(HomeEntries::PayloadAbsentOrEnded("probe_session"), std::nullopt);
+    EXPECT_TRUE(ops.IsPayloadAbsentOrEnded("probe_session"));
+}
+
+// The hub's expiry of an event reaches only the entry that keeps its session; the popup on
+// reaching home is the first entry's (in registration order) that shows one; leaving home
+// refreshes every entry. Once the entries are gone none of it runs.
+TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    auto entry = [this](const std::string& id, bool showsPopup) {
+        HomeEntry made;
+        made.sessionEventId = id + "_event";
+        made.eventExpired = [this, id](HomeFrame&) { record.push_back("expired:" + id); };
+        made.homePopup = [this, id, showsPopup](HomeFrame&) {
+            record.push_back("popup:" + id);
+            return showsPopup;
+        };
+        made.leaveHome = [this, id](HomeFrame&) { record.push_back("leave:" + id); };
+        return made;
+    };
+    ASSERT_TRUE(HomeEntries::Register("probe_early", entry("probe_early", false)));
+    ASSERT_TRUE(HomeEntries::Register("probe_late", entry("probe_late", true)));
+
+    frame->React(EventExpiredEvent{"probe_late_event"});
+    frame->React(EventExpiredEvent{"another_event"});
+    EXPECT_TRUE(HomeEntries::ShowHomePopup(*frame));
+    HomeEntries::LeaveHome(*frame);
+    EXPECT_EQ(record, (std::vector<std::string>{"expired:probe_late", "popup:probe_early", "popup:probe_late",
+                                                "leave:probe_early", "leave:probe_late"}));
+
+    record.clear();
+    HomeEntries::Unregister("probe_early");
+    HomeEntries::Unregister("probe_late");
+    frame->React(EventExpiredEvent{"probe_late_event"});
+    EXPECT_FALSE(HomeEntries::ShowHomePopup(*frame));
+    HomeEntries::LeaveHome(*frame);
+    EXPECT_TRUE(record.empty());
 }
 
 TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
@@ -124,6 +188,8 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "NightmareIapHomeIcon");
         EXPECT_NE(name, "NoAdsVipPassHomeIcon");
         EXPECT_NE(name, "BtnSecretDeal");
+        EXPECT_NE(name, "BtnChainOffer");
+        EXPECT_NE(name, "BtnPiggyBank");
     }
     EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());

@@ -45,7 +45,15 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/rotation/RotationHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferConfig.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "support/TempDir.h"
@@ -65,7 +73,15 @@ class RecordingOps : public HomeLiveOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
                      public DazzlingDropHomeOps,
-                     public SecretDealHomeOps {
+                     public SecretDealHomeOps,
+                     public SeasonalOfferHomeOps,
+                     public WomenDayHomeOps,
+                     public StarterPackHomeOps,
+                     public RecurringOfferHomeOps,
+                     public CardPackHomeOps,
+                     public RotationHomeOps,
+                     public ChainOfferHomeOps,
+                     public PiggyBankHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -75,6 +91,14 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
         SecretDealHomeOps::Install(this);
+        SeasonalOfferHomeOps::Install(this);
+        WomenDayHomeOps::Install(this);
+        StarterPackHomeOps::Install(this);
+        RecurringOfferHomeOps::Install(this);
+        CardPackHomeOps::Install(this);
+        RotationHomeOps::Install(this);
+        ChainOfferHomeOps::Install(this);
+        PiggyBankHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -84,6 +108,14 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
+        RotationHomeOps::Install(nullptr);
+        ChainOfferHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -781,7 +813,7 @@ TEST_F(HomeEntryProcessingTest, SpecialDealInItsLastChanceRestartsOnALowerPrice)
         TempData::IsSpecialDealNewCycle = false;
         data->SetSpecialLastChance(true);
         data->SetSpecialDealPriceId(c.priceId);
-        frame->CheckResetSpecialDeal();
+        CheckResetSpecialDeal(*frame);
         EXPECT_EQ(data->SpecialDealPriceId(), c.expected);
         EXPECT_FALSE(data->IsSpecialLastChance());
         EXPECT_TRUE(TempData::IsSpecialDealNewCycle);
@@ -805,7 +837,7 @@ TEST_F(HomeEntryProcessingTest, SpecialDealInItsLastChanceRestartsOnALowerPrice)
         data->SetSpecialDealPriceId(4);
         UserSegmentUtils::SetCurrentSegmentType(s.segment);
         ops.answers["StarterPackCanShowSpecialDeal"] = s.canShow;
-        frame->CheckResetSpecialDeal();
+        CheckResetSpecialDeal(*frame);
         EXPECT_EQ(data->SpecialDealPriceId(), 4);
         EXPECT_FALSE(TempData::IsSpecialDealNewCycle);
     }
@@ -846,7 +878,7 @@ TEST_F(HomeEntryProcessingTest, AnEndedChainPaysItsFreeStagesUpToTheNextPaidOneO
     const int32_t hammers = data->GetCount(BoosterType::AddSlot);
     const int32_t brooms = data->GetCount(BoosterType::Clean);
 
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(data->Coin(), coins + 80);
     EXPECT_EQ(data->GetCount(BoosterType::AddSlot), hammers + 2);
     EXPECT_EQ(data->GetCount(BoosterType::Clean), brooms + 1);
@@ -868,7 +900,7 @@ TEST_F(HomeEntryProcessingTest, AnEndedChainPaysItsFreeStagesUpToTheNextPaidOneO
 
     // Another entry finds nothing left to pay.
     ops.trace.clear();
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(data->Coin(), coins + 80);
     EXPECT_EQ(popup->InitCount(), 1);
 
@@ -884,25 +916,25 @@ TEST_F(HomeEntryProcessingTest, ChainOfferPopupShowsAtMostOnceADay) {
     ASSERT_NE(frame, nullptr);
     GameData* data = GameData::Instance();
     // Without a joined cycle there is nothing to show.
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
 
     ops.WindowFor(EventIds::ChainOffer, DateTime(2026, 3, 9), DateTime(2026, 3, 16));
     data->SetLastShowChainOfferPopupDate(DateTime(2026, 3, 10, 23, 0, 0));
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 1);
 
     // The next day it shows again; a chain over by time never does.
     platform::DeviceClock::SetUtcNow(NowUtc().AddDays(1));
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     platform::DeviceClock::SetUtcNow(NowUtc().AddDays(2));
     ops.WindowFor(EventIds::ChainOffer, DateTime(2026, 3, 9), DateTime(2026, 3, 13), /*finished=*/true);
-    EXPECT_FALSE(frame->CheckOpenChainOfferPopup());
+    EXPECT_FALSE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 2);
 
     // A new cycle before the tutorial opens it by itself, whatever the date.
     ops.justStarted.insert(EventIds::ChainOffer);
-    EXPECT_TRUE(frame->CheckOpenChainOfferPopup());
+    EXPECT_TRUE(CheckOpenChainOfferPopup(*frame));
     EXPECT_EQ(std::count(ops.trace.begin(), ops.trace.end(), "ChainOfferShowChainOffer"), 3);
 }
 

@@ -29,8 +29,15 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
+#include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
 #include "shop/vip/NoAdsVipPassHomeEntries.h"
 #include "home/widgets/HomeController.h"
 #include "level_flow/daily/DailyPopup.h"
@@ -76,7 +83,16 @@ class RecordingWinStreakBtn : public WinStreakHomeBtn {
 };
 
 // Scripted services: each answer is false until a test sets it; the calls are recorded.
-class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps, public SecretDealHomeOps {
+class ScriptedOps : public HomeLiveOps,
+                    public NoAdsVipPassHomeOps,
+                    public SecretDealHomeOps,
+                    public SeasonalOfferHomeOps,
+                    public WomenDayHomeOps,
+                    public StarterPackHomeOps,
+                    public RecurringOfferHomeOps,
+                    public CardPackHomeOps,
+                    public ChainOfferHomeOps,
+                    public PiggyBankHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -206,6 +222,13 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(&ops);
         NoAdsVipPassHomeOps::Install(&ops);
         SecretDealHomeOps::Install(&ops);
+        SeasonalOfferHomeOps::Install(&ops);
+        WomenDayHomeOps::Install(&ops);
+        StarterPackHomeOps::Install(&ops);
+        RecurringOfferHomeOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
+        ChainOfferHomeOps::Install(&ops);
+        PiggyBankHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -220,6 +243,13 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(nullptr);
         NoAdsVipPassHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        WomenDayHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        RecurringOfferHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
+        ChainOfferHomeOps::Install(nullptr);
+        PiggyBankHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -366,19 +396,19 @@ TEST_F(HomeFrameButtonsTest, ChainOfferSharesTheWeeksWithThePiggyBank) {
         ops.answers["IsPiggyBankEnabled"] = c.piggyEnabled;
         ops.answers["ChainOfferCheckChainRunningNoRule"] = c.running;
         ops.answers["PiggyBankEndSesion"] = c.piggyEnded;
-        frame->CheckShowChainOfferButton();
-        EXPECT_EQ(Shown(frame->btnChainOffer.Get()), c.shown);
+        CheckShowChainOfferButton(*frame);
+        EXPECT_EQ(Shown(LeftButton("BtnChainOffer")), c.shown);
     }
     // A chain without stages hides the button whatever its cycle says.
     ops.answers["ChainOfferHasStages"] = false;
-    frame->CheckShowChainOfferButton();
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    CheckShowChainOfferButton(*frame);
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
     ops.answers["ChainOfferHasStages"] = true;
     // A cycle finished by time never shows the button.
     ops.joinedSnapshots["chain_offer"].isFinishedByTime = true;
     ops.answers["ChainOfferCheckChainRunningNoRule"] = true;
-    frame->CheckShowChainOfferButton();
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    CheckShowChainOfferButton(*frame);
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
 }
 
 TEST_F(HomeFrameButtonsTest, HardLevelKitsHideWhenBoughtTodayOrTimeIsUp) {
@@ -448,28 +478,24 @@ TEST_F(HomeFrameButtonsTest, MasterPassButtonsByLevelAndSession) {
 }
 
 TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
-    const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> offers[] = {
-        {"StarterPackCanShow", &HomeFrame::btnStarterPack},
-        {"Recurring1Plus1CanShow", &HomeFrame::btnRecurring1Plus1},
-        {"SummerOffer1CanShow", &HomeFrame::btnSummerOffer1},
-        {"SummerOffer2CanShow", &HomeFrame::btnSummerOffer2},
-        {"ValentineCanShow", &HomeFrame::btnValentineIap},
-        {"WomenDayCanShow", &HomeFrame::btnWomenDayIap},
-        {"SpringDayCanShow", &HomeFrame::btnSpringDayIap},
+    // The features' buttons (home entries), found by their names in the left column.
+    const std::pair<const char*, const char*> entryButtons[] = {
+        {"StarterPackCanShow", "BtnStarterPack"},   {"Recurring1Plus1CanShow", "BtnRecurring1Plus1"},
+        {"SecretDealCanShow", "BtnSecretDeal"},     {"SummerOffer1CanShow", "BtnSummerOffer1"},
+        {"SummerOffer2CanShow", "BtnSummerOffer2"}, {"ValentineCanShow", "BtnValentineIap"},
+        {"WomenDayCanShow", "BtnWomenDayIap"},      {"SpringDayCanShow", "BtnSpringDayIap"},
     };
     for (bool canShow : {true, false}) {
-        for (const auto& [answer, field] : offers) ops.answers[answer] = canShow;
-        ops.answers["SecretDealCanShow"] = canShow;
-        frame->CheckShowButtonStarterPackIap();
+        for (const auto& [answer, name] : entryButtons) ops.answers[answer] = canShow;
+        CheckShowButtonStarterPackIap(*frame);
         CheckShowButtonSecretDeal(*frame);
-        frame->CheckShowButtonRecurring1Plus1Iap();
-        frame->CheckShowButtonSummerOffer1();
-        frame->CheckShowButtonSummerOffer2();
-        frame->CheckShowButtonValentineIap();
-        frame->CheckShowButtonWomenDayIap();
-        frame->CheckShowButtonSpringDayIap();
-        for (const auto& [answer, field] : offers) EXPECT_EQ(Shown((frame->*field).Get()), canShow) << answer;
-        EXPECT_EQ(Shown(LeftButton("BtnSecretDeal")), canShow) << "SecretDealCanShow";
+        CheckShowButtonRecurring1Plus1Iap(*frame);
+        CheckShowButtonSummerOffer1(*frame);
+        CheckShowButtonSummerOffer2(*frame);
+        CheckShowButtonValentineIap(*frame);
+        CheckShowButtonWomenDayIap(*frame);
+        CheckShowButtonSpringDayIap(*frame);
+        for (const auto& [answer, name] : entryButtons) EXPECT_EQ(Shown(LeftButton(name)), canShow) << answer;
     }
 }
 
@@ -550,15 +576,15 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
         const char* entryButton = nullptr;
     };
     const Offer offers[] = {
-        {&HomeFrame::btnStarterPack, "StarterPack", "CanShow"},
+        {nullptr, "StarterPack", "CanShow", "BtnStarterPack"},
         {nullptr, "SecretDeal", "CanInteractButton", "BtnSecretDeal"},
-        {&HomeFrame::btnRecurring1Plus1, "Recurring1Plus1", "CanInteractButton"},
+        {nullptr, "Recurring1Plus1", "CanInteractButton", "BtnRecurring1Plus1"},
         {nullptr, "RecurringOneOrAll", "CanInteractButton"},
-        {&HomeFrame::btnSummerOffer1, "SummerOffer1", "CanInteractButton"},
-        {&HomeFrame::btnSummerOffer2, "SummerOffer2", "CanInteractButton"},
-        {&HomeFrame::btnValentineIap, "Valentine", "CanInteractButton"},
-        {&HomeFrame::btnWomenDayIap, "WomenDay", "CanInteractButton"},
-        {&HomeFrame::btnSpringDayIap, "SpringDay", "CanInteractButton"},
+        {nullptr, "SummerOffer1", "CanInteractButton", "BtnSummerOffer1"},
+        {nullptr, "SummerOffer2", "CanInteractButton", "BtnSummerOffer2"},
+        {nullptr, "Valentine", "CanInteractButton", "BtnValentineIap"},
+        {nullptr, "WomenDay", "CanInteractButton", "BtnWomenDayIap"},
+        {nullptr, "SpringDay", "CanInteractButton", "BtnSpringDayIap"},
     };
     struct Answer {
         bool payload, gate, validClock;
@@ -590,7 +616,7 @@ TEST_F(HomeFrameButtonsTest, TimedOfferTapsGiveTheirThreeAnswers) {
                 ASSERT_NE(button, nullptr);
                 Tap(button->GetComponent<platform::Button>());
             }
-            else frame->OnClickOneOrAll();
+            else OnClickOneOrAll(*frame);
 
             if (a.tooltip) {
                 const std::string expected = std::string(a.tooltip) == "EVENT_MISMATCH_DATE_TIME"
@@ -610,16 +636,19 @@ TEST_F(HomeFrameButtonsTest, OfferAndNoAdsTapsAttributeToTheHomeIcon) {
     const std::pair<const char*, platform::Ref<platform::Button> HomeFrame::*> buttons[] = {
         {"no-ads", &HomeFrame::btnNoAds},
         {"special deal", &HomeFrame::btnSpecialDeal},
-        {"piggy bank", &HomeFrame::btnPiggyBank},
     };
     for (const auto& [what, field] : buttons) {
         Metricove::Data().IAPPlacement = IAPPlacement::none;
         Tap((frame->*field).Get());
         EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack) << what;
     }
+    // The piggy bank's button (its home entry), found by its name in the left column.
+    Metricove::Data().IAPPlacement = IAPPlacement::none;
+    Tap(LeftButton("BtnPiggyBank")->GetComponent<platform::Button>());
+    EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack) << "piggy bank";
     // The chain offer opens its popup through the service, attributed the same way.
     Metricove::Data().IAPPlacement = IAPPlacement::none;
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
 }
@@ -637,14 +666,15 @@ TEST_F(HomeFrameButtonsTest, AGoldPackTapChecksTheWindowBeforeItOpens) {
         ops.calls.clear();
         ops.goldOpen = true;
         ops.closeOnValidate = row.endsOnValidate;
-        frame->CheckShowButtonCardGuaranteedPack();
-        ASSERT_TRUE(Shown(frame->btnCardGuaranteedPackGold.Get()));
+        CheckShowButtonCardGuaranteedPack(*frame);
+        platform::GameObject* gold = LeftButton("BtnCardGuaranteedPackGold");
+        ASSERT_TRUE(Shown(gold));
         Metricove::Data().IAPPlacement = IAPPlacement::none;
-        frame->btnCardGuaranteedPackGold->Press();
+        gold->GetComponent<platform::Button>()->Press();
         ASSERT_FALSE(ops.calls.empty());
         EXPECT_EQ(ops.calls.front(), "CardGuaranteedPackValidateActiveWindow");
         EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "CardGuaranteedPackPopupShow:tap"), row.opened ? 1 : 0);
-        EXPECT_EQ(Shown(frame->btnCardGuaranteedPackGold.Get()), row.opened);
+        EXPECT_EQ(Shown(gold), row.opened);
         EXPECT_EQ(Metricove::Data().IAPPlacement, row.opened ? IAPPlacement::home_icon_pack : IAPPlacement::none);
     }
 }
@@ -677,7 +707,7 @@ TEST_F(HomeFrameButtonsTest, EndedChainTapPaysLeftoverFreeStagesOnlyFromFourClai
 
     // Three claimed, the next stage free: the popup opens, nothing is paid.
     Data().SetClaimedChainOfferCount(3);
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
     EXPECT_EQ(Data().Coin(), coins);
     EXPECT_EQ(Data().ClaimedChainOfferCount(), 3);
@@ -686,14 +716,14 @@ TEST_F(HomeFrameButtonsTest, EndedChainTapPaysLeftoverFreeStagesOnlyFromFourClai
     // button hides and the popup does not open.
     Data().SetClaimedChainOfferCount(4);
     const int32_t brooms = Data().GetCount(BoosterType::Clean);
-    Tap(frame->btnChainOffer.Get());
+    Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Data().Coin(), coins + 30);
     EXPECT_EQ(Data().GetCount(BoosterType::Clean), brooms + 1);
     EXPECT_EQ(Data().ClaimedChainOfferCount(), 0);
     EXPECT_EQ(Data().BuyIAPChainOfferCount(), 0);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferClearPendingRewardTier"), 1);
-    EXPECT_FALSE(Shown(frame->btnChainOffer.Get()));
+    EXPECT_FALSE(Shown(LeftButton("BtnChainOffer")));
     PurchaseSuccessPopup* popup = nullptr;
     ASSERT_TRUE(FrameManager::Instance()->FindActiveFrame(popup));
     EXPECT_EQ(popup->CountForm()->coin, 30);

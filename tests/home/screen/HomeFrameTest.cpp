@@ -39,8 +39,11 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
+#include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
+#include "shop/offers/seasonal/SeasonalOfferHomeEntries.h"
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
+#include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -261,7 +264,11 @@ struct Journal {
 
 // The live-ops seam, scripted: the token collection switched on, every event joinable, and the
 // calls that mark the steps of a show recorded. Everything else forwards to the services.
-class RecordingLiveOps : public HomeLiveOps, public SecretDealHomeOps {
+class RecordingLiveOps : public HomeLiveOps,
+                         public SecretDealHomeOps,
+                         public SeasonalOfferHomeOps,
+                         public StarterPackHomeOps,
+                         public CardPackHomeOps {
   public:
     explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
 
@@ -347,10 +354,16 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
         HomeFrameTest::SetUp();
         HomeLiveOps::Install(&ops);
         SecretDealHomeOps::Install(&ops);
+        SeasonalOfferHomeOps::Install(&ops);
+        StarterPackHomeOps::Install(&ops);
+        CardPackHomeOps::Install(&ops);
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        SeasonalOfferHomeOps::Install(nullptr);
+        StarterPackHomeOps::Install(nullptr);
+        CardPackHomeOps::Install(nullptr);
         HomeFrameTest::TearDown();
     }
     RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
@@ -452,20 +465,21 @@ TEST_F(HomeFrameEntryTraceTest, CreationBindsTheWidgetsAndDestructionLetsGoOfThe
     frame->winStreakHomeBtnNormal = AddWinStreakButton(*root, "Normal");
     frame->winStreakHomeBtnHalloween = AddWinStreakButton(*root, "Halloween");
     std::vector<platform::Button*> hiddenUntilShown;
-    for (auto* field : {&frame->tokenBarActive, &frame->tokenBarEnd, &frame->btnStarterPack,
-                        &frame->btnRecurring1Plus1}) {
+    for (auto* field : {&frame->tokenBarActive, &frame->tokenBarEnd}) {
         auto* button = platform::GameObject::CreateWith<platform::RectTransform>("Button", &root->transform())
                            ->AddComponent<platform::Button>();
         *field = button;
         hiddenUntilShown.push_back(button);
     }
-    // The secret deal's button is its home entry's, found by its place in the left column.
+    // The starter pack's, one-plus-one's and the secret deal's buttons are their home entries', found
+    // by their places in the left column.
     auto* left = platform::GameObject::CreateWith<platform::RectTransform>("LeftButtons", &root->transform());
-    hiddenUntilShown.push_back(platform::GameObject::CreateWith<platform::RectTransform>("BtnSecretDeal", &left->transform())
-                                   ->AddComponent<platform::Button>());
-    frame->btnCardGuaranteedPackRainbow =
-        platform::GameObject::CreateWith<platform::RectTransform>("Rainbow", &root->transform())
-            ->AddComponent<platform::Button>();
+    for (const char* name : {"BtnStarterPack", "BtnRecurring1Plus1", "BtnSecretDeal"})
+        hiddenUntilShown.push_back(platform::GameObject::CreateWith<platform::RectTransform>(name, &left->transform())
+                                       ->AddComponent<platform::Button>());
+    // The rainbow pack's button is the card packs' home entry's, found by its name there too.
+    platform::GameObject::CreateWith<platform::RectTransform>("BtnCardGuaranteedPackRainbow", &left->transform())
+        ->AddComponent<platform::Button>();
     root->SetActive(true);
 
     EXPECT_TRUE(journal.Has("WinStreak.Init Normal"));

@@ -1,0 +1,139 @@
+#include "shop/offers/womens_day/WomenDayHomeEntries.h"
+
+#include <map>
+#include <utility>
+
+#include "events/EventService.h"
+#include "framework/events/GameConst.h"
+#include "home/screen/HomeFrame.h"
+#include "home/screen/HomeLiveOps.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/cloud/EventIds.h"
+#include "shop/offers/womens_day/WomenDayService.h"
+
+bool WomenDayHomeOps::IsWomenDayIapEnabled() {
+    return EventService::IsWomenDayIapEnabled();
+}
+void WomenDayHomeOps::WomenDayInitPayload() {
+    WomenDayService::InitPayload();
+}
+void WomenDayHomeOps::WomenDayCheckEndSession() {
+    WomenDayService::CheckEndSession();
+}
+bool WomenDayHomeOps::WomenDayHasPayload() {
+    return WomenDayService::FindPayload() != nullptr;
+}
+bool WomenDayHomeOps::WomenDayCanShow() {
+    return WomenDayService::CanShow() && !WomenDayService::IsBuyFinalPack();
+}
+bool WomenDayHomeOps::WomenDayCanInteractButton() {
+    return WomenDayService::CanInteractButton();
+}
+bool WomenDayHomeOps::WomenDayIsValidLoginTime() {
+    return WomenDayService::IsValidLoginTime();
+}
+
+namespace {
+
+constexpr const char* EntryId = "women_day_iap";
+// In the left column after the Valentine offer's button; joined after the rotating packs; its
+// session starts after Valentine's and ends after it; refreshed after Valentine's button in the
+// show and after the Umbrella's when the home screen is opened again.
+constexpr int32_t BuildOrder = 34;
+constexpr int32_t JoinOrder = 1600;
+constexpr int32_t ProcessOrder = 1510;
+constexpr int32_t EndSessionOrder = 200;
+constexpr int32_t RefreshOrder = 2400;
+constexpr int32_t ReopenOrder = 300;
+constexpr const char* ButtonName = "BtnWomenDayIap";
+
+platform::GameObject* Find(HomeFrame& frame) {
+    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + ButtonName);
+    return found ? &found->gameObject() : nullptr;
+}
+
+void BuildButton(HomeEntryBuild& build) {
+    platform::Button* button = build.button(build.leftColumn, "LeftButtons", ButtonName, "Blooming");
+    platform::Ref<HomeFrame> frame(&build.frame);
+    button->onClick.AddListener([frame] {
+        if (HomeFrame* home = frame.Get()) OnClickWomenDay(*home);
+    });
+}
+
+void Join(HomeFrame& frame) {
+    if (WomenDayHomeOps::Current().IsWomenDayIapEnabled()) frame.EnsureJoinEvent(EventIds::WomenDayIap, 20);
+}
+
+// The initialiser runs inside the cycle processing, through the seam in force then.
+void Process(HomeFrame&) {
+    if (!HomeEntries::CanOpenSession(EventIds::WomenDayIap,
+                                     WomenDayHomeOps::Current().IsWomenDayIapEnabled()))
+        return;
+    HomeLiveOps::Current().ProcessCycleOnHomeEnter(
+        EventIds::WomenDayIap, [] { WomenDayHomeOps::Current().WomenDayInitPayload(); }, false);
+}
+
+void EndSession(HomeFrame&) {
+    WomenDayHomeOps::Current().WomenDayCheckEndSession();
+}
+
+bool PayloadAbsentOrEnded() {
+    const auto payload = WomenDayService::FindPayload();
+    return !payload || payload->endedSession;
+}
+
+// The screen's handler of the offer's change, while it is enabled.
+std::map<const HomeFrame*, platform::Delegate<ChangeWomenDay>>& Subscribed() {
+    static std::map<const HomeFrame*, platform::Delegate<ChangeWomenDay>> subscribed;
+    return subscribed;
+}
+
+void Subscribe(HomeFrame& frame) {
+    platform::Ref<HomeFrame> self(&frame);
+    platform::Delegate<ChangeWomenDay> handler([self](ChangeWomenDay) {
+        if (HomeFrame* home = self.Get()) CheckShowButtonWomenDayIap(*home);
+    });
+    GameConst::OnChangeWomenDay.Add(handler);
+    Subscribed()[&frame] = std::move(handler);
+}
+
+void Unsubscribe(HomeFrame& frame) {
+    const auto it = Subscribed().find(&frame);
+    if (it == Subscribed().end()) return;
+    GameConst::OnChangeWomenDay.Remove(it->second);
+    Subscribed().erase(it);
+}
+
+}  // namespace
+
+void CheckShowButtonWomenDayIap(HomeFrame& frame) {
+    const bool show = WomenDayHomeOps::Current().WomenDayCanShow();
+    if (platform::GameObject* button = Find(frame)) button->SetActive(show);
+}
+
+void OnClickWomenDay(HomeFrame&) {
+    WomenDayHomeOps& ops = WomenDayHomeOps::Current();
+    HomeEntries::TimedOfferTap({[&ops] { return ops.WomenDayHasPayload(); },
+                                [&ops] { return ops.WomenDayCanInteractButton(); },
+                                [&ops] { return ops.WomenDayIsValidLoginTime(); }, "WomenDayPopup"});
+}
+
+void RegisterWomenDayHomeEntries() {
+    HomeEntry entry;
+    entry.buildLeft = {BuildOrder, &BuildButton};
+    entry.join = {JoinOrder, &Join};
+    entry.process = {ProcessOrder, &Process};
+    entry.endSession = {EndSessionOrder, &EndSession};
+    entry.refresh = {RefreshOrder, &CheckShowButtonWomenDayIap, "CheckShowButtonWomenDayIap"};
+    entry.reopen = {ReopenOrder, &CheckShowButtonWomenDayIap};
+    entry.subscribe = &Subscribe;
+    entry.unsubscribe = &Unsubscribe;
+    entry.sessionEventId = EventIds::WomenDayIap;
+    entry.payloadAbsentOrEnded = &PayloadAbsentOrEnded;
+    HomeEntries::Register(EntryId, std::move(entry));
+}
+
+void UnregisterWomenDayHomeEntries() {
+    HomeEntries::Unregister(EntryId);
+}
