@@ -12,6 +12,10 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/HomeController.h"
@@ -29,7 +33,11 @@ class EveryEventOn : public HomeLiveOps,
                      public Anniversary1Plus2HomeOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
-                     public DazzlingDropHomeOps {
+                     public DazzlingDropHomeOps,
+                     public WinStreakHomeOps,
+                     public ThanksGivingHomeOps,
+                     public UmbrellaHomeOps,
+                     public AnniversaryHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -39,6 +47,10 @@ class EveryEventOn : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(this);
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
+        WinStreakHomeOps::Install(this);
+        ThanksGivingHomeOps::Install(this);
+        UmbrellaHomeOps::Install(this);
+        AnniversaryHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -47,6 +59,10 @@ class EveryEventOn : public HomeLiveOps,
         BirthdayIap2HomeOps::Install(nullptr);
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
+        ThanksGivingHomeOps::Install(nullptr);
+        UmbrellaHomeOps::Install(nullptr);
+        AnniversaryHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }

@@ -1,5 +1,9 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
@@ -29,11 +33,21 @@ void HomeScreen() {
     RegisterAnniversary1Plus2HomeEntries();
     RegisterNightmareIapHomeEntries();
     RegisterSecretDealHomeEntries();
+    // Live-ops events
+    RegisterThanksGivingHomeEntries();
+    RegisterUmbrellaHomeEntries();
+    RegisterAnniversaryHomeEntries();
+    RegisterWinStreakHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
+    // Live-ops events
+    UnregisterWinStreakHomeEntries();
+    UnregisterAnniversaryHomeEntries();
+    UnregisterUmbrellaHomeEntries();
+    UnregisterThanksGivingHomeEntries();
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();
     UnregisterAnniversary1Plus2HomeEntries();

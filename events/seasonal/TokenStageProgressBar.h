@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenUIData.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"

@@ -58,6 +58,27 @@ bool AnyHidesNoAdsButton() {
     return hidden;
 }
 
+bool StartCollectionRewards(HomeFrame& frame) {
+    // Copies: an animation's end may unregister its entry.
+    std::vector<std::function<bool(HomeFrame&)>> rewards;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.collectionReward) rewards.push_back(entry.collectionReward);
+    });
+    bool started = false;
+    for (const auto& reward : rewards) started = reward(frame) || started;
+    return started;
+}
+
+std::optional<bool> IsPayloadAbsentOrEnded(const std::string& eventId) {
+    std::function<bool()> answer;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!answer && entry.isPayloadAbsentOrEnded && entry.sessionEventId == eventId)
+            answer = entry.isPayloadAbsentOrEnded;
+    });
+    if (!answer) return std::nullopt;
+    return answer();
+}
+
 void Subscribe(HomeFrame& frame) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.subscribe) entry.subscribe(frame);
@@ -72,6 +93,10 @@ void Unsubscribe(HomeFrame& frame) {
 
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
+}
+
+void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to) {
+    for (const auto& placed : InRange(&HomeEntry::buildRight, from, to)) placed.step.run(build);
 }
 
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {

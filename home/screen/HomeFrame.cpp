@@ -11,7 +11,6 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -127,17 +126,17 @@ void HomeFrame::Awake() {
                                      btnRecurring1Plus1.Get()}) {
         if (button) button->gameObject().SetActive(false);
     }
-    for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
-        if (button) button->Init();
-    }
+    // The features' set-up of their objects before the packs subscribe (the win streak's buttons 10).
+    HomeEntries::Run(*this, &HomeEntry::awake, 0, 50);
     HomeLiveOps& ops = HomeLiveOps::Current();
     for (ECardGuaranteedPackType type : {ECardGuaranteedPackType::Gold, ECardGuaranteedPackType::Rainbow}) {
         CardGuaranteedPackHandler& handler = ops.CardGuaranteedPackGetHandler(type);
         handler.OnStateChanged.Add(this, &HomeFrame::CheckShowButtonCardGuaranteedPack);
         _guaranteedPackHandlers.push_back(&handler);
     }
-    // The features' set-up of their objects (the super out-of-coins button 100).
-    HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
+    // The rest of the features' set-up (the secret deal's button 50, the super out-of-coins button
+    // 100).
+    HomeEntries::Run(*this, &HomeEntry::awake, 50, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
         ops.MasterPassRefreshTimeCheatState(payload);
@@ -203,7 +202,8 @@ void HomeFrame::OnEnable() {
         frame->CheckDegradeValentinePack();
         frame->DegradeValentinePack();
         frame->CheckShowButtonValentineIap();
-        frame->CheckShowUmbrellaButton();
+        // The features' refreshes right after the Valentine offer's (Umbrella 10).
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 50);
         frame->CheckShowButtonWomenDayIap();
         frame->CheckShowButtonSpringDayIap();
         frame->CheckShowButtonRecurring1Plus1Iap();
@@ -213,8 +213,8 @@ void HomeFrame::OnEnable() {
         frame->CheckShowButtonIAPRotationOdd();
         frame->CheckShowButtonIAPRotationEven();
         frame->CheckShowButtonCardGuaranteedPack();
-        frame->CheckShowButtonAnniversary();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, std::numeric_limits<int32_t>::max());
+        // The rest of the features' refreshes (the anniversary 50, the secret deal 100).
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 50, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
@@ -402,8 +402,6 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {500, "CheckResetSpecialDeal", &HomeFrame::CheckResetSpecialDeal},
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
         {700, "CheckShowChainOfferButton", &HomeFrame::CheckShowChainOfferButton},
-        {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
-        {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
         {1000, "CheckShowButtonIAPRotationOdd", &HomeFrame::CheckShowButtonIAPRotationOdd},
         {1100, "CheckShowButtonIAPRotationEven", &HomeFrame::CheckShowButtonIAPRotationEven},
         {1200, "CheckShowButtonCardGuaranteedPack", &HomeFrame::CheckShowButtonCardGuaranteedPack},
@@ -414,10 +412,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
         {1900, "CheckShowButtonPiggyBank", &HomeFrame::CheckShowButtonPiggyBank},
-        {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
         {2300, "CheckShowButtonValentineIap", &HomeFrame::CheckShowButtonValentineIap},
         {2400, "CheckShowButtonWomenDayIap", &HomeFrame::CheckShowButtonWomenDayIap},
-        {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
         {2700, "CheckShowButtonSpringDayIap", &HomeFrame::CheckShowButtonSpringDayIap},
         {2800, "CheckShowButtonStarterPackIap", &HomeFrame::CheckShowButtonStarterPackIap},
         {2900, "CheckShowButtonRecurring1Plus1Iap", &HomeFrame::CheckShowButtonRecurring1Plus1Iap},
@@ -436,8 +432,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
     Trace("HomeStart.PrePopup");
 
-    CheckShowButtonWinStreak();
-    Trace("CheckShowButtonWinStreak");
+    // The features' refreshes right after the pre-popup phase (the win streak's buttons 100).
+    HomeEntries::Run(*this, &HomeEntry::prePopupRefresh, 0, std::numeric_limits<int32_t>::max(), traceEntry);
     CheckShowButtonSummerOffer1();
     Trace("CheckShowButtonSummerOffer1");
     CheckShowButtonSummerOffer2();
@@ -458,9 +454,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     HandleUpdateAvatarAndFrame();
     Trace("HandleUpdateAvatarAndFrame");
 
-    // It may hold the gate under "win_streak" while it animates.
-    if (WinStreakHomeBtn* winStreak = ActiveWinStreakHomeBtn()) winStreak->UpdateProgression(true);
-    Trace("WinStreakHomeBtn.UpdateProgression");
+    // The features' progress animations (the win streak's 100, which may hold the gate).
+    HomeEntries::Run(*this, &HomeEntry::showProgress, 0, std::numeric_limits<int32_t>::max(), traceEntry);
 
     CheckChristmasEndSession();
     Trace("CheckChristmasEndSession");

@@ -49,7 +49,6 @@ class MasterPassIconHomeSceneManager;
 class Recurring1Plus1Visual;
 class TimerCustom;
 class TimerEvent;
-class WinStreakHomeBtn;
 
 // Collection-progress components and records (the services' own folders).
 class HalloweenNotify;
@@ -165,7 +164,7 @@ class HomeFrame : public FrameBase,
 
     // ---- feature buttons (HomeFrameButtons.cpp) ----
     // Template references (a button shows exactly when its object is active). The optional ones
-    // (Umbrella, both guaranteed packs) are left alone when unset.
+    // (both guaranteed packs) are left alone when unset.
     platform::Ref<platform::Button> btnFacebookJoin;
     platform::Ref<platform::GameObject> dailyBtnContainer;
     platform::Ref<platform::Button> btnDailyGray;
@@ -177,17 +176,11 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnChainOffer;
     platform::Ref<platform::GameObject> percentIcon;
     platform::Ref<platform::GameObject> chainOfferNotiIcon;
-    platform::Ref<platform::Button> btnThanksGiving;
-    platform::Ref<platform::GameObject> thanksGivingNotiIcon;
-    platform::Ref<TimerCustom> thanksGivingTimerEvent;
-    platform::Ref<platform::GameObject> btnUmbrella;
     platform::Ref<platform::Button> btnHalloween;
     platform::Ref<platform::Button> btnHalloweenIAP;
     platform::Ref<platform::Button> btnMasterPassActive;
     platform::Ref<platform::Button> btnMasterPassInactive;
     platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
-    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnNormal;
-    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
     platform::Ref<platform::Button> btnPiggyBank;
     platform::Ref<platform::GameObject> piggyBankNotiIcon;
     platform::Ref<platform::Button> btnStarterPack;
@@ -231,7 +224,6 @@ class HomeFrame : public FrameBase,
     static constexpr int32_t DailyUnlockLevel = 10;
     static constexpr int32_t CoinOffersLevel = 20;
     static constexpr int32_t ChainOfferLevel = 25;
-    static constexpr int32_t ThanksGivingLevel = 19;
     static constexpr int32_t PiggyBankLevel = 25;
     static constexpr int32_t MasterPassUnlockLevel = 20;
     static constexpr int32_t ChristmasEndlessLevel = 20;
@@ -242,11 +234,6 @@ class HomeFrame : public FrameBase,
     static constexpr const char* NotActiveText = "The event is not active.";
     static constexpr const char* SeasonOverText = "The season is over";
     static constexpr const char* SpecialDealPopupName = "SpecialDealPopup";
-
-    // The Halloween-themed win-streak button when the win-streak manager exists and uses the
-    // Halloween theme, else the normal one; the inactive one is the other.
-    WinStreakHomeBtn* ActiveWinStreakHomeBtn() const;
-    WinStreakHomeBtn* InactiveWinStreakHomeBtn() const;
 
     // Binds every feature button of the template to its tap handler (once, when created).
     void BindFeatureButtons();
@@ -261,8 +248,6 @@ class HomeFrame : public FrameBase,
     void RefreshStatusButtonSpecialDeal();
     void CheckShowChainOfferButton();
     void RefreshChainOfferButton();
-    void CheckShowThanksGivingButton();
-    void CheckShowUmbrellaButton();
     void CheckShowButtonIAPRotationOdd();
     void CheckShowButtonIAPRotationEven();
     void CheckShowButtonCardGuaranteedPack();
@@ -278,10 +263,8 @@ class HomeFrame : public FrameBase,
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
     void CheckShowButtonPiggyBank();
-    void CheckShowButtonAnniversary();
     void CheckShowButtonValentineIap();
     void CheckShowButtonWomenDayIap();
-    void CheckShowButtonWinStreak();
     void CheckShowButtonSpringDayIap();
     void CheckShowButtonStarterPackIap();
     void CheckShowButtonRecurring1Plus1Iap();
@@ -302,7 +285,6 @@ class HomeFrame : public FrameBase,
     void OnClickCoinOffers();
     void OnClickSpecialDeal();
     void OnClickChainOffer();
-    void OnClickThanksGiving();
     void OnClickHalloWeen(bool isAuto);
     void OnClickHalloWeenIAP();
     void OnClickMasterPass();
@@ -352,8 +334,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Text> txtMasterPassStageCanClaim;
     platform::Ref<platform::Animator> btnMasterPassAnimator;
     platform::Ref<platform::Text> txtMasterPassToken;
-    // A plain scene object; its AnniversaryButton (in a child, maybe inactive) handles its taps.
-    platform::Ref<platform::GameObject> btnAnniversary;
     platform::Ref<platform::Text> textDaily;
     platform::Ref<platform::Text> textCoinOffers;
 
@@ -367,6 +347,8 @@ class HomeFrame : public FrameBase,
     // Blocks input, asks the live-ops handlers of the home hook and the four collections whether
     // they started an animation; with none, marks the collection done at once.
     void HandleLiveOpsCollectionRewardProgress();
+    // One collection animation more: a feature's animation that started counts itself in.
+    void BeginLiveOpsCollectionProgress() { ++_liveOpsProgressPending; }
     // One collection animation fewer; at the last one the input unblocks unless a flow step is to
     // run (the flow start lifts the block then).
     void MarkDoneLiveOpsCollectionProgress();
@@ -376,7 +358,6 @@ class HomeFrame : public FrameBase,
     void HandleGiveHalloweenCollectionRewardWithBlockInput();
     bool HandleGiveMasterPassCollectionReward();
     bool HandleGiveWinterTrinketsCollectionReward();
-    bool HandleGiveAnniversaryCollectionReward();
     void UpdatePreHalloweenProgress();
     void UpdateHalloweenProgress();
     void UpdatePreMasterPassProgress();

@@ -28,7 +28,6 @@
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -120,7 +119,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnSpecialDeal, this, &HomeFrame::OnClickSpecialDeal);
     Bind(btnCoinOffers, this, &HomeFrame::OnClickCoinOffers);
     Bind(btnChainOffer, this, &HomeFrame::OnClickChainOffer);
-    Bind(btnThanksGiving, this, &HomeFrame::OnClickThanksGiving);
     Bind(btnHalloween, this, &HomeFrame::OnClickHalloWeenFromButton);
     Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
@@ -367,40 +365,6 @@ void HomeFrame::OnClickChainOffer() {
     SetOpenTypeClick(FeatureType::chain_offer);
     ops.ChainOfferShowChainOffer();
     RuzIRE::AddTrackingEventFirebase("chain_offer_popup_open");
-}
-
-// ---------------------------------------------------------------- Thanksgiving, Umbrella, anniversary
-
-void HomeFrame::CheckShowThanksGivingButton() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.ThanksGivingRefreshTimeState();
-    UserEventCycleSnapshot snapshot;
-    const bool show = PlayerLevel() >= ThanksGivingLevel && ops.IsThanksGivingEnable() &&
-                      ops.TryGetJoinedSnapshot("thanks_giving", snapshot) && snapshot.isActiveNow;
-    SetShown(btnThanksGiving, show);
-    if (!show) return;
-    const bool dot = ops.ThanksGivingCheckAnyMissionClaimableInCurrentStage() ||
-                     (ops.ThanksGivingIsAllStageCompleted() && !ops.ThanksGivingClaimedFinalReward());
-    SetShown(thanksGivingNotiIcon, dot);
-}
-
-void HomeFrame::OnClickThanksGiving() {
-    SetOpenTypeClick(FeatureType::thanksgiving);
-    if (HomeLiveOps::Current().ThanksGivingIsBlockedByTimeCheat()) {
-        ShowTooltipTerm(MismatchTimeTerm);
-        return;
-    }
-    PushPopup("ThanksGivingPopupOptimize");
-}
-
-void HomeFrame::CheckShowUmbrellaButton() {
-    if (!btnUmbrella) return;
-    btnUmbrella->SetActive(HomeLiveOps::Current().UmbrellaCanShowHomeIcon());
-}
-
-void HomeFrame::CheckShowButtonAnniversary() {
-    if (!btnAnniversary) return;
-    btnAnniversary->SetActive(HomeLiveOps::Current().AnniversaryCanShowHomeIcon());
 }
 
 // ---------------------------------------------------------------- rotating boost packs
@@ -677,23 +641,6 @@ void HomeFrame::CheckShowButtonPiggyBank() {
 void HomeFrame::OnClickPiggyBank() {
     SetPlacementHomeIconPack();
     PushPopup("PiggyBankPopup");
-}
-
-// ---------------------------------------------------------------- super out of coins, kits, win streak
-
-WinStreakHomeBtn* HomeFrame::ActiveWinStreakHomeBtn() const {
-    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnHalloween.Get()
-                                                               : winStreakHomeBtnNormal.Get();
-}
-
-WinStreakHomeBtn* HomeFrame::InactiveWinStreakHomeBtn() const {
-    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnNormal.Get()
-                                                               : winStreakHomeBtnHalloween.Get();
-}
-
-void HomeFrame::CheckShowButtonWinStreak() {
-    if (WinStreakHomeBtn* inactive = InactiveWinStreakHomeBtn()) inactive->gameObject().SetActive(false);
-    if (WinStreakHomeBtn* active = ActiveWinStreakHomeBtn()) active->CheckShowButton();
 }
 
 // ---------------------------------------------------------------- timed offers

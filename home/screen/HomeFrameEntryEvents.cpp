@@ -191,10 +191,7 @@ void HomeFrame::EnsureJoinAllEvent() {
     if (ops.IsChainOfferEnabled()) EnsureJoinEvent(EventIds::ChainOffer, 25);
     if (ops.IsBlackFridayStreakDealEnabled() || ops.IsBlackFridayMassiveDealEnabled())
         EnsureJoinEvent(EventIds::BlackFriday, 20);
-    if (ops.IsThanksGivingEnable()) EnsureJoinEvent(EventIds::ThanksGiving, 19);
-    if (ops.UmbrellaIsEnable()) EnsureJoinEvent(EventIds::Umbrella, 30);
-    if (ops.AnniversaryIsEnabled()) EnsureJoinEvent(EventIds::Anniversary, 20);
-    HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
+    HomeEntries::Run(*this, &HomeEntry::join, 700, 1100);
     EnsureJoinChristmasEvent();
     if (ops.IsPiggyBankEnabled()) EnsureJoinEvent(EventIds::PiggyBank, 25);
     HomeEntries::Run(*this, &HomeEntry::join, 1300, 1400);
@@ -204,8 +201,7 @@ void HomeFrame::EnsureJoinAllEvent() {
 
     // Five events join through their own services; the last four check their own switches.
     if (ops.IsStarterPackIapEnabled()) ops.StarterPackEnsureJoinEvent();
-    ops.WinStreakEnsureJoinEvent();
-    HomeEntries::Run(*this, &HomeEntry::join, 1900, 2200);
+    HomeEntries::Run(*this, &HomeEntry::join, 1800, 2200);
 
     if (ops.IsSpringDayIapEnabled()) EnsureJoinEvent(EventIds::SpringDay, 20);
     if (ops.IsRecurring1Plus1Enabled()) EnsureJoinEvent(EventIds::Recurring1Plus1, 20);
@@ -260,42 +256,10 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
             false);
     }
 
-    // 4. Win streak.
-    if (ops.IsWinStreakEnabled()) {
-        ops.WinStreakStoreOldPayloadIfNotInCycleWindow();
-        Process(EventIds::WinStreak, &HomeLiveOps::WinStreakInitPayload);
-        ops.WinStreakTouchLastValidLoginTime();
-    }
-
-    // 5. Purchase bonus (500), then the one-plus-two deal (550); 6. birthday card-treasure offer
-    // (600): the features' entries.
-    HomeEntries::Run(*this, &HomeEntry::process, 500, 700);
-
-    // 7. Thanksgiving runs its own cycle.
-    if (ops.IsThanksGivingEnable()) {
-        ops.ThanksGivingTrySyncEndWithRemote();
-        ops.ThanksGivingProcessCycleOnHomeEnter();
-        ops.ThanksGivingCheckAndLatchCardAlbumSeason();
-    }
-
-    // 8. Umbrella: opens only when no payload exists at all.
-    if (ops.UmbrellaIsEnable() && !ops.UmbrellaHasPayload()) {
-        UserEventCycleSnapshot snapshot;
-        if (ops.GetSnapshot(EventIds::Umbrella, snapshot) && IsInWindow(EventIds::Umbrella, snapshot)) {
-            platform::Debug::Log("party_duties: call init_session");
-            Process(EventIds::Umbrella, &HomeLiveOps::UmbrellaInitPayload);
-        }
-    }
-    if (ops.UmbrellaIsEnable() && ops.UmbrellaIsActive()) ops.UmbrellaEnsureMissionTracker();
-
-    // 9. Anniversary, initialised with its snapshot.
-    UserEventCycleSnapshot anniversary;
-    if (CanOpenSession(EventIds::Anniversary, ops.AnniversaryIsEnabled(), &anniversary)) {
-        platform::Debug::Log("birthday_box: call init_session");
-        ops.ProcessCycleOnHomeEnter(
-            EventIds::Anniversary,
-            [anniversary] { HomeLiveOps::Current().AnniversaryInitPayload(anniversary); }, false);
-    }
+    // 4. Win streak (400); 5. purchase bonus (500), then the one-plus-two deal (550); 6. birthday
+    // card-treasure offer (600); 7. Thanksgiving, its own cycle (700); 8. Umbrella (800); 9. the
+    // anniversary (900): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 400, 1000);
 
     // 10. Halloween and its offer.
     ops.HalloweenTryInitCycleOnHomeEnter();
@@ -421,11 +385,12 @@ void HomeFrame::CheckEventEndSession() {
     ops.RecurringOneOrAllCheckEndSession();
     ops.SummerOffer1CheckEndSession();
     ops.SummerOffer2CheckEndSession();
-    ops.UmbrellaCheckEndSession();
-    ops.AnniversaryCheckEndSession();
+    // The features' ends before Halloween's (Umbrella 10, the anniversary 20).
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 50);
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
-    HomeEntries::Run(*this, &HomeEntry::endSession, 0, std::numeric_limits<int32_t>::max());
+    // The rest (the secret deal 100).
+    HomeEntries::Run(*this, &HomeEntry::endSession, 50, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::CheckResetSpecialDeal() {

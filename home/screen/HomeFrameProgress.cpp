@@ -16,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "events/seasonal/AnniversaryButton.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -27,6 +26,7 @@
 #include "framework/util/TextFormatUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/anim/Animator.h"
@@ -235,7 +235,8 @@ void HomeFrame::HandleLiveOpsCollectionRewardProgress() {
     started = HandleGiveHalloweenCollectionReward() || started;
     started = HandleGiveMasterPassCollectionReward() || started;
     started = HandleGiveWinterTrinketsCollectionReward() || started;
-    started = HandleGiveAnniversaryCollectionReward() || started;
+    // The features' collections (the anniversary's pickaxes).
+    started = HomeEntries::StartCollectionRewards(*this) || started;
     if (!started) MarkDoneLiveOpsCollectionProgress();
 }
 
@@ -687,33 +688,11 @@ void HomeFrame::UpdateHalloweenProgress() {
                                 });
 }
 
-// ---------------------------------------------------------------- winter trinkets and anniversary
+// ---------------------------------------------------------------- winter trinkets
 
 bool HomeFrame::HandleGiveWinterTrinketsCollectionReward() {
     // Only a level played with the Christmas mini-game on fills the pickaxes, and it is off.
     platform::Debug::Log(platform::Format("winter_trikets: give collect ={0}", 0));
-    return false;
-}
-
-bool HomeFrame::HandleGiveAnniversaryCollectionReward() {
-    if (TempData::IsTimeSkipper) TempData::PreAnniversaryPickaxesCollected = 0;
-    const int32_t amount = TempData::PreAnniversaryPickaxesCollected;
-    platform::Debug::Log(platform::Format("birthday_box: give collect ={0}", amount));
-    if (amount <= 0) return false;
-    platform::GameObject* button = btnAnniversary.Get();
-    AnniversaryButton* anniversary =
-        button && button->activeInHierarchy() ? button->GetComponentInChildren<AnniversaryButton>(true) : nullptr;
-    if (!anniversary) {
-        TempData::PreAnniversaryPickaxesCollected = 0;
-        return false;
-    }
-    ++_liveOpsProgressPending;
-    platform::Ref<HomeFrame> self(this);
-    if (anniversary->TryPlayCollectAnimation([self] {
-            if (HomeFrame* frame = self.Get()) frame->MarkDoneLiveOpsCollectionProgress();
-        }))
-        return true;
-    MarkDoneLiveOpsCollectionProgress();
     return false;
 }
 

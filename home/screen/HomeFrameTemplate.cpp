@@ -8,12 +8,10 @@
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
 #include "events/cards/CardConfig.h"
-#include "events/seasonal/AnniversaryButton.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/MasterPassNotify.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
@@ -175,19 +173,6 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     frame.halloweenAnimator = halloween.GetComponent<platform::Animator>()
                                   ? halloween.GetComponent<platform::Animator>()
                                   : halloween.AddComponent<platform::Animator>();
-
-    // The anniversary button: a plain object in the events' column whose component plays its taps
-    // and its pickaxe collection; hidden until its event shows it.
-    platform::Button* passButton = frame.btnMasterPassActive.Get();
-    GameObject& events = passButton && passButton->transform().parent()
-                             ? passButton->transform().parent()->gameObject()
-                             : root;
-    GameObject* anniversary = UiTemplate::Child(events, "BtnAnniversary");
-    anniversary->AddComponent<platform::Image>();
-    anniversary->AddComponent<AnniversaryButton>();
-    L::Apply(*anniversary, L::At("", L::Center, {0, 0}, {130, 130}, L::Colored(P::Primary)));
-    anniversary->SetActive(false);
-    frame.btnAnniversary = anniversary;
 
     // The countdown texts on their buttons (their buttons may already carry them).
     if (!frame.textDaily) frame.textDaily = label(hostOf(frame.btnDaily.Get()), "TextDaily", "");
@@ -362,12 +347,10 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     frame.masterPassIconManager = right->AddComponent<MasterPassIconHomeSceneManager>();
     frame.btnHalloween = button(*right, "RightButtons", "BtnHalloween", "Candy");
     frame.btnHalloweenIAP = button(*right, "RightButtons", "BtnHalloweenIAP", "Treats");
-    frame.btnThanksGiving = button(*right, "RightButtons", "BtnThanksGiving", "Thanks");
-    frame.thanksGivingNotiIcon = dot(*frame.btnThanksGiving, "RightButtons/BtnThanksGiving", "ThanksGivingNotiIcon");
-    frame.btnUmbrella = &button(*right, "RightButtons", "BtnUmbrella", "Party")->gameObject();
-    for (auto [field, name] : {std::pair{&HomeFrame::winStreakHomeBtnNormal, "WinStreakHomeBtnNormal"},
-                               std::pair{&HomeFrame::winStreakHomeBtnHalloween, "WinStreakHomeBtnHalloween"}})
-        frame.*field = button(*right, "RightButtons", name, "Streak")->gameObject().AddComponent<WinStreakHomeBtn>();
+    // The features' objects close the right column, each at its order: Thanksgiving's button with
+    // its claim dot 10, Umbrella's 20, the win streak's buttons 100, the anniversary's 200.
+    HomeEntryBuild events{frame, *left, button, dot, right};
+    HomeEntries::BuildRight(events, 0, std::numeric_limits<int32_t>::max());
     // The events switched off for good (Black Friday, the winter trinkets mini-game) get no
     // buttons: their rules never show one.
 

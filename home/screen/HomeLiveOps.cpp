@@ -7,11 +7,9 @@
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
-#include "events/seasonal/AnniversaryService.h"
-#include "events/seasonal/ThanksGivingService.h"
+#include "home/screen/HomeEntries.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/TokenPayload.h"
-#include "events/seasonal/UmbrellaService.h"
 #include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -20,8 +18,6 @@
 #include "events/streaks/season_pass/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
-#include "events/streaks/win_streak/WinStreakManager.h"
-#include "events/streaks/win_streak/WinStreakService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
@@ -100,6 +96,7 @@ platform::DateTime HomeLiveOps::NowForEvent(const std::string& eventId) {
     return EventCycleManager::GetNowForEvent(eventId);
 }
 bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
+    if (const std::optional<bool> answer = HomeEntries::IsPayloadAbsentOrEnded(eventId)) return *answer;
     if (eventId == MasterPassService::EventId) {
         const MasterPassPayload* payload = MasterPassService::FindPayload();
         return !payload || payload->endedSession;
@@ -110,9 +107,6 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
     if (eventId == "blooming_iap_gift") return AbsentOrEnded(WomenDayService::FindPayload());
     if (eventId == "spring_iap_gift") return AbsentOrEnded(SpringDayIapService::FindPayload());
     if (eventId == "piggy_bank") return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
-    if (eventId == "party_duties") return !UmbrellaService::HasPayload();
-    if (eventId == "birthday_box")
-        return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
     if (eventId == "recurring_1plus1") return Recurring1Plus1Service::IsPayloadAbsentOrEnded();
     if (eventId == "recurring_1_or_all") return RecurringOneOrAllService::IsPayloadAbsentOrEnded();
     if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
@@ -154,15 +148,6 @@ bool HomeLiveOps::IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys)
 bool HomeLiveOps::IsChainOfferEnabled() {
     return EventService::IsChainOfferEnabled();
 }
-bool HomeLiveOps::IsThanksGivingEnable() {
-    return EventService::IsThanksGivingEnable();
-}
-bool HomeLiveOps::UmbrellaIsEnable() {
-    return UmbrellaService::IsEnable();
-}
-bool HomeLiveOps::AnniversaryIsEnabled() {
-    return AnniversaryService::IsEnabled();
-}
 bool HomeLiveOps::IsPiggyBankEnabled() {
     return EventService::IsPiggyBankEnabled();
 }
@@ -186,9 +171,6 @@ bool HomeLiveOps::IsLaborDayIapEnabled() {
 }
 bool HomeLiveOps::IsStarterPackIapEnabled() {
     return EventService::IsStarterPackIapEnabled();
-}
-bool HomeLiveOps::IsWinStreakEnabled() {
-    return EventService::IsWinStreakEnabled();
 }
 bool HomeLiveOps::IsLuckyChanceRotationEnabled() {
     return EventService::IsLuckyChanceRotationEnabled();
@@ -246,9 +228,6 @@ bool HomeLiveOps::IsSpringDayIapEnabled() {
 void HomeLiveOps::StarterPackEnsureJoinEvent() {
     StarterPackIapService::EnsureJoinEvent();
 }
-void HomeLiveOps::WinStreakEnsureJoinEvent() {
-    WinStreakService::EnsureJoinEvent();
-}
 
 // ---- initialisers and processing ----
 void HomeLiveOps::TokenCollectionInitPayload() {
@@ -262,39 +241,6 @@ void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledP
 }
 bool HomeLiveOps::MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload) {
     return MasterPassService::IsPendingEndSessionSettlement(payload);
-}
-void HomeLiveOps::WinStreakStoreOldPayloadIfNotInCycleWindow() {
-    WinStreakService::StoreOldPayloadIfNotInCycleWindow();
-}
-void HomeLiveOps::WinStreakInitPayload() {
-    WinStreakService::InitPayload();
-}
-void HomeLiveOps::WinStreakTouchLastValidLoginTime() {
-    WinStreakService::TouchLastValidLoginTime();
-}
-void HomeLiveOps::ThanksGivingTrySyncEndWithRemote() {
-    ThanksGivingCycleWindowSync::TrySyncEndWithRemote();
-}
-void HomeLiveOps::ThanksGivingProcessCycleOnHomeEnter() {
-    ThanksGivingService::ProcessCycleOnHomeEnter();
-}
-void HomeLiveOps::ThanksGivingCheckAndLatchCardAlbumSeason() {
-    ThanksGivingService::CheckAndLatchCardAlbumSeason();
-}
-void HomeLiveOps::UmbrellaInitPayload() {
-    UmbrellaService::InitPayload();
-}
-bool HomeLiveOps::UmbrellaIsActive() {
-    return UmbrellaService::IsActive();
-}
-bool HomeLiveOps::UmbrellaHasPayload() {
-    return UmbrellaService::HasPayload();
-}
-void HomeLiveOps::UmbrellaEnsureMissionTracker() {
-    UmbrellaMissionTracker::Instance();
-}
-void HomeLiveOps::AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot) {
-    AnniversaryService::InitPayload(snapshot);
 }
 void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
     HalloweenService::TryInitCycleOnHomeEnter();
@@ -397,12 +343,6 @@ void HomeLiveOps::SummerOffer1CheckEndSession() {
 }
 void HomeLiveOps::SummerOffer2CheckEndSession() {
     SummerOffer2Service::CheckEndSession();
-}
-void HomeLiveOps::UmbrellaCheckEndSession() {
-    UmbrellaService::CheckEndSession();
-}
-void HomeLiveOps::AnniversaryCheckEndSession() {
-    AnniversaryService::CheckEndSession();
 }
 void HomeLiveOps::HalloweenCheckEndSession() {
     HalloweenService::CheckEndSession();
@@ -561,32 +501,6 @@ void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
     BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
 }
 
-// ---- Thanksgiving, Umbrella, anniversary ----
-void HomeLiveOps::ThanksGivingRefreshTimeState() {
-    ThanksGivingTimeProvider::RefreshTimeState();
-}
-bool HomeLiveOps::ThanksGivingIsBlockedByTimeCheat() {
-    return ThanksGivingService::IsBlockedByTimeCheat();
-}
-bool HomeLiveOps::ThanksGivingCheckAnyMissionClaimableInCurrentStage() {
-    return ThanksGivingService::CheckAnyMissionClaimableInCurrentStage();
-}
-bool HomeLiveOps::ThanksGivingIsAllStageCompleted() {
-    return ThanksGivingService::IsAllStageCompleted();
-}
-bool HomeLiveOps::ThanksGivingClaimedFinalReward() {
-    return ThanksGivingService::ClaimedFinalReward();
-}
-bool HomeLiveOps::UmbrellaCanShowHomeIcon() {
-    return UmbrellaService::CanShowHomeIcon();
-}
-bool HomeLiveOps::AnniversaryCanShowHomeIcon() {
-    return AnniversaryService::CanShowHomeIcon();
-}
-bool HomeLiveOps::AnniversaryHasPayload() {
-    return AnniversaryService::HasPayload();
-}
-
 // ---- guaranteed card packs ----
 CardGuaranteedPackHandler& HomeLiveOps::CardGuaranteedPackGetHandler(ECardGuaranteedPackType type) {
     return CardGuaranteedPackService::GetHandler(type);
@@ -701,11 +615,6 @@ void HomeLiveOps::MasterPassSummerReconcileCurrentCycle() {
 }
 void HomeLiveOps::MasterPassHalloweenReconcileCurrentCycle() {
     MasterPassHalloweenPassMigrationStep::ReconcileCurrentCycle();
-}
-
-// ---- win streak ----
-bool HomeLiveOps::WinStreakIsHalloweenTheme() {
-    return WinStreakManager::Exists() && WinStreakManager::Instance()->IsHalloweenTheme();
 }
 
 // ---- token collection ----

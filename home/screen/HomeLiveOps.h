@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "events/UserEventCycleSnapshot.h"
-#include "events/seasonal/TokenCollectionCycleState.h"
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenCollectionCycleState.h"
+#include "events/TokenUIData.h"
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
@@ -58,7 +58,8 @@ class HomeLiveOps {
     // The event's own clock (device-local, or UTC for UTC schedules), to compare with its window.
     virtual platform::DateTime NowForEvent(const std::string& eventId);
     // Whether the event's stored payload is absent or its session has ended (the session-start
-    // rule's payload test). Ids without a session payload answer true.
+    // rule's payload test): the home entry that answers for the id, else the offers below. Ids
+    // without a session payload answer true.
     virtual bool IsPayloadAbsentOrEnded(const std::string& eventId);
     virtual int64_t BeginHomeSession();
     virtual void EndHomeSession(int64_t token);
@@ -72,9 +73,6 @@ class HomeLiveOps {
     // Fills the keys of the enabled passes.
     virtual bool IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys);
     virtual bool IsChainOfferEnabled();
-    virtual bool IsThanksGivingEnable();
-    virtual bool UmbrellaIsEnable();
-    virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
     virtual bool IsRotationRandomBoostPackEnabled();
     virtual bool IsRecurring1Plus1Enabled();
@@ -83,7 +81,6 @@ class HomeLiveOps {
     virtual bool IsSummerOffer2();
     virtual bool IsLaborDayIapEnabled();
     virtual bool IsStarterPackIapEnabled();
-    virtual bool IsWinStreakEnabled();
     virtual bool IsLuckyChanceRotationEnabled();
     virtual bool IsSPBPRotationEnabled();
     virtual bool IsSurpriseBoostEnabled();
@@ -106,25 +103,12 @@ class HomeLiveOps {
 
     // ---- joins through the services' own join ----
     virtual void StarterPackEnsureJoinEvent();
-    virtual void WinStreakEnsureJoinEvent();
 
     // ---- payload initialisers and per-entry processing ----
     virtual void TokenCollectionInitPayload();
     virtual void ChainOfferInitPayload();
     virtual void MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys);
     virtual bool MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload);
-    virtual void WinStreakStoreOldPayloadIfNotInCycleWindow();
-    virtual void WinStreakInitPayload();
-    virtual void WinStreakTouchLastValidLoginTime();
-    virtual void ThanksGivingTrySyncEndWithRemote();
-    virtual void ThanksGivingProcessCycleOnHomeEnter();
-    virtual void ThanksGivingCheckAndLatchCardAlbumSeason();
-    virtual void UmbrellaInitPayload();
-    virtual bool UmbrellaIsActive();
-    virtual bool UmbrellaHasPayload();
-    // UmbrellaMissionTracker.Instance: makes sure the persistent tracker exists.
-    virtual void UmbrellaEnsureMissionTracker();
-    virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
     virtual bool Recurring1Plus1CanInitPayload();
@@ -166,8 +150,6 @@ class HomeLiveOps {
     virtual void RecurringOneOrAllCheckEndSession();
     virtual void SummerOffer1CheckEndSession();
     virtual void SummerOffer2CheckEndSession();
-    virtual void UmbrellaCheckEndSession();
-    virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
 
@@ -235,16 +217,6 @@ class HomeLiveOps {
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).
     virtual void SetBlackFridayCurrentIAPPlacementType(int32_t placement);
 
-    // ---- Thanksgiving, Umbrella, anniversary ----
-    virtual void ThanksGivingRefreshTimeState();
-    virtual bool ThanksGivingIsBlockedByTimeCheat();
-    virtual bool ThanksGivingCheckAnyMissionClaimableInCurrentStage();
-    virtual bool ThanksGivingIsAllStageCompleted();
-    virtual bool ThanksGivingClaimedFinalReward();
-    virtual bool UmbrellaCanShowHomeIcon();
-    virtual bool AnniversaryCanShowHomeIcon();
-    virtual bool AnniversaryHasPayload();
-
     // ---- guaranteed card packs ----
     // The handler of the pack type (GoldHandler / RainbowHandler).
     virtual CardGuaranteedPackHandler& CardGuaranteedPackGetHandler(ECardGuaranteedPackType type);
@@ -295,10 +267,6 @@ class HomeLiveOps {
     virtual FrameBase* MasterPassPushMasterPassPopup(const MasterPassPayload* payload);
     virtual void MasterPassSummerReconcileCurrentCycle();
     virtual void MasterPassHalloweenReconcileCurrentCycle();
-
-    // ---- win streak ----
-    // WinStreakManager exists and uses its Halloween theme.
-    virtual bool WinStreakIsHalloweenTheme();
 
     // ---- token collection ----
     virtual std::shared_ptr<TokenPayload> TokenCollectionFindPayload();

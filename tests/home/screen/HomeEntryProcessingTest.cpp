@@ -20,6 +20,10 @@
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
 #include "events/TokenPayload.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -65,7 +69,11 @@ class RecordingOps : public HomeLiveOps,
                      public BirthdayIap2HomeOps,
                      public SOOCHomeOps,
                      public DazzlingDropHomeOps,
-                     public SecretDealHomeOps {
+                     public SecretDealHomeOps,
+                     public WinStreakHomeOps,
+                     public ThanksGivingHomeOps,
+                     public UmbrellaHomeOps,
+                     public AnniversaryHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -75,6 +83,10 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(this);
         DazzlingDropHomeOps::Install(this);
         SecretDealHomeOps::Install(this);
+        WinStreakHomeOps::Install(this);
+        ThanksGivingHomeOps::Install(this);
+        UmbrellaHomeOps::Install(this);
+        AnniversaryHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -84,6 +96,10 @@ class RecordingOps : public HomeLiveOps,
         SOOCHomeOps::Install(nullptr);
         DazzlingDropHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
+        ThanksGivingHomeOps::Install(nullptr);
+        UmbrellaHomeOps::Install(nullptr);
+        AnniversaryHomeOps::Install(nullptr);
     }
 
     RecordingOps() {

@@ -22,6 +22,7 @@
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -76,7 +77,10 @@ class RecordingWinStreakBtn : public WinStreakHomeBtn {
 };
 
 // Scripted services: each answer is false until a test sets it; the calls are recorded.
-class ScriptedOps : public HomeLiveOps, public NoAdsVipPassHomeOps, public SecretDealHomeOps {
+class ScriptedOps : public HomeLiveOps,
+                    public NoAdsVipPassHomeOps,
+                    public SecretDealHomeOps,
+                    public WinStreakHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -206,6 +210,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(&ops);
         NoAdsVipPassHomeOps::Install(&ops);
         SecretDealHomeOps::Install(&ops);
+        WinStreakHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -220,6 +225,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         HomeLiveOps::Install(nullptr);
         NoAdsVipPassHomeOps::Install(nullptr);
         SecretDealHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -476,8 +482,11 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
 TEST_F(HomeFrameButtonsTest, TheThemedWinStreakButtonDecidesItselfAndTheOtherHides) {
     auto* normal = platform::GameObject::Create("Normal")->AddComponent<RecordingWinStreakBtn>();
     auto* halloween = platform::GameObject::Create("Halloween")->AddComponent<RecordingWinStreakBtn>();
-    frame->winStreakHomeBtnNormal = normal;
-    frame->winStreakHomeBtnHalloween = halloween;
+    // The win streak's home entry keeps its buttons on the screen.
+    WinStreakHomeButtons* buttons = WinStreakHomeButtons::Of(*frame);
+    ASSERT_NE(buttons, nullptr);
+    buttons->normal = normal;
+    buttons->halloween = halloween;
     for (bool halloweenTheme : {false, true}) {
         SCOPED_TRACE(testing::Message() << "Halloween theme " << halloweenTheme);
         ops.answers["WinStreakIsHalloweenTheme"] = halloweenTheme;
@@ -485,9 +494,9 @@ TEST_F(HomeFrameButtonsTest, TheThemedWinStreakButtonDecidesItselfAndTheOtherHid
         RecordingWinStreakBtn* inactive = halloweenTheme ? normal : halloween;
         const int before = active->checks;
         inactive->gameObject().SetActive(true);
-        frame->CheckShowButtonWinStreak();
-        EXPECT_EQ(frame->ActiveWinStreakHomeBtn(), active);
-        EXPECT_EQ(frame->InactiveWinStreakHomeBtn(), inactive);
+        CheckShowButtonWinStreak(*frame);
+        EXPECT_EQ(ActiveWinStreakHomeBtn(*frame), active);
+        EXPECT_EQ(InactiveWinStreakHomeBtn(*frame), inactive);
         EXPECT_EQ(active->checks, before + 1);
         EXPECT_FALSE(Shown(inactive));
         EXPECT_TRUE(Shown(active));
