@@ -1,5 +1,6 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/cards/CardHomeEntries.h"
 #include "events/seasonal/AnniversaryHomeEntries.h"
 #include "events/seasonal/ThanksGivingHomeEntries.h"
 #include "events/seasonal/UmbrellaHomeEntries.h"
@@ -34,6 +35,7 @@ void HomeScreen() {
     RegisterNightmareIapHomeEntries();
     RegisterSecretDealHomeEntries();
     // Live-ops events
+    RegisterCardHomeEntries();
     RegisterThanksGivingHomeEntries();
     RegisterUmbrellaHomeEntries();
     RegisterAnniversaryHomeEntries();
@@ -48,6 +50,7 @@ void UnwireHomeScreen() {
     UnregisterAnniversaryHomeEntries();
     UnregisterUmbrellaHomeEntries();
     UnregisterThanksGivingHomeEntries();
+    UnregisterCardHomeEntries();
     UnregisterSecretDealHomeEntries();
     UnregisterNightmareIapHomeEntries();
     UnregisterAnniversary1Plus2HomeEntries();

@@ -91,6 +91,20 @@ void Unsubscribe(HomeFrame& frame) {
     });
 }
 
+void BuildFrame(HomeFrame& frame) {
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.buildFrame) entry.buildFrame(frame);
+    });
+}
+
+bool AnyHoldsHomeEntryBusy() {
+    bool busy = false;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!busy && entry.holdsHomeEntryBusy) busy = entry.holdsHomeEntryBusy();
+    });
+    return busy;
+}
+
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
 }

@@ -62,7 +62,9 @@ struct HomeEntry {
         std::function<void(HomeEntryBuild&)> run;
     };
 
-    // The template: its objects in the left column, and on the Play button (while that is built).
+    // The template: the screen's references to the feature's assets (set first, before any widget
+    // is built), its objects in the left column, and on the Play button (while that is built).
+    std::function<void(HomeFrame&)> buildFrame;
     BuildStep buildLeft;
     // Its objects in the right column ("RightButtons"), after the screen's own.
     BuildStep buildRight;
@@ -96,6 +98,9 @@ struct HomeEntry {
     // has ended.
     std::string sessionEventId;
     std::function<bool()> isPayloadAbsentOrEnded;
+    // Whether the feature holds the home entry busy (HomeFrame::IsHomeEntryBusy): a claim of its
+    // chain is showing.
+    std::function<bool()> holdsHomeEntryBusy;
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
@@ -121,6 +126,9 @@ bool StartCollectionRewards(HomeFrame& frame);
 // The answer of the entry that answers for the event's session payload; none registered: nullopt.
 std::optional<bool> IsPayloadAbsentOrEnded(const std::string& eventId);
 void Unsubscribe(HomeFrame& frame);
+void BuildFrame(HomeFrame& frame);
+// Whether an entry holds the home entry busy (asked in registration order, up to the first yes).
+bool AnyHoldsHomeEntryBusy();
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
 void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);

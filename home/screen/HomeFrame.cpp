@@ -7,7 +7,6 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -17,6 +16,7 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
@@ -101,7 +101,7 @@ bool HomeFrame::IsHomeEntryBusy() {
     if (!HomeAutoPopupGate::IsInitialAutoPopupResolved()) return true;
     if (HomeFlowManager* manager = HomeFlowManager::Instance(); manager && manager->IsRunningOrPendingFlow())
         return true;
-    return CardConfigSO::IsClaimRewardChainRunning();
+    return HomeEntries::AnyHoldsHomeEntryBusy();
 }
 
 // ---------------------------------------------------------------- creation and destruction
@@ -142,7 +142,7 @@ void HomeFrame::Awake() {
         ops.MasterPassRefreshTimeCheatState(payload);
 
     UnblockInput();
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->EventCheckClaimReward.Add(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
 }
 
@@ -166,7 +166,7 @@ void HomeFrame::OnDestroy() {
     CampaignSegmentService::OnSegmentResolved.Remove(this, &HomeFrame::OnCampaignSegmentResolved);
     EventCycleRollbackHooks::EndHomeSession(_eventCycleRollbackHomeSessionToken);
     _eventCycleRollbackHomeSessionToken = 0;
-    CardConfigSO* config = cardConfig.Get();
+    HomeClaimChain* config = cardConfig.Get();
     if (config) config->EventCheckClaimReward.Remove(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
     if (_delayedFlowStartStarted) {
         if (_delayedFlowStart) StopCoroutine(_delayedFlowStart);
@@ -542,7 +542,7 @@ platform::Routine HomeFrame::AutoStartFlowAfterDelay(HomeFlowTrigger trigger, fl
 }
 
 platform::Routine HomeFrame::WaitCheckOpenCardReward() {
-    if (CardConfigSO* config = cardConfig.Get()) {
+    if (HomeClaimChain* config = cardConfig.Get()) {
         config->ActionCompleteClaim.Add(this, &HomeFrame::ContinueHomeFlow);
         config->CheckClaimReward();
     } else {
@@ -554,7 +554,7 @@ platform::Routine HomeFrame::WaitCheckOpenCardReward() {
 
 void HomeFrame::ContinueHomeFlow() {
     _isStopFlowCheckCardPackReward = false;
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->ActionCompleteClaim.Remove(this, &HomeFrame::ContinueHomeFlow);
 }
 

@@ -32,7 +32,7 @@
 #include "platform/time/TimeSpan.h"
 
 class AvatarController;
-class CardConfigSO;
+class HomeClaimChain;
 class CardGuaranteedPackHandler;
 class TrustTimeProvider;
 class HeartBar;
@@ -81,7 +81,9 @@ class HomeFrame : public FrameBase,
     static void RegisterTemplates();
 
     // ---- references set on the template ----
-    platform::Ref<CardConfigSO> cardConfig;
+    // The claim chain the flow start and the claims outside the flow wait for (the card album's,
+    // set by its home entry); none: nothing to wait for.
+    platform::Ref<HomeClaimChain> cardConfig;
     platform::Ref<::MenuBarManager> menuBarManager;
     platform::Ref<::LevelHome> levelHome;
     platform::Ref<ResourcesBar> coinInfo;

@@ -19,7 +19,6 @@
 #include "events/EventIndexStorage.h"
 #include "events/TimerEvent.h"
 #include "events/EventService.h"
-#include "events/cards/CardConfig.h"
 #include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
 #include "events/seasonal/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
@@ -32,6 +31,7 @@
 #include "framework/util/LogUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
@@ -903,7 +903,7 @@ void HomeFrame::DegradeValentinePack() {
 // ---------------------------------------------------------------- card-album claims
 
 void HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow() {
-    CardConfigSO* config = cardConfig.Get();
+    HomeClaimChain* config = cardConfig.Get();
     HomeLiveOps& ops = Ops();
     if (!config || !ops.CardIsInEvent(config)) return;
     MoreHeartPopup* moreHeart = nullptr;
@@ -926,7 +926,7 @@ void HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow() {
     } else {
         GameConst::InvokeClickHomeBarButton();
     }
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->ActionCompleteClaim.Remove(
             this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
 }

@@ -7,7 +7,6 @@
 
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
-#include "events/cards/CardConfig.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/MasterPassNotify.h"
@@ -371,7 +370,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
 
 void BuildHomeFrame(GameObject& root) {
     auto* frame = root.AddComponent<HomeFrame>();
-    frame->cardConfig = CardConfig::Config();
+    // The features' references on the screen (the card album's claim chain).
+    HomeEntries::BuildFrame(*frame);
 
     GameObject* background = UiTemplate::Child(root, "Background");
     background->AddComponent<HomeFrameBackground>()->parent = &background->transform();

@@ -5,8 +5,8 @@
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
-#include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
+#include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/TokenPayload.h"
@@ -703,10 +703,10 @@ bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
 
 
 // ---- card album and the Halloween break reward ----
-bool HomeLiveOps::CardIsInEvent(CardConfigSO* config) {
+bool HomeLiveOps::CardIsInEvent(HomeClaimChain* config) {
     return config && config->IsInEvent();
 }
-void HomeLiveOps::CardCheckClaimReward(CardConfigSO* config) {
+void HomeLiveOps::CardCheckClaimReward(HomeClaimChain* config) {
     if (config) config->CheckClaimReward();
 }
 // The popup's template comes with the Halloween feature; until then none can be active.

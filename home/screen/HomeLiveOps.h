@@ -26,10 +26,10 @@
 #include "shop/offers/card_packs/ECardGuaranteedPackType.h"
 #include "shop/offers/rotation/RotationIAPPackage.h"
 
-class CardConfigSO;
 class CardGuaranteedPackHandler;
 class ChainOfferConfig;
 class FrameBase;
+class HomeClaimChain;
 struct ChainOfferStage;
 struct HalloweenIapPayload;
 struct HalloweenPayload;
@@ -304,9 +304,9 @@ class HomeLiveOps {
     virtual bool ChristmasMinigameHasNoPickaxeLeft();
 
     // ---- card album and the Halloween break reward (home-entry event processing) ----
-    // CardConfig.IsInEvent / CheckClaimReward of the given configuration.
-    virtual bool CardIsInEvent(CardConfigSO* config);
-    virtual void CardCheckClaimReward(CardConfigSO* config);
+    // IsInEvent / CheckClaimReward of the given claim chain (the card album's configuration).
+    virtual bool CardIsInEvent(HomeClaimChain* config);
+    virtual void CardCheckClaimReward(HomeClaimChain* config);
     // A HalloweenBreakRewardPopup is active (the popup comes with the Halloween feature: never yet).
     virtual bool IsHalloweenBreakRewardPopupActive();
 

@@ -178,6 +178,8 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "BtnAnniversary");
     }
     EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
+    // No card album: no claim chain to wait for.
+    EXPECT_EQ(frame->cardConfig.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());
 }
 

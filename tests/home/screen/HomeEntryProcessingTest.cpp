@@ -27,6 +27,7 @@
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeFrame.h"
 #include "boot/wiring/Wiring.h"
 #include "home/screen/HomeLiveOps.h"
@@ -323,8 +324,8 @@ class RecordingOps : public HomeLiveOps,
         return true;
     }
 
-    bool CardIsInEvent(CardConfigSO*) override { return cardInEvent; }
-    void CardCheckClaimReward(CardConfigSO*) override { Rec("CardCheckClaimReward"); }
+    bool CardIsInEvent(HomeClaimChain*) override { return cardInEvent; }
+    void CardCheckClaimReward(HomeClaimChain*) override { Rec("CardCheckClaimReward"); }
 };
 
 class HomeEntryProcessingTest : public ::testing::Test {
@@ -1030,7 +1031,7 @@ TEST_F(HomeEntryProcessingTest, ChristmasPayloadsLeftFromASeasonKeepTheirLastLog
 TEST_F(HomeEntryProcessingTest, CardAlbumCompletionRunsOncePerChain) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
-    CardConfigSO* config = frame->cardConfig.Get();
+    HomeClaimChain* config = frame->cardConfig.Get();
     ASSERT_NE(config, nullptr);
     ops.cardInEvent = true;
     int clicks = 0;
