@@ -4,6 +4,7 @@
 #include "events/seasonal/AnniversaryHomeEntries.h"
 #include "events/seasonal/ThanksGivingHomeEntries.h"
 #include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
@@ -40,12 +41,14 @@ void HomeScreen() {
     RegisterUmbrellaHomeEntries();
     RegisterAnniversaryHomeEntries();
     RegisterWinStreakHomeEntries();
+    RegisterHalloweenHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Live-ops events
+    UnregisterHalloweenHomeEntries();
     UnregisterWinStreakHomeEntries();
     UnregisterAnniversaryHomeEntries();
     UnregisterUmbrellaHomeEntries();

@@ -105,6 +105,14 @@ bool AnyHoldsHomeEntryBusy() {
     return busy;
 }
 
+bool AnyHoldsEntryPopup() {
+    bool held = false;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!held && entry.holdsEntryPopup) held = entry.holdsEntryPopup();
+    });
+    return held;
+}
+
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
 }

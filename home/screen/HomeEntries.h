@@ -101,6 +101,9 @@ struct HomeEntry {
     // Whether the feature holds the home entry busy (HomeFrame::IsHomeEntryBusy): a claim of its
     // chain is showing.
     std::function<bool()> holdsHomeEntryBusy;
+    // Whether a popup of the feature shows that the screen's popup on arriving from the entry
+    // gives way to (HomeFrame::CheckShowPopupFromEntryToHome).
+    std::function<bool()> holdsEntryPopup;
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
@@ -129,6 +132,9 @@ void Unsubscribe(HomeFrame& frame);
 void BuildFrame(HomeFrame& frame);
 // Whether an entry holds the home entry busy (asked in registration order, up to the first yes).
 bool AnyHoldsHomeEntryBusy();
+// Whether an entry holds back the popup on arriving from the entry (registration order, up to the
+// first yes).
+bool AnyHoldsEntryPopup();
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
 void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);

@@ -564,7 +564,8 @@ void HomeFrame::CheckShowPopupFromGameToHome() {
 
 void HomeFrame::CheckShowPopupFromEntryToHome() {
     if (TempData::IsStartGame) return;
-    if (Ops().IsHalloweenBreakRewardPopupActive()) return;
+    // A feature's popup in the way (the Halloween break reward).
+    if (HomeEntries::AnyHoldsEntryPopup()) return;
     CheckOpenChainOfferPopup();
 }
 

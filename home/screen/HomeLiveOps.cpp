@@ -10,7 +10,6 @@
 #include "home/screen/HomeEntries.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/TokenPayload.h"
-#include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
@@ -702,16 +701,11 @@ bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
 }
 
 
-// ---- card album and the Halloween break reward ----
+// ---- card album ----
 bool HomeLiveOps::CardIsInEvent(HomeClaimChain* config) {
     return config && config->IsInEvent();
 }
 void HomeLiveOps::CardCheckClaimReward(HomeClaimChain* config) {
     if (config) config->CheckClaimReward();
 }
-// The popup's template comes with the Halloween feature; until then none can be active.
-bool HomeLiveOps::IsHalloweenBreakRewardPopupActive() {
-    HalloweenBreakRewardPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    return manager && manager->FindActiveFrame(popup);
-}
+

@@ -303,12 +303,10 @@ class HomeLiveOps {
     // The mini-game: no pickaxe is left (a new session may start only then).
     virtual bool ChristmasMinigameHasNoPickaxeLeft();
 
-    // ---- card album and the Halloween break reward (home-entry event processing) ----
+    // ---- card album (home-entry event processing) ----
     // IsInEvent / CheckClaimReward of the given claim chain (the card album's configuration).
     virtual bool CardIsInEvent(HomeClaimChain* config);
     virtual void CardCheckClaimReward(HomeClaimChain* config);
-    // A HalloweenBreakRewardPopup is active (the popup comes with the Halloween feature: never yet).
-    virtual bool IsHalloweenBreakRewardPopupActive();
 
   private:
     static inline HomeLiveOps* installed_ = nullptr;
