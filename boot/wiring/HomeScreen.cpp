@@ -3,6 +3,7 @@
 #include "events/cards/CardHomeEntries.h"
 #include "events/seasonal/AnniversaryHomeEntries.h"
 #include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/UmbrellaHomeEntries.h"
 #include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
@@ -42,12 +43,14 @@ void HomeScreen() {
     RegisterAnniversaryHomeEntries();
     RegisterWinStreakHomeEntries();
     RegisterHalloweenHomeEntries();
+    RegisterTokenCollectionHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Live-ops events
+    UnregisterTokenCollectionHomeEntries();
     UnregisterHalloweenHomeEntries();
     UnregisterWinStreakHomeEntries();
     UnregisterAnniversaryHomeEntries();

@@ -53,8 +53,7 @@ class TimerEvent;
 // Collection-progress components and records (the services' own folders).
 class HalloweenNotify;
 class MasterPassNotify;
-class TokenStageProgressBar;
-class TokenCollectionUnlockPopup;
+class HomeTokenStageBar;
 struct MasterPassPayload;
 
 namespace platform {
@@ -315,7 +314,7 @@ class HomeFrame : public FrameBase,
 
     // ---- collection progress (HomeFrameProgress.cpp) ----
     // Widgets set on the template. The three token bars: locked (levels 10 to 14), active (carries
-    // the TokenStageProgressBar) and ended (during the grace display of a finished cycle).
+    // the token collection's stage bar) and ended (during the grace display of a finished cycle).
     platform::Ref<platform::GameObject> tokenBarLock;
     platform::Ref<platform::Button> tokenBarActive;
     platform::Ref<platform::Button> tokenBarEnd;
@@ -503,7 +502,7 @@ class HomeFrame : public FrameBase,
     // The claimable-stage marker up to the current stage, or up to the stage of `tokens`.
     void ShowMasterPassStageCanClaim(std::optional<int32_t> tokens);
     void RefreshHalloweenNotify();
-    platform::Ref<TokenStageProgressBar> tokenStageProgressBar;
+    platform::Ref<HomeTokenStageBar> tokenStageProgressBar;
     platform::RoutineHandle countdownRoutine;
     platform::RoutineHandle coinOffersCountdownRoutine;
 
@@ -513,10 +512,8 @@ class HomeFrame : public FrameBase,
     bool TryCloseActiveTokenCollectionPopupForEndFlow();
     bool TryPrepareTokenCollectionEndPopup(bool& completed);
     platform::Routine CoShowTokenCollectionEndPopupWhenHomeReady();
-    platform::Routine ShowTokenCollectionEndPopup(bool completed);
     bool CanShowTokenCollectionBoundaryPopup();
     platform::Routine CoStartTokenCollectionBoundaryFlow();
-    void ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup);
     void RedrawTokenBar();
     bool _tokenCollectionBoundaryFlowRunning = false;
     bool _tokenCollectionEndPopupFlowRunning = false;

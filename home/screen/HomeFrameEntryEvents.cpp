@@ -19,11 +19,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/TimerEvent.h"
 #include "events/EventService.h"
-#include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
-#include "events/seasonal/TokenCollectionPopup.h"
-#include "events/seasonal/TokenCollectionUnlockPopup.h"
 #include "events/TokenPayload.h"
-#include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/WeekParityUtils.h"
@@ -36,6 +32,8 @@
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeTokenCollection.h"
+#include "home/screen/TokenCollectionHomeEndPopupBranch.h"
 #include "home/widgets/MenuBarManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Debug.h"
@@ -558,8 +556,9 @@ void HomeFrame::CheckShowPopupFromGameToHome() {
     HomeLiveOps& ops = Ops();
     if (CheckOpenChainOfferPopup()) return;
     if (!ops.IsTokenCollectionEnabled() || !ops.ConsumeJustStartedFlag(EventIds::TokenCollection)) return;
-    if (FrameManager* manager = FrameManager::Instance())
-        manager->Push<TokenCollectionUnlockPopup>([](TokenCollectionUnlockPopup* popup) { popup->Init(true); });
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->pushStartPopup)
+        parts->pushStartPopup();
 }
 
 void HomeFrame::CheckShowPopupFromEntryToHome() {
@@ -576,13 +575,8 @@ namespace {
 // An open start/end popup, or one the frame manager can make: the marks saved before showing are
 // only set when something will show.
 bool CanPresentTokenCollectionUnlockPopup() {
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager) return false;
-    TokenCollectionUnlockPopup* popup = nullptr;
-    if (manager->FindActiveFrame(popup)) return true;
-    if (manager->GetFrame<TokenCollectionUnlockPopup>()) return true;
-    platform::Debug::LogWarning("token_collection: no start or end popup to show; its mark is left unset");
-    return false;
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->canPresentStartOrEndPopup && parts->canPresentStartOrEndPopup();
 }
 
 }  // namespace
@@ -623,7 +617,7 @@ void HomeFrame::NotifyTokenCollectionEndTimeReached(platform::DateTime cycleEndL
 }
 
 void HomeFrame::RedrawTokenBar() {
-    if (TokenStageProgressBar* bar = tokenStageProgressBar.Get()) bar->Refresh();
+    if (HomeTokenStageBar* bar = tokenStageProgressBar.Get()) bar->Refresh();
 }
 
 void HomeFrame::QueueTokenCollectionEndPopup() {
@@ -636,9 +630,8 @@ void HomeFrame::QueueTokenCollectionEndPopup() {
 bool HomeFrame::IsTokenCollectionEndPopupHomeReady() {
     const ::MenuBarManager* bar = menuBarManager.Get();
     const bool onHomePage = !bar || bar->OptionMenu() == MenuBarOption::Home;
-    TokenCollectionPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    const bool popupActive = manager && manager->FindActiveFrame(popup);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    const bool popupActive = parts && parts->isCollectionPopupActive && parts->isCollectionPopupActive();
     const HomeFlowManager* flow = HomeFlowManager::Instance();
     const bool flowRunning = flow && flow->IsRunningFlow();
     return TokenCollectionHomeEndPopupBranch::IsMainHomeReady(gameObject().activeInHierarchy() && enabled(),
@@ -656,11 +649,8 @@ bool HomeFrame::CanStillShowTokenCollectionEndPopup() {
 }
 
 bool HomeFrame::TryCloseActiveTokenCollectionPopupForEndFlow() {
-    TokenCollectionPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager || !manager->FindActiveFrame(popup)) return false;
-    popup->Hide(nullptr, /*instant=*/false);
-    return true;
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->closeCollectionPopup && parts->closeCollectionPopup();
 }
 
 bool HomeFrame::TryPrepareTokenCollectionEndPopup(bool& completed) {
@@ -699,22 +689,14 @@ platform::Routine HomeFrame::CoShowTokenCollectionEndPopupWhenHomeReady() {
         // The popup is marked shown only when there is one to show.
         if (!CanPresentTokenCollectionUnlockPopup()) break;
         bool completed = false;
-        if (TryPrepareTokenCollectionEndPopup(completed)) co_await ShowTokenCollectionEndPopup(completed);
+        if (TryPrepareTokenCollectionEndPopup(completed)) {
+            // Registered: CanPresentTokenCollectionUnlockPopup answered yes.
+            const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+            if (parts && parts->showEndPopup) co_await parts->showEndPopup(completed);
+        }
         break;
     }
     _tokenCollectionEndPopupFlowRunning = false;
-}
-
-platform::Routine HomeFrame::ShowTokenCollectionEndPopup(bool completed) {
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager) co_return;
-    TokenCollectionUnlockPopup* active = nullptr;
-    if (manager->FindActiveFrame(active)) {
-        active->InitEnd(completed);
-        co_return;
-    }
-    co_await manager->PushAndWait<TokenCollectionUnlockPopup>(
-        [completed](TokenCollectionUnlockPopup* popup) { popup->InitEnd(completed); });
 }
 
 // ---------------------------------------------------------------- token collection boundary
@@ -760,26 +742,17 @@ platform::Routine HomeFrame::CoStartTokenCollectionBoundaryFlow() {
             payload->firstOpenPopup = true;
             ops.TokenCollectionSavePayload(payload);
         }
-        FrameManager* manager = FrameManager::Instance();
-        TokenCollectionUnlockPopup* active = nullptr;
-        if (manager && manager->FindActiveFrame(active)) {
-            ConfigureTokenCollectionBoundaryPopup(*active);
-        } else if (manager) {
+        if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+            parts && parts->showBoundaryPopup) {
+            // Named before the wait: a temporary with a destructor inside a co_await expression is
+            // not safe with every compiler.
             platform::Ref<HomeFrame> self(this);
-            co_await manager->PushAndWait<TokenCollectionUnlockPopup>([self](TokenCollectionUnlockPopup* popup) {
-                if (HomeFrame* frame = self.Get()) frame->ConfigureTokenCollectionBoundaryPopup(*popup);
-            });
+            std::function<bool()> stillWanted = [self] { return self.Get() != nullptr; };
+            platform::Routine show = parts->showBoundaryPopup(std::move(stillWanted));
+            co_await std::move(show);
         }
     }
     _tokenCollectionBoundaryFlowRunning = false;
-}
-
-void HomeFrame::ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup) {
-    std::function<void(FrameBase*)> previous = popup.GetActionHide();
-    popup.Init(true);
-    popup.SetActionHide([previous](FrameBase* frame) {
-        if (previous) previous(frame);
-    });
 }
 
 // ---------------------------------------------------------------- Christmas sessions

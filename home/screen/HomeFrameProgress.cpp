@@ -16,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
@@ -29,6 +28,7 @@
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -109,8 +109,8 @@ void HomeFrame::BindTokenBar() {
         txtUnlockTokenCollectionLocalized->SetTerm("UNLOCK");
     }
     if (platform::Button* active = tokenBarActive.Get())
-        tokenStageProgressBar = active->gameObject().GetComponentInChildren<TokenStageProgressBar>(true);
-    if (TokenStageProgressBar* bar = tokenStageProgressBar.Get()) {
+        tokenStageProgressBar = active->gameObject().GetComponentInChildren<HomeTokenStageBar>(true);
+    if (HomeTokenStageBar* bar = tokenStageProgressBar.Get()) {
         bar->OnUpdateAutoProgressAction.Add(this, &HomeFrame::OnTokenBarUpdateAutoProgress);
         bar->OnEndAutoProgressAction.Add(this, &HomeFrame::OnTokenBarEndAutoProgress);
     }
@@ -165,7 +165,7 @@ void HomeFrame::SetTokenBarVisible(bool visible) {
 }
 
 bool HomeFrame::CheckToGiveTokenCollectionReward() {
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     if (bar && bar->IsRunning()) return false;
     if (!HomeLiveOps::Current().IsTokenCollectionEnabled() || PlayerLevel() <= TokenBarLastLockedLevel)
         return false;
@@ -173,7 +173,7 @@ bool HomeFrame::CheckToGiveTokenCollectionReward() {
 }
 
 bool HomeFrame::CheckGiveTokenCollection(std::function<void()> onComplete) {
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     if (bar && bar->IsRunning()) return false;
     if (!HomeLiveOps::Current().IsTokenCollectionEnabled() || PlayerLevel() <= TokenBarLastLockedLevel)
         return false;
@@ -182,7 +182,7 @@ bool HomeFrame::CheckGiveTokenCollection(std::function<void()> onComplete) {
 
 bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
     HomeLiveOps& ops = HomeLiveOps::Current();
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     int32_t delta = 0;
     if (!ops.TokenCollectionTryPeekHomeDelta(delta)) {
         if (bar) bar->Refresh();
@@ -198,13 +198,13 @@ bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
     const int32_t keys = ops.TokenCollectionGetPendingFlyKeyCount(std::numeric_limits<int32_t>::max());
 
     platform::Ref<HomeFrame> self(this);
-    platform::Ref<TokenStageProgressBar> barRef(bar);
+    platform::Ref<HomeTokenStageBar> barRef(bar);
     auto onEach = [barRef] {
-        if (TokenStageProgressBar* target = barRef.Get()) target->ShowVFX();
+        if (HomeTokenStageBar* target = barRef.Get()) target->ShowVFX();
     };
     auto onFirst = [self, barRef, hold] {
         HomeFrame* frame = self.Get();
-        TokenStageProgressBar* target = barRef.Get();
+        HomeTokenStageBar* target = barRef.Get();
         if (!frame || !target) return;
         target->BeginAutoProgress(hold ? std::move(frame->tokenFlowHold) : HomeAutoPopupGate::GateHandle{});
     };

@@ -7,13 +7,13 @@
 
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
-#include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/MasterPassNotify.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/ButtonPlayHome.h"
@@ -122,7 +122,11 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     platform::Button* active = UiTemplate::ButtonChild(root, "TokenBarActive");
     GameObject* keyIcon = UiTemplate::Child(active->gameObject(), "KeyIcon");
     keyIcon->AddComponent<platform::Image>()->SetRaycastTarget(false);
-    active->gameObject().AddComponent<TokenStageProgressBar>()->keyIcon = UiTemplate::RectOf(*keyIcon);
+    // The stage bar comes with the token collection.
+    platform::RectTransform* keyRect = UiTemplate::RectOf(*keyIcon);
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->addStageBar)
+        if (HomeTokenStageBar* bar = parts->addStageBar(active->gameObject())) bar->keyIcon = keyRect;
     active->gameObject().SetActive(false);
     frame.tokenBarActive = active;
 

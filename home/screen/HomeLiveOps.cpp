@@ -8,7 +8,7 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
-#include "events/seasonal/TokenCollectionService.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "events/TokenPayload.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/HalloweenService.h"
@@ -230,7 +230,9 @@ void HomeLiveOps::StarterPackEnsureJoinEvent() {
 
 // ---- initialisers and processing ----
 void HomeLiveOps::TokenCollectionInitPayload() {
-    TokenCollectionService::InitPayload();
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->initPayload)
+        parts->initPayload();
 }
 void HomeLiveOps::ChainOfferInitPayload() {
     ChainOfferService::InitPayload();
@@ -617,26 +619,43 @@ void HomeLiveOps::MasterPassHalloweenReconcileCurrentCycle() {
 }
 
 // ---- token collection ----
+// Without the token collection wired: no payload, no cycle state, nothing to fly.
 std::shared_ptr<TokenPayload> HomeLiveOps::TokenCollectionFindPayload() {
-    return TokenCollectionService::FindPayload();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 void HomeLiveOps::TokenCollectionSavePayload(std::shared_ptr<TokenPayload> payload) {
-    TokenCollectionService::SavePayload(std::move(payload));
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->savePayload)
+        parts->savePayload(std::move(payload));
 }
 bool HomeLiveOps::TokenCollectionTryGetCyclePresentationState(TokenCollectionCycleState& state) {
-    return TokenCollectionService::TryGetCyclePresentationState(state);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    if (!parts || !parts->tryGetCyclePresentationState) {
+        state = TokenCollectionCycleState::Unavailable;
+        return false;
+    }
+    return parts->tryGetCyclePresentationState(state);
 }
 bool HomeLiveOps::TokenCollectionIsGraceDisplayFinished() {
-    return TokenCollectionService::IsGraceDisplayFinished();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->isGraceDisplayFinished && parts->isGraceDisplayFinished();
 }
 bool HomeLiveOps::TokenCollectionTryPeekHomeDelta(int32_t& delta) {
-    return TokenCollectionService::TryPeekHomeDelta(delta);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    if (!parts || !parts->tryPeekHomeDelta) {
+        delta = 0;
+        return false;
+    }
+    return parts->tryPeekHomeDelta(delta);
 }
 int32_t HomeLiveOps::TokenCollectionGetPendingFlyKeyCount(int32_t cap) {
-    return TokenCollectionService::GetPendingFlyKeyCount(cap);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->getPendingFlyKeyCount ? parts->getPendingFlyKeyCount(cap) : 0;
 }
 TokenUIData HomeLiveOps::TokenCollectionGetClaimedUIData() {
-    return TokenCollectionService::GetClaimedUIData();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->getClaimedUIData ? parts->getClaimedUIData() : TokenUIData{};
 }
 
 // ---- Christmas ----

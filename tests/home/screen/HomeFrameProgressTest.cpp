@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/TokenPayload.h"
+#include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -19,6 +21,7 @@
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/HomeController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -609,6 +612,34 @@ TEST_F(HomeFrameProgressTest, CoinOffersCountdownReadsFinishedAtFiveMinutesAndEn
     EXPECT_EQ(GameData::Instance()->StartCoinOffersTime(), DateTime::MinValue());
     engine->RunSeconds(1.0);
     EXPECT_FALSE(frame->IsCoinOffersCountdownRunning());
+}
+
+// The token collection's parts come only from its registration: without it the active bar carries
+// no stage bar and the screen's seam answers nothing; registered parts are what the seam forwards
+// to, and a second registration is refused.
+TEST_F(HomeFrameProgressTest, TheTokenCollectionsPartsComeOnlyFromItsRegistration) {
+    UnregisterTokenCollectionHomeEntries();
+    GameData::Instance()->level = 20;
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->tokenBarActive->gameObject().GetComponentInChildren<HomeTokenStageBar>(true), nullptr);
+    HomeLiveOps plain;
+    TokenCollectionCycleState state = TokenCollectionCycleState::Active;
+    EXPECT_FALSE(plain.TokenCollectionTryGetCyclePresentationState(state));
+    EXPECT_EQ(state, TokenCollectionCycleState::Unavailable);
+    EXPECT_EQ(plain.TokenCollectionFindPayload(), nullptr);
+
+    auto payload = std::make_shared<TokenPayload>();
+    int saved = 0;
+    HomeTokenCollectionParts parts;
+    parts.findPayload = [payload] { return payload; };
+    parts.savePayload = [&saved](std::shared_ptr<TokenPayload>) { ++saved; };
+    ASSERT_TRUE(HomeTokenCollection::Register(parts));
+    EXPECT_FALSE(HomeTokenCollection::Register(parts));
+    EXPECT_EQ(plain.TokenCollectionFindPayload(), payload);
+    plain.TokenCollectionSavePayload(payload);
+    EXPECT_EQ(saved, 1);
+    HomeTokenCollection::Unregister();
 }
 
 }  // namespace
