@@ -6,6 +6,7 @@
 #include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/UmbrellaHomeEntries.h"
 #include "events/streaks/season_pass/HalloweenHomeEntries.h"
+#include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
@@ -44,12 +45,14 @@ void HomeScreen() {
     RegisterWinStreakHomeEntries();
     RegisterHalloweenHomeEntries();
     RegisterTokenCollectionHomeEntries();
+    RegisterMasterPassHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Live-ops events
+    UnregisterMasterPassHomeEntries();
     UnregisterTokenCollectionHomeEntries();
     UnregisterHalloweenHomeEntries();
     UnregisterWinStreakHomeEntries();

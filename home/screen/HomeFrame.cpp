@@ -9,7 +9,7 @@
 #include "analytics/Metricove.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/MasterPassPayload.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"

@@ -45,14 +45,14 @@ class ChainOfferConfig;
 struct ChainOfferStage;
 enum class UserSegmentTier : int32_t;
 class ButtonOneOrAll;
-class MasterPassIconHomeSceneManager;
+class HomePassIcons;
 class Recurring1Plus1Visual;
 class TimerCustom;
 class TimerEvent;
 
 // Collection-progress components and records (the services' own folders).
 class HalloweenNotify;
-class MasterPassNotify;
+class HomeNoticeDot;
 class HomeTokenStageBar;
 struct MasterPassPayload;
 
@@ -181,7 +181,7 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnHalloweenIAP;
     platform::Ref<platform::Button> btnMasterPassActive;
     platform::Ref<platform::Button> btnMasterPassInactive;
-    platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
+    platform::Ref<HomePassIcons> masterPassIconManager;
     platform::Ref<platform::Button> btnPiggyBank;
     platform::Ref<platform::GameObject> piggyBankNotiIcon;
     platform::Ref<platform::Button> btnStarterPack;
@@ -330,7 +330,7 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Image> halloweenProgressFill;
     // One fill per pass skin, by the pass event id: 0 master, 1 festive, 2 summer, 3 Halloween.
     std::vector<platform::Ref<platform::Image>> masterPassProgressFills;
-    platform::Ref<MasterPassNotify> masterPassNotify;
+    platform::Ref<HomeNoticeDot> masterPassNotify;
     platform::Ref<platform::GameObject> masterPassStageClaimObject;
     platform::Ref<platform::Text> txtMasterPassStageCanClaim;
     platform::Ref<platform::Animator> btnMasterPassAnimator;

@@ -26,8 +26,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/MasterPassPayload.h"
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -35,6 +34,7 @@
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/widgets/AvatarController.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/Browser.h"
@@ -900,5 +900,5 @@ void HomeFrame::HideSwitchedOffEventButtons() {
 
 void HomeFrame::SetMasterPassIcon(const MasterPassPayload& /*payload*/) {
     // The icon manager reads the current pass itself.
-    if (MasterPassIconHomeSceneManager* icons = masterPassIconManager.Get()) icons->SetIcon();
+    if (HomePassIcons* icons = masterPassIconManager.Get()) icons->SetIcon();
 }

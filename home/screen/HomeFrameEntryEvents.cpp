@@ -20,7 +20,7 @@
 #include "events/TimerEvent.h"
 #include "events/EventService.h"
 #include "events/TokenPayload.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/MasterPassPayload.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/CoroutineUtils.h"

@@ -18,9 +18,7 @@
 
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/season_pass/MasterPassNotify.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/MasterPassPayload.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/TextFormatUtils.h"
 #include "gameplay/TempData.h"
@@ -28,6 +26,7 @@
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
@@ -332,7 +331,7 @@ void HomeFrame::ClearPendingMasterPassCollectionReward() {
 }
 
 void HomeFrame::RefreshMasterPassNotify() {
-    if (MasterPassNotify* notify = masterPassNotify.Get()) notify->Refresh();
+    if (HomeNoticeDot* notify = masterPassNotify.Get()) notify->Refresh();
 }
 
 void HomeFrame::DrawMasterPassStageFill(const MasterPassPayload& payload, platform::Image& fill, int32_t tokens) {
@@ -458,7 +457,7 @@ bool HomeFrame::HandleGiveMasterPassCollectionReward() {
     auto next = [self, fillRef, bankAnimation, current, previous, maximum, remaining, required] {
         HomeFrame* frame = self.Get();
         if (!frame) return;
-        if (MasterPassIconHomeSceneManager* icon = frame->masterPassIconManager.Get()) icon->SetIcon();
+        if (HomePassIcons* icon = frame->masterPassIconManager.Get()) icon->SetIcon();
         std::function<void(int32_t)> onNewStage;
         if (!bankAnimation) {
             onNewStage = [self](int32_t reachedStage) {

@@ -8,11 +8,10 @@
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
-#include "events/streaks/season_pass/MasterPassNotify.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/AvatarController.h"
@@ -154,10 +153,13 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     claim->SetActive(false);
     frame.masterPassStageClaimObject = claim;
     frame.txtMasterPassToken = label(pass, "PassToken", "");
-    if (!frame.masterPassNotify) {
-        auto* notify = pass.AddComponent<MasterPassNotify>();
-        notify->dot = noticeDot(pass, "PassNotice");
-        frame.masterPassNotify = notify;
+    // The dot comes with the season pass.
+    const HomeMasterPassParts* passParts = HomeMasterPass::Registered();
+    if (!frame.masterPassNotify && passParts && passParts->addNotify) {
+        if (HomeNoticeDot* notify = passParts->addNotify(pass)) {
+            notify->dot = noticeDot(pass, "PassNotice");
+            frame.masterPassNotify = notify;
+        }
     }
     frame.btnMasterPassAnimator = pass.GetComponent<platform::Animator>() ? pass.GetComponent<platform::Animator>()
                                                                           : pass.AddComponent<platform::Animator>();
@@ -347,7 +349,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
-    frame.masterPassIconManager = right->AddComponent<MasterPassIconHomeSceneManager>();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->addIcons)
+        frame.masterPassIconManager = parts->addIcons(*right);
     frame.btnHalloween = button(*right, "RightButtons", "BtnHalloween", "Candy");
     frame.btnHalloweenIAP = button(*right, "RightButtons", "BtnHalloweenIAP", "Treats");
     // The features' objects close the right column, each at its order: Thanksgiving's button with

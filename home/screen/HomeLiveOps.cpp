@@ -8,15 +8,11 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "events/TokenPayload.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
@@ -96,10 +92,6 @@ platform::DateTime HomeLiveOps::NowForEvent(const std::string& eventId) {
 }
 bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
     if (const std::optional<bool> answer = HomeEntries::IsPayloadAbsentOrEnded(eventId)) return *answer;
-    if (eventId == MasterPassService::EventId) {
-        const MasterPassPayload* payload = MasterPassService::FindPayload();
-        return !payload || payload->endedSession;
-    }
     if (eventId == "summer_offer1") return AbsentOrEnded(SummerOffer1Service::FindPayload());
     if (eventId == "summer_offer2") return AbsentOrEnded(SummerOffer2Service::FindPayload());
     if (eventId == "valentine_iap_deal") return AbsentOrEnded(ValentineIapService::FindPayload());
@@ -238,10 +230,13 @@ void HomeLiveOps::ChainOfferInitPayload() {
     ChainOfferService::InitPayload();
 }
 void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys) {
-    MasterPassService::InitPayload(enabledPassKeys);
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->initPayload)
+        parts->initPayload(enabledPassKeys);
 }
 bool HomeLiveOps::MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload) {
-    return MasterPassService::IsPendingEndSessionSettlement(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isPendingEndSessionSettlement ? parts->isPendingEndSessionSettlement(payload)
+                                                         : false;
 }
 void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
     HalloweenService::TryInitCycleOnHomeEnter();
@@ -562,60 +557,78 @@ bool HomeLiveOps::HalloweenIapIsUnlockIAP() {
 
 // ---- season passes ----
 MasterPassPayload* HomeLiveOps::MasterPassFindPayload() {
-    return MasterPassService::FindPayload();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 void HomeLiveOps::MasterPassSavePayload(const MasterPassPayload* payload) {
-    MasterPassService::SavePayload(payload);
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->savePayload)
+        parts->savePayload(payload);
 }
 bool HomeLiveOps::MasterPassRefreshTimeCheatState(MasterPassPayload* payload) {
-    return MasterPassService::RefreshTimeCheatState(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->refreshTimeCheatState ? parts->refreshTimeCheatState(payload) : false;
 }
 bool HomeLiveOps::MasterPassIsTimeSkipper() {
-    return MasterPassService::_isTimeSkipper;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isTimeSkipper ? parts->isTimeSkipper() : false;
 }
 bool HomeLiveOps::MasterPassIsUnlockFeature() {
-    return MasterPassService::IsUnlockFeature();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isUnlockFeature ? parts->isUnlockFeature() : false;
 }
 bool HomeLiveOps::MasterPassIsUnlockHint() {
-    return MasterPassService::IsUnlockHint();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isUnlockHint ? parts->isUnlockHint() : false;
 }
 int32_t HomeLiveOps::MasterPassConvertToStage(const MasterPassPayload* payload, int32_t tokens) {
-    return MasterPassService::ConvertToStage(payload, tokens);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->convertToStage ? parts->convertToStage(payload, tokens) : 0;
 }
 int32_t HomeLiveOps::MasterPassThresholdAt(const MasterPassPayload* payload, int32_t stage) {
-    return MasterPassService::ThresholdAt(payload, stage);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->thresholdAt ? parts->thresholdAt(payload, stage) : 0;
 }
 int32_t HomeLiveOps::MasterPassCurrentStage() {
-    return MasterPassService::CurrentStage();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->currentStage ? parts->currentStage() : 0;
 }
 bool HomeLiveOps::MasterPassIsMasterPassFinished() {
-    return MasterPassService::IsMasterPassFinished();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isMasterPassFinished ? parts->isMasterPassFinished() : false;
 }
 int32_t HomeLiveOps::MasterPassGetEffectiveEventId(const MasterPassPayload* payload) {
-    return MasterPassService::GetEffectiveEventId(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getEffectiveEventId ? parts->getEffectiveEventId(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassGetMetricoveFeatureType(const MasterPassPayload* payload) {
-    return static_cast<int32_t>(MasterPassService::GetMetricoveFeatureType(payload));
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getMetricoveFeatureType ? parts->getMetricoveFeatureType(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassMaxStage(const MasterPassPayload* payload) {
-    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
-    return config ? config->MaxStage(payload) : 0;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->maxStage ? parts->maxStage(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassMaxBankCoin(const MasterPassPayload* payload) {
-    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
-    return config ? config->MaxBankCoin(payload) : 0;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->maxBankCoin ? parts->maxBankCoin(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassGetTokenRequired(const MasterPassPayload* payload, int32_t stage) {
-    return MasterPassConfigManagement::GetTokenRequired(payload, stage);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getTokenRequired ? parts->getTokenRequired(payload, stage) : 0;
 }
 FrameBase* HomeLiveOps::MasterPassPushMasterPassPopup(const MasterPassPayload* payload) {
-    return MasterPassConfigManagement::PushMasterPassPopup(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->pushPopup ? parts->pushPopup(payload) : nullptr;
 }
 void HomeLiveOps::MasterPassSummerReconcileCurrentCycle() {
-    MasterPassSummerPassMigrationStep::ReconcileCurrentCycle();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+        parts && parts->summerReconcileCurrentCycle)
+        parts->summerReconcileCurrentCycle();
 }
 void HomeLiveOps::MasterPassHalloweenReconcileCurrentCycle() {
-    MasterPassHalloweenPassMigrationStep::ReconcileCurrentCycle();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+        parts && parts->halloweenReconcileCurrentCycle)
+        parts->halloweenReconcileCurrentCycle();
 }
 
 // ---- token collection ----

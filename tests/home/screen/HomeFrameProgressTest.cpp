@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/MasterPassPayload.h"
 #include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
@@ -21,6 +23,7 @@
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/HomeController.h"
 #include "platform/anim/Animator.h"
@@ -640,6 +643,34 @@ TEST_F(HomeFrameProgressTest, TheTokenCollectionsPartsComeOnlyFromItsRegistratio
     plain.TokenCollectionSavePayload(payload);
     EXPECT_EQ(saved, 1);
     HomeTokenCollection::Unregister();
+}
+
+// The season pass's parts come only from its registration: without it the pass button carries no
+// notice dot, the events' column no pass icons, and the screen's seam answers no record and no
+// stage; registered parts are what the seam forwards to, and a second registration is refused.
+TEST_F(HomeFrameProgressTest, TheSeasonPassPartsComeOnlyFromItsRegistration) {
+    UnregisterMasterPassHomeEntries();
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->btnMasterPassActive->gameObject().GetComponent<HomeNoticeDot>(), nullptr);
+    EXPECT_EQ(frame->masterPassIconManager.Get(), nullptr);
+    HomeLiveOps plain;
+    EXPECT_EQ(plain.MasterPassFindPayload(), nullptr);
+    EXPECT_EQ(plain.MasterPassMaxStage(nullptr), 0);
+    EXPECT_TRUE(plain.IsPayloadAbsentOrEnded(MasterPassService::EventId));
+
+    MasterPassPayload payload;
+    payload.tokens = 7;
+    HomeMasterPassParts parts;
+    parts.findPayload = [&payload] { return &payload; };
+    parts.convertToStage = [](const MasterPassPayload* record, int32_t tokens) {
+        return record->tokens + tokens;
+    };
+    ASSERT_TRUE(HomeMasterPass::Register(parts));
+    EXPECT_FALSE(HomeMasterPass::Register(parts));
+    EXPECT_EQ(plain.MasterPassFindPayload(), &payload);
+    EXPECT_EQ(plain.MasterPassConvertToStage(&payload, 2), 9);
+    HomeMasterPass::Unregister();
 }
 
 }  // namespace

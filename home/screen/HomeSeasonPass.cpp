@@ -1,0 +1,36 @@
+#include "home/screen/HomeSeasonPass.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/engine/Debug.h"
+
+namespace {
+
+std::optional<HomeMasterPassParts>& Slot() {
+    static std::optional<HomeMasterPassParts> parts;
+    return parts;
+}
+
+}  // namespace
+
+namespace HomeMasterPass {
+
+const HomeMasterPassParts* Registered() {
+    return Slot() ? &*Slot() : nullptr;
+}
+
+bool Register(HomeMasterPassParts parts) {
+    if (Slot()) {
+        platform::Debug::LogError("HomeMasterPass: the season pass's parts are already registered");
+        return false;
+    }
+    Slot() = std::move(parts);
+    return true;
+}
+
+void Unregister() {
+    Slot().reset();
+}
+
+}  // namespace HomeMasterPass
