@@ -51,7 +51,6 @@ class TimerCustom;
 class TimerEvent;
 
 // Collection-progress components and records (the services' own folders).
-class HalloweenNotify;
 class HomeNoticeDot;
 class HomeTokenStageBar;
 struct MasterPassPayload;
@@ -326,7 +325,7 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::RectTransform> keyAnchor;
     platform::Ref<platform::Animator> halloweenAnimator;
     platform::Ref<platform::Text> txtHalloweenCandy;
-    platform::Ref<HalloweenNotify> halloweenNotify;
+    platform::Ref<HomeNoticeDot> halloweenNotify;
     platform::Ref<platform::Image> halloweenProgressFill;
     // One fill per pass skin, by the pass event id: 0 master, 1 festive, 2 summer, 3 Halloween.
     std::vector<platform::Ref<platform::Image>> masterPassProgressFills;

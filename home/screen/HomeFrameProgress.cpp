@@ -16,8 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "events/streaks/season_pass/HalloweenNotify.h"
-#include "events/streaks/season_pass/HalloweenService.h"
+#include "events/HalloweenPayload.h"
 #include "events/MasterPassPayload.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/TextFormatUtils.h"
@@ -557,7 +556,7 @@ void HomeFrame::ShowMasterPassStageCanClaim(std::optional<int32_t> tokens) {
 // ---------------------------------------------------------------- Halloween
 
 void HomeFrame::RefreshHalloweenNotify() {
-    if (HalloweenNotify* notify = halloweenNotify.Get()) notify->Refresh();
+    if (HomeNoticeDot* notify = halloweenNotify.Get()) notify->Refresh();
 }
 
 void HomeFrame::UpdatePreHalloweenProgress() {

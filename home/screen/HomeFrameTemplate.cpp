@@ -7,7 +7,6 @@
 
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
-#include "events/streaks/season_pass/HalloweenNotify.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
@@ -170,10 +169,13 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     halloweenBar->AddComponent<platform::Image>()->SetRaycastTarget(false);
     frame.halloweenProgressFill = filled(*halloweenBar, "Fill");
     frame.txtHalloweenCandy = label(halloween, "HalloweenCandy", "");
-    if (!frame.halloweenNotify) {
-        auto* notify = halloween.AddComponent<HalloweenNotify>();
-        notify->dot = noticeDot(halloween, "HalloweenNotice");
-        frame.halloweenNotify = notify;
+    // The dot comes with the Halloween feature.
+    const HomeHalloweenParts* halloweenParts = HomeHalloween::Registered();
+    if (!frame.halloweenNotify && halloweenParts && halloweenParts->addNotify) {
+        if (HomeNoticeDot* notify = halloweenParts->addNotify(halloween)) {
+            notify->dot = noticeDot(halloween, "HalloweenNotice");
+            frame.halloweenNotify = notify;
+        }
     }
     frame.halloweenAnimator = halloween.GetComponent<platform::Animator>()
                                   ? halloween.GetComponent<platform::Animator>()

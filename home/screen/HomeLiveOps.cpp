@@ -1,6 +1,7 @@
 // The default seam: every call forwarded to the real service. Services that are still least
 // forms answer "no payload / not shown / off" themselves; nothing here decides for them.
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
@@ -8,11 +9,8 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
-#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "events/TokenPayload.h"
-#include "events/streaks/season_pass/HalloweenConfig.h"
-#include "events/streaks/season_pass/HalloweenService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
@@ -239,7 +237,9 @@ bool HomeLiveOps::MasterPassIsPendingEndSessionSettlement(const MasterPassPayloa
                                                          : false;
 }
 void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
-    HalloweenService::TryInitCycleOnHomeEnter();
+    if (const HomeHalloweenParts* parts = HomeHalloween::Registered();
+        parts && parts->tryInitCycleOnHomeEnter)
+        parts->tryInitCycleOnHomeEnter();
 }
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
@@ -341,7 +341,8 @@ void HomeLiveOps::SummerOffer2CheckEndSession() {
     SummerOffer2Service::CheckEndSession();
 }
 void HomeLiveOps::HalloweenCheckEndSession() {
-    HalloweenService::CheckEndSession();
+    if (const HomeHalloweenParts* parts = HomeHalloween::Registered(); parts && parts->checkEndSession)
+        parts->checkEndSession();
 }
 void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
@@ -514,36 +515,44 @@ bool HomeLiveOps::CardGuaranteedPackPopupShow(ECardGuaranteedPackType type, bool
 
 // ---- Halloween ----
 HalloweenPayload* HomeLiveOps::HalloweenFindPayload() {
-    return HalloweenService::FindPayload();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 bool HomeLiveOps::HalloweenRefreshTimeCheatState(HalloweenPayload* payload) {
-    return HalloweenService::RefreshTimeCheatState(payload);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->refreshTimeCheatState ? parts->refreshTimeCheatState(payload) : false;
 }
 bool HomeLiveOps::HalloweenIsTimeSkipper() {
-    return HalloweenService::_isTimeSkipper;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isTimeSkipper ? parts->isTimeSkipper() : false;
 }
 bool HomeLiveOps::HalloweenIsUnlockFeature() {
-    return HalloweenService::IsUnlockFeature();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isUnlockFeature ? parts->isUnlockFeature() : false;
 }
 bool HomeLiveOps::HalloweenIsEventTimeOver() {
-    return HalloweenService::IsEventTimeOver();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isEventTimeOver ? parts->isEventTimeOver() : false;
 }
 int32_t HomeLiveOps::HalloweenCurrentStage() {
-    return HalloweenService::CurrentStage();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->currentStage ? parts->currentStage() : 0;
 }
 int32_t HomeLiveOps::HalloweenConvertToStage(int32_t candies) {
-    return HalloweenService::ConvertToStage(candies);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->convertToStage ? parts->convertToStage(candies) : 0;
 }
 int32_t HomeLiveOps::HalloweenThresholdAt(int32_t stage) {
-    return HalloweenService::ThresholdAt(stage);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->thresholdAt ? parts->thresholdAt(stage) : 0;
 }
 int32_t HomeLiveOps::HalloweenGetTokenRequiredAt(int32_t stage) {
-    HalloweenConfig* config = HalloweenConfig::Instance();
-    return config ? config->GetTokenRequiredAt(stage) : 1;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->getTokenRequiredAt ? parts->getTokenRequiredAt(stage) : 1;
 }
 int32_t HomeLiveOps::HalloweenGetMaxStage() {
-    HalloweenConfig* config = HalloweenConfig::Instance();
-    return config ? config->GetMaxStage() : 0;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->getMaxStage ? parts->getMaxStage() : 0;
 }
 std::shared_ptr<HalloweenIapPayload> HomeLiveOps::HalloweenIapFindPayload() {
     return HalloweenIapService::FindPayload();

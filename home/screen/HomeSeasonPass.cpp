@@ -12,7 +12,33 @@ std::optional<HomeMasterPassParts>& Slot() {
     return parts;
 }
 
+std::optional<HomeHalloweenParts>& HalloweenSlot() {
+    static std::optional<HomeHalloweenParts> parts;
+    return parts;
+}
+
 }  // namespace
+
+namespace HomeHalloween {
+
+const HomeHalloweenParts* Registered() {
+    return HalloweenSlot() ? &*HalloweenSlot() : nullptr;
+}
+
+bool Register(HomeHalloweenParts parts) {
+    if (HalloweenSlot()) {
+        platform::Debug::LogError("HomeHalloween: the Halloween feature's parts are already registered");
+        return false;
+    }
+    HalloweenSlot() = std::move(parts);
+    return true;
+}
+
+void Unregister() {
+    HalloweenSlot().reset();
+}
+
+}  // namespace HomeHalloween
 
 namespace HomeMasterPass {
 

@@ -17,6 +17,7 @@
 #include "platform/engine/Object.h"
 
 class FrameBase;
+struct HalloweenPayload;
 struct MasterPassPayload;
 
 // A feature button's notice dot as the screen refreshes it.
@@ -62,6 +63,34 @@ struct HomeMasterPassParts {
     std::function<void()> summerReconcileCurrentCycle;
     std::function<void()> halloweenReconcileCurrentCycle;
 };
+
+// The Halloween candy feature's parts, the same way: the dot on its button and its services.
+struct HomeHalloweenParts {
+    std::function<HomeNoticeDot*(platform::GameObject& button)> addNotify;
+
+    std::function<void()> tryInitCycleOnHomeEnter;
+    std::function<void()> checkEndSession;
+    std::function<HalloweenPayload*()> findPayload;
+    std::function<bool(HalloweenPayload*)> refreshTimeCheatState;
+    std::function<bool()> isTimeSkipper;
+    std::function<bool()> isUnlockFeature;
+    std::function<bool()> isEventTimeOver;
+    std::function<int32_t()> currentStage;
+    std::function<int32_t(int32_t candies)> convertToStage;
+    std::function<int32_t(int32_t stage)> thresholdAt;
+    std::function<int32_t(int32_t stage)> getTokenRequiredAt;
+    std::function<int32_t()> getMaxStage;
+};
+
+namespace HomeHalloween {
+
+// The registered parts; nullptr when the Halloween feature is not wired.
+const HomeHalloweenParts* Registered();
+// False, with an error line, when parts are already registered.
+bool Register(HomeHalloweenParts parts);
+void Unregister();
+
+}  // namespace HomeHalloween
 
 namespace HomeMasterPass {
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/HalloweenPayload.h"
 #include "events/MasterPassPayload.h"
 #include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/TokenStageProgressBar.h"
+#include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -671,6 +673,26 @@ TEST_F(HomeFrameProgressTest, TheSeasonPassPartsComeOnlyFromItsRegistration) {
     EXPECT_EQ(plain.MasterPassFindPayload(), &payload);
     EXPECT_EQ(plain.MasterPassConvertToStage(&payload, 2), 9);
     HomeMasterPass::Unregister();
+}
+
+// The Halloween feature's parts likewise: unwired, its button has no notice dot and the seam no
+// record (a stage needs at least one candy); registered parts are what the seam forwards to.
+TEST_F(HomeFrameProgressTest, TheHalloweenPartsComeOnlyFromItsRegistration) {
+    UnregisterHalloweenHomeEntries();
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->btnHalloween->gameObject().GetComponent<HomeNoticeDot>(), nullptr);
+    HomeLiveOps plain;
+    EXPECT_EQ(plain.HalloweenFindPayload(), nullptr);
+    EXPECT_EQ(plain.HalloweenGetTokenRequiredAt(3), 1);
+
+    HalloweenPayload payload;
+    HomeHalloweenParts parts;
+    parts.findPayload = [&payload] { return &payload; };
+    ASSERT_TRUE(HomeHalloween::Register(parts));
+    EXPECT_FALSE(HomeHalloween::Register(parts));
+    EXPECT_EQ(plain.HalloweenFindPayload(), &payload);
+    HomeHalloween::Unregister();
 }
 
 }  // namespace
