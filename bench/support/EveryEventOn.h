@@ -12,6 +12,10 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "home/widgets/HomeController.h"
@@ -39,7 +43,11 @@ class EveryEventOn : public HomeLiveOps,
                      public WomenDayHomeOps,
                      public StarterPackHomeOps,
                      public RecurringOfferHomeOps,
-                     public RotationHomeOps {
+                     public RotationHomeOps,
+                     public WinStreakHomeOps,
+                     public ThanksGivingHomeOps,
+                     public UmbrellaHomeOps,
+                     public AnniversaryHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -54,6 +62,10 @@ class EveryEventOn : public HomeLiveOps,
         StarterPackHomeOps::Install(this);
         RecurringOfferHomeOps::Install(this);
         RotationHomeOps::Install(this);
+        WinStreakHomeOps::Install(this);
+        ThanksGivingHomeOps::Install(this);
+        UmbrellaHomeOps::Install(this);
+        AnniversaryHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -67,6 +79,10 @@ class EveryEventOn : public HomeLiveOps,
         StarterPackHomeOps::Install(nullptr);
         RecurringOfferHomeOps::Install(nullptr);
         RotationHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
+        ThanksGivingHomeOps::Install(nullptr);
+        UmbrellaHomeOps::Install(nullptr);
+        AnniversaryHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }

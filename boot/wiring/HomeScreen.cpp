@@ -1,5 +1,13 @@
 #include "boot/wiring/Wiring.h"
 
+#include "events/cards/CardHomeEntries.h"
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/TokenCollectionHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/season_pass/HalloweenHomeEntries.h"
+#include "events/streaks/season_pass/MasterPassHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
@@ -47,11 +55,31 @@ void HomeScreen() {
     RegisterWomenDayHomeEntries();
     RegisterRotationHomeEntries();
     RegisterCardPackHomeEntries();
+
+    // Live-ops events
+    RegisterCardHomeEntries();
+    RegisterThanksGivingHomeEntries();
+    RegisterUmbrellaHomeEntries();
+    RegisterAnniversaryHomeEntries();
+    RegisterWinStreakHomeEntries();
+    RegisterHalloweenHomeEntries();
+    RegisterTokenCollectionHomeEntries();
+    RegisterMasterPassHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
+    // Live-ops events
+    UnregisterMasterPassHomeEntries();
+    UnregisterTokenCollectionHomeEntries();
+    UnregisterHalloweenHomeEntries();
+    UnregisterWinStreakHomeEntries();
+    UnregisterAnniversaryHomeEntries();
+    UnregisterUmbrellaHomeEntries();
+    UnregisterThanksGivingHomeEntries();
+    UnregisterCardHomeEntries();
+
     // Timed and seasonal offers
     UnregisterCardPackHomeEntries();
     UnregisterRotationHomeEntries();

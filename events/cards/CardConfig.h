@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/cards/CardCollectionAlbum.h"
+#include "home/screen/HomeClaimChain.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
@@ -19,8 +20,9 @@
 #include "player_data/record/CardPackType.h"
 #include "ui_kit/rewards/Reward.h"
 
-// The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json).
-class CardConfigSO : public platform::ScriptableObject {
+// The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json). Its claim chain is
+// the one the home screen waits for.
+class CardConfigSO : public HomeClaimChain {
   public:
     static constexpr const char* Path = "Configs/CardConfigSO";
 
@@ -34,7 +36,7 @@ class CardConfigSO : public platform::ScriptableObject {
     // ---- the claim chain: pending card packs, stamp-card steps and album rewards, presented one
     // after another ----
     // Whether an album season runs now. Seasons come with the card collection; none runs yet.
-    bool IsInEvent() const { return false; }
+    bool IsInEvent() const override { return false; }
     // True with the type of the first waiting pack whose count is above 0; false and
     // CardPackType::None when no pack waits to be opened.
     bool HasCardPackWaitOpen(CardPackType& type) const;
@@ -49,7 +51,7 @@ class CardConfigSO : public platform::ScriptableObject {
     // Unless the chain runs, presents the next pending claim; with nothing left (always, until the
     // card collection presents packs) invokes ActionCompleteClaim and clears it. The list is
     // cleared before it runs, so a callback added while it runs waits for the next chain end.
-    void CheckClaimReward();
+    void CheckClaimReward() override;
     // Shows a waiting card-pack reward, or claims it silently, then calls the callback (when
     // given). Nothing presents packs before the card collection does: granted packs wait in the
     // pending-open list, so the callback runs at once.
@@ -59,10 +61,8 @@ class CardConfigSO : public platform::ScriptableObject {
     bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
     // The album (its reward pictures); not part of the asset's JSON until the album comes.
     CardCollectionAlbum cardCollectionAlbum;
-    // Raised after each presented claim.
-    platform::Event<> EventCheckClaimReward;
-    // Invoked once when the chain has nothing left, then emptied.
-    platform::Event<> ActionCompleteClaim;
+    // (EventCheckClaimReward: raised after each presented claim; ActionCompleteClaim: invoked once
+    // when the chain has nothing left, then emptied.)
 
     // The album seasons' start dates, from their "dd/MM/yyyy" texts; the maximum date-time when a
     // text does not parse (no season configured yet, so features keyed to a season stay off).

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "events/seasonal/TokenCollectionCycleState.h"
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenCollectionCycleState.h"
+#include "events/TokenUIData.h"
 #include "platform/time/TimeSpan.h"
 
 struct TokenPayload;

@@ -12,8 +12,9 @@
 #include <functional>
 #include <vector>
 
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenUIData.h"
 #include "home/flow/HomeAutoPopupGate.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -21,36 +22,33 @@
 #include "platform/engine/Routine.h"
 #include "platform/ui/RectTransform.h"
 
-class TokenStageProgressBar : public platform::Behaviour {
+class TokenStageProgressBar : public HomeTokenStageBar {
   public:
-    // The target of the flying keys.
-    platform::Ref<platform::RectTransform> keyIcon;
+    // The target of the flying keys (keyIcon) and the fill step events come with the screen's view
+    // of the bar (HomeTokenStageBar).
     // The key-hit effect (optional); ShowVFX replays it.
     platform::Ref<platform::GameObject> keyVfx;
-
-    platform::Event<> OnUpdateAutoProgressAction;
-    platform::Event<> OnEndAutoProgressAction;
 
     // The state the automatic fill heads for. Unset: the token collection's reached state, which
     // until the token collection exists is its claimed state.
     std::function<TokenUIData()> reachedStateSource;
 
     // An automatic fill runs.
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const override { return running_; }
     // Draws the token collection's claimed state.
-    void Refresh();
+    void Refresh() override;
     // Draws the given state.
-    void SetSnapshot(const TokenUIData& data) { shown_ = data; }
+    void SetSnapshot(const TokenUIData& data) override { shown_ = data; }
     const TokenUIData& Shown() const { return shown_; }
     // Plays the key-hit effect once.
-    void ShowVFX();
+    void ShowVFX() override;
     int VfxPlayed() const { return vfxPlayed_; }
 
     // Nothing new while a fill runs (a hold given then is kept and released with the running
     // fill's). Otherwise fills stage by stage, one step per frame, towards the reached state;
     // when caught up (at once when already there): stops, raises OnEndAutoProgressAction, then
     // releases gateHold.
-    void BeginAutoProgress(HomeAutoPopupGate::GateHandle gateHold);
+    void BeginAutoProgress(HomeAutoPopupGate::GateHandle gateHold) override;
 
     void OnDisable() override;
 

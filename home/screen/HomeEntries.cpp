@@ -61,6 +61,27 @@ bool AnyHidesNoAdsButton() {
     return hidden;
 }
 
+bool StartCollectionRewards(HomeFrame& frame) {
+    // Copies: an animation's end may unregister its entry.
+    std::vector<std::function<bool(HomeFrame&)>> rewards;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.collectionReward) rewards.push_back(entry.collectionReward);
+    });
+    bool started = false;
+    for (const auto& reward : rewards) started = reward(frame) || started;
+    return started;
+}
+
+std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId) {
+    std::function<bool()> answer;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!answer && entry.payloadAbsentOrEnded && entry.sessionEventId == eventId)
+            answer = entry.payloadAbsentOrEnded;
+    });
+    if (!answer) return std::nullopt;
+    return answer();
+}
+
 void Subscribe(HomeFrame& frame) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.subscribe) entry.subscribe(frame);
@@ -79,6 +100,28 @@ void Destroy(HomeFrame& frame) {
     });
 }
 
+void BuildFrame(HomeFrame& frame) {
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.buildFrame) entry.buildFrame(frame);
+    });
+}
+
+bool AnyHoldsHomeEntryBusy() {
+    bool busy = false;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!busy && entry.holdsHomeEntryBusy) busy = entry.holdsHomeEntryBusy();
+    });
+    return busy;
+}
+
+bool AnyHoldsEntryPopup() {
+    bool held = false;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (!held && entry.holdsEntryPopup) held = entry.holdsEntryPopup();
+    });
+    return held;
+}
+
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildLeft, from, to)) placed.step.run(build);
 }
@@ -91,15 +134,6 @@ bool TapCoinOffers(HomeFrame& frame, std::function<void()> onClose) {
     if (!tap) return false;
     tap(frame, std::move(onClose));
     return true;
-}
-
-std::optional<bool> PayloadAbsentOrEnded(const std::string& eventId) {
-    std::optional<bool> answer;
-    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
-        if (!answer && entry.payloadAbsentOrEnded && entry.sessionEventId == eventId)
-            answer = entry.payloadAbsentOrEnded();
-    });
-    return answer;
 }
 
 bool CanOpenSession(const std::string& eventId, bool switchOn) {
@@ -137,6 +171,10 @@ void LeaveHome(HomeFrame& frame) {
         if (entry.leaveHome) refreshes.push_back(entry.leaveHome);
     });
     for (const auto& refresh : refreshes) refresh(frame);
+}
+
+void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to) {
+    for (const auto& placed : InRange(&HomeEntry::buildRight, from, to)) placed.step.run(build);
 }
 
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {

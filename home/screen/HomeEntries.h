@@ -32,7 +32,8 @@ class GameObject;
 
 // What an entry builds its objects with: the screen, its left column, and the column's makers of a
 // button (with its short label, hidden, laid out like every other column button) and of a notice
-// dot in a button's corner (hidden until decided).
+// dot in a button's corner (hidden until decided). The right column (the events' column) is given
+// to the steps that build there.
 struct HomeEntryBuild {
     HomeFrame& frame;
     platform::GameObject& leftColumn;
@@ -40,6 +41,7 @@ struct HomeEntryBuild {
                                     const char* label)>
         button;
     std::function<platform::GameObject*(platform::Button& owner, const std::string& ownerPath, const char* name)> dot;
+    platform::GameObject* rightColumn = nullptr;
 };
 
 struct HomeEntry {
@@ -60,8 +62,12 @@ struct HomeEntry {
         std::function<void(HomeEntryBuild&)> run;
     };
 
-    // The template: its objects in the left column, and on the Play button (while that is built).
+    // The template: the screen's references to the feature's assets (set first, before any widget
+    // is built), its objects in the left column, and on the Play button (while that is built).
+    std::function<void(HomeFrame&)> buildFrame;
     BuildStep buildLeft;
+    // Its objects in the right column ("RightButtons"), after the screen's own.
+    BuildStep buildRight;
     std::function<void(platform::GameObject& play, ButtonPlayHome& button)> buildOnPlay;
     // The screen was made: the entry's set-up of its objects (HomeFrame::Awake).
     Step awake;
@@ -74,12 +80,27 @@ struct HomeEntry {
     Step endSession;
     // The show's button refreshes, between the screen's own (HomeFrame::OnShow).
     Step refresh;
+    // The show's button refreshes right after the home start's pre-popup phase.
+    Step prePopupRefresh;
+    // The show's progress animations, after the avatar update; one may hold the auto-popup gate
+    // while it animates.
+    Step showProgress;
     // The button refreshes when the home screen is opened again from the menu bar.
     Step reopen;
     // While the screen is enabled: the entry's hub subscriptions, made right after the screen's
     // own and removed with them.
     std::function<void(HomeFrame&)> subscribe;
     std::function<void(HomeFrame&)> unsubscribe;
+    // The show's live-ops collection animations, after the screen's own: whether the entry started
+    // one. One that starts counts itself in with HomeFrame::BeginLiveOpsCollectionProgress and out
+    // with HomeFrame::MarkDoneLiveOpsCollectionProgress when it ends.
+    std::function<bool(HomeFrame&)> collectionReward;
+    // Whether the feature holds the home entry busy (HomeFrame::IsHomeEntryBusy): a claim of its
+    // chain is showing.
+    std::function<bool()> holdsHomeEntryBusy;
+    // Whether a popup of the feature shows that the screen's popup on arriving from the entry
+    // gives way to (HomeFrame::CheckShowPopupFromEntryToHome).
+    std::function<bool()> holdsEntryPopup;
     // A feature that sells its own no-ads pass hides the screen's no-ads button while it answers
     // true.
     std::function<bool()> hidesNoAdsButton;
@@ -113,8 +134,17 @@ void Run(HomeFrame& frame, HomeEntry::Step HomeEntry::*step, int32_t from, int32
 void Subscribe(HomeFrame& frame);
 // Whether an entry hides the no-ads button (asked in registration order, up to the first yes).
 bool AnyHidesNoAdsButton();
+// Every entry's collection animation, in registration order (each runs whatever the others
+// answered); whether one started.
+bool StartCollectionRewards(HomeFrame& frame);
 void Unsubscribe(HomeFrame& frame);
 void Destroy(HomeFrame& frame);
+void BuildFrame(HomeFrame& frame);
+// Whether an entry holds the home entry busy (asked in registration order, up to the first yes).
+bool AnyHoldsHomeEntryBusy();
+// Whether an entry holds back the popup on arriving from the entry (registration order, up to the
+// first yes).
+bool AnyHoldsEntryPopup();
 void BuildLeft(HomeEntryBuild& build, int32_t from, int32_t to);
 // The coin-offers icon's tap, by the first entry (in registration order) that takes it; false when
 // none does.
@@ -131,6 +161,7 @@ void EventExpired(HomeFrame& frame, const std::string& eventId);
 bool ShowHomePopup(HomeFrame& frame);
 // Every entry's refresh on leaving home, in registration order.
 void LeaveHome(HomeFrame& frame);
+void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
 
 // The tap the timed offers share: nothing without a payload, the "not active" tooltip when the

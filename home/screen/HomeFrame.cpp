@@ -7,20 +7,20 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
-#include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/HalloweenPayload.h"
+#include "events/MasterPassPayload.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level_data/LevelDesignResolver.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/MenuBarManager.h"
@@ -101,7 +101,7 @@ bool HomeFrame::IsHomeEntryBusy() {
     if (!HomeAutoPopupGate::IsInitialAutoPopupResolved()) return true;
     if (HomeFlowManager* manager = HomeFlowManager::Instance(); manager && manager->IsRunningOrPendingFlow())
         return true;
-    return CardConfigSO::IsClaimRewardChainRunning();
+    return HomeEntries::AnyHoldsHomeEntryBusy();
 }
 
 // ---------------------------------------------------------------- creation and destruction
@@ -125,19 +125,17 @@ void HomeFrame::Awake() {
     for (platform::Button* button : {tokenBarActive.Get(), tokenBarEnd.Get()}) {
         if (button) button->gameObject().SetActive(false);
     }
-    for (WinStreakHomeBtn* button : {winStreakHomeBtnNormal.Get(), winStreakHomeBtnHalloween.Get()}) {
-        if (button) button->Init();
-    }
     HomeLiveOps& ops = HomeLiveOps::Current();
-    // The features' set-up of their objects (the guaranteed card packs' handlers 0, the starter
-    // pack's button 40, one-plus-one's 45, the secret deal's 50, the super out-of-coins button 100).
+    // The features' set-up of their objects (the win streak's buttons 10, the guaranteed card
+    // packs' handlers 20, the starter pack's button 40, one-plus-one's 45, the secret deal's 50, the
+    // super out-of-coins button 100).
     HomeEntries::Run(*this, &HomeEntry::awake, 0, std::numeric_limits<int32_t>::max());
 
     if (MasterPassPayload* payload = ops.MasterPassFindPayload())
         ops.MasterPassRefreshTimeCheatState(payload);
 
     UnblockInput();
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->EventCheckClaimReward.Add(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
 }
 
@@ -161,7 +159,7 @@ void HomeFrame::OnDestroy() {
     CampaignSegmentService::OnSegmentResolved.Remove(this, &HomeFrame::OnCampaignSegmentResolved);
     EventCycleRollbackHooks::EndHomeSession(_eventCycleRollbackHomeSessionToken);
     _eventCycleRollbackHomeSessionToken = 0;
-    CardConfigSO* config = cardConfig.Get();
+    HomeClaimChain* config = cardConfig.Get();
     if (config) config->EventCheckClaimReward.Remove(this, &HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow);
     if (_delayedFlowStartStarted) {
         if (_delayedFlowStart) StopCoroutine(_delayedFlowStart);
@@ -192,15 +190,11 @@ void HomeFrame::OnEnable() {
     _clickOrSwipeOpenHomeHandler = platform::Delegate<>([self] {
         HomeFrame* frame = self.Get();
         if (!frame) return;
-        // The features' entries take their places between these by their reopen orders: Valentine
-        // 100, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
-        // 700 and 800, the rotating packs 900 and 1000, the guaranteed card packs 1100, the secret
-        // deal 1300.
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, 200);
-        frame->CheckShowUmbrellaButton();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 200, 1200);
-        frame->CheckShowButtonAnniversary();
-        HomeEntries::Run(*frame, &HomeEntry::reopen, 1200, std::numeric_limits<int32_t>::max());
+        // The features' entries take their places by their reopen orders: Valentine 100, Umbrella
+        // 200, women's day 300, spring day 400, one-plus-one 500, one-or-all 600, the summer offers
+        // 700 and 800, the rotating packs 900 and 1000, the guaranteed card packs 1100, the
+        // anniversary 1200, the secret deal 1300.
+        HomeEntries::Run(*frame, &HomeEntry::reopen, 0, std::numeric_limits<int32_t>::max());
         frame->CheckCardAlbumClaimRewardOutHomeFlow();
     });
     _closeHomeHandler = platform::Delegate<>([self] {
@@ -367,16 +361,12 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {300, "CheckShowCoinOffersIcon", &HomeFrame::CheckShowCoinOffersIcon},
         {400, "CheckEventEndSession", &HomeFrame::CheckEventEndSession},
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
-        {800, "CheckShowThanksGivingButton", &HomeFrame::CheckShowThanksGivingButton},
-        {900, "CheckShowUmbrellaButton", &HomeFrame::CheckShowUmbrellaButton},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
         {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
         {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
         {1600, "CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
         {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
-        {2100, "CheckShowButtonAnniversary", &HomeFrame::CheckShowButtonAnniversary},
-        {2600, "CheckShowButtonWinStreak", &HomeFrame::CheckShowButtonWinStreak},
     };
     const auto traceEntry = [this](const HomeEntry::Step& step) { Trace(step.name); };
     int32_t from = 0;
@@ -392,8 +382,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::PrePopup);
     Trace("HomeStart.PrePopup");
 
-    CheckShowButtonWinStreak();
-    Trace("CheckShowButtonWinStreak");
+    // The features' refreshes right after the pre-popup phase (the win streak's buttons 100).
+    HomeEntries::Run(*this, &HomeEntry::prePopupRefresh, 0, std::numeric_limits<int32_t>::max(), traceEntry);
     // The summer offers (4100, 4200).
     HomeEntries::Run(*this, &HomeEntry::refresh, LateRefreshOrder, std::numeric_limits<int32_t>::max(), traceEntry);
 
@@ -412,9 +402,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     HandleUpdateAvatarAndFrame();
     Trace("HandleUpdateAvatarAndFrame");
 
-    // It may hold the gate under "win_streak" while it animates.
-    if (WinStreakHomeBtn* winStreak = ActiveWinStreakHomeBtn()) winStreak->UpdateProgression(true);
-    Trace("WinStreakHomeBtn.UpdateProgression");
+    // The features' progress animations (the win streak's 100, which may hold the gate).
+    HomeEntries::Run(*this, &HomeEntry::showProgress, 0, std::numeric_limits<int32_t>::max(), traceEntry);
 
     CheckChristmasEndSession();
     Trace("CheckChristmasEndSession");
@@ -501,7 +490,7 @@ platform::Routine HomeFrame::AutoStartFlowAfterDelay(HomeFlowTrigger trigger, fl
 }
 
 platform::Routine HomeFrame::WaitCheckOpenCardReward() {
-    if (CardConfigSO* config = cardConfig.Get()) {
+    if (HomeClaimChain* config = cardConfig.Get()) {
         config->ActionCompleteClaim.Add(this, &HomeFrame::ContinueHomeFlow);
         config->CheckClaimReward();
     } else {
@@ -513,7 +502,7 @@ platform::Routine HomeFrame::WaitCheckOpenCardReward() {
 
 void HomeFrame::ContinueHomeFlow() {
     _isStopFlowCheckCardPackReward = false;
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->ActionCompleteClaim.Remove(this, &HomeFrame::ContinueHomeFlow);
 }
 

@@ -31,7 +31,7 @@
 #include "platform/time/TimeSpan.h"
 
 class AvatarController;
-class CardConfigSO;
+class HomeClaimChain;
 class TrustTimeProvider;
 class HeartBar;
 class LevelHome;
@@ -39,16 +39,13 @@ class MenuBarManager;
 class ResourcesBar;
 struct CampaignSegmentMatch;
 // Feature-button components (the services' own folders).
-class MasterPassIconHomeSceneManager;
+class HomePassIcons;
 class TimerCustom;
 class TimerEvent;
-class WinStreakHomeBtn;
 
 // Collection-progress components and records (the services' own folders).
-class HalloweenNotify;
-class MasterPassNotify;
-class TokenStageProgressBar;
-class TokenCollectionUnlockPopup;
+class HomeNoticeDot;
+class HomeTokenStageBar;
 struct MasterPassPayload;
 
 namespace platform {
@@ -75,7 +72,9 @@ class HomeFrame : public FrameBase,
     static void RegisterTemplates();
 
     // ---- references set on the template ----
-    platform::Ref<CardConfigSO> cardConfig;
+    // The claim chain the flow start and the claims outside the flow wait for (the card album's,
+    // set by its home entry); none: nothing to wait for.
+    platform::Ref<HomeClaimChain> cardConfig;
     platform::Ref<::MenuBarManager> menuBarManager;
     platform::Ref<::LevelHome> levelHome;
     platform::Ref<ResourcesBar> coinInfo;
@@ -144,8 +143,7 @@ class HomeFrame : public FrameBase,
     bool IsTokenCollectionBoundaryFlowRunning() const { return _tokenCollectionBoundaryFlowRunning; }
 
     // ---- feature buttons (HomeFrameButtons.cpp) ----
-    // Template references (a button shows exactly when its object is active). The optional ones
-    // (Umbrella) is left alone when unset.
+    // Template references (a button shows exactly when its object is active).
     platform::Ref<platform::Button> btnFacebookJoin;
     platform::Ref<platform::GameObject> dailyBtnContainer;
     platform::Ref<platform::Button> btnDailyGray;
@@ -154,17 +152,11 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Text> textDailyLock;
     platform::Ref<platform::Button> btnSpecialDeal;
     platform::Ref<platform::Button> btnCoinOffers;
-    platform::Ref<platform::Button> btnThanksGiving;
-    platform::Ref<platform::GameObject> thanksGivingNotiIcon;
-    platform::Ref<TimerCustom> thanksGivingTimerEvent;
-    platform::Ref<platform::GameObject> btnUmbrella;
     platform::Ref<platform::Button> btnHalloween;
     platform::Ref<platform::Button> btnHalloweenIAP;
     platform::Ref<platform::Button> btnMasterPassActive;
     platform::Ref<platform::Button> btnMasterPassInactive;
-    platform::Ref<MasterPassIconHomeSceneManager> masterPassIconManager;
-    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnNormal;
-    platform::Ref<WinStreakHomeBtn> winStreakHomeBtnHalloween;
+    platform::Ref<HomePassIcons> masterPassIconManager;
     // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
     // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
     // game, so they show only for records left on the device that their rules still serve (a
@@ -184,7 +176,6 @@ class HomeFrame : public FrameBase,
     static constexpr int32_t DailyShowLevel = 5;
     static constexpr int32_t DailyUnlockLevel = 10;
     static constexpr int32_t CoinOffersLevel = 20;
-    static constexpr int32_t ThanksGivingLevel = 19;
     static constexpr int32_t MasterPassUnlockLevel = 20;
     static constexpr int32_t ChristmasEndlessLevel = 20;
     static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
@@ -192,11 +183,6 @@ class HomeFrame : public FrameBase,
     static constexpr const char* NotActiveText = "The event is not active.";
     static constexpr const char* SeasonOverText = "The season is over";
     static constexpr const char* SpecialDealPopupName = "SpecialDealPopup";
-
-    // The Halloween-themed win-streak button when the win-streak manager exists and uses the
-    // Halloween theme, else the normal one; the inactive one is the other.
-    WinStreakHomeBtn* ActiveWinStreakHomeBtn() const;
-    WinStreakHomeBtn* InactiveWinStreakHomeBtn() const;
 
     // Binds every feature button of the template to its tap handler (once, when created).
     void BindFeatureButtons();
@@ -209,8 +195,6 @@ class HomeFrame : public FrameBase,
     void RefreshLocalizeTextDaily();
     void CheckShowCoinOffersIcon();
     void RefreshStatusButtonSpecialDeal();
-    void CheckShowThanksGivingButton();
-    void CheckShowUmbrellaButton();
     void CheckShowButtonHallowWeen();
     void CheckShowButtonHalloweenIAP();
     void CheckShowButtonChristmas();
@@ -221,8 +205,6 @@ class HomeFrame : public FrameBase,
     void RefreshChristmasEndlessButton();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
-    void CheckShowButtonAnniversary();
-    void CheckShowButtonWinStreak();
     void RefreshProfile();
     void OnClickBtnNoAds();
     // No-ads owned: nothing; else pushes NoAdsPopup with the popup manager as its uiManager.
@@ -236,7 +218,6 @@ class HomeFrame : public FrameBase,
     void OnClickBtnDaily();
     void OnClickCoinOffers();
     void OnClickSpecialDeal();
-    void OnClickThanksGiving();
     void OnClickHalloWeen(bool isAuto);
     void OnClickHalloWeenIAP();
     void OnClickMasterPass();
@@ -251,7 +232,7 @@ class HomeFrame : public FrameBase,
 
     // ---- collection progress (HomeFrameProgress.cpp) ----
     // Widgets set on the template. The three token bars: locked (levels 10 to 14), active (carries
-    // the TokenStageProgressBar) and ended (during the grace display of a finished cycle).
+    // the token collection's stage bar) and ended (during the grace display of a finished cycle).
     platform::Ref<platform::GameObject> tokenBarLock;
     platform::Ref<platform::Button> tokenBarActive;
     platform::Ref<platform::Button> tokenBarEnd;
@@ -263,17 +244,15 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::RectTransform> keyAnchor;
     platform::Ref<platform::Animator> halloweenAnimator;
     platform::Ref<platform::Text> txtHalloweenCandy;
-    platform::Ref<HalloweenNotify> halloweenNotify;
+    platform::Ref<HomeNoticeDot> halloweenNotify;
     platform::Ref<platform::Image> halloweenProgressFill;
     // One fill per pass skin, by the pass event id: 0 master, 1 festive, 2 summer, 3 Halloween.
     std::vector<platform::Ref<platform::Image>> masterPassProgressFills;
-    platform::Ref<MasterPassNotify> masterPassNotify;
+    platform::Ref<HomeNoticeDot> masterPassNotify;
     platform::Ref<platform::GameObject> masterPassStageClaimObject;
     platform::Ref<platform::Text> txtMasterPassStageCanClaim;
     platform::Ref<platform::Animator> btnMasterPassAnimator;
     platform::Ref<platform::Text> txtMasterPassToken;
-    // A plain scene object; its AnniversaryButton (in a child, maybe inactive) handles its taps.
-    platform::Ref<platform::GameObject> btnAnniversary;
     platform::Ref<platform::Text> textDaily;
     platform::Ref<platform::Text> textCoinOffers;
 
@@ -287,6 +266,8 @@ class HomeFrame : public FrameBase,
     // Blocks input, asks the live-ops handlers of the home hook and the four collections whether
     // they started an animation; with none, marks the collection done at once.
     void HandleLiveOpsCollectionRewardProgress();
+    // One collection animation more: a feature's animation that started counts itself in.
+    void BeginLiveOpsCollectionProgress() { ++_liveOpsProgressPending; }
     // One collection animation fewer; at the last one the input unblocks unless a flow step is to
     // run (the flow start lifts the block then).
     void MarkDoneLiveOpsCollectionProgress();
@@ -296,7 +277,6 @@ class HomeFrame : public FrameBase,
     void HandleGiveHalloweenCollectionRewardWithBlockInput();
     bool HandleGiveMasterPassCollectionReward();
     bool HandleGiveWinterTrinketsCollectionReward();
-    bool HandleGiveAnniversaryCollectionReward();
     void UpdatePreHalloweenProgress();
     void UpdateHalloweenProgress();
     void UpdatePreMasterPassProgress();
@@ -427,7 +407,7 @@ class HomeFrame : public FrameBase,
     // The claimable-stage marker up to the current stage, or up to the stage of `tokens`.
     void ShowMasterPassStageCanClaim(std::optional<int32_t> tokens);
     void RefreshHalloweenNotify();
-    platform::Ref<TokenStageProgressBar> tokenStageProgressBar;
+    platform::Ref<HomeTokenStageBar> tokenStageProgressBar;
     platform::RoutineHandle countdownRoutine;
     platform::RoutineHandle coinOffersCountdownRoutine;
 
@@ -437,10 +417,8 @@ class HomeFrame : public FrameBase,
     bool TryCloseActiveTokenCollectionPopupForEndFlow();
     bool TryPrepareTokenCollectionEndPopup(bool& completed);
     platform::Routine CoShowTokenCollectionEndPopupWhenHomeReady();
-    platform::Routine ShowTokenCollectionEndPopup(bool completed);
     bool CanShowTokenCollectionBoundaryPopup();
     platform::Routine CoStartTokenCollectionBoundaryFlow();
-    void ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup);
     void RedrawTokenBar();
     bool _tokenCollectionBoundaryFlowRunning = false;
     bool _tokenCollectionEndPopupFlowRunning = false;

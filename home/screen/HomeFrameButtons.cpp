@@ -24,11 +24,8 @@
 #include "ui_kit/rewards/RewardPreview.h"
 #include "player_data/cloud/EventIds.h"
 #include "events/UserEventCycleSnapshot.h"
-#include "events/streaks/season_pass/HalloweenNotify.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/HalloweenPayload.h"
+#include "events/MasterPassPayload.h"
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -36,6 +33,7 @@
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/widgets/AvatarController.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/Browser.h"
@@ -115,7 +113,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnDaily, this, &HomeFrame::OnClickBtnDaily);
     Bind(btnSpecialDeal, this, &HomeFrame::OnClickSpecialDeal);
     Bind(btnCoinOffers, this, &HomeFrame::OnClickCoinOffers);
-    Bind(btnThanksGiving, this, &HomeFrame::OnClickThanksGiving);
     Bind(btnHalloween, this, &HomeFrame::OnClickHalloWeenFromButton);
     Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
@@ -286,40 +283,6 @@ void HomeFrame::OnClickSpecialDeal() {
     PushPopup(SpecialDealPopupName);
 }
 
-// ---------------------------------------------------------------- Thanksgiving, Umbrella, anniversary
-
-void HomeFrame::CheckShowThanksGivingButton() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    ops.ThanksGivingRefreshTimeState();
-    UserEventCycleSnapshot snapshot;
-    const bool show = PlayerLevel() >= ThanksGivingLevel && ops.IsThanksGivingEnable() &&
-                      ops.TryGetJoinedSnapshot("thanks_giving", snapshot) && snapshot.isActiveNow;
-    SetShown(btnThanksGiving, show);
-    if (!show) return;
-    const bool dot = ops.ThanksGivingCheckAnyMissionClaimableInCurrentStage() ||
-                     (ops.ThanksGivingIsAllStageCompleted() && !ops.ThanksGivingClaimedFinalReward());
-    SetShown(thanksGivingNotiIcon, dot);
-}
-
-void HomeFrame::OnClickThanksGiving() {
-    SetOpenTypeClick(FeatureType::thanksgiving);
-    if (HomeLiveOps::Current().ThanksGivingIsBlockedByTimeCheat()) {
-        ShowTooltipTerm(MismatchTimeTerm);
-        return;
-    }
-    PushPopup("ThanksGivingPopupOptimize");
-}
-
-void HomeFrame::CheckShowUmbrellaButton() {
-    if (!btnUmbrella) return;
-    btnUmbrella->SetActive(HomeLiveOps::Current().UmbrellaCanShowHomeIcon());
-}
-
-void HomeFrame::CheckShowButtonAnniversary() {
-    if (!btnAnniversary) return;
-    btnAnniversary->SetActive(HomeLiveOps::Current().AnniversaryCanShowHomeIcon());
-}
-
 // ---------------------------------------------------------------- Halloween
 
 void HomeFrame::CheckShowButtonHallowWeen() {
@@ -483,23 +446,6 @@ void HomeFrame::OnTooltipLockMasterPass() {
     if (!payload || !payload->startedSession || payload->endedSession) ShowTooltip(SeasonOverText);
 }
 
-// ---------------------------------------------------------------- super out of coins, kits, win streak
-
-WinStreakHomeBtn* HomeFrame::ActiveWinStreakHomeBtn() const {
-    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnHalloween.Get()
-                                                               : winStreakHomeBtnNormal.Get();
-}
-
-WinStreakHomeBtn* HomeFrame::InactiveWinStreakHomeBtn() const {
-    return HomeLiveOps::Current().WinStreakIsHalloweenTheme() ? winStreakHomeBtnNormal.Get()
-                                                               : winStreakHomeBtnHalloween.Get();
-}
-
-void HomeFrame::CheckShowButtonWinStreak() {
-    if (WinStreakHomeBtn* inactive = InactiveWinStreakHomeBtn()) inactive->gameObject().SetActive(false);
-    if (WinStreakHomeBtn* active = ActiveWinStreakHomeBtn()) active->CheckShowButton();
-}
-
 // ---------------------------------------------------------------- timed offers
 
 // The tap the features' timed offers share: payload, gate, clock test, popup.
@@ -631,8 +577,6 @@ void HomeFrame::OnClickChristmasIapEndless() {
 
 // ---------------------------------------------------------------- Dazzling Drop
 
-
-
 // ---------------------------------------------------------------- switched-off events
 
 // Each of their rules needs the event's session, payload or joined snapshot, none of which exists
@@ -653,5 +597,5 @@ void HomeFrame::HideSwitchedOffEventButtons() {
 
 void HomeFrame::SetMasterPassIcon(const MasterPassPayload& /*payload*/) {
     // The icon manager reads the current pass itself.
-    if (MasterPassIconHomeSceneManager* icons = masterPassIconManager.Get()) icons->SetIcon();
+    if (HomePassIcons* icons = masterPassIconManager.Get()) icons->SetIcon();
 }

@@ -19,23 +19,21 @@
 #include "events/EventIndexStorage.h"
 #include "events/TimerEvent.h"
 #include "events/EventService.h"
-#include "events/cards/CardConfig.h"
-#include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
-#include "events/seasonal/TokenCollectionPopup.h"
-#include "events/seasonal/TokenCollectionUnlockPopup.h"
 #include "events/TokenPayload.h"
-#include "events/seasonal/TokenStageProgressBar.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/MasterPassPayload.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/WeekParityUtils.h"
 #include "framework/util/CoroutineUtils.h"
 #include "framework/util/LogUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeTokenCollection.h"
+#include "home/screen/TokenCollectionHomeEndPopupBranch.h"
 #include "home/widgets/MenuBarManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "platform/engine/Debug.h"
@@ -117,16 +115,11 @@ void HomeFrame::EnsureJoinAllEvent() {
     HomeEntries::Run(*this, &HomeEntry::join, 500, 600);
     if (ops.IsBlackFridayStreakDealEnabled() || ops.IsBlackFridayMassiveDealEnabled())
         EnsureJoinEvent(EventIds::BlackFriday, 20);
-    if (ops.IsThanksGivingEnable()) EnsureJoinEvent(EventIds::ThanksGiving, 19);
-    if (ops.UmbrellaIsEnable()) EnsureJoinEvent(EventIds::Umbrella, 30);
-    if (ops.AnniversaryIsEnabled()) EnsureJoinEvent(EventIds::Anniversary, 20);
-    HomeEntries::Run(*this, &HomeEntry::join, 1000, 1100);
+    HomeEntries::Run(*this, &HomeEntry::join, 700, 1100);
     EnsureJoinChristmasEvent();
-    // Five events join through their own services (the starter pack 1700 among the features'
-    // entries); the last four check their own switches.
-    HomeEntries::Run(*this, &HomeEntry::join, 1200, 1800);
-    ops.WinStreakEnsureJoinEvent();
-    HomeEntries::Run(*this, &HomeEntry::join, 1900, std::numeric_limits<int32_t>::max());
+    // Five events join through their own services (the starter pack 1700 and the win streak 1800
+    // among the features' entries); the last four check their own switches.
+    HomeEntries::Run(*this, &HomeEntry::join, 1200, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::EnsureJoinChristmasEvent() {
@@ -170,42 +163,10 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
             false);
     }
 
-    // 4. Win streak.
-    if (ops.IsWinStreakEnabled()) {
-        ops.WinStreakStoreOldPayloadIfNotInCycleWindow();
-        Process(EventIds::WinStreak, &HomeLiveOps::WinStreakInitPayload);
-        ops.WinStreakTouchLastValidLoginTime();
-    }
-
-    // 5. Purchase bonus (500), then the one-plus-two deal (550); 6. birthday card-treasure offer
-    // (600): the features' entries.
-    HomeEntries::Run(*this, &HomeEntry::process, 500, 700);
-
-    // 7. Thanksgiving runs its own cycle.
-    if (ops.IsThanksGivingEnable()) {
-        ops.ThanksGivingTrySyncEndWithRemote();
-        ops.ThanksGivingProcessCycleOnHomeEnter();
-        ops.ThanksGivingCheckAndLatchCardAlbumSeason();
-    }
-
-    // 8. Umbrella: opens only when no payload exists at all.
-    if (ops.UmbrellaIsEnable() && !ops.UmbrellaHasPayload()) {
-        UserEventCycleSnapshot snapshot;
-        if (ops.GetSnapshot(EventIds::Umbrella, snapshot) && IsInWindow(EventIds::Umbrella, snapshot)) {
-            platform::Debug::Log("party_duties: call init_session");
-            Process(EventIds::Umbrella, &HomeLiveOps::UmbrellaInitPayload);
-        }
-    }
-    if (ops.UmbrellaIsEnable() && ops.UmbrellaIsActive()) ops.UmbrellaEnsureMissionTracker();
-
-    // 9. Anniversary, initialised with its snapshot.
-    UserEventCycleSnapshot anniversary;
-    if (CanOpenSession(EventIds::Anniversary, ops.AnniversaryIsEnabled(), &anniversary)) {
-        platform::Debug::Log("birthday_box: call init_session");
-        ops.ProcessCycleOnHomeEnter(
-            EventIds::Anniversary,
-            [anniversary] { HomeLiveOps::Current().AnniversaryInitPayload(anniversary); }, false);
-    }
+    // 4. Win streak (400); 5. purchase bonus (500), then the one-plus-two deal (550); 6. birthday
+    // card-treasure offer (600); 7. Thanksgiving, its own cycle (700); 8. Umbrella (800); 9. the
+    // anniversary (900): the features' entries.
+    HomeEntries::Run(*this, &HomeEntry::process, 400, 1000);
 
     // 10. Halloween and its offer.
     ops.HalloweenTryInitCycleOnHomeEnter();
@@ -253,12 +214,10 @@ void HomeFrame::CheckEventEndSession() {
     // guaranteed card packs 600, the starter pack 700, one-plus-one 800, one-or-all 900, the summer
     // offers 1000 and 1100, Umbrella 1200, anniversary 1300, Halloween 1400, its offer 1500, the
     // secret deal 1600. The ranges cover every order, so no entry's end is left out.
-    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 1200);
-    ops.UmbrellaCheckEndSession();
-    ops.AnniversaryCheckEndSession();
+    HomeEntries::Run(*this, &HomeEntry::endSession, 0, 1400);
     ops.HalloweenCheckEndSession();
     ops.HalloweenIapCheckEndSession();
-    HomeEntries::Run(*this, &HomeEntry::endSession, 1200, std::numeric_limits<int32_t>::max());
+    HomeEntries::Run(*this, &HomeEntry::endSession, 1400, std::numeric_limits<int32_t>::max());
 }
 
 void HomeFrame::CheckShowPopupFromGameToHome() {
@@ -266,13 +225,15 @@ void HomeFrame::CheckShowPopupFromGameToHome() {
     HomeLiveOps& ops = Ops();
     if (HomeEntries::ShowHomePopup(*this)) return;
     if (!ops.IsTokenCollectionEnabled() || !ops.ConsumeJustStartedFlag(EventIds::TokenCollection)) return;
-    if (FrameManager* manager = FrameManager::Instance())
-        manager->Push<TokenCollectionUnlockPopup>([](TokenCollectionUnlockPopup* popup) { popup->Init(true); });
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->pushStartPopup)
+        parts->pushStartPopup();
 }
 
 void HomeFrame::CheckShowPopupFromEntryToHome() {
     if (TempData::IsStartGame) return;
-    if (Ops().IsHalloweenBreakRewardPopupActive()) return;
+    // A feature's popup in the way (the Halloween break reward).
+    if (HomeEntries::AnyHoldsEntryPopup()) return;
     HomeEntries::ShowHomePopup(*this);
 }
 
@@ -283,13 +244,8 @@ namespace {
 // An open start/end popup, or one the frame manager can make: the marks saved before showing are
 // only set when something will show.
 bool CanPresentTokenCollectionUnlockPopup() {
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager) return false;
-    TokenCollectionUnlockPopup* popup = nullptr;
-    if (manager->FindActiveFrame(popup)) return true;
-    if (manager->GetFrame<TokenCollectionUnlockPopup>()) return true;
-    platform::Debug::LogWarning("token_collection: no start or end popup to show; its mark is left unset");
-    return false;
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->canPresentStartOrEndPopup && parts->canPresentStartOrEndPopup();
 }
 
 }  // namespace
@@ -330,7 +286,7 @@ void HomeFrame::NotifyTokenCollectionEndTimeReached(platform::DateTime cycleEndL
 }
 
 void HomeFrame::RedrawTokenBar() {
-    if (TokenStageProgressBar* bar = tokenStageProgressBar.Get()) bar->Refresh();
+    if (HomeTokenStageBar* bar = tokenStageProgressBar.Get()) bar->Refresh();
 }
 
 void HomeFrame::QueueTokenCollectionEndPopup() {
@@ -343,9 +299,8 @@ void HomeFrame::QueueTokenCollectionEndPopup() {
 bool HomeFrame::IsTokenCollectionEndPopupHomeReady() {
     const ::MenuBarManager* bar = menuBarManager.Get();
     const bool onHomePage = !bar || bar->OptionMenu() == MenuBarOption::Home;
-    TokenCollectionPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    const bool popupActive = manager && manager->FindActiveFrame(popup);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    const bool popupActive = parts && parts->isCollectionPopupActive && parts->isCollectionPopupActive();
     const HomeFlowManager* flow = HomeFlowManager::Instance();
     const bool flowRunning = flow && flow->IsRunningFlow();
     return TokenCollectionHomeEndPopupBranch::IsMainHomeReady(gameObject().activeInHierarchy() && enabled(),
@@ -363,11 +318,8 @@ bool HomeFrame::CanStillShowTokenCollectionEndPopup() {
 }
 
 bool HomeFrame::TryCloseActiveTokenCollectionPopupForEndFlow() {
-    TokenCollectionPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager || !manager->FindActiveFrame(popup)) return false;
-    popup->Hide(nullptr, /*instant=*/false);
-    return true;
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->closeCollectionPopup && parts->closeCollectionPopup();
 }
 
 bool HomeFrame::TryPrepareTokenCollectionEndPopup(bool& completed) {
@@ -406,22 +358,14 @@ platform::Routine HomeFrame::CoShowTokenCollectionEndPopupWhenHomeReady() {
         // The popup is marked shown only when there is one to show.
         if (!CanPresentTokenCollectionUnlockPopup()) break;
         bool completed = false;
-        if (TryPrepareTokenCollectionEndPopup(completed)) co_await ShowTokenCollectionEndPopup(completed);
+        if (TryPrepareTokenCollectionEndPopup(completed)) {
+            // Registered: CanPresentTokenCollectionUnlockPopup answered yes.
+            const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+            if (parts && parts->showEndPopup) co_await parts->showEndPopup(completed);
+        }
         break;
     }
     _tokenCollectionEndPopupFlowRunning = false;
-}
-
-platform::Routine HomeFrame::ShowTokenCollectionEndPopup(bool completed) {
-    FrameManager* manager = FrameManager::Instance();
-    if (!manager) co_return;
-    TokenCollectionUnlockPopup* active = nullptr;
-    if (manager->FindActiveFrame(active)) {
-        active->InitEnd(completed);
-        co_return;
-    }
-    co_await manager->PushAndWait<TokenCollectionUnlockPopup>(
-        [completed](TokenCollectionUnlockPopup* popup) { popup->InitEnd(completed); });
 }
 
 // ---------------------------------------------------------------- token collection boundary
@@ -467,26 +411,17 @@ platform::Routine HomeFrame::CoStartTokenCollectionBoundaryFlow() {
             payload->firstOpenPopup = true;
             ops.TokenCollectionSavePayload(payload);
         }
-        FrameManager* manager = FrameManager::Instance();
-        TokenCollectionUnlockPopup* active = nullptr;
-        if (manager && manager->FindActiveFrame(active)) {
-            ConfigureTokenCollectionBoundaryPopup(*active);
-        } else if (manager) {
+        if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+            parts && parts->showBoundaryPopup) {
+            // Named before the wait: a temporary with a destructor inside a co_await expression is
+            // not safe with every compiler.
             platform::Ref<HomeFrame> self(this);
-            co_await manager->PushAndWait<TokenCollectionUnlockPopup>([self](TokenCollectionUnlockPopup* popup) {
-                if (HomeFrame* frame = self.Get()) frame->ConfigureTokenCollectionBoundaryPopup(*popup);
-            });
+            std::function<bool()> stillWanted = [self] { return self.Get() != nullptr; };
+            platform::Routine show = parts->showBoundaryPopup(std::move(stillWanted));
+            co_await std::move(show);
         }
     }
     _tokenCollectionBoundaryFlowRunning = false;
-}
-
-void HomeFrame::ConfigureTokenCollectionBoundaryPopup(TokenCollectionUnlockPopup& popup) {
-    std::function<void(FrameBase*)> previous = popup.GetActionHide();
-    popup.Init(true);
-    popup.SetActionHide([previous](FrameBase* frame) {
-        if (previous) previous(frame);
-    });
 }
 
 // ---------------------------------------------------------------- Christmas sessions
@@ -595,7 +530,7 @@ void HomeFrame::CheckChristmasMinigameEndSession() {
 // ---------------------------------------------------------------- card-album claims
 
 void HomeFrame::CheckCardAlbumClaimRewardOutHomeFlow() {
-    CardConfigSO* config = cardConfig.Get();
+    HomeClaimChain* config = cardConfig.Get();
     HomeLiveOps& ops = Ops();
     if (!config || !ops.CardIsInEvent(config)) return;
     MoreHeartPopup* moreHeart = nullptr;
@@ -618,7 +553,7 @@ void HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow() {
     } else {
         GameConst::InvokeClickHomeBarButton();
     }
-    if (CardConfigSO* config = cardConfig.Get())
+    if (HomeClaimChain* config = cardConfig.Get())
         config->ActionCompleteClaim.Remove(
             this, &HomeFrame::HandleCompleteClaimCheckCardAlbumClaimRewardOutHomeFlow);
 }

@@ -16,19 +16,17 @@
 #include <string>
 #include <utility>
 
-#include "events/seasonal/AnniversaryButton.h"
-#include "events/seasonal/TokenStageProgressBar.h"
-#include "events/streaks/season_pass/HalloweenNotify.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/season_pass/MasterPassNotify.h"
-#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/HalloweenPayload.h"
+#include "events/MasterPassPayload.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/TextFormatUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -109,8 +107,8 @@ void HomeFrame::BindTokenBar() {
         txtUnlockTokenCollectionLocalized->SetTerm("UNLOCK");
     }
     if (platform::Button* active = tokenBarActive.Get())
-        tokenStageProgressBar = active->gameObject().GetComponentInChildren<TokenStageProgressBar>(true);
-    if (TokenStageProgressBar* bar = tokenStageProgressBar.Get()) {
+        tokenStageProgressBar = active->gameObject().GetComponentInChildren<HomeTokenStageBar>(true);
+    if (HomeTokenStageBar* bar = tokenStageProgressBar.Get()) {
         bar->OnUpdateAutoProgressAction.Add(this, &HomeFrame::OnTokenBarUpdateAutoProgress);
         bar->OnEndAutoProgressAction.Add(this, &HomeFrame::OnTokenBarEndAutoProgress);
     }
@@ -165,7 +163,7 @@ void HomeFrame::SetTokenBarVisible(bool visible) {
 }
 
 bool HomeFrame::CheckToGiveTokenCollectionReward() {
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     if (bar && bar->IsRunning()) return false;
     if (!HomeLiveOps::Current().IsTokenCollectionEnabled() || PlayerLevel() <= TokenBarLastLockedLevel)
         return false;
@@ -173,7 +171,7 @@ bool HomeFrame::CheckToGiveTokenCollectionReward() {
 }
 
 bool HomeFrame::CheckGiveTokenCollection(std::function<void()> onComplete) {
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     if (bar && bar->IsRunning()) return false;
     if (!HomeLiveOps::Current().IsTokenCollectionEnabled() || PlayerLevel() <= TokenBarLastLockedLevel)
         return false;
@@ -182,7 +180,7 @@ bool HomeFrame::CheckGiveTokenCollection(std::function<void()> onComplete) {
 
 bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
     HomeLiveOps& ops = HomeLiveOps::Current();
-    TokenStageProgressBar* bar = tokenStageProgressBar.Get();
+    HomeTokenStageBar* bar = tokenStageProgressBar.Get();
     int32_t delta = 0;
     if (!ops.TokenCollectionTryPeekHomeDelta(delta)) {
         if (bar) bar->Refresh();
@@ -198,13 +196,13 @@ bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
     const int32_t keys = ops.TokenCollectionGetPendingFlyKeyCount(std::numeric_limits<int32_t>::max());
 
     platform::Ref<HomeFrame> self(this);
-    platform::Ref<TokenStageProgressBar> barRef(bar);
+    platform::Ref<HomeTokenStageBar> barRef(bar);
     auto onEach = [barRef] {
-        if (TokenStageProgressBar* target = barRef.Get()) target->ShowVFX();
+        if (HomeTokenStageBar* target = barRef.Get()) target->ShowVFX();
     };
     auto onFirst = [self, barRef, hold] {
         HomeFrame* frame = self.Get();
-        TokenStageProgressBar* target = barRef.Get();
+        HomeTokenStageBar* target = barRef.Get();
         if (!frame || !target) return;
         target->BeginAutoProgress(hold ? std::move(frame->tokenFlowHold) : HomeAutoPopupGate::GateHandle{});
     };
@@ -235,7 +233,8 @@ void HomeFrame::HandleLiveOpsCollectionRewardProgress() {
     started = HandleGiveHalloweenCollectionReward() || started;
     started = HandleGiveMasterPassCollectionReward() || started;
     started = HandleGiveWinterTrinketsCollectionReward() || started;
-    started = HandleGiveAnniversaryCollectionReward() || started;
+    // The features' collections (the anniversary's pickaxes).
+    started = HomeEntries::StartCollectionRewards(*this) || started;
     if (!started) MarkDoneLiveOpsCollectionProgress();
 }
 
@@ -331,7 +330,7 @@ void HomeFrame::ClearPendingMasterPassCollectionReward() {
 }
 
 void HomeFrame::RefreshMasterPassNotify() {
-    if (MasterPassNotify* notify = masterPassNotify.Get()) notify->Refresh();
+    if (HomeNoticeDot* notify = masterPassNotify.Get()) notify->Refresh();
 }
 
 void HomeFrame::DrawMasterPassStageFill(const MasterPassPayload& payload, platform::Image& fill, int32_t tokens) {
@@ -457,7 +456,7 @@ bool HomeFrame::HandleGiveMasterPassCollectionReward() {
     auto next = [self, fillRef, bankAnimation, current, previous, maximum, remaining, required] {
         HomeFrame* frame = self.Get();
         if (!frame) return;
-        if (MasterPassIconHomeSceneManager* icon = frame->masterPassIconManager.Get()) icon->SetIcon();
+        if (HomePassIcons* icon = frame->masterPassIconManager.Get()) icon->SetIcon();
         std::function<void(int32_t)> onNewStage;
         if (!bankAnimation) {
             onNewStage = [self](int32_t reachedStage) {
@@ -557,7 +556,7 @@ void HomeFrame::ShowMasterPassStageCanClaim(std::optional<int32_t> tokens) {
 // ---------------------------------------------------------------- Halloween
 
 void HomeFrame::RefreshHalloweenNotify() {
-    if (HalloweenNotify* notify = halloweenNotify.Get()) notify->Refresh();
+    if (HomeNoticeDot* notify = halloweenNotify.Get()) notify->Refresh();
 }
 
 void HomeFrame::UpdatePreHalloweenProgress() {
@@ -687,33 +686,11 @@ void HomeFrame::UpdateHalloweenProgress() {
                                 });
 }
 
-// ---------------------------------------------------------------- winter trinkets and anniversary
+// ---------------------------------------------------------------- winter trinkets
 
 bool HomeFrame::HandleGiveWinterTrinketsCollectionReward() {
     // Only a level played with the Christmas mini-game on fills the pickaxes, and it is off.
     platform::Debug::Log(platform::Format("winter_trikets: give collect ={0}", 0));
-    return false;
-}
-
-bool HomeFrame::HandleGiveAnniversaryCollectionReward() {
-    if (TempData::IsTimeSkipper) TempData::PreAnniversaryPickaxesCollected = 0;
-    const int32_t amount = TempData::PreAnniversaryPickaxesCollected;
-    platform::Debug::Log(platform::Format("birthday_box: give collect ={0}", amount));
-    if (amount <= 0) return false;
-    platform::GameObject* button = btnAnniversary.Get();
-    AnniversaryButton* anniversary =
-        button && button->activeInHierarchy() ? button->GetComponentInChildren<AnniversaryButton>(true) : nullptr;
-    if (!anniversary) {
-        TempData::PreAnniversaryPickaxesCollected = 0;
-        return false;
-    }
-    ++_liveOpsProgressPending;
-    platform::Ref<HomeFrame> self(this);
-    if (anniversary->TryPlayCollectAnimation([self] {
-            if (HomeFrame* frame = self.Get()) frame->MarkDoneLiveOpsCollectionProgress();
-        }))
-        return true;
-    MarkDoneLiveOpsCollectionProgress();
     return false;
 }
 

@@ -7,16 +7,11 @@
 
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
-#include "events/cards/CardConfig.h"
-#include "events/seasonal/AnniversaryButton.h"
-#include "events/seasonal/TokenStageProgressBar.h"
-#include "events/streaks/season_pass/HalloweenNotify.h"
-#include "events/streaks/season_pass/MasterPassNotify.h"
-#include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeFrameBackground.h"
+#include "home/screen/HomeSeasonPass.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/ButtonPlayHome.h"
@@ -122,7 +117,11 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     platform::Button* active = UiTemplate::ButtonChild(root, "TokenBarActive");
     GameObject* keyIcon = UiTemplate::Child(active->gameObject(), "KeyIcon");
     keyIcon->AddComponent<platform::Image>()->SetRaycastTarget(false);
-    active->gameObject().AddComponent<TokenStageProgressBar>()->keyIcon = UiTemplate::RectOf(*keyIcon);
+    // The stage bar comes with the token collection.
+    platform::RectTransform* keyRect = UiTemplate::RectOf(*keyIcon);
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->addStageBar)
+        if (HomeTokenStageBar* bar = parts->addStageBar(active->gameObject())) bar->keyIcon = keyRect;
     active->gameObject().SetActive(false);
     frame.tokenBarActive = active;
 
@@ -150,10 +149,13 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     claim->SetActive(false);
     frame.masterPassStageClaimObject = claim;
     frame.txtMasterPassToken = label(pass, "PassToken", "");
-    if (!frame.masterPassNotify) {
-        auto* notify = pass.AddComponent<MasterPassNotify>();
-        notify->dot = noticeDot(pass, "PassNotice");
-        frame.masterPassNotify = notify;
+    // The dot comes with the season pass.
+    const HomeMasterPassParts* passParts = HomeMasterPass::Registered();
+    if (!frame.masterPassNotify && passParts && passParts->addNotify) {
+        if (HomeNoticeDot* notify = passParts->addNotify(pass)) {
+            notify->dot = noticeDot(pass, "PassNotice");
+            frame.masterPassNotify = notify;
+        }
     }
     frame.btnMasterPassAnimator = pass.GetComponent<platform::Animator>() ? pass.GetComponent<platform::Animator>()
                                                                           : pass.AddComponent<platform::Animator>();
@@ -164,27 +166,17 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     halloweenBar->AddComponent<platform::Image>()->SetRaycastTarget(false);
     frame.halloweenProgressFill = filled(*halloweenBar, "Fill");
     frame.txtHalloweenCandy = label(halloween, "HalloweenCandy", "");
-    if (!frame.halloweenNotify) {
-        auto* notify = halloween.AddComponent<HalloweenNotify>();
-        notify->dot = noticeDot(halloween, "HalloweenNotice");
-        frame.halloweenNotify = notify;
+    // The dot comes with the Halloween feature.
+    const HomeHalloweenParts* halloweenParts = HomeHalloween::Registered();
+    if (!frame.halloweenNotify && halloweenParts && halloweenParts->addNotify) {
+        if (HomeNoticeDot* notify = halloweenParts->addNotify(halloween)) {
+            notify->dot = noticeDot(halloween, "HalloweenNotice");
+            frame.halloweenNotify = notify;
+        }
     }
     frame.halloweenAnimator = halloween.GetComponent<platform::Animator>()
                                   ? halloween.GetComponent<platform::Animator>()
                                   : halloween.AddComponent<platform::Animator>();
-
-    // The anniversary button: a plain object in the events' column whose component plays its taps
-    // and its pickaxe collection; hidden until its event shows it.
-    platform::Button* passButton = frame.btnMasterPassActive.Get();
-    GameObject& events = passButton && passButton->transform().parent()
-                             ? passButton->transform().parent()->gameObject()
-                             : root;
-    GameObject* anniversary = UiTemplate::Child(events, "BtnAnniversary");
-    anniversary->AddComponent<platform::Image>();
-    anniversary->AddComponent<AnniversaryButton>();
-    L::Apply(*anniversary, L::At("", L::Center, {0, 0}, {130, 130}, L::Colored(P::Primary)));
-    anniversary->SetActive(false);
-    frame.btnAnniversary = anniversary;
 
     // The countdown texts on their buttons (their buttons may already carry them).
     if (!frame.textDaily) frame.textDaily = label(hostOf(frame.btnDaily.Get()), "TextDaily", "");
@@ -311,15 +303,14 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
 
     frame.btnMasterPassActive = button(*right, "RightButtons", "BtnMasterPassActive", "Pass");
     frame.btnMasterPassInactive = button(*right, "RightButtons", "BtnMasterPassInactive", "Pass");
-    frame.masterPassIconManager = right->AddComponent<MasterPassIconHomeSceneManager>();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->addIcons)
+        frame.masterPassIconManager = parts->addIcons(*right);
     frame.btnHalloween = button(*right, "RightButtons", "BtnHalloween", "Candy");
     frame.btnHalloweenIAP = button(*right, "RightButtons", "BtnHalloweenIAP", "Treats");
-    frame.btnThanksGiving = button(*right, "RightButtons", "BtnThanksGiving", "Thanks");
-    frame.thanksGivingNotiIcon = dot(*frame.btnThanksGiving, "RightButtons/BtnThanksGiving", "ThanksGivingNotiIcon");
-    frame.btnUmbrella = &button(*right, "RightButtons", "BtnUmbrella", "Party")->gameObject();
-    for (auto [field, name] : {std::pair{&HomeFrame::winStreakHomeBtnNormal, "WinStreakHomeBtnNormal"},
-                               std::pair{&HomeFrame::winStreakHomeBtnHalloween, "WinStreakHomeBtnHalloween"}})
-        frame.*field = button(*right, "RightButtons", name, "Streak")->gameObject().AddComponent<WinStreakHomeBtn>();
+    // The features' objects close the right column, each at its order: Thanksgiving's button with
+    // its claim dot 10, Umbrella's 20, the win streak's buttons 100, the anniversary's 200.
+    HomeEntryBuild events{frame, *left, button, dot, right};
+    HomeEntries::BuildRight(events, 0, std::numeric_limits<int32_t>::max());
     // The events switched off for good (Black Friday, the winter trinkets mini-game) get no
     // buttons: their rules never show one.
 
@@ -340,7 +331,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
 
 void BuildHomeFrame(GameObject& root) {
     auto* frame = root.AddComponent<HomeFrame>();
-    frame->cardConfig = CardConfig::Config();
+    // The features' references on the screen (the card album's claim chain).
+    HomeEntries::BuildFrame(*frame);
 
     GameObject* background = UiTemplate::Child(root, "Background");
     background->AddComponent<HomeFrameBackground>()->parent = &background->transform();

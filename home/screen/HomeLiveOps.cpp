@@ -1,29 +1,18 @@
 // The default seam: every call forwarded to the real service. Services that are still least
 // forms answer "no payload / not shown / off" themselves; nothing here decides for them.
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
 
 #include <optional>
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
-#include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
-#include "events/seasonal/AnniversaryService.h"
-#include "events/seasonal/ThanksGivingService.h"
-#include "events/seasonal/TokenCollectionService.h"
+#include "home/screen/HomeClaimChain.h"
+#include "home/screen/HomeEntries.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "events/TokenPayload.h"
-#include "events/seasonal/UmbrellaService.h"
-#include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
-#include "events/streaks/season_pass/HalloweenConfig.h"
-#include "events/streaks/season_pass/HalloweenService.h"
-#include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
-#include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
-#include "events/streaks/win_streak/WinStreakManager.h"
-#include "events/streaks/win_streak/WinStreakService.h"
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
@@ -82,13 +71,8 @@ platform::DateTime HomeLiveOps::NowForEvent(const std::string& eventId) {
     return EventCycleManager::GetNowForEvent(eventId);
 }
 bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
-    if (eventId == MasterPassService::EventId) {
-        const MasterPassPayload* payload = MasterPassService::FindPayload();
-        return !payload || payload->endedSession;
-    }
-    if (eventId == "party_duties") return !UmbrellaService::HasPayload();
-    if (eventId == "birthday_box")
-        return !AnniversaryService::HasPayload() || AnniversaryService::IsSessionEnded();
+    // The features' entries answer for the sessions they keep.
+    if (const std::optional<bool> answer = HomeEntries::PayloadAbsentOrEnded(eventId)) return *answer;
     if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
     if (eventId == "christmas_iap_wishlist") return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
     if (eventId == "christmas_iap_endless") return AbsentOrEnded(ChristmasIapService::FindIapEndlessPayload());
@@ -96,8 +80,6 @@ bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
         const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
         return !payload || payload->endedSession;
     }
-    // The features' entries answer for the sessions they keep.
-    if (const std::optional<bool> answer = HomeEntries::PayloadAbsentOrEnded(eventId)) return *answer;
     // The other events keep no session payload that the home entry opens.
     return true;
 }
@@ -130,20 +112,8 @@ bool HomeLiveOps::IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys)
 bool HomeLiveOps::IsChainOfferEnabled() {
     return EventService::IsChainOfferEnabled();
 }
-bool HomeLiveOps::IsThanksGivingEnable() {
-    return EventService::IsThanksGivingEnable();
-}
-bool HomeLiveOps::UmbrellaIsEnable() {
-    return UmbrellaService::IsEnable();
-}
-bool HomeLiveOps::AnniversaryIsEnabled() {
-    return AnniversaryService::IsEnabled();
-}
 bool HomeLiveOps::IsPiggyBankEnabled() {
     return EventService::IsPiggyBankEnabled();
-}
-bool HomeLiveOps::IsWinStreakEnabled() {
-    return EventService::IsWinStreakEnabled();
 }
 bool HomeLiveOps::IsBlackFridayStreakDealEnabled() {
     return EventService::IsBlackFridayStreakDealEnabled();
@@ -165,69 +135,35 @@ bool HomeLiveOps::IsChristmasMinigame() {
 }
 
 // ---- joins ----
-void HomeLiveOps::WinStreakEnsureJoinEvent() {
-    WinStreakService::EnsureJoinEvent();
-}
 
 // ---- initialisers and processing ----
 void HomeLiveOps::TokenCollectionInitPayload() {
-    TokenCollectionService::InitPayload();
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->initPayload)
+        parts->initPayload();
 }
 void HomeLiveOps::MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys) {
-    MasterPassService::InitPayload(enabledPassKeys);
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->initPayload)
+        parts->initPayload(enabledPassKeys);
 }
 bool HomeLiveOps::MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload) {
-    return MasterPassService::IsPendingEndSessionSettlement(payload);
-}
-void HomeLiveOps::WinStreakStoreOldPayloadIfNotInCycleWindow() {
-    WinStreakService::StoreOldPayloadIfNotInCycleWindow();
-}
-void HomeLiveOps::WinStreakInitPayload() {
-    WinStreakService::InitPayload();
-}
-void HomeLiveOps::WinStreakTouchLastValidLoginTime() {
-    WinStreakService::TouchLastValidLoginTime();
-}
-void HomeLiveOps::ThanksGivingTrySyncEndWithRemote() {
-    ThanksGivingCycleWindowSync::TrySyncEndWithRemote();
-}
-void HomeLiveOps::ThanksGivingProcessCycleOnHomeEnter() {
-    ThanksGivingService::ProcessCycleOnHomeEnter();
-}
-void HomeLiveOps::ThanksGivingCheckAndLatchCardAlbumSeason() {
-    ThanksGivingService::CheckAndLatchCardAlbumSeason();
-}
-void HomeLiveOps::UmbrellaInitPayload() {
-    UmbrellaService::InitPayload();
-}
-bool HomeLiveOps::UmbrellaIsActive() {
-    return UmbrellaService::IsActive();
-}
-bool HomeLiveOps::UmbrellaHasPayload() {
-    return UmbrellaService::HasPayload();
-}
-void HomeLiveOps::UmbrellaEnsureMissionTracker() {
-    UmbrellaMissionTracker::Instance();
-}
-void HomeLiveOps::AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot) {
-    AnniversaryService::InitPayload(snapshot);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isPendingEndSessionSettlement ? parts->isPendingEndSessionSettlement(payload)
+                                                         : false;
 }
 void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
-    HalloweenService::TryInitCycleOnHomeEnter();
+    if (const HomeHalloweenParts* parts = HomeHalloween::Registered();
+        parts && parts->tryInitCycleOnHomeEnter)
+        parts->tryInitCycleOnHomeEnter();
 }
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
     HalloweenIapService::TryInitCycleOnHomeEnter();
 }
 
 // ---- end of sessions ----
-void HomeLiveOps::UmbrellaCheckEndSession() {
-    UmbrellaService::CheckEndSession();
-}
-void HomeLiveOps::AnniversaryCheckEndSession() {
-    AnniversaryService::CheckEndSession();
-}
 void HomeLiveOps::HalloweenCheckEndSession() {
-    HalloweenService::CheckEndSession();
+    if (const HomeHalloweenParts* parts = HomeHalloween::Registered(); parts && parts->checkEndSession)
+        parts->checkEndSession();
 }
 void HomeLiveOps::HalloweenIapCheckEndSession() {
     HalloweenIapService::CheckEndSession();
@@ -238,64 +174,46 @@ void HomeLiveOps::SetBlackFridayCurrentIAPPlacementType(int32_t placement) {
     BlackFridayService::CurrentIAPPlacementType = static_cast<IAPPlacement>(placement);
 }
 
-// ---- Thanksgiving, Umbrella, anniversary ----
-void HomeLiveOps::ThanksGivingRefreshTimeState() {
-    ThanksGivingTimeProvider::RefreshTimeState();
-}
-bool HomeLiveOps::ThanksGivingIsBlockedByTimeCheat() {
-    return ThanksGivingService::IsBlockedByTimeCheat();
-}
-bool HomeLiveOps::ThanksGivingCheckAnyMissionClaimableInCurrentStage() {
-    return ThanksGivingService::CheckAnyMissionClaimableInCurrentStage();
-}
-bool HomeLiveOps::ThanksGivingIsAllStageCompleted() {
-    return ThanksGivingService::IsAllStageCompleted();
-}
-bool HomeLiveOps::ThanksGivingClaimedFinalReward() {
-    return ThanksGivingService::ClaimedFinalReward();
-}
-bool HomeLiveOps::UmbrellaCanShowHomeIcon() {
-    return UmbrellaService::CanShowHomeIcon();
-}
-bool HomeLiveOps::AnniversaryCanShowHomeIcon() {
-    return AnniversaryService::CanShowHomeIcon();
-}
-bool HomeLiveOps::AnniversaryHasPayload() {
-    return AnniversaryService::HasPayload();
-}
-
 // ---- Halloween ----
 HalloweenPayload* HomeLiveOps::HalloweenFindPayload() {
-    return HalloweenService::FindPayload();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 bool HomeLiveOps::HalloweenRefreshTimeCheatState(HalloweenPayload* payload) {
-    return HalloweenService::RefreshTimeCheatState(payload);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->refreshTimeCheatState ? parts->refreshTimeCheatState(payload) : false;
 }
 bool HomeLiveOps::HalloweenIsTimeSkipper() {
-    return HalloweenService::_isTimeSkipper;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isTimeSkipper ? parts->isTimeSkipper() : false;
 }
 bool HomeLiveOps::HalloweenIsUnlockFeature() {
-    return HalloweenService::IsUnlockFeature();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isUnlockFeature ? parts->isUnlockFeature() : false;
 }
 bool HomeLiveOps::HalloweenIsEventTimeOver() {
-    return HalloweenService::IsEventTimeOver();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->isEventTimeOver ? parts->isEventTimeOver() : false;
 }
 int32_t HomeLiveOps::HalloweenCurrentStage() {
-    return HalloweenService::CurrentStage();
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->currentStage ? parts->currentStage() : 0;
 }
 int32_t HomeLiveOps::HalloweenConvertToStage(int32_t candies) {
-    return HalloweenService::ConvertToStage(candies);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->convertToStage ? parts->convertToStage(candies) : 0;
 }
 int32_t HomeLiveOps::HalloweenThresholdAt(int32_t stage) {
-    return HalloweenService::ThresholdAt(stage);
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->thresholdAt ? parts->thresholdAt(stage) : 0;
 }
 int32_t HomeLiveOps::HalloweenGetTokenRequiredAt(int32_t stage) {
-    HalloweenConfig* config = HalloweenConfig::Instance();
-    return config ? config->GetTokenRequiredAt(stage) : 1;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->getTokenRequiredAt ? parts->getTokenRequiredAt(stage) : 1;
 }
 int32_t HomeLiveOps::HalloweenGetMaxStage() {
-    HalloweenConfig* config = HalloweenConfig::Instance();
-    return config ? config->GetMaxStage() : 0;
+    const HomeHalloweenParts* parts = HomeHalloween::Registered();
+    return parts && parts->getMaxStage ? parts->getMaxStage() : 0;
 }
 std::shared_ptr<HalloweenIapPayload> HomeLiveOps::HalloweenIapFindPayload() {
     return HalloweenIapService::FindPayload();
@@ -309,88 +227,118 @@ bool HomeLiveOps::HalloweenIapIsUnlockIAP() {
 
 // ---- season passes ----
 MasterPassPayload* HomeLiveOps::MasterPassFindPayload() {
-    return MasterPassService::FindPayload();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 void HomeLiveOps::MasterPassSavePayload(const MasterPassPayload* payload) {
-    MasterPassService::SavePayload(payload);
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered(); parts && parts->savePayload)
+        parts->savePayload(payload);
 }
 bool HomeLiveOps::MasterPassRefreshTimeCheatState(MasterPassPayload* payload) {
-    return MasterPassService::RefreshTimeCheatState(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->refreshTimeCheatState ? parts->refreshTimeCheatState(payload) : false;
 }
 bool HomeLiveOps::MasterPassIsTimeSkipper() {
-    return MasterPassService::_isTimeSkipper;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isTimeSkipper ? parts->isTimeSkipper() : false;
 }
 bool HomeLiveOps::MasterPassIsUnlockFeature() {
-    return MasterPassService::IsUnlockFeature();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isUnlockFeature ? parts->isUnlockFeature() : false;
 }
 bool HomeLiveOps::MasterPassIsUnlockHint() {
-    return MasterPassService::IsUnlockHint();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isUnlockHint ? parts->isUnlockHint() : false;
 }
 int32_t HomeLiveOps::MasterPassConvertToStage(const MasterPassPayload* payload, int32_t tokens) {
-    return MasterPassService::ConvertToStage(payload, tokens);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->convertToStage ? parts->convertToStage(payload, tokens) : 0;
 }
 int32_t HomeLiveOps::MasterPassThresholdAt(const MasterPassPayload* payload, int32_t stage) {
-    return MasterPassService::ThresholdAt(payload, stage);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->thresholdAt ? parts->thresholdAt(payload, stage) : 0;
 }
 int32_t HomeLiveOps::MasterPassCurrentStage() {
-    return MasterPassService::CurrentStage();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->currentStage ? parts->currentStage() : 0;
 }
 bool HomeLiveOps::MasterPassIsMasterPassFinished() {
-    return MasterPassService::IsMasterPassFinished();
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->isMasterPassFinished ? parts->isMasterPassFinished() : false;
 }
 int32_t HomeLiveOps::MasterPassGetEffectiveEventId(const MasterPassPayload* payload) {
-    return MasterPassService::GetEffectiveEventId(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getEffectiveEventId ? parts->getEffectiveEventId(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassGetMetricoveFeatureType(const MasterPassPayload* payload) {
-    return static_cast<int32_t>(MasterPassService::GetMetricoveFeatureType(payload));
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getMetricoveFeatureType ? parts->getMetricoveFeatureType(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassMaxStage(const MasterPassPayload* payload) {
-    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
-    return config ? config->MaxStage(payload) : 0;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->maxStage ? parts->maxStage(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassMaxBankCoin(const MasterPassPayload* payload) {
-    MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
-    return config ? config->MaxBankCoin(payload) : 0;
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->maxBankCoin ? parts->maxBankCoin(payload) : 0;
 }
 int32_t HomeLiveOps::MasterPassGetTokenRequired(const MasterPassPayload* payload, int32_t stage) {
-    return MasterPassConfigManagement::GetTokenRequired(payload, stage);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->getTokenRequired ? parts->getTokenRequired(payload, stage) : 0;
 }
 FrameBase* HomeLiveOps::MasterPassPushMasterPassPopup(const MasterPassPayload* payload) {
-    return MasterPassConfigManagement::PushMasterPassPopup(payload);
+    const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+    return parts && parts->pushPopup ? parts->pushPopup(payload) : nullptr;
 }
 void HomeLiveOps::MasterPassSummerReconcileCurrentCycle() {
-    MasterPassSummerPassMigrationStep::ReconcileCurrentCycle();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+        parts && parts->summerReconcileCurrentCycle)
+        parts->summerReconcileCurrentCycle();
 }
 void HomeLiveOps::MasterPassHalloweenReconcileCurrentCycle() {
-    MasterPassHalloweenPassMigrationStep::ReconcileCurrentCycle();
-}
-
-// ---- win streak ----
-bool HomeLiveOps::WinStreakIsHalloweenTheme() {
-    return WinStreakManager::Exists() && WinStreakManager::Instance()->IsHalloweenTheme();
+    if (const HomeMasterPassParts* parts = HomeMasterPass::Registered();
+        parts && parts->halloweenReconcileCurrentCycle)
+        parts->halloweenReconcileCurrentCycle();
 }
 
 // ---- token collection ----
+// Without the token collection wired: no payload, no cycle state, nothing to fly.
 std::shared_ptr<TokenPayload> HomeLiveOps::TokenCollectionFindPayload() {
-    return TokenCollectionService::FindPayload();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->findPayload ? parts->findPayload() : nullptr;
 }
 void HomeLiveOps::TokenCollectionSavePayload(std::shared_ptr<TokenPayload> payload) {
-    TokenCollectionService::SavePayload(std::move(payload));
+    if (const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+        parts && parts->savePayload)
+        parts->savePayload(std::move(payload));
 }
 bool HomeLiveOps::TokenCollectionTryGetCyclePresentationState(TokenCollectionCycleState& state) {
-    return TokenCollectionService::TryGetCyclePresentationState(state);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    if (!parts || !parts->tryGetCyclePresentationState) {
+        state = TokenCollectionCycleState::Unavailable;
+        return false;
+    }
+    return parts->tryGetCyclePresentationState(state);
 }
 bool HomeLiveOps::TokenCollectionIsGraceDisplayFinished() {
-    return TokenCollectionService::IsGraceDisplayFinished();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->isGraceDisplayFinished && parts->isGraceDisplayFinished();
 }
 bool HomeLiveOps::TokenCollectionTryPeekHomeDelta(int32_t& delta) {
-    return TokenCollectionService::TryPeekHomeDelta(delta);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    if (!parts || !parts->tryPeekHomeDelta) {
+        delta = 0;
+        return false;
+    }
+    return parts->tryPeekHomeDelta(delta);
 }
 int32_t HomeLiveOps::TokenCollectionGetPendingFlyKeyCount(int32_t cap) {
-    return TokenCollectionService::GetPendingFlyKeyCount(cap);
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->getPendingFlyKeyCount ? parts->getPendingFlyKeyCount(cap) : 0;
 }
 TokenUIData HomeLiveOps::TokenCollectionGetClaimedUIData() {
-    return TokenCollectionService::GetClaimedUIData();
+    const HomeTokenCollectionParts* parts = HomeTokenCollection::Registered();
+    return parts && parts->getClaimedUIData ? parts->getClaimedUIData() : TokenUIData{};
 }
 
 // ---- Christmas ----
@@ -455,16 +403,11 @@ bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
 }
 
 
-// ---- card album and the Halloween break reward ----
-bool HomeLiveOps::CardIsInEvent(CardConfigSO* config) {
+// ---- card album ----
+bool HomeLiveOps::CardIsInEvent(HomeClaimChain* config) {
     return config && config->IsInEvent();
 }
-void HomeLiveOps::CardCheckClaimReward(CardConfigSO* config) {
+void HomeLiveOps::CardCheckClaimReward(HomeClaimChain* config) {
     if (config) config->CheckClaimReward();
 }
-// The popup's template comes with the Halloween feature; until then none can be active.
-bool HomeLiveOps::IsHalloweenBreakRewardPopupActive() {
-    HalloweenBreakRewardPopup* popup = nullptr;
-    FrameManager* manager = FrameManager::Instance();
-    return manager && manager->FindActiveFrame(popup);
-}
+

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "events/UserEventCycleSnapshot.h"
-#include "events/seasonal/TokenCollectionCycleState.h"
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenCollectionCycleState.h"
+#include "events/TokenUIData.h"
 #include "platform/time/DateTime.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/BigRewardType.h"
 
-class CardConfigSO;
 class FrameBase;
+class HomeClaimChain;
 struct HalloweenIapPayload;
 struct HalloweenPayload;
 struct MasterPassPayload;
@@ -53,7 +53,8 @@ class HomeLiveOps {
     // The event's own clock (device-local, or UTC for UTC schedules), to compare with its window.
     virtual platform::DateTime NowForEvent(const std::string& eventId);
     // Whether the event's stored payload is absent or its session has ended (the session-start
-    // rule's payload test). Ids without a session payload answer true.
+    // rule's payload test): the home entry that answers for the id, else the offers below. Ids
+    // without a session payload answer true.
     virtual bool IsPayloadAbsentOrEnded(const std::string& eventId);
     virtual int64_t BeginHomeSession();
     virtual void EndHomeSession(int64_t token);
@@ -67,11 +68,7 @@ class HomeLiveOps {
     // Fills the keys of the enabled passes.
     virtual bool IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys);
     virtual bool IsChainOfferEnabled();
-    virtual bool IsThanksGivingEnable();
-    virtual bool UmbrellaIsEnable();
-    virtual bool AnniversaryIsEnabled();
     virtual bool IsPiggyBankEnabled();
-    virtual bool IsWinStreakEnabled();
     // The switched-off events (constant false in this version; the Christmas and Dazzling Drop
     // switches answer the services' test overrides when set).
     virtual bool IsBlackFridayStreakDealEnabled();
@@ -82,30 +79,15 @@ class HomeLiveOps {
     virtual bool IsChristmasMinigame();
 
     // ---- joins through the services' own join ----
-    virtual void WinStreakEnsureJoinEvent();
 
     // ---- payload initialisers and per-entry processing ----
     virtual void TokenCollectionInitPayload();
     virtual void MasterPassInitPayload(const std::vector<std::string>& enabledPassKeys);
     virtual bool MasterPassIsPendingEndSessionSettlement(const MasterPassPayload* payload);
-    virtual void WinStreakStoreOldPayloadIfNotInCycleWindow();
-    virtual void WinStreakInitPayload();
-    virtual void WinStreakTouchLastValidLoginTime();
-    virtual void ThanksGivingTrySyncEndWithRemote();
-    virtual void ThanksGivingProcessCycleOnHomeEnter();
-    virtual void ThanksGivingCheckAndLatchCardAlbumSeason();
-    virtual void UmbrellaInitPayload();
-    virtual bool UmbrellaIsActive();
-    virtual bool UmbrellaHasPayload();
-    // UmbrellaMissionTracker.Instance: makes sure the persistent tracker exists.
-    virtual void UmbrellaEnsureMissionTracker();
-    virtual void AnniversaryInitPayload(const UserEventCycleSnapshot& snapshot);
     virtual void HalloweenTryInitCycleOnHomeEnter();
     virtual void HalloweenIapTryInitCycleOnHomeEnter();
 
     // ---- end of sessions (CheckEventEndSession order) ----
-    virtual void UmbrellaCheckEndSession();
-    virtual void AnniversaryCheckEndSession();
     virtual void HalloweenCheckEndSession();
     virtual void HalloweenIapCheckEndSession();
 
@@ -113,16 +95,6 @@ class HomeLiveOps {
     // ---- out of coins ----
     // BlackFridayService.CurrentIAPPlacementType (an IAPPlacement value).
     virtual void SetBlackFridayCurrentIAPPlacementType(int32_t placement);
-
-    // ---- Thanksgiving, Umbrella, anniversary ----
-    virtual void ThanksGivingRefreshTimeState();
-    virtual bool ThanksGivingIsBlockedByTimeCheat();
-    virtual bool ThanksGivingCheckAnyMissionClaimableInCurrentStage();
-    virtual bool ThanksGivingIsAllStageCompleted();
-    virtual bool ThanksGivingClaimedFinalReward();
-    virtual bool UmbrellaCanShowHomeIcon();
-    virtual bool AnniversaryCanShowHomeIcon();
-    virtual bool AnniversaryHasPayload();
 
     // ---- Halloween and its offer ----
     virtual HalloweenPayload* HalloweenFindPayload();
@@ -166,10 +138,6 @@ class HomeLiveOps {
     virtual void MasterPassSummerReconcileCurrentCycle();
     virtual void MasterPassHalloweenReconcileCurrentCycle();
 
-    // ---- win streak ----
-    // WinStreakManager exists and uses its Halloween theme.
-    virtual bool WinStreakIsHalloweenTheme();
-
     // ---- token collection ----
     virtual std::shared_ptr<TokenPayload> TokenCollectionFindPayload();
     virtual void TokenCollectionSavePayload(std::shared_ptr<TokenPayload> payload);
@@ -205,12 +173,10 @@ class HomeLiveOps {
     // The mini-game: no pickaxe is left (a new session may start only then).
     virtual bool ChristmasMinigameHasNoPickaxeLeft();
 
-    // ---- card album and the Halloween break reward (home-entry event processing) ----
-    // CardConfig.IsInEvent / CheckClaimReward of the given configuration.
-    virtual bool CardIsInEvent(CardConfigSO* config);
-    virtual void CardCheckClaimReward(CardConfigSO* config);
-    // A HalloweenBreakRewardPopup is active (the popup comes with the Halloween feature: never yet).
-    virtual bool IsHalloweenBreakRewardPopupActive();
+    // ---- card album (home-entry event processing) ----
+    // IsInEvent / CheckClaimReward of the given claim chain (the card album's configuration).
+    virtual bool CardIsInEvent(HomeClaimChain* config);
+    virtual void CardCheckClaimReward(HomeClaimChain* config);
 
   private:
     static inline HomeLiveOps* installed_ = nullptr;

@@ -5,18 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "events/HalloweenPayload.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
-
-// The feature's saved state (least form: the candies the level-win grant adds to and the session
-// fields the home screen reads; the feature stores it).
-struct HalloweenPayload {
-    int32_t candies = 0;
-    bool joinedSession = false;
-    bool startedSession = false;
-    bool endedSession = false;
-    int64_t endEventUnixTime = 0;
-    int64_t lastLoginUnixTime = 0;
-};
 
 class HalloweenService {
   public:

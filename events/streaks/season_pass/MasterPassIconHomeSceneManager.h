@@ -4,15 +4,15 @@
 // hides the others; without a pass record, or for a skin without an icon, the first one shows.
 #include <vector>
 
+#include "home/screen/HomeSeasonPass.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
-class MasterPassIconHomeSceneManager : public platform::Behaviour {
+class MasterPassIconHomeSceneManager : public HomePassIcons {
   public:
-    std::vector<platform::Ref<platform::GameObject>> icons;
-
-    void SetIcon();
+    // The icons come with the screen's view of them (HomePassIcons).
+    void SetIcon() override;
     // The index SetIcon showed last (-1 before the first call or without icons).
     int ShownIndex() const { return shown_; }
 

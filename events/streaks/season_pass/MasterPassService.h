@@ -11,37 +11,12 @@
 #include <vector>
 
 #include "analytics/FeatureData.h"
+#include "events/MasterPassPayload.h"
 #include "platform/json/Record.h"
 
 namespace platform {
 class LocalizedText;
 }
-
-// The saved state of the current pass cycle.
-struct MasterPassPayload {
-    int32_t tokens = 0;
-    int32_t eventId = 0;  // pass skin: 0 main, 1 Festive, 2 Summer, 3 Halloween
-    int32_t bankTokens = 0;
-    bool isInitialized = false;
-    bool joinedSession = false;
-    bool startedSession = false;
-    bool endedSession = false;
-    int64_t lastLoginUnixTime = 0;
-    int64_t endEventUnixTime = 0;
-    bool purchasePremiumPass = false;
-    bool isChangeByCardSeason = false;
-    std::vector<int32_t> freeStageClaimed;
-    std::vector<int32_t> premiumStageClaimed;
-    std::vector<int32_t> freeStageClaimedAfterStartCardAlbum;
-    std::vector<int32_t> premiumStageClaimedAfterStartCardAlbum;
-
-    // Ten bank tokens are worth 150 coins, at most the cycle's MaxBankCoin.
-    int32_t BankCoin() const;
-};
-PLATFORM_RECORD(MasterPassPayload, tokens, eventId, bankTokens, isInitialized, joinedSession, startedSession,
-                endedSession, lastLoginUnixTime, endEventUnixTime, purchasePremiumPass, isChangeByCardSeason,
-                freeStageClaimed, premiumStageClaimed, freeStageClaimedAfterStartCardAlbum,
-                premiumStageClaimedAfterStartCardAlbum)
 
 class MasterPassService {
   public:

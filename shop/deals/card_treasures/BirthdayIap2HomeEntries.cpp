@@ -4,6 +4,7 @@
 
 #include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
+#include "events/cards/CardConfig.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/GameObject.h"
@@ -54,9 +55,14 @@ void BuildIcon(HomeEntryBuild& build) {
     treasures->timer = treasuresCountdown;
 }
 
+// The card album's configuration the screen holds as its claim chain, or none.
+CardConfigSO* CardConfigOf(HomeFrame& frame) {
+    return dynamic_cast<CardConfigSO*>(frame.cardConfig.Get());
+}
+
 // It checks its own switch.
 void Join(HomeFrame& frame) {
-    BirthdayIap2HomeOps::Current().BirthdayIap2EnsureJoinEvent(frame.cardConfig.Get());
+    BirthdayIap2HomeOps::Current().BirthdayIap2EnsureJoinEvent(CardConfigOf(frame));
 }
 
 void Process(HomeFrame& frame) {
@@ -64,7 +70,7 @@ void Process(HomeFrame& frame) {
     if (!ops.IsBirthdayIap2Enabled()) return;
     HomeLiveOps::Current().ProcessCycleOnHomeEnter(
         EventIds::BirthdayIap2, [] { BirthdayIap2HomeOps::Current().BirthdayIap2InitPayload(); }, false);
-    ops.BirthdayIap2EnsureHomePayload(frame.cardConfig.Get());
+    ops.BirthdayIap2EnsureHomePayload(CardConfigOf(frame));
 }
 
 }  // namespace

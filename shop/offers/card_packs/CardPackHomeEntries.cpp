@@ -39,11 +39,11 @@ namespace {
 
 constexpr const char* EntryId = "card_guaranteed_packs";
 // In the left column after the rotating packs' buttons, before the Christmas offers'; set up before
-// the timed offers hide their buttons; processed after the rotating packs (14), before the seasonal
+// the timed offers hide their buttons and after the win streak's are set up; processed after the rotating packs (14), before the seasonal
 // offers; their sessions end after the rotating packs'; refreshed after the low-value rotating
 // pack's button, in the show and when the home screen is opened again.
 constexpr int32_t BuildOrder = 40;
-constexpr int32_t AwakeOrder = 0;
+constexpr int32_t AwakeOrder = 20;
 constexpr int32_t ProcessOrder = 1400;
 constexpr int32_t EndSessionOrder = 600;
 constexpr int32_t RefreshOrder = 1200;

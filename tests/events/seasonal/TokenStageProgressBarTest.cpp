@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "events/seasonal/TokenStageProgressBar.h"
-#include "events/seasonal/TokenUIData.h"
+#include "events/TokenUIData.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -1,6 +1,8 @@
 // The registry of home entries: a registered entry builds its button at its place in the left
 // column and its badge on the Play button, and its join and processing run on a home entry by
-// their orders; a feature that is not registered leaves no button, no badge and no start.
+// their orders; an event's button in the right column, its refresh after the pre-popup phase, its
+// progress animation, its collection and its session payload answer are walked too; a feature
+// that is not registered leaves no button, no badge and no start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ class HomeEntriesTest : public ::testing::Test {
         EventCycleRollbackPlugin::ClearActivePlugin();
         engine.reset();
         GameData::Install(nullptr);
-        for (const char* id : {"probe_late", "probe_early"}) HomeEntries::Unregister(id);
+        for (const char* id : {"probe_late", "probe_early", "probe_event"}) HomeEntries::Unregister(id);
         wiring::UnwireHomeScreen();
     }
 
@@ -54,10 +56,10 @@ class HomeEntriesTest : public ::testing::Test {
         if (frame) EXPECT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
         return frame;
     }
-    // The names of the left column's children, in their order.
-    static std::vector<std::string> LeftColumn(HomeFrame& frame) {
+    // The names of a column's children, in their order.
+    static std::vector<std::string> Column(HomeFrame& frame, const char* path = "LeftButtons") {
         std::vector<std::string> names;
-        if (platform::Transform* column = frame.transform().Find("LeftButtons"))
+        if (platform::Transform* column = frame.transform().Find(path))
             for (int i = 0; i < column->childCount(); ++i) names.push_back(column->GetChild(i)->gameObject().name());
         return names;
     }
@@ -92,7 +94,7 @@ TEST_F(HomeEntriesTest, RegisteredEntriesBuildAndStartAtTheirPlaces) {
 
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
-    const std::vector<std::string> column = LeftColumn(*frame);
+    const std::vector<std::string> column = Column(*frame);
     const std::vector<std::string> tail(column.end() - 7, column.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"NoAdsVipPassHomeIcon", "probe_early", "PurchaseBonusHomeIcon",
                                               "probe_late", "BirthdayIap2HomeIcon", "Anniversary1Plus2HomeIcon",
@@ -180,10 +182,52 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     EXPECT_TRUE(record.empty());
 }
 
+TEST_F(HomeEntriesTest, AnEventsStepsRunAtTheirPlacesAndLeaveWithIt) {
+    wiring::HomeScreen();
+    HomeEntry entry;
+    entry.buildRight = {150, [](HomeEntryBuild& build) {
+                            ASSERT_NE(build.rightColumn, nullptr);
+                            build.button(*build.rightColumn, "RightButtons", "probe_event", "Probe");
+                        }};
+    entry.prePopupRefresh = {50, [this](HomeFrame&) { record.push_back("prePopup"); }, "probe.prePopup"};
+    entry.showProgress = {50, [this](HomeFrame&) { record.push_back("progress"); }, "probe.progress"};
+    entry.collectionReward = [this](HomeFrame&) { return record.push_back("collect"), false; };
+    entry.sessionEventId = "probe_session";
+    entry.payloadAbsentOrEnded = [] { return false; };
+    ASSERT_TRUE(HomeEntries::Register("probe_event", std::move(entry)));
+
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    // Between the win streak's buttons (100) and the anniversary's (200), at the column's end.
+    const std::vector<std::string> column = Column(*frame, "RightButtons");
+    ASSERT_GE(column.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(column.end() - 4, column.end()),
+              (std::vector<std::string>{"WinStreakHomeBtnNormal", "WinStreakHomeBtnHalloween", "probe_event",
+                                        "BtnAnniversary"}));
+    // Each at its place in the show: before the win streak's steps of the same sequence.
+    const std::vector<std::string>& trace = frame->ShowTrace();
+    const auto at = [&trace](const char* step) { return std::find(trace.begin(), trace.end(), step); };
+    ASSERT_NE(at("probe.prePopup"), trace.end());
+    EXPECT_EQ(at("probe.prePopup") - 1, at("HomeStart.PrePopup"));
+    EXPECT_EQ(at("probe.prePopup") + 1, std::find(at("probe.prePopup"), trace.end(), "CheckShowButtonWinStreak"));
+    ASSERT_NE(at("probe.progress"), trace.end());
+    EXPECT_EQ(at("probe.progress") - 1, at("HandleUpdateAvatarAndFrame"));
+    EXPECT_EQ(*(at("probe.progress") + 1), "WinStreakHomeBtn.UpdateProgression");
+    EXPECT_NE(std::find(record.begin(), record.end(), "collect"), record.end());
+    EXPECT_FALSE(HomeLiveOps::Current().IsPayloadAbsentOrEnded("probe_session"));
+
+    // Unregistered, none of its steps runs and the session answer falls back to "none kept".
+    HomeEntries::Unregister("probe_event");
+    record.clear();
+    frame->HandleLiveOpsCollectionRewardProgress();
+    EXPECT_TRUE(record.empty());
+    EXPECT_TRUE(HomeLiveOps::Current().IsPayloadAbsentOrEnded("probe_session"));
+}
+
 TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
-    for (const std::string& name : LeftColumn(*frame)) {
+    for (const std::string& name : Column(*frame)) {
         EXPECT_NE(name, "PurchaseBonusHomeIcon");
         EXPECT_NE(name, "NightmareIapHomeIcon");
         EXPECT_NE(name, "NoAdsVipPassHomeIcon");
@@ -191,7 +235,15 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "BtnChainOffer");
         EXPECT_NE(name, "BtnPiggyBank");
     }
+    for (const std::string& name : Column(*frame, "RightButtons")) {
+        EXPECT_NE(name, "BtnThanksGiving");
+        EXPECT_NE(name, "BtnUmbrella");
+        EXPECT_NE(name, "WinStreakHomeBtnNormal");
+        EXPECT_NE(name, "BtnAnniversary");
+    }
     EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
+    // No card album: no claim chain to wait for.
+    EXPECT_EQ(frame->cardConfig.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());
 }
 

@@ -20,9 +20,14 @@
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
 #include "events/TokenPayload.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/seasonal/AnniversaryHomeEntries.h"
+#include "events/seasonal/ThanksGivingHomeEntries.h"
+#include "events/seasonal/UmbrellaHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeFrame.h"
 #include "boot/wiring/Wiring.h"
 #include "home/screen/HomeLiveOps.h"
@@ -81,7 +86,11 @@ class RecordingOps : public HomeLiveOps,
                      public CardPackHomeOps,
                      public RotationHomeOps,
                      public ChainOfferHomeOps,
-                     public PiggyBankHomeOps {
+                     public PiggyBankHomeOps,
+                     public WinStreakHomeOps,
+                     public ThanksGivingHomeOps,
+                     public UmbrellaHomeOps,
+                     public AnniversaryHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -99,6 +108,10 @@ class RecordingOps : public HomeLiveOps,
         RotationHomeOps::Install(this);
         ChainOfferHomeOps::Install(this);
         PiggyBankHomeOps::Install(this);
+        WinStreakHomeOps::Install(this);
+        ThanksGivingHomeOps::Install(this);
+        UmbrellaHomeOps::Install(this);
+        AnniversaryHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -116,6 +129,10 @@ class RecordingOps : public HomeLiveOps,
         RotationHomeOps::Install(nullptr);
         ChainOfferHomeOps::Install(nullptr);
         PiggyBankHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
+        ThanksGivingHomeOps::Install(nullptr);
+        UmbrellaHomeOps::Install(nullptr);
+        AnniversaryHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -339,8 +356,8 @@ class RecordingOps : public HomeLiveOps,
         return true;
     }
 
-    bool CardIsInEvent(CardConfigSO*) override { return cardInEvent; }
-    void CardCheckClaimReward(CardConfigSO*) override { Rec("CardCheckClaimReward"); }
+    bool CardIsInEvent(HomeClaimChain*) override { return cardInEvent; }
+    void CardCheckClaimReward(HomeClaimChain*) override { Rec("CardCheckClaimReward"); }
 };
 
 class HomeEntryProcessingTest : public ::testing::Test {
@@ -1046,7 +1063,7 @@ TEST_F(HomeEntryProcessingTest, ChristmasPayloadsLeftFromASeasonKeepTheirLastLog
 TEST_F(HomeEntryProcessingTest, CardAlbumCompletionRunsOncePerChain) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
-    CardConfigSO* config = frame->cardConfig.Get();
+    HomeClaimChain* config = frame->cardConfig.Get();
     ASSERT_NE(config, nullptr);
     ops.cardInEvent = true;
     int clicks = 0;

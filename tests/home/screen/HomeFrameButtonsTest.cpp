@@ -22,6 +22,7 @@
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "framework/events/CommonHook.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -92,7 +93,8 @@ class ScriptedOps : public HomeLiveOps,
                     public RecurringOfferHomeOps,
                     public CardPackHomeOps,
                     public ChainOfferHomeOps,
-                    public PiggyBankHomeOps {
+                    public PiggyBankHomeOps,
+                    public WinStreakHomeOps {
   public:
     std::map<std::string, bool> answers;
     std::map<std::string, UserEventCycleSnapshot> joinedSnapshots;
@@ -229,6 +231,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         CardPackHomeOps::Install(&ops);
         ChainOfferHomeOps::Install(&ops);
         PiggyBankHomeOps::Install(&ops);
+        WinStreakHomeOps::Install(&ops);
         Metricove::Data().IAPPlacement = IAPPlacement::none;
 
         controller = platform::GameObject::Create("Home")->AddComponent<HomeController>();
@@ -250,6 +253,7 @@ class HomeFrameButtonsTest : public ::testing::Test {
         CardPackHomeOps::Install(nullptr);
         ChainOfferHomeOps::Install(nullptr);
         PiggyBankHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
         KitTooltipManager::ResetForTests();
         platform::Browser::Clear();
         EventCycleRollbackPlugin::ClearActivePlugin();
@@ -502,8 +506,11 @@ TEST_F(HomeFrameButtonsTest, TimedOfferButtonsFollowTheirServices) {
 TEST_F(HomeFrameButtonsTest, TheThemedWinStreakButtonDecidesItselfAndTheOtherHides) {
     auto* normal = platform::GameObject::Create("Normal")->AddComponent<RecordingWinStreakBtn>();
     auto* halloween = platform::GameObject::Create("Halloween")->AddComponent<RecordingWinStreakBtn>();
-    frame->winStreakHomeBtnNormal = normal;
-    frame->winStreakHomeBtnHalloween = halloween;
+    // The win streak's home entry keeps its buttons on the screen.
+    WinStreakHomeButtons* buttons = WinStreakHomeButtons::Of(*frame);
+    ASSERT_NE(buttons, nullptr);
+    buttons->normal = normal;
+    buttons->halloween = halloween;
     for (bool halloweenTheme : {false, true}) {
         SCOPED_TRACE(testing::Message() << "Halloween theme " << halloweenTheme);
         ops.answers["WinStreakIsHalloweenTheme"] = halloweenTheme;
@@ -511,9 +518,9 @@ TEST_F(HomeFrameButtonsTest, TheThemedWinStreakButtonDecidesItselfAndTheOtherHid
         RecordingWinStreakBtn* inactive = halloweenTheme ? normal : halloween;
         const int before = active->checks;
         inactive->gameObject().SetActive(true);
-        frame->CheckShowButtonWinStreak();
-        EXPECT_EQ(frame->ActiveWinStreakHomeBtn(), active);
-        EXPECT_EQ(frame->InactiveWinStreakHomeBtn(), inactive);
+        CheckShowButtonWinStreak(*frame);
+        EXPECT_EQ(ActiveWinStreakHomeBtn(*frame), active);
+        EXPECT_EQ(InactiveWinStreakHomeBtn(*frame), inactive);
         EXPECT_EQ(active->checks, before + 1);
         EXPECT_FALSE(Shown(inactive));
         EXPECT_TRUE(Shown(active));

@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/HalloweenPayload.h"
+#include "events/MasterPassPayload.h"
+#include "events/TokenPayload.h"
+#include "events/seasonal/TokenCollectionHomeEntries.h"
 #include "events/seasonal/TokenStageProgressBar.h"
+#include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
 #include "framework/events/CommonHook.h"
@@ -19,6 +25,8 @@
 #include "home/flow/HomeFlowStepSO.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "home/screen/HomeSeasonPass.h"
+#include "home/screen/HomeTokenCollection.h"
 #include "home/widgets/HomeController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -609,6 +617,82 @@ TEST_F(HomeFrameProgressTest, CoinOffersCountdownReadsFinishedAtFiveMinutesAndEn
     EXPECT_EQ(GameData::Instance()->StartCoinOffersTime(), DateTime::MinValue());
     engine->RunSeconds(1.0);
     EXPECT_FALSE(frame->IsCoinOffersCountdownRunning());
+}
+
+// The token collection's parts come only from its registration: without it the active bar carries
+// no stage bar and the screen's seam answers nothing; registered parts are what the seam forwards
+// to, and a second registration is refused.
+TEST_F(HomeFrameProgressTest, TheTokenCollectionsPartsComeOnlyFromItsRegistration) {
+    UnregisterTokenCollectionHomeEntries();
+    GameData::Instance()->level = 20;
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->tokenBarActive->gameObject().GetComponentInChildren<HomeTokenStageBar>(true), nullptr);
+    HomeLiveOps plain;
+    TokenCollectionCycleState state = TokenCollectionCycleState::Active;
+    EXPECT_FALSE(plain.TokenCollectionTryGetCyclePresentationState(state));
+    EXPECT_EQ(state, TokenCollectionCycleState::Unavailable);
+    EXPECT_EQ(plain.TokenCollectionFindPayload(), nullptr);
+
+    auto payload = std::make_shared<TokenPayload>();
+    int saved = 0;
+    HomeTokenCollectionParts parts;
+    parts.findPayload = [payload] { return payload; };
+    parts.savePayload = [&saved](std::shared_ptr<TokenPayload>) { ++saved; };
+    ASSERT_TRUE(HomeTokenCollection::Register(parts));
+    EXPECT_FALSE(HomeTokenCollection::Register(parts));
+    EXPECT_EQ(plain.TokenCollectionFindPayload(), payload);
+    plain.TokenCollectionSavePayload(payload);
+    EXPECT_EQ(saved, 1);
+    HomeTokenCollection::Unregister();
+}
+
+// The season pass's parts come only from its registration: without it the pass button carries no
+// notice dot, the events' column no pass icons, and the screen's seam answers no record and no
+// stage; registered parts are what the seam forwards to, and a second registration is refused.
+TEST_F(HomeFrameProgressTest, TheSeasonPassPartsComeOnlyFromItsRegistration) {
+    UnregisterMasterPassHomeEntries();
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->btnMasterPassActive->gameObject().GetComponent<HomeNoticeDot>(), nullptr);
+    EXPECT_EQ(frame->masterPassIconManager.Get(), nullptr);
+    HomeLiveOps plain;
+    EXPECT_EQ(plain.MasterPassFindPayload(), nullptr);
+    EXPECT_EQ(plain.MasterPassMaxStage(nullptr), 0);
+    EXPECT_TRUE(plain.IsPayloadAbsentOrEnded(MasterPassService::EventId));
+
+    MasterPassPayload payload;
+    payload.tokens = 7;
+    HomeMasterPassParts parts;
+    parts.findPayload = [&payload] { return &payload; };
+    parts.convertToStage = [](const MasterPassPayload* record, int32_t tokens) {
+        return record->tokens + tokens;
+    };
+    ASSERT_TRUE(HomeMasterPass::Register(parts));
+    EXPECT_FALSE(HomeMasterPass::Register(parts));
+    EXPECT_EQ(plain.MasterPassFindPayload(), &payload);
+    EXPECT_EQ(plain.MasterPassConvertToStage(&payload, 2), 9);
+    HomeMasterPass::Unregister();
+}
+
+// The Halloween feature's parts likewise: unwired, its button has no notice dot and the seam no
+// record (a stage needs at least one candy); registered parts are what the seam forwards to.
+TEST_F(HomeFrameProgressTest, TheHalloweenPartsComeOnlyFromItsRegistration) {
+    UnregisterHalloweenHomeEntries();
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->btnHalloween->gameObject().GetComponent<HomeNoticeDot>(), nullptr);
+    HomeLiveOps plain;
+    EXPECT_EQ(plain.HalloweenFindPayload(), nullptr);
+    EXPECT_EQ(plain.HalloweenGetTokenRequiredAt(3), 1);
+
+    HalloweenPayload payload;
+    HomeHalloweenParts parts;
+    parts.findPayload = [&payload] { return &payload; };
+    ASSERT_TRUE(HomeHalloween::Register(parts));
+    EXPECT_FALSE(HomeHalloween::Register(parts));
+    EXPECT_EQ(plain.HalloweenFindPayload(), &payload);
+    HomeHalloween::Unregister();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -268,7 +269,8 @@ class RecordingLiveOps : public HomeLiveOps,
                          public SecretDealHomeOps,
                          public SeasonalOfferHomeOps,
                          public StarterPackHomeOps,
-                         public CardPackHomeOps {
+                         public CardPackHomeOps,
+                         public WinStreakHomeOps {
   public:
     explicit RecordingLiveOps(Journal& journal) : journal_(journal) {}
 
@@ -357,6 +359,7 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
         SeasonalOfferHomeOps::Install(&ops);
         StarterPackHomeOps::Install(&ops);
         CardPackHomeOps::Install(&ops);
+        WinStreakHomeOps::Install(&ops);
     }
     void TearDown() override {
         HomeLiveOps::Install(nullptr);
@@ -364,6 +367,7 @@ class HomeFrameEntryTraceTest : public HomeFrameTest {
         SeasonalOfferHomeOps::Install(nullptr);
         StarterPackHomeOps::Install(nullptr);
         CardPackHomeOps::Install(nullptr);
+        WinStreakHomeOps::Install(nullptr);
         HomeFrameTest::TearDown();
     }
     RecordingWinStreakBtn* AddWinStreakButton(platform::GameObject& parent, const std::string& name) {
@@ -404,7 +408,9 @@ TEST_F(HomeFrameEntryTraceTest, TheShowTalksToTheServicesInTheEntryOrder) {
 
     HomeFrame* frame = CreateHome();
     ASSERT_NE(frame, nullptr);
-    frame->winStreakHomeBtnNormal = AddWinStreakButton(frame->gameObject(), "WinStreakNormal");
+    // The win streak's home entry keeps its buttons on the screen.
+    ASSERT_NE(WinStreakHomeButtons::Of(*frame), nullptr);
+    WinStreakHomeButtons::Of(*frame)->normal = AddWinStreakButton(frame->gameObject(), "WinStreakNormal");
     journal.calls.clear();
     const bool shown = RunUntilShown(frame);
     CommonHook::Home::UnregisterOnHomeStart(pre);
@@ -462,8 +468,10 @@ TEST_F(HomeFrameEntryTraceTest, CreationBindsTheWidgetsAndDestructionLetsGoOfThe
     auto* root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
     root->SetActive(false);
     auto* frame = root->AddComponent<HomeFrame>();
-    frame->winStreakHomeBtnNormal = AddWinStreakButton(*root, "Normal");
-    frame->winStreakHomeBtnHalloween = AddWinStreakButton(*root, "Halloween");
+    // The win streak's buttons, where its home entry's template puts them.
+    auto* streak = root->AddComponent<WinStreakHomeButtons>();
+    streak->normal = AddWinStreakButton(*root, "Normal");
+    streak->halloween = AddWinStreakButton(*root, "Halloween");
     std::vector<platform::Button*> hiddenUntilShown;
     for (auto* field : {&frame->tokenBarActive, &frame->tokenBarEnd}) {
         auto* button = platform::GameObject::CreateWith<platform::RectTransform>("Button", &root->transform())

@@ -1,4 +1,4 @@
-#include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
+#include "home/screen/TokenCollectionHomeEndPopupBranch.h"
 
 bool TokenCollectionHomeEndPopupBranch::CanWatchEndPopup(bool enabled, int32_t level, int32_t unlockLevel,
                                                          bool hasSnapshot, bool joined, bool endPopupShown,

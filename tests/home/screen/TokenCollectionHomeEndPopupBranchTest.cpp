@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "events/seasonal/TokenCollectionHomeEndPopupBranch.h"
+#include "home/screen/TokenCollectionHomeEndPopupBranch.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 
