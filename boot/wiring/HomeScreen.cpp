@@ -6,6 +6,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
@@ -47,12 +48,14 @@ void HomeScreen() {
     RegisterWomenDayHomeEntries();
     RegisterRotationHomeEntries();
     RegisterCardPackHomeEntries();
+    RegisterChristmasHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Timed and seasonal offers
+    UnregisterChristmasHomeEntries();
     UnregisterCardPackHomeEntries();
     UnregisterRotationHomeEntries();
     UnregisterWomenDayHomeEntries();

@@ -139,6 +139,14 @@ void LeaveHome(HomeFrame& frame) {
     for (const auto& refresh : refreshes) refresh(frame);
 }
 
+void IdlePopup(HomeFrame& frame) {
+    std::vector<std::function<void(HomeFrame&)>> popups;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.idlePopup) popups.push_back(entry.idlePopup);
+    });
+    for (const auto& popup : popups) popup(frame);
+}
+
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.buildOnPlay) entry.buildOnPlay(play, button);

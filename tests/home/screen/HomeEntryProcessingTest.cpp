@@ -47,6 +47,7 @@
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
@@ -81,7 +82,8 @@ class RecordingOps : public HomeLiveOps,
                      public CardPackHomeOps,
                      public RotationHomeOps,
                      public ChainOfferHomeOps,
-                     public PiggyBankHomeOps {
+                     public PiggyBankHomeOps,
+                     public ChristmasHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -99,6 +101,7 @@ class RecordingOps : public HomeLiveOps,
         RotationHomeOps::Install(this);
         ChainOfferHomeOps::Install(this);
         PiggyBankHomeOps::Install(this);
+        ChristmasHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -116,6 +119,7 @@ class RecordingOps : public HomeLiveOps,
         RotationHomeOps::Install(nullptr);
         ChainOfferHomeOps::Install(nullptr);
         PiggyBankHomeOps::Install(nullptr);
+        ChristmasHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -1034,7 +1038,7 @@ TEST_F(HomeEntryProcessingTest, ChristmasPayloadsLeftFromASeasonKeepTheirLastLog
     EventService::SavePayload(EventIds::ChristmasIapWishList, wishlist);
     EventPayloadStorage::ForgetAll();
 
-    frame->CheckChristmasEndSession();
+    CheckChristmasEndSession(*frame);
     EventPayloadStorage::ForgetAll();
     EXPECT_EQ(ChristmasIapService::FindIapEndlessPayload()->lastLoginUnixTime, now);
     EXPECT_EQ(ChristmasIapService::FindIapBonusPayload()->lastLoginUnixTime, now - 86400);
