@@ -146,7 +146,7 @@ TEST_F(HomeEntriesTest, AnEntryAnswersForTheSessionPayloadItKeeps) {
 
 // The hub's expiry of an event reaches only the entry that keeps its session; the popup on
 // reaching home is the first entry's (in registration order) that shows one; leaving home
-// refreshes every entry. Once the entries are gone none of it runs.
+// refreshes every entry, and an idle home opens every entry's own popup. Once the entries are gone none of it runs.
 TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
@@ -159,6 +159,7 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
             return showsPopup;
         };
         made.leaveHome = [this, id](HomeFrame&) { record.push_back("leave:" + id); };
+        made.idlePopup = [this, id](HomeFrame&) { record.push_back("idle:" + id); };
         return made;
     };
     ASSERT_TRUE(HomeEntries::Register("probe_early", entry("probe_early", false)));
@@ -168,8 +169,10 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     frame->React(EventExpiredEvent{"another_event"});
     EXPECT_TRUE(HomeEntries::ShowHomePopup(*frame));
     HomeEntries::LeaveHome(*frame);
+    HomeEntries::IdlePopup(*frame);
     EXPECT_EQ(record, (std::vector<std::string>{"expired:probe_late", "popup:probe_early", "popup:probe_late",
-                                                "leave:probe_early", "leave:probe_late"}));
+                                                "leave:probe_early", "leave:probe_late", "idle:probe_early",
+                                                "idle:probe_late"}));
 
     record.clear();
     HomeEntries::Unregister("probe_early");
@@ -177,6 +180,7 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     frame->React(EventExpiredEvent{"probe_late_event"});
     EXPECT_FALSE(HomeEntries::ShowHomePopup(*frame));
     HomeEntries::LeaveHome(*frame);
+    HomeEntries::IdlePopup(*frame);
     EXPECT_TRUE(record.empty());
 }
 
@@ -190,6 +194,7 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "BtnSecretDeal");
         EXPECT_NE(name, "BtnChainOffer");
         EXPECT_NE(name, "BtnPiggyBank");
+        EXPECT_NE(name, "BtnChristmasIapBonus");
     }
     EXPECT_EQ(frame->LevelHome()->buttonPlayHome->doubleTokenBadge.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());
