@@ -14,6 +14,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
@@ -55,6 +56,7 @@ void HomeScreen() {
     RegisterWomenDayHomeEntries();
     RegisterRotationHomeEntries();
     RegisterCardPackHomeEntries();
+    RegisterChristmasHomeEntries();
 
     // Live-ops events
     RegisterCardHomeEntries();
@@ -81,6 +83,7 @@ void UnwireHomeScreen() {
     UnregisterCardHomeEntries();
 
     // Timed and seasonal offers
+    UnregisterChristmasHomeEntries();
     UnregisterCardPackHomeEntries();
     UnregisterRotationHomeEntries();
     UnregisterWomenDayHomeEntries();

@@ -177,6 +177,14 @@ void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to) {
     for (const auto& placed : InRange(&HomeEntry::buildRight, from, to)) placed.step.run(build);
 }
 
+void IdlePopup(HomeFrame& frame) {
+    std::vector<std::function<void(HomeFrame&)>> popups;
+    Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
+        if (entry.idlePopup) popups.push_back(entry.idlePopup);
+    });
+    for (const auto& popup : popups) popup(frame);
+}
+
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.buildOnPlay) entry.buildOnPlay(play, button);

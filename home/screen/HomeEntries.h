@@ -85,6 +85,9 @@ struct HomeEntry {
     // The show's progress animations, after the avatar update; one may hold the auto-popup gate
     // while it animates.
     Step showProgress;
+    // The show's end-of-session checks, after the win streak's progression and before the auto
+    // popups may fire (HomeFrame::OnShow).
+    Step showEndSession;
     // The button refreshes when the home screen is opened again from the menu bar.
     Step reopen;
     // While the screen is enabled: the entry's hub subscriptions, made right after the screen's
@@ -118,6 +121,8 @@ struct HomeEntry {
     std::function<bool(HomeFrame&)> homePopup;
     // The menu bar opens the shop or the story page: the entry's refresh on leaving home.
     std::function<void(HomeFrame&)> leaveHome;
+    // The auto popups found no flow step to run: the entry's own popup on an idle home.
+    std::function<void(HomeFrame&)> idlePopup;
 };
 
 namespace HomeEntries {
@@ -162,6 +167,8 @@ bool ShowHomePopup(HomeFrame& frame);
 // Every entry's refresh on leaving home, in registration order.
 void LeaveHome(HomeFrame& frame);
 void BuildRight(HomeEntryBuild& build, int32_t from, int32_t to);
+// Every entry's popup on an idle home (no flow step to run), in registration order.
+void IdlePopup(HomeFrame& frame);
 void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button);
 
 // The tap the timed offers share: nothing without a payload, the "not active" tooltip when the

@@ -252,10 +252,7 @@ void HomeFrame::SubscribeHub() {
     GameConst::OnBuySpecialDeal.Add(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Add(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Add(this, &HomeFrame::OnChangeProfile);
-    GameConst::OnPurchasedIapBonus.Add(this, &HomeFrame::OnPurchaseIapBonus);
-    GameConst::OnCheckShowButtonWishlist.Add(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Add(this, &HomeFrame::OnChangeWinterTrinkets);
-    GameConst::OnCloseChristmasEndlessPopup.Add(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     HomeEntries::Subscribe(*this);
 }
 
@@ -267,10 +264,7 @@ void HomeFrame::UnsubscribeHub() {
     GameConst::OnBuySpecialDeal.Remove(this, &HomeFrame::OnBuySpecialDeal);
     GameConst::OnFinishCoinOffers.Remove(this, &HomeFrame::OnFinishCoinOffers);
     GameConst::OnChangeProfile.Remove(this, &HomeFrame::OnChangeProfile);
-    GameConst::OnPurchasedIapBonus.Remove(this, &HomeFrame::OnPurchaseIapBonus);
-    GameConst::OnCheckShowButtonWishlist.Remove(this, &HomeFrame::OnCheckShowButtonWishlist);
     GameConst::OnChangeWinterTrinkets.Remove(this, &HomeFrame::OnChangeWinterTrinkets);
-    GameConst::OnCloseChristmasEndlessPopup.Remove(this, &HomeFrame::OnCloseChristmasEndlessPopup);
     HomeEntries::Unsubscribe(*this);
 }
 
@@ -289,17 +283,8 @@ void HomeFrame::OnFinishCoinOffers(FinishCoinOffersArgs) {
 void HomeFrame::OnChangeProfile(ChangeProfileArgs) {
     RefreshProfile();
 }
-void HomeFrame::OnPurchaseIapBonus(PurchasedIapBonusArgs&) {
-    CheckShowButtonChristmas();
-}
-void HomeFrame::OnCheckShowButtonWishlist(CheckShowButtonWishlistArgs) {
-    CheckShowButtonChristmasIapWishlist();
-}
 void HomeFrame::OnChangeWinterTrinkets(ChangeWinterTrinketsArgs) {
     CheckShowButtonWinterTrinkets();
-}
-void HomeFrame::OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs) {
-    CheckShowChristmasEndlessButton();
 }
 
 void HomeFrame::React(const GameEvent& message) {
@@ -363,7 +348,7 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
         {600, "RefreshStatusButtonSpecialDeal", &HomeFrame::RefreshStatusButtonSpecialDeal},
         {1300, "CheckShowButtonHallowWeen", &HomeFrame::CheckShowButtonHallowWeen},
         {1400, "UpdatePreHalloweenProgress", &HomeFrame::UpdatePreHalloweenProgress},
-        {1500, "CheckShowButtonChristmas", &HomeFrame::CheckShowButtonChristmas},
+        // The Christmas offers' buttons (1500) among the features' entries.
         {1600, "CheckShowButtonMasterPass", &HomeFrame::CheckShowButtonMasterPass},
         {1700, "UpdatePreMasterPassProgress", &HomeFrame::UpdatePreMasterPassProgress},
         {1800, "CheckShowButtonBlackFriday", &HomeFrame::CheckShowButtonBlackFriday},
@@ -405,10 +390,8 @@ void HomeFrame::OnShow(std::function<void()> onCompleted, bool instant) {
     // The features' progress animations (the win streak's 100, which may hold the gate).
     HomeEntries::Run(*this, &HomeEntry::showProgress, 0, std::numeric_limits<int32_t>::max(), traceEntry);
 
-    CheckChristmasEndSession();
-    Trace("CheckChristmasEndSession");
-    CheckChristmasMinigameEndSession();
-    Trace("CheckChristmasMinigameEndSession");
+    // The features' end-of-session checks (the Christmas offers' 100, the mini-game's 200).
+    HomeEntries::Run(*this, &HomeEntry::showEndSession, 0, std::numeric_limits<int32_t>::max(), traceEntry);
 
     Trace("HomeAutoPopupGate.FireIfIdle");
     HomeAutoPopupGate::FireIfIdle();
@@ -473,8 +456,8 @@ void HomeFrame::AutoPopupAction() {
         return;
     }
     UnblockInput();
-    // New wishlist stamps to play (none without a wishlist on the device).
-    if (std::function<void()> wishlist = HomeLiveOps::Current().ChristmasShowWishlistPopup()) wishlist();
+    // The features' own popups on an idle home (the wishlist's new stamps).
+    HomeEntries::IdlePopup(*this);
 }
 
 platform::Routine HomeFrame::AutoStartFlowAfterDelay(HomeFlowTrigger trigger, float delay) {

@@ -115,9 +115,6 @@ class HomeFrame : public FrameBase,
     void EnsureJoinEvent(const std::string& eventId, int32_t unlockLevel);
     void ProcessEventsOnHomeEnter();
     void CheckEventEndSession();
-    void CheckChristmasEndSession();
-    void CheckChristmasIapBonusEndSession();
-    void CheckChristmasMinigameEndSession();
     void HandleTokenCollectionExpired();
     void ProcessTokenCollectionBoundaryOnHome();
     // Runs the card-album claims outside the flow (a buy-hearts popup in the way is closed and
@@ -128,12 +125,6 @@ class HomeFrame : public FrameBase,
     // reward shows).
     void CheckShowPopupFromGameToHome();
     void CheckShowPopupFromEntryToHome();
-    // The Christmas events (their switches are fixed off in the game, so nothing starts there):
-    // joins from level 20, and the session starts of the bonus, the wishlist and the endless offer
-    // (session-start rule each), and of the mini-game (also only once no pickaxe is left).
-    void EnsureJoinChristmasEvent();
-    void ProcessEventChristmas();
-    void ProcessEventChristmasMinigame();
     // The token-collection end popup: whether it may be watched for (and whether the cycle is
     // already over), the announcement of an end (once per end), and the queued routine.
     bool TryGetTokenCollectionEndPopupState(platform::DateTime& cycleEndLocal, bool& alreadyExpired);
@@ -157,17 +148,6 @@ class HomeFrame : public FrameBase,
     platform::Ref<platform::Button> btnMasterPassActive;
     platform::Ref<platform::Button> btnMasterPassInactive;
     platform::Ref<HomePassIcons> masterPassIconManager;
-    // The Christmas offers' buttons (bonus, wishlist with its claim dot, endless with its free-stage
-    // dot) and the Dazzling Drop's (with its owed-spin dot). Their switches are fixed off in the
-    // game, so they show only for records left on the device that their rules still serve (a
-    // claimable wishlist chest, an owed spin).
-    platform::Ref<platform::Button> btnChristmasIapBonus;
-    // Counts the bonus package's window down; its end runs the bonus end check.
-    platform::Ref<TimerEvent> christmasIapBonusTimer;
-    platform::Ref<platform::Button> btnChristmasIapWishlist;
-    platform::Ref<platform::GameObject> christmasIapWishlistNotiIcon;
-    platform::Ref<platform::Button> btnChristmasIapEndless;
-    platform::Ref<platform::GameObject> christmasIapEndlessNotiIcon;
     // The buttons of the events still switched off for good (the winter trinkets mini-game, both
     // Black Friday deals): their checks only ever hide them.
     std::vector<platform::Ref<platform::GameObject>> switchedOffEventButtons;
@@ -177,7 +157,6 @@ class HomeFrame : public FrameBase,
     static constexpr int32_t DailyUnlockLevel = 10;
     static constexpr int32_t CoinOffersLevel = 20;
     static constexpr int32_t MasterPassUnlockLevel = 20;
-    static constexpr int32_t ChristmasEndlessLevel = 20;
     static constexpr const char* DailyTextTerm = "DAILY_REWARD_DAILY";
     static constexpr const char* MismatchTimeTerm = "EVENT_MISMATCH_DATE_TIME";
     static constexpr const char* NotActiveText = "The event is not active.";
@@ -197,12 +176,8 @@ class HomeFrame : public FrameBase,
     void RefreshStatusButtonSpecialDeal();
     void CheckShowButtonHallowWeen();
     void CheckShowButtonHalloweenIAP();
-    void CheckShowButtonChristmas();
-    void CheckShowButtonChristmasIapWishlist();
-    void CheckShowChristmasEndlessButton();
     void CheckShowButtonWinterTrinkets();
     void HideButtonWinterTrinkets();
-    void RefreshChristmasEndlessButton();
     void CheckShowButtonMasterPass();
     void CheckShowButtonBlackFriday();
     void RefreshProfile();
@@ -222,9 +197,6 @@ class HomeFrame : public FrameBase,
     void OnClickHalloWeenIAP();
     void OnClickMasterPass();
     void OnTooltipLockMasterPass();
-    void OnClickChristmasIapBonus();
-    void OnClickChristmasIapWishlist();
-    void OnClickChristmasIapEndless();
     void OnClickTokenBarLock();
     void OnClickTokenBar();
     void OnClickTokenBarEnd();
@@ -355,10 +327,7 @@ class HomeFrame : public FrameBase,
     void OnBuySpecialDeal(SpecialDealArgs);
     void OnFinishCoinOffers(FinishCoinOffersArgs);
     void OnChangeProfile(ChangeProfileArgs);
-    void OnPurchaseIapBonus(PurchasedIapBonusArgs&);
-    void OnCheckShowButtonWishlist(CheckShowButtonWishlistArgs);
     void OnChangeWinterTrinkets(ChangeWinterTrinketsArgs);
-    void OnCloseChristmasEndlessPopup(CloseChristmasEndlessPopupArgs);
 
     platform::Ref<AvatarController> avatarController;
     platform::RoutineHandle _unblockTimer;
@@ -380,8 +349,6 @@ class HomeFrame : public FrameBase,
     bool _isStopFlowCheckCardPackReward = false;
     bool _hubSubscribed = false;
     bool _delayedFlowStartStarted = false;
-    // The bonus end check restarts the countdown whose end runs it: never inside itself.
-    bool _checkingChristmasIapBonus = false;
     std::vector<std::string> showTrace_;
     // The trusted clock whose arrival is subscribed while enabled (none when no provider exists).
     platform::Ref<TrustTimeProvider> _halloweenClock;

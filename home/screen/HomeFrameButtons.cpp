@@ -51,9 +51,6 @@
 #include "shop/BigRewardType.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/christmas/ChristmasIapBonusPopup.h"
-#include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
-#include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace {
@@ -117,9 +114,6 @@ void HomeFrame::BindFeatureButtons() {
     Bind(btnHalloweenIAP, this, &HomeFrame::OnClickHalloWeenIAP);
     Bind(btnMasterPassActive, this, &HomeFrame::OnClickMasterPass);
     Bind(btnMasterPassInactive, this, &HomeFrame::OnTooltipLockMasterPass);
-    Bind(btnChristmasIapBonus, this, &HomeFrame::OnClickChristmasIapBonus);
-    Bind(btnChristmasIapWishlist, this, &HomeFrame::OnClickChristmasIapWishlist);
-    Bind(btnChristmasIapEndless, this, &HomeFrame::OnClickChristmasIapEndless);
     // The locked bar is a plain bar on the template; its image takes the tap.
     if (platform::GameObject* lockBar = tokenBarLock.Get()) {
         platform::Button* lockButton = lockBar->GetComponent<platform::Button>();
@@ -492,87 +486,6 @@ void HomeFrame::OnClickTokenBar() {
 void HomeFrame::OnClickTokenBarEnd() {
     const platform::Text* text = txtEndTokenCollection.Get();
     if (text && !text->text().empty()) ShowTooltip(text->text());
-}
-
-// ---------------------------------------------------------------- Christmas offers
-
-// All three Christmas buttons: the bonus offer's, then the wishlist's and the endless offer's.
-void HomeFrame::CheckShowButtonChristmas() {
-    SetShown(btnChristmasIapBonus, HomeLiveOps::Current().ChristmasCanOpenIapBonus());
-    CheckShowButtonChristmasIapWishlist();
-    CheckShowChristmasEndlessButton();
-}
-
-void HomeFrame::CheckShowButtonChristmasIapWishlist() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    const bool show = ops.ChristmasCanShowWishlist();
-    SetShown(btnChristmasIapWishlist, show);
-    SetShown(christmasIapWishlistNotiIcon, show && ops.ChristmasWishlistCanClaimReward());
-}
-
-void HomeFrame::CheckShowChristmasEndlessButton() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    UserEventCycleSnapshot snapshot;
-    const bool show = PlayerLevel() >= ChristmasEndlessLevel &&
-                      ops.TryGetJoinedSnapshot(EventIds::ChristmasIapEndless, snapshot) && snapshot.isActiveNow &&
-                      ops.ChristmasEndlessHasPayload() &&
-                      ops.ChristmasEndlessCurrentStage() < ops.ChristmasEndlessStageCount();
-    SetShown(btnChristmasIapEndless, show);
-    if (show) RefreshChristmasEndlessButton();
-    else SetShown(christmasIapEndlessNotiIcon, false);
-}
-
-void HomeFrame::RefreshChristmasEndlessButton() {
-    const platform::Button* button = btnChristmasIapEndless.Get();
-    const bool shown = button && button->gameObject().activeSelf();
-    SetShown(christmasIapEndlessNotiIcon, shown && HomeLiveOps::Current().ChristmasEndlessNextStageIsFree());
-}
-
-void HomeFrame::OnClickChristmasIapBonus() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    // The clock test is read first, as for the timed offers (the gate may move the login).
-    const bool validClock = ops.ChristmasIapBonusIsValidLoginTime();
-    if (!ops.ChristmasCanOpenIapBonus()) {
-        ShowTooltip(NotActiveText);
-        CheckShowButtonChristmas();
-        return;
-    }
-    if (!validClock) {
-        ShowTooltipTerm(MismatchTimeTerm);
-        return;
-    }
-    // The popup hands this placement to its buy buttons when it shows: set before the push.
-    ChristmasIapBonusPopup::IapBonusPlacement = IAPPlacement::home_icon_pack;
-    SetPlacementHomeIconPack();
-    ChristmasIapBonusPopup::RegisterTemplate();
-    PushPopup(ChristmasIapBonusPopup::TemplateName);
-}
-
-void HomeFrame::OnClickChristmasIapWishlist() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (!ops.ChristmasCanShowWishlist()) {
-        ShowTooltip(NotActiveText);
-        return;
-    }
-    if (!ops.ChristmasWishlistIsValidLoginTime()) {
-        ShowTooltipTerm(MismatchTimeTerm);
-        return;
-    }
-    SetPlacementHomeIconPack();
-    ChristmasIapWishlistPopup::RegisterTemplate();
-    PushPopup(ChristmasIapWishlistPopup::TemplateName);
-}
-
-void HomeFrame::OnClickChristmasIapEndless() {
-    HomeLiveOps& ops = HomeLiveOps::Current();
-    if (!ops.ChristmasEndlessHasPayload()) return;
-    if (!ops.ChristmasEndlessIsValidLoginTime()) {
-        ShowTooltipTerm(MismatchTimeTerm);
-        return;
-    }
-    SetPlacementHomeIconPack();
-    ChristmasIapEndlessPopup::RegisterTemplate();
-    PushPopup(ChristmasIapEndlessPopup::TemplateName);
 }
 
 // ---------------------------------------------------------------- Dazzling Drop

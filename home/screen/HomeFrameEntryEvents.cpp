@@ -46,8 +46,6 @@
 #include "remote_config/UserSegmentData.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
-#include "shop/offers/TimedOfferSupport.h"
 #include "platform/ui/Selectable.h"
 
 namespace {
@@ -115,19 +113,10 @@ void HomeFrame::EnsureJoinAllEvent() {
     HomeEntries::Run(*this, &HomeEntry::join, 500, 600);
     if (ops.IsBlackFridayStreakDealEnabled() || ops.IsBlackFridayMassiveDealEnabled())
         EnsureJoinEvent(EventIds::BlackFriday, 20);
-    HomeEntries::Run(*this, &HomeEntry::join, 700, 1100);
-    EnsureJoinChristmasEvent();
-    // Five events join through their own services (the starter pack 1700 and the win streak 1800
-    // among the features' entries); the last four check their own switches.
-    HomeEntries::Run(*this, &HomeEntry::join, 1200, std::numeric_limits<int32_t>::max());
-}
-
-void HomeFrame::EnsureJoinChristmasEvent() {
-    HomeLiveOps& ops = Ops();
-    if (ops.IsChristmasIapEndless()) EnsureJoinEvent(EventIds::ChristmasIapEndless, 20);
-    if (ops.IsChristmasIapBonus()) EnsureJoinEvent(EventIds::ChristmasIapBonus, 20);
-    if (ops.IsChristmasIapWishList()) EnsureJoinEvent(EventIds::ChristmasIapWishList, 20);
-    if (ops.IsChristmasMinigame()) EnsureJoinEvent(EventIds::ChristmasMinigame, 20);
+    // Christmas 1100 among the features' entries; five events join through their own services
+    // (the starter pack 1700 and the win streak 1800 among them); the last four check their own
+    // switches.
+    HomeEntries::Run(*this, &HomeEntry::join, 700, std::numeric_limits<int32_t>::max());
 }
 
 // ---------------------------------------------------------------- processing on entry
@@ -176,33 +165,12 @@ void HomeFrame::ProcessEventsOnHomeEnter() {
     // shares its payload initialiser (1100); 12. one-or-all (1200); 13. the rotating boost packs,
     // always on: the high-value handler (1300), then the low-value one (1310); 14. guaranteed card
     // packs (1400); 15. the seasonal offers: Valentine (1500), women's day (1510), spring day
-    // (1520), then the summer offers (1530, 1540): the features' entries.
+    // (1520), then the summer offers (1530, 1540); the Christmas events (1590), before the piggy
+    // bank: the features' entries.
     HomeEntries::Run(*this, &HomeEntry::process, 1000, 1600);
-
-    // The Christmas events, before the piggy bank.
-    ProcessEventChristmas();
-    ProcessEventChristmasMinigame();
 
     // 16. Piggy bank (1600); 17. super out-of-coin offers (1700): the features' entries.
     HomeEntries::Run(*this, &HomeEntry::process, 1600, 1800);
-}
-
-void HomeFrame::ProcessEventChristmas() {
-    HomeLiveOps& ops = Ops();
-    if (CanOpenSession(EventIds::ChristmasIapBonus, ops.IsChristmasIapBonus()))
-        Process(EventIds::ChristmasIapBonus, &HomeLiveOps::ChristmasIapBonusInitPayload);
-    if (CanOpenSession(EventIds::ChristmasIapWishList, ops.IsChristmasIapWishList()))
-        Process(EventIds::ChristmasIapWishList, &HomeLiveOps::ChristmasIapWishListInitPayload);
-    if (CanOpenSession(EventIds::ChristmasIapEndless, ops.IsChristmasIapEndless()))
-        Process(EventIds::ChristmasIapEndless, &HomeLiveOps::ChristmasIapEndlessInitPayload);
-}
-
-void HomeFrame::ProcessEventChristmasMinigame() {
-    HomeLiveOps& ops = Ops();
-    // A new board only once the last one's pickaxes are spent.
-    if (CanOpenSession(EventIds::ChristmasMinigame, ops.IsChristmasMinigame()) && ops.ChristmasMinigameHasNoPickaxeLeft())
-        Process(EventIds::ChristmasMinigame, &HomeLiveOps::ChristmasMinigameInitPayload);
-    CheckShowButtonWinterTrinkets();
 }
 
 // ---------------------------------------------------------------- end of sessions
@@ -422,109 +390,6 @@ platform::Routine HomeFrame::CoStartTokenCollectionBoundaryFlow() {
         }
     }
     _tokenCollectionBoundaryFlowRunning = false;
-}
-
-// ---------------------------------------------------------------- Christmas sessions
-
-namespace {
-
-// Raises a stored login to now (never lowers it); true when it moved.
-template <class Payload>
-bool RaiseLoginToNow(Payload& payload, int64_t now) {
-    if (payload.lastLoginUnixTime >= now) return false;
-    payload.lastLoginUnixTime = now;
-    return true;
-}
-
-template <class Payload>
-bool IsRunning(const Payload& payload) {
-    return payload.startedSession && !payload.endedSession;
-}
-
-}  // namespace
-
-void HomeFrame::CheckChristmasEndSession() {
-    HomeLiveOps& ops = Ops();
-    const int64_t now = TimedOffer::NowUnix();
-
-    if (auto endless = ChristmasIapService::FindIapEndlessPayload(); endless && endless->isInitialized) {
-        if (RaiseLoginToNow(*endless, now)) ChristmasIapService::SaveIapEndlessPayload(endless);
-        if (ops.IsChristmasIapEndless() && IsRunning(*endless) && endless->EndSessionByTime()) {
-            endless->endedSession = true;
-            ChristmasIapService::SaveIapEndlessPayload(endless);
-            platform::Debug::Log("christmas_iap: endless: the event ended");
-            EventIndexStorage::Remove(EventIds::ChristmasIapEndless);
-        }
-    }
-
-    if (auto wishlist = ChristmasIapService::FindIapWishListPayload(); wishlist && wishlist->isInitialized) {
-        if (RaiseLoginToNow(*wishlist, now)) ChristmasIapService::SavePayload(wishlist);
-        if (ops.IsChristmasIapWishList() && IsRunning(*wishlist) &&
-            wishlist->lastLoginUnixTime >= wishlist->endEventUnixTime - TimedOffer::EndMarginSeconds) {
-            // The player record keeps the card first, so an unclaimed chest outlives the payload.
-            ChristmasIapService::GetInitChristmasIapWishlistPayload();
-            wishlist->endedSession = true;
-            ChristmasIapService::SavePayload(wishlist);
-            EventIndexStorage::Remove(EventIds::ChristmasIapWishList);
-            EventService::ResetPayload(EventIds::ChristmasIapWishList);
-            platform::Debug::Log("christmas_iap: wishlist: the event ended");
-        }
-    }
-
-    CheckChristmasIapBonusEndSession();
-    CheckShowButtonChristmas();
-}
-
-void HomeFrame::CheckChristmasIapBonusEndSession() {
-    if (_checkingChristmasIapBonus) return;
-    _checkingChristmasIapBonus = true;
-    HomeLiveOps& ops = Ops();
-    auto bonus = ChristmasIapService::FindIapBonusPayload();
-    if (bonus && bonus->isInitialized) {
-        if (RaiseLoginToNow(*bonus, TimedOffer::NowUnix())) ChristmasIapService::SaveIapBonusPayload(bonus);
-        if (ops.IsChristmasIapBonus() && IsRunning(*bonus)) {
-            if (!bonus->IsExpiredOffer()) {
-                platform::Debug::Log("christmas_iap: bonus: remain time of the package " +
-                                     std::to_string(bonus->expiredOfferUnixTime - bonus->lastLoginUnixTime));
-            } else if (bonus->EndSessionByTime()) {
-                bonus->endedSession = true;
-                ChristmasIapService::CloseIapBonusEvent(bonus);
-                EventIndexStorage::Remove(EventIds::ChristmasIapBonus);
-                platform::Debug::Log("christmas_iap: bonus: the event ended");
-            } else {
-                ChristmasIapService::SetNewIapBonusPackage(bonus);
-                if (!bonus->IsPackageValidate()) {
-                    platform::Debug::Log("christmas_iap: bonus: close the event (package non available)");
-                    ChristmasIapService::CloseIapBonusEvent(bonus);
-                }
-            }
-        }
-    }
-    // The button follows at once: it shows while the (new) package window is open, its countdown
-    // restarted on that window.
-    if (platform::Button* button = btnChristmasIapBonus.Get())
-        button->gameObject().SetActive(ops.ChristmasCanOpenIapBonus());
-    if (TimerEvent* timer = christmasIapBonusTimer.Get(); timer && timer->isActiveAndEnabled()) {
-        timer->ForceRefreshImmediate();
-        timer->PlayAgainCoUITick();
-    }
-    _checkingChristmasIapBonus = false;
-}
-
-void HomeFrame::CheckChristmasMinigameEndSession() {
-    HomeLiveOps& ops = Ops();
-    if (auto game = EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame);
-        game && game->isInitialized) {
-        if (RaiseLoginToNow(*game, TimedOffer::NowUnix())) ChristmasIapService::SavePayload(game);
-        if (ops.IsChristmasMinigame() && IsRunning(*game) && ops.ChristmasMinigameHasNoPickaxeLeft() &&
-            game->EndSessionByTime()) {
-            game->endedSession = true;
-            ChristmasIapService::SavePayload(game);
-            EventIndexStorage::Remove(EventIds::ChristmasMinigame);
-            platform::Debug::Log("christmas_minigame: the event ended");
-        }
-    }
-    ProcessEventChristmasMinigame();
 }
 
 // ---------------------------------------------------------------- card-album claims

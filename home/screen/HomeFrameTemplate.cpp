@@ -270,30 +270,9 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     // and the piggy bank 6 (each with its dots), the starter pack 10,
     // the secret deal 20, one-plus-one 25, one-or-all 26, the summer offers 31 and 32, Valentine 33,
     // women's day 34 and spring day 35; then the rotating packs' 37 and 38 and the guaranteed card
-    // packs' 40.
+    // packs' 40, and the Christmas offers' 45.
     HomeEntryBuild offers{frame, *left, button, dot};
     HomeEntries::BuildLeft(offers, 0, 50);
-    // The Christmas offers: hidden until their rules show them.
-    frame.btnChristmasIapBonus = button(*left, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
-    {
-        GameObject* timerObject = UiTemplate::Child(frame.btnChristmasIapBonus->gameObject(), "Timer", {0, -44}, {130, 40});
-        auto* timer = timerObject->AddComponent<TimerEvent>();
-        timer->eventId = "christmas_iap_bonus";
-        timer->usePayloadTime = true;
-        timer->canResetCallback = false;
-        timer->enableClockAnim = false;
-        platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
-        time->SetRaycastTarget(false);
-        timer->txt = time;
-        timer->onFinishedTime.Add(&frame, &HomeFrame::CheckChristmasIapBonusEndSession);
-        frame.christmasIapBonusTimer = timer;
-    }
-    frame.btnChristmasIapWishlist = button(*left, "LeftButtons", "BtnChristmasIapWishlist", "Wishlist");
-    frame.christmasIapWishlistNotiIcon =
-        dot(*frame.btnChristmasIapWishlist, "LeftButtons/BtnChristmasIapWishlist", "ChristmasIapWishlistNotiIcon");
-    frame.btnChristmasIapEndless = button(*left, "LeftButtons", "BtnChristmasIapEndless", "Presents");
-    frame.christmasIapEndlessNotiIcon =
-        dot(*frame.btnChristmasIapEndless, "LeftButtons/BtnChristmasIapEndless", "ChristmasIapEndlessNotiIcon");
     // The features' objects close the left column, each at its order: the Dazzling Drop 50 (with
     // its owed-spin dot), the kits 100, the super
     // out-of-coins button 200, the no-ads VIP pass 300, the purchase bonus 400, the card treasures

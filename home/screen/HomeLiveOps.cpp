@@ -16,22 +16,9 @@
 #include "home/screen/HomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/BlackFridayService.h"
-#include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
-#include "shop/offers/christmas/ChristmasIapEndlessStage.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
-#include "shop/offers/TimedOfferSupport.h"
 #include "player_data/record/MiniGameData1.h"
-
-namespace {
-
-template <class Payload>
-bool AbsentOrEnded(const std::shared_ptr<Payload>& payload) {
-    return !payload || payload->endedSession;
-}
-
-}  // namespace
 
 HomeLiveOps& HomeLiveOps::Current() {
     static HomeLiveOps forwarding;
@@ -73,13 +60,6 @@ platform::DateTime HomeLiveOps::NowForEvent(const std::string& eventId) {
 bool HomeLiveOps::IsPayloadAbsentOrEnded(const std::string& eventId) {
     // The features' entries answer for the sessions they keep.
     if (const std::optional<bool> answer = HomeEntries::PayloadAbsentOrEnded(eventId)) return *answer;
-    if (eventId == "christmas_iap_bonus") return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload());
-    if (eventId == "christmas_iap_wishlist") return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
-    if (eventId == "christmas_iap_endless") return AbsentOrEnded(ChristmasIapService::FindIapEndlessPayload());
-    if (eventId == "christmas_minigame") {
-        const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
-        return !payload || payload->endedSession;
-    }
     // The other events keep no session payload that the home entry opens.
     return true;
 }
@@ -120,18 +100,6 @@ bool HomeLiveOps::IsBlackFridayStreakDealEnabled() {
 }
 bool HomeLiveOps::IsBlackFridayMassiveDealEnabled() {
     return EventService::IsBlackFridayMassiveDealEnabled();
-}
-bool HomeLiveOps::IsChristmasIapEndless() {
-    return ChristmasIapService::IsEndlessSwitchOn();
-}
-bool HomeLiveOps::IsChristmasIapWishList() {
-    return ChristmasIapService::IsWishlistSwitchOn();
-}
-bool HomeLiveOps::IsChristmasIapBonus() {
-    return ChristmasIapService::IsBonusSwitchOn();
-}
-bool HomeLiveOps::IsChristmasMinigame() {
-    return ChristmasIapService::IsMinigameSwitchOn();
 }
 
 // ---- joins ----
@@ -341,62 +309,7 @@ TokenUIData HomeLiveOps::TokenCollectionGetClaimedUIData() {
     return parts && parts->getClaimedUIData ? parts->getClaimedUIData() : TokenUIData{};
 }
 
-// ---- Christmas ----
-std::function<void()> HomeLiveOps::ChristmasShowWishlistPopup() {
-    return ChristmasIapService::ShowChrismasIapWishlistPopup();
-}
-void HomeLiveOps::ChristmasIapBonusInitPayload() {
-    ChristmasIapService::InitIapBonusPayload();
-}
-void HomeLiveOps::ChristmasIapWishListInitPayload() {
-    ChristmasIapService::InitIapWishListPayload();
-}
-void HomeLiveOps::ChristmasIapEndlessInitPayload() {
-    ChristmasIapService::InitIapEndlessPayload();
-}
-void HomeLiveOps::ChristmasMinigameInitPayload() {
-    ChristmasIapService::InitMinigamePayload();
-}
-bool HomeLiveOps::ChristmasCanOpenIapBonus() {
-    return ChristmasIapService::CanOpenChristmasIapBonus();
-}
-bool HomeLiveOps::ChristmasIapBonusIsValidLoginTime() {
-    const auto payload = ChristmasIapService::FindIapBonusPayload();
-    return payload && payload->IsValidLoginTime(TimedOffer::NowUnix());
-}
-bool HomeLiveOps::ChristmasCanShowWishlist() {
-    return ChristmasIapService::CanShowChristmasIapWishlist();
-}
-bool HomeLiveOps::ChristmasWishlistCanClaimReward() {
-    const auto payload = ChristmasIapService::FindIapWishListPayload();
-    return payload && payload->canClaimReward;
-}
-bool HomeLiveOps::ChristmasWishlistIsValidLoginTime() {
-    // The wishlist accepts a login equal to now, as the bonus does.
-    const auto payload = ChristmasIapService::FindIapWishListPayload();
-    return payload && payload->lastLoginUnixTime <= TimedOffer::NowUnix();
-}
-bool HomeLiveOps::ChristmasEndlessHasPayload() {
-    return ChristmasIapService::FindIapEndlessPayload() != nullptr;
-}
-int32_t HomeLiveOps::ChristmasEndlessCurrentStage() {
-    const auto payload = ChristmasIapService::FindIapEndlessPayload();
-    return payload ? payload->currentStage : 0;
-}
-int32_t HomeLiveOps::ChristmasEndlessStageCount() {
-    const ChristmasIapEndlessConfig* config = ChristmasIapEndlessConfig::Instance();
-    return config ? config->GetMaxStage() : 0;
-}
-bool HomeLiveOps::ChristmasEndlessNextStageIsFree() {
-    // Asked only while a stage is left, so the lookup never runs off the list.
-    if (ChristmasEndlessCurrentStage() >= ChristmasEndlessStageCount()) return false;
-    const ChristmasIapEndlessStage* stage = ChristmasIapService::GetCurrentIapEndlessStage(0);
-    return stage && stage->itemType == ChristmasItemType::Free;
-}
-bool HomeLiveOps::ChristmasEndlessIsValidLoginTime() {
-    const auto payload = ChristmasIapService::FindIapEndlessPayload();
-    return payload && payload->IsValidLoginTime(TimedOffer::NowUnix());
-}
+// ---- the Christmas mini-game ----
 bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
     const MiniGameData1* board = MiniGameData1::Instance();
     return !board || board->Pickaxes() <= 0;

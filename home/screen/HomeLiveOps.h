@@ -69,14 +69,9 @@ class HomeLiveOps {
     virtual bool IsMasterPassEnabled(std::vector<std::string>& enabledPassKeys);
     virtual bool IsChainOfferEnabled();
     virtual bool IsPiggyBankEnabled();
-    // The switched-off events (constant false in this version; the Christmas and Dazzling Drop
-    // switches answer the services' test overrides when set).
+    // The switched-off events (constant false in this version).
     virtual bool IsBlackFridayStreakDealEnabled();
     virtual bool IsBlackFridayMassiveDealEnabled();
-    virtual bool IsChristmasIapEndless();
-    virtual bool IsChristmasIapWishList();
-    virtual bool IsChristmasIapBonus();
-    virtual bool IsChristmasMinigame();
 
     // ---- joins through the services' own join ----
 
@@ -147,29 +142,7 @@ class HomeLiveOps {
     virtual int32_t TokenCollectionGetPendingFlyKeyCount(int32_t cap);
     virtual TokenUIData TokenCollectionGetClaimedUIData();
 
-    // ---- Christmas offers and mini-game (their switches are fixed off in the game; the defaults
-    // follow the services' test overrides) ----
-    // The action that opens the wishlist popup, or none.
-    virtual std::function<void()> ChristmasShowWishlistPopup();
-    // The new-cycle initialisers handed to ProcessCycleOnHomeEnter.
-    virtual void ChristmasIapBonusInitPayload();
-    virtual void ChristmasIapWishListInitPayload();
-    virtual void ChristmasIapEndlessInitPayload();
-    virtual void ChristmasMinigameInitPayload();
-    // The bonus offer may open (CanOpenChristmasIapBonus of the stored payload) / its clock test.
-    virtual bool ChristmasCanOpenIapBonus();
-    virtual bool ChristmasIapBonusIsValidLoginTime();
-    // The wishlist may show (CanShowChristmasIapWishlist) / its chest is claimable / its clock test.
-    virtual bool ChristmasCanShowWishlist();
-    virtual bool ChristmasWishlistCanClaimReward();
-    virtual bool ChristmasWishlistIsValidLoginTime();
-    // The endless offer: a stored payload, its claimed stages, the configured stage count, whether
-    // the next stage is a free one, and its (strict) clock test.
-    virtual bool ChristmasEndlessHasPayload();
-    virtual int32_t ChristmasEndlessCurrentStage();
-    virtual int32_t ChristmasEndlessStageCount();
-    virtual bool ChristmasEndlessNextStageIsFree();
-    virtual bool ChristmasEndlessIsValidLoginTime();
+    // ---- the Christmas mini-game ----
     // The mini-game: no pickaxe is left (a new session may start only then).
     virtual bool ChristmasMinigameHasNoPickaxeLeft();
 

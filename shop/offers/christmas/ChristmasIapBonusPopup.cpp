@@ -8,6 +8,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -104,7 +105,7 @@ void ChristmasIapBonusPopup::OnShow(std::function<void()> onCompleted, bool inst
 }
 
 void ChristmasIapBonusPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
-    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckChristmasEndSession();
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckChristmasEndSession(*home);
     FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
 }
 

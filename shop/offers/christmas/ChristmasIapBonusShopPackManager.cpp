@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/christmas/ChristmasIapBonusConfig.h"
 #include "shop/offers/christmas/ChristmasIapBonusShopItem.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
@@ -66,5 +67,5 @@ void ChristmasIapBonusShopPackManager::RefreshUI() {
 
 void ChristmasIapBonusShopPackManager::CheckEndSession() {
     if (!hf) hf = platform::FindObjectOfType<HomeFrame>();
-    if (auto* home = hf.Get()) home->CheckChristmasIapBonusEndSession();
+    if (auto* home = hf.Get()) CheckChristmasIapBonusEndSession(*home);
 }

@@ -9,6 +9,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/screen/HomeFrame.h"
@@ -333,7 +334,7 @@ PurchaseSuccessPopup* ChristmasIapWishlistPopup::Claim(bool exchange, std::funct
         TempData::IsPauseUpdateCoinBar = false;
         if (onSplashEnd) onSplashEnd();
     }
-    if (HomeFrame* h = home.Get()) h->CheckShowButtonChristmasIapWishlist();
+    if (HomeFrame* h = home.Get()) CheckShowButtonChristmasIapWishlist(*h);
     return shown;
 }
 

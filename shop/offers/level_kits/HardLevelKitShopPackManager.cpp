@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "player_data/record/GameData.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitOffer.h"
 #include "shop/offers/level_kits/SuperHardLevelKitOffer.h"
 
@@ -99,7 +100,7 @@ void HardLevelKitShopPackManager::RefreshUI() {
 
 void HardLevelKitShopPackManager::CheckEndSession() {
     if (!hf) hf = platform::FindObjectOfType<HomeFrame>();
-    if (HomeFrame* home = hf.Get()) home->CheckChristmasIapBonusEndSession();
+    if (HomeFrame* home = hf.Get()) CheckChristmasIapBonusEndSession(*home);
 }
 
 void HardLevelKitShopPackManager::HandlePurchaseHardLevelKit(PurchaseHardLevelKitArgs) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Selectable.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
@@ -156,7 +157,7 @@ TEST_F(HomeChristmasDazzlingTest, TheBonusEndCheckWalksDownAfterAWindowAndCloses
         SCOPED_TRACE(row.name);
         S::OverrideBonusSwitchForTests(row.switchOn);
         Bonus(row.current, row.windowLeft, row.sessionLeft);
-        frame->CheckChristmasIapBonusEndSession();
+        CheckChristmasIapBonusEndSession(*frame);
         const auto stored = S::FindIapBonusPayload();
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->lastLoginUnixTime, now);
@@ -164,10 +165,10 @@ TEST_F(HomeChristmasDazzlingTest, TheBonusEndCheckWalksDownAfterAWindowAndCloses
         EXPECT_EQ(stored->expiredOfferUnixTime, now + row.expectedWindowEnd);
         EXPECT_EQ(stored->endedSession, row.ended);
         EXPECT_EQ(stored->isClosedSession, row.ended);
-        EXPECT_EQ(Shown(frame->btnChristmasIapBonus.Get()), row.shown);
+        EXPECT_EQ(Shown(LeftButton("BtnChristmasIapBonus")), row.shown);
         // The countdown follows the window it shows (restarted when the package changed).
         if (row.shown) {
-            EXPECT_EQ(frame->christmasIapBonusTimer->RemainSec(), row.expectedWindowEnd);
+            EXPECT_EQ(LeftButton("BtnChristmasIapBonus/Timer")->GetComponent<TimerEvent>()->RemainSec(), row.expectedWindowEnd);
         }
     }
 }
@@ -176,7 +177,7 @@ TEST_F(HomeChristmasDazzlingTest, TheBonusTapChecksTheOfferThenTheClockAndSetsTh
     S::OverrideBonusSwitchForTests(true);
     // The package window over by the stored login: not active.
     Bonus(2, -200, 5 * 86400);
-    frame->OnClickChristmasIapBonus();
+    OnClickChristmasIapBonus(*frame);
     EXPECT_EQ(Tooltips(), std::vector<std::string>{HomeFrame::NotActiveText});
     EXPECT_EQ(Showing<ChristmasIapBonusPopup>(), nullptr);
 
@@ -185,13 +186,13 @@ TEST_F(HomeChristmasDazzlingTest, TheBonusTapChecksTheOfferThenTheClockAndSetsTh
     auto payload = Bonus(2, 7200, 5 * 86400);
     payload->lastLoginUnixTime = now + 60;
     S::SaveIapBonusPayload(payload);
-    frame->OnClickChristmasIapBonus();
+    OnClickChristmasIapBonus(*frame);
     EXPECT_EQ(Tooltips(), std::vector<std::string>{Mismatch()});
     EXPECT_EQ(Showing<ChristmasIapBonusPopup>(), nullptr);
 
     KitTooltipManager::ResetForTests();
     Bonus(2, 7200, 5 * 86400);
-    frame->OnClickChristmasIapBonus();
+    OnClickChristmasIapBonus(*frame);
     EXPECT_TRUE(Tooltips().empty());
     EXPECT_NE(Showing<ChristmasIapBonusPopup>(), nullptr);
     EXPECT_EQ(ChristmasIapBonusPopup::IapBonusPlacement, IAPPlacement::home_icon_pack);
@@ -210,24 +211,24 @@ TEST_F(HomeChristmasDazzlingTest, AnEndedWishlistIsDeletedButItsUnclaimedChestSt
     S::SavePayload(wishlist);
 
     // Switched off, a claimable chest still shows its button and dot, and nothing ends.
-    frame->CheckChristmasEndSession();
+    CheckChristmasEndSession(*frame);
     ASSERT_TRUE(S::FindIapWishListPayload());
-    EXPECT_TRUE(Shown(frame->btnChristmasIapWishlist.Get()));
-    EXPECT_TRUE(Shown(frame->christmasIapWishlistNotiIcon.Get()));
+    EXPECT_TRUE(Shown(LeftButton("BtnChristmasIapWishlist")));
+    EXPECT_TRUE(Shown(LeftButton("BtnChristmasIapWishlist/ChristmasIapWishlistNotiIcon")));
     // ... and its tap opens the card where the chest is claimed.
-    frame->OnClickChristmasIapWishlist();
+    OnClickChristmasIapWishlist();
     EXPECT_TRUE(Tooltips().empty());
     ChristmasIapWishlistPopup* popup = Showing<ChristmasIapWishlistPopup>();
     ASSERT_NE(popup, nullptr);
     popup->Hide(nullptr, true);
 
     S::OverrideWishlistSwitchForTests(true);
-    frame->CheckChristmasEndSession();
+    CheckChristmasEndSession(*frame);
     EXPECT_FALSE(S::FindIapWishListPayload());
     EXPECT_TRUE(Stored(EventIds::ChristmasIapWishList).empty());
     EXPECT_TRUE(Data().Ciwpl().canClaimReward);
     EXPECT_EQ(Data().Ciwpl().purchasedIapIds, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_FALSE(Shown(frame->btnChristmasIapWishlist.Get()));
+    EXPECT_FALSE(Shown(LeftButton("BtnChristmasIapWishlist")));
 }
 
 TEST_F(HomeChristmasDazzlingTest, TheEndlessButtonShowsWhileAStageIsLeftWithItsDotOnFreeStages) {
@@ -247,17 +248,17 @@ TEST_F(HomeChristmasDazzlingTest, TheEndlessButtonShowsWhileAStageIsLeftWithItsD
         SCOPED_TRACE(testing::Message() << "level " << row.level << " stage " << row.stage);
         Data().level = row.level;
         Endless(row.stage, now - 10, now + 86400);
-        frame->CheckShowChristmasEndlessButton();
-        EXPECT_EQ(Shown(frame->btnChristmasIapEndless.Get()), row.shown);
-        EXPECT_EQ(Shown(frame->christmasIapEndlessNotiIcon.Get()), row.dot);
+        CheckShowChristmasEndlessButton(*frame);
+        EXPECT_EQ(Shown(LeftButton("BtnChristmasIapEndless")), row.shown);
+        EXPECT_EQ(Shown(LeftButton("BtnChristmasIapEndless/ChristmasIapEndlessNotiIcon")), row.dot);
     }
 
     // The cycle no longer active hides it.
     Data().level = 30;
     Endless(0, now - 10, now + 86400);
     cycles->snapshots[EventIds::ChristmasIapEndless].isActiveNow = false;
-    frame->CheckShowChristmasEndlessButton();
-    EXPECT_FALSE(Shown(frame->btnChristmasIapEndless.Get()));
+    CheckShowChristmasEndlessButton(*frame);
+    EXPECT_FALSE(Shown(LeftButton("BtnChristmasIapEndless")));
 }
 
 TEST_F(HomeChristmasDazzlingTest, TheEndlessTapNeedsALoginStrictlyBeforeNowAndTheEndCheckEndsTheSession) {
@@ -265,20 +266,20 @@ TEST_F(HomeChristmasDazzlingTest, TheEndlessTapNeedsALoginStrictlyBeforeNowAndTh
     Window(EventIds::ChristmasIapEndless, DateTime(2026, 3, 1, 0, 0, 0), DateTime(2026, 3, 20, 0, 0, 0));
     // The same second as the last login counts as a clock mismatch.
     Endless(0, now, now + 86400);
-    frame->OnClickChristmasIapEndless();
+    OnClickChristmasIapEndless();
     EXPECT_EQ(Tooltips(), std::vector<std::string>{Mismatch()});
     EXPECT_EQ(Showing<ChristmasIapEndlessPopup>(), nullptr);
 
     KitTooltipManager::ResetForTests();
     Endless(0, now - 1, now + 86400);
-    frame->OnClickChristmasIapEndless();
+    OnClickChristmasIapEndless();
     EXPECT_TRUE(Tooltips().empty());
     EXPECT_NE(Showing<ChristmasIapEndlessPopup>(), nullptr);
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
 
     // At the end (the last 3 seconds count) the check ends it and keeps the record.
     Endless(1, now - 10, now + 3);
-    frame->CheckChristmasEndSession();
+    CheckChristmasEndSession(*frame);
     const auto stored = S::FindIapEndlessPayload();
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->endedSession);
@@ -297,13 +298,13 @@ TEST_F(HomeChristmasDazzlingTest, TheMinigameEndsByTimeOnlyOnceNoPickaxeIsLeft) 
     S::SavePayload(game);
 
     // A pickaxe left is a last chance to spend it: the session runs on.
-    frame->CheckChristmasMinigameEndSession();
+    CheckChristmasMinigameEndSession(*frame);
     ASSERT_NE(S::FindMinigamePayload(), nullptr);
     EXPECT_FALSE(S::FindMinigamePayload()->endedSession);
     EXPECT_EQ(S::FindMinigamePayload()->lastLoginUnixTime, now);
 
     MiniGameData1::Instance()->ResetPickaxes();
-    frame->CheckChristmasMinigameEndSession();
+    CheckChristmasMinigameEndSession(*frame);
     EXPECT_TRUE(S::FindMinigamePayload()->endedSession);
     EXPECT_TRUE(log->Contains("christmas_minigame: the event ended"));
 }

@@ -148,7 +148,7 @@ TEST_F(HomeEntriesTest, AnEntryAnswersForTheSessionPayloadItKeeps) {
 
 // The hub's expiry of an event reaches only the entry that keeps its session; the popup on
 // reaching home is the first entry's (in registration order) that shows one; leaving home
-// refreshes every entry. Once the entries are gone none of it runs.
+// refreshes every entry, and an idle home opens every entry's own popup. Once the entries are gone none of it runs.
 TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
@@ -161,6 +161,7 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
             return showsPopup;
         };
         made.leaveHome = [this, id](HomeFrame&) { record.push_back("leave:" + id); };
+        made.idlePopup = [this, id](HomeFrame&) { record.push_back("idle:" + id); };
         return made;
     };
     ASSERT_TRUE(HomeEntries::Register("probe_early", entry("probe_early", false)));
@@ -170,8 +171,10 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     frame->React(EventExpiredEvent{"another_event"});
     EXPECT_TRUE(HomeEntries::ShowHomePopup(*frame));
     HomeEntries::LeaveHome(*frame);
+    HomeEntries::IdlePopup(*frame);
     EXPECT_EQ(record, (std::vector<std::string>{"expired:probe_late", "popup:probe_early", "popup:probe_late",
-                                                "leave:probe_early", "leave:probe_late"}));
+                                                "leave:probe_early", "leave:probe_late", "idle:probe_early",
+                                                "idle:probe_late"}));
 
     record.clear();
     HomeEntries::Unregister("probe_early");
@@ -179,6 +182,7 @@ TEST_F(HomeEntriesTest, ExpiryPopupAndLeavingHomeReachTheEntriesThatTakeThem) {
     frame->React(EventExpiredEvent{"probe_late_event"});
     EXPECT_FALSE(HomeEntries::ShowHomePopup(*frame));
     HomeEntries::LeaveHome(*frame);
+    HomeEntries::IdlePopup(*frame);
     EXPECT_TRUE(record.empty());
 }
 
@@ -234,6 +238,7 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
         EXPECT_NE(name, "BtnSecretDeal");
         EXPECT_NE(name, "BtnChainOffer");
         EXPECT_NE(name, "BtnPiggyBank");
+        EXPECT_NE(name, "BtnChristmasIapBonus");
     }
     for (const std::string& name : Column(*frame, "RightButtons")) {
         EXPECT_NE(name, "BtnThanksGiving");

@@ -52,6 +52,7 @@
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/piggy_bank/PiggyBankHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
@@ -90,7 +91,8 @@ class RecordingOps : public HomeLiveOps,
                      public WinStreakHomeOps,
                      public ThanksGivingHomeOps,
                      public UmbrellaHomeOps,
-                     public AnniversaryHomeOps {
+                     public AnniversaryHomeOps,
+                     public ChristmasHomeOps {
   public:
     void Install() {
         HomeLiveOps::Install(this);
@@ -112,6 +114,7 @@ class RecordingOps : public HomeLiveOps,
         ThanksGivingHomeOps::Install(this);
         UmbrellaHomeOps::Install(this);
         AnniversaryHomeOps::Install(this);
+        ChristmasHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -133,6 +136,7 @@ class RecordingOps : public HomeLiveOps,
         ThanksGivingHomeOps::Install(nullptr);
         UmbrellaHomeOps::Install(nullptr);
         AnniversaryHomeOps::Install(nullptr);
+        ChristmasHomeOps::Install(nullptr);
     }
 
     RecordingOps() {
@@ -1051,7 +1055,7 @@ TEST_F(HomeEntryProcessingTest, ChristmasPayloadsLeftFromASeasonKeepTheirLastLog
     EventService::SavePayload(EventIds::ChristmasIapWishList, wishlist);
     EventPayloadStorage::ForgetAll();
 
-    frame->CheckChristmasEndSession();
+    CheckChristmasEndSession(*frame);
     EventPayloadStorage::ForgetAll();
     EXPECT_EQ(ChristmasIapService::FindIapEndlessPayload()->lastLoginUnixTime, now);
     EXPECT_EQ(ChristmasIapService::FindIapBonusPayload()->lastLoginUnixTime, now - 86400);

@@ -14,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "home/screen/HomeLiveOps.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "player_data/record/MiniGameData1.h"
 #include "shop/offers/christmas/ChristmasIapEndlessConfig.h"
 #include "shop/offers/christmas/ChristmasIapEndlessItem.h"
@@ -545,8 +545,8 @@ TEST_F(ChristmasEndlessShortLadderTest, TwoStagesMakeTheOfferUnavailableWithOneE
     EXPECT_FALSE(S::CanOpenChristmasIapEndless(payload.get()));
     EXPECT_FALSE(step->CanExecute());
     // The home button shows while a stage is left: none is.
-    EXPECT_EQ(HomeLiveOps::Current().ChristmasEndlessStageCount(), 0);
-    EXPECT_FALSE(HomeLiveOps::Current().ChristmasEndlessNextStageIsFree());
+    EXPECT_EQ(ChristmasHomeOps::Current().ChristmasEndlessStageCount(), 0);
+    EXPECT_FALSE(ChristmasHomeOps::Current().ChristmasEndlessNextStageIsFree());
     EXPECT_EQ(log->Count(platform::LogType::Error), 1);
     EXPECT_TRUE(log->Contains(platform::LogType::Error,
                               "christmas_iap: endless: 2 usable stages, the ladder needs 3: the offer is unavailable"));
