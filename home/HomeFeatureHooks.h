@@ -5,12 +5,14 @@
 // season runs, nothing to sync, no nightmare level next, no pre-level popup).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Routine.h"
 
 class HomeFlowStepSO;
 class NightmareIapDoubleTokenBadge;
+struct HalloweenIapPayload;
 
 struct HomeFeatureHooks {
     // ---- the card album ----
@@ -62,6 +64,16 @@ struct HomeFeatureHooks {
     static inline std::function<CardTabGate(HomeFlowStepSO* step)> cardTabGate;
     static inline std::function<platform::Routine(HomeFlowStepSO* step)> runCardEndSeasonFlow;
 
+    // ---- the Halloween offer ----
+    // Its cycle's start on a home entry, and its session's end.
+    static inline std::function<void()> halloweenIapTryInitCycle;
+    static inline std::function<void()> halloweenIapCheckEndSession;
+    // Its saved payload (none when absent), the time-cheat check of a payload (true: the clock was
+    // set back), and whether its purchase is unlocked.
+    static inline std::function<std::shared_ptr<HalloweenIapPayload>()> halloweenIapFindPayload;
+    static inline std::function<bool(HalloweenIapPayload*)> halloweenIapRefreshTimeCheatState;
+    static inline std::function<bool()> halloweenIapIsUnlockIAP;
+
     // ---- the streak assist ----
     // Runs the pre-level popup flow in place of the direct scene change; false when it is absent.
     static inline std::function<bool()> runPreLevelFlow;
@@ -89,5 +101,13 @@ struct HomeFeatureHooks {
         cardTabGate = nullptr;
         runCardEndSeasonFlow = nullptr;
         runPreLevelFlow = nullptr;
+        ClearHalloweenIap();
+    }
+    static void ClearHalloweenIap() {
+        halloweenIapTryInitCycle = nullptr;
+        halloweenIapCheckEndSession = nullptr;
+        halloweenIapFindPayload = nullptr;
+        halloweenIapRefreshTimeCheatState = nullptr;
+        halloweenIapIsUnlockIAP = nullptr;
     }
 };

@@ -15,6 +15,7 @@
 #include "shop/offers/card_packs/CardPackHomeEntries.h"
 #include "shop/offers/chain_offer/ChainOfferHomeEntries.h"
 #include "shop/offers/christmas/ChristmasHomeEntries.h"
+#include "shop/offers/halloween/HalloweenIapHomeHooks.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/level_kits/HardLevelKitHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
@@ -57,6 +58,7 @@ void HomeScreen() {
     RegisterRotationHomeEntries();
     RegisterCardPackHomeEntries();
     RegisterChristmasHomeEntries();
+    RegisterHalloweenIapHomeHooks();
 
     // Live-ops events
     RegisterCardHomeEntries();
@@ -83,6 +85,7 @@ void UnwireHomeScreen() {
     UnregisterCardHomeEntries();
 
     // Timed and seasonal offers
+    UnregisterHalloweenIapHomeHooks();
     UnregisterChristmasHomeEntries();
     UnregisterCardPackHomeEntries();
     UnregisterRotationHomeEntries();

@@ -35,7 +35,6 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CampaignSegmentService.h"
-#include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "ui_kit/audio/AudioVolumeConstant.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"

@@ -1,24 +1,22 @@
 // The default seam: every call forwarded to the real service. Services that are still least
 // forms answer "no payload / not shown / off" themselves; nothing here decides for them.
 #include "home/screen/HomeLiveOps.h"
-#include "home/screen/HomeSeasonPass.h"
 
 #include <optional>
 
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
+#include "events/TokenPayload.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
+#include "home/HomeFeatureHooks.h"
 #include "home/screen/HomeClaimChain.h"
 #include "home/screen/HomeEntries.h"
+#include "home/screen/HomeSeasonPass.h"
 #include "home/screen/HomeTokenCollection.h"
-#include "events/TokenPayload.h"
-#include "home/screen/HomeEntries.h"
-#include "ui_kit/frames/FrameManager.h"
-#include "shop/BlackFridayService.h"
-#include "shop/offers/halloween/HalloweenIapPayload.h"
-#include "shop/offers/halloween/HalloweenIapService.h"
 #include "player_data/record/MiniGameData1.h"
+#include "shop/BlackFridayService.h"
+#include "ui_kit/frames/FrameManager.h"
 
 HomeLiveOps& HomeLiveOps::Current() {
     static HomeLiveOps forwarding;
@@ -125,7 +123,7 @@ void HomeLiveOps::HalloweenTryInitCycleOnHomeEnter() {
         parts->tryInitCycleOnHomeEnter();
 }
 void HomeLiveOps::HalloweenIapTryInitCycleOnHomeEnter() {
-    HalloweenIapService::TryInitCycleOnHomeEnter();
+    if (HomeFeatureHooks::halloweenIapTryInitCycle) HomeFeatureHooks::halloweenIapTryInitCycle();
 }
 
 // ---- end of sessions ----
@@ -134,7 +132,7 @@ void HomeLiveOps::HalloweenCheckEndSession() {
         parts->checkEndSession();
 }
 void HomeLiveOps::HalloweenIapCheckEndSession() {
-    HalloweenIapService::CheckEndSession();
+    if (HomeFeatureHooks::halloweenIapCheckEndSession) HomeFeatureHooks::halloweenIapCheckEndSession();
 }
 
 // ---- out of coins ----
@@ -184,13 +182,14 @@ int32_t HomeLiveOps::HalloweenGetMaxStage() {
     return parts && parts->getMaxStage ? parts->getMaxStage() : 0;
 }
 std::shared_ptr<HalloweenIapPayload> HomeLiveOps::HalloweenIapFindPayload() {
-    return HalloweenIapService::FindPayload();
+    return HomeFeatureHooks::halloweenIapFindPayload ? HomeFeatureHooks::halloweenIapFindPayload() : nullptr;
 }
 bool HomeLiveOps::HalloweenIapRefreshTimeCheatState(HalloweenIapPayload* payload) {
-    return HalloweenIapService::RefreshTimeCheatState(payload);
+    return HomeFeatureHooks::halloweenIapRefreshTimeCheatState &&
+           HomeFeatureHooks::halloweenIapRefreshTimeCheatState(payload);
 }
 bool HomeLiveOps::HalloweenIapIsUnlockIAP() {
-    return HalloweenIapService::IsUnlockIAP();
+    return HomeFeatureHooks::halloweenIapIsUnlockIAP && HomeFeatureHooks::halloweenIapIsUnlockIAP();
 }
 
 // ---- season passes ----
@@ -315,7 +314,6 @@ bool HomeLiveOps::ChristmasMinigameHasNoPickaxeLeft() {
     return !board || board->Pickaxes() <= 0;
 }
 
-
 // ---- card album ----
 bool HomeLiveOps::CardIsInEvent(HomeClaimChain* config) {
     return config && config->IsInEvent();
@@ -323,4 +321,3 @@ bool HomeLiveOps::CardIsInEvent(HomeClaimChain* config) {
 void HomeLiveOps::CardCheckClaimReward(HomeClaimChain* config) {
     if (config) config->CheckClaimReward();
 }
-
