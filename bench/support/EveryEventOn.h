@@ -25,6 +25,7 @@
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusHomeEntries.h"
+#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeEntries.h"
 #include "shop/offers/out_of_coins/SOOCHomeEntries.h"
 #include "shop/offers/recurring/RecurringOfferHomeEntries.h"
@@ -47,7 +48,8 @@ class EveryEventOn : public HomeLiveOps,
                      public WinStreakHomeOps,
                      public ThanksGivingHomeOps,
                      public UmbrellaHomeOps,
-                     public AnniversaryHomeOps {
+                     public AnniversaryHomeOps,
+                     public ChristmasHomeOps {
   public:
     // The home seam and the features' own home seams.
     void Install() {
@@ -66,6 +68,7 @@ class EveryEventOn : public HomeLiveOps,
         ThanksGivingHomeOps::Install(this);
         UmbrellaHomeOps::Install(this);
         AnniversaryHomeOps::Install(this);
+        ChristmasHomeOps::Install(this);
     }
     static void Uninstall() {
         HomeLiveOps::Install(nullptr);
@@ -83,6 +86,7 @@ class EveryEventOn : public HomeLiveOps,
         ThanksGivingHomeOps::Install(nullptr);
         UmbrellaHomeOps::Install(nullptr);
         AnniversaryHomeOps::Install(nullptr);
+        ChristmasHomeOps::Install(nullptr);
     }
 
     bool HasJoined(const std::string& eventId) override { return joined_.count(eventId) != 0; }
