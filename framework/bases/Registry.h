@@ -17,7 +17,6 @@
 
 #include "platform/engine/Debug.h"
 
-
 template <class Key, class Entry>
 class Registry {
   public:
@@ -31,12 +30,13 @@ class Registry {
         }
         const auto at = std::upper_bound(items_.begin(), items_.end(), order,
                                          [](int32_t value, const Item& item) { return value < item.order; });
-        items_.insert(at, Item{key, order, std::move(entry)});
+        items_.insert(at, Item{key, order, nextSerial_++, std::move(entry)});
         return true;
     }
 
     bool Remove(const Key& key) {
-        const auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.key == key; });
+        const auto it =
+            std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.key == key; });
         if (it == items_.end()) return false;
         items_.erase(it);
         return true;
@@ -55,15 +55,23 @@ class Registry {
         return nullptr;
     }
 
-    // Calls fn(key, entry) in order. The walk is over a copy of the keys, so an entry may remove
-    // itself (or add others, seen from the next walk) while it is called.
+    // Calls fn(key, entry) in order. The walk is over a snapshot of the entries taken as it starts,
+    // so an entry may remove itself or others (a removed one is not called) or add others (seen
+    // from the next walk) while it is called. Each entry is known by the serial it got when added,
+    // so a walk that changes nothing costs one integer comparison an entry.
     template <class Fn>
     void ForEach(Fn&& fn) const {
-        std::vector<Key> keys;
-        keys.reserve(items_.size());
-        for (const Item& item : items_) keys.push_back(item.key);
-        for (const Key& key : keys)
-            if (const Entry* entry = Find(key)) fn(key, *entry);
+        std::vector<uint64_t> serials;
+        serials.reserve(items_.size());
+        for (const Item& item : items_) serials.push_back(item.serial);
+        for (std::size_t i = 0; i < serials.size(); ++i) {
+            const Item* item =
+                i < items_.size() && items_[i].serial == serials[i] ? &items_[i] : BySerial(serials[i]);
+            if (!item) continue;
+            // The key is the caller's own copy: the call may remove the entry it is called for.
+            const Key key = item->key;
+            fn(key, item->entry);
+        }
     }
 
     std::size_t Size() const { return items_.size(); }
@@ -74,8 +82,15 @@ class Registry {
     struct Item {
         Key key;
         int32_t order;
+        uint64_t serial;
         Entry entry;
     };
+
+    const Item* BySerial(uint64_t serial) const {
+        for (const Item& item : items_)
+            if (item.serial == serial) return &item;
+        return nullptr;
+    }
 
     static std::string KeyText(const Key& key) {
         if constexpr (std::is_arithmetic_v<Key>)
@@ -88,5 +103,5 @@ class Registry {
 
     std::string name_;
     std::vector<Item> items_;
+    uint64_t nextSerial_ = 0;
 };
-
