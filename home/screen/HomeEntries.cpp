@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "events/UserEventCycleSnapshot.h"
+#include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 
 namespace {
@@ -23,7 +24,8 @@ std::vector<Placed<StepT>> InRange(StepT HomeEntry::*member, int32_t from, int32
         const StepT& step = entry.*member;
         if (step.run && step.order >= from && step.order < to) steps.push_back({step.order, step});
     });
-    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     return steps;
 }
 
@@ -189,6 +191,12 @@ void BuildOnPlay(platform::GameObject& play, ButtonPlayHome& button) {
     Registered().ForEach([&](const std::string&, const HomeEntry& entry) {
         if (entry.buildOnPlay) entry.buildOnPlay(play, button);
     });
+}
+
+std::function<void()> OnScreen(HomeFrame& frame, void (*refresh)(HomeFrame&)) {
+    return [self = platform::Ref<HomeFrame>(&frame), refresh] {
+        if (HomeFrame* home = self.Get()) refresh(*home);
+    };
 }
 
 }  // namespace HomeEntries

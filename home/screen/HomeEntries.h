@@ -16,11 +16,14 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "framework/bases/Registry.h"
+#include "platform/bus/Event.h"
 
 class ButtonPlayHome;
 class HomeFrame;
@@ -40,7 +43,9 @@ struct HomeEntryBuild {
     std::function<platform::Button*(platform::GameObject& parent, const std::string& path, const char* name,
                                     const char* label)>
         button;
-    std::function<platform::GameObject*(platform::Button& owner, const std::string& ownerPath, const char* name)> dot;
+    std::function<platform::GameObject*(platform::Button& owner, const std::string& ownerPath,
+                                        const char* name)>
+        dot;
     platform::GameObject* rightColumn = nullptr;
 };
 
@@ -181,6 +186,31 @@ struct TimedOfferTapRule {
     std::string popup;
 };
 void TimedOfferTap(const TimedOfferTapRule& offer);
+
+// A call of refresh on the screen while the screen lives; nothing once it is gone.
+std::function<void()> OnScreen(HomeFrame& frame, void (*refresh)(HomeFrame&));
+
+// The entry refreshes on a hub event while the screen is enabled: its subscribe adds, for each
+// enabled screen, a handler that runs refresh on that screen, and its unsubscribe removes it. The
+// handler is added after what the entry's subscribe already does, so an entry may refresh on
+// several events, subscribed in the order they were given.
+template <template <class...> class EventT, class... Args>
+void RefreshOnHubEvent(HomeEntry& entry, EventT<Args...>& event, void (*refresh)(HomeFrame&)) {
+    auto handlers = std::make_shared<std::map<const HomeFrame*, platform::Delegate<Args...>>>();
+    entry.subscribe = [previous = std::move(entry.subscribe), handlers, &event, refresh](HomeFrame& frame) {
+        if (previous) previous(frame);
+        platform::Delegate<Args...> handler([call = OnScreen(frame, refresh)](Args...) { call(); });
+        event.Add(handler);
+        (*handlers)[&frame] = std::move(handler);
+    };
+    entry.unsubscribe = [previous = std::move(entry.unsubscribe), handlers, &event](HomeFrame& frame) {
+        if (previous) previous(frame);
+        const auto it = handlers->find(&frame);
+        if (it == handlers->end()) return;
+        event.Remove(it->second);
+        handlers->erase(it);
+    };
+}
 // The warning a tap gives on a device clock set back.
 void ShowClockWarning();
 

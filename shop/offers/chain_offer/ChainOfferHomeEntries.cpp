@@ -280,28 +280,6 @@ void HandleChainOfferExpired(HomeFrame& frame) {
     RefreshChainOfferButton(frame);
 }
 
-// The screen's handler of a claimed stage, while it is enabled.
-std::map<const HomeFrame*, platform::Delegate<ClaimChainOfferArgs>>& Subscribed() {
-    static std::map<const HomeFrame*, platform::Delegate<ClaimChainOfferArgs>> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    platform::Delegate<ClaimChainOfferArgs> handler([self](ClaimChainOfferArgs) {
-        if (HomeFrame* home = self.Get()) RefreshChainOfferButton(*home);
-    });
-    GameConst::OnClaimChainOffer.Add(handler);
-    Subscribed()[&frame] = std::move(handler);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnClaimChainOffer.Remove(it->second);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowChainOfferButton(HomeFrame& frame) {
@@ -397,8 +375,7 @@ void RegisterChainOfferHomeEntries() {
     entry.join = {JoinOrder, &Join};
     entry.process = {ProcessOrder, &Process};
     entry.refresh = {RefreshOrder, &CheckShowChainOfferButton, "CheckShowChainOfferButton"};
-    entry.subscribe = &Subscribe;
-    entry.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnClaimChainOffer, &RefreshChainOfferButton);
     entry.sessionEventId = EventIds::ChainOffer;
     entry.eventExpired = &HandleChainOfferExpired;
     entry.homePopup = &CheckOpenChainOfferPopup;

@@ -170,7 +170,8 @@ void BuildButtons(HomeEntryBuild& build) {
     // Hidden until their rules show them.
     platform::Button* bonus = build.button(build.leftColumn, "LeftButtons", "BtnChristmasIapBonus", "Xmas");
     {
-        platform::GameObject* timerObject = UiTemplate::Child(bonus->gameObject(), "Timer", {0, -44}, {130, 40});
+        platform::GameObject* timerObject =
+            UiTemplate::Child(bonus->gameObject(), "Timer", {0, -44}, {130, 40});
         auto* timer = timerObject->AddComponent<TimerEvent>();
         timer->eventId = "christmas_iap_bonus";
         timer->usePayloadTime = true;
@@ -184,9 +185,11 @@ void BuildButtons(HomeEntryBuild& build) {
             if (HomeFrame* frame = self.Get()) CheckChristmasIapBonusEndSession(*frame);
         }));
     }
-    platform::Button* wishlist = build.button(build.leftColumn, "LeftButtons", "BtnChristmasIapWishlist", "Wishlist");
+    platform::Button* wishlist =
+        build.button(build.leftColumn, "LeftButtons", "BtnChristmasIapWishlist", "Wishlist");
     build.dot(*wishlist, WishlistPath, "ChristmasIapWishlistNotiIcon");
-    platform::Button* endless = build.button(build.leftColumn, "LeftButtons", "BtnChristmasIapEndless", "Presents");
+    platform::Button* endless =
+        build.button(build.leftColumn, "LeftButtons", "BtnChristmasIapEndless", "Presents");
     build.dot(*endless, EndlessPath, "ChristmasIapEndlessNotiIcon");
 }
 
@@ -213,7 +216,8 @@ void Join(HomeFrame& frame) {
 
 // Every initialiser below runs inside ProcessCycleOnHomeEnter, through the seam in force then.
 void Start(const std::string& eventId, void (Ops::*init)()) {
-    HomeLiveOps::Current().ProcessCycleOnHomeEnter(eventId, [init] { (Ops::Current().*init)(); }, false);
+    HomeLiveOps::Current().ProcessCycleOnHomeEnter(
+        eventId, [init] { (Ops::Current().*init)(); }, false);
 }
 
 void ProcessEventChristmasMinigame(HomeFrame& frame) {
@@ -265,45 +269,6 @@ void IdlePopup(HomeFrame&) {
     if (std::function<void()> wishlist = Ops::Current().ChristmasShowWishlistPopup()) wishlist();
 }
 
-// The screen's handlers of the hub's Christmas news, while it is enabled.
-struct Handlers {
-    platform::Delegate<PurchasedIapBonusArgs&> purchased;
-    platform::Delegate<CheckShowButtonWishlistArgs> wishlist;
-    platform::Delegate<CloseChristmasEndlessPopupArgs> endlessClosed;
-};
-
-std::map<const HomeFrame*, Handlers>& Subscribed() {
-    static std::map<const HomeFrame*, Handlers> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    Handlers handlers;
-    handlers.purchased = platform::Delegate<PurchasedIapBonusArgs&>([self](PurchasedIapBonusArgs&) {
-        if (HomeFrame* home = self.Get()) CheckShowButtonChristmas(*home);
-    });
-    handlers.wishlist = platform::Delegate<CheckShowButtonWishlistArgs>([self](CheckShowButtonWishlistArgs) {
-        if (HomeFrame* home = self.Get()) CheckShowButtonChristmasIapWishlist(*home);
-    });
-    handlers.endlessClosed = platform::Delegate<CloseChristmasEndlessPopupArgs>([self](CloseChristmasEndlessPopupArgs) {
-        if (HomeFrame* home = self.Get()) CheckShowChristmasEndlessButton(*home);
-    });
-    GameConst::OnPurchasedIapBonus.Add(handlers.purchased);
-    GameConst::OnCheckShowButtonWishlist.Add(handlers.wishlist);
-    GameConst::OnCloseChristmasEndlessPopup.Add(handlers.endlessClosed);
-    Subscribed()[&frame] = std::move(handlers);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnPurchasedIapBonus.Remove(it->second.purchased);
-    GameConst::OnCheckShowButtonWishlist.Remove(it->second.wishlist);
-    GameConst::OnCloseChristmasEndlessPopup.Remove(it->second.endlessClosed);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowButtonChristmas(HomeFrame& frame) {
@@ -327,8 +292,10 @@ void CheckShowChristmasEndlessButton(HomeFrame& frame) {
                       snapshot.isActiveNow && ops.ChristmasEndlessHasPayload() &&
                       ops.ChristmasEndlessCurrentStage() < ops.ChristmasEndlessStageCount();
     SetShown(frame, EndlessPath, show);
-    if (show) RefreshChristmasEndlessButton(frame);
-    else SetShown(frame, EndlessDotPath, false);
+    if (show)
+        RefreshChristmasEndlessButton(frame);
+    else
+        SetShown(frame, EndlessDotPath, false);
 }
 
 void CheckChristmasEndSession(HomeFrame& frame) {
@@ -390,7 +357,8 @@ void CheckChristmasIapBonusEndSession(HomeFrame& frame) {
     }
     // The button follows at once: it shows while the (new) package window is open, its countdown
     // restarted on that window.
-    if (platform::GameObject* button = Find(frame, BonusPath)) button->SetActive(ops.ChristmasCanOpenIapBonus());
+    if (platform::GameObject* button = Find(frame, BonusPath))
+        button->SetActive(ops.ChristmasCanOpenIapBonus());
     platform::GameObject* timerObject = Find(frame, BonusTimerPath);
     if (TimerEvent* timer = timerObject ? timerObject->GetComponent<TimerEvent>() : nullptr;
         timer && timer->isActiveAndEnabled()) {
@@ -405,8 +373,8 @@ void CheckChristmasMinigameEndSession(HomeFrame& frame) {
     if (auto game = EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame);
         game && game->isInitialized) {
         if (RaiseLoginToNow(*game, TimedOffer::NowUnix())) ChristmasIapService::SavePayload(game);
-        if (ops.IsChristmasMinigame() && IsRunning(*game) && HomeLiveOps::Current().ChristmasMinigameHasNoPickaxeLeft() &&
-            game->EndSessionByTime()) {
+        if (ops.IsChristmasMinigame() && IsRunning(*game) &&
+            HomeLiveOps::Current().ChristmasMinigameHasNoPickaxeLeft() && game->EndSessionByTime()) {
             game->endedSession = true;
             ChristmasIapService::SavePayload(game);
             EventIndexStorage::Remove(EventIds::ChristmasMinigame);
@@ -471,8 +439,11 @@ void RegisterChristmasHomeEntries() {
     entry.process = {ProcessOrder, &Process};
     entry.refresh = {RefreshOrder, &CheckShowButtonChristmas, "CheckShowButtonChristmas"};
     entry.showEndSession = {ShowEndOrder, &CheckChristmasEndSession, "CheckChristmasEndSession"};
-    entry.subscribe = &Subscribe;
-    entry.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnPurchasedIapBonus, &CheckShowButtonChristmas);
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnCheckShowButtonWishlist,
+                                   &CheckShowButtonChristmasIapWishlist);
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnCloseChristmasEndlessPopup,
+                                   &CheckShowChristmasEndlessButton);
     entry.idlePopup = &IdlePopup;
     entry.sessionEventId = EventIds::ChristmasIapBonus;
     entry.payloadAbsentOrEnded = [] { return AbsentOrEnded(ChristmasIapService::FindIapBonusPayload()); };
@@ -480,7 +451,9 @@ void RegisterChristmasHomeEntries() {
 
     HomeEntry wishlist;
     wishlist.sessionEventId = EventIds::ChristmasIapWishList;
-    wishlist.payloadAbsentOrEnded = [] { return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload()); };
+    wishlist.payloadAbsentOrEnded = [] {
+        return AbsentOrEnded(ChristmasIapService::FindIapWishListPayload());
+    };
     HomeEntries::Register(WishlistEntryId, std::move(wishlist));
 
     HomeEntry endless;

@@ -57,38 +57,6 @@ void SetShown(HardLevelKitButton* button, bool shown) {
     if (button) button->gameObject().SetActive(shown);
 }
 
-// The screen's handlers of the kit purchases, while it is enabled.
-struct Handlers {
-    platform::Delegate<PurchaseHardLevelKitArgs> hard;
-    platform::Delegate<PurchaseSuperHardLevelKitArgs> superHard;
-};
-std::map<const HomeFrame*, Handlers>& Subscribed() {
-    static std::map<const HomeFrame*, Handlers> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    Handlers handlers;
-    handlers.hard = platform::Delegate<PurchaseHardLevelKitArgs>([self](PurchaseHardLevelKitArgs) {
-        if (HomeFrame* home = self.Get()) CheckShowHardLevelKitButtons(*home);
-    });
-    handlers.superHard = platform::Delegate<PurchaseSuperHardLevelKitArgs>([self](PurchaseSuperHardLevelKitArgs) {
-        if (HomeFrame* home = self.Get()) CheckShowHardLevelKitButtons(*home);
-    });
-    GameConst::OnPurchaseHardLevelKit.Add(handlers.hard);
-    GameConst::OnPurchaseSuperHardLevelKit.Add(handlers.superHard);
-    Subscribed()[&frame] = std::move(handlers);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnPurchaseHardLevelKit.Remove(it->second.hard);
-    GameConst::OnPurchaseSuperHardLevelKit.Remove(it->second.superHard);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowHardLevelKitButtons(HomeFrame& frame) {
@@ -107,12 +75,13 @@ void CheckShowHardLevelKitButtons(HomeFrame& frame) {
         {data->LastBuyHardLevelKitDate(), data->HardLevelKitStartTime(), data->lastShowHardLevelKitUIVer,
          KitButton(frame, DoorToDoor), KitButton(frame, MagicSpell)},
         {data->LastBuySuperHardLevelKitDate(), data->SuperHardLevelKitStartTime(),
-         data->lastShowSuperHardLevelKitUIVer, KitButton(frame, DroneShipping), KitButton(frame, ArcaneSupply)},
+         data->lastShowSuperHardLevelKitUIVer, KitButton(frame, DroneShipping),
+         KitButton(frame, ArcaneSupply)},
     };
     for (const Kit& kit : kits) {
         // A start still ahead (a clock set back) counts as over too: the kit's window has not begun.
-        const bool over = kit.lastBuy.Date() == today || now < kit.start ||
-                          (now - kit.start).TotalSeconds() >= duration;
+        const bool over =
+            kit.lastBuy.Date() == today || now < kit.start || (now - kit.start).TotalSeconds() >= duration;
         if (over) {
             SetShown(kit.versionOne, false);
             SetShown(kit.otherVersion, false);
@@ -131,8 +100,9 @@ void RegisterHardLevelKitHomeEntries() {
     entry.buildLeft = {BuildOrder, &BuildButtons};
     entry.refresh = {RefreshOrder, [](HomeFrame& frame) { CheckShowHardLevelKitButtons(frame); },
                      "CheckShowHardLevelKitButtons"};
-    entry.subscribe = &Subscribe;
-    entry.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnPurchaseHardLevelKit, &CheckShowHardLevelKitButtons);
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnPurchaseSuperHardLevelKit,
+                                   &CheckShowHardLevelKitButtons);
     HomeEntries::Register(EntryId, std::move(entry));
 }
 

@@ -137,28 +137,6 @@ bool PayloadAbsentOrEnded() {
     return !PiggyBankService::FindPayload() || PiggyBankService::EndSesion();
 }
 
-// The screen's handler of the bank's change, while it is enabled.
-std::map<const HomeFrame*, platform::Delegate<ChangePiggyBankArgs>>& Subscribed() {
-    static std::map<const HomeFrame*, platform::Delegate<ChangePiggyBankArgs>> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    platform::Delegate<ChangePiggyBankArgs> handler([self](ChangePiggyBankArgs) {
-        if (HomeFrame* home = self.Get()) CheckShowButtonPiggyBank(*home);
-    });
-    GameConst::OnChangePiggyBank.Add(handler);
-    Subscribed()[&frame] = std::move(handler);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnChangePiggyBank.Remove(it->second);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowButtonPiggyBank(HomeFrame& frame) {
@@ -190,8 +168,7 @@ void RegisterPiggyBankHomeEntries() {
     entry.join = {JoinOrder, &Join};
     entry.process = {ProcessOrder, &Process};
     entry.refresh = {RefreshOrder, &CheckShowButtonPiggyBank, "CheckShowButtonPiggyBank"};
-    entry.subscribe = &Subscribe;
-    entry.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnChangePiggyBank, &CheckShowButtonPiggyBank);
     entry.leaveHome = &CheckShowButtonPiggyBank;
     entry.sessionEventId = EventIds::PiggyBank;
     entry.payloadAbsentOrEnded = &PayloadAbsentOrEnded;

@@ -162,28 +162,6 @@ void ProcessOneOrAll(HomeFrame&) {
         EventIds::RecurringOneOrAll, [] { Ops::Current().RecurringOneOrAllInitPayload(); }, false);
 }
 
-// The screen's handler of the one-plus-one's change, while it is enabled.
-std::map<const HomeFrame*, platform::Delegate<ChangeRecurring1Plus1Args>>& Subscribed() {
-    static std::map<const HomeFrame*, platform::Delegate<ChangeRecurring1Plus1Args>> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    platform::Delegate<ChangeRecurring1Plus1Args> handler([self](ChangeRecurring1Plus1Args) {
-        if (HomeFrame* home = self.Get()) CheckShowButtonRecurring1Plus1Iap(*home);
-    });
-    GameConst::OnChangeRecurring1Plus1.Add(handler);
-    Subscribed()[&frame] = std::move(handler);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnChangeRecurring1Plus1.Remove(it->second);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowButtonRecurring1Plus1Iap(HomeFrame& frame) {
@@ -241,8 +219,8 @@ void RegisterRecurringOfferHomeEntries() {
     onePlusOne.refresh = {OnePlusOneRefreshOrder, &CheckShowButtonRecurring1Plus1Iap,
                           "CheckShowButtonRecurring1Plus1Iap"};
     onePlusOne.reopen = {OnePlusOneReopenOrder, &CheckShowButtonRecurring1Plus1Iap};
-    onePlusOne.subscribe = &Subscribe;
-    onePlusOne.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(onePlusOne, GameConst::OnChangeRecurring1Plus1,
+                                   &CheckShowButtonRecurring1Plus1Iap);
     onePlusOne.sessionEventId = EventIds::Recurring1Plus1;
     onePlusOne.payloadAbsentOrEnded = [] { return Recurring1Plus1Service::IsPayloadAbsentOrEnded(); };
     HomeEntries::Register(OnePlusOneEntryId, std::move(onePlusOne));

@@ -83,28 +83,6 @@ bool PayloadAbsentOrEnded() {
     return !payload || payload->endedSession;
 }
 
-// The screen's handler of the offer's change, while it is enabled.
-std::map<const HomeFrame*, platform::Delegate<ChangeWomenDay>>& Subscribed() {
-    static std::map<const HomeFrame*, platform::Delegate<ChangeWomenDay>> subscribed;
-    return subscribed;
-}
-
-void Subscribe(HomeFrame& frame) {
-    platform::Ref<HomeFrame> self(&frame);
-    platform::Delegate<ChangeWomenDay> handler([self](ChangeWomenDay) {
-        if (HomeFrame* home = self.Get()) CheckShowButtonWomenDayIap(*home);
-    });
-    GameConst::OnChangeWomenDay.Add(handler);
-    Subscribed()[&frame] = std::move(handler);
-}
-
-void Unsubscribe(HomeFrame& frame) {
-    const auto it = Subscribed().find(&frame);
-    if (it == Subscribed().end()) return;
-    GameConst::OnChangeWomenDay.Remove(it->second);
-    Subscribed().erase(it);
-}
-
 }  // namespace
 
 void CheckShowButtonWomenDayIap(HomeFrame& frame) {
@@ -127,8 +105,7 @@ void RegisterWomenDayHomeEntries() {
     entry.endSession = {EndSessionOrder, &EndSession};
     entry.refresh = {RefreshOrder, &CheckShowButtonWomenDayIap, "CheckShowButtonWomenDayIap"};
     entry.reopen = {ReopenOrder, &CheckShowButtonWomenDayIap};
-    entry.subscribe = &Subscribe;
-    entry.unsubscribe = &Unsubscribe;
+    HomeEntries::RefreshOnHubEvent(entry, GameConst::OnChangeWomenDay, &CheckShowButtonWomenDayIap);
     entry.sessionEventId = EventIds::WomenDayIap;
     entry.payloadAbsentOrEnded = &PayloadAbsentOrEnded;
     HomeEntries::Register(EntryId, std::move(entry));
