@@ -32,6 +32,12 @@ bool AnniversaryHomeOps::AnniversaryCanShowHomeIcon() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "birthday_box";
 // Last of the right column (after the win streak's buttons); joined after Umbrella, before the
 // Dazzling Drop; processed after Umbrella (800); its session ends after Umbrella's; refreshed
@@ -46,8 +52,7 @@ constexpr int32_t ReopenOrder = 1200;
 constexpr const char* ButtonPath = "RightButtons/BtnAnniversary";
 
 platform::GameObject* FindButton(HomeFrame& frame) {
-    platform::Transform* found = frame.transform().Find(ButtonPath);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, ButtonPath, {ButtonPath});
 }
 
 // A plain object in the events' column whose component plays its taps and its pickaxe collection;

@@ -48,6 +48,12 @@ bool ThanksGivingHomeOps::ThanksGivingClaimedFinalReward() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "thanks_giving";
 // First of the features' buttons in the right column; joined after Black Friday, before Umbrella;
 // processed after the card-treasure offer (600), before Umbrella; refreshed after the chain
@@ -64,11 +70,6 @@ constexpr const char* DotName = "ThanksGivingNotiIcon";
 int32_t PlayerLevel() {
     const GameData* data = GameData::Instance();
     return data ? data->Level() : 1;
-}
-
-platform::GameObject* Find(HomeFrame& frame, const std::string& path) {
-    platform::Transform* found = frame.transform().Find("RightButtons/" + path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void SetShown(platform::GameObject* object, bool shown) {
@@ -108,11 +109,11 @@ void CheckShowThanksGivingButton(HomeFrame& frame) {
     const bool show = PlayerLevel() >= UnlockLevel && ops.IsThanksGivingEnable() &&
                       HomeLiveOps::Current().TryGetJoinedSnapshot("thanks_giving", snapshot) &&
                       snapshot.isActiveNow;
-    SetShown(Find(frame, ButtonName), show);
+    SetShown(Held().In(frame, ButtonName, {"RightButtons", ButtonName}), show);
     if (!show) return;
     const bool dot = ops.ThanksGivingCheckAnyMissionClaimableInCurrentStage() ||
                      (ops.ThanksGivingIsAllStageCompleted() && !ops.ThanksGivingClaimedFinalReward());
-    SetShown(Find(frame, std::string(ButtonName) + "/" + DotName), dot);
+    SetShown(Held().In(frame, DotName, {"RightButtons", ButtonName, DotName}), dot);
 }
 
 void OnClickThanksGiving(HomeFrame&) {

@@ -36,6 +36,12 @@ bool UmbrellaHomeOps::UmbrellaCanShowHomeIcon() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "party_duties";
 // In the right column after Thanksgiving; joined after Thanksgiving, before the anniversary;
 // processed after Thanksgiving (700); its session ends after the summer offers', before the
@@ -83,9 +89,9 @@ void EndSession(HomeFrame&) {
 }  // namespace
 
 void CheckShowUmbrellaButton(HomeFrame& frame) {
-    platform::Transform* button = frame.transform().Find(std::string("RightButtons/") + ButtonName);
+    platform::GameObject* button = Held().In(frame, ButtonName, {"RightButtons", ButtonName});
     if (!button) return;
-    button->gameObject().SetActive(UmbrellaHomeOps::Current().UmbrellaCanShowHomeIcon());
+    button->SetActive(UmbrellaHomeOps::Current().UmbrellaCanShowHomeIcon());
 }
 
 void RegisterUmbrellaHomeEntries() {

@@ -5,7 +5,8 @@
 //
 // Entries are kept in their order value, then in registration order; a second entry for a key
 // already held is refused with an error line (the first one stays). Tests register their own
-// entries and remove or clear them when they end.
+// entries and remove or clear them when they end. A walker that keeps what it derives from the
+// entries (a sorted list, an index) checks Version(), which every add, removal and clear moves on.
 //
 // Main thread only.
 #include <algorithm>
@@ -31,6 +32,7 @@ class Registry {
         const auto at = std::upper_bound(items_.begin(), items_.end(), order,
                                          [](int32_t value, const Item& item) { return value < item.order; });
         items_.insert(at, Item{key, order, nextSerial_++, std::move(entry)});
+        ++version_;
         return true;
     }
 
@@ -39,10 +41,14 @@ class Registry {
             std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.key == key; });
         if (it == items_.end()) return false;
         items_.erase(it);
+        ++version_;
         return true;
     }
 
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        ++version_;
+    }
 
     const Entry* Find(const Key& key) const {
         for (const Item& item : items_)
@@ -55,10 +61,11 @@ class Registry {
         return nullptr;
     }
 
-    // Calls fn(key, entry) in order. The walk is over a snapshot of the entries taken as it starts,
-    // so an entry may remove itself or others (a removed one is not called) or add others (seen
-    // from the next walk) while it is called. Each entry is known by the serial it got when added,
-    // so a walk that changes nothing costs one integer comparison an entry.
+    // Calls fn(key, entry), or fn(entry) for a walker that needs no key, in order. The walk is over
+    // a snapshot of the entries taken as it starts, so an entry may remove itself or others (a
+    // removed one is not called) or add others (seen from the next walk) while it is called. Each
+    // entry is known by the serial it got when added, so a walk that changes nothing costs one
+    // integer comparison an entry.
     template <class Fn>
     void ForEach(Fn&& fn) const {
         std::vector<uint64_t> serials;
@@ -68,15 +75,20 @@ class Registry {
             const Item* item =
                 i < items_.size() && items_[i].serial == serials[i] ? &items_[i] : BySerial(serials[i]);
             if (!item) continue;
-            // The key is the caller's own copy: the call may remove the entry it is called for.
-            const Key key = item->key;
-            fn(key, item->entry);
+            if constexpr (std::is_invocable_v<Fn&, const Entry&>) {
+                fn(item->entry);
+            } else {
+                // The key is the caller's own copy: the call may remove the entry it is called for.
+                const Key key = item->key;
+                fn(key, item->entry);
+            }
         }
     }
 
     std::size_t Size() const { return items_.size(); }
     bool Empty() const { return items_.empty(); }
     const std::string& Name() const { return name_; }
+    uint64_t Version() const { return version_; }
 
   private:
     struct Item {
@@ -104,4 +116,5 @@ class Registry {
     std::string name_;
     std::vector<Item> items_;
     uint64_t nextSerial_ = 0;
+    uint64_t version_ = 0;
 };

@@ -16,14 +16,18 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/bases/Registry.h"
 #include "platform/bus/Event.h"
+#include "platform/engine/Object.h"
 
 class ButtonPlayHome;
 class HomeFrame;
@@ -215,6 +219,23 @@ void RefreshOnHubEvent(HomeEntry& entry, EventT<Args...>& event, void (*refresh)
 void ShowClockWarning();
 
 }  // namespace HomeEntries
+
+// A feature's hold on its own objects on the screen: each is looked up by its path the first time
+// on a screen, then held while it stays under that screen, so a refresh that runs on every show
+// walks no path. An object is known by an address the feature owns for it (its name constant, its
+// table row). A miss is not held: the object may be built later.
+class HomeObjects {
+  public:
+    platform::GameObject* In(HomeFrame& frame, const void* key, std::initializer_list<std::string_view> path);
+
+  private:
+    struct Held {
+        const void* key = nullptr;
+        platform::Ref<HomeFrame> frame;
+        platform::Ref<platform::GameObject> object;
+    };
+    std::vector<Held> held_;
+};
 
 // A feature's seam to its own services for the home entry: the default forwards to the services;
 // a test (or a benchmark) derives, overrides what it scripts or records, and installs it.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "ads/RuzIRE.h"
@@ -101,6 +102,16 @@ bool HomeFrame::IsHomeEntryBusy() {
     if (HomeFlowManager* manager = HomeFlowManager::Instance(); manager && manager->IsRunningOrPendingFlow())
         return true;
     return HomeEntries::AnyHoldsHomeEntryBusy();
+}
+
+platform::GameObject* HomeFrame::FindObject(std::initializer_list<std::string_view> parts) {
+    std::string path;
+    for (const std::string_view& part : parts) {
+        if (&part != parts.begin()) path += '/';
+        path += part;
+    }
+    platform::Transform* found = path.empty() ? nullptr : transform().Find(path);
+    return found ? &found->gameObject() : nullptr;
 }
 
 // ---------------------------------------------------------------- creation and destruction

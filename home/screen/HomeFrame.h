@@ -13,9 +13,11 @@
 // Main thread only; every wait is a routine on this screen, so it ends with it.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "events/EventBusMessages.h"
@@ -300,6 +302,11 @@ class HomeFrame : public FrameBase,
     bool IsTokenBarVisible() const { return _isTokenBarVisible; }
     // The delayed flow start is scheduled or running.
     bool IsFlowStartPending() const;
+    // The object at the path under the screen (as Transform::Find), the path given whole or in
+    // parts joined by '/' ({"LeftButtons", name}). A refresh that runs on every show holds its
+    // objects with HomeObjects (HomeEntries.h) instead of walking the path each time.
+    platform::GameObject* FindObject(std::initializer_list<std::string_view> parts);
+    platform::GameObject* FindObject(std::string_view path) { return FindObject({path}); }
 
   private:
     void Trace(std::string step) { showTrace_.push_back(std::move(step)); }

@@ -61,25 +61,6 @@ int32_t PlayerLevel() {
 
 constexpr int32_t kTokenCollectionUnlockLevel = 15;
 
-// The local now (the event's own clock) lies in the window, both ends included.
-bool IsInWindow(const std::string& eventId, const UserEventCycleSnapshot& snapshot) {
-    const platform::DateTime now = Ops().NowForEvent(eventId);
-    return now >= snapshot.cycleStartLocal && now <= snapshot.cycleEndLocal;
-}
-
-// An offer opens a new session on a home entry only with its switch on, no live payload (none, or
-// its session ended), a snapshot of its cycle, and now inside that cycle's window.
-bool CanOpenSession(const std::string& eventId, bool switchOn, UserEventCycleSnapshot* snapshotOut = nullptr) {
-    if (!switchOn) return false;
-    HomeLiveOps& ops = Ops();
-    if (!ops.IsPayloadAbsentOrEnded(eventId)) return false;
-    UserEventCycleSnapshot snapshot;
-    if (!ops.GetSnapshot(eventId, snapshot)) return false;
-    if (!IsInWindow(eventId, snapshot)) return false;
-    if (snapshotOut) *snapshotOut = snapshot;
-    return true;
-}
-
 // Every initialiser below runs inside ProcessCycleOnHomeEnter, through the seam in force then.
 void Process(const std::string& eventId, void (HomeLiveOps::*init)()) {
     Ops().ProcessCycleOnHomeEnter(eventId, [init] { (HomeLiveOps::Current().*init)(); }, false);

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -69,11 +70,14 @@ Transform* Transform::GetChild(int index) const {
 }
 
 Transform* Transform::Find(const std::string& path) const {
+    // Walked over views of the path: a lookup allocates nothing.
+    const std::string_view whole(path);
     const Transform* current = this;
     size_t start = 0;
-    while (current && start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    while (current && start <= whole.size()) {
+        const size_t slash = whole.find('/', start);
+        const std::string_view part =
+            whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* child : current->children_)
             if (child->gameObject().IsAlive() && child->gameObject().name() == part) {
@@ -81,7 +85,7 @@ Transform* Transform::Find(const std::string& path) const {
                 break;
             }
         current = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<Transform*>(current == this ? nullptr : current);

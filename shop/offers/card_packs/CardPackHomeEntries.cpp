@@ -37,6 +37,12 @@ void CardPackHomeOps::CardGuaranteedPackCheckEventEndSession() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "card_guaranteed_packs";
 // In the left column after the rotating packs' buttons, before the Christmas offers'; set up before
 // the timed offers hide their buttons and after the win streak's are set up; processed after the rotating packs (14), before the seasonal
@@ -61,8 +67,8 @@ const Pack kPacks[] = {
 };
 
 platform::Button* Find(HomeFrame& frame, const Pack& pack) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + pack.buttonName);
-    return found ? found->gameObject().GetComponent<platform::Button>() : nullptr;
+    platform::GameObject* found = Held().In(frame, &pack, {"LeftButtons", pack.buttonName});
+    return found ? found->GetComponent<platform::Button>() : nullptr;
 }
 
 void BuildButtons(HomeEntryBuild& build) {

@@ -68,6 +68,12 @@ BigRewardType ChainOfferHomeOps::ChainOfferGetChainOfferTypeReward(int32_t optio
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 using Ops = ChainOfferHomeOps;
 
 constexpr const char* EntryId = "chain_offer";
@@ -82,15 +88,12 @@ constexpr int32_t ChainOfferLevel = 25;
 // The tap pays the leftover free stages only from this many claimed stages.
 constexpr int32_t ChainOfferMinClaimedForLeftovers = 4;
 constexpr const char* ButtonPath = "LeftButtons/BtnChainOffer";
+constexpr const char* PercentIcon = "PercentIcon";
+constexpr const char* NoticeIcon = "ChainOfferNotiIcon";
 
 int32_t PlayerLevel() {
     const GameData* data = GameData::Instance();
     return data ? data->Level() : 1;
-}
-
-platform::GameObject* Find(HomeFrame& frame, const std::string& path) {
-    platform::Transform* found = frame.transform().Find(path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void SetShown(platform::GameObject* object, bool shown) {
@@ -226,7 +229,7 @@ void OnClickChainOffer(HomeFrame& frame) {
                 next < static_cast<int32_t>(stages.size()) &&
                 stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free) {
                 GrantChainOfferLeftoverFreeRewards(*config, stages, next, tier, nullptr);
-                SetShown(Find(frame, ButtonPath), false);
+                SetShown(Held().In(frame, ButtonPath, {ButtonPath}), false);
                 return;
             }
         }
@@ -240,8 +243,8 @@ void OnClickChainOffer(HomeFrame& frame) {
 
 void BuildButton(HomeEntryBuild& build) {
     platform::Button* button = build.button(build.leftColumn, "LeftButtons", "BtnChainOffer", "Chain");
-    build.dot(*button, ButtonPath, "PercentIcon");
-    build.dot(*button, ButtonPath, "ChainOfferNotiIcon");
+    build.dot(*button, ButtonPath, PercentIcon);
+    build.dot(*button, ButtonPath, NoticeIcon);
     platform::Ref<HomeFrame> frame(&build.frame);
     button->onClick.AddListener([frame] {
         if (HomeFrame* home = frame.Get()) OnClickChainOffer(*home);
@@ -283,7 +286,7 @@ void HandleChainOfferExpired(HomeFrame& frame) {
 }  // namespace
 
 void CheckShowChainOfferButton(HomeFrame& frame) {
-    platform::GameObject* button = Find(frame, ButtonPath);
+    platform::GameObject* button = Held().In(frame, ButtonPath, {ButtonPath});
     if (!button) return;
     HomeLiveOps& home = HomeLiveOps::Current();
     Ops& ops = Ops::Current();
@@ -313,9 +316,9 @@ void RefreshChainOfferButton(HomeFrame& frame) {
     if (const GameData* data = GameData::Instance())
         if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption))
             stage = config->GetStage(ops.ChainOfferCurrentStage());
-    SetShown(Find(frame, std::string(ButtonPath) + "/PercentIcon"),
+    SetShown(Held().In(frame, PercentIcon, {ButtonPath, PercentIcon}),
              !stage || stage->ChainOfferType == ChainOfferType::IAP);
-    SetShown(Find(frame, std::string(ButtonPath) + "/ChainOfferNotiIcon"),
+    SetShown(Held().In(frame, NoticeIcon, {ButtonPath, NoticeIcon}),
              stage && stage->ChainOfferType == ChainOfferType::Free);
 }
 

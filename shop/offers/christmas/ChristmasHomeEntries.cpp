@@ -102,6 +102,12 @@ bool ChristmasHomeOps::ChristmasEndlessIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 using Ops = ChristmasHomeOps;
 
 // The bonus offer's entry carries the buttons and the whole sequence; the other three sessions'
@@ -141,8 +147,7 @@ int32_t PlayerLevel() {
 }
 
 platform::GameObject* Find(HomeFrame& frame, const char* path) {
-    platform::Transform* found = frame.transform().Find(path);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, path, {path});
 }
 
 platform::Button* FindButton(HomeFrame& frame, const char* path) {

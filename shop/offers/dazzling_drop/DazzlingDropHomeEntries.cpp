@@ -33,6 +33,12 @@ bool DazzlingDropHomeOps::DazzlingDropIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "dazzling_drop";
 // In the left column after the Christmas offers, before the kits; joined after the anniversary;
 // started after Halloween and its offer (10); refreshed after the piggy bank's button.
@@ -50,11 +56,6 @@ void BuildButton(HomeEntryBuild& build) {
     button->onClick.AddListener([frame] {
         if (HomeFrame* home = frame.Get()) OnClickDazzlingDrop(*home);
     });
-}
-
-platform::GameObject* Find(HomeFrame& frame, const std::string& path) {
-    platform::Transform* found = frame.transform().Find("LeftButtons/" + path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void SetShown(platform::GameObject* object, bool shown) {
@@ -76,8 +77,8 @@ void Process(HomeFrame&) {
 void CheckShowButtonDazzlingDrop(HomeFrame& frame) {
     DazzlingDropHomeOps& ops = DazzlingDropHomeOps::Current();
     const bool show = ops.DazzlingDropCanShow();
-    SetShown(Find(frame, ButtonName), show);
-    SetShown(Find(frame, std::string(ButtonName) + "/" + DotName), show && ops.DazzlingDropIsFreeSpin());
+    SetShown(Held().In(frame, ButtonName, {"LeftButtons", ButtonName}), show);
+    SetShown(Held().In(frame, DotName, {"LeftButtons", ButtonName, DotName}), show && ops.DazzlingDropIsFreeSpin());
 }
 
 void OnClickDazzlingDrop(HomeFrame&) {

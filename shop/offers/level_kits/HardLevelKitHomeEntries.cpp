@@ -18,6 +18,12 @@
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "hard_level_kits";
 // In the left column after the Dazzling Drop, before the super out-of-coins button; refreshed
 // after the women's day offer's button.
@@ -48,9 +54,8 @@ void BuildButtons(HomeEntryBuild& build) {
 }
 
 HardLevelKitButton* KitButton(HomeFrame& frame, const char* name) {
-    platform::Transform* column = frame.transform().Find("LeftButtons");
-    platform::Transform* button = column ? column->Find(name) : nullptr;
-    return button ? button->gameObject().GetComponent<HardLevelKitButton>() : nullptr;
+    platform::GameObject* button = Held().In(frame, name, {"LeftButtons", name});
+    return button ? button->GetComponent<HardLevelKitButton>() : nullptr;
 }
 
 void SetShown(HardLevelKitButton* button, bool shown) {

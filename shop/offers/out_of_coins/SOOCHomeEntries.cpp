@@ -25,6 +25,12 @@ void SOOCHomeOps::OOCSOOCInitPayload() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "super_out_of_coins";
 // In the left column after the kits; set up after the guaranteed packs' handlers; joined after the
 // piggy bank, processed last (17); refreshed after the anniversary's button.
@@ -41,9 +47,8 @@ void BuildButton(HomeEntryBuild& build) {
 }
 
 SOOCBtnHome* Button(HomeFrame& frame) {
-    platform::Transform* column = frame.transform().Find("LeftButtons");
-    platform::Transform* button = column ? column->Find(ButtonName) : nullptr;
-    return button ? button->gameObject().GetComponent<SOOCBtnHome>() : nullptr;
+    platform::GameObject* button = Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
+    return button ? button->GetComponent<SOOCBtnHome>() : nullptr;
 }
 
 void Awake(HomeFrame& frame) {

@@ -44,6 +44,12 @@ bool PiggyBankHomeOps::PiggyBankEndSesion() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 using Ops = PiggyBankHomeOps;
 
 constexpr const char* EntryId = "piggy_bank";
@@ -56,15 +62,11 @@ constexpr int32_t ProcessOrder = 1600;
 constexpr int32_t RefreshOrder = 1900;
 constexpr int32_t PiggyBankLevel = 25;
 constexpr const char* ButtonPath = "LeftButtons/BtnPiggyBank";
+constexpr const char* NoticeIcon = "PiggyBankNotiIcon";
 
 int32_t PlayerLevel() {
     const GameData* data = GameData::Instance();
     return data ? data->Level() : 1;
-}
-
-platform::GameObject* Find(HomeFrame& frame, const std::string& path) {
-    platform::Transform* found = frame.transform().Find(path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void OnClickPiggyBank() {
@@ -74,7 +76,7 @@ void OnClickPiggyBank() {
 
 void BuildButton(HomeEntryBuild& build) {
     platform::Button* button = build.button(build.leftColumn, "LeftButtons", "BtnPiggyBank", "Piggy");
-    build.dot(*button, ButtonPath, "PiggyBankNotiIcon");
+    build.dot(*button, ButtonPath, NoticeIcon);
     button->onClick.AddListener([] { OnClickPiggyBank(); });
 }
 
@@ -140,7 +142,7 @@ bool PayloadAbsentOrEnded() {
 }  // namespace
 
 void CheckShowButtonPiggyBank(HomeFrame& frame) {
-    platform::GameObject* button = Find(frame, ButtonPath);
+    platform::GameObject* button = Held().In(frame, ButtonPath, {ButtonPath});
     if (!button) return;
     HomeLiveOps& home = HomeLiveOps::Current();
     Ops& ops = Ops::Current();
@@ -152,7 +154,7 @@ void CheckShowButtonPiggyBank(HomeFrame& frame) {
                       !snapshot.isFinishedByTime &&
                       snapshot.cycleStartLocal <= home.NowForEvent("piggy_bank");
     button->SetActive(show);
-    if (platform::GameObject* dot = Find(frame, std::string(ButtonPath) + "/PiggyBankNotiIcon"))
+    if (platform::GameObject* dot = Held().In(frame, NoticeIcon, {ButtonPath, NoticeIcon}))
         dot->SetActive(show && ops.PiggyBankIsNotice());
 }
 

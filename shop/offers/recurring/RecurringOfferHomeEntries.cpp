@@ -78,6 +78,12 @@ bool RecurringOfferHomeOps::RecurringOneOrAllIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 using Ops = RecurringOfferHomeOps;
 
 constexpr const char* OnePlusOneEntryId = "recurring_1plus1";
@@ -106,8 +112,7 @@ constexpr const char* OnePlusOneButton = "BtnRecurring1Plus1";
 constexpr const char* OneOrAllButton = "BtnRecurringOneOrAll";
 
 platform::GameObject* Find(HomeFrame& frame, const char* name) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + name);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, name, {"LeftButtons", name});
 }
 
 void BuildOnePlusOne(HomeEntryBuild& build) {

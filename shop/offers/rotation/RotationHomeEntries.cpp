@@ -14,6 +14,12 @@
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 RotationRandomBoostPackHandler& Rotation(bool highValue) {
     return highValue ? RotationRandomBoostPackService::HighValueRotationHandler()
                      : RotationRandomBoostPackService::LowValueRotationHandler();
@@ -115,8 +121,7 @@ constexpr int32_t HighValueReopenOrder = 900;
 constexpr int32_t LowValueReopenOrder = 1000;
 
 platform::GameObject* Find(HomeFrame& frame, const RotationButton& button) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + button.name);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, &button, {"LeftButtons", button.name});
 }
 
 void CheckButtons(HomeFrame& frame, bool highValue, const RotationButton (&buttons)[4]) {

@@ -105,6 +105,12 @@ bool SeasonalOfferHomeOps::SummerOffer2IsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 using Ops = SeasonalOfferHomeOps;
 
 template <class Payload>
@@ -228,8 +234,7 @@ const Offer kSummerOffer2{"summer_offer2",
 const Offer* const kOffers[] = {&kSummerOffer1, &kSummerOffer2, &kValentine, &kSpringDay};
 
 platform::GameObject* Find(HomeFrame& frame, const Offer& offer) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + offer.buttonName);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, &offer, {"LeftButtons", offer.buttonName});
 }
 
 void CheckShow(HomeFrame& frame, const Offer& offer) {

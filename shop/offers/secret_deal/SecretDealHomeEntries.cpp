@@ -25,6 +25,12 @@ bool SecretDealHomeOps::SecretDealIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "secret_deal";
 // In the left column right after the starter pack's button; hidden on awake with the other timed
 // offers; its session ends last of the end of sessions; refreshed last of the show and second to
@@ -37,8 +43,7 @@ constexpr int32_t ReopenOrder = 1300;
 constexpr const char* ButtonName = "BtnSecretDeal";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + ButtonName);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void BuildButton(HomeEntryBuild& build) {

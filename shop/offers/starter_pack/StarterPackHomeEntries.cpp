@@ -41,6 +41,12 @@ bool StarterPackHomeOps::StarterPackIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "starter_pack";
 constexpr const char* SpecialDealResetEntryId = "starter_pack_special_deal_reset";
 // In the left column after the piggy bank's button, before the secret deal's; hidden on awake
@@ -56,8 +62,7 @@ constexpr int32_t RefreshOrder = 2800;
 constexpr const char* ButtonName = "BtnStarterPack";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + ButtonName);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void OnClickStarterPack() {

@@ -36,6 +36,12 @@ bool WomenDayHomeOps::WomenDayIsValidLoginTime() {
 
 namespace {
 
+// The entry's objects on the screen, held once found.
+HomeObjects& Held() {
+    static HomeObjects objects;
+    return objects;
+}
+
 constexpr const char* EntryId = "women_day_iap";
 // In the left column after the Valentine offer's button; joined after the rotating packs; its
 // session starts after Valentine's and ends after it; refreshed after Valentine's button in the
@@ -49,8 +55,7 @@ constexpr int32_t ReopenOrder = 300;
 constexpr const char* ButtonName = "BtnWomenDayIap";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    platform::Transform* found = frame.transform().Find(std::string("LeftButtons/") + ButtonName);
-    return found ? &found->gameObject() : nullptr;
+    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void BuildButton(HomeEntryBuild& build) {

@@ -228,6 +228,51 @@ TEST_F(HomeEntriesTest, AnEventsStepsRunAtTheirPlacesAndLeaveWithIt) {
     EXPECT_TRUE(HomeLiveOps::Current().IsPayloadAbsentOrEnded("probe_session"));
 }
 
+// A sequence runs the steps it started with: a step may take entries out of the registry (its own
+// too) or add one while it runs; the next run sees the registry as it is then.
+TEST_F(HomeEntriesTest, AStepMayChangeTheRegistryWhileItsSequenceRuns) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    HomeEntry early = Probe("probe_early", 0, 1950, 520);
+    early.process.run = [this](HomeFrame&) {
+        record.push_back("process:probe_early");
+        HomeEntries::Unregister("probe_early");
+        HomeEntries::Unregister("probe_late");
+        HomeEntries::Register("probe_event", Probe("probe_event", 0, 1960, 530));
+    };
+    ASSERT_TRUE(HomeEntries::Register("probe_early", std::move(early)));
+    ASSERT_TRUE(HomeEntries::Register("probe_late", Probe("probe_late", 0, 2050, 650)));
+
+    HomeEntries::Run(*frame, &HomeEntry::process, 0, 10000);
+    EXPECT_EQ(record, (std::vector<std::string>{"process:probe_early", "process:probe_late"}));
+    record.clear();
+    HomeEntries::Run(*frame, &HomeEntry::process, 0, 10000);
+    EXPECT_EQ(record, std::vector<std::string>{"process:probe_event"});
+}
+
+// An entry's held object is found once and held while it stays under the screen; gone, moved away
+// or not built yet, it is looked for again.
+TEST_F(HomeEntriesTest, HeldObjectsAreFoundAgainWhenTheyGo) {
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+    platform::Transform* column = frame->transform().Find("LeftButtons");
+    ASSERT_NE(column, nullptr);
+    HomeObjects held;
+    const char* const key = "probe";
+    EXPECT_EQ(held.In(*frame, key, {"LeftButtons", "probe"}), nullptr);
+
+    platform::GameObject* first = platform::GameObject::Create("probe", column);
+    EXPECT_EQ(held.In(*frame, key, {"LeftButtons", "probe"}), first);
+    platform::Object::DestroyImmediate(first);
+    platform::GameObject* second = platform::GameObject::Create("probe", column);
+    EXPECT_EQ(held.In(*frame, key, {"LeftButtons", "probe"}), second);
+
+    // Moved off the screen: not the screen's object any more.
+    second->transform().SetParent(nullptr);
+    EXPECT_EQ(held.In(*frame, key, {"LeftButtons", "probe"}), nullptr);
+    platform::Object::DestroyImmediate(second);
+}
+
 TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
