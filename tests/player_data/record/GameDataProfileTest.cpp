@@ -225,3 +225,55 @@ TEST_F(GameDataProfileTest, TheGoldenReconciliationSavesBeforeItAnnounces) {
 }
 
 }  // namespace
+
+// The catalogue the game ships: a new player's record gets an entry for every avatar, every frame
+// but the golden one and every badge, starts on the free default look, and nothing is logged.
+TEST(GameDataShippedCatalogueTest, ANewPlayerGetsEveryItemOfTheShippedCatalogueSilently) {
+    test::TempDir data;
+    platform::EngineOptions options;
+    options.dataDir = data.path();
+    options.resourceDir = TANGLORY_RESOURCE_DIR;
+    auto engine = std::make_unique<platform::Engine>(options);
+    GameData::Install(GameData::CreateGameData());
+    wiring::Foundation();
+    {
+        platform::ScopedLogCapture logs;
+        GameData::Instance()->LoadProfileData();
+        for (const auto& entry : logs->Entries())
+            EXPECT_TRUE(entry.type != platform::LogType::Error && entry.type != platform::LogType::Warning)
+                << entry.message;
+    }
+    const GameData& record = *GameData::Instance();
+    const auto names = [](const std::vector<AvatarSaveData>& list) {
+        std::vector<std::string> out;
+        for (const auto& entry : list) out.push_back(entry.type);
+        return out;
+    };
+    std::vector<std::string> avatars, frames, badges;
+    for (int32_t value = 0; IsDefinedAvatarType(value); ++value)
+        avatars.emplace_back(AvatarTypeName(static_cast<AvatarType>(value)));
+    for (int32_t value = 0; IsDefinedFrameType(value); ++value)
+        if (static_cast<FrameType>(value) != FrameType::Golden)
+            frames.emplace_back(FrameTypeName(static_cast<FrameType>(value)));
+    for (int32_t value = 0; !BadgeTypeName(static_cast<BadgeType>(value)).empty(); ++value)
+        badges.emplace_back(BadgeTypeName(static_cast<BadgeType>(value)));
+    EXPECT_EQ(avatars.size(), 16u);
+    EXPECT_EQ(frames.size(), 13u);
+    EXPECT_EQ(badges.size(), 7u);
+    EXPECT_EQ(names(record.listAvatarSaveData), avatars);
+    EXPECT_EQ(names(record.listFrameSaveData), frames);
+    EXPECT_EQ(names(record.listBadgeSaveData), badges);
+    // The golden frame has its catalogue entry, though no record.
+    ASSERT_NE(ProfileConfig::Instance(), nullptr);
+    EXPECT_NE(ProfileConfig::Instance()->GetFrameRewardByType(FrameType::Golden), nullptr);
+    EXPECT_EQ(record.CurrentAvatar(), "Default");
+    EXPECT_EQ(record.CurrentFrame(), "Default");
+    EXPECT_TRUE(record.IsAvatarUnlock(AvatarType::Default));
+    EXPECT_TRUE(record.IsFrameUnlock(FrameType::Default));
+    // The level flow grants these two; they start locked.
+    EXPECT_FALSE(record.IsAvatarUnlock(AvatarType::Owl));
+    EXPECT_FALSE(record.IsAvatarUnlock(AvatarType::Pufferfish));
+    wiring::UnwireFoundation();
+    GameData::Install(nullptr);
+    engine.reset();
+}
