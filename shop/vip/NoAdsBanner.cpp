@@ -31,7 +31,9 @@ int32_t PlayerLevel() {
 }  // namespace
 
 void NoAdsBanner::Awake() {
-    platform::Object::DontDestroyOnLoad(&gameObject());
+    // Built under the entry scene's canvas it lives as long as the entry object, which keeps
+    // itself; only a banner made as a root keeps its own object.
+    if (!transform().parent()) platform::Object::DontDestroyOnLoad(&gameObject());
     CommonHook::RegisterOnStartLevel(CommonHook::Callback(this, &NoAdsBanner::OnStartLevel));
     hooked_ = true;
 }

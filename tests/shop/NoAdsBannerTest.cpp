@@ -10,8 +10,10 @@
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "ads/FitPositionWithAds.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
 #include "shop/vip/NoAdsBanner.h"
@@ -95,6 +97,23 @@ TEST_F(NoAdsBannerTest, InitPlacesTheBarForTheBannerAndShowsOnlyWithoutNoAds) {
     EXPECT_FALSE(banner->IsShown());
     banner->Init();
     EXPECT_FALSE(banner->IsShown());
+}
+
+// The banner lives for the run either way: as a root it keeps itself, under the entry scene's
+// canvas it goes with the entry object, which keeps itself. Asking the engine to keep a child is
+// refused with a warning, so the built banner must not ask.
+TEST_F(NoAdsBannerTest, KeptForTheRunAsARootAndUnderAKeptParentWithoutAWarning) {
+    EXPECT_EQ(root->scene().name, "DontDestroyOnLoad");
+
+    auto* entry = platform::GameObject::Create("Entry");
+    platform::Object::DontDestroyOnLoad(entry);
+    auto* canvas = platform::GameObject::CreateWith<platform::RectTransform>("Canvas", &entry->transform());
+    platform::ScopedLogCapture logs;
+    NoAdsBanner* built = NoAdsBanner::Build(*canvas);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(logs->Contains(platform::LogType::Warning, "DontDestroyOnLoad"));
+    EXPECT_EQ(built->gameObject().scene().name, "DontDestroyOnLoad");
+    platform::Object::DestroyImmediate(entry);
 }
 
 TEST_F(NoAdsBannerTest, WithoutABarInitStillDecidesTheButton) {
