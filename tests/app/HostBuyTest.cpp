@@ -21,7 +21,7 @@ constexpr const char* kCoins = "puzzle.tanglory.mirthwind.coin600";
 using HostRun = host_test::RunResult;
 
 HostRun Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 // The run's "purchase ..." lines, in order.
