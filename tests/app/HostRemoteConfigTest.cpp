@@ -69,6 +69,20 @@ TEST(HostRemoteConfig, TheLiveAnswerLiesUnderTheValuesFileWhichLiesUnderTheGiven
     EXPECT_EQ(Copy(layered, "ads_interval"), 30);     // the table's default beneath all
 }
 
+// A player's default run with the ads of the live answer: the marketing service starts before the
+// first ad revenue, so no revenue is turned away and nothing says the service has no app id.
+TEST(HostRemoteConfig, ADefaultRunWithAdsSendsItsAdRevenueWithoutWarnings) {
+    test::TempDir dir;
+    const RunResult run = host_test::RunCommand(std::string(TANGLORY_BINARY) +
+                                                    " play --levels 4 --seed 1 --log-level warning --data-dir " +
+                                                    (dir.path() / "save").string(),
+                                                300);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("interstitial (level_end): shown"), std::string::npos) << run.out;
+    for (const char* line : {"before a successful start is ignored", "TIKTOK_ANDROID_TIKTOK_APP_ID", kFetchFailed})
+        EXPECT_EQ(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 // --offline and --remote-defaults keep the run on the in-code defaults, as every run was before.
 TEST(HostRemoteConfig, OfflineAndRemoteDefaultsHaveNoLiveAnswer) {
     for (const char* flag : {"--offline", "--remote-defaults"}) {
