@@ -154,6 +154,8 @@ void MediationManager::ResetStatics() {
     IsSkipResumeAds = false;
     userData_.reset();
     maxSdkSource_ = {};
+    marketingStart_ = MarketingStart::None;
+    heldMarketingRevenue_.clear();
 }
 
 // ---- lifecycle ----
@@ -384,6 +386,8 @@ void MediationManager::InitTikTokSDKModule() {
         const std::string& appId = iPhone ? TIKTOK_IOS_TIKTOK_APP_ID : TIKTOK_ANDROID_TIKTOK_APP_ID;
         if (appId.empty()) {
             platform::Debug::LogError("[TikTok SDK] TIKTOK_ANDROID_TIKTOK_APP_ID trống! Hãy điền vào Inspector.");
+            marketingStart_ = MarketingStart::Failed;
+            heldMarketingRevenue_.clear();
             return;
         }
         platform::MarketingConfig config;
@@ -391,13 +395,20 @@ void MediationManager::InitTikTokSDKModule() {
         config.bundleId = platform::Application::identifier();
         config.appId = appId;
         config.logLevel = _isDebug ? 3 : 0;
+        // The start answers a frame or more later, and an ad can pay before then: its revenue waits.
+        if (marketingStart_ != MarketingStart::Started) marketingStart_ = MarketingStart::Starting;
         platform::Services::Marketing().Initialize(config, [](const platform::MarketingInitResult& result) {
             if (!result.success) {
                 platform::Debug::LogError("[TikTok SDK] Init failed — code:" + std::to_string(result.code) +
                                           " msg:" + result.message);
+                marketingStart_ = MarketingStart::Failed;
+                heldMarketingRevenue_.clear();
                 return;
             }
             platform::Debug::Log("[TikTok SDK] Initialized successfully");
+            marketingStart_ = MarketingStart::Started;
+            for (auto& held : std::exchange(heldMarketingRevenue_, {}))
+                platform::Services::Marketing().TrackRevenueEvent(held);
             // The device id is personal data: it goes to the service only with the user's
             // consent, and the log shows it masked.
             if (!UMPManager::HasUserConsent()) {

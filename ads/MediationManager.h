@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/marketing/MarketingService.h"
+
 #include "ads/AdRevenueTypes.h"
 #include "ads/AdsSettings.h"
 #include "ads/startup/FsnAdManager.h"
@@ -237,6 +239,11 @@ class MediationManager : public CV_Singleton<MediationManager> {
     std::string ImpressionAnalyticsFormat(const std::string& adFormat) const;
     static void LogAdRevenue(const std::string& networkName, const std::string& mediationNetwork, double revenue,
                              const std::string& currency, const std::vector<std::pair<std::string, std::string>>* map);
+    // An ad-revenue event for the marketing-events service: sent at once while the service runs,
+    // held (up to HeldBackCap, oldest dropped) while its start is under way and sent when it
+    // succeeds, dropped when the service has no start in this run or its start failed (the start
+    // said why, once).
+    static void SendMarketingRevenue(platform::MarketingRevenueEvent event);
     static void PostbackIAAToTikTokApplovin(double revenue, const std::string& networkName, const std::string& adFormat,
                                             const std::string& adUnitId, const std::string& placement,
                                             const std::string& networkPlacement);
@@ -253,6 +260,9 @@ class MediationManager : public CV_Singleton<MediationManager> {
     static constexpr const char* AttributionMediationNetwork = "applovin_max_sdk";
     // Held-back reports kept at most; beyond it the oldest goes and is counted.
     static constexpr size_t HeldBackCap = 200;
+    enum class MarketingStart { None, Starting, Started, Failed };
+    static inline MarketingStart marketingStart_ = MarketingStart::None;
+    static inline std::vector<platform::MarketingRevenueEvent> heldMarketingRevenue_;
     const std::vector<TempAdRemoteData>& HeldBackAdRemotes() const { return _listTempAdRemoteData; }
     const std::vector<TempAdImpressionData>& HeldBackImpressions() const { return _listTempAdImpressionData; }
     int32_t DroppedHeldBackCount() const { return droppedHeldBack_; }

@@ -1423,9 +1423,12 @@ int RunHost(const HostOptions& options) {
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(*options.conversionData);
         ApplyHostAdsOptions({options.adFill, options.consentGranted, options.seed});
         // The data directory's remote_values.json is the console: it holds what it changes, and every
-        // other key answers the game's default, as a console holding the whole table would.
+        // other key answers the live answer's value or else the game's default, as a server holding the
+        // whole table would. Offline, or with --remote-defaults, there is no live answer.
         const auto remoteDefaults = DefaultRemoteValues(resources);
         platform::Services::EmbeddedRemoteConfig().SetSourceBase(remoteDefaults);
+        if (!options.offline && !options.remoteDefaults)
+            platform::Services::EmbeddedRemoteConfig().SetBaseValuesFile(resources / "RemoteConfig" / "live.json");
         if (!options.remoteValues.empty())
             platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues, remoteDefaults);
         if (!engine.Store()) {

@@ -151,8 +151,12 @@ struct HostOptions {
     std::optional<platform::DateTime> startTime;
     // The device's time zone, a fixed offset; none: the system zone.
     std::optional<platform::TimeSpan> timeZone;
-    // Remote values the game's fetch answers, laid over the data directory's remote_values.json.
+    // Remote values the game's fetch answers, laid over the data directory's remote_values.json,
+    // which is laid over the shipped live answer (resources/RemoteConfig/live.json).
     std::map<std::string, std::string> remoteValues;
+    // No live answer: the fetch reads the data directory's remote_values.json alone (and fails
+    // without one), so the game runs on its in-code defaults. --offline implies it.
+    bool remoteDefaults = false;
     // A phone without network: no reachability, and the game-ops server answers nothing.
     bool offline = false;
     // Live-ops events the player joins once the cycle manager exists, before the first home

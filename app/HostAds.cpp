@@ -63,6 +63,14 @@ void ApplyHostAdsOptions(const HostAdsOptions& options) {
         settings.sdkKey = kEmbeddedSdkKey;
         AdsSettings::Set(std::move(settings));
     }
+    // The marketing-events service is the embedded one too: settings without its app ids take the
+    // stand-in, so it starts before the first ad revenue as a configured game's does.
+    if (AdsSettings marketing = AdsSettings::Resolve();
+        marketing.tiktokAndroidAppId.empty() && marketing.tiktokIosAppId.empty()) {
+        marketing.tiktokAndroidAppId = marketing.tiktokIosAppId = kEmbeddedSdkKey;
+        marketing.tiktokAndroidAppSecret = marketing.tiktokIosAppSecret = kEmbeddedSdkKey;
+        AdsSettings::Set(std::move(marketing));
+    }
     // The shipped audio-ad settings carry no app key (an account value): the embedded audio
     // network takes the stand-in. Its ads play until something ends them, so a win meets the
     // ad a level started.

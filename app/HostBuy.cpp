@@ -13,6 +13,7 @@
 #include "boot/GameEntry.h"
 #include "ui_kit/widgets/LabelFonts.h"
 #include "framework/events/GameConst.h"
+#include "HostHome.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -162,6 +163,9 @@ void PurchaseLines::Heard(const std::string& productId, const std::string& outco
 
 struct BuySession::Impl {
     HomeInputWatch home;
+    // The popups the home flow opens and waits on are answered as in a played visit (closed, the
+    // rate-us question declined, the daily reward claimed), so the flow ends and the shop is reached.
+    HomeVisit visit;
     platform::Ref<platform::GameObject> button;
     platform::Ref<platform::Text> price;
 };
@@ -176,7 +180,10 @@ BuySession::BuySession(std::string productId, StoreAnswer answer, PurchaseLines&
 BuySession::~BuySession() = default;
 
 void BuySession::SceneLoaded(const std::string& name) {
-    if (name == GameEntry::HomeScene) impl_->home.Arrived();
+    if (name == GameEntry::HomeScene) {
+        impl_->home.Arrived();
+        impl_->visit.Arrived();
+    }
 }
 
 void BuySession::Fail(const std::string& line) {
@@ -226,12 +233,21 @@ void BuySession::Poll() {
     const std::string scene = platform::SceneManager::GetActiveScene().name;
     switch (state_) {
         case State::ToHome:
-            if (scene == GameEntry::HomeScene && HomeReady()) {
-                MakeButton();
-                state_ = State::Button;
-                since_ = now;
-            } else if (GameEntry* entry = BootEntry();
-                       scene == GameEntry::GameplayScene && !askedHome_ && entry && entry->IsBootFinished()) {
+            if (scene == GameEntry::HomeScene) {
+                const HomeVisit::Step step = impl_->visit.Poll(now, HomeReady());
+                if (step == HomeVisit::Step::Failed) {
+                    Fail("tanglory: buy: " + impl_->visit.Failure());
+                    break;
+                }
+                if (step == HomeVisit::Step::Ready && HomeReady()) {
+                    MakeButton();
+                    state_ = State::Button;
+                    since_ = now;
+                    break;
+                }
+            }
+            if (GameEntry* entry = BootEntry();
+                scene == GameEntry::GameplayScene && !askedHome_ && entry && entry->IsBootFinished()) {
                 // A player the boot sends to a level: the shop is at "Home".
                 askedHome_ = true;
                 entry->ChangeScene(GameEntry::HomeScene, false);

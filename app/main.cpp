@@ -142,8 +142,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> remoteValues;
     app.add_option("--remote", remoteValues,
                    "a remote value the game's fetch answers, KEY=VALUE (repeatable; laid over the data "
-                   "directory's remote_values.json)")
+                   "directory's remote_values.json, which is laid over the live answer)")
         ->check(RemoteValue());
+    app.add_flag("--remote-defaults", options.remoteDefaults,
+                 "no live remote answer (resources/RemoteConfig/live.json): the fetch reads the data "
+                 "directory's remote_values.json alone, so without one the game runs on its in-code defaults");
     std::string boosters;
     app.add_option("--boosters", boosters,
                    "booster stock added to the save before the run, NAME=COUNT[,NAME=COUNT...] with the "

@@ -217,6 +217,58 @@ TEST_F(MediationManagerTest, TheMarketingServiceStartsFromTheSettingsAndIdentifi
     }
 }
 
+// An ad can pay before the marketing service's start has answered: its revenue waits for the
+// start and goes out once it succeeds; a run whose service has no start (no app id) or a failed
+// one drops revenue without a warning per event.
+TEST_F(MediationManagerTest, AdRevenueWaitsForTheMarketingStartAndIsDroppedQuietlyWithoutOne) {
+    struct Case {
+        const char* name;
+        std::string appId;
+        bool scriptFailure;
+        size_t sentAfterStart;
+    };
+    const std::vector<Case> cases{
+        {"started", "app-1", false, 2},
+        {"no app id", "", false, 0},
+        {"start refused", "app-1", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        platform::Services::Reset();
+        MediationManager::ResetStatics();
+        engine = test::EngineWithTable(data.path(), resources.path(), "");
+        auto& marketing = platform::Services::EmbeddedMarketing();
+        if (c.scriptFailure) marketing.Script().FailAlways("refused", "Init");
+        Manager().TIKTOK_ANDROID_TIKTOK_APP_ID = c.appId;
+        Manager().TIKTOK_ANDROID_TIKTOK_APP_SECRET = "token";
+
+        platform::ScopedLogCapture log;
+        Manager().InitTikTokSDKModule();
+        // Paid in the frame of the start, before its answer.
+        MediationManager::PostbackIAAToTikTokApplovin(0.01, "net", "INTER", "unit", "pl", "np");
+        MediationManager::PostbackIAAToTikTokApplovin(0.02, "net", "BANNER", "unit", "pl", "np");
+        engine->RunFrames(3);
+
+        std::vector<double> sent;
+        for (const auto& call : marketing.Calls())
+            if (call.kind == "RevenueEvent") sent.push_back(call.event.value);
+        ASSERT_EQ(sent.size(), c.sentAfterStart);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent, (std::vector<double>{0.01, 0.02}));  // in the order paid
+        }
+        EXPECT_FALSE(log->Contains(platform::LogType::Warning, "before a successful start is ignored"));
+
+        // Afterwards a revenue goes out at once, or not at all.
+        MediationManager::PostbackIAAToTikTokApplovin(0.03, "net", "INTER", "unit", "pl", "np");
+        size_t after = 0;
+        for (const auto& call : marketing.Calls()) after += call.kind == "RevenueEvent";
+        EXPECT_EQ(after, c.sentAfterStart ? 3u : 0u);
+        EXPECT_FALSE(log->Contains(platform::LogType::Warning, "before a successful start is ignored"));
+    }
+    MediationManager::ResetStatics();
+}
+
 // ---- the rewarded road and its two replace rules ----
 
 TEST_F(MediationManagerTest, ARewardedRequestIsSwappedForAnInterstitialOnlyByTheTwoRules) {

@@ -17,7 +17,7 @@ namespace {
 using HostRun = host_test::RunResult;
 
 HostRun Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 int SavedLevel(const std::filesystem::path& data) {

@@ -33,7 +33,7 @@ std::filesystem::path AdsDataDir(const test::TempDir& dir, const std::string& re
 }
 
 RunResult Play(const std::filesystem::path& data, int levels, const std::string& args) {
-    return RunCommand(std::string(TANGLORY_BINARY) + " play --levels " + std::to_string(levels) +
+    return RunCommand(host_test::Host() + " play --levels " + std::to_string(levels) +
                           " --seed 7 --log-level off --data-dir " + data.string() + " " + args,
                       300);
 }

@@ -18,7 +18,7 @@ using host_test::RunCommand;
 using host_test::RunResult;
 
 RunResult RunTanglory(const std::string& args, int timeoutSeconds = 300) {
-    return RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 void Write(const std::filesystem::path& path, const std::string& text) {

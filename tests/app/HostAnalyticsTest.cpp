@@ -19,7 +19,7 @@ using host_test::RunResult;
 using platform::AnalyticsRecord;
 
 RunResult RunTanglory(const std::string& args, int timeoutSeconds = 600) {
-    return RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 std::vector<AnalyticsRecord> Journal(const std::filesystem::path& data) {

@@ -21,7 +21,7 @@ constexpr const char* kCoins = "puzzle.tanglory.mirthwind.coin600";
 using HostRun = host_test::RunResult;
 
 HostRun Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 // The run's "purchase ..." lines, in order.
@@ -94,6 +94,21 @@ TEST(HostBuy, TheStoresAnswerDecidesWhatTheTapGrantsIntoTheSave) {
             EXPECT_EQ(events[0].value("currency", ""), "USD") << events[0].dump();
         }
     }
+}
+
+// A player further on meets the home flow's popups before the shop: they are answered as a player
+// answers them (closed, the daily reward claimed), so the flow ends and the buy goes through.
+TEST(HostBuy, ThePopupsTheHomeFlowOpensAreAnsweredBeforeTheBuy) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const HostRun run = Tanglory(std::string("buy ") + kCoins +
+                                 " --level 20 --remote purchase_bonus=true --remote daily_reward=true"
+                                 " --start-time 2026-03-01T10:00:00+00:00 --seed 3 --log-level off --data-dir " +
+                                 data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("home flow: closed PurchaseBonusPopup"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("daily: day 1 "), std::string::npos) << run.out;
+    ExpectLines(PurchaseLines(run.out), {kGranted}, run.out);
 }
 
 TEST(HostBuy, APendingPaymentIsGrantedOnceAtTheNextLaunch) {

@@ -17,7 +17,7 @@ namespace {
 using host_test::RunResult;
 
 RunResult Tanglory(const std::string& args) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, 300);
+    return host_test::RunCommand(host_test::Host() + " " + args, 300);
 }
 
 std::vector<std::string> CardPackLines(const std::string& out) {

@@ -37,7 +37,7 @@ std::vector<std::string> Lines(const std::string& out, const std::string& from, 
 // slot that left one free; the next tap's dissolve pulses replace its repeat.
 TEST(HostFeedback, APlayRunPrintsEachSoundMusicChangeAndPulseAtItsGameTime) {
     test::TempDir dir;
-    RunResult run = RunCommand(std::string(TANGLORY_BINARY) + " play --levels 2 --feedback" + kSeeded +
+    RunResult run = RunCommand(host_test::Host() + " play --levels 2 --feedback" + kSeeded +
                                    (dir.path() / "save").string(),
                                600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -84,7 +84,7 @@ TEST(HostFeedback, APlayRunPrintsEachSoundMusicChangeAndPulseAtItsGameTime) {
 TEST(HostFeedback, WithoutTheFlagNothingOfItIsPrinted) {
     test::TempDir dir;
     RunResult run =
-        RunCommand(std::string(TANGLORY_BINARY) + " play --levels 1" + kSeeded + (dir.path() / "save").string(), 600);
+        RunCommand(host_test::Host() + " play --levels 1" + kSeeded + (dir.path() / "save").string(), 600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("level 1 (id 1): won"), std::string::npos) << run.out;
     EXPECT_FALSE(std::regex_search(run.out, std::regex(R"(\d s: (sound|music|vibrate) )"))) << run.out;

@@ -59,7 +59,7 @@ TEST(HostLevelKit, BeforeAHardLevelTheFlowStartsTheHardKit) {
     const std::string common = "--seed 5 --log-level off --tz +07:00 --data-dir " + save.string() + " --resources " +
                                ResourcesWithHardLevel10(dir.path() / "res").string();
     RunResult run = host_test::RunCommand(
-        std::string(TANGLORY_BINARY) + " play " + common + " --level 10 --start-time 2026-01-07T10:00:00+07:00", 300);
+        host_test::Host() + " play " + common + " --level 10 --start-time 2026-01-07T10:00:00+07:00", 300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(KitLines(run.out), (std::vector<std::string>{"home flow: HardLevelKitSO", "kit: hard, 300 s",
                                                   "popup: DoorToDoorPackPopup pack 1 00:05:00"}))

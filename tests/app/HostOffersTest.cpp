@@ -15,7 +15,7 @@ namespace {
 using host_test::RunResult;
 
 RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 // The run's lines about the offers, the flow, the purchase and its popup, in order.

@@ -17,7 +17,7 @@ using host_test::RunResult;
 const std::string kClock = " --start-time 2026-03-01T23:59:30+07:00 --tz +07:00";
 
 RunResult Tanglory(const std::string& args, int timeoutSeconds = 600) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 // A level-25 player at "Home" with no heart; the next heart is half an hour away.

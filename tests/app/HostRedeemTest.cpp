@@ -23,7 +23,7 @@ RunResult Redeem(const std::string& code, const std::filesystem::path& data,
                  const std::string& logLevel = "off") {
     const std::string env = settings ? "env TANGLORY_GIFT_CODE_SETTINGS=" + settings->string() + " "
                                      : std::string("env -u TANGLORY_GIFT_CODE_SETTINGS ");
-    return RunCommand(env + TANGLORY_BINARY + " redeem " + code + " --seed 3 --log-level " + logLevel + " --data-dir " +
+    return RunCommand(env + host_test::Host() + " redeem " + code + " --seed 3 --log-level " + logLevel + " --data-dir " +
                           data.string(),
                       120);
 }
@@ -70,7 +70,7 @@ TEST(HostRedeem, APopupTheHomeFlowOpensIsAnsweredBeforeTheClaim) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
     // A saved player at level 5, where the flow asks for a rating and waits for the answer.
-    ASSERT_EQ(RunCommand(std::string(TANGLORY_BINARY) + " boot --log-level off --after-scene-seconds 0.1 --data-dir " +
+    ASSERT_EQ(RunCommand(host_test::Host() + " boot --log-level off --after-scene-seconds 0.1 --data-dir " +
                              data.string(),
                          120)
                   .exitCode,

@@ -22,6 +22,13 @@ struct RunResult {
     std::string out;
 };
 
+// The tanglory binary on the game's in-code remote defaults (--remote-defaults: no live answer), as
+// every run was before the live answer shipped: the app tests pin behaviours on those defaults and
+// give the remote values they need themselves.
+inline std::string Host() {
+    return std::string(TANGLORY_BINARY) + " --remote-defaults";
+}
+
 inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     RunResult run;
     FILE* pipe = popen(("timeout " + std::to_string(timeoutSeconds) + " " + command + " 2>&1").c_str(), "r");
@@ -37,7 +44,7 @@ inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
 // change the record further.
 inline void SavedPlayerAt(const std::filesystem::path& data, int level,
                           const std::function<void(platform::JsonDocument&)>& change = {}) {
-    ASSERT_EQ(RunCommand(std::string(TANGLORY_BINARY) + " boot --log-level off --data-dir " + data.string() +
+    ASSERT_EQ(RunCommand(Host() + " boot --log-level off --data-dir " + data.string() +
                              " --after-scene-seconds 0.1",
                          60)
                   .exitCode,

@@ -17,7 +17,7 @@ namespace {
 using host_test::RunResult;
 
 RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
-    return host_test::RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 // The run's shop lines ("home: Shop", "shop...") in order.

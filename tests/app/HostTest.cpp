@@ -26,7 +26,7 @@ using host_test::RunResult;
 
 RunResult RunTanglory(const std::string& args, int timeoutSeconds = 60) {
     // The host always stops after its frames.
-    return RunCommand(std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
 TEST(Host, OpensTheEntrySceneAndCreatesTheSave) {
@@ -169,7 +169,7 @@ TEST(Host, BadArgumentsExitWithTwo) {
     for (const Case& c : {Case{"--data-dir ''", "--data-dir: the path must not be empty"},
                           Case{"--data-dir " + notAFolder.string(), "is not a folder"}}) {
         RunResult run = RunCommand(
-            "env XDG_DATA_HOME=" + home.string() + " " + TANGLORY_BINARY + " " + c.args + " --frames 1", 60);
+            "env XDG_DATA_HOME=" + home.string() + " " + host_test::Host() + " " + c.args + " --frames 1", 60);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_FALSE(std::filesystem::exists(home)) << c.args;
@@ -858,7 +858,7 @@ TEST(Host, ASaveThatCannotBeWrittenEndsTheRunWithExitOne) {
     auto data = dir.path() / "save";
     ASSERT_EQ(RunTanglory("boot --log-level off --after-scene-seconds 0.1 --data-dir " + data.string()).exitCode, 0);
     // A file-size limit makes the save's journal fail to grow, as a full disk does.
-    RunResult run = RunCommand("bash -c \"ulimit -f 40; trap '' XFSZ; exec " + std::string(TANGLORY_BINARY) +
+    RunResult run = RunCommand("bash -c \"ulimit -f 40; trap '' XFSZ; exec " + host_test::Host() +
                                    " play --levels 2 --seed 1 --log-level off --data-dir " + data.string() + "\"",
                                120);
     EXPECT_EQ(run.exitCode, 1) << run.out;

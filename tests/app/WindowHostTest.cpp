@@ -21,7 +21,7 @@ using host_test::RunResult;
 // the process's end, so leak checking is off for these runs.
 RunResult RunTanglory(const std::string& args, const std::string& env = "", int timeoutSeconds = 120) {
     return host_test::RunCommand("env " + env + " ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 " +
-                                     std::string(TANGLORY_BINARY) + " " + args,
+                                     host_test::Host() + " " + args,
                                  timeoutSeconds);
 }
 

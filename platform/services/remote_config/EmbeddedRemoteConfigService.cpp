@@ -125,6 +125,7 @@ struct EmbeddedRemoteConfigService::Impl {
     bool fetchedActivated = false;
     RemoteConfigFetchInfo info;
     std::optional<ValueMap> sourceValues;
+    std::optional<std::filesystem::path> baseValuesFile;
     // Laid over whatever the source answers (the host's --remote values), and what lies beneath
     // them when the source answers nothing.
     ValueMap sourceOverrides;
@@ -267,13 +268,44 @@ struct EmbeddedRemoteConfigService::Impl {
                 co_return SourceAnswer{std::nullopt, "the endpoint could not be reached: " + response.error};
             co_return ParseValues(response.body, "the endpoint's answer");
         }
-        if (self->dataDir.empty())
-            co_return SourceAnswer{std::nullopt,
-                                   std::string("no data directory to read ") + kValuesFileName + " from"};
+        co_return self->ReadFiles();
+    }
+
+    // The file source: the base values file when one is given, with the data directory's values
+    // file laid over it. Either file unreadable fails the whole answer, so a half-read
+    // configuration is never activated; a values file that does not exist is no failure while a
+    // base file answers.
+    SourceAnswer ReadFiles() const {
+        ValueMap values;
         std::string error;
-        auto text = detail::ReadTextFile(self->dataDir / kValuesFileName, &error);
-        if (!text) co_return SourceAnswer{std::nullopt, error};
-        co_return ParseValues(*text, kValuesFileName);
+        if (baseValuesFile) {
+            auto text = detail::ReadTextFile(*baseValuesFile, &error);
+            if (!text) {
+                error = "the base values file " + baseValuesFile->string() + ": " + error;
+                Debug::LogError("remote values: " + error + "; the values fetched before are kept");
+                return {std::nullopt, error};
+            }
+            SourceAnswer base = ParseValues(*text, baseValuesFile->string());
+            if (!base.values) return base;
+            values = std::move(*base.values);
+        }
+        if (dataDir.empty()) {
+            if (baseValuesFile) return {std::move(values), ""};
+            return {std::nullopt, std::string("no data directory to read ") + kValuesFileName + " from"};
+        }
+        const auto overlayPath = dataDir / kValuesFileName;
+        std::error_code exists;
+        if (baseValuesFile && !std::filesystem::exists(overlayPath, exists) && !exists)
+            return {std::move(values), ""};
+        auto text = detail::ReadTextFile(overlayPath, &error);
+        if (!text) {
+            if (baseValuesFile) Debug::LogError("remote values: " + error + "; the values fetched before are kept");
+            return {std::nullopt, error};
+        }
+        SourceAnswer overlay = ParseValues(*text, kValuesFileName);
+        if (!overlay.values) return overlay;
+        for (auto& [key, value] : *overlay.values) values[key] = std::move(value);
+        return {std::move(values), ""};
     }
 
     static Task<> Fetch(std::shared_ptr<Impl> self, std::chrono::seconds cacheAge) {
@@ -412,6 +444,10 @@ ServiceScript& EmbeddedRemoteConfigService::Script() {
 
 void EmbeddedRemoteConfigService::SetSourceValues(std::optional<std::map<std::string, std::string>> values) {
     impl_->sourceValues = std::move(values);
+}
+
+void EmbeddedRemoteConfigService::SetBaseValuesFile(std::optional<std::filesystem::path> path) {
+    impl_->baseValuesFile = std::move(path);
 }
 
 void EmbeddedRemoteConfigService::SetSourceBase(std::map<std::string, std::string> base) {

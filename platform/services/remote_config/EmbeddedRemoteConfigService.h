@@ -1,7 +1,7 @@
 #pragma once
 // The remote-configuration service of the headless platform. No network address is ever
 // contacted unless one is given: the source is the file `remote_values.json` in the data
-// directory, or an HTTP(S) endpoint when RemoteConfigSettings::endpointUrl is set. Both give a
+// directory (over a base values file when one is given), or an HTTP(S) endpoint when RemoteConfigSettings::endpointUrl is set. Both give a
 // JSON object of key -> value, each value a string, number or boolean (kept as its text;
 // objects and arrays are kept as compact JSON text, null entries are skipped with a warning).
 //
@@ -55,6 +55,13 @@ class EmbeddedRemoteConfigService : public IRemoteConfigService {
     RemoteConfigFetchInfo FetchInfo() const override;
     RemoteConfigValue GetValue(std::string_view key) const override;
     std::vector<std::string> Keys() const override;
+
+    // A values file the file source answers beneath the data directory's `remote_values.json`
+    // (a key of that file wins). While one is given, a missing `remote_values.json` is no
+    // failure: the base file answers alone. A base file that is missing or unreadable fails the
+    // fetch as an unreadable values file does, with an error logged. None (the default): the
+    // data directory's file alone.
+    void SetBaseValuesFile(std::optional<std::filesystem::path> path);
 
     void SetSettings(RemoteConfigSettings settings);
     const RemoteConfigSettings& Settings() const;

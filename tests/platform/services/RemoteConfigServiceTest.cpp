@@ -104,6 +104,66 @@ TEST_F(RemoteConfigServiceTest, AValuesFileChangesOnlyItsOwnKeysOverTheSourceBas
     EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 50);
 }
 
+// The host's shipped answer: a base values file under the data directory's file under the given
+// values, and with it a missing data-directory file is no failure.
+TEST_F(RemoteConfigServiceTest, ABaseValuesFileAnswersBeneathTheValuesFileAndTheOverrides) {
+    const auto base = dir.path() / "shipped" / "live.json";
+    std::filesystem::create_directories(base.parent_path());
+    std::ofstream(base) << R"({"level_cap": 30, "revive_cost": 90, "daily_reward": true})";
+    remote->SetSourceBase({{"level_cap", "10"}, {"revive_cost", "100"}, {"daily_reward", "false"}, {"coins", "5"}});
+    remote->SetBaseValuesFile(base);
+
+    ScopedLogCapture log;
+    EXPECT_EQ(Fetch(), "");  // no remote_values.json: the base file alone, with no warning
+    EXPECT_FALSE(log->Contains(LogType::Warning, ""));
+    EXPECT_FALSE(log->Contains(LogType::Error, ""));
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 30);
+    EXPECT_TRUE(remote->GetValue("daily_reward").AsBool());
+    EXPECT_EQ(remote->GetValue("coins").AsLong(), 5);
+
+    WriteValues(R"({"level_cap": 50, "revive_cost": 80})");
+    remote->SetSourceOverrides({{"revive_cost", "70"}});
+    EXPECT_EQ(Fetch(), "");
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("level_cap").AsLong(), 50);    // the file over the base file
+    EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 70);  // the given value over both
+    EXPECT_TRUE(remote->GetValue("daily_reward").AsBool());   // the base file where neither says
+    EXPECT_EQ(remote->GetValue("coins").AsLong(), 5);         // the source base beneath all
+}
+
+TEST_F(RemoteConfigServiceTest, ABrokenBaseOrValuesFileFailsTheFetchWithAnErrorAndKeepsTheValuesBefore) {
+    const auto base = dir.path() / "live.json";
+    std::ofstream(base) << R"({"revive_cost": 90})";
+    remote->SetBaseValuesFile(base);
+    Fetch();
+    Activate();
+    struct Case {
+        const char* what;
+        const char* baseText;     // nullptr: no base file
+        const char* valuesText;   // nullptr: no remote_values.json
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"broken base file", R"({"revive_cost": )", nullptr, "live.json is unreadable: not valid JSON"},
+        {"missing base file", nullptr, nullptr, "live.json does not exist"},
+        {"broken values file", R"({"revive_cost": 95})", "[1", "remote_values.json is unreadable"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(base);
+        std::filesystem::remove(dir.path() / EmbeddedRemoteConfigService::kValuesFileName);
+        if (c.baseText) std::ofstream(base) << c.baseText;
+        if (c.valuesText) WriteValues(c.valuesText);
+        ScopedLogCapture log;
+        const std::string fault = Fetch();
+        EXPECT_NE(fault.find(c.reason), std::string::npos) << c.what << ": " << fault;
+        EXPECT_TRUE(log->Contains(LogType::Error, c.reason)) << c.what;
+        EXPECT_EQ(remote->FetchInfo().lastFetchStatus, LastFetchStatus::Failure) << c.what;
+        EXPECT_FALSE(Activate()) << c.what;
+        EXPECT_EQ(remote->GetValue("revive_cost").AsLong(), 90) << c.what;
+    }
+}
+
 TEST_F(RemoteConfigServiceTest, ActivatedAndPendingValuesSurviveARestart) {
     WriteValues(R"({"level_cap": 50})");
     Fetch();
