@@ -71,6 +71,12 @@ void ApplyHostAdsOptions(const HostAdsOptions& options) {
         marketing.tiktokAndroidAppSecret = marketing.tiktokIosAppSecret = kEmbeddedSdkKey;
         AdsSettings::Set(std::move(marketing));
     }
+    // The header-bidding network is the embedded one as well: without the account's API key in
+    // the settings it takes the stand-in, so its start is not refused.
+    if (AdsSettings bidding = AdsSettings::Resolve(); bidding.amazonApiKey.empty()) {
+        bidding.amazonApiKey = kEmbeddedSdkKey;
+        AdsSettings::Set(std::move(bidding));
+    }
     // The shipped audio-ad settings carry no app key (an account value): the embedded audio
     // network takes the stand-in. Its ads play until something ends them, so a win meets the
     // ad a level started.

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "ads/AdsConfigManager.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/json/Json.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
 #include "support/RemoteTable.h"
@@ -232,6 +235,18 @@ TEST_F(AdsConfigManagerTest, EachFillReplacesTheKeyAndOnlyABadAesKeyWarns) {
             EXPECT_EQ(entry.message.find("bid_key"), std::string::npos) << s.name;
         }
     }
+}
+
+// The live remote answer the game ships delivers the ads key as a server would: enciphered, and
+// whole, so a default install requests bids with a key and logs no failure.
+TEST(AdsKeyOfTheLiveAnswer, DecodesToAKey) {
+    std::ifstream in(std::string(TANGLORY_RESOURCE_DIR) + "/RemoteConfig/live.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto live = platform::TryParseJson(text.str());
+    ASSERT_TRUE(live && live->contains("abc_key") && live->contains("xyz_key"));
+    const platform::Bytes key = RemoteConfigCrypto::LoadKeyFromBase64Url((*live)["abc_key"].get<std::string>());
+    EXPECT_FALSE(RemoteConfigCrypto::DecryptPayloadToJson((*live)["xyz_key"].get<std::string>(), key).empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,23 +18,13 @@ namespace {
 using host_test::RunCommand;
 using host_test::RunResult;
 
-// The lines of the output the log printed at warning level or above, without the ones excepted.
+// The lines of the output the log printed at warning level or above.
 std::vector<std::string> FaultLines(const std::string& out) {
-    // The embedded remote service answers no fetch yet, so the fetch of remote values fails at
-    // every start. Delete this exception (both texts) once the service ships its live answer. The
-    // second text is the reason the warning carries, on a line of its own.
-    static const std::set<std::string, std::less<>> kExpectedUntilTheRemoteAnswers = {
-        "Remote Config fetch failed. Status: Faulted",
-        "remote values fetch failed: remote_values.json does not exist",
-    };
     std::vector<std::string> faults;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        for (std::string_view prefix : {"[warning] ", "[error] ", "[exception] "}) {
-            if (!line.starts_with(prefix)) continue;
-            if (!kExpectedUntilTheRemoteAnswers.contains(std::string_view(line).substr(prefix.size())))
-                faults.push_back(line);
-        }
+        for (std::string_view prefix : {"[warning] ", "[error] ", "[exception] "})
+            if (line.starts_with(prefix)) faults.push_back(line);
     }
     return faults;
 }
@@ -58,18 +47,17 @@ TEST(HostCleanRun, DefaultCommandsOnAFreshInstallLogNoWarningOrError) {
     }
 }
 
-// The scan itself: a fault hidden by a too-wide exception would make the test above pass on a
-// noisy run.
-TEST(HostCleanRun, OnlyTheTwoRemoteFetchTextsAreExcepted) {
+// The scan itself: every line at warning level or above counts, whatever its text.
+TEST(HostCleanRun, EveryWarningErrorAndExceptionLineCounts) {
     const std::string out =
         "[warning] Remote Config fetch failed. Status: Faulted\n"
         "remote values fetch failed: remote_values.json does not exist\n"
-        "[warning] Remote Config fetch failed. Status: Faulted, again\n"
         "[error] Resources: no asset at 'ProfileConfig'\n"
         "[exception] boom\n"
-        "level 1 (id 1): won in 9 taps\n";
+        "level 1 (id 1): won in 9 taps\n"
+        "[info] [warning] is only a word here\n";
     EXPECT_EQ(FaultLines(out),
-              (std::vector<std::string>{"[warning] Remote Config fetch failed. Status: Faulted, again",
+              (std::vector<std::string>{"[warning] Remote Config fetch failed. Status: Faulted",
                                         "[error] Resources: no asset at 'ProfileConfig'", "[exception] boom"}));
 }
 
