@@ -120,13 +120,17 @@ TEST_F(AutoPlayerTest, TouchesNothingWhileTheLevelTakesNoTap) {
 // on a button (the home screen's popups) into nothing.
 TEST_F(AutoPlayerTest, LiftTakesAFingerOfATurnUnderWayOffTheScreen) {
     AutoPlayer player;
-    int heldFrames = 0;
-    for (int i = 0; i < 60 * 60 && heldFrames < 3 && !manager->IsGameOver(); ++i) {
+    // A finger that moves is a turn's: a tap goes down and up where it is.
+    auto turning = [&] {
+        for (const platform::Touch& touch : platform::Input::touches())
+            if (touch.fingerId == player.fingerId && touch.phase == platform::TouchPhase::Moved) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 60 && !turning() && !manager->IsGameOver(); ++i) {
         engine->Tick();
         player.Update(platform::Time::deltaTime());
-        heldFrames = platform::Input::touchCount() > 0 ? heldFrames + 1 : 0;
     }
-    ASSERT_EQ(heldFrames, 3) << "a turn holds its finger down for frames";
+    ASSERT_TRUE(turning()) << "the player turns the model";
     const int32_t taps = player.Taps();
 
     player.Lift();
