@@ -539,6 +539,7 @@ class PlaySession {
                 if (manager->IsGameOver()) {
                     // A closed level that raised no player level was lost: the continue popup
                     // comes next, offering a revive.
+                    player_.Lift();
                     state_ = State::Continue;
                     lostAt_ = now;
                     declineTaps_ = 0;
@@ -1035,6 +1036,8 @@ class PlaySession {
 
     // The level ended (won or lost) at `now`: its pieces and keys are counted then.
     void EndLevel(double now, bool won) {
+        // The level can end in the middle of a turn of the model: the finger comes up.
+        player_.Lift();
         counts_.clear();
         if (const GameManager* manager = GameManager::Instance())
             counts_ = fmt::format(", pieces {}/{} keys {}/{}", manager->PiecesPlaced(), manager->PiecesTotal(),

@@ -454,12 +454,17 @@ bool AutoPlayer::Update(float deltaTime) {
     return TapOnce();
 }
 
-void AutoPlayer::Reset() {
+void AutoPlayer::Lift() {
     if (phase_ == Phase::Turning && !awaitingNextDrag_) platform::Input::TouchUp(fingerId);
     nextDrag_.reset();
     awaitingNextDrag_ = false;
+    if (phase_ == Phase::Tapping) JudgeTap();
     phase_ = Phase::Idle;
     target_.Reset();
+}
+
+void AutoPlayer::Reset() {
+    Lift();
     taps_ = misses_ = turns_ = 0;
     boostersUsed_ = 0;
     boosterUsed_.reset();

@@ -63,6 +63,11 @@ class AutoPlayer {
     int32_t Turns() const { return turns_; }
     // A touch of its own is down or waits to be judged.
     bool Busy() const { return phase_ != Phase::Idle; }
+    // Ends a gesture of its own still on the screen: a turn under way is lifted (its finger goes
+    // up in the next frame) and dropped; the counts stay. Called when the level ends, which can
+    // happen in the middle of a turn: a finger left down would be the one the user interface
+    // follows from then on, and every later tap on a button would be ignored.
+    void Lift();
     // Back to the start; a touch of its own still down is lifted.
     void Reset();
     // The booster its last button tap spent, once (then none until the next one).

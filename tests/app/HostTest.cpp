@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -757,6 +758,19 @@ std::vector<std::string> HomeFlowLines(const std::string& out) {
         return StartsWith(text, "home flow: ") || StartsWith(text, "rate us: ") || StartsWith(text, "daily: ") ||
                text == "home: Play";
     });
+}
+
+// Seed 2 ends level 4 while the automatic player turns the model: its finger must come up with the
+// level, or the user interface (which follows the first finger only) ignores the tap on "no".
+TEST(Host, ALevelWonInTheMiddleOfATurnLeavesNoFingerDownForTheRatingsNo) {
+    test::TempDir dir;
+    RunResult run = RunTanglory(
+        "play --levels 5 --seed 2 --log-level off --data-dir " + (dir.path() / "save").string(), 900);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> lines = HomeFlowLines(run.out);
+    const auto no = std::find(lines.begin(), lines.end(), "rate us: no");
+    ASSERT_NE(no, lines.end()) << run.out;
+    EXPECT_NE(std::find(no, lines.end(), "level 5 won"), lines.end()) << "play goes on after the answer\n" << run.out;
 }
 
 TEST(Host, AtLevelFiveTheHomeFlowAsksForARatingOnceAndThePlayerDeclines) {

@@ -115,4 +115,33 @@ TEST_F(AutoPlayerTest, TouchesNothingWhileTheLevelTakesNoTap) {
     EXPECT_GT(player.Taps(), 0) << "taps come once the lock is lifted";
 }
 
+// A level can end while the player turns the model. Its finger must not stay down past the level:
+// the user interface follows the first finger only, so a finger left down turns every later tap
+// on a button (the home screen's popups) into nothing.
+TEST_F(AutoPlayerTest, LiftTakesAFingerOfATurnUnderWayOffTheScreen) {
+    AutoPlayer player;
+    // A finger that moves is a turn's: a tap goes down and up where it is.
+    auto turning = [&] {
+        for (const platform::Touch& touch : platform::Input::touches())
+            if (touch.fingerId == player.fingerId && touch.phase == platform::TouchPhase::Moved) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 60 && !turning() && !manager->IsGameOver(); ++i) {
+        engine->Tick();
+        player.Update(platform::Time::deltaTime());
+    }
+    ASSERT_TRUE(turning()) << "the player turns the model";
+    const int32_t taps = player.Taps();
+
+    player.Lift();
+    EXPECT_FALSE(player.Busy());
+    // The move injected last, then the lift, then the ended finger leaves: a frame each.
+    for (int i = 0; i < 3; ++i) engine->Tick();
+    EXPECT_EQ(platform::Input::touchCount(), 0) << "the finger is up";
+    EXPECT_EQ(player.Taps(), taps) << "the counts stay";
+
+    Play(player, 60.f);
+    EXPECT_TRUE(manager->IsGameOver()) << "it plays on afterwards";
+}
+
 }  // namespace
