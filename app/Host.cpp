@@ -1174,7 +1174,7 @@ class PlaySummary {
         for (const EventCycleUserState& event : EventIndexStorage::Snapshot().eventCycles) joined += event.joined;
         const GameData* data = GameData::Instance();
         Print(fmt::format(
-            "play summary: {} won, {} lost; coins {}, hearts {}; ads {} interstitial, {} rewarded; "
+            "play summary: {} wins, {} losses; coins {}, hearts {}; ads {} interstitial, {} rewarded; "
             "{} purchases; {} events joined; {} popups shown",
             play.Won(), play.Lost(), data ? data->Coin() : 0, data ? data->Heart() : 0, interstitials, rewarded,
             purchases_, joined, popups_));

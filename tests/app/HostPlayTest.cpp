@@ -29,7 +29,7 @@ struct Summary {
 
 Summary ReadSummary(const std::string& out) {
     static const std::regex line(
-        R"(play summary: (\d+) won, (\d+) lost; coins (-?\d+), hearts (-?\d+); ads (\d+) interstitial, (\d+) )"
+        R"(play summary: (\d+) wins, (\d+) losses; coins (-?\d+), hearts (-?\d+); ads (\d+) interstitial, (\d+) )"
         R"(rewarded; (\d+) purchases; (\d+) events joined; (\d+) popups shown\n)");
     Summary summary;
     std::smatch match;
