@@ -62,6 +62,7 @@
 #include "level_flow/lives/HeartBar.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "shop/ContinueBannerArea.h"
+#include "shop/IAPManager.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/out_of_coins/OutOfCoinPopup.h"
 #include "shop/offers/rotation/RotationIAPPopUp.h"
@@ -656,6 +657,11 @@ class PlaySession {
 
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
+    // Levels asked for, and those played to their end (won or lost) so far.
+    int Levels() const { return levels_; }
+    int Played() const { return played_; }
+    int Won() const { return levelsWon_; }
+    int Lost() const { return played_ - levelsWon_; }
     // Nothing to do but wait for a heart: the host may step these frames with a larger step.
     bool WaitingForHeart() const { return state_ == State::BuyingHearts && waitingForHeart_; }
 
@@ -1058,6 +1064,7 @@ class PlaySession {
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
         ++played_;
+        if (won) ++levelsWon_;
         // A win goes on through the win popup; a declined revive through the lose popup.
         state_ = won ? State::WinPopup : State::LosePopup;
         if (won) rewardedAd_.NewWin();
@@ -1107,6 +1114,7 @@ class PlaySession {
         }};
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     int played_ = 0;
+    int levelsWon_ = 0;
     HomeInputWatch homeInput_;
     HomeVisit visit_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
@@ -1139,6 +1147,51 @@ class PlaySession {
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;
     AutoPlayer player_;
+};
+
+// The play command's closing line, so a long run reads at a glance: the session's levels, the
+// player's coins, hearts and joined events at the end, and what the run showed and sold, each
+// counted where the game does it (the ad network's shows, the purchase manager's grants, the
+// frames' show event).
+class PlaySummary {
+  public:
+    PlaySummary() {
+        FrameBase::OnFrameShown.Add(frameShown_);
+        IAPManager::PurchaseProcessed.Add(purchased_);
+    }
+    ~PlaySummary() {
+        FrameBase::OnFrameShown.Remove(frameShown_);
+        IAPManager::PurchaseProcessed.Remove(purchased_);
+    }
+    PlaySummary(const PlaySummary&) = delete;
+    PlaySummary& operator=(const PlaySummary&) = delete;
+
+    void Report(const PlaySession& play) const {
+        int interstitials = 0, rewarded = 0;
+        for (const auto& ad : platform::Services::EmbeddedMediation().ShownAds()) {
+            if (!ad.displayed) continue;
+            if (ad.format == "INTER") ++interstitials;
+            if (ad.format == "REWARDED") ++rewarded;
+        }
+        int joined = 0;
+        for (const EventCycleUserState& event : EventIndexStorage::Snapshot().eventCycles) joined += event.joined;
+        const GameData* data = GameData::Instance();
+        Print(fmt::format(
+            "play summary: {} wins, {} losses; coins {}, hearts {}; ads {} interstitial, {} rewarded; "
+            "{} purchases; {} events joined; {} popups shown",
+            play.Won(), play.Lost(), data ? data->Coin() : 0, data ? data->Heart() : 0, interstitials, rewarded,
+            purchases_, joined, popups_));
+    }
+
+  private:
+    int popups_ = 0;
+    int purchases_ = 0;
+    // Every frame but the home screen is a popup.
+    platform::Delegate<FrameBase*> frameShown_{[this](FrameBase* frame) {
+        if (frame && !platform::detail::IsA<HomeFrame>(*frame)) ++popups_;
+    }};
+    platform::Delegate<const IAPManager::PurchaseReport&> purchased_{
+        [this](const IAPManager::PurchaseReport& report) { purchases_ += report.outcome == "granted"; }};
 };
 
 }  // namespace
@@ -1479,9 +1532,12 @@ int RunHost(const HostOptions& options) {
             AnniversaryLines anniversary;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
-            if (options.playLevels && !interactive)
+            std::optional<PlaySummary> playSummary;
+            if (options.playLevels && !interactive) {
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
                              options.playStoreAnswer, purchases, options.rewarded);
+                playSummary.emplace();
+            }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
                 if (!play) {
                     watch.Poll();  // a phase reached in the frame that loads the scene prints first
@@ -1550,8 +1606,13 @@ int RunHost(const HostOptions& options) {
             double maxSeconds = options.seconds.value_or(bounded || interactive ? -1.0 : kBootBoundSeconds);
             auto start = std::chrono::steady_clock::now();
             bool framesDrawn = false;
+            // The caller's own frame or time bound the run ended at ("20 frames", "5 s"); none otherwise.
+            std::string boundReached;
             for (int frame = 0; !g_stop && !platform::Application::quitRequested(); ++frame) {
-                if (maxFrames >= 0 && frame >= maxFrames) break;
+                if (maxFrames >= 0 && frame >= maxFrames) {
+                    boundReached = fmt::format("{} frames", maxFrames);
+                    break;
+                }
                 // Closing the window stops the run as Ctrl-C does: the save is flushed on the way out.
                 if (window && !window->PumpEvents()) break;
                 double now = platform::Time::unscaledTimeAsDouble();
@@ -1573,6 +1634,7 @@ int RunHost(const HostOptions& options) {
                         Print("tanglory: the boot reached no scene" + Within(kBootBoundSeconds));
                         exitCode = 1;
                     }
+                    if (bounded) boundReached = fmt::format("{:g} s", maxSeconds);
                     break;
                 }
                 if (!play && !buy && !account && !redeem && !shop && !offers && !bounded && !interactive && sceneReachedAt &&
@@ -1604,6 +1666,7 @@ int RunHost(const HostOptions& options) {
             if (redeem && redeem->Failed()) exitCode = 1;
             if (shop && shop->Failed()) exitCode = 1;
             if (offers && offers->Failed()) exitCode = 1;
+            bool screenshotWritten = false;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
                 if (!framesDrawn) {
@@ -1615,14 +1678,21 @@ int RunHost(const HostOptions& options) {
                 if (platform::window::WritePng(options.screenshot, window->width(), window->height(),
                                                window->ReadPixels(), &pngError)) {
                     Print("screenshot: " + options.screenshot.string());
+                    screenshotWritten = true;
                 } else {
                     Print("tanglory: --screenshot: " + pngError);
                     exitCode = 1;
                 }
             }
             if (play && !play->Done() && exitCode == 0) {
-                Print("tanglory: stopped before the levels were played");
-                exitCode = 1;
+                // A screenshot's frame or time bound is what was asked: the levels it left are no fault.
+                if (screenshotWritten && !boundReached.empty()) {
+                    Print(fmt::format("play: stopped after {} as asked, {} of {} levels played", boundReached,
+                                      play->Played(), play->Levels()));
+                } else {
+                    Print("tanglory: stopped before the levels were played");
+                    exitCode = 1;
+                }
             }
             if (buy && !buy->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the purchase was answered");
@@ -1644,6 +1714,7 @@ int RunHost(const HostOptions& options) {
                 Print("tanglory: stopped before the offers were read");
                 exitCode = 1;
             }
+            if (playSummary) playSummary->Report(*play);
             engine.Quit();
         }
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);

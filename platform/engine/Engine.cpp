@@ -359,8 +359,15 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
-    if (!needsCompaction) return;
+    if (!needsCompaction) {
+        if (invokesToDrop) {
+            invokesToDrop = false;
+            std::erase_if(invokes, [](auto& i) { return i.cancelled; });
+        }
+        return;
+    }
     needsCompaction = false;
+    invokesToDrop = false;
     size_t w = 0;
     for (size_t r = 0; r < objects.size(); ++r) {
         if (!objects[r]) continue;
@@ -557,7 +564,7 @@ void Engine::Impl::RunInvokes() {
         Behaviour* host = inv.host.Get();
         if (!host) {
             inv.cancelled = true;
-            needsCompaction = true;
+            invokesToDrop = true;
             continue;
         }
         // Game time is a sum of frame steps, which rounding leaves a hair short of an exact due
@@ -571,7 +578,7 @@ void Engine::Impl::RunInvokes() {
             inv.at += inv.repeatRate;
         } else {
             inv.cancelled = true;
-            needsCompaction = true;
+            invokesToDrop = true;
         }
         if (method) Guarded(method);
     }

@@ -303,7 +303,7 @@ void Behaviour::CancelInvoke() {
     if (!impl) return;
     for (auto& inv : impl->invokes)
         if (inv.host.Get() == this) inv.cancelled = true;
-    impl->needsCompaction = true;
+    impl->invokesToDrop = true;
 }
 
 void Behaviour::CancelInvoke(const std::string& methodName) {
@@ -311,7 +311,7 @@ void Behaviour::CancelInvoke(const std::string& methodName) {
     if (!impl) return;
     for (auto& inv : impl->invokes)
         if (inv.host.Get() == this && inv.method == methodName) inv.cancelled = true;
-    impl->needsCompaction = true;
+    impl->invokesToDrop = true;
 }
 
 bool Behaviour::IsInvoking() const {

@@ -119,10 +119,11 @@ FrameBase* FrameManager::GetFrameCore(Match match, const std::string& name, cons
 }
 
 FrameBase* FrameManager::FindCore(Match match, bool inHierarchy) const {
+    // The active flag first: most popups are hidden, and it is far cheaper than the type test.
     for (auto& entry : lstFrameReleases) {
-        if (!entry || !match(entry.Get())) continue;
+        if (!entry) continue;
         const auto& go = entry->gameObject();
-        if (inHierarchy ? go.activeInHierarchy() : go.activeSelf()) return entry.Get();
+        if ((inHierarchy ? go.activeInHierarchy() : go.activeSelf()) && match(entry.Get())) return entry.Get();
     }
     return nullptr;
 }

@@ -173,6 +173,8 @@ struct Engine::Impl {
     std::vector<Ref<Behaviour>> deferredWake;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;
+    // Only cancelled or spent invokes to drop: the object and behaviour lists have no hole to close.
+    bool invokesToDrop = false;
 
     // Scenes.
     std::vector<detail::SceneData> scenes;
