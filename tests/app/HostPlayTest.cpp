@@ -14,7 +14,7 @@ namespace {
 using host_test::RunResult;
 
 RunResult Tanglory(const std::string& args, const std::string& env = "", int timeoutSeconds = 600) {
-    return host_test::RunCommand("env " + env + " " + std::string(TANGLORY_BINARY) + " " + args, timeoutSeconds);
+    return host_test::RunCommand("env " + env + " " + host_test::Host() + " " + args, timeoutSeconds);
 }
 
 int Count(const std::string& text, const std::regex& pattern) {
