@@ -96,7 +96,7 @@ class HomeVisit {
     platform::Delegate<FrameBase*> onShown_;
 };
 
-// The way to "Home" of a command with work of its own there (buy, offers, shop, account): the
+// The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the
 // screen's input is watched from each arrival and the popups the home flow opens are answered as
 // in a played visit (closed, the rate-us question declined, the daily reward claimed), so the flow
 // ends and the command's work starts once a player's tap would reach the screen.
