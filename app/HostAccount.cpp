@@ -1,5 +1,6 @@
 #include "HostAccount.h"
 
+#include "HostHome.h"
 #include "HostSupport.h"
 
 #include <cstdio>
@@ -92,7 +93,7 @@ CloudLines::~CloudLines() { CloudSyncService::SyncFinished.Remove(impl_->finishe
 // ---------------------------------------------------------------- account session
 
 struct AccountSession::Impl {
-    HomeInputWatch home;
+    HomeArrival home;
     platform::Ref<ProviderLoginButton> providerButton;
 };
 
@@ -122,8 +123,6 @@ void AccountSession::Enter(State state) {
     since_ = platform::Time::timeAsDouble();
     tapped_ = false;
 }
-
-bool AccountSession::HomeReady() const { return impl_->home.Ready(); }
 
 // Taps the object through the input once it can be reached (a popup still sliding in, or the
 // waiting cover, keeps it covered); answers whether the tap was made.
@@ -216,7 +215,12 @@ void AccountSession::Poll() {
     const std::string within = " within " + std::to_string(int(kBetweenLevelsBoundSeconds)) + " s";
     switch (state_) {
         case State::ToHome:
-            if (scene == GameEntry::HomeScene && HomeReady()) {
+            if (const HomeVisit::Step step =
+                    scene == GameEntry::HomeScene ? impl_->home.Poll(now) : HomeVisit::Step::Busy;
+                step == HomeVisit::Step::Failed) {
+                // What the screen's entry opens is answered first, as a player would before the settings.
+                Fail(impl_->home.Failure());
+            } else if (step == HomeVisit::Step::Ready) {
                 auto* frame = platform::FindObjectOfType<HomeFrame>();
                 platform::Button* settings = frame ? frame->btnSetting.Get() : nullptr;
                 if (!settings) {

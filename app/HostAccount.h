@@ -66,7 +66,6 @@ class AccountSession {
     void Fail(const std::string& line);
     void Finish(const std::string& line);
     void Enter(State state);
-    bool HomeReady() const;
     bool Tap(platform::GameObject* target, const std::string& what);
     void PollSaveProgress();
     void PollAnswer();

@@ -162,10 +162,7 @@ void PurchaseLines::Heard(const std::string& productId, const std::string& outco
 // ---------------------------------------------------------------- buy session
 
 struct BuySession::Impl {
-    HomeInputWatch home;
-    // The popups the home flow opens and waits on are answered as in a played visit (closed, the
-    // rate-us question declined, the daily reward claimed), so the flow ends and the shop is reached.
-    HomeVisit visit;
+    HomeArrival home;
     platform::Ref<platform::GameObject> button;
     platform::Ref<platform::Text> price;
 };
@@ -182,7 +179,6 @@ BuySession::~BuySession() = default;
 void BuySession::SceneLoaded(const std::string& name) {
     if (name == GameEntry::HomeScene) {
         impl_->home.Arrived();
-        impl_->visit.Arrived();
     }
 }
 
@@ -190,8 +186,6 @@ void BuySession::Fail(const std::string& line) {
     Print(line);
     done_ = failed_ = true;
 }
-
-bool BuySession::HomeReady() const { return impl_->home.Ready(); }
 
 // A buy button as the shop's templates make one: an image and a Button, the store's product button
 // bound to the product and the game's companion, with a price label in the label font. It goes
@@ -234,12 +228,12 @@ void BuySession::Poll() {
     switch (state_) {
         case State::ToHome:
             if (scene == GameEntry::HomeScene) {
-                const HomeVisit::Step step = impl_->visit.Poll(now, HomeReady());
+                const HomeVisit::Step step = impl_->home.Poll(now);
                 if (step == HomeVisit::Step::Failed) {
-                    Fail("tanglory: buy: " + impl_->visit.Failure());
+                    Fail("tanglory: buy: " + impl_->home.Failure());
                     break;
                 }
-                if (step == HomeVisit::Step::Ready && HomeReady()) {
+                if (step == HomeVisit::Step::Ready) {
                     MakeButton();
                     state_ = State::Button;
                     since_ = now;

@@ -69,7 +69,6 @@ class BuySession {
     struct Impl;
 
     void Fail(const std::string& line);
-    bool HomeReady() const;
     void MakeButton();
 
     std::string productId_;

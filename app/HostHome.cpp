@@ -27,6 +27,7 @@
 #include "player_data/record/GameData.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/vip/NoAdsVipPassPopup.h"
 
 namespace tanglory {
 namespace {
@@ -126,8 +127,10 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The anniversary deal reopens its popup after a purchase's presentation with nothing
         // waiting on it, while the flow stays paused on the deal: the player closes it.
         // The card pack's step holds the flow by a pause while its popup shows, not by a waiting push.
+        // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
+        // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         if (!frame->HasOpenWaits() && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
-            !IsCardPackFlowPopup(*frame))
+            !IsCardPackFlowPopup(*frame) && !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
@@ -357,6 +360,13 @@ HomeVisit::Step HomeVisit::Closing(double now) {
         tapAt_ = now + kTapGapSeconds;
     }
     return Step::Busy;
+}
+
+HomeVisit::Step HomeArrival::Poll(double now) {
+    const bool ready = home_.Ready();
+    const HomeVisit::Step step = visit_.Poll(now, ready);
+    if (step == HomeVisit::Step::Failed) return step;
+    return step == HomeVisit::Step::Ready && ready ? HomeVisit::Step::Ready : HomeVisit::Step::Busy;
 }
 
 }  // namespace tanglory

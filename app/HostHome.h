@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostSupport.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 
@@ -93,6 +94,27 @@ class HomeVisit {
     std::optional<StoreAnswer> storeAnswer_;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
+};
+
+// The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the
+// screen's input is watched from each arrival and the popups the home flow opens are answered as
+// in a played visit (closed, the rate-us question declined, the daily reward claimed), so the flow
+// ends and the command's work starts once a player's tap would reach the screen.
+class HomeArrival {
+  public:
+    void Arrived() {
+        home_.Arrived();
+        visit_.Arrived();
+    }
+    // Ready once the visit has answered what the flow opened and the screen's entry work is done;
+    // Busy before; Failed when a popup could not be answered (Failure() says what).
+    HomeVisit::Step Poll(double now);
+    const std::string& Failure() const { return visit_.Failure(); }
+    HomeVisit& Visit() { return visit_; }
+
+  private:
+    HomeInputWatch home_;
+    HomeVisit visit_;
 };
 
 }  // namespace tanglory

@@ -5,6 +5,7 @@
 #include "HostCardPacks.h"
 #include "HostCardTreasures.h"
 #include "HostPickYourPoison.h"
+#include "HostHome.h"
 #include "HostSupport.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@
 #include "shop/offers/secret_deal/SecretDealService.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/womens_day/WomenDayService.h"
+#include "shop/vip/NoAdsVipPassPopup.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace tanglory {
@@ -175,7 +177,7 @@ bool IsTimedOfferId(const std::string& id) {
 }
 
 struct OffersSession::Impl {
-    HomeInputWatch home;
+    HomeArrival home;
     bool askedHome = false;
     size_t tooltipsBefore = 0;
 };
@@ -233,8 +235,14 @@ void OffersSession::Poll() {
     const double now = platform::Time::timeAsDouble();
     const std::string scene = platform::SceneManager::GetActiveScene().name;
     switch (state_) {
-        case State::ToHome:
-            if (scene == GameEntry::HomeScene && impl_->home.Ready()) {
+        case State::ToHome: {
+            // What the screen's entry opens is answered first, as a player would before looking.
+            const HomeVisit::Step step =
+                scene == GameEntry::HomeScene ? impl_->home.Poll(now) : HomeVisit::Step::Busy;
+            if (step == HomeVisit::Step::Failed) {
+                Print(impl_->home.Failure());
+                done_ = failed_ = true;
+            } else if (step == HomeVisit::Step::Ready) {
                 PrintOffers();
                 if (tap_)
                     Tap();
@@ -250,6 +258,7 @@ void OffersSession::Poll() {
                 done_ = failed_ = true;
             }
             break;
+        }
         case State::Tapped: {
             const auto& tooltips = KitTooltipManager::Shown();
             FrameManager* frames = FrameManager::Instance();
@@ -363,6 +372,11 @@ bool CloseOfferPopup(FrameBase& popup) {
     }
     if (platform::detail::IsA<ChainOfferPopup>(popup)) {
         platform::detail::AsKnown<ChainOfferPopup>(&popup)->OnClose();
+        return true;
+    }
+    // The VIP pass popup's close button: its close action runs once, after the hide.
+    if (platform::detail::IsA<NoAdsVipPassPopup>(popup)) {
+        platform::detail::AsKnown<NoAdsVipPassPopup>(&popup)->OnClickClose();
         return true;
     }
     if (CloseCardTreasuresPopup(popup)) return true;

@@ -22,7 +22,6 @@ RedeemSession::~RedeemSession() = default;
 void RedeemSession::SceneLoaded(const std::string& name) {
     if (name == GameEntry::HomeScene) {
         home_.Arrived();
-        visit_.Arrived();
     }
 }
 
@@ -48,12 +47,12 @@ void RedeemSession::Poll() {
         case State::ToHome:
             if (GameEntry* entry = BootEntry(); scene == GameEntry::HomeScene && entry && entry->IsBootFinished()) {
                 // What the screen's entry opens is answered first, as a player would before typing.
-                const HomeVisit::Step step = visit_.Poll(now, home_.Ready());
+                const HomeVisit::Step step = home_.Poll(now);
                 if (step == HomeVisit::Step::Failed) {
-                    Fail(visit_.Failure());
+                    Fail(home_.Failure());
                     break;
                 }
-                if (step == HomeVisit::Step::Busy || !home_.Ready()) {
+                if (step == HomeVisit::Step::Busy) {
                     if (now - since_ > kBetweenLevelsBoundSeconds)
                         Fail("tanglory: redeem: the home screen did not show and end its entry work within " +
                              std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");

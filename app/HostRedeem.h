@@ -48,8 +48,7 @@ class RedeemSession {
     void Fail(const std::string& line);
 
     std::string code_;
-    HomeInputWatch home_;
-    HomeVisit visit_;
+    HomeArrival home_;
     // Shared with the handler's callback, which may come after this session is gone.
     std::shared_ptr<Answer> answer_;
     State state_ = State::ToHome;

@@ -1,6 +1,7 @@
 #include "HostShop.h"
 
 #include "Host.h"
+#include "HostHome.h"
 #include "HostSupport.h"
 
 #include <string>
@@ -47,7 +48,7 @@ HomeShop* PageShop() {
 }  // namespace
 
 struct ShopSession::Impl {
-    HomeInputWatch home;
+    HomeArrival home;
     platform::Ref<ShopPopup> popup;
 };
 
@@ -88,7 +89,15 @@ void ShopSession::Poll() {
     const std::string scene = platform::SceneManager::GetActiveScene().name;
     switch (state_) {
         case State::ToHome: {
-            if (scene == GameEntry::HomeScene && impl_->home.Ready() && popup_) {
+            // What the screen's entry opens is answered first, as a player would before the shop.
+            const HomeVisit::Step step =
+                scene == GameEntry::HomeScene ? impl_->home.Poll(now) : HomeVisit::Step::Busy;
+            if (step == HomeVisit::Step::Failed) {
+                Fail(impl_->home.Failure());
+                break;
+            }
+            const bool ready = step == HomeVisit::Step::Ready;
+            if (ready && popup_) {
                 // As every coin shortfall opens it: by its name, through the popup manager.
                 FrameManager* manager = FrameManager::Instance();
                 ShopPopup* popup = manager ? manager->Push<ShopPopup>(ShopPopup::TemplateName) : nullptr;
@@ -100,7 +109,7 @@ void ShopSession::Poll() {
                 impl_->popup = popup;
                 state_ = State::Tapped;
                 since_ = now;
-            } else if (scene == GameEntry::HomeScene && impl_->home.Ready()) {
+            } else if (ready) {
                 MenuBarManager* bar = MenuBarManager::Instance();
                 if (!bar) {
                     Fail("tanglory: shop: the home screen has no menu bar");

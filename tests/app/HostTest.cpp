@@ -829,6 +829,54 @@ TEST(Host, APopupOfAnotherDueStepIsClosedAndTheFlowGoesOnToThePlayTap) {
     EXPECT_EQ(store->GetInt("dmo_pending_first_show", -1), 0);
 }
 
+// On the live answer the no-ads bundle step follows its popup with the VIP pass popup, which the
+// step waits on through its hide callback rather than a waiting push: the visit closes it too.
+TEST(Host, AfterLevelTenTheNoAdsStepsVipPassPopupIsClosedAndPlayGoesOn) {
+    test::TempDir dir;
+    // The shipped live answer, not the in-code defaults the other runs take.
+    RunResult run = RunCommand(std::string(TANGLORY_BINARY) + " play --levels 11 --seed 2 --log-level off --data-dir " +
+                                   (dir.path() / "save").string(),
+                               900);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> lines = HomeFlowLines(run.out);
+    const std::vector<std::string> expected{"home flow: NoAdsBundleStepSO", "home flow: closed NoAdsPopup",
+                                            "home flow: closed NoAdsVipPassPopup", "home: Play", "level 11 won"};
+    auto at = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(at, lines.end()) << run.out;
+    for (const std::string& line : expected) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << "no '" << line << "' in order\n" << run.out;
+    }
+}
+
+// The commands with work of their own at "Home" reach it as a played visit does: the popups the
+// home flow opens and waits on are answered first, or the screen's entry work never ends.
+TEST(Host, TheCommandsWorkingAtHomeAnswerTheFlowsPopupsBeforeTheirWork) {
+    struct Case {
+        const char* command;
+        const char* done;  // a line of the command's own work
+    };
+    const std::vector<Case> cases = {
+        {"offers", "offer summer_offer1: "},
+        {"shop", "shop: home_shop"},
+        {"account sign-in google", "account: signed in with Google"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        test::TempDir dir;
+        RunResult run = RunTanglory(std::string(c.command) +
+                                        " --level 20 --remote purchase_bonus=true --remote daily_reward=true"
+                                        " --start-time 2026-03-01T10:00:00+00:00 --seed 3 --log-level off --data-dir " +
+                                        (dir.path() / "save").string() + " --cloud-dir " +
+                                        (dir.path() / "cloud").string(),
+                                    300);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        const size_t closed = run.out.find("home flow: closed PurchaseBonusPopup");
+        ASSERT_NE(closed, std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.done, closed), std::string::npos) << run.out;
+    }
+}
+
 TEST(Host, ABootAcrossMidnightPrintsTheTrustedTimeAndOneDayChange) {
     test::TempDir dir;
     RunResult run = RunTanglory("boot --seconds 60 --log-level off" + kClock + " --data-dir " +
