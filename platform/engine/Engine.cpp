@@ -49,10 +49,6 @@ std::filesystem::path DefaultResourceDir() {
 
 namespace detail {
 
-Engine::Impl* CurrentImpl() {
-    return g_current ? &g_current->impl() : nullptr;
-}
-
 Engine::Impl& RequireImpl(const char* what) {
     if (!g_current) throw InvalidOperationException(std::string(what) + " needs a running engine");
     return g_current->impl();
@@ -613,6 +609,7 @@ Scene Engine::Impl::MakeScene(const detail::SceneData& data) const {
 Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     if (g_current) throw InvalidOperationException("only one engine may run at a time");
     g_current = this;
+    detail::currentImpl = impl_.get();
     MainThread::MarkMainThread();
     Input::Reset();
     auto& i = *impl_;
@@ -670,6 +667,7 @@ Engine::~Engine() {
     i.store.reset();
     if (i.clockFollowsGameTime) DeviceClock::FollowSystemTime();
     g_current = nullptr;
+    detail::currentImpl = nullptr;
 }
 
 Event<>& Engine::destroyed() {

@@ -125,6 +125,9 @@ bool Canvas::PlacedAsBefore(const RectTransform& rt, int width, int height, Vect
     const OverlayPlacement& was = placed_;
     if (!was.valid || width != was.width || height != was.height || !SameBits(scaleFactor_, was.scaleFactor))
         return false;
+    if (was.placementVersion == detail::placementVersion && was.hierarchyVersion == detail::hierarchyVersion &&
+        was.rectVersion == detail::rectVersion)
+        return true;
     // The rect setters' own tests: each would leave its value as it is.
     if (!(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) && rt.pivot() == Vector2(0.5f, 0.5f) &&
           rt.sizeDelta() == sizeDelta))
@@ -156,6 +159,13 @@ void Canvas::RememberPlacement(const RectTransform& rt, int width, int height) {
     p.localRotation = rt.localRotation();
     p.localScale = rt.localScale();
     p.valid = true;
+    RememberVersions();
+}
+
+void Canvas::RememberVersions() {
+    placed_.placementVersion = detail::placementVersion;
+    placed_.hierarchyVersion = detail::hierarchyVersion;
+    placed_.rectVersion = detail::rectVersion;
 }
 
 void Canvas::UpdatePlacement() {
@@ -166,7 +176,10 @@ void Canvas::UpdatePlacement() {
     const int height = Screen::height();
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const ScreenProjector* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
-    if (!camera && PlacedAsBefore(*rt, width, height, screen / scaleFactor_)) return;
+    if (!camera && PlacedAsBefore(*rt, width, height, screen / scaleFactor_)) {
+        RememberVersions();
+        return;
+    }
     placed_.valid = false;
     rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));
     rt->SetPivot(Vector2(0.5f, 0.5f));

@@ -112,9 +112,15 @@ class Canvas : public Behaviour {
         Vector3 localPosition{0, 0, 0};
         Quaternion localRotation{1, 0, 0, 0};
         Vector3 localScale{1, 1, 1};
+        // The versions when it was last found as placed: while none moved, nothing it compares
+        // can have changed, and the comparison is skipped.
+        uint64_t placementVersion = 0;
+        uint64_t hierarchyVersion = 0;
+        uint64_t rectVersion = 0;
     };
     bool PlacedAsBefore(const RectTransform& rt, int width, int height, Vector2 sizeDelta) const;
     void RememberPlacement(const RectTransform& rt, int width, int height);
+    void RememberVersions();
     OverlayPlacement placed_;
 };
 

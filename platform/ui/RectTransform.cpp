@@ -78,6 +78,7 @@ void RectTransform::ChangeRect(F&& change) {
     Rect before = rect();
     Vector2 anchored = anchoredPosition();
     change();
+    ++detail::rectVersion;
     // The anchored position stays what it was (the reference point may have moved).
     SetAnchoredPosition(anchored);
     if (!(rect() == before)) ReanchorChildren(before);

@@ -18,6 +18,13 @@
 
 namespace platform {
 
+namespace detail {
+// Changes whenever any RectTransform's anchors, pivot or size change (its placement is counted by
+// placementVersion): with that and the hierarchy's version, a cache of rectangles of many
+// objects at once knows nothing it read can have changed.
+inline uint64_t rectVersion = 1;
+}  // namespace detail
+
 class ScreenProjector;
 
 class RectTransform : public Transform {

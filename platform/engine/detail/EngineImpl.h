@@ -242,7 +242,12 @@ struct Engine::Impl {
 };
 
 namespace detail {
-Engine::Impl* CurrentImpl();                  // null without an engine
+// The running engine's state, or null without an engine. Inline: the screen, the clock and most
+// lookups ask for it, many times a frame.
+inline Engine::Impl* currentImpl = nullptr;
+inline Engine::Impl* CurrentImpl() {
+    return currentImpl;
+}
 Engine::Impl& RequireImpl(const char* what);  // throws without an engine
 void ProcessResourceLoads(Engine::Impl& impl);
 void ClearResources(Engine::Impl& impl);
