@@ -242,8 +242,8 @@ class MediationManager : public CV_Singleton<MediationManager> {
     // An ad-revenue event for the marketing-events service: sent at once while the service runs,
     // held (up to HeldBackCap, oldest dropped) while its start is under way and sent when it
     // succeeds, dropped when the service has no start in this run or its start failed (the start
-    // said why, once).
-    static void SendMarketingRevenue(platform::MarketingRevenueEvent event);
+    // said why, once). Whether the event goes out (now or once the start succeeds).
+    static bool SendMarketingRevenue(platform::MarketingRevenueEvent event);
     static void PostbackIAAToTikTokApplovin(double revenue, const std::string& networkName, const std::string& adFormat,
                                             const std::string& adUnitId, const std::string& placement,
                                             const std::string& networkPlacement);

@@ -339,19 +339,20 @@ void MediationManager::LogAdRevenue(const std::string& networkName, const std::s
                          " - Dictionary: " + (map ? MapText(*map) : std::string()));
 }
 
-void MediationManager::SendMarketingRevenue(platform::MarketingRevenueEvent event) {
+bool MediationManager::SendMarketingRevenue(platform::MarketingRevenueEvent event) {
     switch (marketingStart_) {
         case MarketingStart::Started:
             platform::Services::Marketing().TrackRevenueEvent(event);
-            break;
+            return true;
         case MarketingStart::Starting:
             if (heldMarketingRevenue_.size() >= HeldBackCap) heldMarketingRevenue_.erase(heldMarketingRevenue_.begin());
             heldMarketingRevenue_.push_back(std::move(event));
-            break;
+            return true;
         case MarketingStart::None:
         case MarketingStart::Failed:
             break;
     }
+    return false;
 }
 
 void MediationManager::PostbackIAAToTikTokApplovin(double revenue, const std::string& networkName,
@@ -374,7 +375,7 @@ void MediationManager::PostbackIAAToTikTokApplovin(double revenue, const std::st
             {"network_placement", networkPlacement},
             {"device_ad_mediation_platform", "applovin_max_sdk"},
         };
-        SendMarketingRevenue(std::move(event));
+        if (!SendMarketingRevenue(std::move(event))) return;
         platform::Debug::Log("[TikTok IAA] Postback sent — network:" + networkName + " | format:" + adFormat +
                              " | mediation:applovin_max_sdk | " + platform::Format("revenue:{0}", revenue));
     } catch (const std::exception& error) {
@@ -413,7 +414,7 @@ void MediationManager::PostbackIAAToTikTokAdmob(double revenue, const std::strin
             {"mediation_ab_test_name", extra("mediation_ab_test_name")},
             {"mediation_ab_test_variant", extra("mediation_ab_test_variant")},
         };
-        SendMarketingRevenue(std::move(event));
+        if (!SendMarketingRevenue(std::move(event))) return;
         platform::Debug::Log("[TikTok IAA] Postback sent — network:" + networkName + " | format:" + format +
                              " | mediation:admob_sdk | " + platform::Format("revenue:{0}", revenue));
     } catch (const std::exception& error) {
