@@ -33,10 +33,7 @@ bool AnniversaryHomeOps::AnniversaryCanShowHomeIcon() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "birthday_box";
 // Last of the right column (after the win streak's buttons); joined after Umbrella, before the
@@ -52,7 +49,7 @@ constexpr int32_t ReopenOrder = 1200;
 constexpr const char* ButtonPath = "RightButtons/BtnAnniversary";
 
 platform::GameObject* FindButton(HomeFrame& frame) {
-    return Held().In(frame, ButtonPath, {ButtonPath});
+    return heldObjects.In(frame, ButtonPath, {ButtonPath});
 }
 
 // A plain object in the events' column whose component plays its taps and its pickaxe collection;

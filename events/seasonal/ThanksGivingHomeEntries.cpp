@@ -49,10 +49,7 @@ bool ThanksGivingHomeOps::ThanksGivingClaimedFinalReward() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "thanks_giving";
 // First of the features' buttons in the right column; joined after Black Friday, before Umbrella;
@@ -109,11 +106,11 @@ void CheckShowThanksGivingButton(HomeFrame& frame) {
     const bool show = PlayerLevel() >= UnlockLevel && ops.IsThanksGivingEnable() &&
                       HomeLiveOps::Current().TryGetJoinedSnapshot("thanks_giving", snapshot) &&
                       snapshot.isActiveNow;
-    SetShown(Held().In(frame, ButtonName, {"RightButtons", ButtonName}), show);
+    SetShown(heldObjects.In(frame, ButtonName, {"RightButtons", ButtonName}), show);
     if (!show) return;
     const bool dot = ops.ThanksGivingCheckAnyMissionClaimableInCurrentStage() ||
                      (ops.ThanksGivingIsAllStageCompleted() && !ops.ThanksGivingClaimedFinalReward());
-    SetShown(Held().In(frame, DotName, {"RightButtons", ButtonName, DotName}), dot);
+    SetShown(heldObjects.In(frame, DotName, {"RightButtons", ButtonName, DotName}), dot);
 }
 
 void OnClickThanksGiving(HomeFrame&) {

@@ -37,10 +37,7 @@ bool UmbrellaHomeOps::UmbrellaCanShowHomeIcon() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "party_duties";
 // In the right column after Thanksgiving; joined after Thanksgiving, before the anniversary;
@@ -89,7 +86,7 @@ void EndSession(HomeFrame&) {
 }  // namespace
 
 void CheckShowUmbrellaButton(HomeFrame& frame) {
-    platform::GameObject* button = Held().In(frame, ButtonName, {"RightButtons", ButtonName});
+    platform::GameObject* button = heldObjects.In(frame, ButtonName, {"RightButtons", ButtonName});
     if (!button) return;
     button->SetActive(UmbrellaHomeOps::Current().UmbrellaCanShowHomeIcon());
 }

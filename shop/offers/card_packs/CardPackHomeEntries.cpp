@@ -38,10 +38,7 @@ void CardPackHomeOps::CardGuaranteedPackCheckEventEndSession() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "card_guaranteed_packs";
 // In the left column after the rotating packs' buttons, before the Christmas offers'; set up before
@@ -67,7 +64,7 @@ const Pack kPacks[] = {
 };
 
 platform::Button* Find(HomeFrame& frame, const Pack& pack) {
-    platform::GameObject* found = Held().In(frame, &pack, {"LeftButtons", pack.buttonName});
+    platform::GameObject* found = heldObjects.In(frame, &pack, {"LeftButtons", pack.buttonName});
     return found ? found->GetComponent<platform::Button>() : nullptr;
 }
 

@@ -69,10 +69,7 @@ BigRewardType ChainOfferHomeOps::ChainOfferGetChainOfferTypeReward(int32_t optio
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 using Ops = ChainOfferHomeOps;
 
@@ -229,7 +226,7 @@ void OnClickChainOffer(HomeFrame& frame) {
                 next < static_cast<int32_t>(stages.size()) &&
                 stages[static_cast<size_t>(next)].ChainOfferType == ChainOfferType::Free) {
                 GrantChainOfferLeftoverFreeRewards(*config, stages, next, tier, nullptr);
-                SetShown(Held().In(frame, ButtonPath, {ButtonPath}), false);
+                SetShown(heldObjects.In(frame, ButtonPath, {ButtonPath}), false);
                 return;
             }
         }
@@ -286,7 +283,7 @@ void HandleChainOfferExpired(HomeFrame& frame) {
 }  // namespace
 
 void CheckShowChainOfferButton(HomeFrame& frame) {
-    platform::GameObject* button = Held().In(frame, ButtonPath, {ButtonPath});
+    platform::GameObject* button = heldObjects.In(frame, ButtonPath, {ButtonPath});
     if (!button) return;
     HomeLiveOps& home = HomeLiveOps::Current();
     Ops& ops = Ops::Current();
@@ -316,9 +313,9 @@ void RefreshChainOfferButton(HomeFrame& frame) {
     if (const GameData* data = GameData::Instance())
         if (ChainOfferConfig* config = ops.ChainOfferGetConfig(data->chainOfferOption))
             stage = config->GetStage(ops.ChainOfferCurrentStage());
-    SetShown(Held().In(frame, PercentIcon, {ButtonPath, PercentIcon}),
+    SetShown(heldObjects.In(frame, PercentIcon, {ButtonPath, PercentIcon}),
              !stage || stage->ChainOfferType == ChainOfferType::IAP);
-    SetShown(Held().In(frame, NoticeIcon, {ButtonPath, NoticeIcon}),
+    SetShown(heldObjects.In(frame, NoticeIcon, {ButtonPath, NoticeIcon}),
              stage && stage->ChainOfferType == ChainOfferType::Free);
 }
 

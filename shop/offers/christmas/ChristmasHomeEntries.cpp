@@ -103,10 +103,7 @@ bool ChristmasHomeOps::ChristmasEndlessIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 using Ops = ChristmasHomeOps;
 
@@ -147,7 +144,7 @@ int32_t PlayerLevel() {
 }
 
 platform::GameObject* Find(HomeFrame& frame, const char* path) {
-    return Held().In(frame, path, {path});
+    return heldObjects.In(frame, path, {path});
 }
 
 platform::Button* FindButton(HomeFrame& frame, const char* path) {

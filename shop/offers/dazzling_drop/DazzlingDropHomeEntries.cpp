@@ -34,10 +34,7 @@ bool DazzlingDropHomeOps::DazzlingDropIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "dazzling_drop";
 // In the left column after the Christmas offers, before the kits; joined after the anniversary;
@@ -77,8 +74,8 @@ void Process(HomeFrame&) {
 void CheckShowButtonDazzlingDrop(HomeFrame& frame) {
     DazzlingDropHomeOps& ops = DazzlingDropHomeOps::Current();
     const bool show = ops.DazzlingDropCanShow();
-    SetShown(Held().In(frame, ButtonName, {"LeftButtons", ButtonName}), show);
-    SetShown(Held().In(frame, DotName, {"LeftButtons", ButtonName, DotName}), show && ops.DazzlingDropIsFreeSpin());
+    SetShown(heldObjects.In(frame, ButtonName, {"LeftButtons", ButtonName}), show);
+    SetShown(heldObjects.In(frame, DotName, {"LeftButtons", ButtonName, DotName}), show && ops.DazzlingDropIsFreeSpin());
 }
 
 void OnClickDazzlingDrop(HomeFrame&) {

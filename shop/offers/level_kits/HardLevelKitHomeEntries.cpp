@@ -19,10 +19,7 @@
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "hard_level_kits";
 // In the left column after the Dazzling Drop, before the super out-of-coins button; refreshed
@@ -54,7 +51,7 @@ void BuildButtons(HomeEntryBuild& build) {
 }
 
 HardLevelKitButton* KitButton(HomeFrame& frame, const char* name) {
-    platform::GameObject* button = Held().In(frame, name, {"LeftButtons", name});
+    platform::GameObject* button = heldObjects.In(frame, name, {"LeftButtons", name});
     return button ? button->GetComponent<HardLevelKitButton>() : nullptr;
 }
 

@@ -26,10 +26,7 @@ void SOOCHomeOps::OOCSOOCInitPayload() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "super_out_of_coins";
 // In the left column after the kits; set up after the guaranteed packs' handlers; joined after the
@@ -47,7 +44,7 @@ void BuildButton(HomeEntryBuild& build) {
 }
 
 SOOCBtnHome* Button(HomeFrame& frame) {
-    platform::GameObject* button = Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
+    platform::GameObject* button = heldObjects.In(frame, ButtonName, {"LeftButtons", ButtonName});
     return button ? button->GetComponent<SOOCBtnHome>() : nullptr;
 }
 

@@ -45,10 +45,7 @@ bool PiggyBankHomeOps::PiggyBankEndSesion() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 using Ops = PiggyBankHomeOps;
 
@@ -142,7 +139,7 @@ bool PayloadAbsentOrEnded() {
 }  // namespace
 
 void CheckShowButtonPiggyBank(HomeFrame& frame) {
-    platform::GameObject* button = Held().In(frame, ButtonPath, {ButtonPath});
+    platform::GameObject* button = heldObjects.In(frame, ButtonPath, {ButtonPath});
     if (!button) return;
     HomeLiveOps& home = HomeLiveOps::Current();
     Ops& ops = Ops::Current();
@@ -154,7 +151,7 @@ void CheckShowButtonPiggyBank(HomeFrame& frame) {
                       !snapshot.isFinishedByTime &&
                       snapshot.cycleStartLocal <= home.NowForEvent("piggy_bank");
     button->SetActive(show);
-    if (platform::GameObject* dot = Held().In(frame, NoticeIcon, {ButtonPath, NoticeIcon}))
+    if (platform::GameObject* dot = heldObjects.In(frame, NoticeIcon, {ButtonPath, NoticeIcon}))
         dot->SetActive(show && ops.PiggyBankIsNotice());
 }
 

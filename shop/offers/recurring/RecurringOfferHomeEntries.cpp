@@ -79,10 +79,7 @@ bool RecurringOfferHomeOps::RecurringOneOrAllIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 using Ops = RecurringOfferHomeOps;
 
@@ -112,7 +109,7 @@ constexpr const char* OnePlusOneButton = "BtnRecurring1Plus1";
 constexpr const char* OneOrAllButton = "BtnRecurringOneOrAll";
 
 platform::GameObject* Find(HomeFrame& frame, const char* name) {
-    return Held().In(frame, name, {"LeftButtons", name});
+    return heldObjects.In(frame, name, {"LeftButtons", name});
 }
 
 void BuildOnePlusOne(HomeEntryBuild& build) {

@@ -15,10 +15,7 @@
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 RotationRandomBoostPackHandler& Rotation(bool highValue) {
     return highValue ? RotationRandomBoostPackService::HighValueRotationHandler()
@@ -121,7 +118,7 @@ constexpr int32_t HighValueReopenOrder = 900;
 constexpr int32_t LowValueReopenOrder = 1000;
 
 platform::GameObject* Find(HomeFrame& frame, const RotationButton& button) {
-    return Held().In(frame, &button, {"LeftButtons", button.name});
+    return heldObjects.In(frame, &button, {"LeftButtons", button.name});
 }
 
 void CheckButtons(HomeFrame& frame, bool highValue, const RotationButton (&buttons)[4]) {

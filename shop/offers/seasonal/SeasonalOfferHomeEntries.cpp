@@ -106,10 +106,7 @@ bool SeasonalOfferHomeOps::SummerOffer2IsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 using Ops = SeasonalOfferHomeOps;
 
@@ -234,7 +231,7 @@ const Offer kSummerOffer2{"summer_offer2",
 const Offer* const kOffers[] = {&kSummerOffer1, &kSummerOffer2, &kValentine, &kSpringDay};
 
 platform::GameObject* Find(HomeFrame& frame, const Offer& offer) {
-    return Held().In(frame, &offer, {"LeftButtons", offer.buttonName});
+    return heldObjects.In(frame, &offer, {"LeftButtons", offer.buttonName});
 }
 
 void CheckShow(HomeFrame& frame, const Offer& offer) {

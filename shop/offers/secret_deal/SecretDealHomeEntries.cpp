@@ -26,10 +26,7 @@ bool SecretDealHomeOps::SecretDealIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "secret_deal";
 // In the left column right after the starter pack's button; hidden on awake with the other timed
@@ -43,7 +40,7 @@ constexpr int32_t ReopenOrder = 1300;
 constexpr const char* ButtonName = "BtnSecretDeal";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
+    return heldObjects.In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void BuildButton(HomeEntryBuild& build) {

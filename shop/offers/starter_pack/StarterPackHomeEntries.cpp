@@ -42,10 +42,7 @@ bool StarterPackHomeOps::StarterPackIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "starter_pack";
 constexpr const char* SpecialDealResetEntryId = "starter_pack_special_deal_reset";
@@ -62,7 +59,7 @@ constexpr int32_t RefreshOrder = 2800;
 constexpr const char* ButtonName = "BtnStarterPack";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
+    return heldObjects.In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void OnClickStarterPack() {

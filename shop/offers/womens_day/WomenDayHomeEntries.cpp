@@ -37,10 +37,7 @@ bool WomenDayHomeOps::WomenDayIsValidLoginTime() {
 namespace {
 
 // The entry's objects on the screen, held once found.
-HomeObjects& Held() {
-    static HomeObjects objects;
-    return objects;
-}
+HomeObjects heldObjects;
 
 constexpr const char* EntryId = "women_day_iap";
 // In the left column after the Valentine offer's button; joined after the rotating packs; its
@@ -55,7 +52,7 @@ constexpr int32_t ReopenOrder = 300;
 constexpr const char* ButtonName = "BtnWomenDayIap";
 
 platform::GameObject* Find(HomeFrame& frame) {
-    return Held().In(frame, ButtonName, {"LeftButtons", ButtonName});
+    return heldObjects.In(frame, ButtonName, {"LeftButtons", ButtonName});
 }
 
 void BuildButton(HomeEntryBuild& build) {
