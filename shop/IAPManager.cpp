@@ -180,12 +180,22 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         report.outcome = "refused";
         return;
     }
-    if (record->IsIapTransactionProcessed(product.transactionId)) {
+    if (const auto grantedFor = record->IapTransactionProduct(product.transactionId)) {
+        report.outcome = "duplicate";
+        if (*grantedFor != id) {
+            // Not proven to be the purchase granted then (another product, or an entry kept without
+            // its product): confirming could take a payment for nothing. Left for the store to
+            // deliver again or refund.
+            platform::Debug::LogError(Tagged("Transaction " + product.transactionId + " of " + id +
+                                             " is in the ledger for " +
+                                             (grantedFor->empty() ? "an unnamed product" : *grantedFor) +
+                                             ": nothing granted, left unconfirmed"));
+            return;
+        }
         // Granted before; the store may have missed the confirmation, so it gets it again.
         platform::Debug::LogWarning(Tagged("Transaction " + product.transactionId + " of " + id +
                                            " was processed already: nothing granted again"));
         Confirm(product);
-        report.outcome = "duplicate";
         return;
     }
 
@@ -268,7 +278,7 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         record->CommitRewardMutation([&] {
             ApplyEarnPlacement(entry.logicId);
             GrantCatalogueRewards(context);
-            record->RecordIapTransaction(product.transactionId);
+            record->RecordIapTransaction(product.transactionId, id);
         });
     } catch (...) {
         LogCaught("Granting " + id + " failed, nothing granted; the store delivers it again",

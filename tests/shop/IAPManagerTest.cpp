@@ -26,6 +26,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/services/Services.h"
+#include "platform/services/store/EmbeddedStoreService.h"
 #include "platform/services/store/ProductCatalog.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
@@ -210,6 +211,24 @@ class IAPManagerTest : public ::testing::Test {
         Launch(forward);
     }
 
+    // The player signs in on a second phone and gets this phone's record as the cloud holds it:
+    // the second phone's store has never sold anything.
+    void SignInOnAnotherPhone() {
+        const std::string record = Data().ToJson();
+        ShutDown();
+        reports.clear();
+        delivered.clear();
+        otherPhone = std::make_unique<test::TempDir>();
+        engine = test::EngineWithTable(
+            otherPhone->path(), resources.path(),
+            R"({"VariableName": "af_net_IAP_android", "Type": 0, "DefaultValue": "70"})");
+        GameData::SetString(GameData::Key, record);
+        GameData::Load();
+        catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+        catalog->entries = {Entry(kCoin, IapLogicId::_600Coin, {{T::Coins, 600}}, "coin_600")};
+        Launch();
+    }
+
     const IAPManager::PurchaseReport& Buy(const std::string& productId) {
         const size_t before = reports.size();
         platform::Services::Store().InitiatePurchase(productId);
@@ -230,6 +249,7 @@ class IAPManagerTest : public ::testing::Test {
 
     test::TempDir data;
     test::TempDir resources;
+    std::unique_ptr<test::TempDir> otherPhone;
     std::unique_ptr<platform::Engine> engine;
     IAPRewardCatalogSO* catalog = nullptr;
     IAPManager* manager = nullptr;
@@ -555,6 +575,72 @@ TEST_F(IAPManagerTest, TheLedgerSurvivesARestartSoAPurchaseDeliveredAgainGrantsN
     manager->OnPurchaseComplete(bought);  // as a store that missed the confirmation would
     EXPECT_EQ(reports.back().outcome, "duplicate");
     EXPECT_EQ(Data().Coin(), coins);
+}
+
+// The ledger travels with the record; the store that sells the next purchase may know nothing of
+// the ids in it.
+TEST_F(IAPManagerTest, APurchaseAfterTheRecordMovedToAnotherPhoneOrTheStoreLostItsFileIsGrantedAndConfirmed) {
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+    };
+    const std::vector<Case> cases = {
+        {"a damaged store file on this phone",
+         [&] {
+             std::ofstream(data.path() / platform::EmbeddedStoreService::kPurchasesFileName, std::ios::trunc)
+                 << "{\"nextTransaction\": 1, \"purch";
+             Relaunch();
+         }},
+        // Last: the test goes on on the other phone.
+        {"another phone signed in with this record", [&] { SignInOnAnotherPhone(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Buy(kCoin).outcome, "granted");
+        const std::string first = reports.back().transactionId;
+        c.move();
+        ASSERT_TRUE(Data().IsIapTransactionProcessed(first));
+        const int32_t coins = Data().Coin();
+        const IAPManager::PurchaseReport report = Buy(kCoin);
+        EXPECT_EQ(report.outcome, "granted");
+        EXPECT_NE(report.transactionId, first);
+        EXPECT_EQ(Data().Coin(), coins + 600);
+        EXPECT_TRUE(Unconfirmed().empty());
+    }
+}
+
+// A transaction already in the ledger is confirmed again only when its entry is that purchase:
+// anything else may be a new payment under a repeated id, and the store must keep it to deliver
+// again or refund.
+TEST_F(IAPManagerTest, ATransactionInTheLedgerIsConfirmedAgainOnlyForTheProductItGranted) {
+    forwarding = false;
+    platform::Services::Store().InitiatePurchase(kCoin);
+    engine->RunUntil([&] { return !delivered.empty(); }, 10);
+    ASSERT_EQ(delivered.size(), 1u);
+    const platform::StoreProduct real = delivered.back();
+    CaptureLogs();
+    struct Row {
+        const char* name;
+        std::string entry;
+        bool confirmed;
+    };
+    // The confirming row last: a confirmed purchase is gone from the store.
+    const std::vector<Row> rows = {
+        {"granted for another product", real.transactionId + " " + kShower, false},
+        {"an entry saved before the product was kept", real.transactionId, false},
+        {"granted for this product", real.transactionId + " " + kCoin, true},
+    };
+    const int32_t coins = Data().Coin();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Data().processedIapTransactions = {row.entry};
+        logs->errors.clear();
+        manager->OnPurchaseComplete(real);
+        EXPECT_EQ(reports.back().outcome, "duplicate");
+        EXPECT_EQ(Data().Coin(), coins);
+        EXPECT_EQ(Has(Unconfirmed(), real.transactionId), !row.confirmed);
+        EXPECT_EQ(logs->errors.size(), row.confirmed ? 0u : 1u);
+    }
 }
 
 TEST_F(IAPManagerTest, APaymentLeftPendingIsGrantedAtTheNextLaunchOnce) {

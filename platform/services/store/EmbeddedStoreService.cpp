@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Task.h"
@@ -26,9 +28,11 @@ namespace {
 
 constexpr const char* kTag = "[EmbeddedStore] ";
 
-// Writes the private key so that only the owner may ever read it: the temporary file is made
-// with mode 0600 (never wider, whatever the umask), then renamed over the old one.
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
+// Writes a file of the store so that it survives a power cut and only the owner may ever read
+// it: a temporary file made with mode 0600 (never wider, whatever the umask) is written and
+// synced, renamed over the old one, and the directory is synced so the rename itself is kept.
+// A reader sees the old text or the new, never a part.
+bool WriteDurablePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path temp = path.string() + ".tmp";
@@ -52,7 +56,28 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
         ::unlink(temp.c_str());
         return false;
     }
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool dirSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0) ::close(dirFd);
+    if (!dirSynced) {
+        if (error) *error = "cannot sync the directory of " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
     return true;
+}
+
+// A transaction id as a real store's order id is: unique across devices and reinstalls, so no
+// record that travelled from another phone or survived a reinstall can hold it already: 128 bits
+// from the system's generator, written as 32 hexadecimal digits, so it can not equal an id of the
+// counted form this store handed out before ("txn-1", "txn-2", ...), which stay valid where stored.
+std::optional<std::string> NewTransactionId(std::string* error) {
+    try {
+        return "txn-" + HexString(SecureRandomBytes(16));
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
 }
 
 PurchaseFailureDescription Failure(const std::string& productId, PurchaseFailureReason reason, std::string message) {
@@ -95,7 +120,6 @@ struct EmbeddedStoreService::Impl {
     std::vector<InitiatedPurchase> initiated;
     std::vector<Kept> kept;
     std::vector<Owned> owned;
-    int64_t nextTransaction = 1;
     std::optional<detail::Ed25519Key> key;
     std::string publicPem;
 
@@ -132,7 +156,7 @@ struct EmbeddedStoreService::Impl {
             detail::MoveFileAside(path);
             return;
         }
-        nextTransaction = std::max<int64_t>(1, TryGetInt64(*document, "nextTransaction").value_or(1));
+        // A "nextTransaction" counter of an older file is not read: ids are drawn, not counted.
         auto readList = [&](const char* name, auto&& each) {
             if (!document->contains(name) || !(*document)[name].is_array()) return;
             for (const auto& row : (*document)[name]) {
@@ -161,7 +185,6 @@ struct EmbeddedStoreService::Impl {
         const auto path = PurchasesPath();
         if (path.empty()) return;
         OrderedJson document = OrderedJson::object();
-        document["nextTransaction"] = nextTransaction;
         OrderedJson list = OrderedJson::array();
         for (const auto& k : kept) {
             OrderedJson row = OrderedJson::object();
@@ -183,7 +206,7 @@ struct EmbeddedStoreService::Impl {
         }
         document["owned"] = std::move(ownedList);
         std::string error;
-        if (!detail::WriteTextFileAtomically(path, CompactText(document), &error))
+        if (!WriteDurablePrivateFile(path, CompactText(document), &error))
             Debug::LogError(std::string(kTag) + "the purchases could not be saved: " + error);
     }
 
@@ -215,7 +238,7 @@ struct EmbeddedStoreService::Impl {
                 Debug::LogError(std::string(kTag) + error);
                 return nullptr;
             }
-            if (!path.empty() && !WritePrivateFile(path, key->PrivatePem(), &error))
+            if (!path.empty() && !WriteDurablePrivateFile(path, key->PrivatePem(), &error))
                 Debug::LogError(std::string(kTag) + "the signing key is kept for this run only: " + error);
         }
         publicPem = key->PublicPem();
@@ -509,8 +532,13 @@ void EmbeddedStoreService::InitiatePurchase(const std::string& productId) {
     if (product->definition.type == ProductType::NonConsumable && self.FindOwned(productId))
         return refuse(PurchaseFailureReason::DuplicateTransaction, "the product is already owned");
 
-    self.initiated[index].transactionId = "txn-" + std::to_string(self.nextTransaction++);
-    self.Save();  // the counter, so that a transaction id is never handed out twice
+    std::string error;
+    const std::optional<std::string> transactionId = NewTransactionId(&error);
+    if (!transactionId) {
+        Debug::LogError(std::string(kTag) + "no transaction id could be drawn: " + error);
+        return refuse(PurchaseFailureReason::PurchasingUnavailable, "the store cannot number the payment");
+    }
+    self.initiated[index].transactionId = *transactionId;
     self.inFlight = true;
     Impl::AnswerPurchase(impl_, index, self.script.Next("Purchase")).Forget();
 }

@@ -4,7 +4,9 @@
 // prices formatted for its region, signs a receipt for every purchase and keeps what must
 // survive a restart in its data directory:
 //   store_purchases.json   purchases delivered but not confirmed, payments still pending, and the
-//                          non-consumables the player owns;
+//                          non-consumables the player owns (written durably: synced, renamed,
+//                          the directory synced; a damaged file is kept aside and the store starts
+//                          empty);
 //   store_signing_key.pem  the Ed25519 private key it signs receipts with, made on first use
 //                          (file mode 0600). Without a data directory the key and the purchases
 //                          live in memory for the run.
@@ -23,7 +25,9 @@
 // (UserCancelled), PendNext (answers pending; the payment is kept on disk and delivered at the
 // next launch, or settled in this run with SettlePending), DeliverTwiceNext (the same completion,
 // same transaction id, raised twice). Counted outcomes are used in that order of precedence.
-// Transaction ids are "txn-" + a number kept on disk, so ids never repeat in one data directory.
+// Transaction ids are "txn-" + 32 hexadecimal digits drawn from the system's generator: unique
+// across devices, reinstalls and a lost or damaged purchases file, as a real store's order ids
+// are. Ids of the older counted form ("txn-7") kept in the file stay valid.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -55,6 +55,12 @@ class StoreButtonsTest : public test::ServiceTest {
         return product;
     }
 
+    // The id the store gave the first purchase of the test.
+    static std::string FirstTransaction() {
+        const auto& initiated = Services::EmbeddedStore().Initiated();
+        return initiated.empty() ? "(none)" : initiated.front().transactionId;
+    }
+
     StoreListener* listener = nullptr;
     std::vector<std::string> lines;
     size_t fetchedCount = 0;
@@ -81,7 +87,7 @@ TEST_F(StoreButtonsTest, TheListenerInitialisesTheStoreWithTheCatalogueAndForwar
 
     Services::Store().InitiatePurchase(kCoins);
     engine->Tick();
-    EXPECT_EQ(lines, std::vector<std::string>{"listener: complete " + kCoins + " txn-1"});
+    EXPECT_EQ(lines, std::vector<std::string>{"listener: complete " + kCoins + " " + FirstTransaction()});
     Object::DestroyImmediate(&second->gameObject());
     EXPECT_EQ(StoreListener::Instance(), listener);
 }
@@ -98,7 +104,7 @@ TEST_F(StoreButtonsTest, AProductButtonBuysOnClickAndHearsOnlyItsOwnProduct) {
     Services::EmbeddedStore().CancelNext();
     noAds->GetComponent<Button>()->Press();
     engine->Tick();
-    EXPECT_EQ(lines, (std::vector<std::string>{"listener: complete " + kCoins + " txn-1", kCoins + " button: complete " + kCoins,
+    EXPECT_EQ(lines, (std::vector<std::string>{"listener: complete " + kCoins + " " + FirstTransaction(), kCoins + " button: complete " + kCoins,
                                                kNoAds + " button: failed " + kNoAds + " UserCancelled"}));
 
     // A companion that owns the tap switches the button's own purchase off.
@@ -119,7 +125,7 @@ TEST_F(StoreButtonsTest, ARestoreButtonRestoresTheOwnedProducts) {
     lines.clear();
     restore->GetComponent<Button>()->Press();
     engine->Tick();
-    EXPECT_EQ(lines, (std::vector<std::string>{"listener: complete " + kNoAds + " txn-1",
+    EXPECT_EQ(lines, (std::vector<std::string>{"listener: complete " + kNoAds + " " + FirstTransaction(),
                                                kNoAds + " button: complete " + kNoAds + " restored"}));
     EXPECT_EQ(Services::EmbeddedStore().Initiated().size(), 1u);  // restoring buys nothing
 }

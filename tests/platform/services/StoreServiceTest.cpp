@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,13 +29,16 @@ const std::vector<ProductDefinition> kDefinitions = {{"coins", ProductType::Cons
                                                      {"unpriced", ProductType::Consumable}};
 
 // One launch of the store over the test's data directory, with every answer as one line. A
-// delivered product's line says whether its receipt checks out against the store's key.
+// delivered product's line says whether its receipt checks out against the store's key; a
+// transaction is named by the order it was first seen in ("t1", "t2", ...), so a line shows
+// whether an id came back or is new whatever the ids look like.
 class StoreServiceTest : public test::ServiceTest {
   protected:
     void SetUp() override { Launch(); }
 
-    void Launch(bool initialize = true) {
-        store = std::make_unique<EmbeddedStoreService>(dir.path());
+    void Launch(bool initialize = true) { LaunchOver(dir.path(), initialize); }
+    void LaunchOver(const std::filesystem::path& dataDir, bool initialize = true) {
+        store = std::make_unique<EmbeddedStoreService>(dataDir);
         store->SetCatalog(ProductCatalog::FromJson(kCatalog));
         store->PurchaseCompleted().Add(onCompleted);
         store->PurchaseFailed().Add(onFailed);
@@ -47,10 +53,22 @@ class StoreServiceTest : public test::ServiceTest {
         return ReceiptVerifier::Verify(p, store->ReceiptPublicKey()) ? "signed" : "UNSIGNED";
     }
 
+    std::string Label(const std::string& transactionId) {
+        if (transactionId.empty()) return "(none)";
+        auto [it, added] = labels.try_emplace(transactionId, "t" + std::to_string(labels.size() + 1));
+        return it->second;
+    }
+    std::vector<std::string> Labels(const std::vector<std::string>& transactionIds) {
+        std::vector<std::string> out;
+        for (const auto& id : transactionIds) out.push_back(Label(id));
+        return out;
+    }
+
     std::unique_ptr<EmbeddedStoreService> store;
+    std::map<std::string, std::string> labels;
     std::vector<std::string> answers;
     Delegate<const StoreProduct&> onCompleted{[this](const StoreProduct& p) {
-        answers.push_back(std::string(p.isRestored ? "restored " : "bought ") + p.Id() + " " + p.transactionId + " " +
+        answers.push_back(std::string(p.isRestored ? "restored " : "bought ") + p.Id() + " " + Label(p.transactionId) + " " +
                           Checked(p));
     }};
     Delegate<const StoreProduct&, const PurchaseFailureDescription&> onFailed{
@@ -59,7 +77,7 @@ class StoreServiceTest : public test::ServiceTest {
                               (p.Id() == f.productId ? "" : " (wrong product)"));
         }};
     Delegate<const StoreProduct&> onPending{
-        [this](const StoreProduct& p) { answers.push_back("pending " + p.Id() + " " + p.transactionId); }};
+        [this](const StoreProduct& p) { answers.push_back("pending " + p.Id() + " " + Label(p.transactionId)); }};
 };
 
 TEST_F(StoreServiceTest, ScriptedOutcomesAnswerEachPurchaseOnce) {
@@ -84,9 +102,9 @@ TEST_F(StoreServiceTest, ScriptedOutcomesAnswerEachPurchaseOnce) {
     EXPECT_EQ(answers.size(), 4u);
     engine->RunFrames(2);
 
-    EXPECT_EQ(answers, (std::vector<std::string>{"bought coins txn-1 signed", "failed coins: PaymentDeclined",
+    EXPECT_EQ(answers, (std::vector<std::string>{"bought coins t1 signed", "failed coins: PaymentDeclined",
                                                  "failed coins: UserCancelled", "failed gems: PaymentDeclined",
-                                                 "bought gems txn-5 signed", "bought gems txn-5 signed"}));
+                                                 "bought gems t2 signed", "bought gems t2 signed"}));
     const auto& records = store->Initiated();
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[1].outcome, PurchaseOutcome::Failed);
@@ -116,7 +134,7 @@ TEST_F(StoreServiceTest, PurchasesTheStoreCannotTakeAreRefusedWithTheirReason) {
     EXPECT_EQ(answers, (std::vector<std::string>{
                            "failed coins: PurchasingUnavailable", "failed : ProductUnavailable",
                            "failed unpriced: ProductUnavailable", "failed not_listed: ProductUnavailable",
-                           "bought noads txn-1 signed", "failed coins: ExistingPurchasePending",
+                           "bought noads t1 signed", "failed coins: ExistingPurchasePending",
                            "failed noads: DuplicateTransaction", "failed coins: PurchasingUnavailable"}));
     // Refusals never reach the script and take no transaction id.
     EXPECT_EQ(store->Script().Calls("Purchase"), 1);
@@ -168,16 +186,16 @@ TEST_F(StoreServiceTest, AnUnconfirmedPurchaseComesBackAtTheNextLaunchUntilConfi
     store->InitiatePurchase("gems");
     store->ConfirmPendingPurchase(delivered);  // gems granted; coins never confirmed
     ASSERT_EQ(delivered.Id(), "gems");
-    EXPECT_EQ(store->UnconfirmedTransactions(), std::vector<std::string>{"txn-1"});
+    EXPECT_EQ(Labels(store->UnconfirmedTransactions()), std::vector<std::string>{"t1"});
 
     answers.clear();
     Launch();  // the next launch
     store->Initialize(kDefinitions);
     engine->Tick();  // a second fetch in the same run delivers nothing again
-    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins t1 signed"});
     store->InitiatePurchase("coins");
     engine->Tick();
-    EXPECT_EQ(answers.back(), "bought coins txn-3 signed");  // ids never repeat in one data directory
+    EXPECT_EQ(answers.back(), "bought coins t3 signed");  // ids never repeat in one data directory
 }
 
 TEST_F(StoreServiceTest, APendingPaymentIsDeliveredAtTheNextLaunchOnce) {
@@ -186,8 +204,8 @@ TEST_F(StoreServiceTest, APendingPaymentIsDeliveredAtTheNextLaunchOnce) {
     engine->Tick();
     store->InitiatePurchase("gems");  // a deferred payment does not block the next one
     engine->Tick();
-    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins txn-1", "bought gems txn-2 signed"}));
-    EXPECT_EQ(store->UnconfirmedTransactions(), std::vector<std::string>{"txn-2"});
+    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins t1", "bought gems t2 signed"}));
+    EXPECT_EQ(Labels(store->UnconfirmedTransactions()), std::vector<std::string>{"t2"});
 
     std::vector<StoreProduct> delivered;
     Delegate<const StoreProduct&> confirm{[&](const StoreProduct& p) { delivered.push_back(p); }};
@@ -200,7 +218,7 @@ TEST_F(StoreServiceTest, APendingPaymentIsDeliveredAtTheNextLaunchOnce) {
         for (const auto& p : delivered) store->ConfirmPendingPurchase(p);
         delivered.clear();
         if (launch == 0) {
-            EXPECT_EQ(answers, (std::vector<std::string>{"bought coins txn-1 signed", "bought gems txn-2 signed"}));
+            EXPECT_EQ(answers, (std::vector<std::string>{"bought coins t1 signed", "bought gems t2 signed"}));
         } else {
             EXPECT_TRUE(answers.empty());
         }
@@ -213,16 +231,19 @@ TEST_F(StoreServiceTest, SettlingAPendingPaymentAnswersOnce) {
     engine->Tick();
     store->InitiatePurchase("gems");
     engine->Tick();
-    EXPECT_TRUE(store->SettlePending("txn-1", true));
-    EXPECT_FALSE(store->SettlePending("txn-1", true));
-    EXPECT_TRUE(store->SettlePending("txn-2", false));
+    ASSERT_EQ(store->Initiated().size(), 2u);
+    const std::string coins = store->Initiated()[0].transactionId;
+    const std::string gems = store->Initiated()[1].transactionId;
+    EXPECT_TRUE(store->SettlePending(coins, true));
+    EXPECT_FALSE(store->SettlePending(coins, true));
+    EXPECT_TRUE(store->SettlePending(gems, false));
     EXPECT_FALSE(store->SettlePending("txn-9", false));
-    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins txn-1", "pending gems txn-2",
-                                                 "bought coins txn-1 signed", "failed gems: PaymentDeclined"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"pending coins t1", "pending gems t2",
+                                                 "bought coins t1 signed", "failed gems: PaymentDeclined"}));
     // The declined payment is gone for good; the approved one waits for its confirmation.
     answers.clear();
     Launch();
-    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins t1 signed"});
 }
 
 TEST_F(StoreServiceTest, OwnedNonConsumablesAreFetchedWithReceiptAndRestoredByBothRestores) {
@@ -238,7 +259,7 @@ TEST_F(StoreServiceTest, OwnedNonConsumablesAreFetchedWithReceiptAndRestoredByBo
     const StoreProduct* fetched = store->FindProduct("noads");
     ASSERT_NE(fetched, nullptr);
     EXPECT_TRUE(fetched->hasReceipt);
-    EXPECT_EQ(fetched->transactionId, "txn-1");
+    EXPECT_EQ(Label(fetched->transactionId), "t1");
     EXPECT_TRUE(ReceiptVerifier::Verify(*fetched, store->ReceiptPublicKey()));
     EXPECT_FALSE(store->FindProduct("coins")->hasReceipt);
 
@@ -253,7 +274,7 @@ TEST_F(StoreServiceTest, OwnedNonConsumablesAreFetchedWithReceiptAndRestoredByBo
     store->RestoreTransactionsApple(done);
     engine->Tick();
     // Consumables are never restored; the non-consumable comes flagged as a restore each time.
-    EXPECT_EQ(answers, (std::vector<std::string>{"restored noads txn-1 signed", "restored noads txn-1 signed"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"restored noads t1 signed", "restored noads t1 signed"}));
     EXPECT_EQ(results, (std::vector<std::string>{"ok", "ok", "failed: no account"}));
     EXPECT_EQ(store->OwnedProducts(), std::vector<std::string>{"noads"});
 }
@@ -308,7 +329,56 @@ TEST_F(StoreServiceTest, ABrokenPurchasesFileIsKeptAsideAndTheStoreStartsEmpty) 
     EXPECT_TRUE(std::filesystem::exists(dir.path() / (std::string(EmbeddedStoreService::kPurchasesFileName) + ".corrupt")));
     store->InitiatePurchase("coins");
     engine->Tick();
-    EXPECT_EQ(answers, std::vector<std::string>{"bought coins txn-1 signed"});
+    EXPECT_EQ(answers, std::vector<std::string>{"bought coins t1 signed"});
+}
+
+// The player record carries the ids it granted to other phones and across reinstalls: an id
+// this store hands out must never be one handed out before, whatever happened to its file.
+TEST_F(StoreServiceTest, TransactionIdsNeverRepeatOnAnotherPhoneAfterAReinstallOrADamagedFile) {
+    // A file of the counted form an older store wrote: its unconfirmed purchase is still delivered.
+    WriteFile(EmbeddedStoreService::kPurchasesFileName,
+              R"({"nextTransaction": 2, "purchases": [{"productId": "coins", "transactionId": "txn-1",)"
+              R"( "purchaseTime": "2026-01-05T10:00:00.0000000Z", "type": 0, "pending": false}], "owned": []})");
+    Launch();
+    ASSERT_EQ(answers, std::vector<std::string>{"bought coins t1 signed"});
+    EXPECT_EQ(store->UnconfirmedTransactions(), std::vector<std::string>{"txn-1"});
+    store->InitiatePurchase("coins");
+    engine->Tick();
+
+    test::TempDir otherPhone;
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"the next launch", [&] { Launch(); }},
+        {"a damaged purchases file",
+         [&] {
+             WriteFile(EmbeddedStoreService::kPurchasesFileName, "{\"nextTransaction\": 1, \"purch");
+             Launch();
+         }},
+        {"a reinstall",
+         [&] {
+             store.reset();
+             for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                 std::filesystem::remove_all(entry.path());
+             Launch();
+         }},
+        {"another phone", [&] { LaunchOver(otherPhone.path()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture capture;
+        c.before();
+        answers.clear();
+        const size_t seen = labels.size();
+        store->InitiatePurchase("coins");
+        engine->Tick();
+        ASSERT_EQ(store->Initiated().size(), 1u);
+        const std::string id = store->Initiated()[0].transactionId;
+        EXPECT_TRUE(std::regex_match(id, std::regex("txn-[0-9a-f]{32}"))) << id;
+        EXPECT_EQ(answers, std::vector<std::string>{"bought coins t" + std::to_string(seen + 1) + " signed"});
+    }
 }
 
 }  // namespace
