@@ -182,13 +182,13 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     }
     if (const auto grantedFor = record->IapTransactionProduct(product.transactionId)) {
         report.outcome = "duplicate";
-        if (*grantedFor != id) {
-            // Not proven to be the purchase granted then (another product, or an entry kept without
-            // its product): confirming could take a payment for nothing. Left for the store to
-            // deliver again or refund.
+        // An entry kept without its product (an older save) is taken at its word: the store's ids
+        // are unique, so it is this transaction.
+        if (!grantedFor->empty() && *grantedFor != id) {
+            // Granted then for another product: confirming could take a payment for nothing. Left
+            // for the store to deliver again or refund.
             platform::Debug::LogError(Tagged("Transaction " + product.transactionId + " of " + id +
-                                             " is in the ledger for " +
-                                             (grantedFor->empty() ? "an unnamed product" : *grantedFor) +
+                                             " is in the ledger for " + *grantedFor +
                                              ": nothing granted, left unconfirmed"));
             return;
         }

@@ -614,26 +614,29 @@ TEST_F(IAPManagerTest, APurchaseAfterTheRecordMovedToAnotherPhoneOrTheStoreLostI
 // again or refund.
 TEST_F(IAPManagerTest, ATransactionInTheLedgerIsConfirmedAgainOnlyForTheProductItGranted) {
     forwarding = false;
-    platform::Services::Store().InitiatePurchase(kCoin);
-    engine->RunUntil([&] { return !delivered.empty(); }, 10);
-    ASSERT_EQ(delivered.size(), 1u);
-    const platform::StoreProduct real = delivered.back();
     CaptureLogs();
     struct Row {
         const char* name;
-        std::string entry;
+        std::string product;  // the ledger entry's product; empty: the bare id of an older save
         bool confirmed;
     };
-    // The confirming row last: a confirmed purchase is gone from the store.
+    // An entry saved before the product was kept is taken at its word: ids this store issues are
+    // unique, so the only one with that id is the transaction granted then.
     const std::vector<Row> rows = {
-        {"granted for another product", real.transactionId + " " + kShower, false},
-        {"an entry saved before the product was kept", real.transactionId, false},
-        {"granted for this product", real.transactionId + " " + kCoin, true},
+        {"granted for another product", kShower, false},
+        {"an entry saved before the product was kept", "", true},
+        {"granted for this product", kCoin, true},
     };
-    const int32_t coins = Data().Coin();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Data().processedIapTransactions = {row.entry};
+        delivered.clear();
+        platform::Services::Store().InitiatePurchase(kCoin);
+        engine->RunUntil([&] { return !delivered.empty(); }, 10);
+        ASSERT_EQ(delivered.size(), 1u);
+        const platform::StoreProduct real = delivered.back();
+        const int32_t coins = Data().Coin();
+        Data().processedIapTransactions = {row.product.empty() ? real.transactionId
+                                                               : real.transactionId + " " + row.product};
         logs->errors.clear();
         manager->OnPurchaseComplete(real);
         EXPECT_EQ(reports.back().outcome, "duplicate");
