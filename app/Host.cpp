@@ -405,46 +405,51 @@ class BoosterGrant {
 // count as the player's earning or spending in the analytics and the spending segment.
 class CoinGrant {
   public:
-    explicit CoinGrant(std::optional<int32_t> coins) : coins_(coins) {}
+    explicit CoinGrant(std::optional<int32_t> coins) : pending_(coins.has_value()), coins_(coins.value_or(0)) {}
 
     void Poll() {
-        if (!coins_) return;
+        if (!pending_) return;
         GameEntry* entry = BootEntry();
         GameData* record = GameData::Instance();
         if (!entry || !entry->IsStartRoutineDone() || !record) return;
-        record->coin = *coins_;
+        record->coin = coins_;
         // A new player's first win would replace the balance with the start coins: the balance
         // given stands in for them.
         record->isNewUser = false;
         GameData::Save(true);
-        coins_.reset();
+        pending_ = false;
         Print("coins: " + std::to_string(record->Coin()));
     }
 
   private:
-    std::optional<int32_t> coins_;
+    // A flag and a plain value, both always set: the balance is read only while it is still to
+    // be written.
+    bool pending_ = false;
+    int32_t coins_ = 0;
 };
 
 // Sets the --level level in the player record once the boot has loaded it and before the boot
 // chooses its first scene (which goes by the level), and prints it.
 class LevelGrant {
   public:
-    explicit LevelGrant(std::optional<int32_t> level) : level_(level) {}
+    explicit LevelGrant(std::optional<int32_t> level) : pending_(level.has_value()), level_(level.value_or(1)) {}
 
     void Poll() {
-        if (!level_) return;
+        if (!pending_) return;
         GameEntry* entry = BootEntry();
         GameData* record = GameData::Instance();
         if (!entry || !entry->IsStartRoutineDone() || !record) return;
-        record->DevSetLevel(*level_);
+        record->DevSetLevel(level_);
         record->isNewUser = false;
         GameData::Save(true);
-        level_.reset();
+        pending_ = false;
         Print("level: " + std::to_string(record->Level()));
     }
 
   private:
-    std::optional<int32_t> level_;
+    // As CoinGrant's: a flag and a plain value, both always set.
+    bool pending_ = false;
+    int32_t level_ = 1;
 };
 
 // The tail of a line for a wait that ran past its bound.

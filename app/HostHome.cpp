@@ -61,6 +61,13 @@ bool Pressable(const platform::Button* button) {
            platform::UIPointer::IsReachable(button->gameObject());
 }
 
+// The popup's own close button ("BtnClose", the cross every offer popup carries), where it shows.
+platform::Button* CloseButton(const FrameBase& popup) {
+    for (platform::Button* button : popup.gameObject().GetComponentsInChildren<platform::Button>())
+        if (button->gameObject().name() == "BtnClose" && button->gameObject().activeInHierarchy()) return button;
+    return nullptr;
+}
+
 // The booster a daily reward kind adds, if it is one.
 bool BoosterOf(Reward::Type type, BoosterType& booster) {
     switch (type) {
@@ -184,8 +191,17 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (!answered_) Print("home flow: closed " + name);
     answered_ = true;
-    // An offer popup closes through its close path, which resumes the flow its step paused.
-    if (!CloseOfferPopup(popup)) popup.Hide();
+    // An offer popup closes through its close path, which resumes the flow its step paused: a
+    // popup the host knows by its own path, any other by a tap on its close button as a player
+    // closes it (a hide alone would leave the flow paused for good, as the secret deal's does).
+    // Only a popup without one is hidden.
+    if (CloseOfferPopup(popup)) return Step::Busy;
+    if (platform::Button* close = CloseButton(popup)) {
+        // Covered or not yet taking input: tapped again at the next gap, bounded by the wait above.
+        if (Pressable(close)) platform::UIPointer::Click(&close->gameObject());
+        return Step::Busy;
+    }
+    popup.Hide();
     return Step::Busy;
 }
 

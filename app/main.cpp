@@ -38,16 +38,24 @@ CLI::Validator WholeNumber(int64_t lowest, int64_t highest) {
         "", "WholeNumber");
 }
 
-// A duration in seconds: finite and not negative ("nan" and "inf" parse as numbers, and would
-// make a run that never ends or ends at once).
+// The longest run a duration may ask for: as many seconds as --frames' largest count of 1/60 s
+// frames lasts (about 414 days). The run counts its frames in an int, and a longer bound would be
+// one that never ends.
+constexpr int64_t kMostSeconds = std::numeric_limits<int>::max() / 60;
+
+// A duration in seconds: finite, not negative and no longer than kMostSeconds ("nan" and "inf"
+// parse as numbers, and would make a run that never ends or ends at once).
 CLI::Validator Seconds() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             double value = 0;
             const char* end = text.data() + text.size();
             auto [at, error] = std::from_chars(text.data(), end, value);
-            if (error == std::errc() && at == end && std::isfinite(value) && value >= 0) return {};
-            return "must be a number of seconds, 0 or more (such as 2 or 0.5), not " + Quoted(text);
+            if (error == std::errc() && at == end && std::isfinite(value) && value >= 0 &&
+                value <= double(kMostSeconds))
+                return {};
+            return "must be a number of seconds, 0 or more up to " + std::to_string(kMostSeconds) +
+                   " (such as 2 or 0.5), not " + Quoted(text);
         },
         "", "Seconds");
 }

@@ -52,19 +52,23 @@ void BM_RunningTweensBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweensBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// 10,000 two-value tweens (a Vector2 through a getter and a setter, InOutSine, looping yoyo) stepped
-// one frame at a time, the bar being a plain loop over an array doing the same job with the same
-// values, ease and setters:
+// 10,000 two-value tweens (a Vector2 through a getter and a setter, InOutSine, looping yoyo, each
+// on a live target: 100 objects, 100 tweens each) stepped one frame at a time, the bar being a
+// plain loop over an array doing the same job with the same semantics:
 //  - plain 0: the engine's tween library (one engine frame, whose tween phase steps them);
 //  - plain 1: a plain loop library: each tween keeps its ease, loop type and loop count, as any
-//    library's tweens must, and ends on its end value once its loops are done;
+//    library's tweens must; its time is a double accumulated frame by frame (a float one drifts
+//    within minutes), a tween whose target is gone stops, an ease share of exactly 0 or 1 writes
+//    the exact start or end value, and a tween ends on its end value once its loops are done;
 //  - plain 2: the same loop with this job's settings written into it (one ease, yoyo, endless),
 //    which no library can do: the floor under any general stepping.
+// The bar is plain 1: the library's frame is to take at most 1.05 times its time.
 struct PlainTween {
     Vector2 from;
     Vector2 to;
-    float duration;
-    float elapsed = 0.f;
+    double duration = 0;
+    double elapsed = 0;
+    const detail::LifeToken* life = nullptr;  // the target's; none: no target
     Ease ease = Ease::InOutSine;
     LoopType loopType = LoopType::Yoyo;
     int loops = -1;  // -1: endless
@@ -72,33 +76,42 @@ struct PlainTween {
     std::function<void(Vector2)> setter;
 };
 
+inline Vector2 ValueAt(const PlainTween& tween, float share) {
+    return share == 1.f ? tween.to : share == 0.f ? tween.from : tween.from + (tween.to - tween.from) * share;
+}
+
 // Not inlined, so profiles show the loop apart from the set-up.
-[[gnu::noinline]] void StepPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+[[gnu::noinline]] void StepPlainTweens(std::vector<PlainTween>& tweens, double deltaTime) {
     for (PlainTween& tween : tweens) {
         if (tween.done) continue;
+        if (tween.life && !tween.life->alive) {
+            tween.done = true;
+            continue;
+        }
         tween.elapsed += deltaTime;
-        if (tween.loops >= 0 && tween.elapsed >= tween.duration * static_cast<float>(tween.loops)) {
+        if (tween.loops >= 0 && tween.elapsed >= tween.duration * tween.loops) {
             tween.done = true;
             const bool backAtStart = tween.loopType == LoopType::Yoyo && tween.loops % 2 == 0;
             tween.setter(backAtStart ? tween.from : tween.to);
             continue;
         }
-        const float loops = std::floor(tween.elapsed / tween.duration);
-        float t = tween.elapsed / tween.duration - loops;
-        if (tween.loopType == LoopType::Yoyo && static_cast<int64_t>(loops) % 2 == 1) t = 1.f - t;
-        const float share = EaseValue(tween.ease, t);
-        tween.setter(tween.from + (tween.to - tween.from) * share);
+        const double loopsDone = tween.elapsed / tween.duration;
+        const double loop = std::floor(loopsDone);
+        float t = static_cast<float>(loopsDone - loop);
+        if (tween.loopType == LoopType::Yoyo && static_cast<int64_t>(loop) % 2 == 1) t = 1.f - t;
+        tween.setter(ValueAt(tween, EaseValue(tween.ease, t)));
     }
 }
 
-[[gnu::noinline]] void StepFixedPlainTweens(std::vector<PlainTween>& tweens, float deltaTime) {
+[[gnu::noinline]] void StepFixedPlainTweens(std::vector<PlainTween>& tweens, double deltaTime) {
     for (PlainTween& tween : tweens) {
+        if (tween.life && !tween.life->alive) continue;
         tween.elapsed += deltaTime;
-        const float loops = std::floor(tween.elapsed / tween.duration);
-        float t = tween.elapsed / tween.duration - loops;
-        if (static_cast<int64_t>(loops) % 2 == 1) t = 1.f - t;
-        const float share = EaseValue(Ease::InOutSine, t);
-        tween.setter(tween.from + (tween.to - tween.from) * share);
+        const double loopsDone = tween.elapsed / tween.duration;
+        const double loop = std::floor(loopsDone);
+        float t = static_cast<float>(loopsDone - loop);
+        if (static_cast<int64_t>(loop) % 2 == 1) t = 1.f - t;
+        tween.setter(ValueAt(tween, EaseValue(Ease::InOutSine, t)));
     }
 }
 
@@ -106,27 +119,33 @@ void BM_TwoValueTweens(benchmark::State& state) {
     Engine engine;
     const auto count = static_cast<size_t>(state.range(0));
     const int64_t variant = state.range(1);
+    std::vector<GameObject*> targets;
+    for (int i = 0; i < 100; ++i) targets.push_back(GameObject::Create("target"));
     std::vector<Vector2> values(count, Vector2(0, 0));
     std::vector<PlainTween> reference;
     for (size_t i = 0; i < count; ++i) {
         Vector2* v = &values[i];
         const Vector2 end(1.f + 0.001f * static_cast<float>(i % 100), 2.f);
         const float duration = 0.5f + 0.001f * static_cast<float>(i % 100);
+        GameObject* target = targets[i % targets.size()];
         if (variant != 0) {
             PlainTween tween{};
             tween.from = *v;
             tween.to = end;
             tween.duration = duration;
+            tween.life = target->LifeToken().get();
             tween.setter = [v](Vector2 x) { *v = x; };
             reference.push_back(std::move(tween));
         } else {
             Tweens::To([v] { return *v; }, [v](Vector2 x) { *v = x; }, end, duration)
                 .SetEase(Ease::InOutSine)
-                .SetLoops(-1, LoopType::Yoyo);
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetTarget(target);
         }
     }
     engine.Tick();
-    const float step = 1.f / 60.f;
+    // The engine's frame step: a float of 1/60 s, taken to double as the tween phase does.
+    const double step = static_cast<double>(1.f / 60.f);
     for (auto _ : state) {
         if (variant == 1) {
             StepPlainTweens(reference, step);
@@ -146,10 +165,11 @@ BENCHMARK(BM_TwoValueTweens)
     ->Args({10000, 2})
     ->Unit(benchmark::kMicrosecond);
 
-// An engine frame without tweens or objects: what BM_TwoValueTweens's library variant pays
-// besides the tweens.
+// An engine frame with BM_TwoValueTweens's 100 targets and no tweens: what its library variant
+// pays besides the tweens.
 void BM_EmptyFrame(benchmark::State& state) {
     Engine engine;
+    for (int i = 0; i < 100; ++i) GameObject::Create("target");
     engine.Tick();
     for (auto _ : state) engine.Tick();
 }

@@ -10,6 +10,9 @@ bool Matches(const std::string& ruleOperation, std::string_view operation) {
 }
 }  // namespace
 
+ScriptStep::ScriptStep(const ScriptStep& other) = default;
+ScriptStep& ScriptStep::operator=(const ScriptStep& other) = default;
+
 void ServiceScript::FailNext(std::string message, std::string operation, int count) {
     if (count <= 0) return;
     failures_.push_back({std::move(operation), std::move(message), count});

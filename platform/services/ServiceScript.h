@@ -28,6 +28,16 @@ struct ScriptStep {
         Frames,     // after `frames` frames
         Seconds,    // after `seconds` of scaled game time
     };
+    ScriptStep() = default;
+    // Copied out of line. A service copies a step into the task that waits for its answer, often
+    // after resetting the copy's failure; inlined there, the optimiser follows the copy into the
+    // ended message and reports it as maybe uninitialised, though an empty failure is never read.
+    ScriptStep(const ScriptStep& other);
+    ScriptStep& operator=(const ScriptStep& other);
+    ScriptStep(ScriptStep&&) noexcept = default;
+    ScriptStep& operator=(ScriptStep&&) noexcept = default;
+    ~ScriptStep() = default;
+
     // When set, the call fails with this message.
     std::optional<std::string> failure;
     Timing timing = Timing::NextFrame;

@@ -3,6 +3,7 @@
 // set back an hour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,32 @@ TEST(HostOffers, ThePlayRoadShowsTheSummerOfferStepAtTheFirstHomeEntry) {
     ASSERT_NE(step, std::string::npos) << run.out;
     EXPECT_LT(step, closed) << run.out;
     EXPECT_LT(closed, play) << run.out;
+}
+
+// A player who paid once meets the secret deal a week later. Its step holds the flow until the
+// popup's own close path resumes it: the host closes it by its cross, as a player does, so the
+// flow runs on to its later steps and the screen's entry work ends (a bare hide left the flow
+// paused, and the run ended with exit 1 after its bound).
+TEST(HostOffers, ASecretDealPopupIsClosedByItsCrossAndTheFlowGoesOn) {
+    test::TempDir dir;
+    const std::string common = "--seed 1 --log-level off --tz +07:00 --remote secret_deal=true --data-dir " +
+                               (dir.path() / "save").string();
+    RunResult run = Tanglory("buy puzzle.tanglory.mirthwind.coin600 --level 20 " + common +
+                             " --start-time 2026-03-01T10:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    run = Tanglory("offers " + common + " --start-time 2026-03-09T10:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto lines = OfferLines(run.out);
+    const auto at = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto closed = at("home flow: closed SecretDealPopup");
+    ASSERT_LT(closed, std::ssize(lines)) << run.out;
+    EXPECT_LT(at("home flow: SecretDealStepSO"), closed) << run.out;
+    // The steps after it in the flow's order.
+    EXPECT_LT(closed, at("home flow: RecurringOneOrAllStepSO")) << run.out;
+    EXPECT_EQ(lines.back(), "offer secret_deal: open, ends 2026-03-10 10:00:12, pack 0, can show true") << run.out;
 }
 
 }  // namespace
