@@ -4,26 +4,27 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
+#include "framework/time/CalendarEnd.h"
+#include "framework/time/WeekRotationService.h"
 #include "home/screen/HomeFrame.h"
-#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/time/DateTimeOffset.h"
+#include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentData.h"
-#include "framework/time/WeekRotationService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/recurring/LaborDayIapService.h"
 #include "shop/offers/recurring/Recurring1Plus1Config.h"
 #include "shop/offers/recurring/Recurring1Plus1Payload.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/Recurring1Plus1StepSO.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/recurring/RecurringWeeks.h"
 
@@ -105,7 +106,8 @@ void Recurring1Plus1Service::InitRecurring1Plus1Payload() {
     payload->lastLoginUnixTime = now;
     payload->startEventUnixTime = now;
     payload->endEventUnixTime = platform::DateTimeOffset(snapshot.cycleEndLocal).ToUnixTimeSeconds();
-    payload->expiredOfferUnixTime = now + TimedOffer::Hours(PACKAGE_DURATION_HOURS);
+    payload->expiredOfferUnixTime = CalendarEnd::AddUnixSeconds(
+        now, TimedOffer::Hours(PACKAGE_DURATION_HOURS), [] { return Tagged("the offer window's end"); });
     payload->currentPackId = GetPackID();
     payload->isPurchasePack = false;
     payload->isClaimFree = false;
