@@ -268,7 +268,7 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         record->CommitRewardMutation([&] {
             ApplyEarnPlacement(entry.logicId);
             GrantCatalogueRewards(context);
-            record->RecordIapTransaction(product.transactionId);
+            record->RecordIapTransaction(product.transactionId, id);
         });
     } catch (...) {
         LogCaught("Granting " + id + " failed, nothing granted; the store delivers it again",

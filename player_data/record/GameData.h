@@ -221,7 +221,9 @@ class GameData {
     bool vipPassFirstPopupShown = false;
     int32_t vipPassPurchaseCount = 0;
     // Store transactions whose purchase was granted, oldest first, at most
-    // MaxProcessedIapTransactions: a transaction in this list grants nothing again.
+    // MaxProcessedIapTransactions: a transaction in this list grants nothing again. Each entry is
+    // "<transaction id> <product id>", or the bare transaction id for an entry saved before the
+    // product was kept (GameDataIap.cpp).
     std::vector<std::string> processedIapTransactions;
 
     // ---- not stored ----
@@ -398,8 +400,12 @@ class GameData {
     // delivers again what was never confirmed, which is always recent.
     static constexpr size_t MaxProcessedIapTransactions = 1000;
     bool IsIapTransactionProcessed(const std::string& transactionId) const;
-    // Appends the id (nothing for an empty or already recorded id); saves.
-    void RecordIapTransaction(const std::string& transactionId);
+    // The product the ledger granted this transaction for: nullopt when the transaction is not in
+    // the ledger, "" when its entry was saved with the id only.
+    std::optional<std::string> IapTransactionProduct(const std::string& transactionId) const;
+    // Appends the id with the product it granted (nothing for an empty or already recorded id);
+    // saves.
+    void RecordIapTransaction(const std::string& transactionId, const std::string& productId = {});
     const std::vector<std::string>& ProcessedIapTransactions() const { return processedIapTransactions; }
     // The token collection's double-key window: nothing below 1 second; a running window grows by
     // the seconds, an absent or ended one restarts at now with them; raises OnChangeDoubleKeyTime;

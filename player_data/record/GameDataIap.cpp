@@ -2,7 +2,9 @@
 // handled store transactions.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
@@ -18,15 +20,47 @@ void GameData::AddOocIapPurchaseAmount(float amount) {
     Save(true);
 }
 
-bool GameData::IsIapTransactionProcessed(const std::string& transactionId) const {
-    if (transactionId.empty()) return false;
-    return std::find(processedIapTransactions.begin(), processedIapTransactions.end(), transactionId) !=
-           processedIapTransactions.end();
+namespace {
+
+// A ledger entry is "<transaction id> <product id>"; entries saved before the product was kept
+// are the bare transaction id, and stay valid. Product ids never hold a space.
+constexpr char kProductSeparator = ' ';
+
+// The product of the entry when it is the entry of this transaction: "" for a bare id, nullopt
+// when the entry is another transaction's.
+std::optional<std::string_view> EntryProduct(std::string_view entry, std::string_view transactionId) {
+    if (entry == transactionId) return std::string_view();
+    if (entry.size() <= transactionId.size() + 1 || !entry.starts_with(transactionId) ||
+        entry[transactionId.size()] != kProductSeparator)
+        return std::nullopt;
+    const std::string_view product = entry.substr(transactionId.size() + 1);
+    if (product.find(kProductSeparator) != std::string_view::npos) return std::nullopt;
+    return product;
 }
 
-void GameData::RecordIapTransaction(const std::string& transactionId) {
+}  // namespace
+
+bool GameData::IsIapTransactionProcessed(const std::string& transactionId) const {
+    return IapTransactionProduct(transactionId).has_value();
+}
+
+std::optional<std::string> GameData::IapTransactionProduct(const std::string& transactionId) const {
+    if (transactionId.empty()) return std::nullopt;
+    for (const std::string& entry : processedIapTransactions)
+        if (const auto product = EntryProduct(entry, transactionId)) return std::string(*product);
+    return std::nullopt;
+}
+
+void GameData::RecordIapTransaction(const std::string& transactionId, const std::string& productId) {
     if (transactionId.empty() || IsIapTransactionProcessed(transactionId)) return;
-    processedIapTransactions.push_back(transactionId);
+    if (productId.find(kProductSeparator) != std::string::npos) {
+        platform::Debug::LogError("[GameData] RecordIapTransaction: the product id \"" + productId + "\" of " +
+                                  transactionId + " holds a space; the transaction is kept without it");
+        processedIapTransactions.push_back(transactionId);
+    } else {
+        processedIapTransactions.push_back(productId.empty() ? transactionId
+                                                             : transactionId + kProductSeparator + productId);
+    }
     if (processedIapTransactions.size() > MaxProcessedIapTransactions)
         processedIapTransactions.erase(
             processedIapTransactions.begin(),
