@@ -170,30 +170,44 @@ TEST_F(CloudSyncTest, ARestoreGrantsAgainOncePurchasesTheCloudCopyLacks) {
     EXPECT_EQ(GameData::Instance()->Coin(), 2200);
 }
 
-// The delete of the saved game waits for a sync that is waiting for the cloud: that sync acts on
-// nothing once it resumes, so the old progress is not written back after the delete, and no
-// sync starts while the reset runs.
+// The delete of the saved game waits for a sync under way: a write already on its way lands
+// before the delete, and a sync still reading the cloud acts on nothing once it resumes, so the
+// old progress is not written back after the delete. No sync starts while the reset runs.
 TEST_F(CloudSyncTest, ADeleteOfTheSavedGameLeavesNoSyncToWriteTheOldProgressBack) {
-    SignIn("a");
-    CloudSyncService::SetLastCloudUid("a");
-    SeedCloud("a", 5, 50);
-    SetLocal(6, 100);
-    RecordingEntry* entry = MakeEntry();
-    AccountResetService reset{io, &sync};
-    Cloud().Script().DelayFrames(10, "Get");
+    struct Row {
+        const char* slowCall;
+        CloudSyncResult inFlight;
+    };
+    const Row rows[] = {
+        {"Set", CloudSyncResult(CloudDecision::UseLocal, false)},
+        {"Get", CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::Suspended)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.slowCall);
+        SignIn("a");
+        CloudSyncService::SetLastCloudUid("a");
+        SeedCloud("a", 5, 50);
+        SetLocal(6, 100);
+        RecordingEntry* entry = MakeEntry();
+        AccountResetService reset{io, &sync};
+        Cloud().Script().DelayFrames(10, row.slowCall);
 
-    const platform::Task<CloudSyncResult> inFlight = sync.SyncAsync("a", SyncReason::SaveTrigger);
-    const platform::Task<AccountResetOutcome> deleting = reset.ResetAllAsync(true);
-    EXPECT_EQ(Run(sync.SyncAsync("a", SyncReason::SaveTrigger)).Outcome, CloudSyncOutcome::Suspended);
-    EXPECT_EQ(Run(deleting), AccountResetOutcome::Reset);
-    EXPECT_EQ(Run(inFlight), CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::Suspended));
-    EXPECT_FALSE(sync.IsSuspended());
+        const platform::Task<CloudSyncResult> inFlight = sync.SyncAsync("a", SyncReason::SaveTrigger);
+        engine->RunFrames(2);
+        const platform::Task<AccountResetOutcome> deleting = reset.ResetAllAsync(true);
+        EXPECT_EQ(Run(sync.SyncAsync("a", SyncReason::SaveTrigger)).Outcome, CloudSyncOutcome::Suspended);
+        EXPECT_EQ(Run(deleting), AccountResetOutcome::Reset);
+        EXPECT_EQ(Run(inFlight), row.inFlight);
+        EXPECT_FALSE(sync.IsSuspended());
 
-    SignIn("a");
-    EXPECT_FALSE(CloudDoc("a")) << "the old progress came back into the cloud";
-    EXPECT_FALSE(Store().HasKey(GameData::Key));
-    EXPECT_EQ(entry->inits.size(), 1u);
-    platform::Object::DestroyImmediate(&entry->gameObject());
+        Cloud().Script().Clear();
+        engine->RunFrames(12);
+        SignIn("a");
+        EXPECT_FALSE(CloudDoc("a")) << "the old progress came back into the cloud";
+        EXPECT_FALSE(Store().HasKey(GameData::Key));
+        EXPECT_EQ(entry->inits.size(), 1u);
+        platform::Object::DestroyImmediate(&entry->gameObject());
+    }
 }
 
 }  // namespace
