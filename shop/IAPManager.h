@@ -97,6 +97,14 @@ class IAPManager : public platform::Behaviour {
     void OnProductsFetched(const std::vector<platform::StoreProduct>& products);
     void OnPurchaseComplete(const platform::StoreProduct& product);
 
+    // ---- a purchase a restore lacked ----
+    // Grants again, from the catalogue, what the purchase of productId grants and records the
+    // transaction with it, in one commit (a cloud copy restored over the record lacked the
+    // purchase). No store call, no analytics purchase, no route: the player was charged and
+    // served once already. False (nothing granted) for a product the catalogue does not know,
+    // without a record, or when the commit fails.
+    bool GrantAgainFromCatalogue(const std::string& productId, const std::string& transactionId);
+
     // ---- lookups and small operations ----
     // The last fetched product, else the store's own list. True only when found with price data;
     // product is set to whatever was found.
