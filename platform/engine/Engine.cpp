@@ -178,22 +178,34 @@ void Engine::Impl::Disable(Behaviour* b) {
 
 void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
     if (root->IsAsset()) return;
-    // Every object below whose active-in-hierarchy state flips with this change.
-    std::vector<GameObject*> changed;
-    std::vector<GameObject*> stack{root};
+    if (activationDepth == activationScratch.size())
+        activationScratch.push_back(std::make_unique<detail::ActivationScratch>());
+    detail::ActivationScratch& scratch = *activationScratch[activationDepth++];
+    struct Leave {
+        Engine::Impl& impl;
+        detail::ActivationScratch& scratch;
+        ~Leave() {
+            scratch.targets.clear();  // drops the handles' hold on the tokens
+            --impl.activationDepth;
+        }
+    } leave{*this, scratch};
+    // The behaviours of every object below whose active-in-hierarchy state flips with this change.
+    auto& stack = scratch.stack;
+    auto& targets = scratch.targets;
+    stack.clear();
+    targets.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         if (go != root && !go->activeSelf()) continue;
-        changed.push_back(go);
+        for (auto& c : go->components())
+            if (auto* b = AsBehaviour(c.get()); b && b->IsAlive()) targets.emplace_back(b);
         auto& kids = go->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    std::vector<Ref<Behaviour>> targets;
-    for (GameObject* go : changed)
-        for (auto& c : go->components())
-            if (auto* b = AsBehaviour(c.get()); b && b->IsAlive()) targets.emplace_back(b);
-    std::stable_sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    // Creation orders are unique, so the plain sort gives the one order there is.
+    std::sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return a->creationOrder() < b->creationOrder();
     });
     for (auto& ref : targets) {
@@ -526,8 +538,16 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
         detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
-        auto& wait = record->leaf.promise().wait;
-        if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) continue;
+        const auto& wait = record->leaf.promise().wait;
+        // The two commonest waits decided here, as WaitSpec::Satisfied decides them (this engine
+        // is the current one): most routines wait for a later frame or for game seconds.
+        using Kind = detail::WaitSpec::Kind;
+        if (wait.kind == Kind::NextFrame || wait.kind == Kind::Seconds) {
+            if (endOfFrame || frameCount <= wait.frame || (wait.kind == Kind::Seconds && time < wait.target))
+                continue;
+        } else if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) {
+            continue;
+        }
         // A copy: the step may start routines, which moves the list.
         auto stepped = routines[i];
         StepRoutine(stepped);

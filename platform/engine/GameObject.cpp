@@ -115,6 +115,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     int handle = parent ? parent->gameObject().sceneHandle() : impl.CurrentBuildScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), handle));
     GameObject* go = owned.get();
+    // Most objects get a few components right away: one allocation instead of one per growth.
+    go->components_.reserve(4);
     go->slot_ = impl.objects.size();
     go->creationOrder_ = impl.nextObjectOrder++;
     impl.objects.push_back(std::move(owned));

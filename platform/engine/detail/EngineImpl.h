@@ -113,6 +113,13 @@ struct TypeQuery {
     size_t scanned = 0;               // stored types looked at so far
 };
 
+// The lists one activation change fills, kept between changes: objects are shown and hidden
+// many times a frame. One set per nesting level, since handlers change activation in turn.
+struct ActivationScratch {
+    std::vector<GameObject*> stack;
+    std::vector<Ref<Behaviour>> targets;
+};
+
 struct PendingResourceLoad {
     int issuedFrame = 0;
     std::shared_ptr<ResourceRequest> request;
@@ -171,6 +178,8 @@ struct Engine::Impl {
     std::vector<detail::DelayedDestroy> delayedDestroy;
     int constructionDepth = 0;
     std::vector<Ref<Behaviour>> deferredWake;
+    std::vector<std::unique_ptr<detail::ActivationScratch>> activationScratch;  // by nesting level
+    size_t activationDepth = 0;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;
     // Only cancelled or spent invokes to drop: the object and behaviour lists have no hole to close.
