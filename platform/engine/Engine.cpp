@@ -113,6 +113,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
 }
 
 void Engine::Impl::IndexComponent(Component* c) {
+    ++indexedComponents;
     const uint32_t id = c->typeId_;
     if (id >= instancesByType.size()) instancesByType.resize(id + 1);
     auto& list = instancesByType[id];
@@ -164,9 +165,12 @@ const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detai
         }
         return false;
     };
-    if (!query.undecided.empty()) std::erase_if(query.undecided, decide);
+    // Instances never come back once freed, so the undecided types wait for a component to be
+    // indexed before they are tried again: queries by type run many times a frame.
+    if (!query.undecided.empty() && query.undecidedAt != indexedComponents) std::erase_if(query.undecided, decide);
     for (; query.scanned < storedTypes.size(); ++query.scanned)
         if (!decide(storedTypes[query.scanned])) query.undecided.push_back(storedTypes[query.scanned]);
+    query.undecidedAt = indexedComponents;
     return query.matches;
 }
 

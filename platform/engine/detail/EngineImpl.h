@@ -111,6 +111,7 @@ struct TypeQuery {
     std::vector<uint32_t> matches;
     std::vector<uint32_t> undecided;  // met while no live instance could be tested
     size_t scanned = 0;               // stored types looked at so far
+    uint64_t undecidedAt = 0;         // the engine's count of indexed components when they were tried
 };
 
 // The lists one activation change fills, kept between changes: objects are shown and hidden
@@ -171,6 +172,8 @@ struct Engine::Impl {
     std::vector<detail::TypeInstances> instancesByType;
     std::vector<uint32_t> storedTypes;  // type ids with instances, in the order first met
     std::vector<detail::TypeQuery> typeQueries;  // by queried type id
+    // Components ever indexed: an undecided type can only become decidable by a new instance.
+    uint64_t indexedComponents = 1;
     bool typeIndexDirty = false;
     std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
     uint64_t nextCreationOrder = 1;
