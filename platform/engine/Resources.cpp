@@ -201,8 +201,16 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
         }
     }
     if (root) {
-        std::erase_if(BuiltFrom(), [](auto& e) { return e.second.token->freed; });
-        BuiltFrom()[root] = {key, root->LifeToken()};
+        // Entries of freed roots are swept once the map has doubled since the last sweep, not at
+        // every build: lookups skip them already, and a new root at a freed one's address
+        // replaces its entry.
+        static size_t sweptSize = 0;
+        auto& built = BuiltFrom();
+        if (built.size() >= std::max<size_t>(64, 2 * sweptSize)) {
+            std::erase_if(built, [](auto& e) { return e.second.token->freed; });
+            sweptSize = built.size();
+        }
+        built[root] = {key, root->LifeToken()};
     }
     return root;
 }
