@@ -119,10 +119,6 @@ class Transform : public Component {
     mutable uint64_t worldStamp_ = 0;    // 0: not computed yet
     mutable uint64_t inverseStamp_ = 0;  // the world stamp the inverse was taken of
     mutable uint64_t rotationStamp_ = 0;  // the world stamp the world rotation was taken at
-    // The placement and hierarchy versions the matrix was last found current at: while neither
-    // moved, nothing in the chain can have changed, so the walk up the parents is skipped.
-    mutable uint64_t checkedPlacement_ = 0;
-    mutable uint64_t checkedHierarchy_ = 0;
     mutable Matrix4x4 world_{1.f};
     mutable Matrix4x4 inverseWorld_{1.f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

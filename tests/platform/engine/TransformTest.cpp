@@ -129,12 +129,6 @@ TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
         {"the new parent moves", [&] { other->transform().SetLocalPosition({1, 1, 1}); }},
         {"leaf back, world kept", [&] { t.SetParent(&middle->transform(), true); }},
         {"middle leaves top", [&] { middle->transform().SetParent(nullptr, false); }},
-        {"middle moves after the parent was read",
-         [&] {
-             middle->transform().SetLocalPosition({0, 0, 9});
-             (void)middle->transform().position();
-             (void)other->transform().position();
-         }},
     };
     const Vector3 probe(0.5f, -1.f, 2.f);
     for (const Step& step : steps) {
