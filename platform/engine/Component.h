@@ -113,61 +113,32 @@ namespace detail {
 
 // C++ has no reflection, but `&T::Update` has the type of a member of the class that declares
 // the Update name lookup finds from T: `void (Behaviour::*)()` exactly when no class between
-// Behaviour and T overrides it. The name is taken inside a class derived from T, so an override
-// a subclass keeps protected is seen too (most game behaviours keep their handlers protected,
-// and listing every one of them in every phase walk would cost each frame a call per object).
-// When the name cannot be taken (a final class, a private override, an overload) the answer is
-// "overrides", so a behaviour is never left out of a phase whose handler it has; at worst the
-// empty default runs.
-template <class T>
-struct HandlerProbe : T {
-    static constexpr bool FixedUpdateOverridden() {
-        if constexpr (requires { &HandlerProbe::FixedUpdate; })
-            return !std::is_same_v<decltype(&HandlerProbe::FixedUpdate), void (Behaviour::*)()>;
-        else
-            return true;
-    }
-    static constexpr bool UpdateOverridden() {
-        if constexpr (requires { &HandlerProbe::Update; })
-            return !std::is_same_v<decltype(&HandlerProbe::Update), void (Behaviour::*)()>;
-        else
-            return true;
-    }
-    static constexpr bool LateUpdateOverridden() {
-        if constexpr (requires { &HandlerProbe::LateUpdate; })
-            return !std::is_same_v<decltype(&HandlerProbe::LateUpdate), void (Behaviour::*)()>;
-        else
-            return true;
-    }
-};
-
+// Behaviour and T overrides it. When the name cannot be taken (a private or protected
+// override, an overload) the answer is "overrides", so a behaviour is never left out of a
+// phase whose handler it has; at worst the empty default runs.
 template <class T>
 constexpr bool OverridesFixedUpdate() {
-    if constexpr (!std::is_final_v<T>)
-        return HandlerProbe<T>::FixedUpdateOverridden();
-    else if constexpr (requires { &T::FixedUpdate; })
+    if constexpr (requires { &T::FixedUpdate; })
         return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
     else
         return true;
 }
 template <class T>
 constexpr bool OverridesUpdate() {
-    if constexpr (!std::is_final_v<T>)
-        return HandlerProbe<T>::UpdateOverridden();
-    else if constexpr (requires { &T::Update; })
+    if constexpr (requires { &T::Update; })
         return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
     else
         return true;
 }
 template <class T>
 constexpr bool OverridesLateUpdate() {
-    if constexpr (!std::is_final_v<T>)
-        return HandlerProbe<T>::LateUpdateOverridden();
-    else if constexpr (requires { &T::LateUpdate; })
+    if constexpr (requires { &T::LateUpdate; })
         return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
     else
         return true;
 }
+
+constexpr uint8_t kAllFramePhases = (1u << kFixedUpdatePhase) | (1u << kUpdatePhase) | (1u << kLateUpdatePhase);
 
 // The frame phases of a component class (none for a plain component).
 template <class T>
