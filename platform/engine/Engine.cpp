@@ -145,7 +145,10 @@ void Engine::Impl::Unlist(Component* c) {
     needsCompaction = true;
     auto* b = AsBehaviour(c);
     if (!b) return;
-    if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
+    if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) {
+        behaviours[b->slot_] = nullptr;
+        ++listHoles;
+    }
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
         if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
@@ -324,7 +327,10 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     go->transform_->parent_ = nullptr;
     size_t slot = go->slot_;
     needsCompaction = true;
-    if (slot < objects.size() && objects[slot].get() == go) objects[slot].reset();
+    if (slot < objects.size() && objects[slot].get() == go) {
+        objects[slot].reset();
+        ++listHoles;
+    }
 }
 
 void Engine::Impl::FreeComponent(Component* component) {
@@ -371,7 +377,19 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
-    if (!needsCompaction) {
+    if (typeIndexDirty) {
+        typeIndexDirty = false;
+        // A destroyed component never comes back, and the searches skip it already; dropped at
+        // once all the same, since searches run from the front of each list.
+        for (auto& list : instancesByType)
+            if (list.dirty) {
+                list.dirty = false;
+                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
+            }
+    }
+    // The walks skip the holes freed objects and behaviours leave, so the lists are closed up only
+    // once the holes are an eighth of them: closing them is a pass over every object.
+    if (!needsCompaction || listHoles * 8 < objects.size() + behaviours.size()) {
         if (invokesToDrop) {
             invokesToDrop = false;
             std::erase_if(invokes, [](auto& i) { return i.cancelled; });
@@ -379,6 +397,7 @@ void Engine::Impl::Compact() {
         return;
     }
     needsCompaction = false;
+    listHoles = 0;
     invokesToDrop = false;
     size_t w = 0;
     for (size_t r = 0; r < objects.size(); ++r) {
@@ -406,15 +425,6 @@ void Engine::Impl::Compact() {
             ++w;
         }
         list.resize(w);
-    }
-    if (typeIndexDirty) {
-        typeIndexDirty = false;
-        // A destroyed component never comes back, and the searches skip it already.
-        for (auto& list : instancesByType)
-            if (list.dirty) {
-                list.dirty = false;
-                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
-            }
     }
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
 }

@@ -185,6 +185,7 @@ struct Engine::Impl {
     size_t activationDepth = 0;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;
+    size_t listHoles = 0;  // freed slots in the object and behaviour lists since the last compaction
     // Only cancelled or spent invokes to drop: the object and behaviour lists have no hole to close.
     bool invokesToDrop = false;
 
