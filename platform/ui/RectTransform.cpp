@@ -49,7 +49,12 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectIn(parentRect());
+    if (rectMemoVersion_ == detail::rectVersion && rectMemoHierarchy_ == detail::hierarchyVersion)
+        return rectMemo_;
+    rectMemo_ = RectIn(parentRect());
+    rectMemoVersion_ = detail::rectVersion;
+    rectMemoHierarchy_ = detail::hierarchyVersion;
+    return rectMemo_;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -75,12 +80,16 @@ void RectTransform::SetAnchoredPosition3D(Vector3 position) {
 
 template <class F>
 void RectTransform::ChangeRect(F&& change) {
-    Rect before = rect();
-    Vector2 anchored = anchoredPosition();
+    // The parent's rectangle is not changed by this one's anchors, pivot or size: it is read once.
+    const Rect parent = parentRect();
+    const Rect before = RectIn(parent);
+    Vector3 local = localPosition();
+    const Vector2 anchored = Vector2(local.x, local.y) - AnchorReferenceIn(parent);
     change();
     ++detail::rectVersion;
     // The anchored position stays what it was (the reference point may have moved).
-    SetAnchoredPosition(anchored);
+    local = localPosition();
+    SetLocalPosition(Vector3(AnchorReferenceIn(parent) + anchored, local.z));
     if (!(rect() == before)) ReanchorChildren(before);
 }
 
