@@ -53,6 +53,30 @@ bool IsDescendantOrSelf(const GameObject* candidate, const GameObject& ancestor)
     return candidate && candidate->transform().IsChildOf(&ancestor.transform());
 }
 
+// The world matrix of an object on a ray cast's walk, made from its parent's only when a hit test
+// below needs it: most objects a walk passes are not tested (not this raycaster's, blocked, or no
+// target), and building every matrix on the way down was most of a walk. The operations and their
+// order are those of building each one on the way down, so the matrices are the same.
+// The walk's top holds the matrix of what lies above it, known from the start.
+struct WalkMatrix {
+    const WalkMatrix* parent = nullptr;
+    const Transform* transform = nullptr;
+    mutable bool known = false;
+    mutable Matrix4x4 world{1.f};
+
+    const Matrix4x4& Get() const {
+        if (!known) {
+            const Matrix4x4& outer = parent->Get();
+            const Matrix4x4 local = glm::translate(Matrix4x4(1.f), transform->localPosition()) *
+                                    glm::mat4_cast(transform->localRotation()) *
+                                    glm::scale(Matrix4x4(1.f), transform->localScale());
+            world = outer * local;
+            known = true;
+        }
+        return world;
+    }
+};
+
 }  // namespace
 
 // --- raycasters ------------------------------------------------------------------------
@@ -108,7 +132,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     std::vector<ICanvasRaycastFilter*> filters;
     int depth = 0;
     size_t first = results.size();
-    auto visit = [&](auto& self, Transform& t, const Matrix4x4& parentMatrix, const GraphicRaycaster* owner,
+    auto visit = [&](auto& self, Transform& t, const WalkMatrix& parentMatrix, const GraphicRaycaster* owner,
                      bool groupBlocked) -> void {
         GameObject& go = t.gameObject();
         if (!go.IsAlive() || !go.activeSelf()) return;
@@ -138,9 +162,9 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             }
         }
         bool blocked = ignoreParents ? blockedHere : (groupBlocked || blockedHere);
-        Matrix4x4 local = glm::translate(Matrix4x4(1.f), t.localPosition()) *
-                          glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4x4(1.f), t.localScale());
-        Matrix4x4 world = parentMatrix * local;
+        WalkMatrix here;
+        here.parent = &parentMatrix;
+        here.transform = &t;
 
         for (auto& c : go.components()) {
             if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
@@ -148,6 +172,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             if (!graphic->enabled()) continue;
             int graphicDepth = depth++;
             if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
+            const Matrix4x4& world = here.Get();
             if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
             // The ray in the graphic's own space, met with its plane (z = 0).
             Matrix4x4 inverse = glm::inverse(world);
@@ -181,18 +206,20 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
             results.push_back(std::move(hit));
         }
-        for (Transform* child : t.children()) self(self, *child, world, owner, blocked);
+        for (Transform* child : t.children()) self(self, *child, here, owner, blocked);
         filters.resize(filterMark);
     };
 
     Transform& root = sorting->transform();
-    Matrix4x4 parentMatrix = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
+    WalkMatrix above;
+    above.known = true;
+    above.world = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
     auto* sortingRaycaster = sorting->gameObject().GetComponent<GraphicRaycaster>();
     const GraphicRaycaster* rootOwner =
         sortingRaycaster && sortingRaycaster->isActiveAndEnabled() ? sortingRaycaster : nullptr;
     // Groups above the sorting canvas still apply to it.
     bool blockedAbove = root.parent() && !CanvasGroup::BlocksRaycasts(*root.parent());
-    visit(visit, root, parentMatrix, rootOwner, blockedAbove);
+    visit(visit, root, above, rootOwner, blockedAbove);
 
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });

@@ -181,4 +181,23 @@ TEST(CanvasScaler, ResizeOrChangedSettingReachesTheCanvasInTheSameFrame) {
     }
 }
 
+// The scaler finds its canvas again once it was replaced: a scaler left on an object whose canvas
+// was destroyed and made anew scales the new one.
+TEST(CanvasScaler, ScalesACanvasMadeAfterItsFirstWasDestroyed) {
+    UiScene ui(2160, 1920);
+    auto* scaler = ui.canvasGo->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler->SetScaleFactor(2);
+    ui.engine.Tick();
+    ASSERT_FLOAT_EQ(ui.canvas->scaleFactor(), 2.f);
+
+    Object::DestroyImmediate(ui.canvas);
+    ui.engine.Tick();  // no canvas: nothing to scale
+    auto* replacement = ui.canvasGo->AddComponent<Canvas>();
+    scaler->SetScaleFactor(4);
+    ui.engine.Tick();
+    EXPECT_FLOAT_EQ(replacement->scaleFactor(), 4.f);
+    EXPECT_VEC2(RT(ui.canvasGo).sizeDelta(), Vector2(540, 480));
+}
+
 }  // namespace
