@@ -137,10 +137,11 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         GameObject& go = t.gameObject();
         if (!go.IsAlive() || !go.activeSelf()) return;
         size_t filterMark = filters.size();
-        bool blockedHere = false, ignoreParents = false;
+        bool blockedHere = false, ignoreParents = false, anyGraphic = false;
         for (auto& c : go.components()) {
             if (!c->IsAlive()) continue;
             uint32_t kind = KindOf(*c);
+            anyGraphic = anyGraphic || (kind & kGraphic) != 0;
             if (kind & kCanvasGroup) {
                 auto& group = static_cast<const CanvasGroup&>(*c);
                 blockedHere = blockedHere || !group.blocksRaycasts();
@@ -166,46 +167,47 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         here.parent = &parentMatrix;
         here.transform = &t;
 
-        for (auto& c : go.components()) {
-            if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
-            auto* graphic = static_cast<Graphic*>(c.get());
-            if (!graphic->enabled()) continue;
-            int graphicDepth = depth++;
-            if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
-            const Matrix4x4& world = here.Get();
-            if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
-            // The ray in the graphic's own space, met with its plane (z = 0).
-            Matrix4x4 inverse = glm::inverse(world);
-            Vector3 o(inverse * Vector4(rayOrigin, 1.f));
-            Vector3 d(inverse * Vector4(rayDir, 0.f));
-            if (std::abs(d.z) < 1e-12f) continue;
-            float along = -o.z / d.z;
-            if (along < 0) continue;
-            Vector3 hitLocal = o + d * along;
-            Rect r = static_cast<RectTransform&>(t).rect();
-            if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() ||
-                hitLocal.y > r.yMax())
-                continue;
-            bool accepted = true;
-            for (ICanvasRaycastFilter* filter : filters)
-                if (!filter->IsRaycastLocationValid(point, camera)) {
-                    accepted = false;
-                    break;
-                }
-            if (!accepted || !graphic->AcceptsRaycastAt(point, camera)) continue;
-            RaycastResult hit;
-            hit.gameObject = &go;
-            hit.module = this;
-            hit.depth = graphicDepth;
-            hit.sortingLayer = sorting->sortingLayerID();
-            hit.sortingOrder = sorting->sortingOrder();
-            hit.renderOrder = static_cast<int>(sorting->creationOrder());
-            hit.screenPosition = point;
-            hit.distance = camera ? along : 0.f;
-            hit.worldPosition = rayOrigin + rayDir * along;
-            hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
-            results.push_back(std::move(hit));
-        }
+        if (anyGraphic)
+            for (auto& c : go.components()) {
+                if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
+                auto* graphic = static_cast<Graphic*>(c.get());
+                if (!graphic->enabled()) continue;
+                int graphicDepth = depth++;
+                if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
+                const Matrix4x4& world = here.Get();
+                if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
+                // The ray in the graphic's own space, met with its plane (z = 0).
+                Matrix4x4 inverse = glm::inverse(world);
+                Vector3 o(inverse * Vector4(rayOrigin, 1.f));
+                Vector3 d(inverse * Vector4(rayDir, 0.f));
+                if (std::abs(d.z) < 1e-12f) continue;
+                float along = -o.z / d.z;
+                if (along < 0) continue;
+                Vector3 hitLocal = o + d * along;
+                Rect r = static_cast<RectTransform&>(t).rect();
+                if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() ||
+                    hitLocal.y > r.yMax())
+                    continue;
+                bool accepted = true;
+                for (ICanvasRaycastFilter* filter : filters)
+                    if (!filter->IsRaycastLocationValid(point, camera)) {
+                        accepted = false;
+                        break;
+                    }
+                if (!accepted || !graphic->AcceptsRaycastAt(point, camera)) continue;
+                RaycastResult hit;
+                hit.gameObject = &go;
+                hit.module = this;
+                hit.depth = graphicDepth;
+                hit.sortingLayer = sorting->sortingLayerID();
+                hit.sortingOrder = sorting->sortingOrder();
+                hit.renderOrder = static_cast<int>(sorting->creationOrder());
+                hit.screenPosition = point;
+                hit.distance = camera ? along : 0.f;
+                hit.worldPosition = rayOrigin + rayDir * along;
+                hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
+                results.push_back(std::move(hit));
+            }
         for (Transform* child : t.children()) self(self, *child, here, owner, blocked);
         filters.resize(filterMark);
     };

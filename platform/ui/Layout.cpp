@@ -15,12 +15,22 @@ namespace {
 
 using namespace ui_detail;
 
-// FNV-1a over the bytes of the values a layout depends on.
+// FNV-1a over the values a layout depends on, eight bytes at a step (each step folds the high bits
+// back down, so a change anywhere in a word reaches every bit); the rest byte by byte. Every group
+// works this out every frame, and only compares it with its own last one.
 void Mix(uint64_t& hash, const void* data, size_t size) {
+    constexpr uint64_t kPrime = 1099511628211ull;
     auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) {
         hash ^= bytes[i];
-        hash *= 1099511628211ull;
+        hash *= kPrime;
     }
 }
 template <class T>
