@@ -85,8 +85,15 @@ void RectTransform::ChangeRect(F&& change) {
     const Rect before = RectIn(parent);
     Vector3 local = localPosition();
     const Vector2 anchored = Vector2(local.x, local.y) - AnchorReferenceIn(parent);
+    const uint64_t versionBefore = detail::rectVersion;
     change();
     ++detail::rectVersion;
+    // The parents' rectangles were all just worked out (reading the parent's rect) and this change
+    // cannot touch them: they stay known under the new version, so the next read of a sibling (a
+    // template sets its children one after another) does not walk up to the root again.
+    for (RectTransform* p = parentRectTransform(); p; p = p->parentRectTransform())
+        if (p->rectMemoVersion_ == versionBefore && p->rectMemoHierarchy_ == detail::hierarchyVersion)
+            p->rectMemoVersion_ = detail::rectVersion;
     // The anchored position stays what it was (the reference point may have moved).
     local = localPosition();
     SetLocalPosition(Vector3(AnchorReferenceIn(parent) + anchored, local.z));

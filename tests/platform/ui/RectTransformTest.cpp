@@ -100,7 +100,7 @@ TEST(RectTransform, ChildrenKeepTheirAnchoredPlacementWhenTheParentResizes) {
     EXPECT_VEC2(RT(grandchild).anchoredPosition(), {5, 5});
 }
 
-TEST(RectTransform, ARectReadBeforeFollowsEveryChangeAboveIt) {
+TEST(RectTransform, ARectReadBeforeFollowsEveryChangeToItOrAboveIt) {
     Engine engine;
     GameObject* a = MakeRect("a", nullptr, {400, 200});
     GameObject* b = MakeRect("b", nullptr, {200, 100});
@@ -136,6 +136,12 @@ TEST(RectTransform, ARectReadBeforeFollowsEveryChangeAboveIt) {
          {-20, -20},
          {-30, -30}},
         {"back under a rect", [&] { RT(child).SetParent(&RT(a), false); }, {580, 280}, {570, 270}},
+        {"itself resized",
+         [&] {
+             RT(child).SetSizeDelta({-100, -100});
+         },
+         {500, 200},
+         {490, 190}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
