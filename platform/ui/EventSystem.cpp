@@ -92,7 +92,11 @@ std::vector<BaseRaycaster*> BaseRaycaster::All() {
 }
 
 Canvas* GraphicRaycaster::canvas() const {
-    return GetComponent<Canvas>();
+    if (canvasVersion_ != detail::hierarchyVersion) {
+        canvas_ = GetComponent<Canvas>();
+        canvasVersion_ = detail::hierarchyVersion;
+    }
+    return canvas_;
 }
 
 const ScreenProjector* GraphicRaycaster::eventCamera() const {

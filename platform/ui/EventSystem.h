@@ -61,6 +61,10 @@ class GraphicRaycaster : public BaseRaycaster {
 
   private:
     bool ignoreReversed_ = true;
+    // The object's canvas, looked up again once the hierarchy version moved (a canvas made or
+    // destroyed moves it): every ray cast and every sort of its hits asks for it.
+    mutable Canvas* canvas_ = nullptr;
+    mutable uint64_t canvasVersion_ = 0;
 };
 
 class EventSystem : public Behaviour {
