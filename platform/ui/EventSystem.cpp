@@ -235,8 +235,11 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
 // --- EventSystem -----------------------------------------------------------------------
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* es : Live<EventSystem>())
-        if (es->isActiveAndEnabled()) return es;
+    // Read in place: nothing here can change the list, and game code asks for it every frame.
+    auto& list = Registry<EventSystem>();
+    std::erase_if(list, [](const Ref<EventSystem>& r) { return !r; });
+    for (auto& r : list)
+        if (r->isActiveAndEnabled()) return r.Get();
     return nullptr;
 }
 
