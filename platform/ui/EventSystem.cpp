@@ -224,12 +224,22 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     const GraphicRaycaster* rootOwner =
         sortingRaycaster && sortingRaycaster->isActiveAndEnabled() ? sortingRaycaster : nullptr;
     // Groups above the sorting canvas still apply to it.
-    bool blockedAbove = root.parent() && !CanvasGroup::BlocksRaycasts(*root.parent());
+    bool blockedAbove = root.parent() && BlockedAbove(*root.parent());
     visit(visit, root, above, rootOwner, blockedAbove);
 
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     for (size_t k = first; k < results.size(); ++k) results[k].index = static_cast<float>(k - first);
+}
+
+bool GraphicRaycaster::BlockedAbove(const Transform& above) {
+    GroupsAbove& g = groupsAbove_;
+    if (g.above != &above || g.hierarchyVersion != detail::hierarchyVersion ||
+        g.groupVersion != ui_detail::groupVersion) {
+        g = GroupsAbove{&above, detail::hierarchyVersion, ui_detail::groupVersion,
+                        !CanvasGroup::BlocksRaycasts(above)};
+    }
+    return g.blocked;
 }
 
 // --- EventSystem -----------------------------------------------------------------------

@@ -135,6 +135,32 @@ TEST(Raycast, AGraphicIsHitWhereItsUntestedParentsPutIt) {
     EXPECT_EQ(HitNames(ui, {340, 960}), (std::vector<std::string>{"beside"}));
 }
 
+// A canvas placed under other objects: what the groups up there say reaches every cast, as they
+// change, come and go.
+TEST(Raycast, GroupsAboveTheCanvasApplyAsTheyChange) {
+    UiScene ui;
+    GameObject* top = GameObject::Create("Top");
+    GameObject* middle = GameObject::Create("Middle");
+    middle->transform().SetParent(&top->transform(), false);
+    ui.canvasGo->transform().SetParent(&middle->transform(), false);
+    ui.canvas->UpdatePlacement();
+    MakeImage("button", ui.canvasGo, {100, 100});
+    const Vector2 center(540, 960);
+    ASSERT_EQ(HitNames(ui, center), (std::vector<std::string>{"button"}));
+
+    auto* upper = top->AddComponent<CanvasGroup>();
+    EXPECT_EQ(HitNames(ui, center).size(), 1u) << "a new group that blocks changes nothing";
+    upper->SetBlocksRaycasts(false);
+    EXPECT_TRUE(HitNames(ui, center).empty()) << "the group above lets rays through";
+    auto* lower = middle->AddComponent<CanvasGroup>();
+    lower->SetIgnoreParentGroups(true);
+    EXPECT_EQ(HitNames(ui, center).size(), 1u) << "a nearer group ignores the one above";
+    Object::DestroyImmediate(lower);
+    EXPECT_TRUE(HitNames(ui, center).empty()) << "with the nearer group gone, the upper one counts again";
+    upper->SetBlocksRaycasts(true);
+    EXPECT_EQ(HitNames(ui, center).size(), 1u);
+}
+
 TEST(Raycast, CameraCanvasIsHitThroughItsCamera) {
     UiScene ui(1000, 1000);
     GameObject* camGo = GameObject::Create("Camera");
