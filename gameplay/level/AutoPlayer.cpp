@@ -191,9 +191,11 @@ std::optional<Vector2> AutoPlayer::ScreenPointOf(const RuviPart& part) {
         const Vector3 screen = camera->WorldToScreenPoint(aim);
         if (!OnScreen(screen)) continue;
         const Vector2 point(screen.x, screen.y);
-        if (platform::TouchGestures::PointOverGui(point)) continue;
+        // The ray into the model first: it rules out the pieces hidden behind others, most of
+        // those looked at, and costs less than the look over the screen's interface.
         platform::Collider* first = FirstHit(*router, *camera, point);
-        if (first && first->GetComponent<RuviPart>() == &part) return point;
+        if (!first || first->GetComponent<RuviPart>() != &part) continue;
+        if (!platform::TouchGestures::PointOverGui(point)) return point;
     }
     return std::nullopt;
 }
