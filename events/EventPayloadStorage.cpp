@@ -114,12 +114,12 @@ void EventPayloadStorage::LogNullSave(const std::string& eventId) {
     platform::Debug::LogError("[EventPayloadStorage] Refused to save a null payload for event " + eventId);
 }
 
-void EventPayloadStorage::WriteText(const std::string& eventId, const std::string& text) {
+void EventPayloadStorage::WriteText(const std::string& eventId, const std::string& text, bool flush) {
     auto* store = platform::Engine::CurrentStore();
     if (!store) return;
     store->SetString(Key(eventId), text);
     LocalSaveClock::TouchUtcNow();
-    store->Flush();
+    if (flush) store->Flush();
 }
 
 void EventPayloadStorage::Reset(const std::string& eventId) {
