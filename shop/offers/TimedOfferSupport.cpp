@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/time/DateTime.h"
+#include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/OfferLoginDay.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 
@@ -108,6 +109,8 @@ bool GrantWithoutPayload(const char* tag, HomeFrame* home, const std::optional<s
         platform::Debug::LogError(std::string("[") + tag +
                                   "] purchase confirmed without an offer session and no package for the product: "
                                   "nothing granted");
+        // Paid for and nothing to give: the purchase is undone and left for the store to refund.
+        IAPPurchaseRoutes::ReportNothingToGrant();
         if (resumeFlow) resumeFlow();
         return false;
     }
