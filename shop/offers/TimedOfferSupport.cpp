@@ -107,7 +107,7 @@ bool GrantWithoutPayload(const char* tag, HomeFrame* home, const std::optional<s
                          const std::string& packName, BigRewardType banner, std::function<void()> resumeFlow) {
     if (!package) {
         platform::Debug::LogError(std::string("[") + tag +
-                                  "] purchase confirmed without an offer session and no package for the product: "
+                                  "] purchase verified without an offer session and no package for the product: "
                                   "nothing granted");
         // Paid for and nothing to give: the purchase is undone and left for the store to refund.
         IAPPurchaseRoutes::ReportNothingToGrant();
