@@ -287,14 +287,28 @@ void GameData::SetString(const std::string& key, const std::string& value) {
 void GameData::CommitRewardMutation(const std::function<void()>& mutation) {
     if (IsRewardTransactionOpen()) throw platform::InvalidOperationException("Nested reward transaction.");
     const std::string snapshot = ToJson();
+    // The other writers' flushes wait for this one's save: what a mutation writes outside the
+    // record (a feature's own record, a counter) reaches the file in the same transaction as the
+    // record, so a kill in between cannot keep half of it.
+    platform::DeviceStore* store = Store();
+    if (store) store->HoldFlushes();
+    bool held = store != nullptr;
+    const auto release = [&] {
+        if (held) store->ReleaseFlushes(false);
+        held = false;
+    };
     pendingEffects_ = std::make_unique<std::vector<std::function<void()>>>();
     std::vector<std::function<void()>> effects;
     try {
         if (mutation) mutation();
         effects = std::move(*pendingEffects_);
         pendingEffects_.reset();
+        release();
         Save(this, true);
     } catch (...) {
+        // What other writers changed stays pending, as after any failed save; the record's own
+        // fields go back to the snapshot.
+        release();
         pendingEffects_.reset();
         // Stored fields only: the in-memory history and streak keep their current values.
         platform::JsonUtility::FromJsonOverwrite(snapshot, *this);

@@ -1,5 +1,7 @@
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -252,8 +254,23 @@ bool Recurring1Plus1Service::PurchaseSuccess(HomeFrame* homeScreen, const std::s
     const Recurring1Plus1Package* package =
         payload && config ? config->GetRecurring1Plus1Package(payload->currentPackId) : nullptr;
     if (!payload || payload->isPurchasePack || !package || package->productId != productId) {
-        platform::Debug::LogError(Tagged("purchase of " + productId + " matches no open paid pack: nothing granted"));
-        return false;
+        // Paid and verified, but no open paid pack takes it (no session, or its pack was bought
+        // already): the product's own paid pack from the configuration is granted, as the other
+        // timed offers grant theirs; a product no pack sells grants nothing and stays unconfirmed.
+        std::optional<std::vector<Reward>> rewards;
+        std::string packName = productId;
+        if (config) {
+            for (size_t i = 0; i < config->recurring1Plus1Packages.size(); ++i) {
+                if (config->recurring1Plus1Packages[i].productId != productId) continue;
+                const auto index = static_cast<int32_t>(i);
+                rewards = config->GetRewards(index, false);
+                packName = PackName(index);
+                break;
+            }
+        }
+        return TimedOffer::GrantWithoutPayload(
+            "Recurring1Plus1Service", homeScreen, rewards, packName,
+            Recurring1Plus1Popup::GetBigRewardType(payload && payload->isLaborDay, GetVisualId()), {});
     }
     payload->isPurchasePack = true;
     SavePayload(payload);
