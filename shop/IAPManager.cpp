@@ -255,22 +255,7 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     } else {
         amounts = catalogue->GetAllRewardAmounts(entry);
     }
-    using T = Reward::Type;
-    context.coin = AmountOf(amounts, T::Coins);
-    context.infiHeart = AmountOf(amounts, T::HeartTime);
-    context.hole = AmountOf(amounts, T::AddSlot);
-    context.clean = AmountOf(amounts, T::Clean);
-    context.basket = AmountOf(amounts, T::MagicBox);
-    context.heartBonus = AmountOf(amounts, T::HeartBonus);
-    context.caSilver = AmountOf(amounts, T::CASilver);
-    context.caAmethyst = AmountOf(amounts, T::CAAmethyst);
-    context.caRainbow = AmountOf(amounts, T::CARainbow);
-    context.caBronze = AmountOf(amounts, T::CABronze);
-    context.caEmerald = AmountOf(amounts, T::CAEmerald);
-    context.caRuby = AmountOf(amounts, T::CARuby);
-    context.caGold = AmountOf(amounts, T::CAGold);
-    context.noAdMinutes = AmountOf(amounts, T::NoAdTime);
-    context.rvTicket = AmountOf(amounts, T::RvTicket);
+    SetRewardAmounts(context, amounts);
 
     // Everything the purchase grants, wherever it is kept (the catalogue's grant, the placement
     // bookkeeping, the no-ads pass, what the purchase handlers and the route grant, the heart
@@ -453,6 +438,25 @@ void IAPManager::ApplyEarnPlacement(IapLogicId logicId) {
         _cacheResourceEarnPlacement = before;
     else
         data.SetResourceEarnPlaceMentNotInvokeAction(_cacheResourceEarnPlacement);
+}
+
+void IAPManager::SetRewardAmounts(PurchaseContext& context, const std::map<Reward::Type, int32_t>& amounts) {
+    using T = Reward::Type;
+    context.coin = AmountOf(amounts, T::Coins);
+    context.infiHeart = AmountOf(amounts, T::HeartTime);
+    context.hole = AmountOf(amounts, T::AddSlot);
+    context.clean = AmountOf(amounts, T::Clean);
+    context.basket = AmountOf(amounts, T::MagicBox);
+    context.heartBonus = AmountOf(amounts, T::HeartBonus);
+    context.caSilver = AmountOf(amounts, T::CASilver);
+    context.caAmethyst = AmountOf(amounts, T::CAAmethyst);
+    context.caRainbow = AmountOf(amounts, T::CARainbow);
+    context.caBronze = AmountOf(amounts, T::CABronze);
+    context.caEmerald = AmountOf(amounts, T::CAEmerald);
+    context.caRuby = AmountOf(amounts, T::CARuby);
+    context.caGold = AmountOf(amounts, T::CAGold);
+    context.noAdMinutes = AmountOf(amounts, T::NoAdTime);
+    context.rvTicket = AmountOf(amounts, T::RvTicket);
 }
 
 void IAPManager::GrantCatalogueRewards(const PurchaseContext& c) {

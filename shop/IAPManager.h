@@ -198,6 +198,8 @@ class IAPManager : public platform::Behaviour {
     // transaction).
     void ApplyEarnPlacement(IapLogicId logicId);
     void GrantCatalogueRewards(const PurchaseContext& context);
+    // The context's amounts of every reward kind a purchase grants, from a list of amounts.
+    static void SetRewardAmounts(PurchaseContext& context, const std::map<Reward::Type, int32_t>& amounts);
     // The no-ads pass's, the handlers' and the route's part of a new purchase and the heart
     // top-up; fills the report's route and grants.
     void RunGrantingSteps(PurchaseContext& context, PurchaseReport& report);

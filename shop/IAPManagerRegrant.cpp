@@ -10,15 +10,6 @@
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
 
-namespace {
-
-int32_t AmountOf(const std::map<Reward::Type, int32_t>& amounts, Reward::Type type) {
-    const auto it = amounts.find(type);
-    return it == amounts.end() ? 0 : it->second;
-}
-
-}  // namespace
-
 bool IAPManager::GrantAgainFromCatalogue(const std::string& productId, const std::string& transactionId) {
     GameData* record = GameData::Instance();
     IAPRewardCatalogService* catalogue = IAPRewardCatalogService::Instance();
@@ -30,21 +21,7 @@ bool IAPManager::GrantAgainFromCatalogue(const std::string& productId, const std
         return false;
     }
     const std::map<Reward::Type, int32_t> amounts = catalogue->GetAllRewardAmounts(context.entry);
-    using T = Reward::Type;
-    context.coin = AmountOf(amounts, T::Coins);
-    context.infiHeart = AmountOf(amounts, T::HeartTime);
-    context.hole = AmountOf(amounts, T::AddSlot);
-    context.clean = AmountOf(amounts, T::Clean);
-    context.basket = AmountOf(amounts, T::MagicBox);
-    context.caSilver = AmountOf(amounts, T::CASilver);
-    context.caAmethyst = AmountOf(amounts, T::CAAmethyst);
-    context.caRainbow = AmountOf(amounts, T::CARainbow);
-    context.caBronze = AmountOf(amounts, T::CABronze);
-    context.caEmerald = AmountOf(amounts, T::CAEmerald);
-    context.caRuby = AmountOf(amounts, T::CARuby);
-    context.caGold = AmountOf(amounts, T::CAGold);
-    context.noAdMinutes = AmountOf(amounts, T::NoAdTime);
-    context.rvTicket = AmountOf(amounts, T::RvTicket);
+    IAPManager::SetRewardAmounts(context, amounts);
     try {
         record->CommitRewardMutation([&] {
             if (context.entry.removeAds) record->RemoveAds();
