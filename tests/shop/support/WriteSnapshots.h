@@ -44,13 +44,17 @@ class WriteSnapshots {
             auto parsed = platform::TryParseJson(text);
             return parsed && parsed->is_object() ? *parsed : platform::JsonDocument::object();
         }
-        // The transaction is in the record's ledger of granted transactions.
+        // The transaction is in the record's ledger of granted transactions (an entry is the id,
+        // or the id, a space and the product it granted).
         bool Granted(const std::string& transactionId) const {
             const platform::JsonDocument record = Record();
             const auto it = record.find("processedIapTransactions");
             if (it == record.end() || !it->is_array()) return false;
-            for (const auto& id : *it)
-                if (id.is_string() && id.get<std::string>() == transactionId) return true;
+            for (const auto& id : *it) {
+                if (!id.is_string()) continue;
+                const std::string entry = id.get<std::string>();
+                if (entry == transactionId || entry.starts_with(transactionId + " ")) return true;
+            }
             return false;
         }
         // The embedded store still holds the transaction delivered and unconfirmed, so it delivers
