@@ -496,7 +496,8 @@ class PlaySession {
             return;
         }
         const double now = platform::Time::timeAsDouble();
-        const std::string scene = platform::SceneManager::GetActiveScene().name;
+        const platform::Scene active = platform::SceneManager::GetActiveScene();
+        const std::string& scene = active.name;
         GameManager* manager = GameManager::Instance();
         switch (state_) {
             case State::Entering:
