@@ -496,7 +496,11 @@ class PlaySession {
             return;
         }
         const double now = platform::Time::timeAsDouble();
-        const platform::Scene active = platform::SceneManager::GetActiveScene();
+        // The active scene, for the states that wait for one: a level in play and a wait for a
+        // heart look at none, and they are most of the frames.
+        const bool waitsForScene = state_ == State::Entering || state_ == State::AfterRetry ||
+                                   state_ == State::AfterWin || state_ == State::Leaving;
+        const platform::Scene active = waitsForScene ? platform::SceneManager::GetActiveScene() : platform::Scene{};
         const std::string& scene = active.name;
         GameManager* manager = GameManager::Instance();
         switch (state_) {
