@@ -2,6 +2,8 @@
 // as integers, dates as round-trip texts (an unset date as the minimum date). Reading is lenient
 // per member: a member missing keeps its default, one of the wrong kind keeps its default and is
 // named, so one bad value never costs the rest of the record.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -18,59 +20,144 @@ namespace {
 
 // ---------------------------------------------------------------- writing
 
-std::string DateText(DateTime date) {
-    return date.ToString("o");
+// The record is saved whole on every revenue report and every pause, so its text is written
+// straight into one string rather than through a document: the same compact text the document
+// would give (members in order, no spaces), at a fraction of the work.
+class Writer {
+  public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Open() {
+        out_ += '{';
+        first_ = true;
+    }
+    void Close() {
+        out_ += '}';
+        first_ = false;
+    }
+    void OpenList(const char* key) {
+        Key(key);
+        out_ += '[';
+        first_ = true;
+    }
+    void CloseList() {
+        out_ += ']';
+        first_ = false;
+    }
+    // Starts an element of a list.
+    void Element() {
+        if (!first_) out_ += ',';
+        first_ = false;
+    }
+    void Key(const char* key) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+
+    void Int(const char* key, int64_t value) {
+        Key(key);
+        Number(value);
+    }
+    void Bool(const char* key, bool value) {
+        Key(key);
+        out_ += value ? "true" : "false";
+    }
+    void Double(const char* key, double value) {
+        Key(key);
+        DoubleValue(value);
+    }
+    void String(const char* key, const std::string& value) {
+        Key(key);
+        StringValue(value);
+    }
+    void Date(const char* key, DateTime date) { String(key, date.ToString("o")); }
+
+    void Number(int64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out_.append(digits, end);
+    }
+    // The document's own number text (shortest round trip, "null" for no number).
+    void DoubleValue(double value) { out_ += platform::CompactText(OrderedJson(value)); }
+    void StringValue(const std::string& value) {
+        // Plain text goes as it is; anything the document would escape or mend goes through it.
+        const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+        });
+        if (plain) {
+            out_ += '"';
+            out_ += value;
+            out_ += '"';
+        } else {
+            out_ += platform::CompactText(OrderedJson(value));
+        }
+    }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void WriteFeature(Writer& w, const FeatureData& f) {
+    w.Open();
+    w.Int("FeatureType", static_cast<int32_t>(f.FeatureType));
+    w.Int("OpenType", static_cast<int32_t>(f.OpenType));
+    w.Int("FirstAction", static_cast<int32_t>(f.FirstAction));
+    w.Bool("IsPushFirstShow", f.IsPushFirstShow);
+    w.Bool("IsPushFeatureShow", f.IsPushFeatureShow);
+    w.Int("OpenIndex", f.OpenIndex);
+    w.Int("ShowIndex", f.ShowIndex);
+    w.Int("Inspect", f.Inspect);
+    w.Date("StartOpenPopup", f.StartOpenPopup);
+    w.Date("EndOpenPopup", f.EndOpenPopup);
+    w.Date("TimeFirstOpenPopup", f.TimeFirstOpenPopup);
+    w.Date("TimeLastFeatureStep", f.TimeLastFeatureStep);
+    w.Int("CurrentPlacement", static_cast<int32_t>(f.CurrentPlacement));
+    w.Int("ParticipationIndex", f.ParticipationIndex);
+    w.Int("Stage", f.Stage);
+    w.Int("Step", f.Step);
+    w.Int("LastStage", f.LastStage);
+    w.Close();
 }
 
-OrderedJson FeatureJson(const FeatureData& f) {
-    OrderedJson j = OrderedJson::object();
-    j["FeatureType"] = static_cast<int32_t>(f.FeatureType);
-    j["OpenType"] = static_cast<int32_t>(f.OpenType);
-    j["FirstAction"] = static_cast<int32_t>(f.FirstAction);
-    j["IsPushFirstShow"] = f.IsPushFirstShow;
-    j["IsPushFeatureShow"] = f.IsPushFeatureShow;
-    j["OpenIndex"] = f.OpenIndex;
-    j["ShowIndex"] = f.ShowIndex;
-    j["Inspect"] = f.Inspect;
-    j["StartOpenPopup"] = DateText(f.StartOpenPopup);
-    j["EndOpenPopup"] = DateText(f.EndOpenPopup);
-    j["TimeFirstOpenPopup"] = DateText(f.TimeFirstOpenPopup);
-    j["TimeLastFeatureStep"] = DateText(f.TimeLastFeatureStep);
-    j["CurrentPlacement"] = static_cast<int32_t>(f.CurrentPlacement);
-    j["ParticipationIndex"] = f.ParticipationIndex;
-    j["Stage"] = f.Stage;
-    j["Step"] = f.Step;
-    j["LastStage"] = f.LastStage;
-    return j;
+void WriteSession(Writer& w, const SessionPlayData& s) {
+    w.Key("SessionPlayData");
+    w.Open();
+    w.Int("ExitIndex", s.ExitIndex);
+    w.Int("ClearedPiece", s.ClearedPiece);
+    w.Int("LastLevelProgressMilestone", s.LastLevelProgressMilestone);
+    w.Int("LevelProgressBoosterCount", s.LevelProgressBoosterCount);
+    w.Int("LevelProgressReviveUsed", s.LevelProgressReviveUsed);
+    w.Int("BoosterAddBox", s.BoosterAddBox);
+    w.Int("BoosterClean", s.BoosterClean);
+    w.Int("BoosterMagicBox", s.BoosterMagicBox);
+    w.Int("BoosterAddHole", s.BoosterAddHole);
+    w.Int("ReviveUsed", s.ReviveUsed);
+    w.Int("ReviveUsedPiece", s.ReviveUsedPiece);
+    w.Int("FirstBoosterPiece", s.FirstBoosterPiece);
+    w.Double("PlayDuration", s.PlayDuration);
+    w.Double("LevelProgressPlayDuration", s.LevelProgressPlayDuration);
+    w.Int("HoldPieceCount", s.HoldPieceCount);
+    w.OpenList("SimilarColorCounts");
+    for (int32_t count : s.SimilarColorCounts) {
+        w.Element();
+        w.Number(count);
+    }
+    w.CloseList();
+    w.Close();
 }
 
-OrderedJson SessionJson(const SessionPlayData& s) {
-    OrderedJson j = OrderedJson::object();
-    j["ExitIndex"] = s.ExitIndex;
-    j["ClearedPiece"] = s.ClearedPiece;
-    j["LastLevelProgressMilestone"] = s.LastLevelProgressMilestone;
-    j["LevelProgressBoosterCount"] = s.LevelProgressBoosterCount;
-    j["LevelProgressReviveUsed"] = s.LevelProgressReviveUsed;
-    j["BoosterAddBox"] = s.BoosterAddBox;
-    j["BoosterClean"] = s.BoosterClean;
-    j["BoosterMagicBox"] = s.BoosterMagicBox;
-    j["BoosterAddHole"] = s.BoosterAddHole;
-    j["ReviveUsed"] = s.ReviveUsed;
-    j["ReviveUsedPiece"] = s.ReviveUsedPiece;
-    j["FirstBoosterPiece"] = s.FirstBoosterPiece;
-    j["PlayDuration"] = s.PlayDuration;
-    j["LevelProgressPlayDuration"] = s.LevelProgressPlayDuration;
-    j["HoldPieceCount"] = s.HoldPieceCount;
-    OrderedJson counts = OrderedJson::array();
-    for (int32_t count : s.SimilarColorCounts) counts.push_back(count);
-    j["SimilarColorCounts"] = std::move(counts);
-    return j;
-}
-
-OrderedJson Revenues(const std::vector<double>& list) {
-    OrderedJson j = OrderedJson::array();
-    for (double value : list) j.push_back(value);
-    return j;
+void WriteRevenues(Writer& w, const char* key, const std::vector<double>& list) {
+    w.OpenList(key);
+    for (double value : list) {
+        w.Element();
+        w.DoubleValue(value);
+    }
+    w.CloseList();
 }
 
 // ---------------------------------------------------------------- reading
@@ -297,35 +384,49 @@ void ReadList(Reader& r, const OrderedJson& j, const char* key, std::vector<T>& 
 }  // namespace
 
 std::string MetricoveData::ToJson() const {
-    OrderedJson j = OrderedJson::object();
-    j["ResourceEarnPlacement"] = static_cast<int32_t>(ResourceEarnPlacement);
-    j["CurrentLevel"] = CurrentLevel;
-    j["RealLevel"] = RealLevel;
-    j["IAPCount"] = IAPCount;
-    j["StreakCache"] = OrderedJson::object({{"STT", StreakCache.STT},
-                                            {"Amount", StreakCache.Amount},
-                                            {"WinStreak", StreakCache.WinStreak()},
-                                            {"LoseStreak", StreakCache.LoseStreak()}});
-    j["PlayType"] = static_cast<int32_t>(PlayType);
-    OrderedJson levels = OrderedJson::array();
-    for (const LevelDataInfo& info : LevelDataInfos)
-        levels.push_back(OrderedJson::object({{"Level", info.Level},
-                                              {"CountPlay", info.CountPlay},
-                                              {"CountWin", info.CountWin},
-                                              {"CountLose", info.CountLose}}));
-    j["LevelDataInfos"] = std::move(levels);
-    j["SessionPlayData"] = SessionJson(SessionPlayData);
-    j["IAPPlacement"] = static_cast<int32_t>(IAPPlacement);
-    j["IAPShowType"] = static_cast<int32_t>(IAPShowType);
-    j["IP"] = IP;
-    OrderedJson features = OrderedJson::array();
-    for (const FeatureData& feature : ListFeatureData) features.push_back(FeatureJson(feature));
-    j["ListFeatureData"] = std::move(features);
-    j["interRevenues"] = Revenues(interRevenues);
-    j["bannerRevenues"] = Revenues(bannerRevenues);
-    j["ActiveDay"] = ActiveDay;
-    j["LastActiveDate"] = DateText(LastActiveDate);
-    return platform::CompactText(j);
+    std::string text;
+    text.reserve(16384);
+    Writer w(text);
+    w.Open();
+    w.Int("ResourceEarnPlacement", static_cast<int32_t>(ResourceEarnPlacement));
+    w.Int("CurrentLevel", CurrentLevel);
+    w.Int("RealLevel", RealLevel);
+    w.Int("IAPCount", IAPCount);
+    w.Key("StreakCache");
+    w.Open();
+    w.Int("STT", StreakCache.STT);
+    w.Int("Amount", StreakCache.Amount);
+    w.Int("WinStreak", StreakCache.WinStreak());
+    w.Int("LoseStreak", StreakCache.LoseStreak());
+    w.Close();
+    w.Int("PlayType", static_cast<int32_t>(PlayType));
+    w.OpenList("LevelDataInfos");
+    for (const LevelDataInfo& info : LevelDataInfos) {
+        w.Element();
+        w.Open();
+        w.Int("Level", info.Level);
+        w.Int("CountPlay", info.CountPlay);
+        w.Int("CountWin", info.CountWin);
+        w.Int("CountLose", info.CountLose);
+        w.Close();
+    }
+    w.CloseList();
+    WriteSession(w, SessionPlayData);
+    w.Int("IAPPlacement", static_cast<int32_t>(IAPPlacement));
+    w.Int("IAPShowType", static_cast<int32_t>(IAPShowType));
+    w.String("IP", IP);
+    w.OpenList("ListFeatureData");
+    for (const FeatureData& feature : ListFeatureData) {
+        w.Element();
+        WriteFeature(w, feature);
+    }
+    w.CloseList();
+    WriteRevenues(w, "interRevenues", interRevenues);
+    WriteRevenues(w, "bannerRevenues", bannerRevenues);
+    w.Int("ActiveDay", ActiveDay);
+    w.Date("LastActiveDate", LastActiveDate);
+    w.Close();
+    return text;
 }
 
 bool MetricoveData::TryFromJson(std::string_view text, MetricoveData& out, std::string& error,

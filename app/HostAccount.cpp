@@ -42,8 +42,9 @@ std::string SyncText(SyncReason reason, const CloudSyncResult& result) {
                 text += result.Decision == CloudDecision::UseCloud ? ", the cloud copy replaced this device's"
                                                                     : ", another account's progress was wiped: a new game";
             if (result.Decision == CloudDecision::UseLocal)
-                text += reason == SyncReason::Boot ? ", this device's copy is newer (a boot never pushes)"
-                                                   : ", pushed to the cloud";
+                text += reason == SyncReason::Boot && !result.Pushed
+                            ? ", this device's copy is newer (a boot pushes only what the cloud never received)"
+                            : ", pushed to the cloud";
             if (result.Decision == CloudDecision::UseCloud && !result.AppliedCloudToLocal)
                 text += reason == SyncReason::Boot ? ", not applied (the game had already started)"
                                                    : ", not applied (a progress save never overwrites it)";

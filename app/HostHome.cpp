@@ -16,6 +16,7 @@
 #include "HostSupport.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"
 #include "home/widgets/LevelHome.h"
@@ -127,7 +128,10 @@ void HomeVisit::Arrived() {
 FrameBase* HomeVisit::ShownFlowPopup() const {
     if (auto* rate = Active(platform::FindObjectOfType<RateUsPopup>())) return rate;
     // Only what a routine waits on: a popup that closes by itself, or the home screen, is not the
-    // player's to close.
+    // player's to close. A step that pauses the flow while its popup shows (the rotation packs, the
+    // card pack, the anniversary deal's reopened popup) waits on that popup's close path as surely
+    // as a waiting push does.
+    const bool flowPaused = HomeFlowManager::HasInstance() && HomeFlowManager::Instance()->IsPaused();
     for (const auto& ref : shown_) {
         FrameBase* frame = ref.Get();
         if (!frame || !frame->gameObject().activeInHierarchy()) continue;
@@ -136,7 +140,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The card pack's step holds the flow by a pause while its popup shows, not by a waiting push.
         // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
-        if (!frame->HasOpenWaits() && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
+        if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !IsCardPackFlowPopup(*frame) && !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;

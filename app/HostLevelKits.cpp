@@ -1,21 +1,35 @@
 #include "HostLevelKits.h"
 
+#include <array>
+#include <initializer_list>
 #include <string>
 
 #include "HostSupport.h"
-#include "ui_kit/frames/FrameManager.h"
 #include "platform/ui/Text.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace tanglory {
 namespace {
 
-template <class Popup>
-LevelKitPackPopup* Showing(FrameManager& frames, const char*& name) {
-    Popup* popup = frames.CheckShowingFrame<Popup>();
-    if (popup) name = Popup::TemplateName;
-    return popup;
-}
+// The packs in their order of precedence, when more than one shows.
+template <class... Popups>
+struct PackOrder {
+    static constexpr size_t Count = sizeof...(Popups);
+    static constexpr std::array<const char*, Count> Names{Popups::TemplateName...};
+
+    // The slot of the first pack type the popup is, or Count.
+    static size_t SlotOf(const FrameBase* frame) {
+        size_t slot = 0;
+        for (const bool is : {dynamic_cast<const Popups*>(frame) != nullptr...}) {
+            if (is) return slot;
+            ++slot;
+        }
+        return Count;
+    }
+};
+using Packs =
+    PackOrder<DoorToDoorPackPopup, MagicSpellPackPopup, ArcaneSupplyPackPopup, DroneShippingPackPopup>;
 
 }  // namespace
 
@@ -24,10 +38,20 @@ void LevelKitLines::Poll() {
     const char* name = nullptr;
     LevelKitPackPopup* popup = nullptr;
     if (frames) {
-        popup = Showing<DoorToDoorPackPopup>(*frames, name);
-        if (!popup) popup = Showing<MagicSpellPackPopup>(*frames, name);
-        if (!popup) popup = Showing<ArcaneSupplyPackPopup>(*frames, name);
-        if (!popup) popup = Showing<DroneShippingPackPopup>(*frames, name);
+        // One walk over the popups for all the packs (most frames none shows): the first showing
+        // instance of each pack, then the packs in their order, as a walk per pack would find them.
+        std::array<LevelKitPackPopup*, Packs::Count> first{};
+        for (const auto& entry : frames->lstFrameReleases) {
+            FrameBase* frame = entry.Get();
+            if (!frame || !frame->gameObject().activeSelf()) continue;
+            const size_t slot = Packs::SlotOf(frame);
+            if (slot < Packs::Count && !first[slot]) first[slot] = static_cast<LevelKitPackPopup*>(frame);
+        }
+        for (size_t slot = 0; slot < Packs::Count && !popup; ++slot)
+            if (first[slot]) {
+                popup = first[slot];
+                name = Packs::Names[slot];
+            }
     }
     if (!popup) {
         shown_ = nullptr;

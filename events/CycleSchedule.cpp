@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "events/EventCycleRemoteLifecycles.h"
+#include "framework/time/CalendarEnd.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ DateTime FirstOfMonth(DateTime v) {
     return DateTime(v.Year(), v.Month(), 1, v.Kind());
 }
 
+// The error line's name of what a schedule counts from a start, when it falls off the calendar.
+std::string Named(const CycleSchedule& schedule, const char* what) {
+    return "[EventCycle] " +
+           (schedule.EventId().empty() ? std::string(schedule.KindName()) : schedule.EventId()) + " " + what;
+}
+
 }  // namespace
 
 // ---- WeeklyAtSchedule ----
@@ -39,11 +46,13 @@ DateTime WeeklyAtSchedule::SnapStartAtOrBefore(DateTime now) const {
 }
 
 DateTime WeeklyAtSchedule::GetCycleEnd(DateTime start) const {
-    return start.AddHours(durationHours);
+    return CalendarEnd::Add(start, TimeSpan::FromHours(durationHours),
+                            [this] { return Named(*this, "cycle end"); });
 }
 
 DateTime WeeklyAtSchedule::GetNextCycleStart(DateTime start) const {
-    return start.AddDays(DaysPerWeek);
+    return CalendarEnd::Add(start, TimeSpan(DaysPerWeek, 0, 0, 0),
+                            [this] { return Named(*this, "next cycle start"); });
 }
 
 // ---- ContinuousIntervalAtWeekdaySchedule ----
@@ -59,7 +68,8 @@ DateTime ContinuousIntervalAtWeekdaySchedule::SnapStartAtOrBefore(DateTime now) 
 }
 
 DateTime ContinuousIntervalAtWeekdaySchedule::GetCycleEnd(DateTime start) const {
-    return start.AddDays(DaysPerWeek);
+    return CalendarEnd::Add(start, TimeSpan(DaysPerWeek, 0, 0, 0),
+                            [this] { return Named(*this, "cycle end"); });
 }
 
 // ---- MonthlyFirstDayAtSchedule ----
@@ -69,7 +79,9 @@ DateTime MonthlyFirstDayAtSchedule::SnapStartAtOrBefore(DateTime now) const {
 }
 
 DateTime MonthlyFirstDayAtSchedule::GetCycleEnd(DateTime start) const {
-    return FirstOfMonth(useUtcTime ? start.ToUniversalTime() : start).AddMonths(1);
+    const DateTime first = FirstOfMonth(useUtcTime ? start.ToUniversalTime() : start);
+    return CalendarEnd::Clamped(
+        first, [first] { return first.AddMonths(1); }, [this] { return Named(*this, "cycle end"); });
 }
 
 // ---- SeasonalSchedule ----
@@ -101,7 +113,8 @@ DateTime SeasonalSchedule::GetCycleEnd(DateTime /*start*/) const {
 DateTime SeasonalSchedule::GetNextCycleStart(DateTime start) const {
     DateTime next;
     if (EventCycleRemoteLifecycles::FindNextCycleStartRemote(EventId(), start, next)) return next;
-    return start.AddYears(1);
+    return CalendarEnd::Clamped(
+        start, [start] { return start.AddYears(1); }, [this] { return Named(*this, "next cycle start"); });
 }
 
 // ---- CardTreasureLocalSchedule ----
@@ -116,6 +129,14 @@ const std::vector<int32_t>& CardTreasureLocalSchedule::CycleWeekOffsetsFromWeekT
     return offsets;
 }
 
+namespace {
+
+std::string CardTreasureStartName() {
+    return "[EventCycle] card treasure cycle start";
+}
+
+}  // namespace
+
 DateTime CardTreasureLocalSchedule::FarFutureUtc() {
     return DateTime(9000, 1, 1, DateTimeKind::Utc);
 }
@@ -128,10 +149,11 @@ std::vector<DateTime> CardTreasureLocalSchedule::BuildStarts(DateTime oldSeasonS
         const DateTime d = DateTime::SpecifyKind(seasonStart.Date(), DateTimeKind::Utc);
         // Days to the same or next Wednesday.
         const int32_t k = (10 - static_cast<int32_t>(d.DayOfWeek())) % 7;
-        const DateTime w = d.AddDays(k);
+        const DateTime w = CalendarEnd::Add(d, TimeSpan(k, 0, 0, 0), CardTreasureStartName);
         // A season that starts Monday to Wednesday counts its first Wednesday as week one.
         const auto& offsets = k < 3 ? CycleWeekOffsetsFromWeekOne() : CycleWeekOffsetsFromWeekTwo();
-        for (int32_t offset : offsets) starts.push_back(w.AddDays(7.0 * offset));
+        for (int32_t offset : offsets)
+            starts.push_back(CalendarEnd::Add(w, TimeSpan(7 * offset, 0, 0, 0), CardTreasureStartName));
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -154,12 +176,14 @@ DateTime CardTreasureLocalSchedule::SnapStartAtOrBefore(DateTime now) const {
 }
 
 DateTime CardTreasureLocalSchedule::GetCycleEnd(DateTime start) const {
-    return start.AddDays(2);
+    return CalendarEnd::Add(start, TimeSpan(2, 0, 0, 0), [this] { return Named(*this, "cycle end"); });
 }
 
 DateTime CardTreasureLocalSchedule::GetNextCycleStart(DateTime start) const {
     const std::vector<DateTime> starts = CycleStarts();
     if (starts.empty()) return FarFutureUtc();
     auto after = std::upper_bound(starts.begin(), starts.end(), start);
-    return after == starts.end() ? start.AddYears(1) : *after;
+    if (after != starts.end()) return *after;
+    return CalendarEnd::Clamped(
+        start, [start] { return start.AddYears(1); }, [this] { return Named(*this, "next cycle start"); });
 }

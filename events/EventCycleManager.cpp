@@ -9,6 +9,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/TokenPayload.h"
+#include "framework/time/CalendarEnd.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/LogUtils.h"
 #include "platform/bus/Bus.h"
@@ -54,7 +55,9 @@ EventTrustTimeSource& TrustSource() {
 
 // A window whose end is not after its start lasts one second.
 platform::DateTime RepairedEnd(platform::DateTime start, platform::DateTime end) {
-    return end <= start ? start + kOneSecond : end;
+    return end <= start ? CalendarEnd::Add(start, kOneSecond,
+                                           [] { return std::string("[EventCycle] cycle window end"); })
+                        : end;
 }
 
 // Whether an ended token-collection window is shown as the following cycle instead.
@@ -247,12 +250,17 @@ bool EventCycleManager::TryGetUpcomingCycleStart(const std::string& eventId, pla
         return true;
     }
     platform::DateTime next = schedule.GetNextCycleStart(start);
-    if (next <= start) next = snapshot.cycleEndLocal > start ? snapshot.cycleEndLocal : start + kOneSecond;
+    if (next <= start)
+        next = snapshot.cycleEndLocal > start ? snapshot.cycleEndLocal
+                                              : CalendarEnd::Add(start, kOneSecond, [&] {
+                                                    return "[EventCycle] " + eventId + " next cycle start";
+                                                });
     platform::TimeSpan period;
     platform::TimeSpan duration;
     if (schedule.TryGetFixedPeriod(period, duration) && period.Ticks() > 0 && next <= now) {
         const int64_t steps = (now - next).Ticks() / period.Ticks() + 1;
-        next = next + platform::TimeSpan::FromTicks(period.Ticks() * steps);
+        next = CalendarEnd::Add(next, platform::TimeSpan::FromTicks(period.Ticks() * steps),
+                                [&] { return "[EventCycle] " + eventId + " upcoming cycle start"; });
     }
     upcoming = next;
     return true;

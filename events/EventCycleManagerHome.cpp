@@ -21,6 +21,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/TokenPayload.h"
+#include "framework/time/CalendarEnd.h"
 #include "framework/util/LogUtils.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
@@ -38,15 +39,19 @@ bool Inside(platform::DateTime now, platform::DateTime start, platform::DateTime
     return start <= now && now < end;
 }
 
+std::string WindowEndName() {
+    return "[EventCycle] cycle window end";
+}
+
 platform::DateTime Repaired(platform::DateTime start, platform::DateTime end) {
-    return end <= start ? start + kOneSecond : end;
+    return end <= start ? CalendarEnd::Add(start, kOneSecond, WindowEndName) : end;
 }
 
 // The same repair where an empty window is a fault of the schedule worth an error line.
 platform::DateTime RepairedWithError(platform::DateTime start, platform::DateTime end, const std::string& error) {
     if (end > start) return end;
     platform::Debug::LogError(error);
-    return start + kOneSecond;
+    return CalendarEnd::Add(start, kOneSecond, WindowEndName);
 }
 
 std::string Text(platform::DateTime value) { return value.ToString(); }
@@ -225,7 +230,8 @@ bool EventCycleManager::AdvanceWindow(platform::DateTime& start, platform::DateT
         for (int i = 0; i < kMaxSteps && now >= end; ++i) {
             const platform::DateTime stepStart = start;
             const platform::DateTime stepEnd = end;
-            start = schedule.SnapStartAtOrBefore(end + kOneSecond);
+            start = schedule.SnapStartAtOrBefore(CalendarEnd::Add(
+                end, kOneSecond, [&] { return "[EventCycle] " + cfg.eventId + " cycle step"; }));
             end = Repaired(start, schedule.GetCycleEnd(start));
             Log("[EventCycleManager] " + cfg.eventId + " AdvanceWindow STEP old=(" + Text(stepStart) + "→" +
                 Text(stepEnd) + "), now=" + Text(now) + ", new=(" + Text(start) + "→" + Text(end) + ")");
@@ -238,8 +244,9 @@ bool EventCycleManager::AdvanceWindow(platform::DateTime& start, platform::DateT
     if (period.Ticks() <= 0) return false;
     const int64_t quotient = (now - end).Ticks() / period.Ticks() + 1;
     const int32_t k = quotient > std::numeric_limits<int32_t>::max() ? 1 : static_cast<int32_t>(quotient);
-    start = start + platform::TimeSpan::FromTicks(period.Ticks() * k);
-    end = start + duration;
+    start = CalendarEnd::Add(start, platform::TimeSpan::FromTicks(period.Ticks() * k),
+                             [&] { return "[EventCycle] " + cfg.eventId + " cycle start"; });
+    end = CalendarEnd::Add(start, duration, [&] { return "[EventCycle] " + cfg.eventId + " cycle end"; });
     Log("[EventCycleManager] " + cfg.eventId + " AdvanceWindow FIXED old=(" + Text(oldStart) + "→" + Text(oldEnd) +
         "), now=" + Text(now) + ", k=" + std::to_string(k) + ", new=(" + Text(start) + "→" + Text(end) + ")");
     return Inside(now, start, end);

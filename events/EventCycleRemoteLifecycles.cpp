@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "events/EventCycleManager.h"
+#include "framework/time/CalendarEnd.h"
 #include "framework/util/LogUtils.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 #include "platform/time/TimeSpan.h"
 #include "remote_config/CV_Data.h"
@@ -58,7 +60,9 @@ platform::DateTime LocalMidnightOfUtcDate(int32_t year, MonthDay md) {
 }
 
 // Steps 3 to 5 shared by both forms: the first day's midnight and the last day's final second.
-void ResolveWindow(int32_t year, std::string_view startText, std::string_view endText,
+// False when the window crosses the end of the calendar's last year, which has no next year: its
+// end then stands at the calendar's last moment.
+bool ResolveWindow(int32_t year, std::string_view startText, std::string_view endText,
                    platform::DateTime& start, platform::DateTime& end) {
     start = LocalMidnightOfUtcDate(year, ParseMonthDay(startText));
     end = LocalMidnightOfUtcDate(year, ParseMonthDay(endText)) + platform::TimeSpan(23, 59, 59);
@@ -68,8 +72,20 @@ void ResolveWindow(int32_t year, std::string_view startText, std::string_view en
         // after the configured last day, west of UTC on it (a day lost). Kept as agreed with the
         // operators' existing values; the remote windows are tuned to it.
         const MonthDay local{end.Month(), end.Day()};
+        if (year >= 9999) {
+            end = CalendarEnd::LastMoment(start);
+            return false;
+        }
         end = LocalMidnightOfUtcDate(year + 1, local);
     }
+    return true;
+}
+
+void LogPastTheCalendar(const std::string& eventId, std::string_view startText, std::string_view endText,
+                        platform::DateTime end) {
+    platform::Debug::LogError("[EventCycle] " + eventId + ": the remote window " + std::string(startText) +
+                              ".." + std::string(endText) + " ends past the calendar's end; it stands at " +
+                              end.ToString("O"));
 }
 
 // The parsed document, or none when it is not an object with an "eventId" text.
@@ -94,9 +110,19 @@ EventCycleRemoteSingleData EventCycleRemoteSingleData::Parse(std::string_view te
         const platform::DateTime now = EventCycleManager::GetNowForEvent(data.eventId);
         const int32_t year = now.Year();
         platform::DateTime start, end;
-        ResolveWindow(year, data.startEventTime, data.endEventTime, start, end);
-        // The present lies in the part of a year-end window that began last year.
-        if (now < end.AddYears(-1)) {
+        if (!ResolveWindow(year, data.startEventTime, data.endEventTime, start, end)) {
+            // The last year's own year-end window: the one that began the year before may still
+            // hold the present; else the window lasts to the calendar's end.
+            platform::DateTime earlierStart, earlierEnd;
+            ResolveWindow(year - 1, data.startEventTime, data.endEventTime, earlierStart, earlierEnd);
+            if (now < earlierEnd) {
+                start = earlierStart;
+                end = earlierEnd;
+            } else {
+                LogPastTheCalendar(data.eventId, data.startEventTime, data.endEventTime, end);
+            }
+        } else if (now < end.AddYears(-1)) {
+            // The present lies in the part of a year-end window that began last year.
             start = start.AddYears(-1);
             end = end.AddYears(-1);
         }
@@ -119,8 +145,10 @@ EventCycleRemoteRepeatableData EventCycleRemoteRepeatableData::Parse(std::string
         EventCycleRemoteRepeatableData data =
             platform::JsonUtility::FromJson<EventCycleRemoteRepeatableData>(text);
         for (Cycle& cycle : data.cycles)
-            ResolveWindow(year, cycle.startEventTime, cycle.endEventTime, cycle.StartTimeEvent,
-                          cycle.EndTimeEvent);
+            if (!ResolveWindow(year, cycle.startEventTime, cycle.endEventTime, cycle.StartTimeEvent,
+                               cycle.EndTimeEvent))
+                LogPastTheCalendar(data.eventId, cycle.startEventTime, cycle.endEventTime,
+                                   cycle.EndTimeEvent);
         LogUtils::Log("parse event: " + data.eventId, kMagenta);
         data.isValid = true;
         return data;

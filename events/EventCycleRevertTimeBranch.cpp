@@ -1,6 +1,7 @@
 #include "events/EventCycleRevertTimeBranch.h"
 
 #include "events/CycleSchedule.h"
+#include "framework/time/CalendarEnd.h"
 #include "platform/time/TimeSpan.h"
 
 std::optional<EventCycleRevertTimeDecision> EventCycleRevertTimeBranch::TryCreateNewCycleDecision(
@@ -9,7 +10,9 @@ std::optional<EventCycleRevertTimeDecision> EventCycleRevertTimeBranch::TryCreat
     const platform::DateTime start = schedule->SnapStartAtOrBefore(now);
     if (start >= storedStart) return std::nullopt;
     platform::DateTime end = schedule->GetCycleEnd(start);
-    if (end <= start) end = start + platform::TimeSpan::FromTicks(platform::TimeSpan::TicksPerSecond);
+    if (end <= start)
+        end = CalendarEnd::Add(start, platform::TimeSpan::FromTicks(platform::TimeSpan::TicksPerSecond),
+                               [] { return std::string("[EventCycle] reverted cycle end"); });
     if (now < start || now >= end) return std::nullopt;
     return EventCycleRevertTimeDecision{start, end};
 }

@@ -1,6 +1,6 @@
 #include "events/EventPayloadStorage.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "framework/util/LogUtils.h"
 #include "platform/engine/Debug.h"
@@ -10,13 +10,16 @@
 
 namespace {
 
+constexpr const char* kKeyPrefix = "event_";
+
 struct Entry {
     std::shared_ptr<void> object;
     std::type_index type;
 };
 
-std::map<std::string, Entry, std::less<>>& Live() {
-    static std::map<std::string, Entry, std::less<>> cache;
+// Looked up several times a frame (home buttons and popups ask for their payloads): hashed.
+std::unordered_map<std::string, Entry>& Live() {
+    static std::unordered_map<std::string, Entry> cache;
     return cache;
 }
 
@@ -36,7 +39,7 @@ std::string CorruptPrefix(const std::string& eventId) {
 }  // namespace
 
 std::string EventPayloadStorage::Key(const std::string& eventId) {
-    return "event_" + eventId;
+    return kKeyPrefix + eventId;
 }
 
 std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, std::type_index type) {
@@ -61,8 +64,12 @@ void EventPayloadStorage::Cache(const std::string& eventId, std::shared_ptr<void
 
 EventPayloadStorage::ReadResult EventPayloadStorage::ReadText(const std::string& eventId, std::string& text) {
     auto* store = platform::Engine::CurrentStore();
-    const std::string key = Key(eventId);
-    if (!store || !store->HasKey(key)) return ReadResult::Absent;
+    if (!store) return ReadResult::Absent;
+    // Asked every frame for payloads never stored: the key is put together in one buffer kept for
+    // the purpose rather than in a new string each time (main thread only, as the whole cache).
+    static std::string key;
+    key.assign(kKeyPrefix).append(eventId);
+    if (!store->HasKey(key)) return ReadResult::Absent;
     // A row of another type reads as "", which no record parses: it is reported like bad text.
     text = store->GetString(key);
     return ReadResult::Text;
@@ -107,12 +114,12 @@ void EventPayloadStorage::LogNullSave(const std::string& eventId) {
     platform::Debug::LogError("[EventPayloadStorage] Refused to save a null payload for event " + eventId);
 }
 
-void EventPayloadStorage::WriteText(const std::string& eventId, const std::string& text) {
+void EventPayloadStorage::WriteText(const std::string& eventId, const std::string& text, bool flush) {
     auto* store = platform::Engine::CurrentStore();
     if (!store) return;
     store->SetString(Key(eventId), text);
     LocalSaveClock::TouchUtcNow();
-    store->Flush();
+    if (flush) store->Flush();
 }
 
 void EventPayloadStorage::Reset(const std::string& eventId) {

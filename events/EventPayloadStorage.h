@@ -27,9 +27,11 @@ class EventPayloadStorage {
     template <class T>
     static std::shared_ptr<T> Load(const std::string& eventId);
     // Caches the object and writes it at once (local save clock touched, store flushed). A null
-    // payload is refused with a logged error.
+    // payload is refused with a logged error. Without `flush` the text is written all the same
+    // (every reader of the store sees it) and reaches the disk with the store's next flush, of any
+    // write, or its close.
     template <class T>
-    static void SaveNow(const std::string& eventId, std::shared_ptr<T> payload);
+    static void SaveNow(const std::string& eventId, std::shared_ptr<T> payload, bool flush = true);
     // Forgets the cached payload and deletes its key.
     static void Reset(const std::string& eventId);
     // Forgets the cached payload only (the store was rewritten underneath the cache).
@@ -52,7 +54,7 @@ class EventPayloadStorage {
     static void LogFindError(const std::string& eventId);
     static void LogCreated(const std::string& eventId);
     static void LogNullSave(const std::string& eventId);
-    static void WriteText(const std::string& eventId, const std::string& text);
+    static void WriteText(const std::string& eventId, const std::string& text, bool flush);
 };
 
 template <class T>
@@ -92,12 +94,12 @@ std::shared_ptr<T> EventPayloadStorage::Load(const std::string& eventId) {
 }
 
 template <class T>
-void EventPayloadStorage::SaveNow(const std::string& eventId, std::shared_ptr<T> payload) {
+void EventPayloadStorage::SaveNow(const std::string& eventId, std::shared_ptr<T> payload, bool flush) {
     if (!payload) {
         LogNullSave(eventId);
         return;
     }
     const std::string text = platform::JsonUtility::ToJson(*payload);
     Cache(eventId, std::move(payload), std::type_index(typeid(T)));
-    WriteText(eventId, text);
+    WriteText(eventId, text, flush);
 }

@@ -110,7 +110,8 @@ class EventService {
     }
 
     // Pass-throughs to the payload store: Find never creates, Get makes and caches a default
-    // without storing it, Save caches, writes and flushes.
+    // without storing it, Save caches, writes and flushes (or leaves the flush to the store's
+    // next one, see EventPayloadStorage::SaveNow).
     template <class T>
     static std::shared_ptr<T> FindPayload(const std::string& eventId) {
         return EventPayloadStorage::Find<T>(eventId);
@@ -120,8 +121,18 @@ class EventService {
         return EventPayloadStorage::Load<T>(eventId);
     }
     template <class T>
-    static void SavePayload(const std::string& eventId, std::shared_ptr<T> payload) {
-        EventPayloadStorage::SaveNow<T>(eventId, std::move(payload));
+    static void SavePayload(const std::string& eventId, std::shared_ptr<T> payload, bool flush = true) {
+        EventPayloadStorage::SaveNow<T>(eventId, std::move(payload), flush);
+    }
+
+    // A deal's clock guard (its last valid login time, Unix seconds) is moved every second by the
+    // deal's session timer. Each move is written at once, but a flush of the whole store every
+    // second is far more than the guard needs: it must reach the disk only when it crosses a whole
+    // GuardFlushSeconds (any other save's flush takes it sooner, and so does the store's close),
+    // so a killed app loses at most that much of it, well inside every deal's rollback tolerance.
+    static constexpr int64_t GuardFlushSeconds = 30;
+    static bool GuardMoveNeedsFlush(int64_t before, int64_t after) {
+        return before < 1 || before / GuardFlushSeconds != after / GuardFlushSeconds;
     }
     static void ResetPayload(const std::string& eventId) { EventPayloadStorage::Reset(eventId); }
 };

@@ -28,6 +28,9 @@ class CV_RemoteConfig : public platform::ScriptableObject {
     const std::vector<RemoteConfigData>& Data() const { return data; }
     // For tools and tests that build a table in code.
     void SetData(std::vector<RemoteConfigData> rows) { data = std::move(rows); }
+    // The shipped table's rows made in code (CV_RemoteConfigBuiltIn.cpp): what a shipped table
+    // that cannot be read falls back to.
+    static std::vector<RemoteConfigData> BuiltInData();
 
     // Registers the asset type with its JSON reader (idempotent).
     static void EnsureRegistered();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -59,7 +60,18 @@ void FirebaseManager::ForgetRun() {
 void FirebaseManager::LoadTable() {
     CV_RemoteConfig::EnsureRegistered();
     remoteConfigData_ = platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path);
-    if (!remoteConfigData_) {
+    std::error_code error;
+    if (!remoteConfigData_ &&
+        std::filesystem::exists(platform::Resources::FileFor(CV_RemoteConfig::Path), error)) {
+        // The table is there but cannot be read (the loader has said why): without it every
+        // remote value would read as nothing, so the game runs on the defaults it was built with.
+        auto* builtIn = platform::ScriptableObject::CreateInstance<CV_RemoteConfig>();
+        builtIn->SetData(CV_RemoteConfig::BuiltInData());
+        remoteConfigData_ = builtIn;
+        CV_Utils::Log(std::string("Remote Config table ") + CV_RemoteConfig::Path +
+                          " cannot be read; the in-code defaults stand",
+                      platform::LogType::Error);
+    } else if (!remoteConfigData_) {
         CV_Utils::Log("Remote Config not set", platform::LogType::Warning);
     } else {
         CV_Utils::Log("Remote Config setup success", platform::LogType::Log);

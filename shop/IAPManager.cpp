@@ -272,28 +272,59 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     context.noAdMinutes = AmountOf(amounts, T::NoAdTime);
     context.rvTicket = AmountOf(amounts, T::RvTicket);
 
-    // Placement bookkeeping, the grants and the transaction's ledger entry are one save: a
-    // restart in between leaves neither, and the store delivers the purchase again.
+    // Everything the purchase grants, wherever it is kept (the catalogue's grant, the placement
+    // bookkeeping, the no-ads pass, what the purchase handlers and the route grant, the heart
+    // top-up), and the transaction's ledger entry are one save: a kill at any point leaves all of
+    // it or none of it, and with none the store delivers the purchase again. A purchase that
+    // would grant nothing at all is undone and left unconfirmed, so the store refunds it.
+    bool grantedNothing = false;
     try {
         record->CommitRewardMutation([&] {
             ApplyEarnPlacement(entry.logicId);
             GrantCatalogueRewards(context);
             record->RecordIapTransaction(product.transactionId, id);
+            // A pass pack that cannot be recorded fails the whole purchase: nothing granted, left
+            // for the store to deliver again.
+            context.vipRecorded =
+                IAPPurchaseHooks::RecordVipPass && IAPPurchaseHooks::RecordVipPass(entry.logicId);
+            RunGrantingSteps(context, report);
+            if (context.nothingToGrant && report.granted.empty() && report.grantedBy.empty() &&
+                !context.vipRecorded && context.heartBonus <= 0) {
+                grantedNothing = true;
+                throw platform::InvalidOperationException("The purchase grants nothing.");
+            }
         });
     } catch (...) {
+        if (grantedNothing) {
+            platform::Debug::LogError(Tagged("Nothing in the game can grant " + id + " now (transaction " +
+                                             product.transactionId + "): nothing granted, left unconfirmed"));
+            report.outcome = "unresolved";
+            report.route = -1;
+            report.granted.clear();
+            return;
+        }
         LogCaught("Granting " + id + " failed, nothing granted; the store delivers it again",
                   std::current_exception());
         report.outcome = "failed";
+        report.route = -1;
+        report.granted.clear();
+        report.grantedBy.clear();
         return;
     }
     report.outcome = "granted";
-
+    CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
+    Confirm(product);
     try {
-        context.vipRecorded = IAPPurchaseHooks::RecordVipPass && IAPPurchaseHooks::RecordVipPass(entry.logicId);
+        PurchaseSucceeded.Invoke(product);
     } catch (...) {
-        LogCaught("Recording the no-ads pass of " + id + " failed", std::current_exception());
+        LogCaught("A PurchaseSucceeded handler failed", std::current_exception());
     }
+}
 
+// The steps of a new purchase after the catalogue's grant, inside its reward transaction.
+void IAPManager::RunGrantingSteps(PurchaseContext& context, PurchaseReport& report) {
+    using T = Reward::Type;
+    const std::string& id = context.product.Id();
     const std::pair<T, int32_t> shown[] = {
         {T::Coins, context.coin},
         {T::HeartTime, context.infiHeart},
@@ -312,6 +343,8 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     };
     for (const auto& [type, amount] : shown)
         if (amount > 0) context.granted.emplace_back(type, amount);
+    // The permanent no-ads of the product was granted before the transaction (RemoveAds).
+    if (context.entry.removeAds) context.granted.emplace_back(T::NoAd, 1);
 
     context.homeScreen = IAPPurchaseHooks::FindHomeScreen ? IAPPurchaseHooks::FindHomeScreen() : nullptr;
     try {
@@ -339,13 +372,17 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
             });
         handled = CommonHook::IAP::InvokeOnIAPProcess(id, proxy);
     } catch (...) {
-        // The grant is saved; a broken handler must not keep the purchase from its end.
+        // A broken handler must not keep the purchase from its end.
         LogCaught("A purchase handler failed for " + id + "; the product's route runs",
                   std::current_exception());
         handled = false;
     }
     if (handled) {
         report.route = 0;
+    } else if (context.granted.empty() && !context.vipRecorded && context.heartBonus <= 0 && !HasRoute(context)) {
+        // Nothing granted and no route of its own: the plain presentation would show an empty
+        // grant. The pipeline undoes the purchase instead (unless a handler granted something).
+        context.nothingToGrant = true;
     } else {
         try {
             report.route = RunRoute(context);
@@ -364,6 +401,7 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
     report.grantedBy = context.grantedBy;
 
     if (context.heartBonus > 0) {
+        GameData* record = GameData::Instance();
         const int32_t hearts = record->Heart();
         const std::string placement = context.isPassProduct
                                           ? GetPassPurchaseRewardPlacement(context.passPayload)
@@ -374,13 +412,6 @@ void IAPManager::HandleBuyNew(const platform::StoreProduct& product, PurchaseRep
         } catch (...) {
             LogCaught("The heart bonus of " + id + " failed", std::current_exception());
         }
-    }
-    CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
-    Confirm(product);
-    try {
-        PurchaseSucceeded.Invoke(product);
-    } catch (...) {
-        LogCaught("A PurchaseSucceeded handler failed", std::current_exception());
     }
 }
 

@@ -5,10 +5,12 @@
 //
 // A new purchase runs one fixed pipeline: the receipt is verified, the transaction is looked up in
 // the record of processed transactions (a second delivery grants nothing), the catalogue entry is
-// found, attribution and analytics go out, the product's rewards are granted to the player record
-// together with the transaction's entry in one save, no-ads pass packs are recorded, the purchase
-// handlers of the special deals may take the purchase over, and otherwise the product's route runs
-// with its success presentation. It ends with the heart top-up, a background cloud save, the
+// found, attribution and analytics go out, and then, as one reward transaction of the player
+// record (one save, whatever feature keeps the state): the product's rewards are granted, no-ads
+// pass packs are recorded, the purchase handlers of the special deals may take the purchase over,
+// otherwise the product's route runs with its success presentation, the heart top-up is made and
+// the transaction's entry is added to the ledger. A purchase nothing could grant (no session, no
+// package for it) is undone there and left unconfirmed. It ends with a background cloud save, the
 // store's confirmation and PurchaseSucceeded. A store-flagged restore only re-applies the
 // permanent no-ads products.
 //
@@ -67,7 +69,8 @@ class IAPManager : public platform::Behaviour {
         int route = -1;
         // "granted", "restored", "duplicate" (already processed), "refused" (receipt not valid),
         // "unknown" (no catalogue entry), "ignored" (a restore of a product that is not no-ads),
-        // "unresolved" (no route can take it now: nothing granted, left unconfirmed),
+        // "unresolved" (no route can take it now, or nothing in the game can grant it: nothing
+        // granted, left unconfirmed),
         // "failed" (no player record, or the grant's save failed: left unconfirmed, so the store
         // delivers it again at the next launch).
         std::string outcome;
@@ -96,6 +99,14 @@ class IAPManager : public platform::Behaviour {
     // ---- store listener ----
     void OnProductsFetched(const std::vector<platform::StoreProduct>& products);
     void OnPurchaseComplete(const platform::StoreProduct& product);
+
+    // ---- a purchase a restore lacked ----
+    // Grants again, from the catalogue, what the purchase of productId grants and records the
+    // transaction with it, in one commit (a cloud copy restored over the record lacked the
+    // purchase). No store call, no analytics purchase, no route: the player was charged and
+    // served once already. False (nothing granted) for a product the catalogue does not know,
+    // without a record, or when the commit fails.
+    bool GrantAgainFromCatalogue(const std::string& productId, const std::string& transactionId);
 
     // ---- lookups and small operations ----
     // The last fetched product, else the store's own list. True only when found with price data;
@@ -162,12 +173,18 @@ class IAPManager : public platform::Behaviour {
         StageZeroPurchaseRewardResolution resolution;
         bool chainFound = false;
         bool vipRecorded = false;
+        // Set when the route found nothing to grant the purchase with and handed it to no screen
+        // (IAPPurchaseRoutes::ReportNothingToGrant): with nothing granted otherwise, the purchase
+        // is undone and left unconfirmed.
+        bool nothingToGrant = false;
         const platform::ProductCatalogItem* catalogItem = nullptr;
         HomeFrame* homeScreen = nullptr;
     };
 
     // Runs the first matching route (1 to 23) and answers its number.
     int RunRoute(PurchaseContext& context);
+    // Whether a route of its own (1 to 22) takes the purchase; false: the plain route 23.
+    static bool HasRoute(const PurchaseContext& context);
     // Whether the product's route can take the purchase now (a piggy bank needs its session's
     // payload). One that cannot is logged as an error and left unconfirmed, before anything is
     // granted or recorded, so the store's refund rule settles it.
@@ -181,6 +198,9 @@ class IAPManager : public platform::Behaviour {
     // transaction).
     void ApplyEarnPlacement(IapLogicId logicId);
     void GrantCatalogueRewards(const PurchaseContext& context);
+    // The no-ads pass's, the handlers' and the route's part of a new purchase and the heart
+    // top-up; fills the report's route and grants.
+    void RunGrantingSteps(PurchaseContext& context, PurchaseReport& report);
 
     ResourceEarnPlacement _cacheResourceEarnPlacement = ResourceEarnPlacement::shop_screen;
     // The permanent no-ads products, re-applied on fetch and restore. (The pass products are the

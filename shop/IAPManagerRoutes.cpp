@@ -24,6 +24,9 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
+// The purchase whose route is running, for ReportNothingToGrant.
+Context* running = nullptr;
+
 std::string LogicName(IapLogicId id) {
     return std::string(IapLogicIds::Name(id));
 }
@@ -153,6 +156,10 @@ void PurchaseHaptic() {
     SettingManager::Vibrate(80, 220.f, 180);
 }
 
+void ReportNothingToGrant() {
+    if (running) running->nothingToGrant = true;
+}
+
 std::string EarnPlacementName() {
     return ResourceEarnPlacementName(Metricove::Data().ResourceEarnPlacement);
 }
@@ -188,6 +195,14 @@ bool IAPManager::CanResolvePurchase(const IAPRewardCatalogSO::Entry& entry) {
     return can;
 }
 
+bool IAPManager::HasRoute(const PurchaseContext& c) {
+    bool found = false;
+    IAPPurchaseRoutes::Routes().ForEach([&](const std::string&, const IAPPurchaseRoute& route) {
+        if (!found && route.Takes(c)) found = true;
+    });
+    return found;
+}
+
 int IAPManager::RunRoute(PurchaseContext& c) {
     // A copy of the route that takes it: a route may remove routes while it runs.
     std::optional<IAPPurchaseRoute> chosen;
@@ -199,6 +214,12 @@ int IAPManager::RunRoute(PurchaseContext& c) {
         RouteDefault(*this, c);
         return 23;
     }
+    // Set while the route runs.
+    struct Running {
+        Context* outer;
+        explicit Running(Context& c) : outer(running) { running = &c; }
+        ~Running() { running = outer; }
+    } scope(c);
     chosen->run(*this, c);
     return chosen->route;
 }

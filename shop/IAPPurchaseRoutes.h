@@ -51,6 +51,11 @@ void ShowFullCount(IAPManager& manager, IAPManager::PurchaseContext& context, Bi
 // The count form without the card packs.
 void ShowShortCount(IAPManager& manager, IAPManager::PurchaseContext& context);
 void PurchaseHaptic();
+// Said by a route, or the feature code it runs, that found nothing to grant the purchase with and
+// handed it to no screen (no session, no package for the product): when nothing else was granted,
+// the pipeline undoes the purchase and leaves it unconfirmed, with an error line, so the store
+// refunds it or delivers it again. Does nothing outside a route's run.
+void ReportNothingToGrant();
 // The analytics name of the earn placement the next grant is credited to.
 std::string EarnPlacementName();
 

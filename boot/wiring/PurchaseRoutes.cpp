@@ -17,9 +17,11 @@
 #include "home/screen/HomeFrame.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Object.h"
+#include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/CardPackType.h"
 #include "remote_config/UserSegmentData.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/IAPManager.h"
 #include "shop/IAPItemView.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/NoAdsPopup.h"
@@ -80,6 +82,9 @@ void WireGameHooks() {
         return RewardUtils::FormatAmount(type, amount);
     };
     NoAdsPopup::OnClosed = [] { TempData::ShouldStartPlayLevelSequence = true; };
+    CloudSyncService::RegrantPurchase = [](const std::string& productId, const std::string& transactionId) {
+        return IAPManager::Instance && IAPManager::Instance->GrantAgainFromCatalogue(productId, transactionId);
+    };
 }
 
 void UnwireGameHooks() {
@@ -93,6 +98,7 @@ void UnwireGameHooks() {
     ButtonIAPSupport::ShowPurchaseFailed = nullptr;
     IAPItemView::FormatAmount = nullptr;
     NoAdsPopup::OnClosed = nullptr;
+    CloudSyncService::RegrantPurchase = nullptr;
 }
 
 }  // namespace

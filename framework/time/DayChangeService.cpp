@@ -34,9 +34,16 @@ void DayChangeService::Init() {
 
 void DayChangeService::ScheduleMidnight() {
     const platform::DateTime now = platform::DateTime::Now();
+    StopMidnightWait();
+    // On the calendar's last day no midnight follows: no day change can come, and the rest of the
+    // start-up goes on without one.
+    if (now.Date() == platform::DateTime::MaxValue().Date()) {
+        platform::Debug::LogError("DayChangeService: " + now.ToString("O") +
+                                  " lies on the calendar's last day; no day change is scheduled");
+        return;
+    }
     const float seconds = static_cast<float>((now.Date().AddDays(1) - now).TotalSeconds());
     platform::Debug::Log("secondsUntilMidnight " + platform::ToString(seconds));
-    StopMidnightWait();
     platform::RoutineHandle started = StartCoroutine(WaitForMidnight(seconds));
     if (started.IsRunning()) midnightRoutine_ = started;
 }

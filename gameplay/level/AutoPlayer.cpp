@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "gameplay/level/GameManager.h"
@@ -50,6 +51,24 @@ RuviPart* ReachablePiece(const GameManager& manager, const RuviPartInfo* info) {
     return part;
 }
 
+// The screen point a tap on the piece lands on it at, through the router's camera (see
+// AutoPlayer::ScreenPointOf). A look over many pieces finds the router once.
+std::optional<Vector2> PointOf(const RuviInputRouter* router, const RuviPart& part);
+
+// The points found for pieces during one decision: the choice for a box casts for some pieces,
+// and the whole survey that may follow in the same frame needs the same answers again.
+class PointMemo {
+  public:
+    std::optional<Vector2> PointOf(const RuviInputRouter* router, const RuviPart& part) {
+        auto [at, fresh] = points_.try_emplace(&part);
+        if (fresh) at->second = ::PointOf(router, part);
+        return at->second;
+    }
+
+  private:
+    std::unordered_map<const RuviPart*, std::optional<Vector2>> points_;
+};
+
 struct Candidate {
     RuviPart* part;
     RuviColor color;
@@ -68,13 +87,14 @@ struct Survey {
     RuviPart* anyHidden = nullptr;
 };
 
-Survey Look(const GameManager& manager) {
+Survey Look(const GameManager& manager, PointMemo& memo) {
     Survey survey;
+    const RuviInputRouter* router = GameplayInput::Router();
     for (RuviPartInfo* info : manager.GetAllPartInfos()) {
         RuviPart* part = ReachablePiece(manager, info);
         if (!part) continue;
         const RuviColor color = info->Color();
-        if (auto point = AutoPlayer::ScreenPointOf(*part)) {
+        if (auto point = memo.PointOf(router, *part)) {
             survey.visible.push_back({part, color, *point});
             ++survey.onShow[color];
         } else {
@@ -108,16 +128,17 @@ const Candidate* BoxedChoice(const GameManager& manager, const Survey& survey) {
 // slots and it would beat the best found so far (fewer free slots; the first wins ties), since
 // none other can change the choice. The same piece and point as BoxedChoice(Look()), for far fewer
 // ray casts: most colours have no box open.
-std::optional<Candidate> FirstBoxedChoice(const GameManager& manager) {
+std::optional<Candidate> FirstBoxedChoice(const GameManager& manager, PointMemo& memo) {
     std::optional<Candidate> best;
     int32_t bestFree = 0;
+    const RuviInputRouter* router = GameplayInput::Router();
     for (RuviPartInfo* info : manager.GetAllPartInfos()) {
         RuviPart* part = ReachablePiece(manager, info);
         if (!part) continue;
         const RuviColor color = info->Color();
         const int32_t free = manager.CountMissingSlotsInBoxes(color);
         if (free <= 0 || (best && free >= bestFree)) continue;
-        if (auto point = AutoPlayer::ScreenPointOf(*part)) {
+        if (auto point = memo.PointOf(router, *part)) {
             best = Candidate{part, color, *point};
             bestFree = free;
         }
@@ -172,6 +193,28 @@ platform::Collider* FirstHit(const RuviInputRouter& router, const platform::Came
     return hit.collider;
 }
 
+std::optional<Vector2> PointOf(const RuviInputRouter* router, const RuviPart& part) {
+    platform::Camera* camera = router ? router->RayCamera() : nullptr;
+    if (!camera) return std::nullopt;
+    // The middle of the piece's collider first, then its origin: a piece seen at a slant may show
+    // only one of them.
+    const Vector3 origin = part.transform().position();
+    std::array<Vector3, 2> aims{origin, origin};
+    if (const auto* collider = part.meshCollider(); collider && collider->isActiveAndEnabled())
+        aims[0] = collider->bounds().center;
+    for (const Vector3& aim : aims) {
+        const Vector3 screen = camera->WorldToScreenPoint(aim);
+        if (!OnScreen(screen)) continue;
+        const Vector2 point(screen.x, screen.y);
+        // The ray into the model first: it rules out the pieces hidden behind others, most of
+        // those looked at, and costs less than the look over the screen's interface.
+        platform::Collider* first = FirstHit(*router, *camera, point);
+        if (!first || first->GetComponent<RuviPart>() != &part) continue;
+        if (!platform::TouchGestures::PointOverGui(point)) return point;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool AutoPlayer::CanTap() {
@@ -179,30 +222,15 @@ bool AutoPlayer::CanTap() {
 }
 
 std::optional<Vector2> AutoPlayer::ScreenPointOf(const RuviPart& part) {
-    RuviInputRouter* router = GameplayInput::Router();
-    platform::Camera* camera = router ? router->RayCamera() : nullptr;
-    if (!camera) return std::nullopt;
-    // The middle of the piece's collider first, then its origin: a piece seen at a slant may show
-    // only one of them.
-    std::array<Vector3, 2> aims{part.transform().position(), part.transform().position()};
-    if (const auto* collider = part.meshCollider(); collider && collider->isActiveAndEnabled())
-        aims[0] = collider->bounds().center;
-    for (const Vector3& aim : aims) {
-        const Vector3 screen = camera->WorldToScreenPoint(aim);
-        if (!OnScreen(screen)) continue;
-        const Vector2 point(screen.x, screen.y);
-        if (platform::TouchGestures::PointOverGui(point)) continue;
-        platform::Collider* first = FirstHit(*router, *camera, point);
-        if (first && first->GetComponent<RuviPart>() == &part) return point;
-    }
-    return std::nullopt;
+    return PointOf(GameplayInput::Router(), part);
 }
 
 RuviPart* AutoPlayer::ChoosePiece() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return nullptr;
-    if (const std::optional<Candidate> boxed = FirstBoxedChoice(*manager)) return boxed->part;
-    const Survey survey = Look(*manager);
+    PointMemo memo;
+    if (const std::optional<Candidate> boxed = FirstBoxedChoice(*manager, memo)) return boxed->part;
+    const Survey survey = Look(*manager, memo);
     const Candidate* waiting = WaitingChoice(survey);
     return waiting ? waiting->part : nullptr;
 }
@@ -279,8 +307,9 @@ bool AutoPlayer::TapOnce() {
     }
 
     // Most looks find a piece for a box; only without one is the whole survey needed.
-    const std::optional<Candidate> boxed = FirstBoxedChoice(*manager);
-    const Survey survey = boxed ? Survey{} : Look(*manager);
+    PointMemo memo;
+    const std::optional<Candidate> boxed = FirstBoxedChoice(*manager, memo);
+    const Survey survey = boxed ? Survey{} : Look(*manager, memo);
     const Candidate* choice = boxed ? &*boxed : BoxedChoice(*manager, survey);
     // Better to turn the model than to fill the waiting area while a piece that fits a box is out
     // of sight; two misses in a row mean the view is bad.

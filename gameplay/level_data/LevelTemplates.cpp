@@ -750,6 +750,43 @@ std::string& LastBuildErrorSlot() {
     return reason;
 }
 
+// A level file read once: the level is built again on every retry and every return to it, and
+// parsing is most of a build. The entry answers only for the exact text it was read from, so a
+// file changed on disk is read afresh. The data is shared and never changed once parsed.
+struct ParsedLevel {
+    std::string text;
+    std::shared_ptr<const LevelTemplateData> data;
+    std::vector<std::string> warnings;
+};
+
+std::map<std::string, ParsedLevel>& ParsedLevels() {
+    static std::map<std::string, ParsedLevel> parsed;
+    return parsed;
+}
+
+// The parsed level of the file text, from the cache when the text is the one parsed last time;
+// none (with the reason in `error`) for text that is no level. A broken text is not kept.
+std::shared_ptr<const LevelTemplateData> ParseCached(const std::string& file, std::string text,
+                                                     std::string& error,
+                                                     const std::vector<std::string>*& warnings) {
+    auto& cache = ParsedLevels();
+    if (auto found = cache.find(file); found != cache.end() && found->second.text == text) {
+        warnings = &found->second.warnings;
+        return found->second.data;
+    }
+    ParsedLevel entry;
+    std::optional<LevelTemplateData> data = LevelTemplates::Parse(text, error, &entry.warnings);
+    if (!data) {
+        cache.erase(file);
+        return nullptr;
+    }
+    entry.text = std::move(text);
+    entry.data = std::make_shared<const LevelTemplateData>(std::move(*data));
+    ParsedLevel& kept = cache[file] = std::move(entry);
+    warnings = &kept.warnings;
+    return kept.data;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- data
@@ -923,10 +960,11 @@ bool LevelTemplates::Build(const std::string& path, platform::GameObject& root) 
     buffer << in.rdbuf();
 
     std::string error;
-    std::vector<std::string> warnings;
-    std::optional<LevelTemplateData> data = Parse(buffer.str(), error, &warnings);
+    const std::vector<std::string>* warnings = nullptr;
+    const std::shared_ptr<const LevelTemplateData> data =
+        ParseCached(file.string(), std::move(buffer).str(), error, warnings);
     if (!data) return fail(error + " (" + file.string() + ")");
-    for (const std::string& warning : warnings)
+    for (const std::string& warning : *warnings)
         platform::Debug::LogWarning("Level template '" + path + "': " + warning);
     WarnAboutCounts(path, *data);
     // The builder logs which piece failed.

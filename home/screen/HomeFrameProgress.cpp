@@ -19,6 +19,7 @@
 #include "events/HalloweenPayload.h"
 #include "events/MasterPassPayload.h"
 #include "framework/events/CommonHook.h"
+#include "framework/time/CalendarEnd.h"
 #include "framework/util/TextFormatUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
@@ -698,7 +699,10 @@ bool HomeFrame::HandleGiveWinterTrinketsCollectionReward() {
 
 platform::TimeSpan HomeFrame::GetTimeUntilNextReset() {
     const platform::DateTime now = platform::DateTime::Now();
-    return now.Date().AddDays(1) - now;
+    // On the calendar's last day the countdown runs to the calendar's end.
+    return CalendarEnd::Add(now.Date(), platform::TimeSpan(1, 0, 0, 0),
+                            [] { return std::string("[Home] the daily reward's next reset"); }) -
+           now;
 }
 
 void HomeFrame::UpdateDailyCountdownText() {

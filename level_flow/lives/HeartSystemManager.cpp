@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/time/CalendarEnd.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Transform.h"
 #include "platform/time/DateTime.h"
@@ -124,7 +125,9 @@ platform::Routine HeartSystemManager::IECountDownHeart() {
     {
         GameData* data = GameData::Instance();
         if (!data) co_return;
-        finish = data->GetStartTime().AddSeconds(SecondsPerHeart);
+        // Past the calendar's end no heart comes back: the wait runs to that end.
+        finish = CalendarEnd::Add(data->GetStartTime(), platform::TimeSpan::FromSeconds(SecondsPerHeart),
+                                  [] { return std::string("Hearts: the next heart"); });
     }
     const float remaining = static_cast<float>((finish - platform::DateTime::Now()).TotalSeconds());
     if (remaining > 0) co_await platform::WaitForSecondsRealtime{remaining};

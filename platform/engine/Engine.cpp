@@ -113,6 +113,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
 }
 
 void Engine::Impl::IndexComponent(Component* c) {
+    ++indexedComponents;
     const uint32_t id = c->typeId_;
     if (id >= instancesByType.size()) instancesByType.resize(id + 1);
     auto& list = instancesByType[id];
@@ -144,7 +145,10 @@ void Engine::Impl::Unlist(Component* c) {
     needsCompaction = true;
     auto* b = AsBehaviour(c);
     if (!b) return;
-    if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) behaviours[b->slot_] = nullptr;
+    if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) {
+        behaviours[b->slot_] = nullptr;
+        ++listHoles;
+    }
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
         if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
@@ -164,9 +168,12 @@ const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detai
         }
         return false;
     };
-    if (!query.undecided.empty()) std::erase_if(query.undecided, decide);
+    // Instances never come back once freed, so the undecided types wait for a component to be
+    // indexed before they are tried again: queries by type run many times a frame.
+    if (!query.undecided.empty() && query.undecidedAt != indexedComponents) std::erase_if(query.undecided, decide);
     for (; query.scanned < storedTypes.size(); ++query.scanned)
         if (!decide(storedTypes[query.scanned])) query.undecided.push_back(storedTypes[query.scanned]);
+    query.undecidedAt = indexedComponents;
     return query.matches;
 }
 
@@ -178,22 +185,34 @@ void Engine::Impl::Disable(Behaviour* b) {
 
 void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
     if (root->IsAsset()) return;
-    // Every object below whose active-in-hierarchy state flips with this change.
-    std::vector<GameObject*> changed;
-    std::vector<GameObject*> stack{root};
+    if (activationDepth == activationScratch.size())
+        activationScratch.push_back(std::make_unique<detail::ActivationScratch>());
+    detail::ActivationScratch& scratch = *activationScratch[activationDepth++];
+    struct Leave {
+        Engine::Impl& impl;
+        detail::ActivationScratch& scratch;
+        ~Leave() {
+            scratch.targets.clear();  // drops the handles' hold on the tokens
+            --impl.activationDepth;
+        }
+    } leave{*this, scratch};
+    // The behaviours of every object below whose active-in-hierarchy state flips with this change.
+    auto& stack = scratch.stack;
+    auto& targets = scratch.targets;
+    stack.clear();
+    targets.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         if (go != root && !go->activeSelf()) continue;
-        changed.push_back(go);
+        for (auto& c : go->components())
+            if (auto* b = AsBehaviour(c.get()); b && b->IsAlive()) targets.emplace_back(b);
         auto& kids = go->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    std::vector<Ref<Behaviour>> targets;
-    for (GameObject* go : changed)
-        for (auto& c : go->components())
-            if (auto* b = AsBehaviour(c.get()); b && b->IsAlive()) targets.emplace_back(b);
-    std::stable_sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    // Creation orders are unique, so the plain sort gives the one order there is.
+    std::sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return a->creationOrder() < b->creationOrder();
     });
     for (auto& ref : targets) {
@@ -308,7 +327,10 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     go->transform_->parent_ = nullptr;
     size_t slot = go->slot_;
     needsCompaction = true;
-    if (slot < objects.size() && objects[slot].get() == go) objects[slot].reset();
+    if (slot < objects.size() && objects[slot].get() == go) {
+        objects[slot].reset();
+        ++listHoles;
+    }
 }
 
 void Engine::Impl::FreeComponent(Component* component) {
@@ -355,7 +377,19 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
-    if (!needsCompaction) {
+    if (typeIndexDirty) {
+        typeIndexDirty = false;
+        // A destroyed component never comes back, and the searches skip it already; dropped at
+        // once all the same, since searches run from the front of each list.
+        for (auto& list : instancesByType)
+            if (list.dirty) {
+                list.dirty = false;
+                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
+            }
+    }
+    // The walks skip the holes freed objects and behaviours leave, so the lists are closed up only
+    // once the holes are an eighth of them: closing them is a pass over every object.
+    if (!needsCompaction || listHoles * 8 < objects.size() + behaviours.size()) {
         if (invokesToDrop) {
             invokesToDrop = false;
             std::erase_if(invokes, [](auto& i) { return i.cancelled; });
@@ -363,6 +397,7 @@ void Engine::Impl::Compact() {
         return;
     }
     needsCompaction = false;
+    listHoles = 0;
     invokesToDrop = false;
     size_t w = 0;
     for (size_t r = 0; r < objects.size(); ++r) {
@@ -390,15 +425,6 @@ void Engine::Impl::Compact() {
             ++w;
         }
         list.resize(w);
-    }
-    if (typeIndexDirty) {
-        typeIndexDirty = false;
-        // A destroyed component never comes back, and the searches skip it already.
-        for (auto& list : instancesByType)
-            if (list.dirty) {
-                list.dirty = false;
-                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
-            }
     }
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
 }
@@ -526,8 +552,16 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
         detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
-        auto& wait = record->leaf.promise().wait;
-        if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) continue;
+        const auto& wait = record->leaf.promise().wait;
+        // The two commonest waits decided here, as WaitSpec::Satisfied decides them (this engine
+        // is the current one): most routines wait for a later frame or for game seconds.
+        using Kind = detail::WaitSpec::Kind;
+        if (wait.kind == Kind::NextFrame || wait.kind == Kind::Seconds) {
+            if (endOfFrame || frameCount <= wait.frame || (wait.kind == Kind::Seconds && time < wait.target))
+                continue;
+        } else if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) {
+            continue;
+        }
         // A copy: the step may start routines, which moves the list.
         auto stepped = routines[i];
         StepRoutine(stepped);

@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <typeindex>
 #include <utility>
@@ -91,9 +92,12 @@ std::vector<std::pair<std::type_index, int32_t>>& InitialLayers() {
     static std::vector<std::pair<std::type_index, int32_t>> layers;
     return layers;
 }
+// Bumped by every change of the table, so the per-type answers kept below are retaken.
+uint64_t g_initialLayersVersion = 1;
 }  // namespace
 
 void SetInitialLayer(std::type_index transformType, int32_t layer) {
+    ++g_initialLayersVersion;
     for (auto& entry : InitialLayers())
         if (entry.first == transformType) {
             entry.second = layer;
@@ -108,6 +112,37 @@ int32_t InitialLayerOf(std::type_index transformType) {
     return 0;
 }
 
+namespace {
+
+// What an object's transform type decides (its type id and its initial layer), for the few
+// transform types there are: every object made asks, and both answers take a locked lookup by
+// the type's name otherwise. Keyed by the type's descriptor address; another address for the
+// same type only misses and takes the lookups.
+struct TransformTypeFacts {
+    const std::type_info* type = nullptr;
+    TypeRegistry::TypeId id = 0;
+    int32_t layer = 0;
+    uint64_t layersVersion = 0;
+};
+
+const TransformTypeFacts& FactsOf(const std::type_info& type) {
+    static std::array<TransformTypeFacts, 4> kept;
+    static size_t nextSlot = 0;
+    for (auto& facts : kept)
+        if (facts.type == &type && facts.layersVersion == g_initialLayersVersion) return facts;
+    TransformTypeFacts* slot = nullptr;
+    for (auto& facts : kept)
+        if (facts.type == &type) slot = &facts;
+    if (!slot) {
+        slot = &kept[nextSlot];
+        nextSlot = (nextSlot + 1) % kept.size();
+    }
+    *slot = {&type, TypeRegistry::IdOf(type), InitialLayerOf(type), g_initialLayersVersion};
+    return *slot;
+}
+
+}  // namespace
+
 }  // namespace detail
 
 GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
@@ -115,14 +150,16 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     int handle = parent ? parent->gameObject().sceneHandle() : impl.CurrentBuildScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), handle));
     GameObject* go = owned.get();
+    // Most objects get a few components right away: one allocation instead of one per growth.
+    go->components_.reserve(4);
     go->slot_ = impl.objects.size();
     go->creationOrder_ = impl.nextObjectOrder++;
     impl.objects.push_back(std::move(owned));
     if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
-    go->layer_ = detail::InitialLayerOf(typeid(*transform));
-    const auto typeId = TypeRegistry::IdOf(typeid(*transform));
-    go->Attach(std::move(transform), typeId, 0);
+    const auto& facts = detail::FactsOf(typeid(*transform));
+    go->layer_ = facts.layer;
+    go->Attach(std::move(transform), facts.id, 0);
     if (parent) go->transform_->SetParent(parent, false);
     return go;
 }

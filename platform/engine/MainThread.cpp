@@ -1,5 +1,6 @@
 #include "platform/engine/MainThread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +15,10 @@ struct Queue {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> actions;
+    // Whether the queue may hold an action: set with each post, cleared when the queue is
+    // emptied, both under the lock. A post racing with the check is run by the next drain, as
+    // one landing just after the queue was taken is.
+    std::atomic<bool> any{false};
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -30,6 +35,7 @@ void MainThread::Post(std::function<void()> action) {
     {
         std::lock_guard lock(q.mutex);
         q.actions.push_back(std::move(action));
+        q.any.store(true, std::memory_order_release);
     }
     q.posted.notify_all();
 }
@@ -42,9 +48,11 @@ bool MainThread::WaitForPost(std::chrono::nanoseconds timeout) {
 
 int MainThread::Drain() {
     auto& q = TheQueue();
-    // Most frames post nothing: return before making the batch, since a deque allocates even
-    // when empty and this runs every frame.
+    // Most frames post nothing: return before taking the lock or making the batch (a deque
+    // allocates even when empty), since this runs every frame.
+    if (!q.any.load(std::memory_order_acquire)) return 0;
     std::unique_lock lock(q.mutex);
+    q.any.store(false, std::memory_order_relaxed);
     if (q.actions.empty()) return 0;
     std::deque<std::function<void()>> batch;
     batch.swap(q.actions);
@@ -69,6 +77,7 @@ void MainThread::Clear() {
     {
         std::lock_guard lock(q.mutex);
         dropped.swap(q.actions);
+        q.any.store(false, std::memory_order_relaxed);
     }
     // Destroyed outside the lock: a captured object's destructor may post.
 }

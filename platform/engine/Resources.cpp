@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -50,6 +51,53 @@ TemplateTable& TemplateRegistry() {
     static TemplateTable table;
     return table;
 }
+
+// What loading an asset needs of its text before its reader runs: whether it is one JSON object,
+// and the string its top-level "$type" key names (the last one, as a parsed document keeps it).
+// Read by events, with no document built: the reader parses the text its own way after.
+struct AssetHead {
+    int depth = 0;
+    bool first = true;
+    bool isObject = false;
+    bool typeKeyPending = false;
+    std::optional<std::string> type;
+
+    bool Value(const std::string* text) {
+        first = false;
+        if (depth == 1 && typeKeyPending) {
+            typeKeyPending = false;
+            type = text ? std::optional<std::string>(*text) : std::nullopt;
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (first) isObject = object;
+        Value(nullptr);
+        ++depth;
+        return true;
+    }
+    bool Close() {
+        --depth;
+        return true;
+    }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool) { return Value(nullptr); }
+    bool number_integer(nlohmann::json::number_integer_t) { return Value(nullptr); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return Value(nullptr); }
+    bool number_float(nlohmann::json::number_float_t, const std::string&) { return Value(nullptr); }
+    bool string(std::string& text) { return Value(&text); }
+    bool binary(nlohmann::json::binary_t&) { return Value(nullptr); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool key(std::string& name) {
+        if (depth == 1) typeKeyPending = name == "$type";
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
 
 }  // namespace
 
@@ -201,8 +249,16 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
         }
     }
     if (root) {
-        std::erase_if(BuiltFrom(), [](auto& e) { return e.second.token->freed; });
-        BuiltFrom()[root] = {key, root->LifeToken()};
+        // Entries of freed roots are swept once the map has doubled since the last sweep, not at
+        // every build: lookups skip them already, and a new root at a freed one's address
+        // replaces its entry.
+        static size_t sweptSize = 0;
+        auto& built = BuiltFrom();
+        if (built.size() >= std::max<size_t>(64, 2 * sweptSize)) {
+            std::erase_if(built, [](auto& e) { return e.second.token->freed; });
+            sweptSize = built.size();
+        }
+        built[root] = {key, root->LifeToken()};
     }
     return root;
 }
@@ -369,13 +425,12 @@ Object* Resources::LoadAsset(const std::string& path, const std::string& request
     buffer << in.rdbuf();
     std::string text = buffer.str();
 
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    AssetHead head;
+    if (!nlohmann::json::sax_parse(text, &head) || !head.isObject) {
         Debug::LogError("Resources: asset '" + path + "' is broken (not a JSON object)");
         return nullptr;
     }
-    std::string typeName = requestedType;
-    if (auto t = doc.find("$type"); t != doc.end() && t->is_string()) typeName = t->get<std::string>();
+    std::string typeName = head.type.value_or(requestedType);
     const TypeRegistry::Entry* entry = TypeRegistry::Find(typeName);
     if (!entry || !entry->factory) {
         Debug::LogError("Resources: asset '" + path + "' has unknown type '" + typeName + "'");

@@ -208,6 +208,9 @@ void TouchGestures::Step() {
         }
     }
 
+    // No finger followed (most frames): nothing below has anything to measure or tell.
+    if (s.fingers.empty()) return;
+
     // A held finger its source no longer reports ends as cancelled.
     for (Finger* f : s.fingers) {
         if (f->set_ && !f->seen_) {

@@ -197,6 +197,8 @@ struct DeviceStore::Impl {
     bool lastFlushFailed = false;
     std::string lastError;
     std::string injectedFlushFailure;  // FailFlushesForTesting
+    int flushHolds = 0;                // HoldFlushes
+    bool flushAskedWhileHeld = false;
     FlushObserver observer;
     // The opened file and its journals, to notice when the file is deleted or
     // replaced, and to tell the store's own journals from a replacement's.
@@ -972,12 +974,33 @@ std::string DeviceStore::KeepAsideIfNotText(std::string_view key, std::string_vi
 
 bool DeviceStore::Flush() {
     std::unique_lock lock(impl_->mutex);
+    if (impl_->flushHolds > 0) {
+        impl_->flushAskedWhileHeld = true;
+        return true;
+    }
     const bool saved = impl_->FlushLocked();
     FlushObserver observer = impl_->observer;
     const std::string error = impl_->lastError;
     lock.unlock();
     Notify(observer, saved, error);
     return saved;
+}
+
+void DeviceStore::HoldFlushes() {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->flushHolds;
+}
+
+bool DeviceStore::ReleaseFlushes(bool flush) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->flushHolds == 0) return true;
+        if (--impl_->flushHolds > 0) return true;
+        const bool asked = impl_->flushAskedWhileHeld;
+        impl_->flushAskedWhileHeld = false;
+        if (!asked || !flush) return true;
+    }
+    return Flush();
 }
 
 bool DeviceStore::LastFlushFailed() const {

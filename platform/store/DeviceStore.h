@@ -89,6 +89,15 @@ class DeviceStore {
     // stay pending for the next flush.
     bool Flush();
     bool Save() { return Flush(); }
+    // Holds the flushes: until the matching ReleaseFlushes, Flush() writes nothing, tells the
+    // observer nothing and answers true, and every change waits for the holder's own flush, so a
+    // step that many writers take part in (a purchase and what it grants) reaches the file in one
+    // transaction, or not at all. Holds nest; KeepAside and the destructor still flush.
+    void HoldFlushes();
+    // Ends one hold. At the last one, a flush asked for while held is made now when flush is
+    // true (answering its result); with flush false the changes stay pending for the next flush.
+    // Answers true when nothing was written.
+    bool ReleaseFlushes(bool flush = true);
     // Whether the latest flush (or the keep-aside's) failed, so changes are pending.
     bool LastFlushFailed() const;
     // Why the latest flush failed; empty after one that worked.

@@ -46,15 +46,13 @@ void Canvas::SetPlaneDistance(float distance) {
     UpdatePlacement();
 }
 
-Canvas* Canvas::rootCanvas() const {
+Canvas* Canvas::FindRootCanvas() const {
     // A destroyed root or a new parent changes the version, so root_ is never stale.
-    if (rootVersion_ != detail::hierarchyVersion) {
-        Canvas* root = const_cast<Canvas*>(this);
-        for (Transform* t = transform().parent(); t; t = t->parent())
-            if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-        root_ = root;
-        rootVersion_ = detail::hierarchyVersion;
-    }
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    root_ = root;
+    rootVersion_ = detail::hierarchyVersion;
     return root_;
 }
 
@@ -125,19 +123,20 @@ bool Canvas::PlacedAsBefore(const RectTransform& rt, int width, int height, Vect
     const OverlayPlacement& was = placed_;
     if (!was.valid || width != was.width || height != was.height || !SameBits(scaleFactor_, was.scaleFactor))
         return false;
-    if (was.placementVersion == detail::placementVersion && was.hierarchyVersion == detail::hierarchyVersion &&
-        was.rectVersion == detail::rectVersion)
+    if (was.placementVersion == detail::placementVersion &&
+        was.hierarchyVersion == detail::hierarchyVersion && was.rectVersion == detail::rectVersion)
         return true;
     // The rect setters' own tests: each would leave its value as it is.
-    if (!(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) && rt.pivot() == Vector2(0.5f, 0.5f) &&
-          rt.sizeDelta() == sizeDelta))
+    if (!(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) &&
+          rt.pivot() == Vector2(0.5f, 0.5f) && rt.sizeDelta() == sizeDelta))
         return false;
     // The same parents, each placed as before: the world position and rotation asked for come
     // out as the same local ones.
     const Transform* t = rt.parent();
     for (int i = 0; i < was.parents; ++i, t = t->parent()) {
         const PlacedParent& p = was.parent[i];
-        if (t != p.transform || !SamePlacement(*t, p.localPosition, p.localRotation, p.localScale)) return false;
+        if (t != p.transform || !SamePlacement(*t, p.localPosition, p.localRotation, p.localScale))
+            return false;
     }
     if (t) return false;
     return SamePlacement(rt, was.localPosition, was.localRotation, was.localScale);
@@ -257,8 +256,16 @@ float CanvasScaler::ComputeScaleFactor() const {
     return std::pow(2.f, logW + (logH - logW) * match_);
 }
 
+Canvas* CanvasScaler::OwnCanvas() {
+    if (canvasVersion_ != detail::hierarchyVersion) {
+        canvas_ = GetComponent<Canvas>();
+        canvasVersion_ = detail::hierarchyVersion;
+    }
+    return canvas_;
+}
+
 void CanvasScaler::Apply() {
-    Canvas* canvas = GetComponent<Canvas>();
+    Canvas* canvas = OwnCanvas();
     if (!canvas || !canvas->isRootCanvas()) return;
     canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit_);
     if (canvas->renderMode() == RenderMode::WorldSpace) return;
@@ -274,8 +281,8 @@ float CanvasScaler::CurrentScaleFactor() {
         SameBits(c.referenceResolution, referenceResolution_) && c.matchMode == matchMode_ &&
         SameBits(c.match, match_) && c.width == width && c.height == height && SameBits(c.dpi, dpi))
         return c.factor;
-    computed_ = ComputedFactor{true, mode_, scaleFactor_, referenceResolution_, matchMode_, match_,
-                               width, height, dpi, ComputeScaleFactor()};
+    computed_ = ComputedFactor{true,  mode_,  scaleFactor_, referenceResolution_, matchMode_, match_,
+                               width, height, dpi,          ComputeScaleFactor()};
     return computed_.factor;
 }
 

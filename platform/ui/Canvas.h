@@ -54,7 +54,10 @@ class Canvas : public Behaviour {
     bool isRootCanvas() const { return rootCanvas() == this; }
     // The topmost canvas among this one's parents, or this one; kept until the hierarchy
     // changes, since placement asks for it twice a frame.
-    Canvas* rootCanvas() const;
+    Canvas* rootCanvas() const {
+        if (rootVersion_ == detail::hierarchyVersion) return root_;
+        return FindRootCanvas();
+    }
     // The canvas that decides this canvas's sorting (itself for a root or an override).
     const Canvas* sortingCanvas() const;
     // The screen in pixels (the whole screen for screen-space canvases).
@@ -75,6 +78,8 @@ class Canvas : public Behaviour {
     void LateUpdate() override;
 
   private:
+    Canvas* FindRootCanvas() const;
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Ref<Component> cameraComponent_;
     ScreenProjector* camera_ = nullptr;
@@ -176,6 +181,11 @@ class CanvasScaler : public Behaviour {
     };
     float CurrentScaleFactor();
     ComputedFactor computed_;
+    // The object's canvas, looked up again once the hierarchy version moved (a canvas made or
+    // destroyed moves it): Apply runs every frame.
+    Canvas* OwnCanvas();
+    Canvas* canvas_ = nullptr;
+    uint64_t canvasVersion_ = 0;
 };
 
 }  // namespace platform

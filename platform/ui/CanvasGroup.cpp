@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/detail/UIKind.h"
 
 namespace platform {
 
@@ -14,13 +15,17 @@ namespace {
 
 // Walks the groups from the object upward (live ones only), stopping after a group
 // that ignores its parents. The visitor answers false to stop early.
+// The components are read in place (the visitors change nothing): ray casts ask this for every
+// canvas they walk, and a list per object walked up was most of the cost.
 template <class F>
 void ForEachGroup(const Transform& at, F&& visit) {
     for (const Transform* t = &at; t; t = t->parent()) {
         bool stop = false;
-        for (auto* group : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!visit(*group)) return;
-            stop = stop || group->ignoreParentGroups();
+        for (auto& c : t->gameObject().components()) {
+            if (!c->IsAlive() || !ui_detail::Is(*c, ui_detail::kCanvasGroup)) continue;
+            const auto& group = static_cast<const CanvasGroup&>(*c);
+            if (!visit(group)) return;
+            stop = stop || group.ignoreParentGroups();
         }
         if (stop) return;
     }

@@ -53,6 +53,30 @@ bool IsDescendantOrSelf(const GameObject* candidate, const GameObject& ancestor)
     return candidate && candidate->transform().IsChildOf(&ancestor.transform());
 }
 
+// The world matrix of an object on a ray cast's walk, made from its parent's only when a hit test
+// below needs it: most objects a walk passes are not tested (not this raycaster's, blocked, or no
+// target), and building every matrix on the way down was most of a walk. The operations and their
+// order are those of building each one on the way down, so the matrices are the same.
+// The walk's top holds the matrix of what lies above it, known from the start.
+struct WalkMatrix {
+    const WalkMatrix* parent = nullptr;
+    const Transform* transform = nullptr;
+    mutable bool known = false;
+    mutable Matrix4x4 world{1.f};
+
+    const Matrix4x4& Get() const {
+        if (!known) {
+            const Matrix4x4& outer = parent->Get();
+            const Matrix4x4 local = glm::translate(Matrix4x4(1.f), transform->localPosition()) *
+                                    glm::mat4_cast(transform->localRotation()) *
+                                    glm::scale(Matrix4x4(1.f), transform->localScale());
+            world = outer * local;
+            known = true;
+        }
+        return world;
+    }
+};
+
 }  // namespace
 
 // --- raycasters ------------------------------------------------------------------------
@@ -68,7 +92,11 @@ std::vector<BaseRaycaster*> BaseRaycaster::All() {
 }
 
 Canvas* GraphicRaycaster::canvas() const {
-    return GetComponent<Canvas>();
+    if (canvasVersion_ != detail::hierarchyVersion) {
+        canvas_ = GetComponent<Canvas>();
+        canvasVersion_ = detail::hierarchyVersion;
+    }
+    return canvas_;
 }
 
 const ScreenProjector* GraphicRaycaster::eventCamera() const {
@@ -108,15 +136,16 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     std::vector<ICanvasRaycastFilter*> filters;
     int depth = 0;
     size_t first = results.size();
-    auto visit = [&](auto& self, Transform& t, const Matrix4x4& parentMatrix, const GraphicRaycaster* owner,
+    auto visit = [&](auto& self, Transform& t, const WalkMatrix& parentMatrix, const GraphicRaycaster* owner,
                      bool groupBlocked) -> void {
         GameObject& go = t.gameObject();
         if (!go.IsAlive() || !go.activeSelf()) return;
         size_t filterMark = filters.size();
-        bool blockedHere = false, ignoreParents = false;
+        bool blockedHere = false, ignoreParents = false, anyGraphic = false;
         for (auto& c : go.components()) {
             if (!c->IsAlive()) continue;
             uint32_t kind = KindOf(*c);
+            anyGraphic = anyGraphic || (kind & kGraphic) != 0;
             if (kind & kCanvasGroup) {
                 auto& group = static_cast<const CanvasGroup&>(*c);
                 blockedHere = blockedHere || !group.blocksRaycasts();
@@ -138,72 +167,89 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             }
         }
         bool blocked = ignoreParents ? blockedHere : (groupBlocked || blockedHere);
-        Matrix4x4 local = glm::translate(Matrix4x4(1.f), t.localPosition()) *
-                          glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4x4(1.f), t.localScale());
-        Matrix4x4 world = parentMatrix * local;
+        WalkMatrix here;
+        here.parent = &parentMatrix;
+        here.transform = &t;
 
-        for (auto& c : go.components()) {
-            if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
-            auto* graphic = static_cast<Graphic*>(c.get());
-            if (!graphic->enabled()) continue;
-            int graphicDepth = depth++;
-            if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
-            if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
-            // The ray in the graphic's own space, met with its plane (z = 0).
-            Matrix4x4 inverse = glm::inverse(world);
-            Vector3 o(inverse * Vector4(rayOrigin, 1.f));
-            Vector3 d(inverse * Vector4(rayDir, 0.f));
-            if (std::abs(d.z) < 1e-12f) continue;
-            float along = -o.z / d.z;
-            if (along < 0) continue;
-            Vector3 hitLocal = o + d * along;
-            Rect r = static_cast<RectTransform&>(t).rect();
-            if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() ||
-                hitLocal.y > r.yMax())
-                continue;
-            bool accepted = true;
-            for (ICanvasRaycastFilter* filter : filters)
-                if (!filter->IsRaycastLocationValid(point, camera)) {
-                    accepted = false;
-                    break;
-                }
-            if (!accepted || !graphic->AcceptsRaycastAt(point, camera)) continue;
-            RaycastResult hit;
-            hit.gameObject = &go;
-            hit.module = this;
-            hit.depth = graphicDepth;
-            hit.sortingLayer = sorting->sortingLayerID();
-            hit.sortingOrder = sorting->sortingOrder();
-            hit.renderOrder = static_cast<int>(sorting->creationOrder());
-            hit.screenPosition = point;
-            hit.distance = camera ? along : 0.f;
-            hit.worldPosition = rayOrigin + rayDir * along;
-            hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
-            results.push_back(std::move(hit));
-        }
-        for (Transform* child : t.children()) self(self, *child, world, owner, blocked);
+        if (anyGraphic)
+            for (auto& c : go.components()) {
+                if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
+                auto* graphic = static_cast<Graphic*>(c.get());
+                if (!graphic->enabled()) continue;
+                int graphicDepth = depth++;
+                if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
+                const Matrix4x4& world = here.Get();
+                if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
+                // The ray in the graphic's own space, met with its plane (z = 0).
+                Matrix4x4 inverse = glm::inverse(world);
+                Vector3 o(inverse * Vector4(rayOrigin, 1.f));
+                Vector3 d(inverse * Vector4(rayDir, 0.f));
+                if (std::abs(d.z) < 1e-12f) continue;
+                float along = -o.z / d.z;
+                if (along < 0) continue;
+                Vector3 hitLocal = o + d * along;
+                Rect r = static_cast<RectTransform&>(t).rect();
+                if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() ||
+                    hitLocal.y > r.yMax())
+                    continue;
+                bool accepted = true;
+                for (ICanvasRaycastFilter* filter : filters)
+                    if (!filter->IsRaycastLocationValid(point, camera)) {
+                        accepted = false;
+                        break;
+                    }
+                if (!accepted || !graphic->AcceptsRaycastAt(point, camera)) continue;
+                RaycastResult hit;
+                hit.gameObject = &go;
+                hit.module = this;
+                hit.depth = graphicDepth;
+                hit.sortingLayer = sorting->sortingLayerID();
+                hit.sortingOrder = sorting->sortingOrder();
+                hit.renderOrder = static_cast<int>(sorting->creationOrder());
+                hit.screenPosition = point;
+                hit.distance = camera ? along : 0.f;
+                hit.worldPosition = rayOrigin + rayDir * along;
+                hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
+                results.push_back(std::move(hit));
+            }
+        for (Transform* child : t.children()) self(self, *child, here, owner, blocked);
         filters.resize(filterMark);
     };
 
     Transform& root = sorting->transform();
-    Matrix4x4 parentMatrix = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
+    WalkMatrix above;
+    above.known = true;
+    above.world = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
     auto* sortingRaycaster = sorting->gameObject().GetComponent<GraphicRaycaster>();
     const GraphicRaycaster* rootOwner =
         sortingRaycaster && sortingRaycaster->isActiveAndEnabled() ? sortingRaycaster : nullptr;
     // Groups above the sorting canvas still apply to it.
-    bool blockedAbove = root.parent() && !CanvasGroup::BlocksRaycasts(*root.parent());
-    visit(visit, root, parentMatrix, rootOwner, blockedAbove);
+    bool blockedAbove = root.parent() && BlockedAbove(*root.parent());
+    visit(visit, root, above, rootOwner, blockedAbove);
 
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     for (size_t k = first; k < results.size(); ++k) results[k].index = static_cast<float>(k - first);
 }
 
+bool GraphicRaycaster::BlockedAbove(const Transform& above) {
+    GroupsAbove& g = groupsAbove_;
+    if (g.above != &above || g.hierarchyVersion != detail::hierarchyVersion ||
+        g.groupVersion != ui_detail::groupVersion) {
+        g = GroupsAbove{&above, detail::hierarchyVersion, ui_detail::groupVersion,
+                        !CanvasGroup::BlocksRaycasts(above)};
+    }
+    return g.blocked;
+}
+
 // --- EventSystem -----------------------------------------------------------------------
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* es : Live<EventSystem>())
-        if (es->isActiveAndEnabled()) return es;
+    // Read in place: nothing here can change the list, and game code asks for it every frame.
+    auto& list = Registry<EventSystem>();
+    std::erase_if(list, [](const Ref<EventSystem>& r) { return !r; });
+    for (auto& r : list)
+        if (r->isActiveAndEnabled()) return r.Get();
     return nullptr;
 }
 

@@ -61,6 +61,20 @@ class GraphicRaycaster : public BaseRaycaster {
 
   private:
     bool ignoreReversed_ = true;
+    // The object's canvas, looked up again once the hierarchy version moved (a canvas made or
+    // destroyed moves it): every ray cast and every sort of its hits asks for it.
+    mutable Canvas* canvas_ = nullptr;
+    mutable uint64_t canvasVersion_ = 0;
+    // Whether the groups above the canvas the last cast walked let rays through, and what that
+    // was read from (the object above it and the hierarchy's and the groups' versions).
+    struct GroupsAbove {
+        const Transform* above = nullptr;
+        uint64_t hierarchyVersion = 0;
+        uint64_t groupVersion = 0;
+        bool blocked = false;
+    };
+    GroupsAbove groupsAbove_;
+    bool BlockedAbove(const Transform& above);
 };
 
 class EventSystem : public Behaviour {

@@ -15,12 +15,22 @@ namespace {
 
 using namespace ui_detail;
 
-// FNV-1a over the bytes of the values a layout depends on.
+// FNV-1a over the values a layout depends on, eight bytes at a step (each step folds the high bits
+// back down, so a change anywhere in a word reaches every bit); the rest byte by byte. Every group
+// works this out every frame, and only compares it with its own last one.
 void Mix(uint64_t& hash, const void* data, size_t size) {
+    constexpr uint64_t kPrime = 1099511628211ull;
     auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) {
         hash ^= bytes[i];
-        hash *= 1099511628211ull;
+        hash *= kPrime;
     }
 }
 template <class T>
@@ -218,16 +228,27 @@ void LayoutController::LateUpdate() {
 
 // --- LayoutGroup -----------------------------------------------------------------------
 
-std::vector<RectTransform*> LayoutGroup::rectChildren() const {
-    std::vector<RectTransform*> out;
-    if (!gameObject().activeInHierarchy()) return out;
-    out.reserve(transform().children().size());
-    for (Transform* child : transform().children()) {
+namespace {
+
+// The children a group places, in order, handed to the visitor one by one (the signature check
+// runs every frame and needs no list of them).
+template <class F>
+void ForEachPlacedChild(const LayoutGroup& group, F&& visit) {
+    if (!group.gameObject().activeInHierarchy()) return;
+    for (Transform* child : group.transform().children()) {
         if (!Is(*child, kRectTransform)) continue;
         auto* rt = static_cast<RectTransform*>(child);
         if (!rt->gameObject().IsAlive() || !rt->gameObject().activeSelf() || IgnoresLayout(*rt)) continue;
-        out.push_back(rt);
+        visit(rt);
     }
+}
+
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::rectChildren() const {
+    std::vector<RectTransform*> out;
+    out.reserve(transform().children().size());
+    ForEachPlacedChild(*this, [&](RectTransform* rt) { out.push_back(rt); });
     return out;
 }
 
@@ -284,7 +305,7 @@ uint64_t LayoutGroup::LayoutSignature() const {
     uint64_t hash = kHashSeed;
     HashSettings(hash);
     if (RectTransform* rt = rectTransform()) Mix(hash, rt->rect().size());
-    for (RectTransform* child : rectChildren()) {
+    ForEachPlacedChild(*this, [&](RectTransform* child) {
         Mix(hash, child->GetInstanceID());
         float values[9];
         LayoutValues layout = GatherLayoutValues(*child);
@@ -294,7 +315,7 @@ uint64_t LayoutGroup::LayoutSignature() const {
         values[7] = delta.y;
         values[8] = child->localScale().x * 31.f + child->localScale().y;
         Mix(hash, values, sizeof(values));
-    }
+    });
     return hash == 0 ? 1 : hash;
 }
 

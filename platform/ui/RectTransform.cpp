@@ -49,7 +49,12 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectIn(parentRect());
+    if (rectMemoVersion_ == detail::rectVersion && rectMemoHierarchy_ == detail::hierarchyVersion)
+        return rectMemo_;
+    rectMemo_ = RectIn(parentRect());
+    rectMemoVersion_ = detail::rectVersion;
+    rectMemoHierarchy_ = detail::hierarchyVersion;
+    return rectMemo_;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -75,12 +80,23 @@ void RectTransform::SetAnchoredPosition3D(Vector3 position) {
 
 template <class F>
 void RectTransform::ChangeRect(F&& change) {
-    Rect before = rect();
-    Vector2 anchored = anchoredPosition();
+    // The parent's rectangle is not changed by this one's anchors, pivot or size: it is read once.
+    const Rect parent = parentRect();
+    const Rect before = RectIn(parent);
+    Vector3 local = localPosition();
+    const Vector2 anchored = Vector2(local.x, local.y) - AnchorReferenceIn(parent);
+    const uint64_t versionBefore = detail::rectVersion;
     change();
     ++detail::rectVersion;
+    // The parents' rectangles were all just worked out (reading the parent's rect) and this change
+    // cannot touch them: they stay known under the new version, so the next read of a sibling (a
+    // template sets its children one after another) does not walk up to the root again.
+    for (RectTransform* p = parentRectTransform(); p; p = p->parentRectTransform())
+        if (p->rectMemoVersion_ == versionBefore && p->rectMemoHierarchy_ == detail::hierarchyVersion)
+            p->rectMemoVersion_ = detail::rectVersion;
     // The anchored position stays what it was (the reference point may have moved).
-    SetAnchoredPosition(anchored);
+    local = localPosition();
+    SetLocalPosition(Vector3(AnchorReferenceIn(parent) + anchored, local.z));
     if (!(rect() == before)) ReanchorChildren(before);
 }
 

@@ -87,6 +87,15 @@ class RectTransform : public Transform {
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.f, 100.f};
+
+    // The rectangle as last worked out, and the versions it was worked out at. It depends only on
+    // this transform's anchors, pivot and size and on the chain of parents' own: a change to any
+    // of those moves rectVersion, a new parent (or one destroyed) moves hierarchyVersion. Rects
+    // are read far more often than changed (every ray cast, every layout check, every setter),
+    // and without it each read walked up to the root.
+    mutable Rect rectMemo_{};
+    mutable uint64_t rectMemoVersion_ = 0;  // 0: never worked out (both counters start at 1)
+    mutable uint64_t rectMemoHierarchy_ = 0;
 };
 
 // Conversions between screen pixels and rectangles. The camera is the canvas's

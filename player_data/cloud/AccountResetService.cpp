@@ -10,15 +10,32 @@
 #include "platform/engine/Exceptions.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/account/AuthService.h"
+#include "player_data/cloud/AppServices.h"
 #include "player_data/cloud/CloudSyncKeyRegistry.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/cloud/DataMigrationRunner.h"
 #include "player_data/cloud/FirestoreSaveLoad.h"
 #include "player_data/cloud/LocalSaveClock.h"
 
-AccountResetService::AccountResetService(FirestoreSaveLoad& io) : _io(io) {}
+AccountResetService::AccountResetService(FirestoreSaveLoad& io, CloudSyncService* sync) : _io(io), _sync(sync) {}
 
 platform::Task<AccountResetOutcome> AccountResetService::ResetAllAsync(bool continueIfCloudDeleteFails) {
+    // No sync may start while the saved game goes, and one under way must end first: finishing
+    // after the delete, it would write the old progress back into the cloud or the device.
+    CloudSyncService* sync = _sync ? _sync : AppServices::CloudSync();
+    struct Resumed {
+        CloudSyncService* sync;
+        ~Resumed() {
+            if (sync) sync->Resume();
+        }
+    } resumed{sync};
+    if (sync && !co_await sync->SuspendAsync()) {
+        platform::Debug::LogError("[ResetAll] A cloud sync is still running after " +
+                                  std::to_string(static_cast<int>(CloudSyncService::kDrainTimeoutSeconds)) +
+                                  " s: nothing was deleted");
+        co_return AccountResetOutcome::CloudDeleteFailed;
+    }
+
     AuthService& auth = AuthService::Instance();
     const std::string uid = auth.Uid().value_or("");
     AccountResetOutcome outcome = AccountResetOutcome::Reset;
@@ -63,6 +80,9 @@ void AccountResetService::WipeLocalProgress() {
     for (const PrefEntry& entry : CloudSyncKeyRegistry::Entries()) store->DeleteKey(entry.Key());
     store->DeleteKey(LocalSaveClock::LocalSaveTicks);
     store->DeleteKey(CloudSyncService::LastCloudUidKey);
+    store->DeleteKey(CloudSyncService::PushPendingUidKey);
+    store->DeleteKey(CloudSyncService::SyncedTicksKey);
+    store->DeleteKey(CloudSyncService::UnsyncedChangesKey);
     if (!store->Flush()) platform::Debug::LogError("[ResetAll] The wiped device store could not be saved");
     // Every migration counts as not applied again: its recorded versions are gone.
     DeviceStoreDataMigrationStore::Instance()->InvalidateCache();

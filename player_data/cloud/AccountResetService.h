@@ -3,12 +3,14 @@
 // synced entry of the device store, then starts the game afresh in "Gameplay". The local part,
 // WipeLocalProgress, is also what the sync uses when another account signs in on this device.
 //
-// Main thread only; the awaits resume there. The reset takes no lock: the caller does not start
-// it while a sync is running.
+// Main thread only; the awaits resume there. A reset first stops the cloud syncs and waits for the
+// one under way (CloudSyncService::SuspendAsync, bounded); one that does not end in time keeps the
+// reset from deleting anything.
 #include <cstdint>
 
 #include "platform/engine/Task.h"
 
+class CloudSyncService;
 class FirestoreSaveLoad;
 
 enum class AccountResetOutcome : int32_t {
@@ -19,16 +21,19 @@ enum class AccountResetOutcome : int32_t {
 
 class AccountResetService {
   public:
-    // The document access object must outlive the service (AppServices owns both).
-    explicit AccountResetService(FirestoreSaveLoad& io);
+    // The document access object and the sync service must outlive the service (AppServices owns
+    // them); without a sync service the holder's is taken at each reset.
+    explicit AccountResetService(FirestoreSaveLoad& io, CloudSyncService* sync = nullptr);
 
-    // Deletes the cloud copy of the signed-in account; when that fails, stops unless
+    // Stops the cloud syncs and waits for the one under way (none ended within the bound:
+    // CloudDeleteFailed, nothing changed). Deletes the cloud copy of the signed-in account; when that fails, stops unless
     // continueIfCloudDeleteFails (the player stays signed in with the local progress). Then signs
     // out (a failure is a warning), wipes the local progress, reinitialises a new game and
     // restarts in "Gameplay". An error in the last three steps ends the task with that error.
     platform::Task<AccountResetOutcome> ResetAllAsync(bool continueIfCloudDeleteFails);
 
-    // Deletes the 85 synced keys, "local_save_ticks" and "cloud_last_uid", saves the store, drops
+    // Deletes the 85 synced keys, "local_save_ticks", "cloud_last_uid" and the push state
+    // ("cloud_push_pending_uid", "cloud_synced_ticks", "cloud_unsynced_changes"), saves the store, drops
     // the migration store's cache and resets the card album from its (now absent) record. Other
     // keys are kept. The runtime records in memory are not reloaded: the caller reinitialises.
     static void WipeLocalProgress();
@@ -38,4 +43,5 @@ class AccountResetService {
 
   private:
     FirestoreSaveLoad& _io;
+    CloudSyncService* _sync = nullptr;
 };

@@ -20,7 +20,7 @@ void AppServices::Initialize() {
     (void)watching;
     _firestore = std::make_unique<FirestoreSaveLoad>();
     _cloudSync = std::make_unique<CloudSyncService>(*_firestore);
-    _accountReset = std::make_unique<AccountResetService>(*_firestore);
+    _accountReset = std::make_unique<AccountResetService>(*_firestore, _cloudSync.get());
     _initialized = true;
 }
 

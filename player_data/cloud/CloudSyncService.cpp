@@ -1,10 +1,13 @@
 #include "player_data/cloud/CloudSyncService.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "player_data/cloud/EventIds.h"
 #include "framework/bases/SceneChanger.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
+#include "platform/engine/Time.h"
 #include "platform/json/Record.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/account/AuthService.h"
@@ -67,6 +71,82 @@ bool IsLegacyCampaignSegment(const DocumentMap& data) {
     return IsBlankText(data.Find(SaveCloudKeys::CampaignSegmentId));
 }
 
+// The purchase side of a stored player record: its ledger of granted transactions, each entry
+// "<transaction id> <product id>" or, saved before the product was kept, the bare id.
+struct PurchaseLedger {
+    std::vector<std::string> processedIapTransactions;
+};
+PLATFORM_RECORD(PurchaseLedger, processedIapTransactions)
+
+PurchaseLedger ReadStoredLedger(platform::DeviceStore& store) {
+    PurchaseLedger ledger;
+    const std::string text = store.HasKey(GameData::Key) ? store.GetString(GameData::Key, "") : std::string();
+    if (text.empty()) return ledger;
+    try {
+        platform::JsonUtility::FromJsonOverwrite(text, ledger);
+    } catch (const std::exception& e) {
+        platform::Debug::LogWarning(std::string("[CloudSync] The device's purchase ledger cannot be read: ") + e.what());
+        return {};
+    }
+    return ledger;
+}
+
+// The transaction id and the product of a ledger entry ("" for a bare id).
+std::pair<std::string, std::string> SplitEntry(const std::string& entry) {
+    const std::size_t space = entry.find(' ');
+    if (space == std::string::npos) return {entry, {}};
+    return {entry.substr(0, space), entry.substr(space + 1)};
+}
+
+// Every purchase of the device's ledger that the restored record lacks is granted again, once
+// (the grant records its transaction, so a second restore finds it), or, when it cannot be, its
+// id joins the restored ledger so a redelivery grants nothing twice.
+bool MergePurchaseLedger(const PurchaseLedger& device) {
+    GameData* record = GameData::Instance();
+    if (!record || device.processedIapTransactions.empty()) return false;
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(device.processedIapTransactions.size());
+    for (const std::string& entry : device.processedIapTransactions) entries.push_back(SplitEntry(entry));
+    // A full restored ledger has dropped its oldest entries: the device's ids older than the
+    // oldest one both hold were dropped there, not missed.
+    std::size_t first = 0;
+    if (record->ProcessedIapTransactions().size() >= GameData::MaxProcessedIapTransactions) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (record->IsIapTransactionProcessed(entries[i].first)) {
+                first = i;
+                break;
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> missing;
+    for (std::size_t i = first; i < entries.size(); ++i)
+        if (!entries[i].first.empty() && !record->IsIapTransactionProcessed(entries[i].first))
+            missing.push_back(entries[i]);
+    for (const auto& [id, product] : missing) {
+        bool granted = false;
+        if (!product.empty() && CloudSyncService::RegrantPurchase) {
+            try {
+                granted = CloudSyncService::RegrantPurchase(product, id);
+            } catch (const std::exception& e) {
+                platform::Debug::LogError("[CloudSync] Granting " + product + " (transaction " + id +
+                                          ") again failed: " + e.what());
+            }
+        }
+        GameData* live = GameData::Instance();
+        if (!live) break;
+        if (granted) {
+            platform::Debug::Log("[CloudSync] The cloud copy lacked the purchase of " + product + " (transaction " + id +
+                                 "): granted it again");
+        } else {
+            platform::Debug::LogWarning("[CloudSync] The cloud copy lacked transaction " + id + " (" +
+                                        (product.empty() ? std::string("its product was not recorded") : product) +
+                                        "): not granted again, its id is kept");
+        }
+        if (!live->IsIapTransactionProcessed(id)) live->RecordIapTransaction(id, product);
+    }
+    return !missing.empty();
+}
+
 // Each step in its own guard: one record that cannot be reloaded must not keep the others on
 // their pre-restore state.
 void RunGuarded(const char* name, const std::function<void()>& step) {
@@ -97,6 +177,7 @@ const char* CloudSyncOutcomeName(CloudSyncOutcome outcome) {
         case CloudSyncOutcome::LoadFailed: return "LoadFailed";
         case CloudSyncOutcome::WriteFailed: return "WriteFailed";
         case CloudSyncOutcome::Failed: return "Failed";
+        case CloudSyncOutcome::Suspended: return "Suspended";
     }
     return "Unknown";
 }
@@ -136,12 +217,21 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCurrentUserAsync(SyncReaso
 }
 
 platform::Task<bool> CloudSyncService::Push(const std::string& uid) {
-    const bool written = co_await _io.SaveAsync(uid, CloudSnapshotBuilder::BuildFirestoreData());
+    DocumentMap snapshot = CloudSnapshotBuilder::BuildFirestoreData();
+    const int64_t ticks = GetCloudTicks(snapshot);
+    // Cleared before the write: a save made while it is on its way marks the device again.
+    LocalSaveClock::SetUnsyncedChanges(false);
+    const bool written = co_await _io.SaveAsync(uid, std::move(snapshot));
     if (written) {
-        if (_pushPendingUid == uid) _pushPendingUid.clear();
+        if (IsPushPending(uid)) SetPushPending("");
+        MarkSynced(ticks, LocalSaveClock::HasUnsyncedChanges());
     } else {
-        _pushPendingUid = uid;
+        LocalSaveClock::SetUnsyncedChanges(true);
+        SetPushPending(uid);
     }
+    // Kept across a restart: a push that did not reach the cloud goes at the next launch.
+    if (platform::DeviceStore* store = Store(); store && !store->Flush())
+        platform::Debug::LogError("[CloudSync] The push state could not be saved to the device");
     co_return written;
 }
 
@@ -151,8 +241,24 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncAsync(std::string uid, Syn
     co_return result;
 }
 
+platform::Task<bool> CloudSyncService::SuspendAsync(double timeoutSeconds) {
+    ++_suspended;
+    ++_epoch;
+    if (_running) {
+        const double deadline = platform::Time::unscaledTimeAsDouble() + timeoutSeconds;
+        co_await platform::WaitUntil{
+            [this, deadline] { return !_running || platform::Time::unscaledTimeAsDouble() >= deadline; }};
+    }
+    co_return !_running;
+}
+
+void CloudSyncService::Resume() {
+    if (_suspended > 0) --_suspended;
+}
+
 platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& uid, SyncReason reason) {
     if (uid.empty()) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::NotSignedIn);
+    if (_suspended > 0) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::Suspended);
     if (_running) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::AlreadyRunning);
     _running = true;
     // Cleared however the sync ends: an error, or the engine destroying the waiting task.
@@ -160,13 +266,30 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& ui
         bool& running;
         ~RunningMark() { running = false; }
     } mark{_running};
+    const uint64_t epoch = _epoch;
 
     const std::string reasonName = SyncReasonName(reason);
     CloudDecision decision = CloudDecision::Skip;
     bool applied = false;
+    bool pushed = false;
     CloudSyncOutcome outcome = CloudSyncOutcome::Completed;
+    const auto result = [&] {
+        CloudSyncResult r(decision, applied, outcome);
+        r.Pushed = pushed;
+        return r;
+    };
+    const auto push = [&]() -> platform::Task<bool> {
+        const bool written = co_await Push(uid);
+        pushed = pushed || written;
+        co_return written;
+    };
 
     FirestoreSaveLoad::LoadResult load = co_await _io.LoadAsync(uid);
+    if (_epoch != epoch) {
+        // The saved game is being deleted: what this sync read is about to go.
+        platform::Debug::Log("[CloudSync:" + reasonName + "] uid=" + uid + " dropped: the saved game is being deleted");
+        co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::Suspended);
+    }
     if (load.failed) co_return CloudSyncResult(CloudDecision::Skip, false, CloudSyncOutcome::LoadFailed);
     const DocumentMap* doc = load.doc ? &*load.doc : nullptr;
     const DocumentMap noDocument;
@@ -183,12 +306,14 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& ui
         }
         if (IsCloudEmpty(doc)) {
             if (switched) ReinitializeGame(true);
-            const bool written = co_await Push(uid);
+            const bool written = co_await push();
             // Stored even when the write failed: the device's data now belongs to this account.
             SetLastCloudUid(uid);
             platform::Debug::Log("[CloudSync:Login] Cloud empty => PUSH local baseline to cloud. uid=" + uid);
-            co_return CloudSyncResult(CloudDecision::UseLocal, switched,
-                                      written ? CloudSyncOutcome::Completed : CloudSyncOutcome::WriteFailed);
+            decision = CloudDecision::UseLocal;
+            applied = switched;
+            outcome = written ? CloudSyncOutcome::Completed : CloudSyncOutcome::WriteFailed;
+            co_return result();
         }
         if (switched) {
             decision = CloudDecision::UseCloud;
@@ -196,6 +321,8 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& ui
         }
     }
 
+    // The local copy holds saves the cloud never received although the rule would replace it.
+    bool keepLocal = false;
     if (!switched) {
         const int32_t localLevel = GetLocalLevel();
         const int64_t localTicks = LocalSaveClock::Get();
@@ -205,52 +332,74 @@ platform::Task<CloudSyncResult> CloudSyncService::SyncCore(const std::string& ui
         platform::Debug::Log("[CloudSync:" + reasonName + "] uid=" + uid + " local(L=" + std::to_string(localLevel) +
                              ",T=" + std::to_string(localTicks) + ") cloud(L=" + std::to_string(cloudLevel) +
                              ",T=" + std::to_string(cloudTicks) + ") => " + CloudDecisionName(decision));
+        // The stamps cannot be trusted when the cloud still holds this device's last push, yet the
+        // device's later saves are stamped before it (the clock was set back): those saves are
+        // the newer progress, and a restore would drop them.
+        const int64_t synced = GetSyncedTicks();
+        if (decision == CloudDecision::UseCloud && localLevel == cloudLevel && synced != 0 && cloudTicks == synced &&
+            localTicks < synced && LocalSaveClock::HasUnsyncedChanges()) {
+            platform::Debug::LogWarning("[CloudSync:" + reasonName + "] uid=" + uid +
+                                        " the cloud holds this device's last push and the device saved since, "
+                                        "stamped behind it (clock set back) => UseLocal");
+            decision = CloudDecision::UseLocal;
+            keepLocal = true;
+        }
     }
+    // A push that did not reach the cloud goes at the next sync of its account, whatever the
+    // occasion, unless the cloud copy wins.
+    const bool owed = keepLocal || IsPushPending(uid);
 
     switch (reason) {
         case SyncReason::Boot:
             if (decision == CloudDecision::UseCloud) {
                 if (SceneChanger::BootCloudApplyGateOpen()) {
                     platform::Debug::Log("[BootCloud] APPLY cloud SUCCESS (gate still open)");
-                    ApplyCloudToLocal(cloud);
+                    if (ApplyCloudToLocal(cloud) && !co_await push()) outcome = CloudSyncOutcome::WriteFailed;
                     applied = true;
                 } else {
                     platform::Debug::Log("[BootCloud] SKIP apply cloud (gate CLOSED - entered game)");
                 }
+            } else if (owed) {
+                platform::Debug::Log("[BootCloud] PUSH the local copy the cloud never received");
+                decision = CloudDecision::UseLocal;
+                if (!co_await push()) outcome = CloudSyncOutcome::WriteFailed;
             }
             break;
         case SyncReason::Login:
+            if (decision == CloudDecision::Skip && owed) decision = CloudDecision::UseLocal;
             if (decision == CloudDecision::UseLocal) {
-                if (!co_await Push(uid)) outcome = CloudSyncOutcome::WriteFailed;
+                if (!co_await push()) outcome = CloudSyncOutcome::WriteFailed;
             } else if (decision == CloudDecision::UseCloud) {
-                ApplyCloudToLocal(cloud);
+                if (ApplyCloudToLocal(cloud) && !co_await push()) outcome = CloudSyncOutcome::WriteFailed;
                 applied = true;
             }
             SetLastCloudUid(uid);
             break;
         case SyncReason::SaveTrigger:
-            if (decision == CloudDecision::Skip && !_pushPendingUid.empty() && _pushPendingUid == uid) {
+            if (decision == CloudDecision::Skip && owed) {
                 // The rule sees nothing new, but the last push never reached the cloud.
                 platform::Debug::Log("[CloudSync:SaveTrigger] uid=" + uid +
                                      " last push did not reach the cloud => PUSH again");
                 decision = CloudDecision::UseLocal;
             }
-            if (decision == CloudDecision::UseLocal && !co_await Push(uid)) outcome = CloudSyncOutcome::WriteFailed;
+            if (decision == CloudDecision::UseLocal && !co_await push()) outcome = CloudSyncOutcome::WriteFailed;
             break;
     }
-    co_return CloudSyncResult(decision, applied, outcome);
+    co_return result();
 }
 
 // ---- applying a cloud copy ----
 
-void CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
+bool CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
     const DocumentMap* data = TryGetDataMap(cloudDoc);
-    if (!data) return;
+    if (!data) return false;
     platform::DeviceStore* store = Store();
     if (!store) {
         platform::Debug::LogError("[CloudSync] No device store: the cloud copy is not applied");
-        return;
+        return false;
     }
+    // What this device granted for purchases, read before the cloud copy replaces it.
+    const PurchaseLedger deviceLedger = ReadStoredLedger(*store);
 
     if (IsLegacyCampaignSegment(*data)) {
         platform::Debug::Log("[CampaignSegment] Legacy cloud detected. Clear temporary segment id before migration.");
@@ -270,7 +419,11 @@ void CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
     // Logs each key that does not convert (key, type and reason; never the value) and goes on.
     CloudSnapshotBuilder::WriteBackAll(*data);
 
-    LocalSaveClock::Set(GetCloudTicks(cloudDoc));
+    const int64_t cloudTicks = GetCloudTicks(cloudDoc);
+    LocalSaveClock::Set(cloudTicks);
+    // The device now holds the cloud copy: nothing of it is owed to the cloud.
+    MarkSynced(cloudTicks, false);
+    SetPushPending("");
     try {
         if (AfterStoreRewritten) AfterStoreRewritten();
     } catch (const std::exception& e) {
@@ -279,6 +432,7 @@ void CloudSyncService::ApplyCloudToLocal(const DocumentMap& cloudDoc) {
     if (!store->Flush()) platform::Debug::LogError("[CloudSync] The applied cloud copy could not be saved to the device");
     DeviceStoreDataMigrationStore::Instance()->InvalidateCache();
     ReinitializeGame(false);
+    return MergePurchaseLedger(deviceLedger);
 }
 
 void CloudSyncService::ReinitializeGame(bool newGame) {
@@ -306,6 +460,43 @@ Registry<std::string, CloudSyncService::ReloadStep>& CloudSyncService::ReloadSte
 
 void CloudSyncService::ReloadRuntimeDataFromPrefs() {
     ReloadSteps().ForEach([](const std::string& name, const ReloadStep& step) { RunGuarded(name.c_str(), step); });
+}
+
+// ---- what the cloud has received ----
+
+bool CloudSyncService::IsPushPending(const std::string& uid) {
+    platform::DeviceStore* store = Store();
+    return store && !uid.empty() && store->GetString(PushPendingUidKey, "") == uid;
+}
+
+void CloudSyncService::SetPushPending(const std::string& uid) {
+    platform::DeviceStore* store = Store();
+    if (!store) return;
+    if (uid.empty()) {
+        store->DeleteKey(PushPendingUidKey);
+    } else {
+        store->SetString(PushPendingUidKey, uid);
+    }
+}
+
+void CloudSyncService::MarkSynced(int64_t ticks, bool unsyncedChanges) {
+    platform::DeviceStore* store = Store();
+    if (!store) return;
+    store->SetString(SyncedTicksKey, std::to_string(ticks));
+    LocalSaveClock::SetUnsyncedChanges(unsyncedChanges);
+}
+
+bool CloudSyncService::HasUnsyncedChanges() {
+    return LocalSaveClock::HasUnsyncedChanges();
+}
+
+int64_t CloudSyncService::GetSyncedTicks() {
+    platform::DeviceStore* store = Store();
+    if (!store) return 0;
+    const std::string text = store->GetString(SyncedTicksKey, "0");
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 // ---- the last synced account ----

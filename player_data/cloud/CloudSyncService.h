@@ -12,7 +12,18 @@
 //   SaveTrigger after an important local change: only pushes.
 //
 // One sync at a time: a sync (of any reason) started while another waits for the cloud answers
-// (Skip, false, AlreadyRunning) at once; overlaps are dropped, not queued.
+// (Skip, false, AlreadyRunning) at once; overlaps are dropped, not queued. While the saved game is
+// being deleted (SuspendAsync .. Resume) no sync starts, and one that was waiting for the cloud
+// acts on nothing when it resumes, so none can write the old progress back after the delete.
+//
+// What a restore must not lose, and what must reach the cloud later:
+//  - A push that did not reach the cloud stays pending in the device store ("cloud_push_pending_uid")
+//    and goes at the next sync of that account, the next launch's Boot included.
+//  - A purchase granted on this device and missing from the cloud copy's ledger is granted again
+//    on the restored record (RegrantPurchase), once, and the merged record is pushed.
+//  - When the cloud still holds this device's last push and the device saved since, the local copy
+//    is the later one whatever its stamp says: a clock set back behind that push must not make a
+//    restore drop the new saves.
 //
 // Synced values are the player's progress (and an identity backup): logs name keys, never values.
 // Main thread only; the awaits resume there.
@@ -28,6 +39,7 @@
 #include "platform/engine/Task.h"
 #include "platform/services/docstore/DocumentStore.h"
 #include "player_data/cloud/CloudConflictResolver.h"
+#include "player_data/cloud/LocalSaveClock.h"
 
 class FirestoreSaveLoad;
 
@@ -45,6 +57,7 @@ enum class CloudSyncOutcome : int32_t {
     LoadFailed = 3,      // the cloud copy could not be read: nothing was done
     WriteFailed = 4,     // the decision was to push, and the write did not reach the cloud
     Failed = 5,          // the sync ended with an error (SyncCurrentUserAsync only)
+    Suspended = 6,       // the saved game was being deleted: nothing was done
 };
 
 // "Completed", "NotSignedIn", ...
@@ -56,18 +69,32 @@ struct CloudSyncResult {
     // cloud, wiped and restarted as a new game): the caller reloads what it shows.
     bool AppliedCloudToLocal = false;
     CloudSyncOutcome Outcome = CloudSyncOutcome::Completed;
+    // A snapshot of this device was written to the cloud during this sync (for the reports; the
+    // decision and the outcome say what the sync meant).
+    bool Pushed = false;
 
     CloudSyncResult() = default;
     CloudSyncResult(CloudDecision decision, bool appliedCloudToLocal,
                     CloudSyncOutcome outcome = CloudSyncOutcome::Completed)
         : Decision(decision), AppliedCloudToLocal(appliedCloudToLocal), Outcome(outcome) {}
 
-    friend bool operator==(const CloudSyncResult&, const CloudSyncResult&) = default;
+    friend bool operator==(const CloudSyncResult& a, const CloudSyncResult& b) {
+        return a.Decision == b.Decision && a.AppliedCloudToLocal == b.AppliedCloudToLocal && a.Outcome == b.Outcome;
+    }
 };
 
 class CloudSyncService {
   public:
     static constexpr const char* LastCloudUidKey = "cloud_last_uid";
+    // The uid whose last push did not reach the cloud (empty or absent: none).
+    static constexpr const char* PushPendingUidKey = "cloud_push_pending_uid";
+    // The stamp ("updatedAtUtcTicks") of the cloud copy this device last pushed or restored, as
+    // decimal text, and whether a save counted as progress since (1) or not (0).
+    static constexpr const char* SyncedTicksKey = "cloud_synced_ticks";
+    static constexpr const char* UnsyncedChangesKey = LocalSaveClock::UnsyncedChanges;
+    // How long a delete of the saved game waits for a sync under way: longer than a cloud call
+    // can wait for the backend, so only a sync that never ends makes the delete give up.
+    static constexpr double kDrainTimeoutSeconds = 75.0;
 
     // The document access object must outlive the service (AppServices owns both).
     explicit CloudSyncService(FirestoreSaveLoad& io);
@@ -89,10 +116,21 @@ class CloudSyncService {
     platform::Task<CloudSyncResult> SyncAsync(std::string uid, SyncReason reason);
     bool IsRunning() const { return _running; }
 
+    // Stops syncs for a delete of the saved game: no sync starts until Resume, and one waiting for
+    // the cloud acts on nothing when it resumes. Answers, within timeoutSeconds of unscaled game
+    // time, whether no sync is running any more (false: one still waits for the cloud; the caller
+    // must not delete). Every call is paired with a Resume.
+    platform::Task<bool> SuspendAsync(double timeoutSeconds = kDrainTimeoutSeconds);
+    void Resume();
+    bool IsSuspended() const { return _suspended > 0; }
+
     // Writes a cloud document into the device store and reinitialises the game through the entry
     // scene (without one, only the runtime records are reloaded). A document without a "data" map
     // changes nothing.
-    static void ApplyCloudToLocal(const platform::DocumentMap& cloudDoc);
+    // A purchase this device had granted that the cloud copy's ledger lacks is granted again on the
+    // restored record (RegrantPurchase), and every transaction id of the device's ledger joins the
+    // restored one. Answers whether the restored record gained anything the cloud does not hold.
+    static bool ApplyCloudToLocal(const platform::DocumentMap& cloudDoc);
     // Reloads every runtime record from the device store, each in its own guard.
     static void ReloadRuntimeDataFromPrefs();
     // The entry scene's re-initialisation after the device store was replaced (newGame: after a
@@ -138,6 +176,18 @@ class CloudSyncService {
     static inline std::function<void()> BeforeBackgroundSync;
     static inline std::function<void()> AfterStoreRewritten;
 
+    // Grants again, on the live record, what the purchase of productId granted, and records the
+    // transaction with it in one commit (the purchase pipeline, filled at boot). False when the
+    // product cannot be granted (then only the transaction id joins the ledger). Empty: nothing
+    // is granted again, the ids are still united.
+    static inline std::function<bool(const std::string& productId, const std::string& transactionId)>
+        RegrantPurchase;
+
+    // Whether this device saved progress since its last push or restore, and the stamp of that
+    // copy (0 when none is known). LocalSaveClock marks the saves.
+    static bool HasUnsyncedChanges();
+    static int64_t GetSyncedTicks();
+
     // Every reason given to SyncCloudInBackground, in order (developer tools and tests).
     static const std::vector<SyncReason>& Requests() { return requests_; }
     static void ClearRequests() { requests_.clear(); }
@@ -145,12 +195,15 @@ class CloudSyncService {
   private:
     platform::Task<CloudSyncResult> SyncCore(const std::string& uid, SyncReason reason);
     platform::Task<bool> Push(const std::string& uid);
+    static bool IsPushPending(const std::string& uid);
+    static void SetPushPending(const std::string& uid);
+    static void MarkSynced(int64_t ticks, bool unsyncedChanges);
 
     FirestoreSaveLoad& _io;
     bool _running = false;
-    // The uid whose last push did not reach the cloud: its next SaveTrigger pushes even when the
-    // rule alone would skip (a first sign-in at level 1 whose baseline push failed).
-    std::string _pushPendingUid;
+    int _suspended = 0;
+    // Raised at every suspension: a sync that started under an earlier value acts on nothing.
+    uint64_t _epoch = 0;
 
     static inline std::vector<SyncReason> requests_;
 };

@@ -28,5 +28,18 @@ void LocalSaveClock::Set(int64_t utcTicks) {
 }
 
 void LocalSaveClock::TouchUtcNow() {
-    Set(platform::DateTime::UtcNow().Ticks());
+    auto* store = Store();
+    if (!store) return;
+    store->SetString(LocalSaveTicks, std::to_string(platform::DateTime::UtcNow().Ticks()));
+    // Written only when it changes: almost every save touches the clock.
+    if (store->GetInt(UnsyncedChanges, 0) != 1) store->SetInt(UnsyncedChanges, 1);
+}
+
+bool LocalSaveClock::HasUnsyncedChanges() {
+    auto* store = Store();
+    return store && store->GetInt(UnsyncedChanges, 0) == 1;
+}
+
+void LocalSaveClock::SetUnsyncedChanges(bool changed) {
+    if (auto* store = Store()) store->SetInt(UnsyncedChanges, changed ? 1 : 0);
 }

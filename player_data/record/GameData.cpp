@@ -1,8 +1,12 @@
 #include "player_data/record/GameData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Random.h"
+#include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/cloud/LocalSaveClock.h"
@@ -79,6 +84,84 @@ ReadOutcome TryRead(const std::string& text, GameData& record, std::string& why)
     return ReadOutcome::Read;
 }
 
+// The counters whose loss costs the player progress or goods. The lenient read leaves a value it
+// cannot take at the default (coins at 2^63-1 would read as 200, a level written "13" as level
+// 1); these are read again from the text: a number beyond the field's range is clamped to it, a
+// whole number written as text is taken.
+struct Counter {
+    const char* key;
+    int32_t GameData::*field;
+};
+constexpr Counter kCounters[] = {
+    {"level", &GameData::level},
+    {"coin", &GameData::coin},
+    {"_heart", &GameData::_heart},
+    {"_infiHeartDuration", &GameData::_infiHeartDuration},
+    {"star", &GameData::star},
+    {"rvTicket", &GameData::rvTicket},
+    {"vipPassGiftsRemaining", &GameData::vipPassGiftsRemaining},
+};
+
+// The level a read leaves when it did not take one: no stored level is this low.
+constexpr int32_t kLevelNotRead = std::numeric_limits<int32_t>::min();
+
+int32_t ClampToInt32(double value) {
+    constexpr double low = std::numeric_limits<int32_t>::min();
+    constexpr double high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(std::trunc(value), low, high));
+}
+
+// A whole number, optionally signed, and nothing else; beyond int32 it is clamped.
+std::optional<int32_t> WholeNumberText(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t digits = negative ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return ClampToInt32(static_cast<double>(value));
+}
+
+std::optional<int32_t> CounterValue(const platform::JsonDocument& value) {
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        return number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                                   : static_cast<int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        return static_cast<int32_t>(std::clamp<int64_t>(number, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isnan(number)) return std::nullopt;
+        return ClampToInt32(number);
+    }
+    if (value.is_string()) return WholeNumberText(value.get<std::string>());
+    return std::nullopt;
+}
+
+// Reads the counters again from the text; answers whether the text holds a level at all.
+bool SalvageCounters(const std::string& text, GameData& record) {
+    const std::optional<platform::JsonDocument> doc = platform::TryParseJson(text);
+    if (!doc || !doc->is_object()) return true;
+    for (const Counter& counter : kCounters) {
+        const auto found = doc->find(counter.key);
+        if (found == doc->end()) continue;
+        const std::optional<int32_t> value = CounterValue(*found);
+        int32_t& field = record.*counter.field;
+        if (!value || *value == field) continue;
+        platform::Debug::LogWarning("GameData: \"" + std::string(counter.key) + "\" was " + platform::CompactText(*found) +
+                                    ", read as " + std::to_string(*value));
+        field = *value;
+    }
+    const auto level = doc->find("level");
+    return level != doc->end() && !level->is_null();
+}
+
 }  // namespace
 
 GameData* GameData::Instance() {
@@ -112,6 +195,7 @@ void GameData::Load() {
     if (store && store->HasKey(Key)) {
         std::string text = store->GetString(Key);
         loaded = std::make_unique<GameData>();
+        loaded->level = kLevelNotRead;
         const ReadOutcome outcome = TryRead(text, *loaded, why);
         if (outcome == ReadOutcome::Unreadable) {
             reportKept(why, store->KeepAside(GameData::CorruptKeyPrefix, text));
@@ -121,11 +205,25 @@ void GameData::Load() {
             // rest is loaded, the original text is kept aside for recovery, and the mended record
             // is saved at once so the same text is not kept aside again at every start.
             bool mended = false;
+            bool hasLevel = true;
+            if (outcome == ReadOutcome::Misfit || loaded->level == kLevelNotRead)
+                hasLevel = SalvageCounters(text, *loaded);
+            if (loaded->level == kLevelNotRead) loaded->level = GameData().level;
             if (outcome == ReadOutcome::Misfit) {
                 const std::string kept = store->KeepAside(GameData::CorruptKeyPrefix, text);
                 platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) + "\" holds " +
                                           why + "; kept the text under \"" + kept +
-                                          "\", loaded the rest and left such values at their defaults.");
+                                          "\", loaded the rest and left the values it could not read at their "
+                                          "defaults.");
+                mended = true;
+            } else if (!hasLevel) {
+                // A player's record always holds the level: without it the progress is lost, so the
+                // text is kept for recovery as a misfit's is.
+                const std::string kept = store->KeepAside(GameData::CorruptKeyPrefix, text);
+                platform::Debug::LogError("[GameData] The stored record \"" + std::string(Key) +
+                                          "\" holds no level; kept the text under \"" + kept +
+                                          "\", loaded the rest and started at level " +
+                                          std::to_string(loaded->level) + ".");
                 mended = true;
             }
             if (loaded->BringIntoDomains()) mended = true;
@@ -189,14 +287,28 @@ void GameData::SetString(const std::string& key, const std::string& value) {
 void GameData::CommitRewardMutation(const std::function<void()>& mutation) {
     if (IsRewardTransactionOpen()) throw platform::InvalidOperationException("Nested reward transaction.");
     const std::string snapshot = ToJson();
+    // The other writers' flushes wait for this one's save: what a mutation writes outside the
+    // record (a feature's own record, a counter) reaches the file in the same transaction as the
+    // record, so a kill in between cannot keep half of it.
+    platform::DeviceStore* store = Store();
+    if (store) store->HoldFlushes();
+    bool held = store != nullptr;
+    const auto release = [&] {
+        if (held) store->ReleaseFlushes(false);
+        held = false;
+    };
     pendingEffects_ = std::make_unique<std::vector<std::function<void()>>>();
     std::vector<std::function<void()>> effects;
     try {
         if (mutation) mutation();
         effects = std::move(*pendingEffects_);
         pendingEffects_.reset();
+        release();
         Save(this, true);
     } catch (...) {
+        // What other writers changed stays pending, as after any failed save; the record's own
+        // fields go back to the snapshot.
+        release();
         pendingEffects_.reset();
         // Stored fields only: the in-memory history and streak keep their current values.
         platform::JsonUtility::FromJsonOverwrite(snapshot, *this);

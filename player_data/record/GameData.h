@@ -274,6 +274,9 @@ class GameData {
     // that save, each in its own guard. A mutation (or that save) that fails restores every
     // stored field from the snapshot taken at the start, drops the effects and rethrows. Calling
     // it while one is open throws InvalidOperationException "Nested reward transaction.".
+    // The device store's flushes are held while the mutation runs, so what other writers save
+    // meanwhile (a feature's own record, a counter) reaches the file in that same save; after a
+    // failure their changes stay pending for the next flush.
     void CommitRewardMutation(const std::function<void()>& mutation);
     // Runs the effect now, or queues it while a reward transaction is open.
     void DispatchRewardEffect(std::function<void()> effect);

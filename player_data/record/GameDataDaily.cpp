@@ -1,8 +1,10 @@
 // The player record's day checks, the seven-day daily reward, the revive counters and the sound,
 // music and vibration settings.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "framework/time/TrustTimeProvider.h"
 #include "framework/util/LogUtils.h"
 #include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
@@ -18,6 +20,32 @@ namespace {
 // The daily reward starts at this level; below it nothing is counted or stamped.
 constexpr int32_t DailyRewardStartLevel = 10;
 constexpr int32_t DailyRewardDays = 7;
+// A stamp a little ahead of the clocks is taken as it is (clocks drift by a few minutes), as the
+// record's other stored moments are.
+constexpr double FutureToleranceMinutes = 5;
+
+// Now by the time server, in device-local time; nothing before the server has answered in this run.
+std::optional<platform::DateTime> TrustedLocalNow() {
+    if (!TrustTimeProvider::Exists()) return std::nullopt;
+    TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    if (!provider || !provider->IsTrusted()) return std::nullopt;
+    return provider->Now().LocalDateTime();
+}
+
+// A stamp beyond both the device clock and the trusted now was written under a clock set far
+// ahead (a launch in 2100 would otherwise hold every later day as "the same day" for years). A
+// stamp that is only ahead of the device clock, with no trusted time or one that confirms it,
+// is a clock set back: it stays, so setting the clock back never wins a day.
+bool IsStampFromAClockSetAhead(platform::DateTime stamp, platform::DateTime now, const char* key) {
+    const platform::TimeSpan tolerance = platform::TimeSpan::FromMinutes(FutureToleranceMinutes);
+    if (stamp - now <= tolerance) return false;
+    const std::optional<platform::DateTime> trusted = TrustedLocalNow();
+    if (!trusted || stamp - *trusted <= tolerance) return false;
+    platform::Debug::LogWarning("Check Next Day - \"" + std::string(key) + "\" was stamped at " +
+                                stamp.ToString("O") + ", after the trusted now " + trusted->ToString("O") +
+                                "; it is moved back to now");
+    return true;
+}
 
 void StampNow(const char* key) {
     GameData::SetString(key, std::to_string(platform::DateTime::Now().ToBinary()));
@@ -39,8 +67,8 @@ bool ReadStamp(const std::string& text, platform::DateTime& stamp) {
 
 // Whole local days from the stamp under the key to today: 0 on the first check (which only
 // stamps), on the same day and when the clock stands before the stamp. A later day moves the
-// stamp to now; nothing else does, so a clock set back never moves it back and the next new day
-// is counted from the stored date.
+// stamp to now; otherwise only a stamp from a clock set far ahead does, so a clock set back never
+// moves it back and the next new day is counted from the stored date.
 int32_t DaysSinceStamp(const char* key) {
     const std::string text = GameData::GetString(key, "");
     if (text.empty()) {
@@ -54,6 +82,11 @@ int32_t DaysSinceStamp(const char* key) {
         // today, so today's counters and the daily day stand.
         platform::Debug::LogError("Check Next Day - unreadable \"" + std::string(key) +
                                   "\", the check starts again from now: " + text);
+        StampNow(key);
+        return 0;
+    }
+    if (IsStampFromAClockSetAhead(last, platform::DateTime::Now(), key)) {
+        // Today stands as it is; the next day counts from it.
         StampNow(key);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/events/GameConst.h"
+#include "framework/time/CalendarEnd.h"
 #include "framework/util/SaturatingMath.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/TimeZoneInfo.h"
@@ -113,7 +114,11 @@ platform::DateTime GameData::GetInfiHeartStartTime() {
 }
 
 platform::DateTime GameData::GetInfiHeartEndTime() {
-    return GetInfiHeartStartTime().AddMinutes(_infiHeartDuration);
+    // A window that would end past the calendar's end lasts to it.
+    return CalendarEnd::Add(
+        GetInfiHeartStartTime(),
+        platform::TimeSpan::FromTicks(_infiHeartDuration * platform::TimeSpan::TicksPerMinute),
+        [] { return std::string("GameData: the unlimited hearts' end"); });
 }
 
 void GameData::RemoveInfiHeart() {

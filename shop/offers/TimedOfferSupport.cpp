@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/time/DateTime.h"
+#include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/OfferLoginDay.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 
@@ -106,8 +107,10 @@ bool GrantWithoutPayload(const char* tag, HomeFrame* home, const std::optional<s
                          const std::string& packName, BigRewardType banner, std::function<void()> resumeFlow) {
     if (!package) {
         platform::Debug::LogError(std::string("[") + tag +
-                                  "] purchase confirmed without an offer session and no package for the product: "
+                                  "] purchase verified without an offer session and no package for the product: "
                                   "nothing granted");
+        // Paid for and nothing to give: the purchase is undone and left for the store to refund.
+        IAPPurchaseRoutes::ReportNothingToGrant();
         if (resumeFlow) resumeFlow();
         return false;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "analytics/Metricove.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
@@ -189,6 +191,44 @@ TEST_F(MetricoveDataTest, ATextWrittenByTheRecordReadsBackUnchanged) {
     EXPECT_EQ(read.ToJson(), text);
     EXPECT_EQ(read.GetFeatureData(FeatureType::card_album)->StartOpenPopup, feature->StartOpenPopup);
     EXPECT_EQ(read.GetECPMBanner(1), 0.000123456789);
+}
+
+// The text is written without a document; it must still be the document's own compact text
+// (what a parse and a fresh write give back), with odd strings escaped and odd numbers spelled
+// the way the document spells them.
+TEST_F(MetricoveDataTest, TheStoredTextIsTheDocumentsCompactText) {
+    struct Case {
+        const char* name;
+        std::string ip;
+        float duration;
+        double revenue;
+    };
+    const Case cases[] = {
+        {"plain", "203.0.113.9", 12.5f, 0.25},
+        {"quote and backslash", "a\"b\\c", 0.1f, 1e-9},
+        {"control characters", "tab\there\nline\x01", 1e-7f, 123456789.0},
+        {"non-ASCII", "\xc4\x91\xc6\xb0\xe1\xbb\x9dng", 3.0f, 5.0},
+        {"invalid UTF-8", "bad\xff\xfe!byte", std::numeric_limits<float>::infinity(), 0.000123456789},
+        {"empty", "", -0.0f, 1.0 / 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetricoveData data;
+        data.UpdateAffterLoaded();
+        data.IP = c.ip;
+        data.SessionPlayData.PlayDuration = c.duration;
+        data.SessionPlayData.SimilarColorCounts[1] = -7;
+        data.AddInterRevenue(c.revenue);
+        data.AddInterRevenue(2.0);
+        data.AddBannerRevenue(c.revenue);
+        data.AddLevelData(3, PlayResult::lose);
+        const std::string text = data.ToJson();
+        const auto document = platform::OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+        ASSERT_FALSE(document.is_discarded()) << text;
+        EXPECT_EQ(platform::CompactText(document), text);
+        EXPECT_EQ(document["interRevenues"].size(), 2u);
+        EXPECT_EQ(document["ListFeatureData"].size(), static_cast<size_t>(FeatureTypeCount));
+    }
 }
 
 TEST_F(MetricoveDataTest, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {

@@ -2,11 +2,15 @@
 // tapped at "Home", the embedded store scripted from the command line, the save read afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/support/TempDir.h"
@@ -59,6 +63,13 @@ void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::s
         EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i]))) << lines[i] << "\n" << out;
 }
 
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 const std::string kGranted = std::string("purchase ") + kCoins + R"(: route \d+, granted Coins 600)";
 
 TEST(HostBuy, TheStoresAnswerDecidesWhatTheTapGrantsIntoTheSave) {
@@ -109,6 +120,51 @@ TEST(HostBuy, ThePopupsTheHomeFlowOpensAreAnsweredBeforeTheBuy) {
     EXPECT_NE(run.out.find("home flow: closed PurchaseBonusPopup"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("daily: day 1 "), std::string::npos) << run.out;
     ExpectLines(PurchaseLines(run.out), {kGranted}, run.out);
+}
+
+// Every product the game sells, bought at Home with no offer, deal or pass session open: each one
+// grants something, or is left unconfirmed (with an error line) for the store to refund or deliver
+// again. None is confirmed having granted nothing.
+TEST(HostBuy, EveryProductBoughtWithNoSessionOpenGrantsOrStaysUnconfirmed) {
+    std::vector<std::string> products;
+    {
+        const auto catalogue =
+            platform::TryParseJson(FileText(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "IAPProductCatalog.json"));
+        ASSERT_TRUE(catalogue && catalogue->is_object());
+        for (const auto& product : (*catalogue)["products"]) products.push_back(product.value("id", ""));
+    }
+    ASSERT_GT(products.size(), 90u);
+    // A few runs at a time: each is a whole host run.
+    constexpr size_t kParallel = 6;
+    for (size_t first = 0; first < products.size(); first += kParallel) {
+        std::vector<std::future<std::pair<std::string, HostRun>>> runs;
+        std::vector<std::unique_ptr<test::TempDir>> dirs;
+        for (size_t i = first; i < std::min(products.size(), first + kParallel); ++i) {
+            dirs.push_back(std::make_unique<test::TempDir>());
+            const std::string id = products[i];
+            const std::string data = (dirs.back()->path() / "save").string();
+            runs.push_back(std::async(std::launch::async, [id, data] {
+                return std::make_pair(id, Tanglory("buy " + id + " --level 12 --seed 3 --log-level error --data-dir " + data));
+            }));
+        }
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto [id, run] = runs[k].get();
+            SCOPED_TRACE(id);
+            EXPECT_EQ(run.exitCode, 0) << run.out;
+            const std::vector<std::string> lines = PurchaseLines(run.out);
+            ASSERT_EQ(lines.size(), 1u) << run.out;
+            const std::string& line = lines[0];
+            const bool granted = std::regex_match(line, std::regex(R"(purchase \S+: route \d+, granted .+)"));
+            EXPECT_TRUE(granted || line == "purchase " + id + ": unresolved") << line;
+            EXPECT_EQ(line.find("granted nothing"), std::string::npos) << line;
+            // What the store holds after the run: the unresolved purchase, for the next launch.
+            const std::string held = FileText(dirs[k]->path() / "save" / "store_purchases.json");
+            if (!granted) {
+                EXPECT_NE(run.out.find("left unconfirmed"), std::string::npos) << run.out;
+                EXPECT_NE(held.find("\"transactionId\""), std::string::npos) << held;
+            }
+        }
+    }
 }
 
 TEST(HostBuy, APendingPaymentIsGrantedOnceAtTheNextLaunch) {

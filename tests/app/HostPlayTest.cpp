@@ -95,4 +95,20 @@ TEST(HostPlay, AScreenshotsTimeBoundEndsThePlayWell) {
     EXPECT_EQ(drawn.out.find("tanglory: stopped before"), std::string::npos) << drawn.out;
 }
 
+// The rotation packs' steps pause the flow while their popup shows and wait for its close, with
+// nothing else waiting on it: the host closes it as a player does and the visit goes on (the run
+// used to stop at its 120 s bound on the second home visit, with the live answer's rotation on).
+TEST(HostPlay, APopupOfAPausedFlowIsClosedAndTheVisitGoesOn) {
+    test::TempDir dir;
+    const RunResult run = host_test::RunCommand(std::string(TANGLORY_BINARY) +
+                                                    " play --levels 3 --level 40 --seed 1 --log-level off --data-dir " +
+                                                    (dir.path() / "save").string(),
+                                                600);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const auto step = run.out.find("home flow: RotationOddIAPRandomStepSO\n");
+    ASSERT_NE(step, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("home flow: closed ", step), std::string::npos) << run.out;
+    EXPECT_EQ(Count(run.out, std::regex(R"(\nlevel \d+ \(id \d+\): (won|lost))")), 3) << run.out;
+}
+
 }  // namespace

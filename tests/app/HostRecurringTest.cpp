@@ -98,4 +98,20 @@ TEST(HostRecurring, TheWeeklyOffersTakeTurnsAndABoughtPaidPackOwesItsFreePack) {
         << "the paid pack's 1000 coins and the free pack's 500, once each";
 }
 
+// The first showing of a session used to leave the launch's reminder due: the popup opened again
+// at the next home visit of the same launch.
+TEST(HostRecurring, TheOnePlusOneOfferOpensOncePerLaunch) {
+    test::TempDir dir;
+    const RunResult run = Tanglory(
+        "play --levels 3 --level 19 --seed 3 --log-level off --tz +07:00 "
+        "--start-time 2026-02-03T10:00:00+07:00 --data-dir " +
+        (dir.path() / "save").string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    int shown = 0;
+    for (const std::string& line : OfferLines(run.out)) shown += line == "home flow: Recurring1Plus1StepSO";
+    EXPECT_EQ(shown, 1) << run.out;
+    EXPECT_NE(run.out.find("offer recurring_1plus1: started"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level 21 (id 21): won"), std::string::npos) << "three home visits: " << run.out;
+}
+
 }  // namespace

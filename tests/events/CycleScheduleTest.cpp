@@ -131,6 +131,32 @@ std::vector<WindowCase> WindowCases() {
     cases.push_back({"seasonal_configured_west", Seasonal, -5, DateTime(2030, 6, 1, 0, 0, 0, L),
                      DateTime(2026, 11, 19, 19, 0, 0, L), DateTime(2026, 11, 30, 19, 0, 0, L),
                      DateTime(2027, 11, 19, 19, 0, 0, L)});
+    // On the calendar's last evening a window or the next start that would lie past the calendar's
+    // end stands at its last moment; what stays on the calendar is as always.
+    const DateTime evening(9999, 12, 31, 23, 0, 0, L);
+    const DateTime lastLocal(DateTime::MaxTicks, L);
+    const DateTime monday(9999, 12, 27, 8, 0, 0, L);
+    cases.push_back({"weekly_at_the_calendars_end", [] { return Weekly(168); }, 7, evening, monday, lastLocal,
+                     lastLocal});
+    cases.push_back({"weekly_48_hours_at_the_calendars_end", [] { return Weekly(48); }, -5, evening, monday,
+                     DateTime(9999, 12, 29, 8, 0, 0, L), lastLocal});
+    cases.push_back(
+        {"continuous_at_the_calendars_end", Continuous, 7, evening, monday, lastLocal, lastLocal});
+    cases.push_back({"monthly_at_the_calendars_end", [] { return Monthly(false); }, -5, evening,
+                     DateTime(9999, 12, 1, 0, 0, 0, L), lastLocal, lastLocal});
+    cases.push_back({"monthly_utc_at_the_calendars_end", [] { return Monthly(true); }, 7, evening,
+                     DateTime(9999, 12, 1, 0, 0, 0, U), DateTime(DateTime::MaxTicks, U),
+                     DateTime(DateTime::MaxTicks, U)});
+    cases.push_back({"seasonal_in_the_calendars_last_year",
+                     [] {
+                         auto s = std::make_shared<SeasonalSchedule>();
+                         s->eventStartTime = 253398672000;  // 9999-11-20 00:00 UTC
+                         s->eventEndTime = 253399622400;    // 9999-12-01 00:00 UTC
+                         s->InjectEventId("thanks_giving");
+                         return s;
+                     },
+                     7, evening, DateTime(9999, 11, 20, 7, 0, 0, L), DateTime(9999, 12, 1, 7, 0, 0, L),
+                     lastLocal});
     return cases;
 }
 
@@ -239,6 +265,15 @@ TEST(CardTreasureLocalScheduleTest, OffsetsChosenByDaysToWednesday) {
     }
     EXPECT_TRUE(CardTreasureLocalSchedule::BuildStarts(DateTime::MaxValue(), DateTime(2026, 8, 1)).empty());
     EXPECT_TRUE(CardTreasureLocalSchedule::BuildStarts(DateTime(2026, 8, 1), DateTime::MaxValue()).empty());
+}
+
+TEST(CardTreasureLocalScheduleTest, StartsPastTheCalendarsEndStandAtIt) {
+    // 9999-12-20 is a Monday: week one is Wednesday the 22nd; the later weeks lie past the end.
+    const auto starts =
+        CardTreasureLocalSchedule::BuildStarts(DateTime(9999, 12, 20), DateTime(9999, 12, 20));
+    const std::vector<DateTime> expected = {Utc(9999, 12, 22), Utc(9999, 12, 29),
+                                            DateTime(DateTime::MaxTicks, U)};
+    EXPECT_EQ(starts, expected);
 }
 
 class CardTreasureConfigTest : public ::testing::Test {

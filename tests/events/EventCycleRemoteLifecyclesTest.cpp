@@ -110,7 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         SingleCase{"year_end_began_last_year_east", 7, "12-20", "01-05", DateTime(2025, 1, 3, 12, 0, 0),
                    DateTime(2024, 12, 20, 0, 0, 0, U), DateTime(2025, 1, 6, 0, 0, 0, U)},
         SingleCase{"year_end_began_last_year_west", -5, "12-20", "01-05", DateTime(2025, 1, 3, 12, 0, 0),
-                   DateTime(2024, 12, 20, 0, 0, 0, U), DateTime(2025, 1, 5, 0, 0, 0, U)}),
+                   DateTime(2024, 12, 20, 0, 0, 0, U), DateTime(2025, 1, 5, 0, 0, 0, U)},
+        // The calendar's last year has no next one: its own year-end window lasts to the
+        // calendar's end, and the one begun the year before is found as always.
+        SingleCase{"year_end_in_the_calendars_last_year", 7, "12-20", "01-05",
+                   DateTime(9999, 12, 25, 12, 0, 0), DateTime(9999, 12, 20, 0, 0, 0, U),
+                   DateTime(DateTime::MaxTicks, U)},
+        SingleCase{"year_end_begun_before_the_calendars_last_year", 7, "12-20", "01-05",
+                   DateTime(9999, 1, 3, 12, 0, 0), DateTime(9998, 12, 20, 0, 0, 0, U),
+                   DateTime(9999, 1, 6, 0, 0, 0, U)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteLifecyclesTest, BadValueLogsTheKeyAndKeepsTheEarlierEntry) {

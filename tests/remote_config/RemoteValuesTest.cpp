@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -384,6 +385,71 @@ TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
     EXPECT_NO_THROW(AdConfigV4::DeserializeConfig(CV_Data::GetStringData("new_sdk_v4_configs").value_or("")));
     EXPECT_EQ(log->Count(LogType::Warning) + log->Count(LogType::Error), 0);
     platform::Services::Reset();
+}
+
+// The table a broken shipped one falls back to holds the shipped rows, in their order.
+TEST(ShippedRemoteTable, TheInCodeDefaultsAreTheShippedRows) {
+    test::TempDir data;
+    platform::EngineOptions options;
+    options.dataDir = data.path();
+    options.resourceDir = TANGLORY_RESOURCE_DIR;
+    platform::Engine engine(options);
+    const CV_RemoteConfig* table = FirebaseManager::Instance()->Table();
+    ASSERT_NE(table, nullptr);
+    const std::vector<RemoteConfigData> builtIn = CV_RemoteConfig::BuiltInData();
+    ASSERT_EQ(builtIn.size(), table->Data().size());
+    for (size_t i = 0; i < builtIn.size(); ++i) {
+        const RemoteConfigData& shipped = table->Data()[i];
+        SCOPED_TRACE(shipped.VariableName);
+        EXPECT_EQ(builtIn[i].VariableName, shipped.VariableName);
+        EXPECT_EQ(builtIn[i].Type, shipped.Type);
+        EXPECT_EQ(builtIn[i].DefaultValue, shipped.DefaultValue);
+    }
+    platform::Services::Reset();
+}
+
+// A shipped table that cannot be read used to leave every remote value reading as nothing, with a
+// warning for each read: the game runs on the defaults it was built with, and says so once.
+TEST(ShippedRemoteTable, ATableThatCannotBeReadIsAnErrorLineAndTheInCodeDefaultsStand) {
+    std::string shipped;
+    {
+        std::ifstream in(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "RemoteConfig" / "RemoteConfigData.json",
+                         std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(shipped.size(), 3000u);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", shipped.substr(0, 3000)},
+        {"not JSON", std::string("\x00\xff garbage", 10)},
+        {"a byte-order mark before it", "\xef\xbb\xbf" + shipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir data, resources;
+        std::filesystem::create_directories(resources.path() / "RemoteConfig");
+        std::ofstream(resources.path() / "RemoteConfig" / "RemoteConfigData.json", std::ios::binary) << c.text;
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        options.resourceDir = resources.path();
+        platform::ScopedLogCapture log;
+        {
+            platform::Engine engine(options);
+            const CV_RemoteConfig* table = FirebaseManager::Instance()->Table();
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->Data().size(), CV_RemoteConfig::BuiltInData().size());
+            EXPECT_EQ(CV_Data::GetIntData("coin_start"), 200);
+            EXPECT_TRUE(CV_Data::GetBoolData("hard_super_hard_kit"));
+            EXPECT_FALSE(CV_Data::GetBoolData("hien_qc"));
+            EXPECT_EQ(log->CountContaining("cannot be read; the in-code defaults stand"), 1);
+            EXPECT_FALSE(log->Contains("not found!"));
+            EXPECT_FALSE(log->Contains("Remote Config not set"));
+        }
+        platform::Services::Reset();
+    }
 }
 
 }  // namespace

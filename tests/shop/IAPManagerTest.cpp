@@ -40,6 +40,7 @@
 #include "shop/vip/NoAdsVipPassConfigSO.h"
 #include "remote_config/BackendTestSupport.h"
 #include "support/RemoteTable.h"
+#include "shop/support/WriteSnapshots.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -175,6 +176,7 @@ class IAPManagerTest : public ::testing::Test {
         platform::IStoreService& store = platform::Services::Store();
         completed = [this, forward](const platform::StoreProduct& product) {
             delivered.push_back(product);
+            if (beforeDelivery) beforeDelivery();
             if (forward && forwarding && manager) manager->OnPurchaseComplete(product);
         };
         fetched = [this](const std::vector<platform::StoreProduct>& products) {
@@ -198,7 +200,8 @@ class IAPManagerTest : public ::testing::Test {
         manager = nullptr;
     }
     // A new run on the same device: a new engine over the same data directory, the stored record.
-    void Relaunch(bool forward = true) {
+    // beforeLaunch runs once the record is loaded, before the store delivers anything.
+    void Relaunch(bool forward = true, const std::function<void()>& beforeLaunch = {}) {
         ShutDown();
         reports.clear();
         delivered.clear();
@@ -207,9 +210,14 @@ class IAPManagerTest : public ::testing::Test {
             R"({"VariableName": "af_net_IAP_android", "Type": 0, "DefaultValue": "70"})");
         GameData::Load();
         catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
-        catalog->entries = {Entry(kCoin, IapLogicId::_600Coin, {{T::Coins, 600}}, "coin_600")};
+        catalog->entries = relaunchEntries;
+        if (beforeLaunch) beforeLaunch();
         Launch(forward);
     }
+    std::vector<IAPRewardCatalogSO::Entry> relaunchEntries = {
+        Entry(kCoin, IapLogicId::_600Coin, {{T::Coins, 600}}, "coin_600")};
+    // Called with each completion before the manager gets it (the store has written it by then).
+    std::function<void()> beforeDelivery;
 
     // The player signs in on a second phone and gets this phone's record as the cloud holds it:
     // the second phone's store has never sold anything.
@@ -442,6 +450,71 @@ TEST_F(IAPManagerTest, ANoAdsPassPackIsCreditedUnderItsPackNameAndRecorded) {
 }
 
 // ------------------------------------------------------------------------- faults mended
+
+// A kill right after any write of a no-ads pass purchase (the store's numbering, the store's
+// keeping of the paid purchase, each save of the record, the store's confirmation): the next
+// launch, on what that kill left on disk, ends with the pack's coins and its pass recorded once,
+// the transaction in the ledger and nothing left unconfirmed. The pass used to be saved after the
+// grant and its ledger entry, so a kill in between lost the pass for good.
+TEST_F(IAPManagerTest, AKillAtAnyWriteOfAPassPurchaseLeavesAllOfItOrNoneAndTheStoreDeliversTheRest) {
+    const auto installConfig = [] {
+        auto* config = platform::ScriptableObject::CreateInstance<NoAdsVipPassConfigSO>();
+        config->packs.resize(2);
+        config->packs[1].days = 7;
+        config->packs[1].logicId = IapLogicId::NoAdsVipPass7D;
+        config->packs[1].productId = kVip;
+        NoAdsVipPass::SetConfig(config);
+    };
+    installConfig();
+    relaunchEntries = {Entry(kVip, IapLogicId::NoAdsVipPass7D, {{T::Coins, 70}}, "no_ads_vip_pass_7d")};
+    const int32_t coins = Data().Coin();
+    std::vector<test::WriteSnapshots::Disk> disks;
+    std::string transaction;
+    {
+        test::WriteSnapshots snapshots(data.path(), *engine->Store());
+        beforeDelivery = [&] { snapshots.Take("the store kept the paid purchase"); };
+        platform::Services::Store().InitiatePurchase(kVip);
+        snapshots.Take("the store numbered the transaction");
+        engine->RunUntil([&] { return !reports.empty(); }, 10);
+        beforeDelivery = nullptr;
+        snapshots.Stop();
+        snapshots.Take("the store confirmed the purchase");
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports[0].outcome, "granted");
+        transaction = reports[0].transactionId;
+        disks = snapshots.Disks();
+        // The copies outlive the helper only as long as their folder does: relaunch from each now.
+        for (const auto& disk : disks) {
+            SCOPED_TRACE(disk.label);
+            const platform::JsonDocument saved = disk.Record();
+            const bool passSaved = saved.value("vipPassSlot", 0) == 2;
+            const bool coinsSaved = saved.value("coin", 0) == coins + 70;
+            // On disk: all of it with the transaction marked, or none of it and the store still
+            // holding the purchase.
+            if (disk.Granted(transaction)) {
+                EXPECT_TRUE(passSaved && coinsSaved) << saved.dump();
+            } else {
+                EXPECT_FALSE(passSaved || coinsSaved) << saved.dump();
+                if (disk.label != "the store numbered the transaction")
+                    EXPECT_TRUE(disk.StoreRedelivers(transaction));
+            }
+            if (disk.label == "the store numbered the transaction") continue;  // no payment yet
+
+            // The next launch on it.
+            ShutDown();
+            std::filesystem::remove_all(data.path());
+            std::filesystem::copy(disk.dir, data.path(), std::filesystem::copy_options::recursive);
+            Relaunch(true, installConfig);
+            EXPECT_EQ(Data().Coin(), coins + 70);
+            EXPECT_EQ(Data().VipPassPack(), 1);
+            EXPECT_EQ(Data().VipPassPurchaseCount(), 1);
+            EXPECT_TRUE(Data().IsIapTransactionProcessed(transaction));
+            EXPECT_TRUE(Unconfirmed().empty());
+        }
+    }
+    EXPECT_GE(disks.size(), 4u);
+    NoAdsVipPass::ResetState();
+}
 
 TEST_F(IAPManagerTest, RestoreOrPurchaseIsDecidedByTheStoreNotByTheBuyCounter) {
     // No buy button was pressed in this run: the counter says "restore", the store says purchase.

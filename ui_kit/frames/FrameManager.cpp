@@ -120,10 +120,12 @@ FrameBase* FrameManager::GetFrameCore(Match match, const std::string& name, cons
 
 FrameBase* FrameManager::FindCore(Match match, bool inHierarchy) const {
     // The active flag first: most popups are hidden, and it is far cheaper than the type test.
-    for (auto& entry : lstFrameReleases) {
-        if (!entry) continue;
-        const auto& go = entry->gameObject();
-        if ((inHierarchy ? go.activeInHierarchy() : go.activeSelf()) && match(entry.Get())) return entry.Get();
+    // Asked several times a frame: each entry's reference is resolved once.
+    for (const auto& entry : lstFrameReleases) {
+        FrameBase* frame = entry.Get();
+        if (!frame) continue;
+        const auto& go = frame->gameObject();
+        if ((inHierarchy ? go.activeInHierarchy() : go.activeSelf()) && match(frame)) return frame;
     }
     return nullptr;
 }

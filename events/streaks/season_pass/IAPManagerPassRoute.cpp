@@ -57,11 +57,14 @@ void RunPassPurchaseRoute(IAPManager&, IAPManager::PurchaseContext& c) {
     if (!payload) {
         platform::Debug::LogError(std::string(IAPManager::LogTag) + "pass product " + c.product.Id() +
                                   " without a pass record");
+        IAPPurchaseRoutes::ReportNothingToGrant();
         return;
     }
     if (payload->purchasePremiumPass) {
-        platform::Debug::Log(std::string(IAPManager::LogTag) + "the pass is already bought; " +
-                             c.product.Id() + " adds nothing");
+        // Nothing more to give for it: left for the store to refund rather than confirmed empty.
+        platform::Debug::LogError(std::string(IAPManager::LogTag) + "the pass is already bought; " +
+                                  c.product.Id() + " adds nothing");
+        IAPPurchaseRoutes::ReportNothingToGrant();
         return;
     }
     MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(),

@@ -111,6 +111,14 @@ struct TypeQuery {
     std::vector<uint32_t> matches;
     std::vector<uint32_t> undecided;  // met while no live instance could be tested
     size_t scanned = 0;               // stored types looked at so far
+    uint64_t undecidedAt = 0;         // the engine's count of indexed components when they were tried
+};
+
+// The lists one activation change fills, kept between changes: objects are shown and hidden
+// many times a frame. One set per nesting level, since handlers change activation in turn.
+struct ActivationScratch {
+    std::vector<GameObject*> stack;
+    std::vector<Ref<Behaviour>> targets;
 };
 
 struct PendingResourceLoad {
@@ -164,6 +172,8 @@ struct Engine::Impl {
     std::vector<detail::TypeInstances> instancesByType;
     std::vector<uint32_t> storedTypes;  // type ids with instances, in the order first met
     std::vector<detail::TypeQuery> typeQueries;  // by queried type id
+    // Components ever indexed: an undecided type can only become decidable by a new instance.
+    uint64_t indexedComponents = 1;
     bool typeIndexDirty = false;
     std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
     uint64_t nextCreationOrder = 1;
@@ -171,8 +181,11 @@ struct Engine::Impl {
     std::vector<detail::DelayedDestroy> delayedDestroy;
     int constructionDepth = 0;
     std::vector<Ref<Behaviour>> deferredWake;
+    std::vector<std::unique_ptr<detail::ActivationScratch>> activationScratch;  // by nesting level
+    size_t activationDepth = 0;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;
+    size_t listHoles = 0;  // freed slots in the object and behaviour lists since the last compaction
     // Only cancelled or spent invokes to drop: the object and behaviour lists have no hole to close.
     bool invokesToDrop = false;
 

@@ -1,7 +1,6 @@
 #include "platform/ui/detail/UIKind.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -32,16 +31,12 @@ uint32_t Classify(const Component& c) {
 
 }  // namespace
 
-uint32_t KindOf(const Component& component) {
-    // Main thread only, like everything that walks scene objects. Indexed by the component's
-    // type id: one load once a type is known (kind + 1, so 0 reads as not yet worked out).
-    static std::vector<uint32_t> kinds;
+uint32_t ClassifyAndKeep(const Component& component) {
     const uint32_t id = component.typeId();
-    if (id < kinds.size() && kinds[id] != 0) return kinds[id] - 1;
     const uint32_t kind = Classify(component);
     if (id == 0) return kind;  // not attached to an object: no id to keep it under
-    if (id >= kinds.size()) kinds.resize(id + 1, 0);
-    kinds[id] = kind + 1;
+    if (id >= knownKinds.size()) knownKinds.resize(id + 1, 0);
+    knownKinds[id] = kind + 1;
     return kind;
 }
 

@@ -3,6 +3,9 @@
 // dynamic_cast on every component of every object each frame dominated those walks,
 // so the answer is worked out once per dynamic type and kept.
 #include <cstdint>
+#include <vector>
+
+#include "platform/engine/Component.h"
 
 namespace platform {
 
@@ -26,7 +29,20 @@ enum UIKind : uint32_t {
     kLayoutController = 1u << 10,
 };
 
-uint32_t KindOf(const Component& component);
+// Indexed by the component's type id: kind + 1 once a type is known, 0 while not yet worked out.
+// Main thread only, like everything that walks scene objects. The look-up is inline, as the walks
+// ask it for every component of every object they pass, and only a type not yet known leaves it.
+inline std::vector<uint32_t> knownKinds;
+uint32_t ClassifyAndKeep(const Component& component);
+
+inline uint32_t KindOf(const Component& component) {
+    const uint32_t id = component.typeId();
+    if (id < knownKinds.size()) {
+        const uint32_t known = knownKinds[id];
+        if (known != 0) return known - 1;
+    }
+    return ClassifyAndKeep(component);
+}
 inline bool Is(const Component& component, uint32_t kind) {
     return (KindOf(component) & kind) != 0;
 }

@@ -85,8 +85,11 @@ bool Anniversary1Plus2Service::TouchLastSeenLocalTime(Anniversary1Plus2Payload& 
 bool Anniversary1Plus2Service::TouchLastSeenLocalTime() {
     // The stored record only: touching must not bring a record into being outside a cycle.
     auto payload = FindPayload();
-    if (!payload || !TouchLastSeenLocalTime(*payload)) return false;
-    SavePayload(std::move(payload));
+    if (!payload) return false;
+    const int64_t before = payload->lastValidLoginUnixTime;
+    if (!TouchLastSeenLocalTime(*payload)) return false;
+    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
+    EventService::SavePayload(EventId, std::move(payload), flush);
     return true;
 }
 

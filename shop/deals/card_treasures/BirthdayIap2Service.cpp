@@ -263,7 +263,10 @@ bool BirthdayIap2Service::TouchLastSeenLocalTime(BirthdayIap2Payload& payload) {
 void BirthdayIap2Service::TouchLastSeenLocalTime() {
     auto payload = FindPayload();
     if (!payload) return;
-    if (TouchLastSeenLocalTime(*payload)) SavePayload(std::move(payload));
+    const int64_t before = payload->lastValidLoginUnixTime;
+    if (!TouchLastSeenLocalTime(*payload)) return;
+    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
+    EventService::SavePayload(EventId, std::move(payload), flush);
 }
 
 void BirthdayIap2Service::RebaseLastSeenToTrustedTime(platform::DateTime trustedNow) {

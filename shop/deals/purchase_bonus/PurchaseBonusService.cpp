@@ -93,8 +93,10 @@ bool PurchaseBonusService::TouchLastSeenLocalTime(PurchaseBonusPayload& payload)
 
 bool PurchaseBonusService::TouchLastSeenLocalTime() {
     auto payload = GetPayLoad();
+    const int64_t before = payload->lastValidLoginUnixTime;
     if (!TouchLastSeenLocalTime(*payload)) return false;
-    SavePayLoad(std::move(payload));
+    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
+    EventService::SavePayload(EventId, std::move(payload), flush);
     return true;
 }
 

@@ -1,29 +1,32 @@
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
+#include "framework/time/CalendarEnd.h"
+#include "framework/time/WeekRotationService.h"
 #include "home/screen/HomeFrame.h"
-#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/time/DateTimeOffset.h"
+#include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentData.h"
-#include "framework/time/WeekRotationService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/recurring/LaborDayIapService.h"
 #include "shop/offers/recurring/Recurring1Plus1Config.h"
 #include "shop/offers/recurring/Recurring1Plus1Payload.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/Recurring1Plus1StepSO.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/recurring/RecurringOneOrAllService.h"
 #include "shop/offers/recurring/RecurringWeeks.h"
 
@@ -105,7 +108,8 @@ void Recurring1Plus1Service::InitRecurring1Plus1Payload() {
     payload->lastLoginUnixTime = now;
     payload->startEventUnixTime = now;
     payload->endEventUnixTime = platform::DateTimeOffset(snapshot.cycleEndLocal).ToUnixTimeSeconds();
-    payload->expiredOfferUnixTime = now + TimedOffer::Hours(PACKAGE_DURATION_HOURS);
+    payload->expiredOfferUnixTime = CalendarEnd::AddUnixSeconds(
+        now, TimedOffer::Hours(PACKAGE_DURATION_HOURS), [] { return Tagged("the offer window's end"); });
     payload->currentPackId = GetPackID();
     payload->isPurchasePack = false;
     payload->isClaimFree = false;
@@ -250,8 +254,23 @@ bool Recurring1Plus1Service::PurchaseSuccess(HomeFrame* homeScreen, const std::s
     const Recurring1Plus1Package* package =
         payload && config ? config->GetRecurring1Plus1Package(payload->currentPackId) : nullptr;
     if (!payload || payload->isPurchasePack || !package || package->productId != productId) {
-        platform::Debug::LogError(Tagged("purchase of " + productId + " matches no open paid pack: nothing granted"));
-        return false;
+        // Paid and verified, but no open paid pack takes it (no session, or its pack was bought
+        // already): the product's own paid pack from the configuration is granted, as the other
+        // timed offers grant theirs; a product no pack sells grants nothing and stays unconfirmed.
+        std::optional<std::vector<Reward>> rewards;
+        std::string packName = productId;
+        if (config) {
+            for (size_t i = 0; i < config->recurring1Plus1Packages.size(); ++i) {
+                if (config->recurring1Plus1Packages[i].productId != productId) continue;
+                const auto index = static_cast<int32_t>(i);
+                rewards = config->GetRewards(index, false);
+                packName = PackName(index);
+                break;
+            }
+        }
+        return TimedOffer::GrantWithoutPayload(
+            "Recurring1Plus1Service", homeScreen, rewards, packName,
+            Recurring1Plus1Popup::GetBigRewardType(payload && payload->isLaborDay, GetVisualId()), {});
     }
     payload->isPurchasePack = true;
     SavePayload(payload);

@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
-#include "player_data/cloud/EventIds.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "framework/time/CalendarEnd.h"
+#include "framework/time/WeekRotationService.h"
 #include "home/screen/HomeFrame.h"
-#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
+#include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
-#include "framework/time/WeekRotationService.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/recurring/Recurring1Plus1Service.h"
+#include "shop/offers/recurring/RecurringOfferHomeEntries.h"
 #include "shop/offers/recurring/RecurringOneOrAllPayload.h"
 #include "shop/offers/recurring/RecurringOneOrAllStepSO.h"
 #include "shop/offers/recurring/RecurringWeeks.h"
@@ -70,7 +71,8 @@ void RecurringOneOrAllService::InitPayload() {
     payload->lastLoginUnixTime = now;
     payload->startEventUnixTime = now;
     payload->endEventUnixTime = platform::DateTimeOffset(snapshot.cycleEndLocal).ToUnixTimeSeconds();
-    payload->expiredOfferUnixTime = now + TimedOffer::Hours(PACKAGE_DURATION_HOURS);
+    payload->expiredOfferUnixTime = CalendarEnd::AddUnixSeconds(
+        now, TimedOffer::Hours(PACKAGE_DURATION_HOURS), [] { return Tagged("the offer window's end"); });
     payload->currentPackId = GetPackID();
     payload->firstOpenPopup = false;
     const RecurringOneOrAllConfig* config = RecurringOneOrAllConfig::Instance();

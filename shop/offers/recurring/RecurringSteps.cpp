@@ -28,15 +28,17 @@ int32_t OpenReason(const std::shared_ptr<Payload>& payload) {
     return Service::NewSessionOpenPopup ? 1 : -1;
 }
 
+// Either showing spends this launch's reminder: the first one of a session counts as it too, so the
+// popup does not open again on a later home visit of the same launch.
 template <class Service>
 void TakeReason(int32_t reason) {
     if (reason == 0) {
         Service::OnFirstOpenPopup();
         Metricove::Data().IAPPlacement = IAPPlacement::reach_level;
     } else {
-        Service::NewSessionOpenPopup = false;
         Metricove::Data().IAPPlacement = IAPPlacement::home_auto_popup;
     }
+    Service::NewSessionOpenPopup = false;
 }
 
 // Pauses the flow for Step, pushes Popup and waits for it to show; when it cannot, the flow is

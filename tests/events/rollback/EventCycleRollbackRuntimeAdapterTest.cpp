@@ -182,12 +182,10 @@ TEST_F(RuntimeAdapterTest, TargetWindowIsTheConfiguredCycleAsAnIdentity) {
     EXPECT_EQ(target, Week(3));
     EXPECT_FALSE(adapter.TryGetTargetWindow("not_configured", DateTime::Now(), target));
 
-    // At the end of the calendar the schedule cannot compute its week: no target, and the fault
-    // is logged rather than raised.
-    log->Clear();
-    EXPECT_FALSE(
-        adapter.TryGetTargetWindow(kId, DateTime(9999, 12, 30, 12, 0, 0, DateTimeKind::Local), target));
-    EXPECT_EQ(target, EventCycleRollbackCycleIdentity{});
+    // At the end of the calendar the week runs to the calendar's last moment.
+    ASSERT_TRUE(adapter.TryGetTargetWindow(kId, DateTime(9999, 12, 30, 12, 0, 0, DateTimeKind::Local), target));
+    EXPECT_EQ(target.startUtcTicks, Utc(9999, 12, 27, 1).Ticks());
+    EXPECT_EQ(target.endUtcTicks, DateTime(DateTime::MaxTicks, DateTimeKind::Local).ToUniversalTime().Ticks());
 }
 
 TEST_F(RuntimeAdapterTest, PayloadTextIsWrittenVerbatimAndTheCacheDroppedOnlyWhenAsked) {

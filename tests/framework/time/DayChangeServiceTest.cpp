@@ -188,6 +188,21 @@ TEST_F(DayChangeServiceTest, AThrowingSubscriberDoesNotStopTheNextMidnight) {
     EXPECT_EQ(service->LastDate(), DateTime(2026, 3, 3));
 }
 
+// No midnight follows the calendar's last day: the start-up step used to fail on the next day's
+// date. It starts, says why no change is scheduled, and none comes.
+TEST_F(DayChangeServiceTest, OnTheCalendarsLastDayTheServiceStartsWithoutAMidnight) {
+    platform::DeviceClock::SetUtcNow(
+        DateTime(9999, 12, 31, 16, 0, 0, platform::DateTimeKind::Utc));  // 23:00 local
+    EXPECT_NO_THROW(service->Init());
+    EXPECT_TRUE(service->HasInit());
+    EXPECT_EQ(service->LastDate(), DateTime(9999, 12, 31));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                              "lies on the calendar's last day; no day change is scheduled"));
+    EXPECT_FALSE(service->IsWaitingForMidnight());
+    Pass(1800);
+    EXPECT_EQ(Changes(), 0);
+}
+
 TEST_F(DayChangeServiceTest, ASecondServiceRemovesItself) {
     auto* second = platform::GameObject::Create("Second")->AddComponent<DayChangeService>();
     EXPECT_EQ(DayChangeService::Instance(), service);

@@ -292,6 +292,36 @@ TEST_F(LevelTemplatesTest, SoftFindingsAreWarningsAndTheLevelStillBuilds) {
     EXPECT_TRUE(log->Contains(platform::LogType::Warning, "pool holds 0 colours for 1 random inner layers"));
 }
 
+// A level is built again on every retry, and its file is read once and kept: each build must
+// still be of the file as it stands, with its warnings told again.
+TEST_F(LevelTemplatesTest, EveryBuildIsOfTheFileAsItStandsNow) {
+    const std::string soft = Replaced(kLevel, "\"popUpTime\": 0.1", "\"popUpTime\": 0.1, \"sparkle\": true");
+    auto popUpTimeOfSecondPiece = [](platform::GameObject* root) {
+        auto* holder = root ? root->GetComponent<LevelRuviInfoHolder>() : nullptr;
+        return holder && holder->allBaseRuviParts.size() > 1 ? holder->allBaseRuviParts[1]->popUpTime : -1.f;
+    };
+    WriteLevel("Level9", soft);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        log->Clear();
+        EXPECT_FLOAT_EQ(popUpTimeOfSecondPiece(platform::Instantiate("Levels/Level9")), 0.1f);
+        EXPECT_TRUE(log->Contains(platform::LogType::Warning, "unknown key \"sparkle\""));
+    }
+
+    WriteLevel("Level9", Replaced(soft, "\"popUpTime\": 0.1", "\"popUpTime\": 0.3"));
+    EXPECT_FLOAT_EQ(popUpTimeOfSecondPiece(platform::Instantiate("Levels/Level9")), 0.3f);
+
+    WriteLevel("Level9", soft.substr(0, soft.size() / 2));
+    log->Clear();
+    EXPECT_EQ(platform::Instantiate("Levels/Level9"), nullptr);
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "not JSON"));
+    EXPECT_NE(LevelTemplates::LastBuildError().find("not JSON"), std::string::npos);
+
+    WriteLevel("Level9", soft);
+    EXPECT_FLOAT_EQ(popUpTimeOfSecondPiece(platform::Instantiate("Levels/Level9")), 0.1f);
+    EXPECT_TRUE(LevelTemplates::LastBuildError().empty());
+}
+
 TEST_F(LevelTemplatesTest, WrittenTextReadsBackToTheSameLevel) {
     // A generated level with every kind of content: Random and Fixed layers, a pool, decorations.
     const LevelTemplateData level = LevelGenerator::Generate(60);

@@ -217,7 +217,7 @@ TEST_F(HeartSystemManagerTest, StartUpClosesAWindowThatEndedWhileAwayAndResumesA
 TEST_F(HeartSystemManagerTest, AStartTimeYearsAheadNoLongerThrowsOnAFrame) {
     for (const char* start : {"2031-06-01T10:00:00.0000000+07:00", "9999-12-31T23:59:59.9999999"}) {
         SCOPED_TRACE(start);
-        Store().SetString(GameData::Key, std::string(R"({"_heart":2,"_heartTimeStart":")") + start + "\"}");
+        Store().SetString(GameData::Key, std::string(R"({"level":12,"_heart":2,"_heartTimeStart":")") + start + "\"}");
         platform::ScopedLogCapture log;
         data = &Loaded();
         HeartBar* bar = nullptr;

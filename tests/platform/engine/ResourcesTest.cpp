@@ -81,6 +81,40 @@ TEST_F(ResourcesTest, FileCanNameItsTypeAndUntypedLoadUsesIt) {
     EXPECT_EQ(Resources::Load<SampleConfig>("Configs/Typed"), nullptr);
 }
 
+// Only the top level's "$type" names the type, the last one when the key repeats, and only a
+// string; anything but one whole JSON object is broken.
+TEST_F(ResourcesTest, TheTopLevelTypeKeyAndTheShapeOfTheText) {
+    struct Case {
+        const char* text;
+        bool loads;
+        bool other;  // loaded as OtherConfig rather than the requested SampleConfig
+    };
+    const Case cases[] = {
+        {R"({"a":{"$type":"OtherConfig"},"b":[{"$type":"OtherConfig"}]})", true, false},
+        {R"({"x":[{"$type":"SampleConfig"}],"$type":"OtherConfig"})", true, true},
+        {R"({"$type":"OtherConfig","$type":5})", true, false},
+        {R"({"$type":5,"$type":"OtherConfig"})", true, true},
+        {R"({"$type":{"$type":"OtherConfig"}})", true, false},
+        {R"({"$type":"OtherConfig"} x)", false, false},
+        {R"([{"$type":"OtherConfig"}])", false, false},
+        {R"("OtherConfig")", false, false},
+        {"", false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = "Configs/Case" + std::to_string(n++);
+        Write(path, c.text);
+        ScopedLogCapture log;
+        auto* sample = Resources::Load<SampleConfig>(path);
+        EXPECT_EQ(log->Contains(LogType::Error, "'" + path + "' is broken"), !c.loads);
+        EXPECT_EQ(sample != nullptr, c.loads && !c.other);
+        if (!c.loads) continue;
+        Object* asset = Resources::Load(path);  // what the first load cached, of whichever type
+        EXPECT_NE(dynamic_cast<OtherConfig*>(asset) != nullptr, !c.other);
+    }
+}
+
 TEST_F(ResourcesTest, UnloadUnusedKeepsReferencedAndMarkedAssets) {
     Ref<SampleConfig> held = Resources::Load<SampleConfig>("Configs/SampleConfig");
     Write("Configs/Loose", R"({"maxSlots":1})");

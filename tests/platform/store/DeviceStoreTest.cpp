@@ -862,6 +862,37 @@ TEST_F(DeviceStoreTest, AnInjectedFlushFailureIsReportedAndKeepsTheChangesPendin
     EXPECT_EQ(Sql("SELECT key, value FROM kv"), std::vector<std::string>{"kept|1"});
 }
 
+// While held, the writers' flushes write nothing: what they all changed reaches the file in the
+// holder's one flush at the last release, or stays pending when that release does not flush.
+TEST_F(DeviceStoreTest, HeldFlushesWaitForTheLastReleaseAndLandInOneFlush) {
+    auto store = OpenStore();
+    int flushes = 0;
+    store->SetFlushObserver([&flushes](bool, const std::string&) { ++flushes; });
+    store->HoldFlushes();
+    store->HoldFlushes();
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Flush());
+    store->SetInt("b", 2);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->ReleaseFlushes());  // the inner hold: still held
+    EXPECT_EQ(flushes, 0);
+    EXPECT_TRUE(Sql("SELECT key FROM kv").empty());
+    EXPECT_TRUE(store->ReleaseFlushes());
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(Sql("SELECT key, value FROM kv ORDER BY key"), (std::vector<std::string>{"a|1", "b|2"}));
+
+    // A release that does not flush leaves the changes for the next flush.
+    store->HoldFlushes();
+    store->SetInt("c", 3);
+    store->Flush();
+    EXPECT_TRUE(store->ReleaseFlushes(false));
+    EXPECT_EQ(Sql("SELECT key FROM kv WHERE key = 'c'"), std::vector<std::string>{});
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Sql("SELECT key, value FROM kv WHERE key = 'c'"), std::vector<std::string>{"c|3"});
+    EXPECT_TRUE(store->ReleaseFlushes());  // no hold left: nothing to end
+    store->SetFlushObserver(nullptr);
+}
+
 TEST_F(DeviceStoreTest, ThreadsMayShareTheStore) {
     constexpr int kThreads = 4;
     constexpr int kKeys = 300;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/ui/UiTestSupport.h"
 
@@ -179,6 +180,36 @@ TEST(CanvasScaler, ResizeOrChangedSettingReachesTheCanvasInTheSameFrame) {
         const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         EXPECT_VEC2(RT(ui.canvasGo).sizeDelta(), screen / c.factor);
     }
+}
+
+// The scaler and the raycaster find their canvas again once it was replaced: left on an object
+// whose canvas was destroyed and made anew, they serve the new one.
+TEST(CanvasScaler, AScalerAndARaycasterServeTheCanvasThatReplacedTheirFirst) {
+    UiScene ui(2160, 1920);
+    auto* scaler = ui.canvasGo->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
+    scaler->SetScaleFactor(2);
+    MakeImage("button", ui.canvasGo, {100, 100});
+    auto hits = [&] {
+        PointerEventData data(ui.events);
+        data.position = {1080, 960};
+        std::vector<RaycastResult> found;
+        ui.events->RaycastAll(data, found);
+        return found.size();
+    };
+    ui.engine.Tick();
+    ASSERT_FLOAT_EQ(ui.canvas->scaleFactor(), 2.f);
+    ASSERT_EQ(hits(), 1u);
+
+    Object::DestroyImmediate(ui.canvas);
+    ui.engine.Tick();  // no canvas: nothing to scale
+    EXPECT_EQ(hits(), 0u) << "no canvas, nothing to cast on";
+    auto* replacement = ui.canvasGo->AddComponent<Canvas>();
+    scaler->SetScaleFactor(4);
+    ui.engine.Tick();
+    EXPECT_FLOAT_EQ(replacement->scaleFactor(), 4.f);
+    EXPECT_VEC2(RT(ui.canvasGo).sizeDelta(), Vector2(540, 480));
+    EXPECT_EQ(hits(), 1u);
 }
 
 }  // namespace

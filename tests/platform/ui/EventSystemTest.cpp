@@ -115,6 +115,52 @@ TEST(Raycast, RespectsRaycastTargetsGroupsMasksAndActivity) {
     EXPECT_TRUE(HitNames(ui, {540 + 300, 960}).empty()) << "outside the mask the content is not hit";
 }
 
+// Only the tested graphic needs its place in the world; the objects above it that are never
+// tested themselves still move, scale and turn it.
+TEST(Raycast, AGraphicIsHitWhereItsUntestedParentsPutIt) {
+    UiScene ui;
+    GameObject* panel = MakeRect("panel", ui.canvasGo, {100, 100}, {200, 0});  // no graphic
+    RT(panel).SetLocalScale({2, 2, 1});
+    GameObject* inner = MakeImage("inner", panel, {50, 50}, {50, 0});
+    inner->GetComponent<Image>()->SetRaycastTarget(false);
+    RT(inner).SetLocalRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 0, 1)));
+    MakeImage("leaf", inner, {20, 20}, {10, 0});
+    MakeImage("beside", ui.canvasGo, {20, 20}, {-200, 0});
+
+    // The leaf's centre: 540 + 200 + 2 * 50 across, then 2 * 10 up from the turn; 40 pixels wide.
+    EXPECT_EQ(HitNames(ui, {840, 980}), (std::vector<std::string>{"leaf"}));
+    EXPECT_EQ(HitNames(ui, {840, 997}), (std::vector<std::string>{"leaf"})) << "near its scaled edge";
+    EXPECT_TRUE(HitNames(ui, {870, 960}).empty()) << "where it would be unturned";
+    EXPECT_TRUE(HitNames(ui, {800, 960}).empty()) << "where it would be unscaled and unturned";
+    EXPECT_EQ(HitNames(ui, {340, 960}), (std::vector<std::string>{"beside"}));
+}
+
+// A canvas placed under other objects: what the groups up there say reaches every cast, as they
+// change, come and go.
+TEST(Raycast, GroupsAboveTheCanvasApplyAsTheyChange) {
+    UiScene ui;
+    GameObject* top = GameObject::Create("Top");
+    GameObject* middle = GameObject::Create("Middle");
+    middle->transform().SetParent(&top->transform(), false);
+    ui.canvasGo->transform().SetParent(&middle->transform(), false);
+    ui.canvas->UpdatePlacement();
+    MakeImage("button", ui.canvasGo, {100, 100});
+    const Vector2 center(540, 960);
+    ASSERT_EQ(HitNames(ui, center), (std::vector<std::string>{"button"}));
+
+    auto* upper = top->AddComponent<CanvasGroup>();
+    EXPECT_EQ(HitNames(ui, center).size(), 1u) << "a new group that blocks changes nothing";
+    upper->SetBlocksRaycasts(false);
+    EXPECT_TRUE(HitNames(ui, center).empty()) << "the group above lets rays through";
+    auto* lower = middle->AddComponent<CanvasGroup>();
+    lower->SetIgnoreParentGroups(true);
+    EXPECT_EQ(HitNames(ui, center).size(), 1u) << "a nearer group ignores the one above";
+    Object::DestroyImmediate(lower);
+    EXPECT_TRUE(HitNames(ui, center).empty()) << "with the nearer group gone, the upper one counts again";
+    upper->SetBlocksRaycasts(true);
+    EXPECT_EQ(HitNames(ui, center).size(), 1u);
+}
+
 TEST(Raycast, CameraCanvasIsHitThroughItsCamera) {
     UiScene ui(1000, 1000);
     GameObject* camGo = GameObject::Create("Camera");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UICamera.h"
@@ -96,6 +98,58 @@ TEST(RectTransform, ChildrenKeepTheirAnchoredPlacementWhenTheParentResizes) {
     EXPECT_VEC2(Vector2(RT(grandchild).localPosition()), {-285, -135})
         << "follows the stretched parent's corner";
     EXPECT_VEC2(RT(grandchild).anchoredPosition(), {5, 5});
+}
+
+TEST(RectTransform, ARectReadBeforeFollowsEveryChangeToItOrAboveIt) {
+    Engine engine;
+    GameObject* a = MakeRect("a", nullptr, {400, 200});
+    GameObject* b = MakeRect("b", nullptr, {200, 100});
+    GameObject* plain = GameObject::Create("plain");
+    GameObject* child = MakeRect("child", a, {-20, -20});
+    RT(child).SetAnchors({0, 0}, {1, 1});
+    GameObject* grandchild = MakeRect("grandchild", child, {-10, -10});
+    RT(grandchild).SetAnchors({0, 0}, {1, 1});
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vector2 childSize, grandchildSize;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {380, 180}, {370, 170}},
+        {"the top resized",
+         [&] {
+             RT(a).SetSizeDelta({600, 300});
+         },
+         {580, 280},
+         {570, 270}},
+        {"moved under another rect", [&] { RT(child).SetParent(&RT(b), false); }, {180, 80}, {170, 70}},
+        {"its new parent re-anchored",
+         [&] {
+             RT(b).SetAnchors({0, 0}, {0, 0});
+             RT(b).SetSizeDelta({100, 40});
+         },
+         {80, 20},
+         {70, 10}},
+        {"moved under a plain transform",
+         [&] { RT(child).SetParent(&plain->transform(), false); },
+         {-20, -20},
+         {-30, -30}},
+        {"back under a rect", [&] { RT(child).SetParent(&RT(a), false); }, {580, 280}, {570, 270}},
+        {"itself resized",
+         [&] {
+             RT(child).SetSizeDelta({-100, -100});
+         },
+         {500, 200},
+         {490, 190}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(RT(child).rect().size(), step.childSize);
+        EXPECT_EQ(RT(grandchild).rect().size(), step.grandchildSize);
+        EXPECT_EQ(RT(grandchild).rect().size(), step.grandchildSize) << "a second read answers the same";
+    }
 }
 
 TEST(RectTransform, OffsetsMoveOneCornerOnly) {

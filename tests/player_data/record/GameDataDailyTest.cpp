@@ -4,10 +4,12 @@
 
 #include "GameDataTestSupport.h"
 #include "analytics/Metricove.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "ui_kit/audio/SettingManager.h"
@@ -169,6 +171,62 @@ TEST_F(GameDataDailyTest, AClockSetBackResetsAndAdvancesNothing) {
     data->CheckIncreaseDailyDay();
     EXPECT_TRUE(CountersCleared());
     EXPECT_EQ(data->CurrentDailyDay(), 3);
+}
+
+// One launch with the clock far ahead used to stamp both day checks there, and every real day
+// after it read as "the same day" for years: no daily reward and no counter reset.
+TEST_F(GameDataDailyTest, AStampFromAClockSetFarAheadIsMovedBackOnceTrustedTimeDisagrees) {
+    data->level = 12;
+    data->currentDailyDay = 1;
+    data->CheckResetBoosterUsed();
+    data->CheckIncreaseDailyDay();
+    const DateTime real = DateTime::UtcNow();
+    platform::DeviceClock::SetUtcNow(DateTime(2100, 6, 1, 12, 0, 0, platform::DateTimeKind::Utc));
+    data->CheckResetBoosterUsed();
+    data->CheckIncreaseDailyDay();
+    const int32_t day = data->CurrentDailyDay();
+    const std::string aheadStamp = Store().GetString(GameData::CheckDailyDayKey, "");
+
+    // Back on the real clock, the next day. Without a time server's answer the stamp may be a
+    // clock set back: it stays, and nothing counts.
+    platform::DeviceClock::SetUtcNow(real.AddDays(1));
+    UseCounters();
+    data->CheckResetBoosterUsed();
+    data->CheckIncreaseDailyDay();
+    EXPECT_EQ(data->CurrentDailyDay(), day);
+    EXPECT_EQ(Store().GetString(GameData::CheckDailyDayKey, ""), aheadStamp);
+
+    // The server says the real now: both stamps come back to now, today stands.
+    TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset(real.AddDays(1)));
+    data->CheckResetBoosterUsed();
+    data->CheckIncreaseDailyDay();
+    EXPECT_EQ(data->CurrentDailyDay(), day);
+    EXPECT_FALSE(CountersCleared());
+    EXPECT_EQ(Store().GetString(GameData::CheckDailyDayKey, ""), std::to_string(DateTime::Now().ToBinary()));
+    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "\"CheckDailyDay\" was stamped at 2100-06-01"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "\"LastCheckTime\" was stamped at 2100-06-01"));
+
+    // The next real day counts again.
+    platform::DeviceClock::Advance(TimeSpan::FromDays(1));
+    data->CheckResetBoosterUsed();
+    data->CheckIncreaseDailyDay();
+    EXPECT_EQ(data->CurrentDailyDay(), (day + 1) % 7);
+    EXPECT_TRUE(CountersCleared());
+}
+
+// A trusted now that confirms a clock set back keeps the stamp: setting the clock back wins no day.
+TEST_F(GameDataDailyTest, AStampAheadOfAClockSetBackStaysWhenTrustedTimeAgreesWithTheStamp) {
+    data->level = 12;
+    data->currentDailyDay = 2;
+    data->CheckIncreaseDailyDay();
+    const std::string stamp = Store().GetString(GameData::CheckDailyDayKey, "");
+    TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset(DateTime::UtcNow()));
+    platform::DeviceClock::Advance(TimeSpan::FromDays(-2));
+    data->CheckIncreaseDailyDay();
+    EXPECT_EQ(Store().GetString(GameData::CheckDailyDayKey, ""), stamp);
+    platform::DeviceClock::Advance(TimeSpan::FromDays(2));
+    data->CheckIncreaseDailyDay();
+    EXPECT_EQ(data->CurrentDailyDay(), 2);
 }
 
 TEST_F(GameDataDailyTest, ClaimsOfTheCycle) {

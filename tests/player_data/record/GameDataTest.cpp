@@ -417,7 +417,7 @@ TEST_F(GameDataTest, ARecordRowThatIsNoTextIsKeptExactlyBeforeANewRecordIsSaved)
 
 TEST_F(GameDataTest, LenientReadsThatKeepTheValueAreNotCorrupt) {
     Store().SetString(GameData::Key,
-                      R"({"coin":12.9,"uid":null,"claimedDays":null,"totalOocIapPurchaseAmount":3,"x":"y"})");
+                      R"({"level":5,"coin":12.9,"uid":null,"claimedDays":null,"totalOocIapPurchaseAmount":3,"x":"y"})");
     platform::ScopedLogCapture log;
     GameData& data = Loaded();
     EXPECT_EQ(log->Count(platform::LogType::Error), 0);

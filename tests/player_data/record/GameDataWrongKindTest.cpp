@@ -1,7 +1,9 @@
 // A stored record with a value of the wrong JSON kind keeps the rest of the player's progress.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -90,11 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(d.boosters[0].count, 4);
                           EXPECT_EQ(d.boosters[1].type, BoosterType::KnitPicker);
                       }},
+        // The counters are read again: beyond the range clamps, a whole number as text is taken.
         WrongKindCase{"OutOfRange", R"({"level":4000000000,"coin":900})", "/level",
+                      [](const GameData& d) {
+                          EXPECT_EQ(d.Level(), std::numeric_limits<int32_t>::max());
+                          EXPECT_EQ(d.Coin(), 900);
+                      }},
+        WrongKindCase{"CoinsBeyondTheLargestLong", R"({"level":40,"coin":9223372036854775807})", "/coin",
+                      [](const GameData& d) {
+                          EXPECT_EQ(d.Coin(), std::numeric_limits<int32_t>::max());
+                          EXPECT_EQ(d.Level(), 40);
+                      }},
+        WrongKindCase{"CoinsFarBelowTheRange", R"({"level":40,"coin":-1e30})", "/coin",
+                      [](const GameData& d) { EXPECT_EQ(d.Coin(), 0); }},
+        WrongKindCase{"LevelAsText", R"({"level":"13","coin":900})", "/level",
+                      [](const GameData& d) {
+                          EXPECT_EQ(d.Level(), 13);
+                          EXPECT_EQ(d.Coin(), 900);
+                      }},
+        WrongKindCase{"LevelAsWords", R"({"level":"thirteen","coin":900})", "/level",
                       [](const GameData& d) {
                           EXPECT_EQ(d.Level(), 1);
                           EXPECT_EQ(d.Coin(), 900);
                       }},
+        WrongKindCase{"LevelAsAFlag", R"({"level":true,"coin":900})", "/level",
+                      [](const GameData& d) { EXPECT_EQ(d.Level(), 1); }},
         WrongKindCase{"TwoWrongValues", R"({"uid":7,"coin":"many","level":40})", "/coin",
                       [](const GameData& d) {
                           EXPECT_EQ(d.uid, "");
@@ -102,5 +124,33 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(d.Level(), 40);
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record without its level has lost the player's progress: it is kept aside and told, as a
+// value of the wrong type is, and the rest still loads.
+TEST_F(GameDataTest, ARecordWithoutALevelIsKeptAsideAndLogged) {
+    for (const char* text : {R"({"coin":900,"star":3})", R"({"level":null,"coin":900,"star":3})"}) {
+        SCOPED_TRACE(text);
+        Store().SetString(GameData::Key, text);
+        platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(1790000000));
+        const std::string sideKey = std::string(GameData::CorruptKeyPrefix) + "1790000000";
+        Store().DeleteKey(sideKey);
+        {
+            platform::ScopedLogCapture log;
+            GameData& data = Loaded();
+            EXPECT_EQ(data.Level(), 1);
+            EXPECT_EQ(data.Coin(), 900);
+            EXPECT_EQ(data.Star(), 3);
+            EXPECT_EQ(log->Count(platform::LogType::Error), 1);
+            EXPECT_TRUE(log->Contains(platform::LogType::Error,
+                                      "[GameData] The stored record \"new_game_data\" holds no level; kept the text "
+                                      "under \"" + sideKey + "\""));
+        }
+        EXPECT_EQ(Store().GetString(sideKey, "<none>"), text);
+        platform::ScopedLogCapture again;
+        EXPECT_EQ(Loaded().Coin(), 900);
+        EXPECT_EQ(again->Count(platform::LogType::Error), 0);
+    }
+    platform::DeviceClock::Reset();
+}
 
 }  // namespace

@@ -127,4 +127,30 @@ TEST_F(RewardTransactionTest, SavesAreHeldBackWhileOpen) {
     EXPECT_NE(StoredText().find("\"currentPackIndex\":3"), std::string::npos);
 }
 
+// What other writers save inside the transaction (a feature's own record, flushed at once outside
+// one) reaches the file in the record's one save, so no kill can keep one without the other; after
+// a failed mutation it stays pending and goes with the next flush.
+TEST_F(RewardTransactionTest, OtherWritersFlushesWaitForTheRecordsSave) {
+    int flushes = 0;
+    Store().SetFlushObserver([&flushes](bool, const std::string&) { ++flushes; });
+    data->CommitRewardMutation([&] {
+        Store().SetString("event_feature", "bought");
+        EXPECT_TRUE(Store().Flush());
+        data->AddCoin(10, "r", "p");
+        EXPECT_EQ(flushes, 0);
+    });
+    EXPECT_EQ(flushes, 1);
+
+    EXPECT_THROW(data->CommitRewardMutation([&] {
+        Store().SetString("event_feature", "again");
+        Store().Flush();
+        throw std::runtime_error("grant failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(flushes, 1);
+    GameData::Save(true);  // the next save takes it, as after any failed one
+    EXPECT_EQ(flushes, 2);
+    Store().SetFlushObserver(nullptr);
+}
+
 }  // namespace

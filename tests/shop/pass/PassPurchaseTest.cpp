@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -16,6 +18,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/services/store/EmbeddedStoreService.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
@@ -25,6 +29,9 @@
 #include "shop/IAPRewardCatalogService.h"
 #include "events/streaks/season_pass/PassIAPPurchase.h"
 #include "events/streaks/season_pass/PassPurchaseRewardGranter.h"
+#include "shop/IAPPurchaseHooks.h"
+#include "shop/support/StoreRoad.h"
+#include "shop/support/WriteSnapshots.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -351,4 +358,116 @@ TEST_F(PassPurchaseTest, TheFirstPassProductOfAPassBuysItAndTheSecondAddsNothing
     GameConst::OnBuyMasterPass.Remove(onBought);
     platform::Object::Destroy(host);
     IAPRewardCatalogService::ResetInstanceForTests();
+}
+
+// The pass products bought through the store road, with the pass's product list on sale.
+class PassStorePurchaseTest : public PassPurchaseTest {
+  protected:
+    void SetUp() override {
+        PassPurchaseTest::SetUp();
+        std::ofstream(resources.path() / "IAPProductCatalog.json")
+            << R"({"products": [{"id": ")" << Premium(0)
+            << R"(", "type": "Consumable", "googlePrice": "4.99", "applePrice": "4.99"}]})";
+        platform::ProductCatalog::ResetDefaultForTests();
+        claimPass = IAPPurchaseHooks::ClaimPassProduct;
+    }
+    void TearDown() override {
+        IAPPurchaseHooks::ClaimPassProduct = claimPass;
+        road.Stop();
+        IAPManager::ResetLastProductsForTests();
+        IAPRewardCatalogService::ResetInstanceForTests();
+        platform::ProductCatalog::ResetDefaultForTests();
+        PassPurchaseTest::TearDown();
+        platform::Services::Reset();
+    }
+    void StartStore(std::vector<Reward> catalogueRewards) {
+        IAPRewardCatalogSO::Entry entry;
+        entry.productId = Premium(0);
+        entry.logicId = IapLogicId::MasterPass;
+        entry.packName = "master_pass";
+        entry.rewards = std::move(catalogueRewards);
+        road.Start(*engine, {entry});
+    }
+
+    std::function<void(IAPManager::PurchaseContext&)> claimPass;
+    test::StoreRoad road;
+};
+
+// A kill right after any write of a pass purchase leaves the pass's stage-zero grant with the
+// transaction in the ledger, or neither, with the store still holding the purchase.
+TEST_F(PassStorePurchaseTest, AKillAtAnyWriteOfAPurchaseLeavesAllOfItOrNone) {
+    InstallPass(0, 0);
+    // A skin whose stage zero grants coins.
+    IAPPurchaseHooks::ClaimPassProduct = [this](IAPManager::PurchaseContext& c) {
+        claimPass(c);
+        if (c.isPassProduct) c.resolution.Rewards = {Reward(Reward::Type::Coins, 100)};
+    };
+    StartStore({});
+    const int32_t coins = Record().Coin();
+    test::WriteSnapshots snapshots(data.path(), *engine->Store());
+    road.beforeDelivery = [&] { snapshots.Take("the store kept the paid purchase"); };
+    const auto report = road.Buy(*engine, Premium(0));
+    road.beforeDelivery = nullptr;
+    snapshots.Stop();
+    snapshots.Take("the store confirmed the purchase");
+    ASSERT_EQ(report.outcome, "granted");
+    EXPECT_EQ(report.route, 4);
+    EXPECT_TRUE(MasterPassService::FindPayload()->purchasePremiumPass);
+    ASSERT_EQ(Record().Coin(), coins + 100);
+    int whole = 0;
+    for (const auto& disk : snapshots.Disks()) {
+        SCOPED_TRACE(disk.label);
+        const int32_t saved = disk.Record().value("coin", coins);
+        if (disk.Granted(report.transactionId)) {
+            EXPECT_EQ(saved, coins + 100);
+            ++whole;
+        } else {
+            EXPECT_EQ(saved, coins);
+            EXPECT_TRUE(disk.StoreRedelivers(report.transactionId));
+        }
+    }
+    EXPECT_GT(whole, 0);
+}
+
+// A pass purchase left pending and completed once its pass is over (no pass record any more) is
+// granted by its catalogue entry; with nothing there to give it is left unconfirmed for the store
+// to refund, never confirmed with nothing granted.
+TEST_F(PassStorePurchaseTest, APendingPurchaseCompletedAfterItsPassGrantsItsCatalogueOrStaysUnconfirmed) {
+    struct Case {
+        const char* name;
+        std::vector<Reward> catalogue;
+        const char* outcome;
+        int32_t coins;
+    };
+    const Case cases[] = {
+        {"catalogue grant", {Reward(Reward::Type::Coins, 500)}, "granted", 500},
+        {"nothing to grant", {}, "unresolved", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        road.Stop();
+        IAPRewardCatalogService::ResetInstanceForTests();
+        InstallPass(0, 0);
+        StartStore(c.catalogue);
+        auto& store = platform::Services::EmbeddedStore();
+        store.PendNext();
+        store.InitiatePurchase(Premium(0));
+        engine->RunFrames(3);
+        ASSERT_FALSE(store.Initiated().empty());
+        const std::string transaction = store.Initiated().back().transactionId;
+        MasterPassService::InstallPayloadForTests(std::nullopt);  // the month is over
+
+        const int32_t coins = Record().Coin();
+        const size_t before = road.reports.size();
+        ASSERT_TRUE(store.SettlePending(transaction, true));
+        engine->RunUntil([&] { return road.reports.size() > before; }, 10);
+        ASSERT_GT(road.reports.size(), before);
+        const auto& report = road.reports.back();
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(Record().Coin(), coins + c.coins);
+        const auto unconfirmed = store.UnconfirmedTransactions();
+        const bool kept = std::find(unconfirmed.begin(), unconfirmed.end(), transaction) != unconfirmed.end();
+        EXPECT_EQ(kept, c.coins == 0);
+        EXPECT_EQ(Record().IsIapTransactionProcessed(transaction), c.coins > 0);
+    }
 }

@@ -4,6 +4,7 @@
 // destructor) removes both listeners and the manager.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,13 @@ class StoreRoad {
     IAPRewardCatalogSO* catalog = nullptr;
     IAPManager* manager = nullptr;
     std::vector<IAPManager::PurchaseReport> reports;
+    // Called with each completion before the manager gets it (the store has written it by then).
+    std::function<void()> beforeDelivery;
 
   private:
     bool started_ = false;
     platform::Delegate<const platform::StoreProduct&> completed_{[this](const platform::StoreProduct& product) {
+        if (beforeDelivery) beforeDelivery();
         if (manager) manager->OnPurchaseComplete(product);
     }};
     platform::Delegate<const IAPManager::PurchaseReport&> processed_{

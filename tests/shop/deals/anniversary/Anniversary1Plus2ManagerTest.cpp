@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IAPProxy.h"
 #include "framework/events/IapLogicId.h"
@@ -24,6 +25,7 @@
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Fixture.h"
 #include "shop/support/StoreRoad.h"
+#include "shop/support/WriteSnapshots.h"
 
 namespace test {
 namespace {
@@ -270,6 +272,41 @@ TEST_F(Anniversary1Plus2ManagerTest, BuyUnlocksBothGiftsClaimedInAnyOrderThenFin
     EXPECT_EQ(events, (Trace{"start", "granting", "bought", "granting", "granting", "finalized"}));
     EXPECT_EQ(manager->GetCurrentPackState(), State::Finalized);
     EXPECT_FALSE(Data().IsAnniversary1Plus2SessionActive());
+}
+
+// A kill right after any write of the deal's purchase leaves its coins, the bought pack and its
+// unlocked gifts with the transaction in the ledger, or none of it with the store still holding
+// the purchase: the deal's marks used to be saved on their own, after the grant's save.
+TEST_F(Anniversary1Plus2ManagerTest, AKillAtAnyWriteOfAPurchaseLeavesAllOfItOrNone) {
+    StartStore();
+    HomeShow();
+    SetNow(Now0 + TimeSpan::FromHours(2));
+    const int32_t coins = Data().Coin();
+    test::WriteSnapshots snapshots(data.path(), *engine->Store());
+    road.beforeDelivery = [&] { snapshots.Take("the store kept the paid purchase"); };
+    const auto report = road.Buy(*engine, Product(2));
+    road.beforeDelivery = nullptr;
+    snapshots.Stop();
+    snapshots.Take("the store confirmed the purchase");
+    ASSERT_EQ(report.outcome, "granted");
+    ASSERT_GT(Data().Coin(), coins);
+    int whole = 0;
+    for (const auto& disk : snapshots.Disks()) {
+        SCOPED_TRACE(disk.label);
+        const auto payload =
+            test::WriteSnapshots::Disk::Json(disk.Text(EventPayloadStorage::Key(Anniversary1Plus2Service::EventId)));
+        const bool bought = payload.value("paidBought", false) && payload.value("unlockedFreeMask", 0) == 3;
+        const bool paid = disk.Record().value("coin", 0) == Data().Coin();
+        if (disk.Granted(report.transactionId)) {
+            EXPECT_TRUE(bought && paid) << payload.dump();
+            ++whole;
+        } else {
+            EXPECT_FALSE(bought) << payload.dump();
+            EXPECT_EQ(disk.Record().value("coin", coins), coins);
+            EXPECT_TRUE(disk.StoreRedelivers(report.transactionId));
+        }
+    }
+    EXPECT_GT(whole, 0);
 }
 
 TEST_F(Anniversary1Plus2ManagerTest, SecondStoreCallbackOfOneSessionGrantsNothing) {

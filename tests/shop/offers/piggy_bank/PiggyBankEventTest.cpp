@@ -12,6 +12,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/piggy_bank/PiggyBankFixture.h"
+#include "shop/support/WriteSnapshots.h"
 
 namespace {
 
@@ -186,6 +187,36 @@ TEST_F(PiggyBankEventTest, APurchaseUnlocksTheSessionAndTheRepeatPriceOutlivesIt
     EXPECT_EQ(S::FindPayload()->iAPBoughtCount, 0);
     EXPECT_TRUE(S::IsPiggyBankPurchased());
     EXPECT_EQ(engine->Store()->GetInt(S::IapCountKey, 0), 1);
+}
+
+// A kill right after any write of the purchase leaves the bank bought, counted and its transaction
+// in the ledger, or none of it with the store still holding the purchase to deliver again: the
+// route's marks used to be saved each on its own, after the ledger entry.
+TEST_F(PiggyBankEventTest, AKillAtAnyWriteOfAPurchaseLeavesAllOfItOrNone) {
+    Session(4, 0);
+    StartStore();
+    test::WriteSnapshots snapshots(data.path(), *engine->Store());
+    road.beforeDelivery = [&] { snapshots.Take("the store kept the paid purchase"); };
+    const auto report = road.Buy(*engine, Product1);
+    road.beforeDelivery = nullptr;
+    snapshots.Stop();
+    snapshots.Take("the store confirmed the purchase");
+    ASSERT_EQ(report.outcome, "granted");
+    int whole = 0;
+    for (const auto& disk : snapshots.Disks()) {
+        SCOPED_TRACE(disk.label);
+        const auto payload = test::WriteSnapshots::Disk::Json(disk.Text(EventPayloadStorage::Key(EventIds::PiggyBank)));
+        const bool bought = payload.value("iAPBoughtCount", 0) == 1;
+        const bool counted = disk.Int(S::IapCountKey) == 1;
+        if (disk.Granted(report.transactionId)) {
+            EXPECT_TRUE(bought && counted) << payload.dump();
+            ++whole;
+        } else {
+            EXPECT_FALSE(bought || counted) << payload.dump();
+            EXPECT_TRUE(disk.StoreRedelivers(report.transactionId));
+        }
+    }
+    EXPECT_GT(whole, 0);
 }
 
 }  // namespace
