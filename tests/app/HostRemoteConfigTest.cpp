@@ -150,7 +150,7 @@ TEST(HostRemoteConfig, ABrokenDefaultsTableLeavesTheInCodeDefaults) {
             std::filesystem::create_directory_symlink(entry.path(), resources / entry.path().filename());
     std::ofstream(resources / "RemoteConfig" / "RemoteConfigData.json") << R"({"data": [{"VariableName": )";
     const auto data = dir.path() / "save";
-    const RunResult run = Boot(data, "--remote-defaults --resources " + resources.string());
+    const RunResult run = Boot(data, "--resources " + resources.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("cannot be read; the in-code defaults stand"), std::string::npos) << run.out;
     EXPECT_EQ(Copy(data, "revive_cost"), 100);
