@@ -118,7 +118,7 @@ constexpr IconRule kIconRules[] = {
     {"paint", "#brush"},        {"brush", "#brush"},       {"plus", "+"},            {"add", "+"},
     {"ruvi", "\u2741"},         {"star", "\u2605"},        {"noad", "\u2298"},       {"remove_ads", "\u2298"},
     {"ads", "\u25B6"},          {"video", "\u25B6"},       {"pause", "\u275A\u275A"}, {"close", "\u2715"},
-    {"hand", "\u261D"},         {"gift", "\u2726"},        {"chest", "\u2726"},
+    {"key", "\u26B7"},          {"hand", "\u261D"},         {"gift", "\u2726"},        {"chest", "\u2726"},
 };
 
 }  // namespace

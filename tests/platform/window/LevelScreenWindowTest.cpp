@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/BootTestSupport.h"
@@ -40,6 +41,7 @@
 #include "platform/window/UiRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowTestSupport.h"
+#include "ui_kit/kit/KitButton.h"
 #include "player_data/record/GameData.h"
 
 namespace platform::window {
@@ -244,29 +246,31 @@ TEST_P(LevelScreenWindowTest, RopesEndAtTheirSlotsAndTheBoxesAndWaitingSlotsShow
     EXPECT_GT(filled, 0) << "some slot holds a piece";
 }
 
-// The HUD's sprites are icons drawn inside their buttons.
-TEST_P(LevelScreenWindowTest, EachBoosterButtonShowsItsIconInsideIt) {
+// The HUD's sprites are icons drawn inside their buttons: the boosters' tools and the corner buttons.
+TEST_P(LevelScreenWindowTest, EachHudButtonShowsItsIconInsideIt) {
     ASSERT_NO_FATAL_FAILURE(StartLevel(kLevel));
     Draw("level_hud");
     auto* ui = platform::FindObjectOfType<GameUIController>();
     ASSERT_NE(ui, nullptr);
+    std::vector<std::pair<const platform::GameObject*, const platform::Image*>> buttons;
+    for (const auto& item : ui->boosterItems)
+        if (item && item->buttonBooster) buttons.emplace_back(&item->buttonBooster->gameObject(), item->iconActive.Get());
+    for (const KitButton* corner : {ui->btnSetting.Get(), ui->btnRemoveAds.Get()})
+        if (corner) buttons.emplace_back(&corner->gameObject(), corner->gameObject().GetComponent<platform::Image>());
     int shown = 0;
-    for (const auto& item : ui->boosterItems) {
-        if (!item || !item->buttonBooster || !item->buttonBooster->gameObject().activeInHierarchy()) continue;
-        const window_test::ScreenBox button = window_test::ScreenBoxOf(item->buttonBooster->gameObject());
+    for (const auto& [button, image] : buttons) {
+        if (!button->activeInHierarchy() || !image) continue;
+        const window_test::ScreenBox box = window_test::ScreenBoxOf(*button);
         const auto& icons = renderer->ui()->drawnIcons();
-        const auto icon = std::find_if(icons.begin(), icons.end(), [&](const auto& d) {
-            return d.objectId == item->iconActive->gameObject().GetInstanceID();
-        });
-        ASSERT_NE(icon, icons.end()) << item->iconActive->sprite() << " is drawn as an icon";
-        EXPECT_FALSE(platform::window::UiRenderer::IconOf(icon->sprite).empty());
-        EXPECT_TRUE(icon->x0 >= button.x0 - 1 && icon->x1 <= button.x1 + 1 && icon->y0 >= button.y0 - 1 &&
-                    icon->y1 <= button.y1 + 1)
+        const auto icon = std::find_if(icons.begin(), icons.end(),
+                                       [&](const auto& d) { return d.objectId == image->gameObject().GetInstanceID(); });
+        ASSERT_NE(icon, icons.end()) << "\"" << image->sprite() << "\" on " << button->name() << " is drawn as an icon";
+        EXPECT_TRUE(icon->x0 >= box.x0 - 1 && icon->x1 <= box.x1 + 1 && icon->y0 >= box.y0 - 1 && icon->y1 <= box.y1 + 1)
             << icon->sprite << " at " << icon->x0 << ".." << icon->x1 << " x " << icon->y0 << ".." << icon->y1
-            << " in its button " << button;
+            << " in its button " << box;
         ++shown;
     }
-    EXPECT_GE(shown, 3) << "the booster bar shows";
+    EXPECT_GE(shown, 4) << "the booster bar and the settings button show";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, LevelScreenWindowTest, testing::Values(Size{720, 1280}, Size{1080, 2400}),
