@@ -51,8 +51,8 @@ std::shared_ptr<const RuntimeAnimatorController> BoxController() {
     return controller;
 }
 
-// A cube part of a template's look, at its place and size in its parent's space. The boxes are
-// seen face on by the play area's camera (looking along +z), so a nearer part has a lower z.
+// One cube of a template's look, at its place and size in its parent's space. The boxes are
+// seen face on by the play area's camera (looking along +z), so a nearer cube has a lower z.
 platform::MeshRenderer* AddRenderer(GameObject& parent, const char* name, platform::Vector3 at = {0, 0, 0},
                                     platform::Vector3 size = {1, 1, 1}) {
     GameObject* go = GameObject::Create(name, &parent.transform());
