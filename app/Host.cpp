@@ -100,6 +100,7 @@
 #include "player_data/record/GameData.h"
 #include "ui_kit/widgets/SplashItem.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
+#include "remote_config/CV_RemoteConfig.h"
 #include "remote_config/Configs.h"
 #include "shop/offers/level_kits/HardLevelKitSO.h"
 #include "remote_config/FirebaseManager.h"
@@ -351,7 +352,11 @@ std::map<std::string, std::string> DefaultRemoteValues(const std::filesystem::pa
     std::ifstream in(path, std::ios::binary);
     const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
     if (!table.is_object() || !table.contains("data") || !table["data"].is_array()) {
-        platform::Debug::LogWarning("remote values: the default remote values in " + path.string() + " cannot be read");
+        // The game falls back to its in-code table; the server's defaults follow it, or a first
+        // fetch would store empty values over those defaults.
+        platform::Debug::LogError("remote values: the default remote values in " + path.string() +
+                                  " cannot be read; the in-code defaults stand");
+        for (const RemoteConfigData& row : CV_RemoteConfig::BuiltInData()) values[row.VariableName] = row.DefaultValue;
         return values;
     }
     for (const auto& row : table["data"])
@@ -496,7 +501,12 @@ class PlaySession {
             return;
         }
         const double now = platform::Time::timeAsDouble();
-        const std::string scene = platform::SceneManager::GetActiveScene().name;
+        // The active scene, for the states that wait for one: a level in play and a wait for a
+        // heart look at none, and they are most of the frames.
+        const bool waitsForScene = state_ == State::Entering || state_ == State::AfterRetry ||
+                                   state_ == State::AfterWin || state_ == State::Leaving;
+        const platform::Scene active = waitsForScene ? platform::SceneManager::GetActiveScene() : platform::Scene{};
+        const std::string& scene = active.name;
         GameManager* manager = GameManager::Instance();
         switch (state_) {
             case State::Entering:

@@ -96,12 +96,24 @@ void AudioAdsLines::Poll() {
     const auto& shown = audio.ShownLog();
     if (shown.size() < shownSeen_) shownSeen_ = 0;
     for (; shownSeen_ < shown.size(); ++shownSeen_) Print("audio ad: shown (" + OdeeoBridge::CurrentPlacement() + ")");
-    for (const OdeeoPlacement* placement : OdeeoSettings::Instance().ActivePlacements()) {
-        const auto* unit = audio.Unit(placement->placementId);
-        const bool suspended = unit && unit->playing && unit->suspended;
-        auto it = std::find(suspended_.begin(), suspended_.end(), placement->placementId);
+    // The active placements (a non-blank id and created on init) with their units, looked up once:
+    // the network never drops a unit, so a unit's state stays where it is while the network lives.
+    // Walked again for another settings object or network.
+    const OdeeoSettings& settings = OdeeoSettings::Instance();
+    if (&settings != settings_ || &audio != network_) {
+        settings_ = &settings;
+        network_ = &audio;
+        watched_.clear();
+        for (const OdeeoPlacement* placement : settings.ActivePlacements()) watched_.push_back({placement->placementId});
+    }
+    for (WatchedUnit& watched : watched_) {
+        // A unit is made when the manager creates its placement: looked for until then.
+        if (!watched.unit) watched.unit = audio.Unit(watched.placementId);
+        const bool suspended = watched.unit && watched.unit->playing && watched.unit->suspended;
+        if (!suspended && suspended_.empty()) continue;
+        auto it = std::find(suspended_.begin(), suspended_.end(), watched.placementId);
         if (suspended && it == suspended_.end()) {
-            suspended_.push_back(placement->placementId);
+            suspended_.push_back(watched.placementId);
             Print("audio ad: suspended");
         } else if (!suspended && it != suspended_.end()) {
             suspended_.erase(it);

@@ -30,6 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/audio_ads/EmbeddedAudioAdNetwork.h"
+
+class OdeeoSettings;
 class WinPopup;
 
 namespace tanglory {
@@ -93,7 +96,14 @@ class AudioAdsLines {
     void Poll();
 
   private:
+    struct WatchedUnit {
+        std::string placementId;
+        const platform::EmbeddedAudioAdNetwork::UnitState* unit = nullptr;
+    };
     size_t shownSeen_ = 0;
+    const OdeeoSettings* settings_ = nullptr;
+    const platform::EmbeddedAudioAdNetwork* network_ = nullptr;
+    std::vector<WatchedUnit> watched_;
     std::vector<std::string> suspended_;
     int nativeShowsSeen_ = 0;
     std::string lastTrigger_;

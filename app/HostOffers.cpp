@@ -157,9 +157,7 @@ std::string LocalTime(int64_t unixSeconds) {
 std::string TextOf(const platform::Ref<platform::Text>& text) { return text ? text->text() : std::string("(none)"); }
 
 template <class Popup>
-void PrintPopup(const char* name, bool& shown) {
-    FrameManager* frames = FrameManager::Instance();
-    Popup* popup = frames ? frames->CheckShowingFrame<Popup>() : nullptr;
+void PrintPopup(Popup* popup, const char* name, bool& shown) {
     if (!popup) {
         shown = false;
         return;
@@ -280,8 +278,19 @@ void OffersSession::Poll() {
 }
 
 void OfferPopupLines::Poll() {
-    PrintPopup<SummerOffer1Popup>("SummerOffer1Popup", shown1_);
-    PrintPopup<SummerOffer2Popup>("SummerOffer2Popup", shown2_);
+    // The first of each popup whose own active flag is set, as the frame manager's CheckShowingFrame
+    // finds it, in one walk of its frames for both (it runs after every frame).
+    SummerOffer1Popup* first = nullptr;
+    SummerOffer2Popup* second = nullptr;
+    if (FrameManager* frames = FrameManager::Instance())
+        for (const auto& entry : frames->lstFrameReleases) {
+            if (!entry || !entry->gameObject().activeSelf()) continue;
+            if (!first) first = dynamic_cast<SummerOffer1Popup*>(entry.Get());
+            if (!second) second = dynamic_cast<SummerOffer2Popup*>(entry.Get());
+            if (first && second) break;
+        }
+    PrintPopup(first, "SummerOffer1Popup", shown1_);
+    PrintPopup(second, "SummerOffer2Popup", shown2_);
     if (closeFlowPopups_) CloseFlowPopup();
 }
 

@@ -1,16 +1,17 @@
-// Frames drawn in a 720x1280 hidden window (the software renderer under a virtual display): the
-// heaviest shipped level waiting for a tap, and the home screen. Each frame is the game's tick,
-// the scene and the interface drawn, and the GL work finished (a hidden window's present), so
-// fps is what a player would see on this machine.
+// Frames drawn in a 1080x2400 hidden window (a tall phone; the software renderer under a virtual
+// display): the heaviest shipped level waiting for a tap, and the home screen. Each frame is the
+// game's tick, the scene and the interface drawn, and the GL work finished (a hidden window's
+// present), so fps is what a player would see on this machine.
 //  - fps: frames per second of the whole frame, by the wall clock (the software renderer draws
-//    on threads of its own, so the process's CPU time says little); draw_ms: of it, the drawing
-//    and its finish;
+//    on threads of its own, so the process's CPU time says little); frame_ms and worst_frame_ms:
+//    the mean and the slowest whole frame; draw_ms: of the mean, the drawing and its finish;
 //  - scene_draw_calls, ui_draw_calls: GL draw calls of the last frame (pieces sharing a mesh are
 //    one instanced call).
 // The level is chosen from the level files' data (bench/support/BootedGame.h), so no other level
 // is built. Without a display each benchmark is skipped with the reason.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kWidth = 1080, kHeight = 2400;
 constexpr int kFrames = 300;
 
 // The booted game with a hidden window drawing it. The renderer goes first (its GL objects need
@@ -62,23 +63,34 @@ struct WindowedGame {
     bool ok() const { return window && renderer; }
 
     // One frame as the host runs it windowed; answers the seconds spent drawing.
-    double Frame() {
+    double Frame(double* whole = nullptr) {
+        const auto start = Clock::now();
         window->PumpEvents();
         game.engine.Tick();
         const auto drawStart = Clock::now();
         window->BindFramebuffer();
         renderer->Draw(window->width(), window->height());
         window->Present();
-        return std::chrono::duration<double>(Clock::now() - drawStart).count();
+        const auto end = Clock::now();
+        if (whole) *whole = std::chrono::duration<double>(end - start).count();
+        return std::chrono::duration<double>(end - drawStart).count();
     }
 };
 
 void TimeFrames(benchmark::State& state, WindowedGame& windowed) {
     for (int i = 0; i < 10; ++i) windowed.Frame();  // meshes uploaded, text laid out
-    double drawing = 0;
-    for (auto _ : state) drawing += windowed.Frame();
+    double drawing = 0, total = 0, worst = 0;
+    for (auto _ : state) {
+        double whole = 0;
+        drawing += windowed.Frame(&whole);
+        total += whole;
+        worst = std::max(worst, whole);
+    }
+    const double frames = std::max<double>(double(state.iterations()), 1);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_ms"] = state.iterations() ? 1e3 * drawing / double(state.iterations()) : 0;
+    state.counters["frame_ms"] = 1e3 * total / frames;
+    state.counters["worst_frame_ms"] = 1e3 * worst;
+    state.counters["draw_ms"] = 1e3 * drawing / frames;
     state.counters["scene_draw_calls"] = windowed.renderer->sceneDrawCalls();
     state.counters["ui_draw_calls"] = windowed.renderer->uiDrawCalls();
 }

@@ -3,6 +3,7 @@
 // count-up intro. A scene with its own HUD sets the same references itself.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gameplay/level/BarInfoController.h"
 #include "gameplay/level/GameUIController.h"
@@ -212,6 +213,12 @@ GameUIController* GameUIController::BuildDefault() {
     // Buttons, slider, the shrinking row and the anchors.
     ui->btnSetting = Button(*base, "BtnSetting");
     ui->btnRemoveAds = Button(*base, "BtnRemoveAds");
+    // The faces' art, by name.
+    using Face = std::pair<KitButton*, const char*>;
+    for (const auto& [button, sprite] : {Face{ui->btnSetting.Get(), "icon_setting"}, Face{ui->btnRemoveAds.Get(), "icon_remove_ads"}})
+        if (auto* image = button ? button->gameObject().GetComponent<platform::Image>() : nullptr) image->SetSprite(sprite);
+    if (auto* keyIcon = ui->txtKeyCollected->barIcon->gameObject().GetComponent<platform::Image>())
+        keyIcon->SetSprite("icon_key");
     GameObject* sliderObject = UiTemplate::Child(*base, "ScaleSlider");
     auto* slider = sliderObject->AddComponent<platform::Slider>();
     auto* sync = sliderObject->AddComponent<ScaleSliderSync>();

@@ -174,7 +174,11 @@ void GameplayScene::Build() {
     if (auto* ghosts = platform::FindObjectOfType<RuviGhostService>()) layer->roots.push_back(ghosts->ghostContainer);
     parts.orthoCamera = ortho;
     RunAdditions(&Addition::afterCameras, parts);
-    if (auto* ropes = RuviRopeController::Instance()) {
+    // Found, not asked for its instance: the scene's components wake together once it is built,
+    // so no instance is set yet, and ropes without their cameras would end at the slots' own
+    // points seen through the model's camera (off the screen above the boxes and below the
+    // waiting slots).
+    if (auto* ropes = platform::FindObjectOfType<RuviRopeController>()) {
         ropes->orthoCam = ortho;
         ropes->perspectiveCam = input.camera;
     }

@@ -1,6 +1,7 @@
 #include "gameplay/model/RuviRopeController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <fmt/format.h>
 
@@ -71,6 +72,26 @@ platform::Routine RuviRopeController::PrewarmRoutine() {
         if (rope && pools) pools->Release(PoolKey, rope.Get());
 }
 
+// The plane a thread's top lies on. The top is where the model camera's ray through the slot's
+// screen point meets the plane, so the thread ends where the slot shows. A slot seen below the
+// model camera's eye (the waiting row) sends its ray down, away from the plane above the eye; its
+// thread's top lies on that plane mirrored below the eye instead of at the slot's own point, which
+// belongs to the play area camera's world and shows elsewhere (off the bottom of the screen).
+platform::Plane RuviRopeController::PlaneFor(const Slot& slot) const {
+    const platform::Camera* ortho = orthoCam.Get();
+    const platform::Camera* perspective = perspectiveCam.Get();
+    if (!platform::IsAlive(ortho) || !platform::IsAlive(perspective)) return ropePlane;
+    const platform::Vector3 screen = ortho->WorldToScreenPoint(slot.GetAnchorWorldPosition());
+    const platform::Ray ray = perspective->ScreenPointToRay(platform::Vector3(screen.x, screen.y, 0.f));
+    const float denominator = glm::dot(ropePlane.normal, ray.direction);
+    const float enter = std::fabs(denominator) < 1e-6f
+                            ? -1.f
+                            : -(glm::dot(ropePlane.normal, ray.origin) + ropePlane.distance) / denominator;
+    if (enter >= 0.f) return ropePlane;
+    const float eye = ray.origin.y;
+    return platform::Plane(platform::Vector3(0.f, 1.f, 0.f), platform::Vector3(0.f, 2.f * eye - planeY, 0.f));
+}
+
 void RuviRopeController::SpawnRope(RuviPart* part, Slot* slot, RuviColor color, bool hasSound) {
     if (!platform::IsAlive(part) || !platform::IsAlive(slot)) {
         platform::Debug::LogWarning("RuviRopeController.SpawnRope: no piece or no slot, no rope");
@@ -88,7 +109,7 @@ void RuviRopeController::SpawnRope(RuviPart* part, Slot* slot, RuviColor color, 
     RuviColorManager* colors = RuviColorManager::Instance();
     platform::Material* material = colors ? colors->GetSlotStringMaterial(shown) : nullptr;
     rope->askedColor = color;
-    rope->Initialize(part, slot, material, orthoCam.Get(), perspectiveCam.Get(), ropePlane, sagAmount,
+    rope->Initialize(part, slot, material, orthoCam.Get(), perspectiveCam.Get(), PlaneFor(*slot), sagAmount,
                      swayAmplitude, swayFrequency, retractDuration, hasSound);
     ropes.emplace_back(rope);
     ++startedThisLevel_;

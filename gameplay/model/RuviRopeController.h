@@ -78,6 +78,8 @@ class RuviRopeController : public platform::Behaviour {
     // Every live thread back to the pool; the list empties.
     void ClearAllRopes();
     int32_t ActiveRopeCount() const;
+    // The plane the top of a thread to this slot lies on (see the definition).
+    platform::Plane PlaneFor(const Slot& slot) const;
     const std::vector<platform::Ref<Rope>>& LiveRopes() const { return ropes; }
     // The live threads as they were asked for, oldest first.
     std::vector<RopeRecord> Ropes() const;

@@ -21,7 +21,14 @@ void Slot::Initialize(RuviColor color, Box* parentBox) {
     Area = parentBox ? AreaType::Box : AreaType::Waiting;
     IsFilled = false;
     IsAnimationFilled = false;
+    ShowRings(false);
     if (color != RuviColor::None) ApplyColor(color);
+}
+
+// The rings are the held piece: seen while the slot holds one, so a full slot looks full.
+void Slot::ShowRings(bool shown) {
+    for (const auto& ring : allRings)
+        if (platform::Renderer* r = ring.Get()) r->SetEnabled(shown);
 }
 
 void Slot::ApplyColor(RuviColor color) {
@@ -43,6 +50,7 @@ void Slot::Fill(RuviPart* part, bool forRefill) {
     IsFilled = true;
     IsAnimationFilled = false;
     ApplyColor(color);
+    ShowRings(true);
     if (animator && !forRefill) {
         PlayState("WoodRingAppear");
         if (fillRoutine_.IsRunning()) StopCoroutine(fillRoutine_);
@@ -79,6 +87,7 @@ void Slot::Clear() {
     if (fillRoutine_.IsRunning()) StopCoroutine(fillRoutine_);
     IsFilled = false;
     IsAnimationFilled = false;
+    ShowRings(false);
     if (animator) PlayState("WoodRingIdle");
     if (Area == AreaType::Waiting) {
         CurrentPart.Reset();

@@ -77,6 +77,8 @@ class Slot : public platform::Behaviour {
     // The end of a flight into the slot: the full look, then the slot counts as animated.
     void ShowFullStateVisual();
     platform::MeshRenderer* GetSlotBaseRenderer() const { return slotRenderer.Get(); }
+    // Shows or hides the rings of the held piece (a full slot shows them).
+    void ShowRings(bool shown);
     platform::Vector3 GetAnchorWorldPosition() const;
 
   private:

@@ -21,6 +21,7 @@
 #include "platform/text/Rounding.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -446,6 +447,11 @@ void BuildWinPopup(GameObject& root) {
     popup->btnAdsGray = Ui::ButtonChild(*ads, "BtnAdsGray", {0, 0}, {560, 150});
     popup->txtMultiCoinGray =
         Ui::TextChild(popup->btnAdsGray->gameObject(), "TxtMultiCoinGray", {40, 0}, {300, 100}, "40");
+    // The coin beside the multiplied amount, left of its text.
+    for (platform::Button* button : {popup->btnNextAds.Get(), popup->btnAdsGray.Get()})
+        Ui::Child(button->gameObject(), "IconCoin", {-170, 0}, {100, 100})
+            ->AddComponent<platform::Image>()
+            ->SetSprite("icon_coin");
     popup->btnNext = Ui::ButtonChild(*buttons, "BtnNext", {0, -100}, {360, 120});
     Ui::TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
 

@@ -85,6 +85,11 @@ TutorialUIManager* TutorialUIManager::Build(platform::Transform* parent) {
     GameObject* box = UiTemplate::Child(*root, "PopupBox", {0, -300}, {900, 220});
     box->AddComponent<platform::Image>()->SetColor(UiPalette::Panel);
     platform::Text* text = UiTemplate::TextChild(*box, "Text", {0, 0}, {860, 200}, "");
+    // Dark and centred on the light panel: a light text on it could not be read.
+    text->SetColor(UiPalette::Dark);
+    text->SetFontSize(56);
+    text->SetAlignment(platform::TextAlignment::Center);
+    text->SetEnableWordWrapping(true);
     PassTouchesThrough(*box);
     box->SetActive(false);
 

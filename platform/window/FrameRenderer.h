@@ -26,6 +26,9 @@ class FrameRenderer {
     int drawCalls() const;
     int sceneDrawCalls() const;
     int uiDrawCalls() const;
+    // The two renderers, for what each reports of the last frame (null before Init).
+    SceneRenderer* scene() const { return scene_.get(); }
+    UiRenderer* ui() const { return ui_.get(); }
 
   private:
     std::unique_ptr<SceneRenderer> scene_;

@@ -423,7 +423,12 @@ void SceneRenderer::Draw(int width, int height) {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    for (const Camera* camera : cameras) DrawCamera(camera, width, height);
+    drawn_.clear();
+    cameraIndex_ = 0;
+    for (const Camera* camera : cameras) {
+        DrawCamera(camera, width, height);
+        ++cameraIndex_;
+    }
 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -503,6 +508,31 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         item.transparent = item.queue > kLastOpaqueQueue;
     };
 
+    // The report of what was drawn where (only while recording).
+    auto record = [&](const Renderer& renderer, const auto& points, const Matrix4x4& toWorld) {
+        Drawn d;
+        d.rendererId = renderer.GetInstanceID();
+        d.cameraIndex = cameraIndex_;
+        bool any = false;
+        for (const Vector3& point : points) {
+            const Vector4 clip = viewProjection * (toWorld * Vector4(point, 1.f));
+            if (!(clip.w > 0.f) && !camera->orthographic()) continue;
+            const Vector3 ndc = Vector3(clip) / clip.w;
+            if (ndc.z < -1.f || ndc.z > 1.f) continue;
+            const float px = static_cast<float>(vx) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(vw);
+            const float py = static_cast<float>(vy) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(vh);
+            if (!any) {
+                d.x0 = d.x1 = d.firstX = px;
+                d.y0 = d.y1 = d.firstY = py;
+                any = true;
+                continue;
+            }
+            d.x0 = std::min(d.x0, px), d.x1 = std::max(d.x1, px);
+            d.y0 = std::min(d.y0, py), d.y1 = std::max(d.y1, py);
+        }
+        if (any) drawn_.push_back(d);
+    };
+
     s.items.clear();
     s.lineVertices.clear();
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
@@ -515,6 +545,7 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         GpuMesh* gpu = s.MeshFor(*mesh);
         if (!gpu) continue;
         const Matrix4x4 model = renderer->transform().localToWorldMatrix();
+        if (recording_) record(*renderer, mesh->vertices(), model);
         const Cull cull = glm::determinant(glm::mat3(model)) < 0 ? Cull::BackMirrored : Cull::Back;
         std::optional<float> depth;  // only transparent passes are sorted by it
         // The engine's meshes have one submesh, so each further slot is one more pass over the
@@ -560,6 +591,10 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         // Flipping mirrors about the pivot, which is the object's origin.
         item.model = renderer->transform().localToWorldMatrix() * glm::scale(Matrix4x4(1.f), flip) *
                      glm::translate(Matrix4x4(1.f), local.center) * glm::scale(Matrix4x4(1.f), size);
+        if (recording_) {
+            static const Vector3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+            record(*renderer, corners, item.model);
+        }
         item.color = Multiply(renderer->color(), material ? MainColor(*renderer, material) : Color::white());
         if (auto it = s.textures.find(sprite->texture()); it != s.textures.end()) {
             item.texture = s.TextureFor(sprite->texture());
@@ -585,6 +620,7 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         std::vector<Vector3>& world = s.linePoints;
         world.clear();
         for (const Vector3& point : points) world.push_back(Vector3(toWorld * Vector4(point, 1.f)));
+        if (recording_) record(*renderer, world, Matrix4x4(1.f));
         // A strip of two vertices a point, facing the camera across the line: the core profile
         // draws no line wider than a pixel, and ropes are as wide as their renderer says.
         item.firstVertex = static_cast<GLint>(s.lineVertices.size());

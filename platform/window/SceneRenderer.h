@@ -50,6 +50,22 @@ class SceneRenderer {
     // GL draw calls made by the last Draw.
     int drawCalls() const { return drawCalls_; }
 
+    // Where a renderer's geometry landed in the last Draw, for checks of what a player sees:
+    // the framebuffer pixels (origin bottom left, as the engine's screen) of its points that lie
+    // between the camera's clip planes, through the projection the frame used. Not clipped to
+    // the viewport, so a shape running off the screen shows it. Kept only while recording is on
+    // (off by default: the frame loop does not pay for it).
+    struct Drawn {
+        int32_t rendererId = 0;  // Renderer::GetInstanceID
+        int cameraIndex = 0;     // the camera's turn in the frame, 0 first
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Its first point drawn: where a line starts, a mesh's first vertex (a rope's tube
+        // starts at the rope's upper end).
+        float firstX = 0, firstY = 0;
+    };
+    void SetRecording(bool on) { recording_ = on; }
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
     // Pixels (RGBA, top row first) for a texture name used by materials and sprites. A size
     // that does not match the data is logged and ignored.
     void SetTextureImage(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
@@ -63,6 +79,9 @@ class SceneRenderer {
     struct State;
     std::unique_ptr<State> state_;
     int drawCalls_ = 0;
+    bool recording_ = false;
+    std::vector<Drawn> drawn_;
+    int cameraIndex_ = 0;
 };
 
 }  // namespace platform::window

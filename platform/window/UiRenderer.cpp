@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <tuple>
@@ -103,6 +104,23 @@ CanvasKey KeyOf(const Canvas& c) {
                      c.sortingLayerID(), c.sortingOrder(), creation};
 }
 
+// Icons by what a sprite's name says, first match wins: the words are looked for in the name
+// (lower case), so "booster_lock" and "icon_lock_new" are both a padlock. A glyph icon is a
+// character of the packaged font (DejaVu Sans has these symbols); "#lock" and "#coin" are drawn
+// from rectangles and glyphs together below.
+struct IconRule {
+    const char* word;
+    const char* icon;
+};
+constexpr IconRule kIconRules[] = {
+    {"lock", "#lock"},          {"coin", "#coin"},         {"heart", "\u2665"},     {"setting", "\u2699"},
+    {"hammer", "\u2692"},       {"broom", "#broom"},       {"scissor", "\u2702"},   {"knit", "\u2711"},
+    {"paint", "#brush"},        {"brush", "#brush"},       {"plus", "+"},            {"add", "+"},
+    {"ruvi", "\u2741"},         {"star", "\u2605"},        {"noad", "\u2298"},       {"remove_ads", "\u2298"},
+    {"ads", "\u25B6"},          {"video", "\u25B6"},       {"pause", "\u275A\u275A"}, {"close", "\u2715"},
+    {"key", "\u26B7"},          {"hand", "\u261D"},         {"gift", "\u2726"},        {"chest", "\u2726"},
+};
+
 }  // namespace
 
 struct UiRenderer::Font {
@@ -179,6 +197,7 @@ bool UiRenderer::Init(const std::filesystem::path& fontFile, std::string* error)
 void UiRenderer::Draw(int width, int height) {
     drawCalls_ = 0;
     ++frame_;
+    drawnIcons_.clear();
     if (!ready_ || width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
@@ -349,7 +368,79 @@ void UiRenderer::DrawImage(const Image& image, const ScreenBox& rect, float alph
     }
     Color c = image.color();
     const float rgba[4] = {c.r, c.g, c.b, Clamp01(c.a * alpha)};
-    if (rgba[3] > 0.f) Quad(box, u0, v0, u1, v1, rgba, white_);
+    if (rgba[3] <= 0.f) return;
+    const std::string icon = image.hasSprite() ? IconOf(image.overrideSprite()) : std::string();
+    // A coin is round: its art has no square around it.
+    if (icon != "#coin") Quad(box, u0, v0, u1, v1, rgba, white_);
+    if (!icon.empty()) DrawIcon(image, icon, rect, alpha);
+}
+
+std::string UiRenderer::IconOf(const std::string& sprite) {
+    std::string name = sprite;
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const IconRule& rule : kIconRules)
+        if (name.find(rule.word) != std::string::npos) return rule.icon;
+    return {};
+}
+
+void UiRenderer::DrawIcon(const Image& image, const std::string& icon, const ScreenBox& rect, float alpha) {
+    // A square in the middle of the image, so a wide bar still shows a round coin.
+    const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0, side = std::min(w, h) * 0.8f;
+    if (side < 2.f) return;
+    const float cx = (rect.x0 + rect.x1) / 2, cy = (rect.y0 + rect.y1) / 2;
+    const ScreenBox sq{cx - side / 2, cy - side / 2, cx + side / 2, cy + side / 2};
+    auto at = [&](float x0, float y0, float x1, float y1) {  // fractions of the square
+        return ScreenBox{sq.x0 + x0 * side, sq.y0 + y0 * side, sq.x0 + x1 * side, sq.y0 + y1 * side};
+    };
+    // Dark ink on a light face, light ink on a dark one.
+    const Color face = image.color();
+    const float light = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
+    const float a = Clamp01(face.a * alpha);
+    const float ink[4] = {light > 0.6f ? 0.16f : 1.f, light > 0.6f ? 0.2f : 1.f, light > 0.6f ? 0.3f : 1.f, a};
+    if (icon == "#lock") {
+        const float metal[4] = {0.95f, 0.75f, 0.2f, a}, hole[4] = {0.35f, 0.25f, 0.1f, a};
+        Quad(at(0.15f, 0.05f, 0.85f, 0.55f), 0, 0, 1, 1, metal, white_);   // body
+        Quad(at(0.25f, 0.55f, 0.37f, 0.85f), 0, 0, 1, 1, metal, white_);   // shackle
+        Quad(at(0.63f, 0.55f, 0.75f, 0.85f), 0, 0, 1, 1, metal, white_);
+        Quad(at(0.25f, 0.85f, 0.75f, 0.95f), 0, 0, 1, 1, metal, white_);
+        Quad(at(0.45f, 0.18f, 0.55f, 0.38f), 0, 0, 1, 1, hole, white_);    // keyhole
+    } else if (icon == "#coin") {
+        const float gold[4] = {0.98f, 0.78f, 0.15f, a}, rim[4] = {0.75f, 0.5f, 0.05f, a};
+        DrawGlyph("\u25CF", sq, 1.15f, rim);
+        DrawGlyph("\u25CF", sq, 0.95f, gold);
+        DrawGlyph("$", sq, 0.55f, rim);
+    } else if (icon == "#broom") {
+        const float wood[4] = {0.6f, 0.4f, 0.2f, a}, straw[4] = {0.95f, 0.8f, 0.35f, a};
+        Quad(at(0.45f, 0.4f, 0.55f, 1.f), 0, 0, 1, 1, wood, white_);      // handle
+        Quad(at(0.2f, 0.f, 0.8f, 0.42f), 0, 0, 1, 1, straw, white_);      // head
+        for (float x : {0.3f, 0.45f, 0.6f}) Quad(at(x, 0.f, x + 0.04f, 0.3f), 0, 0, 1, 1, wood, white_);
+    } else if (icon == "#brush") {
+        const float wood[4] = {0.6f, 0.4f, 0.2f, a}, band[4] = {0.7f, 0.7f, 0.75f, a},
+                    paint[4] = {0.9f, 0.25f, 0.45f, a};
+        Quad(at(0.42f, 0.5f, 0.58f, 1.f), 0, 0, 1, 1, wood, white_);
+        Quad(at(0.32f, 0.38f, 0.68f, 0.5f), 0, 0, 1, 1, band, white_);
+        Quad(at(0.32f, 0.f, 0.68f, 0.38f), 0, 0, 1, 1, paint, white_);
+    } else {
+        const bool red = icon == "\u2665";
+        const float heart[4] = {0.9f, 0.2f, 0.25f, a};
+        DrawGlyph(icon, sq, 1.f, red ? heart : ink);
+    }
+    if (recording_) {
+        drawnIcons_.push_back(DrawnIcon{image.gameObject().GetInstanceID(), image.overrideSprite(), sq.x0, sq.y0,
+                                        sq.x1, sq.y1});
+    }
+}
+
+// A glyph (or a short string) centred in the square at this share of its side.
+void UiRenderer::DrawGlyph(const std::string& glyph, const ScreenBox& sq, float share, const float (&rgba)[4]) {
+    const float side = sq.x1 - sq.x0;
+    Font* font = FontOfSize(std::clamp(int(std::lround(side * share)), 1, kMaxFontPixels));
+    if (!font) return;
+    const LineTexture* tex = LineTextureOf(*font, glyph, TTF_STYLE_NORMAL);
+    if (!tex) return;
+    const float cx = std::round((sq.x0 + sq.x1 - float(tex->width)) / 2);
+    const float cy = std::round((sq.y0 + sq.y1 - float(tex->height)) / 2);
+    Quad(ScreenBox{cx, cy, cx + float(tex->width), cy + float(tex->height)}, 0, 1, 1, 0, rgba, tex->texture);
 }
 
 void UiRenderer::DrawText(const Text& text, const ScreenBox& rect, float scale, float alpha) {

@@ -7,7 +7,9 @@
 // SafeAreaFitter already places its rectangles inside Screen::safeArea.
 //
 // Not drawn yet: sprite and texture art (no image assets are loaded: an image shows its
-// flat colour), radial fills (drawn whole), rich-text colour and size tags (the text
+// flat colour, and a sprite whose name says what it shows (a lock, a coin, a heart, a booster's
+// tool...) gets a simple icon drawn over that colour: a glyph of the font or a few vector
+// rectangles), radial fills (drawn whole), rich-text colour and size tags (the text
 // shows in its own colour and size), world-space canvases (the scene renderer's part).
 // Masks clip to the screen bounds of their rectangle (a rotated mask clips to its box).
 //
@@ -45,6 +47,19 @@ class UiRenderer {
     // GL draw calls made by the last Draw.
     int drawCalls() const { return drawCalls_; }
 
+    // The icons the last Draw put over sprites, while recording is on (off by default): the
+    // image's object, its sprite name and where the icon went in framebuffer pixels (origin
+    // bottom left).
+    struct DrawnIcon {
+        int32_t objectId = 0;  // GameObject::GetInstanceID of the image's object
+        std::string sprite;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    void SetRecording(bool on) { recording_ = on; }
+    const std::vector<DrawnIcon>& drawnIcons() const { return drawnIcons_; }
+    // The icon a sprite name is drawn with; empty for a name that says nothing known.
+    static std::string IconOf(const std::string& sprite);
+
   private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
@@ -71,6 +86,8 @@ class UiRenderer {
 
     void DrawCanvas(const Canvas& sorting);
     void DrawImage(const Image& image, const ScreenBox& rect, float alpha);
+    void DrawIcon(const Image& image, const std::string& icon, const ScreenBox& rect, float alpha);
+    void DrawGlyph(const std::string& glyph, const ScreenBox& rect, float share, const float (&rgba)[4]);
     void DrawText(const Text& text, const ScreenBox& rect, float scale, float alpha);
     void Quad(const ScreenBox& box, float u0, float v0, float u1, float v1, const float (&rgba)[4],
               unsigned texture);
@@ -95,6 +112,8 @@ class UiRenderer {
     ScreenBox clip_{};
     int drawCalls_ = 0;
     uint64_t frame_ = 0;
+    bool recording_ = false;
+    std::vector<DrawnIcon> drawnIcons_;
 
     std::map<int, std::unique_ptr<Font>> fonts_;
     std::map<std::string, TextLayout> layouts_;

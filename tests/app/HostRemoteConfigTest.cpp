@@ -138,4 +138,23 @@ TEST(HostRemoteConfig, ABrokenLiveAnswerOrValuesFileIsAnErrorAndKeepsTheLastGood
     }
 }
 
+// A broken shipped table of remote defaults: an error line, and both the game and the embedded
+// server stand on the in-code defaults, so the first fetch stores those and not empty values.
+TEST(HostRemoteConfig, ABrokenDefaultsTableLeavesTheInCodeDefaults) {
+    test::TempDir dir;
+    const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
+    const auto resources = dir.path() / "resources";
+    std::filesystem::create_directories(resources / "RemoteConfig");
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+        if (entry.path().filename() != "RemoteConfig")
+            std::filesystem::create_directory_symlink(entry.path(), resources / entry.path().filename());
+    std::ofstream(resources / "RemoteConfig" / "RemoteConfigData.json") << R"({"data": [{"VariableName": )";
+    const auto data = dir.path() / "save";
+    const RunResult run = Boot(data, "--resources " + resources.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("cannot be read; the in-code defaults stand"), std::string::npos) << run.out;
+    EXPECT_EQ(Copy(data, "revive_cost"), 100);
+    EXPECT_EQ(Copy(data, "coin_reward_endgame"), 20);
+}
+
 }  // namespace

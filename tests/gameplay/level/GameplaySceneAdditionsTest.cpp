@@ -9,11 +9,19 @@
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level/LevelExitGate.h"
+#include "gameplay/model/Rope.h"
+#include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/Box.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/Slot.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
 #include "level_flow/boosters/BoosterLevelSeam.h"
 #include "level_flow/boosters/BoosterManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Templates.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchGestures.h"
 #include "platform/render/Camera.h"
@@ -87,6 +95,40 @@ TEST_F(GameplaySceneAdditionsTest, TheBoostersComeOnlyWithTheirAddition) {
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(boosters->boxCamera.Get(), GameManager::Instance()->OrthoCam())
         << "it slides along the play area camera";
+}
+
+// The ropes run in the model camera's world to slots the play area's camera shows: the scene hands
+// the rope controller both cameras, and a rope's upper end, seen through the model camera, is where
+// its slot shows, for a box slot above the model and for a waiting slot below it.
+TEST_F(GameplaySceneAdditionsTest, ARopeEndsWhereItsSlotShowsForBoxAndWaitingSlots) {
+    Build();
+    engine->Tick();
+    auto* ropes = RuviRopeController::Instance();
+    ASSERT_NE(ropes, nullptr);
+    ASSERT_TRUE(ropes->orthoCam) << "the play area's camera reaches the ropes";
+    ASSERT_TRUE(ropes->perspectiveCam) << "the model's camera reaches the ropes";
+    EXPECT_TRUE(ropes->orthoCam->orthographic());
+    EXPECT_FALSE(ropes->perspectiveCam->orthographic());
+
+    auto* boxes = BoxManager::Instance();
+    auto* area = WaitingAreaManager::Instance();
+    ASSERT_TRUE(boxes && area);
+    platform::GameObject* box =
+        platform::Instantiate(platform::Resources::Load<platform::GameObject>("Box"), boxes->spawnPoints[0].point.Get());
+    platform::GameObject* waiting = platform::Instantiate(area->waitingSlotPrefab.Get(), area->waitingSlotContainer.Get());
+    ASSERT_TRUE(box && waiting);
+    const Slot* boxSlot = box->GetComponent<Box>()->slots.at(0).Get();
+    const Slot* waitingSlot = waiting->GetComponent<Slot>();
+    for (const Slot* slot : {boxSlot, waitingSlot}) {
+        const platform::Vector3 shown = ropes->orthoCam->WorldToScreenPoint(slot->GetAnchorWorldPosition());
+        const platform::Vector3 top = Rope::ComputeTopWorld(slot, ropes->orthoCam.Get(), ropes->perspectiveCam.Get(),
+                                                            ropes->PlaneFor(*slot));
+        const platform::Vector3 seen = ropes->perspectiveCam->WorldToScreenPoint(top);
+        const char* which = slot == boxSlot ? "box slot" : "waiting slot";
+        EXPECT_GT(seen.z, 0.f) << which << ": in front of the model camera";
+        EXPECT_NEAR(seen.x, shown.x, 0.5f) << which;
+        EXPECT_NEAR(seen.y, shown.y, 0.5f) << which;
+    }
 }
 
 }  // namespace

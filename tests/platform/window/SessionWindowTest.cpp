@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/window/UiRenderer.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/GameWindowTestSupport.h"
@@ -151,6 +154,27 @@ TEST_F(SessionWindowTest, BootPlayWinAndHomeAgainWithTheMouseOnly) {
         60 * 10))
         << "the win popup's button can be tapped";
     engine->RunSeconds(1.0);  // its showing's animation
+    // The multiplied coins' button shows its coin left of the amount.
+    renderer->ui()->SetRecording(true);
+    DrawFrame("session_3_win_coin");
+    int coinButtons = 0;
+    for (platform::Button* ads : {popup->btnNextAds.Get(), popup->btnAdsGray.Get()}) {
+        if (!ads || !ads->gameObject().activeInHierarchy()) continue;
+        const ScreenBox button = ScreenBoxOf(ads->gameObject());
+        const platform::Text* amount = ads == popup->btnNextAds.Get() ? popup->txtMultiCoin.Get() : popup->txtMultiCoinGray.Get();
+        ASSERT_NE(amount, nullptr);
+        const ScreenBox text = ScreenBoxOf(amount->gameObject());
+        const auto& icons = renderer->ui()->drawnIcons();
+        const auto coin = std::find_if(icons.begin(), icons.end(), [&](const auto& icon) {
+            const float x = (icon.x0 + icon.x1) / 2, y = (icon.y0 + icon.y1) / 2;
+            return icon.sprite == "icon_coin" && x > button.x0 && x < button.x1 && y > button.y0 && y < button.y1;
+        });
+        ASSERT_NE(coin, icons.end()) << "a coin is drawn on the button " << button;
+        EXPECT_LE(coin->x1, text.x0 + 1) << "the coin is left of \"" << amount->text() << "\"";
+        ++coinButtons;
+    }
+    EXPECT_GT(coinButtons, 0) << "the multiplied coins' button shows";
+    renderer->ui()->SetRecording(false);
     const int32_t coins = GameData::Instance()->Coin();
     ASSERT_NO_FATAL_FAILURE(ClickButtonSeen(*popup->btnNext, "session_3_win"));
     EXPECT_TRUE(popup->IsClicked()) << "the click reached the win popup's button";

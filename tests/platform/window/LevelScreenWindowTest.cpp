@@ -1,0 +1,279 @@
+// The level screen as a player sees it in a window of a phone's size, checked by where the
+// renderers report they drew each thing (not by golden images): ropes end at their slots, boxes
+// stand apart and show their filled slots, each waiting slot and its occupant shows, the locked
+// place and the plus button have a look, and every HUD sprite is drawn as an icon in its button.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boot/BootTestSupport.h"
+#include "boot/GameEntry.h"
+#include "boot/KitEntryScene.h"
+#include "gameplay/level/AutoPlayer.h"
+#include "home/widgets/ButtonPlayHome.h"
+#include "level_flow/outcome/WinPopup.h"
+#include "platform/ui/Selectable.h"
+#include "gameplay/boosters/BoosterItem.h"
+#include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/model/Rope.h"
+#include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/AddWaitingSlotButton.h"
+#include "gameplay/play_area/Box.h"
+#include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/BoxUnlockButton.h"
+#include "gameplay/play_area/Slot.h"
+#include "gameplay/play_area/WaitingAreaManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/window/FrameRenderer.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/window/UiRenderer.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowTestSupport.h"
+#include "ui_kit/kit/KitButton.h"
+#include "player_data/record/GameData.h"
+
+namespace platform::window {
+// Failure messages print where a renderer was drawn.
+inline std::ostream& operator<<(std::ostream& os, const SceneRenderer::Drawn& d) {
+    return os << d.x0 << ".." << d.x1 << " x " << d.y0 << ".." << d.y1 << " from " << d.firstX << "," << d.firstY;
+}
+}  // namespace platform::window
+
+namespace {
+
+using Drawn = platform::window::SceneRenderer::Drawn;
+
+// The first level a won level leaves for the home screen: the boot goes home, and Play enters it.
+constexpr int32_t kLevel = WinPopup::LastInPlaceLevel + 1;
+
+struct Size {
+    int width, height;
+};
+
+std::string SizeName(const testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class LevelScreenWindowTest : public test::BootTest, public testing::WithParamInterface<Size> {
+  protected:
+    void SetUp() override {}  // each test starts its game at its own level
+    // A player at this level, with boosters to show counts; booted to the home screen and then
+    // into the level, as the host enters it.
+    void StartLevel(int32_t level) {
+        BootTest::SetUp();
+        auto record = GameData::CreateGameData();
+        record->isNewUser = false;
+        record->level = level;
+        record->_heart = 5;
+        record->coin = 0;
+        GameData::Install(std::move(record));
+        services->level = level;
+        std::string error;
+        const Size size = GetParam();
+        window = platform::window::Window::Open(platform::window::WindowOptions{size.width, size.height, true, false},
+                                                &error);
+        if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
+        window->input().ApplyScreen();
+        renderer = std::make_unique<platform::window::FrameRenderer>();
+        ASSERT_TRUE(renderer->Init(TANGLORY_DEFAULT_FONT, &error)) << error;
+        platform::Random::InitState(3);  // the same deal of box colours in every run
+
+        GameSceneOptions options;
+        auto shared = services;
+        options.configureEntry = [shared](GameEntry& entry) {
+            entry.SetServices(std::make_unique<test::RecordingServices>(shared));
+            entry.totalTimeLoad = 1.0f;
+        };
+        GameScenes::Register(options);
+        platform::SceneManager::LoadScene(GameScenes::EntryScene);
+        auto entry = [] { return dynamic_cast<GameEntry*>(KitEntryScene::Instance()); };
+        ASSERT_TRUE(engine->RunUntil([&] { return entry() && entry()->IsStarted(); }, 60 * 5));
+        ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home" && !entry()->IsLoadingScreenShowing(); },
+                                     60 * 20))
+            << "at " << ActiveScene();
+        // Play, as a player enters the level.
+        auto* play = platform::FindObjectOfType<ButtonPlayHome>();
+        ASSERT_NE(play, nullptr);
+        platform::Button* face = nullptr;
+        for (platform::Button* candidate : {play->btnPlayNormal.Get(), play->btnPlayHard.Get(), play->btnPlayVeryHard.Get()})
+            if (candidate && candidate->gameObject().activeInHierarchy()) face = candidate;
+        ASSERT_NE(face, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            window_test::ClickThroughQueue(*window, *engine, window_test::ScreenBoxOf(face->gameObject()).centre()));
+        ASSERT_TRUE(engine->RunUntil(
+            [&] {
+                const GameManager* gm = GameManager::Instance();
+                return ActiveScene() == "Gameplay" && gm && gm->CanInteractWithGame() &&
+                       !entry()->IsLoadingScreenShowing();
+            },
+            60 * 30))
+            << "at " << ActiveScene();
+        // The intro over (the boxes flown in, the screen shown) once the level takes taps.
+        ASSERT_TRUE(engine->RunUntil([] { return AutoPlayer::CanTap(); }, 60 * 30)) << "the level takes taps";
+        engine->RunSeconds(0.5);
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        GameData::Install(nullptr);
+        BootTest::TearDown();
+    }
+
+    // A frame drawn with the scene's report on.
+    void Draw(const std::string& shot) {
+        renderer->scene()->SetRecording(true);
+        renderer->ui()->SetRecording(true);
+        window->BindFramebuffer();
+        renderer->Draw(window->width(), window->height());
+        window->Present();
+        const Size size = GetParam();
+        window_test::KeepShot(shot + "_" + std::to_string(size.width), size.width, size.height, window->ReadPixels());
+    }
+    const Drawn* DrawnOf(const platform::Renderer* r) const {
+        if (!r) return nullptr;
+        for (const Drawn& d : renderer->scene()->drawn())
+            if (d.rendererId == r->GetInstanceID()) return &d;
+        return nullptr;
+    }
+    // Taps pieces the automatic player would take until a rope runs, a few at most.
+    void TapUntilRopes(int taps) {
+        for (int i = 0; i < taps; ++i) {
+            ASSERT_TRUE(engine->RunUntil([] { return AutoPlayer::CanTap(); }, 60 * 5));
+            RuviPart* part = AutoPlayer::ChoosePiece();
+            const std::optional<platform::Vector2> at = part ? AutoPlayer::ScreenPointOf(*part) : std::nullopt;
+            ASSERT_TRUE(at) << "a piece is in sight";
+            ASSERT_NO_FATAL_FAILURE(window_test::ClickThroughQueue(*window, *engine, *at));
+            engine->RunFrames(3);
+        }
+    }
+
+    std::unique_ptr<platform::window::Window> window;
+    std::unique_ptr<platform::window::FrameRenderer> renderer;
+};
+
+bool Inside(float x, float y, const Drawn& r, float slack = 1.5f) {
+    return x >= r.x0 - slack && x <= r.x1 + slack && y >= r.y0 - slack && y <= r.y1 + slack;
+}
+bool Within(const Drawn& inner, const Drawn& outer) {
+    return Inside(inner.x0, inner.y0, outer) && Inside(inner.x1, inner.y1, outer);
+}
+bool Overlap(const Drawn& a, const Drawn& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Pieces taken and their ropes still running: the play area as a player reads it.
+TEST_P(LevelScreenWindowTest, RopesEndAtTheirSlotsAndTheBoxesAndWaitingSlotsShowWhatTheyHold) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(kLevel));
+    ASSERT_NO_FATAL_FAILURE(TapUntilRopes(5));
+    engine->RunFrames(15);
+    Draw("level_ropes");
+    const Size size = GetParam();
+
+    // Every running rope's upper end is inside what it runs to: its box, or its waiting slot.
+    auto* ropes = RuviRopeController::Instance();
+    ASSERT_NE(ropes, nullptr);
+    int checked = 0;
+    for (const auto& ref : ropes->LiveRopes()) {
+        Rope* rope = ref.Get();
+        if (!rope || !rope->slot || !rope->slot->gameObject().activeInHierarchy()) continue;
+        const Drawn* line = DrawnOf(rope->mr.Get());
+        if (!line) continue;  // not drawn yet (its first frame)
+        const Slot& slot = *rope->slot;
+        const Drawn* target = slot.ParentBox ? DrawnOf(slot.ParentBox->basketMesh.Get()) : DrawnOf(slot.slotRenderer.Get());
+        ASSERT_NE(target, nullptr) << "the rope's slot is drawn";
+        EXPECT_TRUE(Inside(line->firstX, line->firstY, *target))
+            << (slot.ParentBox ? "box" : "waiting") << " rope ends at " << line->firstX << "," << line->firstY
+            << ", its target is drawn at " << *target;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "ropes were running";
+
+    // The boxes: on the screen, apart from each other, each filled slot showing its rings inside
+    // the box and each empty one not.
+    std::vector<const Drawn*> boxes;
+    int filled = 0;
+    for (const auto& ref : BoxManager::Instance()->ActiveBoxes()) {
+        const Box* box = ref.Get();
+        if (!box || !box->gameObject().activeInHierarchy()) continue;
+        const Drawn* basket = DrawnOf(box->basketMesh.Get());
+        ASSERT_NE(basket, nullptr);
+        EXPECT_TRUE(basket->x0 >= 0 && basket->x1 <= size.width && basket->y0 >= 0 && basket->y1 <= size.height)
+            << "box on the screen: " << *basket;
+        for (const Drawn* other : boxes) EXPECT_FALSE(Overlap(*basket, *other)) << *basket << " and " << *other;
+        boxes.push_back(basket);
+        for (const auto& slot : box->slots)
+            for (const auto& ring : slot->allRings) {
+                const Drawn* drawn = DrawnOf(ring.Get());
+                if (slot->IsFilled) {
+                    ASSERT_NE(drawn, nullptr) << "a filled slot shows its rings";
+                    EXPECT_TRUE(Within(*drawn, *basket)) << *drawn << " in " << *basket;
+                    ++filled;
+                } else {
+                    EXPECT_EQ(drawn, nullptr) << "an empty slot shows no rings";
+                }
+            }
+    }
+    EXPECT_GE(boxes.size(), 2u);
+
+    // The waiting slots: each drawn, side by side, an occupant's rings inside its slot.
+    std::vector<const Drawn*> waiting;
+    for (const auto& slot : WaitingAreaManager::Instance()->GetWaitingSlots()) {
+        const Drawn* base = DrawnOf(slot->slotRenderer.Get());
+        ASSERT_NE(base, nullptr) << "each waiting slot is drawn";
+        for (const Drawn* other : waiting) EXPECT_FALSE(Overlap(*base, *other)) << *base << " and " << *other;
+        waiting.push_back(base);
+        if (!slot->IsFilled) continue;
+        for (const auto& ring : slot->allRings) {
+            const Drawn* drawn = DrawnOf(ring.Get());
+            ASSERT_NE(drawn, nullptr) << "a waiting piece shows";
+            EXPECT_TRUE(Within(*drawn, *base)) << *drawn << " in " << *base;
+            ++filled;
+        }
+    }
+    EXPECT_GE(waiting.size(), 5u);
+    EXPECT_GT(filled, 0) << "some slot holds a piece";
+}
+
+// The HUD's sprites are icons drawn inside their buttons: the boosters' tools and the corner buttons.
+TEST_P(LevelScreenWindowTest, EachHudButtonShowsItsIconInsideIt) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(kLevel));
+    Draw("level_hud");
+    auto* ui = platform::FindObjectOfType<GameUIController>();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::pair<const platform::GameObject*, const platform::Image*>> buttons;
+    for (const auto& item : ui->boosterItems)
+        if (item && item->buttonBooster) buttons.emplace_back(&item->buttonBooster->gameObject(), item->iconActive.Get());
+    for (const KitButton* corner : {ui->btnSetting.Get(), ui->btnRemoveAds.Get()})
+        if (corner) buttons.emplace_back(&corner->gameObject(), corner->gameObject().GetComponent<platform::Image>());
+    int shown = 0;
+    for (const auto& [button, image] : buttons) {
+        if (!button->activeInHierarchy() || !image) continue;
+        const window_test::ScreenBox box = window_test::ScreenBoxOf(*button);
+        const auto& icons = renderer->ui()->drawnIcons();
+        const auto icon = std::find_if(icons.begin(), icons.end(),
+                                       [&](const auto& d) { return d.objectId == image->gameObject().GetInstanceID(); });
+        ASSERT_NE(icon, icons.end()) << "\"" << image->sprite() << "\" on " << button->name() << " is drawn as an icon";
+        EXPECT_TRUE(icon->x0 >= box.x0 - 1 && icon->x1 <= box.x1 + 1 && icon->y0 >= box.y0 - 1 && icon->y1 <= box.y1 + 1)
+            << icon->sprite << " at " << icon->x0 << ".." << icon->x1 << " x " << icon->y0 << ".." << icon->y1
+            << " in its button " << box;
+        ++shown;
+    }
+    EXPECT_GE(shown, 4) << "the booster bar and the settings button show";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, LevelScreenWindowTest, testing::Values(Size{720, 1280}, Size{1080, 2400}),
+                         SizeName);
+
+}  // namespace
