@@ -180,4 +180,19 @@ class Animator : public Behaviour, private detail::AnimStepped {
     bool needsRebind_ = false;
 };
 
+namespace detail {
+
+// An animator steps in the tween phase; its Update(float) is the manual step, and that overload
+// hides from the general check that the per-frame Update() is still Behaviour's empty one, which
+// would put every animator in the Update walk for nothing.
+template <>
+constexpr bool OverridesUpdate<Animator>() {
+    // Stops compiling once Animator overrides Update(): then the general check is needed again.
+    constexpr void (Behaviour::*perFrame)() = &Animator::Update;
+    (void)perFrame;
+    return false;
+}
+
+}  // namespace detail
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -18,6 +19,10 @@ int64_t Clamp(int64_t ticks) {
     if (ticks > DateTime::MaxTicks) return DateTime::MaxTicks;
     return ticks;
 }
+
+// Bumped whenever the C library may read its zone rules again (tzset), so that the answers kept
+// per thread below are never read across a change of TZ.
+std::atomic<uint64_t> g_rulesGeneration{1};
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
@@ -101,14 +106,37 @@ class SystemTimeZone final : public TimeZoneInfo {
 
     // The offset the C library gives, with any seconds.
     static int64_t RawOffsetSeconds(int64_t unixSeconds, bool* dst) {
+        // The clock is read many times a second (timers, dated offers) and a local conversion
+        // asks for a handful of nearby seconds; each answer of the C library is a function of the
+        // second and the rules alone, so the last few are kept per thread, for the rules they
+        // were read under.
+        struct Answer {
+            int64_t seconds = 0;
+            uint64_t generation = 0;  // 0: empty
+            int64_t offset = 0;
+            bool dst = false;
+        };
+        constexpr size_t kKept = 8;
+        thread_local Answer kept[kKept];
+        thread_local size_t next = 0;
+        const uint64_t generation = g_rulesGeneration.load(std::memory_order_acquire);
+        for (const Answer& answer : kept) {
+            if (answer.generation == generation && answer.seconds == unixSeconds) {
+                if (dst) *dst = answer.dst;
+                return answer.offset;
+            }
+        }
+        Answer answer{unixSeconds, generation, 0, false};
         time_t t = static_cast<time_t>(unixSeconds);
         tm parts{};
-        if (localtime_r(&t, &parts) == nullptr) {
-            if (dst) *dst = false;
-            return 0;
+        if (localtime_r(&t, &parts) != nullptr) {
+            answer.dst = parts.tm_isdst > 0;
+            answer.offset = parts.tm_gmtoff;
         }
-        if (dst) *dst = parts.tm_isdst > 0;
-        return parts.tm_gmtoff;
+        kept[next] = answer;
+        next = (next + 1) % kKept;
+        if (dst) *dst = answer.dst;
+        return answer.offset;
     }
 
     // The standard offset now, in whole minutes.
@@ -148,6 +176,7 @@ LocalZoneState& ZoneState() {
 std::shared_ptr<const TimeZoneInfo> SystemLocked(LocalZoneState& state) {
     if (!state.system) {
         tzset();
+        g_rulesGeneration.fetch_add(1, std::memory_order_acq_rel);
         state.system = std::make_shared<SystemTimeZone>();
     }
     return state.system;
@@ -212,6 +241,7 @@ void TimeZoneInfo::ClearCachedData() {
     LocalZoneState& state = ZoneState();
     std::lock_guard lock(state.mutex);
     tzset();
+    g_rulesGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 ScopedLocalTimeZone::ScopedLocalTimeZone(std::shared_ptr<const TimeZoneInfo> zone) {

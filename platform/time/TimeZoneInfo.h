@@ -40,7 +40,8 @@ class TimeZoneInfo {
     static std::shared_ptr<const TimeZoneInfo> CreateFixed(TimeSpan offset, std::string id = {});
     // The zone of the C library (TZ, else /etc/localtime).
     static std::shared_ptr<const TimeZoneInfo> System();
-    // Makes the system zone read TZ again (after a change of the environment).
+    // Makes the system zone read TZ again (after a change of the environment), dropping the
+    // offsets it kept from the rules before.
     static void ClearCachedData();
 };
 
