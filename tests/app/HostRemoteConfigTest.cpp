@@ -148,6 +148,7 @@ TEST(HostRemoteConfig, ABrokenDefaultsTableLeavesTheInCodeDefaults) {
     for (const auto& entry : std::filesystem::directory_iterator(real))
         if (entry.path().filename() != "RemoteConfig")
             std::filesystem::create_directory_symlink(entry.path(), resources / entry.path().filename());
+    std::filesystem::create_symlink(real / "RemoteConfig" / "live.json", resources / "RemoteConfig" / "live.json");
     std::ofstream(resources / "RemoteConfig" / "RemoteConfigData.json") << R"({"data": [{"VariableName": )";
     const auto data = dir.path() / "save";
     const RunResult run = Boot(data, "--resources " + resources.string());
