@@ -10,6 +10,7 @@
 
 #include "boot/BootTestSupport.h"
 #include "boot/KitEntryScene.h"
+#include "home/widgets/ButtonPlayHome.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
@@ -18,13 +19,25 @@
 
 namespace window_test {
 
+// The face of the home screen's Play button that shows (normal, hard or very hard); none while no
+// home screen is up.
+inline platform::Button* ShownPlayFace() {
+    auto* play = platform::FindObjectOfType<ButtonPlayHome>();
+    if (!play) return nullptr;
+    platform::Button* face = nullptr;
+    for (platform::Button* candidate : {play->btnPlayNormal.Get(), play->btnPlayHard.Get(), play->btnPlayVeryHard.Get()})
+        if (candidate && candidate->gameObject().activeInHierarchy()) face = candidate;
+    return face;
+}
+
 class GameWindowTest : public test::BootTest {
   protected:
     // A third of the design's portrait resolution: the canvases scale the layout down to it.
     static constexpr int kWidth = 360, kHeight = 640;
 
-    // The record the game starts from (installed before the boot, removed after the test).
-    void SetUpGame(int32_t level, int32_t hearts, int32_t coins) {
+    // The record the game starts from (installed before the boot, removed after the test), in a
+    // window of the given size.
+    void SetUpGame(int32_t level, int32_t hearts, int32_t coins, int width = kWidth, int height = kHeight) {
         BootTest::SetUp();
         auto record = GameData::CreateGameData();
         record->isNewUser = level <= 1;
@@ -34,7 +47,7 @@ class GameWindowTest : public test::BootTest {
         GameData::Install(std::move(record));
         services->level = level;
         std::string error;
-        window = platform::window::Window::Open(platform::window::WindowOptions{kWidth, kHeight, true, false}, &error);
+        window = platform::window::Window::Open(platform::window::WindowOptions{width, height, true, false}, &error);
         if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
         window->input().ApplyScreen();
         renderer = std::make_unique<platform::window::FrameRenderer>();

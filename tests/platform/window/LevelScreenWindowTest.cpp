@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "boot/BootTestSupport.h"
 #include "boot/GameEntry.h"
 #include "boot/KitEntryScene.h"
 #include "gameplay/level/AutoPlayer.h"
@@ -40,6 +39,7 @@
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/UiRenderer.h"
 #include "platform/window/Window.h"
+#include "platform/window/GameWindowTestSupport.h"
 #include "platform/window/WindowTestSupport.h"
 #include "ui_kit/kit/KitButton.h"
 #include "player_data/record/GameData.h"
@@ -66,57 +66,30 @@ std::string SizeName(const testing::TestParamInfo<Size>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-class LevelScreenWindowTest : public test::BootTest, public testing::WithParamInterface<Size> {
+class LevelScreenWindowTest : public window_test::GameWindowTest, public testing::WithParamInterface<Size> {
   protected:
     void SetUp() override {}  // each test starts its game at its own level
     // A player at this level, with boosters to show counts; booted to the home screen and then
     // into the level, as the host enters it.
     void StartLevel(int32_t level) {
-        BootTest::SetUp();
-        auto record = GameData::CreateGameData();
-        record->isNewUser = false;
-        record->level = level;
-        record->_heart = 5;
-        record->coin = 0;
-        GameData::Install(std::move(record));
-        services->level = level;
-        std::string error;
         const Size size = GetParam();
-        window = platform::window::Window::Open(platform::window::WindowOptions{size.width, size.height, true, false},
-                                                &error);
-        if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
-        window->input().ApplyScreen();
-        renderer = std::make_unique<platform::window::FrameRenderer>();
-        ASSERT_TRUE(renderer->Init(TANGLORY_DEFAULT_FONT, &error)) << error;
+        SetUpGame(level, 5, 0, size.width, size.height);
+        if (IsSkipped() || HasFatalFailure()) return;
         platform::Random::InitState(3);  // the same deal of box colours in every run
 
-        GameSceneOptions options;
-        auto shared = services;
-        options.configureEntry = [shared](GameEntry& entry) {
-            entry.SetServices(std::make_unique<test::RecordingServices>(shared));
-            entry.totalTimeLoad = 1.0f;
-        };
-        GameScenes::Register(options);
-        platform::SceneManager::LoadScene(GameScenes::EntryScene);
-        auto entry = [] { return dynamic_cast<GameEntry*>(KitEntryScene::Instance()); };
-        ASSERT_TRUE(engine->RunUntil([&] { return entry() && entry()->IsStarted(); }, 60 * 5));
-        ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home" && !entry()->IsLoadingScreenShowing(); },
+        GameEntry& entry = BootGame();
+        ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home" && !entry.IsLoadingScreenShowing(); },
                                      60 * 20))
             << "at " << ActiveScene();
         // Play, as a player enters the level.
-        auto* play = platform::FindObjectOfType<ButtonPlayHome>();
-        ASSERT_NE(play, nullptr);
-        platform::Button* face = nullptr;
-        for (platform::Button* candidate : {play->btnPlayNormal.Get(), play->btnPlayHard.Get(), play->btnPlayVeryHard.Get()})
-            if (candidate && candidate->gameObject().activeInHierarchy()) face = candidate;
+        platform::Button* face = window_test::ShownPlayFace();
         ASSERT_NE(face, nullptr);
-        ASSERT_NO_FATAL_FAILURE(
-            window_test::ClickThroughQueue(*window, *engine, window_test::ScreenBoxOf(face->gameObject()).centre()));
+        ASSERT_NO_FATAL_FAILURE(Click(face->gameObject()));
         ASSERT_TRUE(engine->RunUntil(
             [&] {
                 const GameManager* gm = GameManager::Instance();
                 return ActiveScene() == "Gameplay" && gm && gm->CanInteractWithGame() &&
-                       !entry()->IsLoadingScreenShowing();
+                       !entry.IsLoadingScreenShowing();
             },
             60 * 30))
             << "at " << ActiveScene();
@@ -124,13 +97,6 @@ class LevelScreenWindowTest : public test::BootTest, public testing::WithParamIn
         ASSERT_TRUE(engine->RunUntil([] { return AutoPlayer::CanTap(); }, 60 * 30)) << "the level takes taps";
         engine->RunSeconds(0.5);
     }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        GameData::Install(nullptr);
-        BootTest::TearDown();
-    }
-
     // A frame drawn with the scene's report on.
     void Draw(const std::string& shot) {
         renderer->scene()->SetRecording(true);
@@ -158,9 +124,6 @@ class LevelScreenWindowTest : public test::BootTest, public testing::WithParamIn
             engine->RunFrames(3);
         }
     }
-
-    std::unique_ptr<platform::window::Window> window;
-    std::unique_ptr<platform::window::FrameRenderer> renderer;
 };
 
 bool Inside(float x, float y, const Drawn& r, float slack = 1.5f) {

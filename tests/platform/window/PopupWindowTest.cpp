@@ -207,11 +207,7 @@ TEST_F(BuyHeartsWindowTest, PlayWithNoHeartOpensTheBuyHeartsPopupAndItsCloseShut
         << "at " << ActiveScene();
     GameData& data = *GameData::Instance();
     data.ConsumeHeart(data.Heart(), "", "");  // as the last lost level left them
-    auto* play = platform::FindObjectOfType<ButtonPlayHome>();
-    ASSERT_NE(play, nullptr);
-    platform::Button* face = nullptr;
-    for (platform::Button* candidate : {play->btnPlayNormal.Get(), play->btnPlayHard.Get(), play->btnPlayVeryHard.Get()})
-        if (candidate && candidate->gameObject().activeInHierarchy()) face = candidate;
+    platform::Button* face = window_test::ShownPlayFace();
     ASSERT_NE(face, nullptr);
     ASSERT_NO_FATAL_FAILURE(Click(face->gameObject()));
     engine->RunSeconds(1.0);

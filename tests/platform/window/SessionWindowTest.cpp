@@ -99,11 +99,7 @@ TEST_F(SessionWindowTest, BootPlayWinAndHomeAgainWithTheMouseOnly) {
         << "at " << ActiveScene();
 
     // Home: the Play button.
-    auto* play = platform::FindObjectOfType<ButtonPlayHome>();
-    ASSERT_NE(play, nullptr);
-    platform::Button* face = nullptr;
-    for (platform::Button* candidate : {play->btnPlayNormal.Get(), play->btnPlayHard.Get(), play->btnPlayVeryHard.Get()})
-        if (candidate && candidate->gameObject().activeInHierarchy()) face = candidate;
+    platform::Button* face = window_test::ShownPlayFace();
     ASSERT_NE(face, nullptr) << "one face of the Play button shows";
     ASSERT_NO_FATAL_FAILURE(ClickButtonSeen(*face, "session_1_home"));
 
