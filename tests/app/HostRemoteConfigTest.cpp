@@ -33,16 +33,18 @@ std::optional<int32_t> Copy(const std::filesystem::path& data, const std::string
     return store->GetInt(key);
 }
 
-// The build's resource folder with another live answer.
-std::filesystem::path ResourcesWithLiveAnswer(const std::filesystem::path& at, const std::string& text) {
+// The build's resource folder with another text for one of its remote-configuration files
+// ("live.json", the live answer, or "RemoteConfigData.json", the table of defaults).
+std::filesystem::path ResourcesWithRemoteFile(const std::filesystem::path& at, const std::string& file,
+                                              const std::string& text) {
     const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
     std::filesystem::create_directories(at / "RemoteConfig");
     for (const auto& entry : std::filesystem::directory_iterator(real))
         if (entry.path().filename() != "RemoteConfig")
             std::filesystem::create_directory_symlink(entry.path(), at / entry.path().filename());
-    std::filesystem::create_symlink(real / "RemoteConfig" / "RemoteConfigData.json",
-                                    at / "RemoteConfig" / "RemoteConfigData.json");
-    std::ofstream(at / "RemoteConfig" / "live.json") << text;
+    for (const char* name : {"live.json", "RemoteConfigData.json"})
+        if (name != file) std::filesystem::create_symlink(real / "RemoteConfig" / name, at / "RemoteConfig" / name);
+    std::ofstream(at / "RemoteConfig" / file) << text;
     return at;
 }
 
@@ -124,7 +126,7 @@ TEST(HostRemoteConfig, ABrokenLiveAnswerOrValuesFileIsAnErrorAndKeepsTheLastGood
         ASSERT_TRUE(level) << c.what;
 
         std::string args;
-        if (c.live) args = "--resources " + ResourcesWithLiveAnswer(dir.path() / "resources", c.live).string();
+        if (c.live) args = "--resources " + ResourcesWithRemoteFile(dir.path() / "resources", "live.json", c.live).string();
         if (c.values) std::ofstream(data / "remote_values.json") << c.values;
         RunResult run = Boot(data, args);
         EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.out;
@@ -142,14 +144,8 @@ TEST(HostRemoteConfig, ABrokenLiveAnswerOrValuesFileIsAnErrorAndKeepsTheLastGood
 // server stand on the in-code defaults, so the first fetch stores those and not empty values.
 TEST(HostRemoteConfig, ABrokenDefaultsTableLeavesTheInCodeDefaults) {
     test::TempDir dir;
-    const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
-    const auto resources = dir.path() / "resources";
-    std::filesystem::create_directories(resources / "RemoteConfig");
-    for (const auto& entry : std::filesystem::directory_iterator(real))
-        if (entry.path().filename() != "RemoteConfig")
-            std::filesystem::create_directory_symlink(entry.path(), resources / entry.path().filename());
-    std::filesystem::create_symlink(real / "RemoteConfig" / "live.json", resources / "RemoteConfig" / "live.json");
-    std::ofstream(resources / "RemoteConfig" / "RemoteConfigData.json") << R"({"data": [{"VariableName": )";
+    const auto resources =
+        ResourcesWithRemoteFile(dir.path() / "resources", "RemoteConfigData.json", R"({"data": [{"VariableName": )");
     const auto data = dir.path() / "save";
     const RunResult run = Boot(data, "--resources " + resources.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
