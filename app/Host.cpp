@@ -60,6 +60,7 @@
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
 #include "level_flow/lives/HeartBar.h"
+#include "level_flow/lives/HeartSystemManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "shop/ContinueBannerArea.h"
 #include "shop/IAPManager.h"
@@ -679,6 +680,15 @@ class PlaySession {
     int Lost() const { return played_ - levelsWon_; }
     // Nothing to do but wait for a heart: the host may step these frames with a larger step.
     bool WaitingForHeart() const { return state_ == State::BuyingHearts && waitingForHeart_; }
+    // The frame step of a wait for a heart: strides while the next heart is far off, steps near it.
+    static double HeartWaitStep() {
+        GameData* data = GameData::Instance();
+        if (!data) return kHeartWaitStepSeconds;
+        const platform::DateTime next =
+            data->GetStartTime() + platform::TimeSpan::FromSeconds(HeartSystemManager::SecondsPerHeart);
+        const double left = (next - platform::DateTime::Now()).TotalSeconds();
+        return left > kHeartWaitStrideSeconds + 1.0 ? kHeartWaitStrideSeconds : kHeartWaitStepSeconds;
+    }
 
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
@@ -893,7 +903,7 @@ class PlaySession {
         }
         waitingForHeart_ = true;
         // Once a minute of the wait (and at its start) the heart bar's count and countdown.
-        if (heartBarPrintedAt_ < heartWaitSince_ || now - heartBarPrintedAt_ >= 60) {
+        if (heartBarPrintedAt_ < heartWaitSince_ || now - heartBarPrintedAt_ >= 60 - 1e-6) {
             heartBarPrintedAt_ = now;
             PrintHeartBar();
         }
@@ -1657,7 +1667,7 @@ int RunHost(const HostOptions& options) {
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
                 if (!realTime && play && play->WaitingForHeart())
-                    engine.Tick(kHeartWaitStepSeconds);
+                    engine.Tick(play->HeartWaitStep());
                 else
                     engine.Tick();
                 observeFrame();

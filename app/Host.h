@@ -283,6 +283,10 @@ inline constexpr double kHeartWaitBoundSeconds = 1800.0 + 60.0;
 // The frame step while the host only waits for a heart (nothing to do but let time pass): large,
 // so half an hour of waiting takes a few thousand frames, and fixed, so the run still repeats.
 inline constexpr double kHeartWaitStepSeconds = 0.5;
+// While the next heart is further off than a stride and a margin, the wait takes strides of this
+// length: a whole number of steps, so the frames near the heart (and the once-a-minute heart bar
+// lines) fall on the same instants as with steps alone, and the heart comes on the same frame.
+inline constexpr double kHeartWaitStrideSeconds = 30.0;
 
 // The longest a boot may take to reach its first scene, in game seconds, before the host gives up.
 inline constexpr double kBootBoundSeconds = 120.0;
