@@ -21,7 +21,7 @@ struct PackOrder {
     // The slot of the first pack type the popup is, or Count.
     static size_t SlotOf(const FrameBase* frame) {
         size_t slot = 0;
-        for (const bool is : {dynamic_cast<const Popups*>(frame) != nullptr...}) {
+        for (const bool is : {platform::detail::IsA<Popups>(*frame)...}) {
             if (is) return slot;
             ++slot;
         }

@@ -285,8 +285,11 @@ void OfferPopupLines::Poll() {
     if (FrameManager* frames = FrameManager::Instance())
         for (const auto& entry : frames->lstFrameReleases) {
             if (!entry || !entry->gameObject().activeSelf()) continue;
-            if (!first) first = dynamic_cast<SummerOffer1Popup*>(entry.Get());
-            if (!second) second = dynamic_cast<SummerOffer2Popup*>(entry.Get());
+            FrameBase& frame = *entry.Get();
+            if (!first && platform::detail::IsA<SummerOffer1Popup>(frame))
+                first = platform::detail::AsKnown<SummerOffer1Popup>(&frame);
+            if (!second && platform::detail::IsA<SummerOffer2Popup>(frame))
+                second = platform::detail::AsKnown<SummerOffer2Popup>(&frame);
             if (first && second) break;
         }
     PrintPopup(first, "SummerOffer1Popup", shown1_);
