@@ -228,15 +228,32 @@ Vector3 Rope::ComputeSagSwayPoint(float t, const Vector3& top, const Vector3& bo
 }
 
 void Rope::PlacePoints() {
+    platform::SplineComputer* s = spline.Get();
+    if (!s) return;
     const float p = ruviPart ? Clamp01(ruviPart->DissolveProgress()) : 0.f;
-    // The inner points share the frame's direction, side and wave phase: worked out once.
-    const SwayFrame frame = SwayFrameAt(topWorld, bottomWorld, p);
-    cachedPoints[0].position = topWorld;
+    // The inner points share the frame's direction, side and wave phase: worked out once. Only a
+    // drawing front end reads the thread, so the points themselves are worked out when the spline
+    // is read, from the frame kept here as it is now.
+    placedFrame_ = SwayFrameAt(topWorld, bottomWorld, p);
+    placedBottom_ = bottomWorld;
+    s->SetWorldPointsLater(cachedPoints.size(),
+                           [this](std::span<platform::SplinePoint> out) { WritePlacedPoints(out); });
+}
+
+void Rope::WritePlacedPoints(std::span<platform::SplinePoint> out) const {
+    // The normals, sizes and colours are the ones the thread started with.
+    for (size_t i = 0; i < out.size() && i < cachedPoints.size(); ++i) out[i] = cachedPoints[i];
+    if (out.size() != static_cast<size_t>(defaultNumPoint)) return;
+    out[0].position = placedFrame_.top;
     for (int k = 1; k < defaultNumPoint - 1; ++k)
-        cachedPoints[static_cast<size_t>(k)].position =
-            SagSwayPointIn(frame, static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1));
-    cachedPoints[static_cast<size_t>(defaultNumPoint - 1)].position = bottomWorld;
-    if (platform::SplineComputer* s = spline.Get()) s->SetPoints(cachedPoints, platform::SplineSpace::World);
+        out[static_cast<size_t>(k)].position =
+            SagSwayPointIn(placedFrame_, static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1));
+    out[static_cast<size_t>(defaultNumPoint - 1)].position = placedBottom_;
+}
+
+void Rope::OnDestroy() {
+    // The points still to be written read this thread: the spline takes them before it goes.
+    if (platform::SplineComputer* s = spline.Get()) (void)s->version();
 }
 
 void Rope::Update() {

@@ -9,6 +9,7 @@
 // thread is where the perspective ray through the slot's screen point meets a horizontal plane.
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/kit/PoolManager.h"
@@ -102,6 +103,7 @@ class Rope : public platform::Behaviour, public IPoolable {
     void OnDespawned() override;
 
     void Update() override;
+    void OnDestroy() override;
 
     // The thickness of a thread to the slot: biggerSize to a waiting slot, else normalSize.
     float ThicknessFor(const Slot* target) const;
@@ -137,6 +139,10 @@ class Rope : public platform::Behaviour, public IPoolable {
     SwayFrame SwayFrameAt(const platform::Vector3& top, const platform::Vector3& bottom, float p) const;
     static platform::Vector3 SagSwayPointIn(const SwayFrame& frame, float t);
     void PlacePoints();
+    void WritePlacedPoints(std::span<platform::SplinePoint> out) const;
+    // What the spline's points are written from when it is next read (see PlacePoints).
+    SwayFrame placedFrame_;
+    platform::Vector3 placedBottom_{0.f};
     std::shared_ptr<const RopeRingBakeData> bake_;
     std::array<platform::SplinePoint, defaultNumPoint> cachedPoints;
 };
