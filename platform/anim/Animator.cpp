@@ -182,11 +182,7 @@ bool Animator::AdvanceQuietly(double seconds) {
     for (size_t li = 0; li < layers_.size(); ++li) {
         const LayerState& layer = layers_[li];
         if (layer.state < 0) continue;
-        if (layer.next >= 0) return false;
-        const auto& data = layers[li];
-        if (!data.anyStateTransitions.empty() || !data.transitions[layer.state].empty()) return false;
-        const auto& clip = data.states[layer.state].clip;
-        if (clip && !clip->events().empty()) return false;
+        if (layer.next >= 0 || !layers[li].states[layer.state].quiet) return false;
     }
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerState& layer = layers_[li];
