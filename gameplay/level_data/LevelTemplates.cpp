@@ -196,6 +196,16 @@ class Reader {
         return true;
     }
 
+    // The check Color makes, without the place (see IntOk).
+    static bool ColorOk(const JsonDocument& value, bool allowNone, RuviColor& out) {
+        if (!value.is_number_integer()) return false;
+        const int64_t v = value.get<int64_t>();
+        if (!(v >= 0 && v < RuviRealColorCount) && !(allowNone && v == static_cast<int64_t>(RuviColor::None)))
+            return false;
+        out = static_cast<RuviColor>(v);
+        return true;
+    }
+
     bool Color(const JsonDocument& value, const std::string& where, bool allowNone, RuviColor& out) {
         int64_t v = 0;
         if (!value.is_number_integer()) return Fail(where, "expected a colour number");
@@ -382,7 +392,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
                  "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor",
                  "tutorialMarker"});
     const JsonDocument* color = r.Member(piece, "initColor", at, true);
-    if (!color || !r.Color(*color, at + ".initColor", false, out.initColor)) return false;
+    if (!color || (!Reader::ColorOk(*color, false, out.initColor) &&
+                   !r.Color(*color, at + ".initColor", false, out.initColor)))
+        return false;
     if (!r.IntMember(piece, "totalInnerCount", at, 0, kMaxInnerCount, out.totalInnerCount, false))
         return false;
 
@@ -399,7 +411,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
                                                        std::to_string(inner));
         for (size_t k = 0; k < inner; ++k) {
             int64_t v = 0;
-            if (!r.Int((*types)[k], At(at + ".innerColorTypes", k), 0, 1, v)) return false;
+            if (!Reader::IntOk((*types)[k], 0, 1, v) &&
+                !r.Int((*types)[k], At(at + ".innerColorTypes", k), 0, 1, v))
+                return false;
             out.innerColorTypes.push_back(static_cast<InnerColorType>(v));
         }
     }
@@ -413,7 +427,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
             // A Random layer takes its colour from the pool; its entry here is not read (None).
             const bool isFixed = out.innerColorTypes[k] == InnerColorType::Fixed;
             RuviColor c = RuviColor::None;
-            if (!r.Color((*fixed)[k], At(at + ".innerFixedColors", k), !isFixed, c)) return false;
+            if (!Reader::ColorOk((*fixed)[k], !isFixed, c) &&
+                !r.Color((*fixed)[k], At(at + ".innerFixedColors", k), !isFixed, c))
+                return false;
             out.innerFixedColors.push_back(c);
         }
     }
