@@ -83,6 +83,24 @@ class Reader {
         return value.is_object() || Fail(where, "expected an object");
     }
 
+    // The checks Int and Float make, without the place: a level has thousands of numbers, and the
+    // place is named only for one that fails (by the full read, which then fails the same way).
+    static bool IntOk(const JsonDocument& value, int64_t min, int64_t max, int64_t& out) {
+        if (!value.is_number_integer()) return false;
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max)) return false;
+        const int64_t v = value.get<int64_t>();
+        if (v < min || v > max) return false;
+        out = v;
+        return true;
+    }
+    static bool FloatOk(const JsonDocument& value, double min, double max, float& out) {
+        if (!value.is_number()) return false;
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || v < min || v > max) return false;
+        out = static_cast<float>(v);
+        return true;
+    }
+
     bool Int(const JsonDocument& value, const std::string& where, int64_t min, int64_t max, int64_t& out) {
         if (!value.is_number_integer()) return Fail(where, "expected an integer");
         if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max))
@@ -100,7 +118,7 @@ class Reader {
         const JsonDocument* value = Member(object, key, where, required);
         if (!value) return !required;
         int64_t v = 0;
-        if (!Int(*value, where + "." + key, min, max, v)) return false;
+        if (!IntOk(*value, min, max, v) && !Int(*value, where + "." + key, min, max, v)) return false;
         out = static_cast<T>(v);
         return true;
     }
@@ -116,6 +134,7 @@ class Reader {
                      double max, float& out, bool required = true) {
         const JsonDocument* value = Member(object, key, where, required);
         if (!value) return !required;
+        if (FloatOk(*value, min, max, out)) return true;
         return Float(*value, where + "." + key, min, max, out);
     }
 
@@ -147,6 +166,11 @@ class Reader {
                 float* out, bool required) {
         const JsonDocument* value = Member(object, key, where, required);
         if (!value) return !required;
+        if (value->is_array() && value->size() == count) {
+            size_t read = 0;
+            while (read < count && FloatOk((*value)[read], -1e6, 1e6, out[read])) ++read;
+            if (read == count) return true;
+        }
         const std::string at = where + "." + key;
         if (!value->is_array() || value->size() != count)
             return Fail(at, "expected a list of " + std::to_string(count) + " numbers");
@@ -169,6 +193,16 @@ class Reader {
         const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
         if (length < 1e-4f) return Fail(where + "." + key, "not a rotation (zero length)");
         out = Quaternion(v[3], v[0], v[1], v[2]);
+        return true;
+    }
+
+    // The check Color makes, without the place (see IntOk).
+    static bool ColorOk(const JsonDocument& value, bool allowNone, RuviColor& out) {
+        if (!value.is_number_integer()) return false;
+        const int64_t v = value.get<int64_t>();
+        if (!(v >= 0 && v < RuviRealColorCount) && !(allowNone && v == static_cast<int64_t>(RuviColor::None)))
+            return false;
+        out = static_cast<RuviColor>(v);
         return true;
     }
 
@@ -301,17 +335,25 @@ bool ReadRopeBake(Reader& r, const JsonDocument& value, const std::string& at,
     const std::string list = at + ".rings";
     if (!rings || !r.Array(*rings, list, 4096)) return false;
     for (size_t i = 0; i < rings->size(); ++i) {
-        const std::string ringAt = At(list, i);
-        if (!r.Array((*rings)[i], ringAt, RopeBakeUtil::POINTS_PER_RING)) return false;
+        const JsonDocument& ringValue = (*rings)[i];
+        if (!ringValue.is_array() || ringValue.size() > RopeBakeUtil::POINTS_PER_RING) {
+            r.Array(ringValue, At(list, i), RopeBakeUtil::POINTS_PER_RING);
+            return false;
+        }
         RingPoints ring;
-        for (size_t k = 0; k < (*rings)[i].size(); ++k) {
-            const JsonDocument& point = (*rings)[i][k];
-            const std::string pointAt = At(ringAt, k);
-            if (!point.is_array() || point.size() != 3)
-                return r.Fail(pointAt, "expected a list of 3 numbers");
+        for (size_t k = 0; k < ringValue.size(); ++k) {
+            const JsonDocument& point = ringValue[k];
             float v[3] = {0, 0, 0};
-            for (size_t c = 0; c < 3; ++c)
-                if (!r.Float(point[c], At(pointAt, c), -1e6, 1e6, v[c])) return false;
+            bool ok = point.is_array() && point.size() == 3;
+            for (size_t c = 0; ok && c < 3; ++c) ok = Reader::FloatOk(point[c], -1e6, 1e6, v[c]);
+            if (!ok) {
+                // Named only for the point that fails.
+                const std::string pointAt = At(At(list, i), k);
+                if (!point.is_array() || point.size() != 3)
+                    return r.Fail(pointAt, "expected a list of 3 numbers");
+                for (size_t c = 0; c < 3; ++c)
+                    if (!r.Float(point[c], At(pointAt, c), -1e6, 1e6, v[c])) return false;
+            }
             ring.points.emplace_back(v[0], v[1], v[2]);
         }
         bake.rings.push_back(std::move(ring));
@@ -350,7 +392,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
                  "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor",
                  "tutorialMarker"});
     const JsonDocument* color = r.Member(piece, "initColor", at, true);
-    if (!color || !r.Color(*color, at + ".initColor", false, out.initColor)) return false;
+    if (!color || (!Reader::ColorOk(*color, false, out.initColor) &&
+                   !r.Color(*color, at + ".initColor", false, out.initColor)))
+        return false;
     if (!r.IntMember(piece, "totalInnerCount", at, 0, kMaxInnerCount, out.totalInnerCount, false))
         return false;
 
@@ -367,7 +411,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
                                                        std::to_string(inner));
         for (size_t k = 0; k < inner; ++k) {
             int64_t v = 0;
-            if (!r.Int((*types)[k], At(at + ".innerColorTypes", k), 0, 1, v)) return false;
+            if (!Reader::IntOk((*types)[k], 0, 1, v) &&
+                !r.Int((*types)[k], At(at + ".innerColorTypes", k), 0, 1, v))
+                return false;
             out.innerColorTypes.push_back(static_cast<InnerColorType>(v));
         }
     }
@@ -381,7 +427,9 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
             // A Random layer takes its colour from the pool; its entry here is not read (None).
             const bool isFixed = out.innerColorTypes[k] == InnerColorType::Fixed;
             RuviColor c = RuviColor::None;
-            if (!r.Color((*fixed)[k], At(at + ".innerFixedColors", k), !isFixed, c)) return false;
+            if (!Reader::ColorOk((*fixed)[k], !isFixed, c) &&
+                !r.Color((*fixed)[k], At(at + ".innerFixedColors", k), !isFixed, c))
+                return false;
             out.innerFixedColors.push_back(c);
         }
     }

@@ -202,18 +202,35 @@ Vector3 Rope::ComputeTopWorld(const Slot* target, const platform::Camera* ortho,
     return ray.GetPoint(enter);
 }
 
-Rope::SwayFrame Rope::SwayFrameAt(const Vector3& top, const Vector3& bottom, float p) const {
+Rope::SwayInputs Rope::SwayInputsAt(const Vector3& top, const Vector3& bottom, float p) const {
+    return SwayInputs{top,
+                      bottom,
+                      p,
+                      platform::Time::timeAsDouble(),
+                      isRetracting,
+                      retractStartTime,
+                      retractDuration,
+                      swayAmplitude,
+                      retractSwayMultiplier,
+                      swayFrequency,
+                      retractFrequencyMultiplier,
+                      sagAmount};
+}
+
+Rope::SwayFrame Rope::SwayFrameOf(const SwayInputs& in) {
     SwayFrame frame;
-    const double now = platform::Time::timeAsDouble();
-    frame.top = top;
-    frame.d = bottom - top;
+    const double now = in.now;
+    frame.top = in.top;
+    frame.d = in.bottom - in.top;
     const Vector3 direction = NormalizedOrZero(frame.d);
     frame.side = NormalizedOrZero(glm::cross(direction, Vector3(0.f, 1.f, 0.f)));
-    const float fade = isRetracting ? 1.f - Progress(now, retractStartTime, retractDuration) : 1.f - p;
-    const float amplitude = isRetracting ? swayAmplitude * retractSwayMultiplier : swayAmplitude;
-    const float frequency = isRetracting ? swayFrequency * retractFrequencyMultiplier : swayFrequency;
+    const float fade =
+        in.retracting ? 1.f - Progress(now, in.retractStartTime, in.retractDuration) : 1.f - in.p;
+    const float amplitude = in.retracting ? in.swayAmplitude * in.retractSwayMultiplier : in.swayAmplitude;
+    const float frequency =
+        in.retracting ? in.swayFrequency * in.retractFrequencyMultiplier : in.swayFrequency;
     frame.phase = now * static_cast<double>(frequency);
-    frame.sag = Vector3(0.f, -1.f, 0.f) * sagAmount;
+    frame.sag = Vector3(0.f, -1.f, 0.f) * in.sagAmount;
     frame.swing = fade * amplitude;
     return frame;
 }
@@ -224,19 +241,36 @@ Vector3 Rope::SagSwayPointIn(const SwayFrame& frame, float t) {
 }
 
 Vector3 Rope::ComputeSagSwayPoint(float t, const Vector3& top, const Vector3& bottom, float p) const {
-    return SagSwayPointIn(SwayFrameAt(top, bottom, p), t);
+    return SagSwayPointIn(SwayFrameOf(SwayInputsAt(top, bottom, p)), t);
 }
 
 void Rope::PlacePoints() {
+    platform::SplineComputer* s = spline.Get();
+    if (!s) return;
     const float p = ruviPart ? Clamp01(ruviPart->DissolveProgress()) : 0.f;
+    // Only a drawing front end reads the thread, so its points are worked out when the spline is
+    // read, from what they depend on kept here as it is now.
+    placed_ = SwayInputsAt(topWorld, bottomWorld, p);
+    s->SetWorldPointsLater(cachedPoints.size(),
+                           [this](std::span<platform::SplinePoint> out) { WritePlacedPoints(out); });
+}
+
+void Rope::WritePlacedPoints(std::span<platform::SplinePoint> out) const {
+    // The normals, sizes and colours are the ones the thread started with.
+    for (size_t i = 0; i < out.size() && i < cachedPoints.size(); ++i) out[i] = cachedPoints[i];
+    if (out.size() != static_cast<size_t>(defaultNumPoint)) return;
     // The inner points share the frame's direction, side and wave phase: worked out once.
-    const SwayFrame frame = SwayFrameAt(topWorld, bottomWorld, p);
-    cachedPoints[0].position = topWorld;
+    const SwayFrame frame = SwayFrameOf(placed_);
+    out[0].position = placed_.top;
     for (int k = 1; k < defaultNumPoint - 1; ++k)
-        cachedPoints[static_cast<size_t>(k)].position =
+        out[static_cast<size_t>(k)].position =
             SagSwayPointIn(frame, static_cast<float>(k) / static_cast<float>(defaultNumPoint - 1));
-    cachedPoints[static_cast<size_t>(defaultNumPoint - 1)].position = bottomWorld;
-    if (platform::SplineComputer* s = spline.Get()) s->SetPoints(cachedPoints, platform::SplineSpace::World);
+    out[static_cast<size_t>(defaultNumPoint - 1)].position = placed_.bottom;
+}
+
+void Rope::OnDestroy() {
+    // The points still to be written read this thread: the spline takes them before it goes.
+    if (platform::SplineComputer* s = spline.Get()) (void)s->version();
 }
 
 void Rope::Update() {

@@ -9,6 +9,7 @@
 // thread is where the perspective ray through the slot's screen point meets a horizontal plane.
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/kit/PoolManager.h"
@@ -102,6 +103,7 @@ class Rope : public platform::Behaviour, public IPoolable {
     void OnDespawned() override;
 
     void Update() override;
+    void OnDestroy() override;
 
     // The thickness of a thread to the slot: biggerSize to a waiting slot, else normalSize.
     float ThicknessFor(const Slot* target) const;
@@ -134,9 +136,28 @@ class Rope : public platform::Behaviour, public IPoolable {
         double phase = 0.0;
         float swing = 0.f;
     };
-    SwayFrame SwayFrameAt(const platform::Vector3& top, const platform::Vector3& bottom, float p) const;
+    // What a frame's sway depends on: the ends, the dissolve progress, the time and the settings.
+    struct SwayInputs {
+        platform::Vector3 top{0.f};
+        platform::Vector3 bottom{0.f};
+        float p = 0.f;
+        double now = 0.0;
+        bool retracting = false;
+        double retractStartTime = 0.0;
+        float retractDuration = 0.f;
+        float swayAmplitude = 0.f;
+        float retractSwayMultiplier = 0.f;
+        float swayFrequency = 0.f;
+        float retractFrequencyMultiplier = 0.f;
+        float sagAmount = 0.f;
+    };
+    SwayInputs SwayInputsAt(const platform::Vector3& top, const platform::Vector3& bottom, float p) const;
+    static SwayFrame SwayFrameOf(const SwayInputs& in);
     static platform::Vector3 SagSwayPointIn(const SwayFrame& frame, float t);
     void PlacePoints();
+    void WritePlacedPoints(std::span<platform::SplinePoint> out) const;
+    // What the spline's points are written from when it is next read (see PlacePoints).
+    SwayInputs placed_;
     std::shared_ptr<const RopeRingBakeData> bake_;
     std::array<platform::SplinePoint, defaultNumPoint> cachedPoints;
 };

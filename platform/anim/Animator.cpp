@@ -24,6 +24,19 @@ std::string NameText(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
 
+// A state's normalized time moved on by a step of the given seconds (both the full step and the
+// quiet one take it from here, so they move it alike).
+inline void MoveTime(const RuntimeAnimatorController::StateData& state, double& time, double seconds) {
+    const double length = state.clip ? state.clip->length() : 0;
+    const double progress = seconds * state.speed;
+    if (length <= 0) {
+        if (progress > 0) time = std::max(time, 1.0);  // nothing to play: over at once
+    } else {
+        time += progress / length;
+    }
+    if (time < 0) time = 0;
+}
+
 double StateLength(const RuntimeAnimatorController::StateData& state) {
     double clip = state.clip ? state.clip->length() : 0;
     return state.speed != 0 ? clip / std::abs(state.speed) : clip;
@@ -88,13 +101,7 @@ void Animator::AdvanceState(const RuntimeAnimatorController::StateData& state, d
                             double seconds, std::vector<PendingEvent>& events) {
     const double previous = time;
     const double length = state.clip ? state.clip->length() : 0;
-    const double progress = seconds * state.speed;
-    if (length <= 0) {
-        if (progress > 0) time = std::max(time, 1.0);  // nothing to play: over at once
-    } else {
-        time += progress / length;
-    }
-    if (time < 0) time = 0;
+    MoveTime(state, time, seconds);
     const bool inclusive = fresh;
     fresh = false;
     if (!state.clip || state.clip->events().empty() || time < previous) return;
@@ -170,9 +177,26 @@ void Animator::Enter(int layerIndex, int state, double normalizedTime, double fa
     layer.next = -1;
 }
 
+bool Animator::AdvanceQuietly(double seconds) {
+    const auto& layers = controller_->layers();
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        const LayerState& layer = layers_[li];
+        if (layer.state < 0) continue;
+        if (layer.next >= 0 || !layers[li].states[layer.state].quiet) return false;
+    }
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        LayerState& layer = layers_[li];
+        if (layer.state < 0) continue;
+        MoveTime(layers[li].states[layer.state], layer.time, seconds);
+        layer.fresh = false;
+    }
+    return true;
+}
+
 void Animator::Advance(float deltaTime) {
     if (!controller_) return;
     const double seconds = static_cast<double>(deltaTime) * speed_;
+    if (AdvanceQuietly(seconds)) return;
     std::vector<PendingEvent> pending;
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerState& layer = layers_[li];

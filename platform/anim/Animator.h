@@ -156,6 +156,10 @@ class Animator : public Behaviour, private detail::AnimStepped {
 
     void StepFrame() override;
     void Advance(float deltaTime);
+    // Most frames of most animators: every layer plays a state whose clip has no events and that
+    // nothing leads out of (no transition from it or from any state, no fade under way). Such a
+    // step only moves the times on, as the full step would; false (nothing done) for any other.
+    bool AdvanceQuietly(double seconds);
     void AdvanceState(const RuntimeAnimatorController::StateData& state, double& time, bool& fresh,
                       double seconds, std::vector<PendingEvent>& events);
     bool ConditionsHold(const RuntimeAnimatorController::TransitionData& transition) const;

@@ -346,6 +346,12 @@ std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Crea
     compiler.AddClipsAndParameters();
     controller->name_ = description.name;
     for (auto& l : description.layers) controller->layers_.push_back(compiler.BuildLayer(l));
+    for (LayerData& layer : controller->layers_)
+        for (size_t k = 0; k < layer.states.size(); ++k) {
+            StateData& state = layer.states[k];
+            state.quiet = layer.anyStateTransitions.empty() && k < layer.transitions.size() &&
+                          layer.transitions[k].empty() && (!state.clip || state.clip->events().empty());
+        }
     controller->clips_ = compiler.clips_;
     controller->parameters_ = compiler.parameters_;
     return controller;

@@ -173,6 +173,9 @@ class RuntimeAnimatorController {
         int32_t tagHash = 0;
         float speed = 1;
         std::shared_ptr<const AnimationClip> clip;  // none: an empty state
+        // Its clip fires no events and nothing leads out of it (no transition from it and none
+        // from any state): a step in it only moves its time.
+        bool quiet = false;
     };
     struct ConditionData {
         int parameter = 0;  // index into parameters()

@@ -1,8 +1,10 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics.h"
@@ -271,6 +273,44 @@ Bounds CapsuleCollider::WorldBounds(const Matrix4x4& m) const {
 
 // ---------------------------------------------------------------- mesh
 
+namespace {
+
+// A triangle as its first corner and its two edges from it.
+struct TriangleCorners {
+    Vector3 v0, e1, e2;
+};
+
+// The mesh's triangles as corners and edges: a cast tests every triangle, with the same
+// subtractions each time, so they are made once per mesh version. The pieces of a level share a
+// mesh or a few, so a few meshes are kept; a freed mesh's entry is never taken for another.
+const std::vector<TriangleCorners>& CornersOf(const Mesh& mesh) {
+    struct Entry {
+        Ref<Mesh> mesh;
+        uint64_t version = 0;
+        std::vector<TriangleCorners> corners;
+    };
+    thread_local std::array<Entry, 4> kept;
+    thread_local size_t next = 0;
+    for (Entry& e : kept)
+        if (e.mesh.Get() == &mesh && e.version == mesh.version()) return e.corners;
+    Entry& e = kept[next];
+    next = (next + 1) % kept.size();
+    const auto& v = mesh.vertices();
+    const auto& tris = mesh.triangles();
+    e.corners.clear();
+    e.corners.reserve(tris.size() / 3);
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const Vector3 v0 = v[static_cast<size_t>(tris[i])], v1 = v[static_cast<size_t>(tris[i + 1])],
+                      v2 = v[static_cast<size_t>(tris[i + 2])];
+        e.corners.push_back({v0, v1 - v0, v2 - v0});
+    }
+    e.mesh = const_cast<Mesh*>(&mesh);
+    e.version = mesh.version();
+    return e.corners;
+}
+
+}  // namespace
+
 Mesh* MeshCollider::sharedMesh() const {
     if (Mesh* own = mesh_.Get()) return own;
     auto* filter = GetComponent<MeshFilter>();
@@ -306,15 +346,12 @@ bool MeshCollider::CastRay(const Ray& ray, float maxDistance, const ColliderPose
     // Faces are told apart in local space, where the winding is the mesh's own: a
     // mirroring transform carries the faces with their normals, as a renderer would.
     bool backfaces = Physics::queriesHitBackfaces();
-    const auto& v = mesh->vertices();
-    const auto& tris = mesh->triangles();
+    const std::vector<TriangleCorners>& corners = CornersOf(*mesh);
     float best = maxDistance;
     int bestTriangle = -1;
     Vector3 bestNormal(0);
-    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-        Vector3 v0 = v[static_cast<size_t>(tris[i])], v1 = v[static_cast<size_t>(tris[i + 1])],
-                v2 = v[static_cast<size_t>(tris[i + 2])];
-        Vector3 e1 = v1 - v0, e2 = v2 - v0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector3 v0 = corners[i].v0, e1 = corners[i].e1, e2 = corners[i].e2;
         Vector3 p = glm::cross(local.direction, e2);
         float det = glm::dot(e1, p);  // positive when the ray meets the front face
         if (backfaces ? std::fabs(det) < 1e-20f : det <= 1e-20f) continue;
@@ -328,7 +365,7 @@ bool MeshCollider::CastRay(const Ray& ray, float maxDistance, const ColliderPose
         float t = glm::dot(e2, q) * inv;
         if (t < 0 || t > best) continue;
         best = t;
-        bestTriangle = static_cast<int>(i / 3);
+        bestTriangle = static_cast<int>(i);
         bestNormal = glm::cross(e1, e2);
     }
     if (bestTriangle < 0) return false;

@@ -60,6 +60,7 @@ void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace 
         pendingToLocal_ = t.worldToLocalMatrix();
         pendingInverseRotation_ = glm::inverse(t.rotation());
         pending_.assign(points.begin(), points.end());
+        pendingWriter_ = nullptr;
         hasPending_ = true;
         return;
     }
@@ -67,9 +68,24 @@ void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace 
     Assign(points, false, Matrix4x4(1.f), Quaternion(1, 0, 0, 0));
 }
 
+void SplineComputer::SetWorldPointsLater(size_t count, PointWriter writer) {
+    const Transform& t = transform();
+    pendingToLocal_ = t.worldToLocalMatrix();
+    pendingInverseRotation_ = glm::inverse(t.rotation());
+    pending_.resize(count);
+    pendingWriter_ = std::move(writer);
+    hasPending_ = true;
+}
+
 void SplineComputer::ApplyPending() {
     if (!hasPending_) return;
     hasPending_ = false;
+    if (pendingWriter_) {
+        // Moved out first: a writer that reads the spline finds its points pending no more.
+        PointWriter writer = std::move(pendingWriter_);
+        pendingWriter_ = nullptr;
+        writer(std::span<SplinePoint>(pending_));
+    }
     Assign(pending_, true, pendingToLocal_, pendingInverseRotation_);
 }
 

@@ -4,6 +4,7 @@
 // samples are evaluated by percent (0 at the first point, 1 at the last, each segment an equal
 // share). The component only computes: a SplineMesh on the same object turns it into a tube.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,13 @@ class SplineComputer : public Behaviour {
     // Replaces every point; world positions are taken into the object's space as it is now, and
     // normals with them (world points are kept with that placement and converted when first read).
     void SetPoints(std::span<const SplinePoint> points, SplineSpace space = SplineSpace::World);
+    // Writes the world points into a list already sized to their count.
+    using PointWriter = std::function<void(std::span<SplinePoint>)>;
+    // SetPoints in world space for points worked out only if something reads them: the count and
+    // the object's placement are taken now, the writer runs (once) when the spline is next read,
+    // and a later set replaces it unrun. Its owner keeps what the writer reads as it was at this
+    // call until then, so the points are the ones SetPoints would have been given now.
+    void SetWorldPointsLater(size_t count, PointWriter writer);
     std::vector<SplinePoint> GetPoints(SplineSpace space = SplineSpace::World) const;
     // An index equal to the count appends; any other index outside the list is logged and ignored.
     void SetPoint(int index, const SplinePoint& point, SplineSpace space = SplineSpace::World);
@@ -107,6 +115,8 @@ class SplineComputer : public Behaviour {
     // World points not yet taken into local space, with the placement they were set under.
     std::vector<SplinePoint> pending_;
     bool hasPending_ = false;
+    // Writes pending_ before it is taken into local space (none: pending_ holds the points).
+    PointWriter pendingWriter_;
     Matrix4x4 pendingToLocal_{1.f};
     Quaternion pendingInverseRotation_{1, 0, 0, 0};
     SplineType type_ = SplineType::CatmullRom;

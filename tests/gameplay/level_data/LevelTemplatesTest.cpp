@@ -222,6 +222,13 @@ TEST_F(LevelTemplatesTest, ABrokenOrMissingFileGivesNoTemplate) {
         const char* reason;
     };
     const std::string good = kLevel;
+    // The big shape with a bake whose first ring holds a good point and the given one.
+    const auto bake = [&](const std::string& point) {
+        return Replaced(good, "\"segments\": 12}",
+                        "\"segments\": 12, \"ropeBakeData\": {\"uv2MinY\": 0, \"uv2MaxY\": 1, \"vertexCount\": 1, "
+                        "\"triCount\": 1, \"uv2Count\": 1, \"rings\": [[[0, 0, 0], " +
+                            point + "]]}}");
+    };
     const std::vector<Case> cases = {
         {"cut short", good.substr(0, good.size() / 2), "not JSON"},
         {"a list", "[1, 2]", "expected an object"},
@@ -253,6 +260,20 @@ TEST_F(LevelTemplatesTest, ABrokenOrMissingFileGivesNoTemplate) {
          "pieces[2].tutorialMarker.category"},
         {"marker without order", Replaced(good, ", \"order\": 4}", "}"), "missing \"order\""},
         {"no pieces", good.substr(0, good.find("\"pieces\"")) + "\"pieces\": []}", "at least one piece"},
+        // A bad number among many is named by its place.
+        {"position far out", Replaced(good, "[2, 0, 0]", "[2, 1e9, 0]"),
+         "pieces[1].position[1]: out of range"},
+        {"pop time as text", Replaced(good, "\"popUpTime\": 0.1", "\"popUpTime\": \"0.1\""),
+         "pieces[1].popUpTime: expected a number"},
+        {"too many segments", Replaced(good, "\"segments\": 12", "\"segments\": 99"),
+         "shapes.big.segments: out of range"},
+        {"bake point of two numbers", bake("[1, 2]"),
+         "shapes.big.ropeBakeData.rings[0][1]: expected a list of 3 numbers"},
+        {"bake point with text", bake("[1, \"2\", 3]"),
+         "shapes.big.ropeBakeData.rings[0][1][1]: expected a number"},
+        {"bake point far out", bake("[1, 2, 1e9]"), "shapes.big.ropeBakeData.rings[0][1][2]: out of range"},
+        {"bake ring of a number", bake("[0, 0, 1]], 5, [[0, 0, 2]"),
+         "shapes.big.ropeBakeData.rings[1]: expected a list"},
     };
     int id = 100;
     for (const Case& c : cases) {

@@ -14,11 +14,13 @@
 #include "gameplay/play_area/Slot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/splines/SplineComputer.h"
 #include "platform/splines/SplineMesh.h"
 #include "ui_kit/audio/SettingManager.h"
 
@@ -242,6 +244,48 @@ TEST_F(RopeTest, ThreadGrowsFollowsTheDissolveAndRetractsOnGameTime) {
     EXPECT_NEAR(ends[0].lifetimeSeconds, 0.2 + kFrame + 1.0 + 0.1, 3 * kFrame);
     ASSERT_TRUE(controller->FirstRopeEnd().has_value());
     EXPECT_EQ(controller->FirstRopeEnd()->Describe(), "rope: waiting slot, retracted after 1.3 s");
+}
+
+// The spline's points are worked out only when something reads them: they must be the frame's,
+// whatever the thread's settings became after it, and a thread taken away before the read must
+// leave its points behind for the spline.
+TEST_F(RopeTest, SplinePointsReadAfterTheFrameAreThatFramesPoints) {
+    controller->SpawnRope(piece, box, RuviColor::None, false);
+    Rope* rope = Live(0);
+    // No sway: the inner points are the straight line dropped by the sag.
+    rope->swayAmplitude = 0.f;
+    piece->dissolveDuration = 1.f;
+    piece->ForceDissolve(false);
+    TickUntil([&] { return !rope->isSpawning && piece->DissolveProgress() < 0.8f; });
+    const Vector3 top = rope->topWorld, bottom = rope->bottomWorld;
+    std::vector<Vector3> expected{top};
+    for (const float t : {0.25f, 0.5f, 0.75f})
+        expected.push_back(top + (bottom - top) * t + Vector3(0, -rope->sagAmount, 0));
+    expected.push_back(bottom);
+    rope->sagAmount = 3.f;
+    rope->swayAmplitude = 2.f;
+    const std::vector<platform::SplinePoint> points = rope->spline->GetPoints(platform::SplineSpace::World);
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(points[i].position, expected[i]);
+        ExpectNear(points[i].normal, {0, 1, 0});
+    }
+
+    // A thread of its own, outside the pool: updated, then its component destroyed before a read.
+    platform::GameObject* loose = platform::Templates::Build(Rope::TemplateKey);
+    ASSERT_NE(loose, nullptr);
+    auto* own = loose->GetComponent<Rope>();
+    own->Initialize(piece, waiting, nullptr, nullptr, nullptr, controller->ropePlane, 0.8f, 0.5f, 20.f, 0.1f,
+                    false);
+    engine.RunFrames(2);
+    const Vector3 ownTop = own->topWorld, ownBottom = own->bottomWorld;
+    platform::SplineComputer* spline = own->spline.Get();
+    platform::Object::DestroyImmediate(own);
+    const std::vector<platform::SplinePoint> left = spline->GetPoints(platform::SplineSpace::World);
+    ASSERT_EQ(left.size(), 5u);
+    ExpectNear(left.front().position, ownTop);
+    ExpectNear(left.back().position, ownBottom);
 }
 
 TEST_F(RopeTest, ReleasedThreadIsReusedFromThePoolAndStartsAfresh) {

@@ -264,6 +264,43 @@ TEST_F(AnimatorTest, UpdateModeSpeedAndEnabledDecideHowTimeRuns) {
     EXPECT_FLOAT_EQ(scaled->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
 }
 
+// A state that nothing leads out of takes a cheaper step: its times must be the ones the full step
+// gives a state whose only way out never opens, to the bit, for a forward, a backward and an empty
+// state alike.
+TEST_F(AnimatorTest, AStateNothingLeadsOutOfKeepsTheTimeOfOneWhoseWayOutNeverOpens) {
+    auto controller = [](bool wayOut) {
+        Description d;
+        d.parameters = {{"never", AnimatorControllerParameterType::Bool}};
+        Description::Layer layer({State::WithLength("Loop", 0.3f, true), State::WithLength("Back", 0.7f),
+                                  State::WithLength("Empty", 0.f), State::WithLength("Other", 1.f)},
+                                 {});
+        layer.states[0].speed = 1.5f;
+        layer.states[1].speed = -1.f;
+        if (wayOut) layer.transitions = {{"Any", "Other", {{"never", AnimatorConditionMode::If}}}};
+        d.layers = {layer};
+        return RuntimeAnimatorController::Create(d);
+    };
+    const auto quiet = controller(false), guarded = controller(true);
+    for (const char* state : {"Loop", "Back", "Empty"}) {
+        SCOPED_TRACE(state);
+        Animator* a = MakeAnimator(quiet);
+        Animator* b = MakeAnimator(guarded);
+        for (Animator* x : {a, b}) {
+            x->SetEnabled(false);  // stepped by hand only
+            x->Play(state, 0, 0.5f);
+        }
+        for (int k = 0; k < 37; ++k) {
+            const float dt = k % 5 == 4 ? 0.05f : 1.f / 60.f;
+            a->Update(dt);
+            b->Update(dt);
+            ASSERT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                      b->GetCurrentAnimatorStateInfo(0).normalizedTime)
+                << "step " << k;
+        }
+        EXPECT_EQ(b->GetCurrentStateName(0), state);
+    }
+}
+
 // Records the lock's state in Update and LateUpdate, after setting a trigger in Update.
 struct Probe : Behaviour {
     Animator* animator = nullptr;

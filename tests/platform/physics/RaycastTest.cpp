@@ -277,6 +277,45 @@ TEST(PhysicsRaycast, KeptPlacementsFollowEveryChange) {
     EXPECT_NEAR(distance(meshRay), 16.f, 1e-4f);
 }
 
+// Mesh casts keep each mesh's triangles between casts: every cast must answer for the mesh as it
+// is, across more meshes than are kept, a mesh destroyed and a new one made, and report the
+// triangle it hit.
+TEST(PhysicsRaycast, MeshCastsAnswerForEachMeshAsItIs) {
+    Engine engine;
+    auto* go = GameObject::Create("mesh");
+    auto* filter = go->AddComponent<MeshFilter>();
+    go->AddComponent<MeshCollider>();
+    // A quad facing the ray at depth z: two triangles, the second one on the side x > y.
+    auto quad = [](float z) {
+        Mesh* m = Mesh::Create("quad");
+        m->SetVertices({{-1, -1, z}, {-1, 1, z}, {1, 1, z}, {1, -1, z}});
+        m->SetTriangles({0, 1, 2, 0, 2, 3});
+        return m;
+    };
+    auto cast = [](Vector3 from, int& triangle) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray(from, {0, 0, 1}), hit)) return -1.f;
+        triangle = hit.triangleIndex;
+        return hit.distance;
+    };
+    std::vector<Mesh*> quads;
+    for (int k = 0; k < 6; ++k) quads.push_back(quad(static_cast<float>(k + 1)));
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            filter->SetSharedMesh(quads[static_cast<size_t>(k)]);
+            int triangle = -1;
+            EXPECT_NEAR(cast({0.5f, -0.5f, 0}, triangle), static_cast<float>(k + 1), 1e-4f);
+            EXPECT_EQ(triangle, 1);
+            EXPECT_NEAR(cast({-0.5f, 0.5f, 0}, triangle), static_cast<float>(k + 1), 1e-4f);
+            EXPECT_EQ(triangle, 0);
+        }
+    for (Mesh* m : quads) Object::DestroyImmediate(m);
+    filter->SetSharedMesh(quad(9));
+    int triangle = -1;
+    EXPECT_NEAR(cast({0.5f, -0.5f, 0}, triangle), 9.f, 1e-4f);
+}
+
 TEST(PhysicsRaycast, RaysStartingInsideOrMeetingBackFacesMiss) {
     Engine engine;
     auto* sphere = Place<SphereCollider>("sphere", {0, 0, 0});

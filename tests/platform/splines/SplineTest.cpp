@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -109,6 +111,39 @@ TEST_F(SplineTest, WorldPointsTakeThePlacementAtTheirSettingThoughFirstReadAfter
     s->SetPoints(now, SplineSpace::World);
     EXPECT_EQ(s->version(), seen);
     ExpectNear(s->GetPoint(3, SplineSpace::Local).position, local[3].position);
+}
+
+// Points written later come out as points set now would: under the placement of their setting,
+// written once at the first read, and never when a set after them replaces them unread.
+TEST_F(SplineTest, WorldPointsWrittenLaterAreThePointsSetNowWouldBe) {
+    SplineComputer* now = MakeSpline({});
+    SplineComputer* later = MakeSpline({});
+    for (SplineComputer* s : {now, later}) s->transform().SetPosition({10, 0, 0});
+    const std::vector<SplinePoint> world{SplinePoint({10, 0, 0}), SplinePoint({11, 2, 0}, {1, 0, 0}),
+                                         SplinePoint({13, 2, 1})};
+    int writes = 0;
+    auto writer = [&](std::span<SplinePoint> out) {
+        ++writes;
+        ASSERT_EQ(out.size(), world.size());
+        std::copy(world.begin(), world.end(), out.begin());
+    };
+    now->SetPoints(world, SplineSpace::World);
+    later->SetWorldPointsLater(world.size(), writer);
+    EXPECT_EQ(later->pointCount(), 3);
+    EXPECT_EQ(writes, 0);
+    for (SplineComputer* s : {now, later}) s->transform().SetPosition({0, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(later->GetPoint(i, SplineSpace::Local), now->GetPoint(i, SplineSpace::Local));
+    }
+    EXPECT_EQ(writes, 1);
+    // Replaced before any read: by points written later, then by points set at once.
+    const uint64_t seen = later->version();
+    later->SetWorldPointsLater(world.size(), writer);
+    later->SetWorldPointsLater(world.size(), writer);
+    later->SetPoints(now->GetPoints(SplineSpace::World), SplineSpace::World);
+    EXPECT_EQ(later->version(), seen);
+    EXPECT_EQ(writes, 1);
 }
 
 // A straight spline along +x: every ring of the tube lies at the channel's scaled radius from the
