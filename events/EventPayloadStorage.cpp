@@ -23,6 +23,13 @@ std::unordered_map<std::string, Entry>& Live() {
     return cache;
 }
 
+uint64_t& GenerationCounter() {
+    static uint64_t generation = 1;
+    return generation;
+}
+
+void NewGeneration() { ++GenerationCounter(); }
+
 // The cached payloads belong to one engine's store: the next engine reads its own.
 void WatchEngine() {
     static const bool watching = [] {
@@ -42,6 +49,17 @@ std::string EventPayloadStorage::Key(const std::string& eventId) {
     return kKeyPrefix + eventId;
 }
 
+uint64_t EventPayloadStorage::Generation() {
+    WatchEngine();
+    return GenerationCounter();
+}
+
+const void* EventPayloadStorage::CurrentStore(uint64_t& stamp) {
+    const auto* store = platform::Engine::CurrentStore();
+    stamp = store ? store->ChangeStamp() : 0;
+    return store;
+}
+
 std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, std::type_index type) {
     WatchEngine();
     auto& cache = Live();
@@ -53,6 +71,7 @@ std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, st
 void EventPayloadStorage::Cache(const std::string& eventId, std::shared_ptr<void> object,
                                 std::type_index type) {
     WatchEngine();
+    NewGeneration();
     auto& cache = Live();
     const auto found = cache.find(eventId);
     if (found == cache.end()) {
@@ -124,6 +143,7 @@ void EventPayloadStorage::WriteText(const std::string& eventId, const std::strin
 
 void EventPayloadStorage::Reset(const std::string& eventId) {
     Live().erase(eventId);
+    NewGeneration();
     auto* store = platform::Engine::CurrentStore();
     if (!store) return;
     store->DeleteKey(Key(eventId));
@@ -133,8 +153,10 @@ void EventPayloadStorage::Reset(const std::string& eventId) {
 
 void EventPayloadStorage::ResetCache(const std::string& eventId) {
     Live().erase(eventId);
+    NewGeneration();
 }
 
 void EventPayloadStorage::ForgetAll() {
     Live().clear();
+    NewGeneration();
 }

@@ -116,6 +116,11 @@ class EventService {
     static std::shared_ptr<T> FindPayload(const std::string& eventId) {
         return EventPayloadStorage::Find<T>(eventId);
     }
+    // The same, remembering the answer for a caller that asks every frame (EventPayloadStorage::FindMemo).
+    template <class T>
+    static std::shared_ptr<T> FindPayload(const std::string& eventId, EventPayloadStorage::FindMemo& memo) {
+        return EventPayloadStorage::Find<T>(eventId, memo);
+    }
     template <class T>
     static std::shared_ptr<T> GetPayload(const std::string& eventId) {
         return EventPayloadStorage::Load<T>(eventId);

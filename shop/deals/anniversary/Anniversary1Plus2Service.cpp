@@ -21,7 +21,10 @@ int64_t NowUnix() { return platform::DateTime::Now().ToUnixTimeSeconds(); }
 // ---- payload access ----
 
 std::shared_ptr<Anniversary1Plus2Payload> Anniversary1Plus2Service::FindPayload() {
-    return EventService::FindPayload<Anniversary1Plus2Payload>(EventId);
+    // Asked every frame by the home screen and the host, mostly while nothing is stored.
+    static const std::string id = EventId;
+    static EventPayloadStorage::FindMemo memo;
+    return EventService::FindPayload<Anniversary1Plus2Payload>(id, memo);
 }
 
 std::shared_ptr<Anniversary1Plus2Payload> Anniversary1Plus2Service::GetPayload() {

@@ -224,6 +224,41 @@ TEST_F(DeviceStoreTest, WritesAreVisibleAtOnceAndReachTheFileOnFlush) {
     EXPECT_EQ(Sql("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
+// Callers keep what they read (a key found absent) while the change stamp stays: every change of
+// the contents moves it, a write of the value already held or a flush does not, and no other
+// store ever answers the same stamp.
+TEST_F(DeviceStoreTest, TheChangeStampMovesWithEveryChangeOfTheContents) {
+    auto store = OpenStore();
+    store->SetString("s", "a");
+    store->SetInt("i", 1);
+    uint64_t stamp = store->ChangeStamp();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"SetString", [&] { store->SetString("s", "b"); }},
+        {"SetString of a new key", [&] { store->SetString("t", "b"); }},
+        {"SetInt", [&] { store->SetInt("i", 2); }},
+        {"SetFloat", [&] { store->SetFloat("f", 0.5f); }},
+        {"DeleteKey", [&] { store->DeleteKey("t"); }},
+        {"KeepAside", [&] { store->KeepAside("kept_", "x"); }},
+        {"KeepAsideIfNotText", [&] { store->KeepAsideIfNotText("i", "i_aside_"); }},
+        {"DeleteAll", [&] { store->DeleteAll(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_NE(store->ChangeStamp(), stamp) << name;
+        stamp = store->ChangeStamp();
+    }
+    store->SetString("s", "c");
+    stamp = store->ChangeStamp();
+    store->SetString("s", "c");
+    store->DeleteKey("absent");
+    store->Flush();
+    EXPECT_EQ(store->ChangeStamp(), stamp) << "nothing changed";
+
+    auto other = DeviceStore::Open(dir_ / "other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->ChangeStamp(), store->ChangeStamp());
+}
+
 // Saves of a record that spans a few pages, many times over: the journal is checkpointed on
 // the way and never grows past its bound, and the last save is what the file holds.
 TEST_F(DeviceStoreTest, TheJournalStaysBoundedAcrossManySaves) {
