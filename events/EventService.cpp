@@ -23,6 +23,38 @@ void WriteDevFlag(const char* key, bool enabled) {
 
 }  // namespace
 
+bool EventService::GuardMoveNeedsFlush(ClockGuardFlushes& flushes, int64_t before, int64_t after) {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    // Another store, or a guard set by anything but its own moves since the last one: nothing
+    // known about what the file holds.
+    if (!store || store->Serial() != flushes.store || before != flushes.lastMove) {
+        flushes = {};
+    } else if (flushes.moveStamp != 0 && store->FlushedThrough(flushes.moveStamp)) {
+        flushes.durable = flushes.lastMove;
+        flushes.moveStamp = 0;
+    }
+    if (before < 1) return true;
+    if (flushes.durable >= 1) return after - flushes.durable >= GuardFlushSeconds;
+    return before / GuardFlushSeconds != after / GuardFlushSeconds;
+}
+
+void EventService::GuardMoveSaved(ClockGuardFlushes& flushes, int64_t after) {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    if (!store) {
+        flushes = {};
+        return;
+    }
+    flushes.store = store->Serial();
+    flushes.lastMove = after;
+    const uint64_t stamp = store->ChangeStamp();
+    if (store->FlushedThrough(stamp)) {
+        flushes.durable = after;
+        flushes.moveStamp = 0;
+    } else {
+        flushes.moveStamp = stamp;
+    }
+}
+
 const std::map<std::string, std::string, std::less<>>& EventService::RemoteConfigKeys() {
     static const std::map<std::string, std::string, std::less<>> keys{
         {"token_collection", "key_collection"},

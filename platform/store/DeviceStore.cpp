@@ -202,6 +202,11 @@ struct DeviceStore::Impl {
     // ChangeStamp: moved by every change of the contents (all of them mark a key dirty or clear
     // the whole store). Read without the lock by callers that remember what they read.
     std::atomic<uint64_t> changeStamp{NextChangeStamp()};
+    // The change stamp every change up to which is in the file (FlushedThrough); the contents as
+    // opened are.
+    std::atomic<uint64_t> flushedStamp{changeStamp.load()};
+    // Serial: a stamp of its own, so it names this store and no other.
+    const uint64_t serial = NextChangeStamp();
     bool clearAll = false;
     // The file was lost while open: the next flush writes the whole state.
     bool rewriteAll = false;
@@ -719,6 +724,7 @@ struct DeviceStore::Impl {
     }
 
     bool Flushed() {
+        flushedStamp.store(changeStamp.load(std::memory_order_relaxed), std::memory_order_release);
         lastFlushFailed = false;
         lastError.clear();
         return true;
@@ -918,6 +924,12 @@ bool DeviceStore::HasKey(std::string_view key) const {
 }
 
 uint64_t DeviceStore::ChangeStamp() const { return impl_->changeStamp.load(std::memory_order_acquire); }
+
+bool DeviceStore::FlushedThrough(uint64_t changeStamp) const {
+    return changeStamp <= impl_->flushedStamp.load(std::memory_order_acquire);
+}
+
+uint64_t DeviceStore::Serial() const { return impl_->serial; }
 
 bool DeviceStore::IsUnreadable(std::string_view key, std::string* reason) const {
     std::lock_guard lock(impl_->mutex);

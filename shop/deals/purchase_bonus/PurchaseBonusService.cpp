@@ -95,8 +95,9 @@ bool PurchaseBonusService::TouchLastSeenLocalTime() {
     auto payload = GetPayLoad();
     const int64_t before = payload->lastValidLoginUnixTime;
     if (!TouchLastSeenLocalTime(*payload)) return false;
-    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
-    EventService::SavePayload(EventId, std::move(payload), flush);
+    static EventService::ClockGuardFlushes flushes;
+    const int64_t after = payload->lastValidLoginUnixTime;
+    EventService::SaveGuardMove(EventId, std::move(payload), before, after, flushes);
     return true;
 }
 

@@ -257,6 +257,34 @@ TEST_F(DeviceStoreTest, TheChangeStampMovesWithEveryChangeOfTheContents) {
     auto other = DeviceStore::Open(dir_ / "other");
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other->ChangeStamp(), store->ChangeStamp());
+    EXPECT_NE(other->Serial(), store->Serial());
+}
+
+// A change counts as durable only once a flush that worked has written it: not while flushes are
+// held, not after a failed one.
+TEST_F(DeviceStoreTest, FlushedThroughTellsWhetherAChangeIsInTheFile) {
+    auto store = OpenStore();
+    EXPECT_TRUE(store->FlushedThrough(store->ChangeStamp())) << "the contents as opened";
+    store->SetInt("coins", 1);
+    const uint64_t first = store->ChangeStamp();
+    EXPECT_FALSE(store->FlushedThrough(first));
+
+    store->HoldFlushes();
+    store->Flush();
+    EXPECT_FALSE(store->FlushedThrough(first)) << "a held flush writes nothing";
+    store->ReleaseFlushes(false);
+    store->FailFlushesForTesting("disk full");
+    store->Flush();
+    EXPECT_FALSE(store->FlushedThrough(first));
+    store->FailFlushesForTesting("");
+    store->Flush();
+    EXPECT_TRUE(store->FlushedThrough(first));
+
+    store->SetInt("coins", 2);
+    EXPECT_TRUE(store->FlushedThrough(first));
+    EXPECT_FALSE(store->FlushedThrough(store->ChangeStamp()));
+    store->KeepAside("kept_", "x");  // flushes by itself
+    EXPECT_TRUE(store->FlushedThrough(store->ChangeStamp()));
 }
 
 // Saves of a record that spans a few pages, many times over: the journal is checkpointed on
