@@ -144,7 +144,10 @@ void EventPayloadStorage::SaveNow(const std::string& eventId, std::shared_ptr<T>
         LogNullSave(eventId);
         return;
     }
-    const std::string text = platform::JsonUtility::ToJson(*payload);
+    // A payload is saved again and again with one or two fields changed (a clock guard moves every
+    // second): the unchanged fields' texts are reused, per record type, giving the same text.
+    thread_local platform::RecordTextCache textCache;
+    const std::string text = platform::JsonUtility::ToJson(*payload, textCache);
     Cache(eventId, std::move(payload), std::type_index(typeid(T)));
     WriteText(eventId, text, flush);
 }
