@@ -23,13 +23,6 @@ std::unordered_map<std::string, Entry>& Live() {
     return cache;
 }
 
-uint64_t& GenerationCounter() {
-    static uint64_t generation = 1;
-    return generation;
-}
-
-void NewGeneration() { ++GenerationCounter(); }
-
 // The cached payloads belong to one engine's store: the next engine reads its own.
 void WatchEngine() {
     static const bool watching = [] {
@@ -47,11 +40,6 @@ std::string CorruptPrefix(const std::string& eventId) {
 
 std::string EventPayloadStorage::Key(const std::string& eventId) {
     return kKeyPrefix + eventId;
-}
-
-uint64_t EventPayloadStorage::Generation() {
-    WatchEngine();
-    return GenerationCounter();
 }
 
 const void* EventPayloadStorage::CurrentStore(uint64_t& stamp) {

@@ -57,8 +57,12 @@ class EventPayloadStorage {
 
   private:
     enum class ReadResult { Absent, Text };
-    // Moved by every change of the cache of payloads; never 0.
-    static uint64_t Generation();
+    // Moved by every change of the cache of payloads; never 0. Read inline: the remembered finds
+    // ask for it several times a frame. (A memo is only filled by a Find, which has the cache
+    // watching its engine already.)
+    static uint64_t Generation() { return generation_; }
+    static void NewGeneration() { ++generation_; }
+    inline static uint64_t generation_ = 1;
     // The current store and its change stamp (null and 0 without one).
     static const void* CurrentStore(uint64_t& stamp);
     static std::shared_ptr<void> Cached(const std::string& eventId, std::type_index type);

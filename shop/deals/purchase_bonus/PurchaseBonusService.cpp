@@ -23,7 +23,10 @@ int64_t NowUnix() { return platform::DateTime::Now().ToUnixTimeSeconds(); }
 }  // namespace
 
 std::shared_ptr<PurchaseBonusPayload> PurchaseBonusService::FindPayLoad() {
-    return EventService::FindPayload<PurchaseBonusPayload>(EventId);
+    // Asked several times a second by the session timer and the countdowns.
+    static const std::string id = EventId;
+    static EventPayloadStorage::FindMemo memo;
+    return EventService::FindPayload<PurchaseBonusPayload>(id, memo);
 }
 
 std::shared_ptr<PurchaseBonusPayload> PurchaseBonusService::GetPayLoad() {
