@@ -1,5 +1,7 @@
 #include "events/EventService.h"
 
+#include <algorithm>
+
 #include "events/EventCycleManager.h"
 #include "events/EventManagerSwitches.h"
 #include "player_data/cloud/EventIds.h"
@@ -33,9 +35,13 @@ bool EventService::GuardMoveNeedsFlush(ClockGuardFlushes& flushes, int64_t befor
         flushes.durable = flushes.lastMove;
         flushes.moveStamp = 0;
     }
-    if (before < 1) return true;
-    if (flushes.durable >= 1) return after - flushes.durable >= GuardFlushSeconds;
-    return before / GuardFlushSeconds != after / GuardFlushSeconds;
+    bool flush = before < 1;
+    if (!flush && flushes.durable >= 1)
+        flush = after - std::max(flushes.durable, flushes.attempted) >= GuardFlushSeconds;
+    else if (!flush)
+        flush = before / GuardFlushSeconds != after / GuardFlushSeconds;
+    if (flush) flushes.attempted = after;
+    return flush;
 }
 
 void EventService::GuardMoveSaved(ClockGuardFlushes& flushes, int64_t after) {

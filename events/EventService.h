@@ -146,6 +146,7 @@ class EventService {
         int64_t lastMove = 0;       // the guard this guard's last move wrote
         uint64_t moveStamp = 0;     // that write's change stamp while not known to be durable
         int64_t durable = 0;        // a guard known to be in the file; 0 while none is known
+        int64_t attempted = 0;      // the guard of this guard's last flush, whether it worked or not
     };
     template <class T>
     static void SaveGuardMove(const std::string& eventId, std::shared_ptr<T> payload, int64_t before, int64_t after,
@@ -154,6 +155,7 @@ class EventService {
         SavePayload(eventId, std::move(payload), flush);
         GuardMoveSaved(flushes, after);
     }
+    // A failed flush is tried again a whole GuardFlushSeconds later, not at every move.
     static bool GuardMoveNeedsFlush(ClockGuardFlushes& flushes, int64_t before, int64_t after);
     static void GuardMoveSaved(ClockGuardFlushes& flushes, int64_t after);
     static void ResetPayload(const std::string& eventId) { EventPayloadStorage::Reset(eventId); }

@@ -150,6 +150,24 @@ TEST_F(DealClockGuardTest, AnotherFlushOfTheStoreTakesTheGuardAlong) {
     EXPECT_NE(Stored(PurchaseBonusService::EventId).find(std::to_string(T0Unix + 100)), std::string::npos);
 }
 
+// A disk that refuses the flushes: the guard tries again a half minute on, not at every move.
+TEST_F(DealClockGuardTest, AFailedGuardFlushIsTriedAgainAHalfMinuteOn) {
+    auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
+    payload->SetStartShowPopupTime(DateTime::Now());
+    payload->lastValidLoginUnixTime = T0Unix;
+    PurchaseBonusService::SavePayLoad(payload);
+    std::vector<int64_t> flushedAt;
+    int64_t second = 0;
+    engine->Store()->SetFlushObserver([&](bool, const std::string&) { flushedAt.push_back(second); });
+    for (second = 1; second <= 70; ++second) {
+        At(second);
+        if (second == 40) engine->Store()->FailFlushesForTesting("disk full");
+        PurchaseBonusService::TouchLastSeenLocalTime();
+    }
+    EXPECT_EQ(flushedAt, (std::vector<int64_t>{30, 60}));
+    engine->Store()->FailFlushesForTesting("");
+}
+
 // A guard that never moved before (no session yet) reaches the disk at its first move.
 TEST_F(DealClockGuardTest, TheFirstMoveOfAGuardIsFlushed) {
     PurchaseBonusService::SavePayLoad(std::make_shared<PurchaseBonusPayload>(1, false));
