@@ -42,6 +42,12 @@ std::string EventPayloadStorage::Key(const std::string& eventId) {
     return kKeyPrefix + eventId;
 }
 
+const void* EventPayloadStorage::CurrentStore(uint64_t& stamp) {
+    const auto* store = platform::Engine::CurrentStore();
+    stamp = store ? store->ChangeStamp() : 0;
+    return store;
+}
+
 std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, std::type_index type) {
     WatchEngine();
     auto& cache = Live();
@@ -53,6 +59,7 @@ std::shared_ptr<void> EventPayloadStorage::Cached(const std::string& eventId, st
 void EventPayloadStorage::Cache(const std::string& eventId, std::shared_ptr<void> object,
                                 std::type_index type) {
     WatchEngine();
+    NewGeneration();
     auto& cache = Live();
     const auto found = cache.find(eventId);
     if (found == cache.end()) {
@@ -124,6 +131,7 @@ void EventPayloadStorage::WriteText(const std::string& eventId, const std::strin
 
 void EventPayloadStorage::Reset(const std::string& eventId) {
     Live().erase(eventId);
+    NewGeneration();
     auto* store = platform::Engine::CurrentStore();
     if (!store) return;
     store->DeleteKey(Key(eventId));
@@ -133,8 +141,10 @@ void EventPayloadStorage::Reset(const std::string& eventId) {
 
 void EventPayloadStorage::ResetCache(const std::string& eventId) {
     Live().erase(eventId);
+    NewGeneration();
 }
 
 void EventPayloadStorage::ForgetAll() {
     Live().clear();
+    NewGeneration();
 }

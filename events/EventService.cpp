@@ -1,5 +1,7 @@
 #include "events/EventService.h"
 
+#include <algorithm>
+
 #include "events/EventCycleManager.h"
 #include "events/EventManagerSwitches.h"
 #include "player_data/cloud/EventIds.h"
@@ -22,6 +24,42 @@ void WriteDevFlag(const char* key, bool enabled) {
 }
 
 }  // namespace
+
+bool EventService::GuardMoveNeedsFlush(ClockGuardFlushes& flushes, int64_t before, int64_t after) {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    // Another store, or a guard set by anything but its own moves since the last one: nothing
+    // known about what the file holds.
+    if (!store || store->Serial() != flushes.store || before != flushes.lastMove) {
+        flushes = {};
+    } else if (flushes.moveStamp != 0 && store->FlushedThrough(flushes.moveStamp)) {
+        flushes.durable = flushes.lastMove;
+        flushes.moveStamp = 0;
+    }
+    bool flush = before < 1;
+    if (!flush && flushes.durable >= 1)
+        flush = after - std::max(flushes.durable, flushes.attempted) >= GuardFlushSeconds;
+    else if (!flush)
+        flush = before / GuardFlushSeconds != after / GuardFlushSeconds;
+    if (flush) flushes.attempted = after;
+    return flush;
+}
+
+void EventService::GuardMoveSaved(ClockGuardFlushes& flushes, int64_t after) {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    if (!store) {
+        flushes = {};
+        return;
+    }
+    flushes.store = store->Serial();
+    flushes.lastMove = after;
+    const uint64_t stamp = store->ChangeStamp();
+    if (store->FlushedThrough(stamp)) {
+        flushes.durable = after;
+        flushes.moveStamp = 0;
+    } else {
+        flushes.moveStamp = stamp;
+    }
+}
 
 const std::map<std::string, std::string, std::less<>>& EventService::RemoteConfigKeys() {
     static const std::map<std::string, std::string, std::less<>> keys{

@@ -116,6 +116,11 @@ class EventService {
     static std::shared_ptr<T> FindPayload(const std::string& eventId) {
         return EventPayloadStorage::Find<T>(eventId);
     }
+    // The same, remembering the answer for a caller that asks every frame (EventPayloadStorage::FindMemo).
+    template <class T>
+    static std::shared_ptr<T> FindPayload(const std::string& eventId, EventPayloadStorage::FindMemo& memo) {
+        return EventPayloadStorage::Find<T>(eventId, memo);
+    }
     template <class T>
     static std::shared_ptr<T> GetPayload(const std::string& eventId) {
         return EventPayloadStorage::Load<T>(eventId);
@@ -127,12 +132,31 @@ class EventService {
 
     // A deal's clock guard (its last valid login time, Unix seconds) is moved every second by the
     // deal's session timer. Each move is written at once, but a flush of the whole store every
-    // second is far more than the guard needs: it must reach the disk only when it crosses a whole
-    // GuardFlushSeconds (any other save's flush takes it sooner, and so does the store's close),
-    // so a killed app loses at most that much of it, well inside every deal's rollback tolerance.
+    // second is far more than the guard needs: a killed app may lose at most GuardFlushSeconds of
+    // it, well inside every deal's rollback tolerance. A move is flushed when the guard in the file
+    // could otherwise fall that far behind: the guard's first move; a move GuardFlushSeconds past
+    // the last value known to be in the file (this guard's own flush, or any other flush of the
+    // store after one of its moves was written); and, while no such value is known (the first
+    // moves after a start, or after anything else set the guard), each move across a whole
+    // GuardFlushSeconds. The store's close flushes as well.
     static constexpr int64_t GuardFlushSeconds = 30;
-    static bool GuardMoveNeedsFlush(int64_t before, int64_t after) {
-        return before < 1 || before / GuardFlushSeconds != after / GuardFlushSeconds;
+    // What one guard's moves left in the store (one per deal, kept by its service).
+    struct ClockGuardFlushes {
+        uint64_t store = 0;         // DeviceStore::Serial of the store written
+        int64_t lastMove = 0;       // the guard this guard's last move wrote
+        uint64_t moveStamp = 0;     // that write's change stamp while not known to be durable
+        int64_t durable = 0;        // a guard known to be in the file; 0 while none is known
+        int64_t attempted = 0;      // the guard of this guard's last flush, whether it worked or not
+    };
+    template <class T>
+    static void SaveGuardMove(const std::string& eventId, std::shared_ptr<T> payload, int64_t before, int64_t after,
+                              ClockGuardFlushes& flushes) {
+        const bool flush = GuardMoveNeedsFlush(flushes, before, after);
+        SavePayload(eventId, std::move(payload), flush);
+        GuardMoveSaved(flushes, after);
     }
+    // A failed flush is tried again a whole GuardFlushSeconds later, not at every move.
+    static bool GuardMoveNeedsFlush(ClockGuardFlushes& flushes, int64_t before, int64_t after);
+    static void GuardMoveSaved(ClockGuardFlushes& flushes, int64_t after);
     static void ResetPayload(const std::string& eventId) { EventPayloadStorage::Reset(eventId); }
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -38,6 +39,13 @@ constexpr size_t kMaxRowsPerStatement = 4;
 constexpr const char* kWalPragmas[] = {"PRAGMA wal_autocheckpoint=3800", "PRAGMA journal_size_limit=16777216"};
 // The files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Change stamps come from one counter for every store of the process, so no two stores (nor a
+// store and its successor at the same address) ever answer the same one.
+uint64_t NextChangeStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 using Value = std::variant<int32_t, float, std::string>;
 
@@ -191,6 +199,14 @@ struct DeviceStore::Impl {
     ValueMap values;
     UnreadableMap unreadable;  // rows that cannot be read, by key; never in values
     KeySet dirty;              // keys written or deleted since the last flush
+    // ChangeStamp: moved by every change of the contents (all of them mark a key dirty or clear
+    // the whole store). Read without the lock by callers that remember what they read.
+    std::atomic<uint64_t> changeStamp{NextChangeStamp()};
+    // The change stamp every change up to which is in the file (FlushedThrough); the contents as
+    // opened are.
+    std::atomic<uint64_t> flushedStamp{changeStamp.load()};
+    // Serial: a stamp of its own, so it names this store and no other.
+    const uint64_t serial = NextChangeStamp();
     bool clearAll = false;
     // The file was lost while open: the next flush writes the whole state.
     bool rewriteAll = false;
@@ -466,6 +482,7 @@ struct DeviceStore::Impl {
     }
 
     void MarkDirty(std::string_view key) {
+        changeStamp.store(NextChangeStamp(), std::memory_order_release);
         if (dirty.find(key) == dirty.end()) dirty.emplace(key);
     }
 
@@ -707,6 +724,7 @@ struct DeviceStore::Impl {
     }
 
     bool Flushed() {
+        flushedStamp.store(changeStamp.load(std::memory_order_relaxed), std::memory_order_release);
         lastFlushFailed = false;
         lastError.clear();
         return true;
@@ -905,6 +923,14 @@ bool DeviceStore::HasKey(std::string_view key) const {
     return impl_->Find(key) != nullptr;
 }
 
+uint64_t DeviceStore::ChangeStamp() const { return impl_->changeStamp.load(std::memory_order_acquire); }
+
+bool DeviceStore::FlushedThrough(uint64_t changeStamp) const {
+    return changeStamp <= impl_->flushedStamp.load(std::memory_order_acquire);
+}
+
+uint64_t DeviceStore::Serial() const { return impl_->serial; }
+
 bool DeviceStore::IsUnreadable(std::string_view key, std::string* reason) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->unreadable.find(key);
@@ -928,6 +954,7 @@ void DeviceStore::DeleteAll() {
     impl_->unreadable.clear();  // asked for: everything goes, unreadable rows too
     impl_->dirty.clear();
     impl_->clearAll = true;
+    impl_->changeStamp.store(NextChangeStamp(), std::memory_order_release);
 }
 
 std::string DeviceStore::KeepAside(std::string_view prefix, std::string_view text) {

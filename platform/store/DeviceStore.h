@@ -78,6 +78,15 @@ class DeviceStore {
 
     // True for a key of any type; false for a row this store cannot read.
     bool HasKey(std::string_view key) const;
+    // Moves with every change of the contents (a write of another value, a delete, a row moved
+    // aside, DeleteAll), and no two stores of the process ever answer the same value: a caller
+    // that remembers what it read (a key found absent) may trust it while the stamp stays.
+    uint64_t ChangeStamp() const;
+    // Whether every change up to the one that gave this store changeStamp is durable: a flush that
+    // worked has been made since (a held flush is none).
+    bool FlushedThrough(uint64_t changeStamp) const;
+    // Names this store among all the stores the process opens (never 0, never given twice).
+    uint64_t Serial() const;
     // True when the file holds a row under key that this store cannot read; *reason
     // then says why.
     bool IsUnreadable(std::string_view key, std::string* reason = nullptr) const;

@@ -127,11 +127,62 @@ TEST_F(EventPayloadStorageTest, UnreadableTextIsReportedByFindAndKeptAsideByLoad
     EXPECT_EQ(Store().GetInt("event_chest_drop_corrupt_" + std::to_string(kNowUnix), -1), 5);
 }
 
+// A caller's remembered answer is the plain Find's answer after every way a payload can appear,
+// change or go: a save, a direct write of the store (a cloud restore), a reset, a dropped cache.
+TEST_F(EventPayloadStorageTest, ARememberedFindFollowsEveryWriteOfTheCacheOrTheStore) {
+    EventPayloadStorage::FindMemo memo;
+    auto find = [&] { return EventPayloadStorage::Find<ProgressPayload>(kId, memo); };
+    EXPECT_EQ(find(), nullptr);
+    EXPECT_EQ(find(), nullptr);
+
+    Store().SetString("event_piggy_bank", "{\"progress\":2}");
+    auto stored = find();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->progress, 2);
+    EXPECT_EQ(find(), stored);
+    EXPECT_EQ(EventPayloadStorage::Find<ProgressPayload>(kId), stored);
+
+    auto saved = std::make_shared<ProgressPayload>();
+    saved->progress = 7;
+    EventPayloadStorage::SaveNow(kId, saved);
+    EXPECT_EQ(find(), saved);
+
+    // The store rewritten underneath, then the cache dropped as a restore does.
+    Store().SetString("event_piggy_bank", "{\"progress\":8}");
+    EventPayloadStorage::ResetCache(kId);
+    ASSERT_NE(find(), nullptr);
+    EXPECT_EQ(find()->progress, 8);
+
+    EventPayloadStorage::Reset(kId);
+    EXPECT_EQ(find(), nullptr);
+    Store().SetString("event_piggy_bank", "{\"progress\":9}");
+    ASSERT_NE(find(), nullptr);
+    EXPECT_EQ(find()->progress, 9);
+    Store().DeleteAll();
+    EventPayloadStorage::ForgetAll();
+    EXPECT_EQ(find(), nullptr);
+
+    // Unreadable text is reported by each Find, as without a memo.
+    Store().SetString("event_piggy_bank", "{");
+    platform::ScopedLogCapture log;
+    EXPECT_EQ(find(), nullptr);
+    EXPECT_EQ(find(), nullptr);
+    EXPECT_EQ(log->CountContaining("Error load event: piggy_bank"), 2);
+}
+
 // The cache belongs to the engine's store: a new engine with another store reads its own.
 TEST_F(EventPayloadStorageTest, TheCacheDoesNotOutliveItsEngine) {
     EventPayloadStorage::Load<ProgressPayload>(kId)->progress = 5;
     StartEngine();
     EXPECT_EQ(EventPayloadStorage::Find<ProgressPayload>(kId), nullptr);
+
+    // A remembered absence belongs to its store as well.
+    EventPayloadStorage::FindMemo memo;
+    EXPECT_EQ(EventPayloadStorage::Find<ProgressPayload>(kId, memo), nullptr);
+    StartEngine();
+    Store().SetString("event_piggy_bank", "{\"progress\":6}");
+    ASSERT_NE(EventPayloadStorage::Find<ProgressPayload>(kId, memo), nullptr);
+    EXPECT_EQ(EventPayloadStorage::Find<ProgressPayload>(kId, memo)->progress, 6);
 }
 
 }  // namespace

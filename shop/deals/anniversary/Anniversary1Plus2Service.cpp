@@ -21,7 +21,10 @@ int64_t NowUnix() { return platform::DateTime::Now().ToUnixTimeSeconds(); }
 // ---- payload access ----
 
 std::shared_ptr<Anniversary1Plus2Payload> Anniversary1Plus2Service::FindPayload() {
-    return EventService::FindPayload<Anniversary1Plus2Payload>(EventId);
+    // Asked every frame by the home screen and the host, mostly while nothing is stored.
+    static const std::string id = EventId;
+    static EventPayloadStorage::FindMemo memo;
+    return EventService::FindPayload<Anniversary1Plus2Payload>(id, memo);
 }
 
 std::shared_ptr<Anniversary1Plus2Payload> Anniversary1Plus2Service::GetPayload() {
@@ -88,8 +91,9 @@ bool Anniversary1Plus2Service::TouchLastSeenLocalTime() {
     if (!payload) return false;
     const int64_t before = payload->lastValidLoginUnixTime;
     if (!TouchLastSeenLocalTime(*payload)) return false;
-    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
-    EventService::SavePayload(EventId, std::move(payload), flush);
+    static EventService::ClockGuardFlushes flushes;
+    const int64_t after = payload->lastValidLoginUnixTime;
+    EventService::SaveGuardMove(EventId, std::move(payload), before, after, flushes);
     return true;
 }
 

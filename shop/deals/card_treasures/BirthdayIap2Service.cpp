@@ -265,8 +265,9 @@ void BirthdayIap2Service::TouchLastSeenLocalTime() {
     if (!payload) return;
     const int64_t before = payload->lastValidLoginUnixTime;
     if (!TouchLastSeenLocalTime(*payload)) return;
-    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
-    EventService::SavePayload(EventId, std::move(payload), flush);
+    static EventService::ClockGuardFlushes flushes;
+    const int64_t after = payload->lastValidLoginUnixTime;
+    EventService::SaveGuardMove(EventId, std::move(payload), before, after, flushes);
 }
 
 void BirthdayIap2Service::RebaseLastSeenToTrustedTime(platform::DateTime trustedNow) {

@@ -23,7 +23,10 @@ int64_t NowUnix() { return platform::DateTime::Now().ToUnixTimeSeconds(); }
 }  // namespace
 
 std::shared_ptr<PurchaseBonusPayload> PurchaseBonusService::FindPayLoad() {
-    return EventService::FindPayload<PurchaseBonusPayload>(EventId);
+    // Asked several times a second by the session timer and the countdowns.
+    static const std::string id = EventId;
+    static EventPayloadStorage::FindMemo memo;
+    return EventService::FindPayload<PurchaseBonusPayload>(id, memo);
 }
 
 std::shared_ptr<PurchaseBonusPayload> PurchaseBonusService::GetPayLoad() {
@@ -95,8 +98,9 @@ bool PurchaseBonusService::TouchLastSeenLocalTime() {
     auto payload = GetPayLoad();
     const int64_t before = payload->lastValidLoginUnixTime;
     if (!TouchLastSeenLocalTime(*payload)) return false;
-    const bool flush = EventService::GuardMoveNeedsFlush(before, payload->lastValidLoginUnixTime);
-    EventService::SavePayload(EventId, std::move(payload), flush);
+    static EventService::ClockGuardFlushes flushes;
+    const int64_t after = payload->lastValidLoginUnixTime;
+    EventService::SaveGuardMove(EventId, std::move(payload), before, after, flushes);
     return true;
 }
 

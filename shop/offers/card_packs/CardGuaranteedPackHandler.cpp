@@ -115,7 +115,7 @@ bool CardGuaranteedPackHandler::TryGetTodayCycleDay(CardGuaranteedPackCycleDay& 
 // ---- payload ----
 
 std::shared_ptr<CardGuaranteedPackPayload> CardGuaranteedPackHandler::FindPayload() const {
-    if (auto payload = EventService::FindPayload<CardGuaranteedPackPayload>(eventId_)) return payload;
+    if (auto payload = EventService::FindPayload<CardGuaranteedPackPayload>(eventId_, payloadMemo_)) return payload;
     auto fresh = std::make_shared<CardGuaranteedPackPayload>();
     SavePayLoad(fresh);
     return fresh;

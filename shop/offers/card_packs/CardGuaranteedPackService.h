@@ -23,6 +23,7 @@
 #include "platform/bus/Event.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
+#include "events/EventPayloadStorage.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPayload.h"
@@ -147,6 +148,8 @@ class CardGuaranteedPackHandler {
     std::string Name() const;
 
     std::string eventId_;
+    // The host and the home screen ask for the payload every frame.
+    mutable EventPayloadStorage::FindMemo payloadMemo_;
     std::string remoteLifecycleKey_;
     ECardGuaranteedPackType packType_;
     bool isInit_ = false;

@@ -224,6 +224,69 @@ TEST_F(DeviceStoreTest, WritesAreVisibleAtOnceAndReachTheFileOnFlush) {
     EXPECT_EQ(Sql("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
+// Callers keep what they read (a key found absent) while the change stamp stays: every change of
+// the contents moves it, a write of the value already held or a flush does not, and no other
+// store ever answers the same stamp.
+TEST_F(DeviceStoreTest, TheChangeStampMovesWithEveryChangeOfTheContents) {
+    auto store = OpenStore();
+    store->SetString("s", "a");
+    store->SetInt("i", 1);
+    uint64_t stamp = store->ChangeStamp();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"SetString", [&] { store->SetString("s", "b"); }},
+        {"SetString of a new key", [&] { store->SetString("t", "b"); }},
+        {"SetInt", [&] { store->SetInt("i", 2); }},
+        {"SetFloat", [&] { store->SetFloat("f", 0.5f); }},
+        {"DeleteKey", [&] { store->DeleteKey("t"); }},
+        {"KeepAside", [&] { store->KeepAside("kept_", "x"); }},
+        {"KeepAsideIfNotText", [&] { store->KeepAsideIfNotText("i", "i_aside_"); }},
+        {"DeleteAll", [&] { store->DeleteAll(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_NE(store->ChangeStamp(), stamp) << name;
+        stamp = store->ChangeStamp();
+    }
+    store->SetString("s", "c");
+    stamp = store->ChangeStamp();
+    store->SetString("s", "c");
+    store->DeleteKey("absent");
+    store->Flush();
+    EXPECT_EQ(store->ChangeStamp(), stamp) << "nothing changed";
+
+    auto other = DeviceStore::Open(dir_ / "other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->ChangeStamp(), store->ChangeStamp());
+    EXPECT_NE(other->Serial(), store->Serial());
+}
+
+// A change counts as durable only once a flush that worked has written it: not while flushes are
+// held, not after a failed one.
+TEST_F(DeviceStoreTest, FlushedThroughTellsWhetherAChangeIsInTheFile) {
+    auto store = OpenStore();
+    EXPECT_TRUE(store->FlushedThrough(store->ChangeStamp())) << "the contents as opened";
+    store->SetInt("coins", 1);
+    const uint64_t first = store->ChangeStamp();
+    EXPECT_FALSE(store->FlushedThrough(first));
+
+    store->HoldFlushes();
+    store->Flush();
+    EXPECT_FALSE(store->FlushedThrough(first)) << "a held flush writes nothing";
+    store->ReleaseFlushes(false);
+    store->FailFlushesForTesting("disk full");
+    store->Flush();
+    EXPECT_FALSE(store->FlushedThrough(first));
+    store->FailFlushesForTesting("");
+    store->Flush();
+    EXPECT_TRUE(store->FlushedThrough(first));
+
+    store->SetInt("coins", 2);
+    EXPECT_TRUE(store->FlushedThrough(first));
+    EXPECT_FALSE(store->FlushedThrough(store->ChangeStamp()));
+    store->KeepAside("kept_", "x");  // flushes by itself
+    EXPECT_TRUE(store->FlushedThrough(store->ChangeStamp()));
+}
+
 // Saves of a record that spans a few pages, many times over: the journal is checkpointed on
 // the way and never grows past its bound, and the last save is what the file holds.
 TEST_F(DeviceStoreTest, TheJournalStaysBoundedAcrossManySaves) {

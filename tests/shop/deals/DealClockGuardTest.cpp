@@ -116,6 +116,58 @@ TEST_F(DealClockGuardTest, EachMoveIsStoredAtOnceAndFlushedOncePerHalfMinute) {
     }
 }
 
+// Any other flush of the store after a move puts that move in the file, so the guard's own flush
+// waits until it is a half minute past that; a guard set by anything else is not trusted to be in
+// the file, and its moves are flushed across each half minute again.
+TEST_F(DealClockGuardTest, AnotherFlushOfTheStoreTakesTheGuardAlong) {
+    auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
+    payload->SetStartShowPopupTime(DateTime::Now());
+    payload->lastValidLoginUnixTime = T0Unix;
+    PurchaseBonusService::SavePayLoad(payload);
+    std::vector<int64_t> flushedAt;
+    int64_t second = 0;
+    engine->Store()->SetFlushObserver([&](bool, const std::string&) { flushedAt.push_back(second); });
+    auto otherSave = [&] {
+        engine->Store()->SetInt("coins", static_cast<int32_t>(second));
+        engine->Store()->Flush();
+    };
+    for (second = 1; second <= 100; ++second) {
+        At(second);
+        PurchaseBonusService::TouchLastSeenLocalTime();
+        if (second == 20 || second == 75) otherSave();
+        if (second == 85) {
+            // Set by another road, unflushed: its later moves are flushed across the half minute.
+            auto held = PurchaseBonusService::GetPayLoad();
+            held->lastValidLoginUnixTime = T0Unix + 85 + 3;
+            EventService::SavePayload(PurchaseBonusService::EventId, held, false);
+        }
+    }
+    // 20 and 75: the other saves; 50 is 30 after the move of 20; 75 put the move of 75 in the
+    // file, so 105 would be next, but from 85 on the guard is another road's: 90 crosses.
+    EXPECT_EQ(flushedAt, (std::vector<int64_t>{20, 50, 75, 90}));
+    engine->Store()->SetFlushObserver(nullptr);
+    Restart();
+    EXPECT_NE(Stored(PurchaseBonusService::EventId).find(std::to_string(T0Unix + 100)), std::string::npos);
+}
+
+// A disk that refuses the flushes: the guard tries again a half minute on, not at every move.
+TEST_F(DealClockGuardTest, AFailedGuardFlushIsTriedAgainAHalfMinuteOn) {
+    auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
+    payload->SetStartShowPopupTime(DateTime::Now());
+    payload->lastValidLoginUnixTime = T0Unix;
+    PurchaseBonusService::SavePayLoad(payload);
+    std::vector<int64_t> flushedAt;
+    int64_t second = 0;
+    engine->Store()->SetFlushObserver([&](bool, const std::string&) { flushedAt.push_back(second); });
+    for (second = 1; second <= 70; ++second) {
+        At(second);
+        if (second == 40) engine->Store()->FailFlushesForTesting("disk full");
+        PurchaseBonusService::TouchLastSeenLocalTime();
+    }
+    EXPECT_EQ(flushedAt, (std::vector<int64_t>{30, 60}));
+    engine->Store()->FailFlushesForTesting("");
+}
+
 // A guard that never moved before (no session yet) reaches the disk at its first move.
 TEST_F(DealClockGuardTest, TheFirstMoveOfAGuardIsFlushed) {
     PurchaseBonusService::SavePayLoad(std::make_shared<PurchaseBonusPayload>(1, false));
