@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/engine/Application.h"
@@ -85,6 +86,7 @@ void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) 
         if (!(framePhases & (1u << p))) continue;
         behaviour->phaseSlots_[p] = phaseLists[p].size();
         phaseLists[p].push_back(behaviour);
+        phaseRunnable[p].push_back(0);
     }
     GameObject& go = component->gameObject();
     if (go.IsAsset()) return;
@@ -104,6 +106,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
     }
     if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
         b->enabledState_ = true;
+        MarkRunnable(b);
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue.push_back({b->creationOrder_, Ref<Behaviour>(b)});
@@ -151,8 +154,19 @@ void Engine::Impl::Unlist(Component* c) {
     }
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
-        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
+        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b) {
             list[b->phaseSlots_[p]] = nullptr;
+            phaseRunnable[p][b->phaseSlots_[p]] = 0;
+        }
+    }
+}
+
+void Engine::Impl::MarkRunnable(Behaviour* b) {
+    const uint8_t runnable = b->started_ && b->enabledState_ && b->IsAlive();
+    for (size_t p = 0; p < phaseLists.size(); ++p) {
+        auto& list = phaseLists[p];
+        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
+            phaseRunnable[p][b->phaseSlots_[p]] = runnable;
     }
 }
 
@@ -180,6 +194,7 @@ const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detai
 void Engine::Impl::Disable(Behaviour* b) {
     if (!b->enabledState_) return;
     b->enabledState_ = false;
+    MarkRunnable(b);
     Guarded([&] { b->OnDisable(); });
 }
 
@@ -259,7 +274,10 @@ void Engine::Impl::Mark(Object* object) {
     }
     detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
     object->MarkDead();
-    if (auto* b = dynamic_cast<Behaviour*>(object)) StopRoutinesOf(b);
+    if (auto* b = dynamic_cast<Behaviour*>(object)) {
+        MarkRunnable(b);
+        StopRoutinesOf(b);
+    }
 }
 
 // The children of an object are objects: no cast to find out.
@@ -268,7 +286,10 @@ void Engine::Impl::MarkTree(GameObject* go) {
     go->MarkDead();
     for (auto& c : go->components()) {
         c->MarkDead();
-        if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
+        if (auto* b = AsBehaviour(c.get())) {
+            MarkRunnable(b);
+            StopRoutinesOf(b);
+        }
     }
     for (Transform* child : go->transform().children()) MarkTree(&child->gameObject());
 }
@@ -320,7 +341,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     for (auto& c : go->components_) {
         c->MarkDead();
         if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
-        Unlist(c.get());
+        Unlist(c.get());  // clears its frame flags with its slots
     }
     detail::HierarchyChanged();
     go->transform_->children_.clear();
@@ -417,14 +438,17 @@ void Engine::Impl::Compact() {
     behaviours.resize(w);
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
+        auto& runnable = phaseRunnable[p];
         w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
+            runnable[w] = runnable[r];
             list[w]->phaseSlots_[p] = w;
             ++w;
         }
         list.resize(w);
+        runnable.resize(w);
     }
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
 }
@@ -448,6 +472,7 @@ void Engine::Impl::RunStartChecks() {
             // Disabled again before its turn: it queues anew when next enabled.
             if (!b->started_ && b->enabledState_) {
                 b->started_ = true;
+                MarkRunnable(b);
                 Guarded([&] { b->Start(); });
             }
         }
@@ -472,9 +497,13 @@ void Engine::Impl::RunStartChecks() {
 template <void (Behaviour::*Handler)()>
 void Engine::Impl::RunFramePhase(detail::FramePhase phase) {
     const auto& list = phaseLists[phase];
+    const auto& runnable = phaseRunnable[phase];
     for (size_t k = 0; k < list.size(); ++k) {
+        if (!runnable[k]) continue;
+        // A set flag means started, enabled and alive (every marking as destroyed clears it), so
+        // the walk need not reach the behaviour's life token.
         Behaviour* b = list[k];
-        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { (b->*Handler)(); });
+        if (b && b->started_ && b->enabledState_) Guarded([&] { (b->*Handler)(); });
     }
 }
 
@@ -493,7 +522,10 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     record->top = routine.Release();
     record->leaf = record->top;
     record->top.promise().record = record.get();
+    record->slot = routines.size();
     routines.push_back(record);
+    routineGates.emplace_back();
+    ++openGates;
     routinesByHost[host].push_back(record.get());
     StepRoutine(record);
     return RoutineHandle(record);
@@ -512,7 +544,26 @@ void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& rec
         record->DestroyFrames();
     } else if (record->stopped) {
         record->DestroyFrames();
+    } else {
+        UpdateGate(record.get());
     }
+}
+
+void Engine::Impl::UpdateGate(detail::RoutineRecord* record) {
+    if (record->slot >= routines.size() || routines[record->slot].get() != record) return;
+    detail::RoutineGate& gate = routineGates[record->slot];
+    if (!gate.timed) --openGates;
+    gate = {};
+    using Kind = detail::WaitSpec::Kind;
+    if (record->leaf) {
+        const auto& wait = record->leaf.promise().wait;
+        if (wait.kind == Kind::NextFrame) {
+            gate = {true, wait.frame, -std::numeric_limits<double>::infinity()};
+        } else if (wait.kind == Kind::Seconds) {
+            gate = {true, wait.frame, wait.target};
+        }
+    }
+    if (!gate.timed) ++openGates;
 }
 
 void Engine::Impl::StopRoutine(detail::RoutineRecord* record) {
@@ -535,21 +586,38 @@ void Engine::Impl::StopRoutinesOf(Behaviour* host) {
 
 void Engine::Impl::CompactRoutines() {
     routinesOver = false;
-    std::erase_if(routines, [this](const std::shared_ptr<detail::RoutineRecord>& r) {
-        if (!r->Over() || r->running) return false;
-        auto it = routinesByHost.find(r->host);
-        if (it != routinesByHost.end()) {
-            std::erase(it->second, r.get());
-            if (it->second.empty()) routinesByHost.erase(it);
+    size_t w = 0;
+    for (size_t r = 0; r < routines.size(); ++r) {
+        detail::RoutineRecord* record = routines[r].get();
+        if (record->Over() && !record->running) {
+            if (!routineGates[r].timed) --openGates;
+            auto it = routinesByHost.find(record->host);
+            if (it != routinesByHost.end()) {
+                std::erase(it->second, record);
+                if (it->second.empty()) routinesByHost.erase(it);
+            }
+            continue;
         }
-        return true;
-    });
+        if (w != r) {
+            routines[w] = std::move(routines[r]);
+            routineGates[w] = routineGates[r];
+        }
+        routines[w]->slot = w;
+        ++w;
+    }
+    routines.resize(w);
+    routineGates.resize(w);
 }
 
 void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     inEndOfFrame = endOfFrame;
     size_t count = routines.size();  // routines started now wait for their next check
+    // The end-of-frame pass steps no routine behind a timed gate.
+    if (endOfFrame && openGates == 0) count = 0;
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
+        // The gate never holds back a routine whose wait is over: it is the wait's own test.
+        const detail::RoutineGate& gate = routineGates[i];
+        if (gate.timed && (endOfFrame || frameCount <= gate.frame || time < gate.target)) continue;
         detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
         const auto& wait = record->leaf.promise().wait;
@@ -617,6 +685,8 @@ void Engine::Impl::RunInvokes() {
 void Engine::Impl::DestroyAllRoutines() {
     auto all = std::move(routines);
     routines.clear();
+    routineGates.clear();
+    openGates = 0;
     routinesByHost.clear();
     routinesOver = false;
     for (auto& r : all) {
@@ -744,7 +814,8 @@ void Engine::Tick() {
 void Engine::Tick(double step) {
     auto& i = *impl_;
     if (g_current != this) throw InvalidOperationException("Tick on an engine that is not current");
-    i.lastFrame = std::chrono::steady_clock::now();
+    // Only the real-time clock measures frames by the wall.
+    if (options_.realTime) i.lastFrame = std::chrono::steady_clock::now();
     if (step < 0) step = 0;
     if (options_.realTime) step = std::min<double>(step, i.maximumDeltaTime);
     ++i.frameCount;

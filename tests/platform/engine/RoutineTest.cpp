@@ -191,6 +191,45 @@ TEST_F(RoutineTest, InvokeByNameAfterADelayAndCancel) {
     EXPECT_TRUE(log->Contains(LogType::Error, "Host.Missing couldn't be called"));
 }
 
+// Routines waiting for frames, for seconds and for conditions, mixed, with some ending and
+// being stopped on the way, so the list closes up under the ones still running: each one still
+// steps exactly when its own wait is over, and in start order within the pass.
+TEST_F(RoutineTest, MixedWaitsKeepTheirTimesWhileOthersEndAndAreStopped) {
+    bool flag = false;
+    auto everyFrame = [&](std::string name) -> Routine {
+        for (;;) {
+            probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+            co_await WaitForNextFrame{};
+        }
+    };
+    auto sleeper = [&](std::string name, float seconds) -> Routine {
+        co_await WaitForSeconds{seconds};
+        probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+    };
+    auto untilFlag = [&]() -> Routine {
+        co_await WaitUntil{[&] { return flag; }};
+        probe.steps.push_back("flag@" + std::to_string(Time::frameCount()));
+        co_await WaitForEndOfFrame{};
+        probe.steps.push_back("eof@" + std::to_string(Time::frameCount()));
+    };
+    host->StartCoroutine(sleeper("short", 0.04f));
+    RoutineHandle longSleep = host->StartCoroutine(sleeper("long", 100.f));
+    host->StartCoroutine(everyFrame("a"));
+    host->StartCoroutine(untilFlag());
+    host->StartCoroutine(everyFrame("b"));
+    probe.steps.clear();
+    engine.RunFrames(3);  // short ends at frame 3, the first past 0.04 s
+    EXPECT_EQ(probe.steps,
+              (std::vector<std::string>{"a@1", "b@1", "a@2", "b@2", "short@3", "a@3", "b@3"}));
+    host->StopCoroutine(longSleep);
+    probe.steps.clear();
+    engine.Tick();
+    flag = true;
+    engine.Tick();
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"a@4", "b@4", "a@5", "flag@5", "b@5", "eof@5"}))
+        << "the end-of-frame wait issued in frame 5's update pass ends in frame 5's end-of-frame pass";
+}
+
 }  // namespace
 
 // Stopping a host's routines reaches every one it started (one started by a stopped routine's
