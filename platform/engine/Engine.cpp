@@ -142,8 +142,11 @@ void Engine::Impl::IndexComponent(Component* c) {
 void Engine::Impl::Unlist(Component* c) {
     detail::HierarchyChanged();
     if (c->typeId_ < instancesByType.size()) {
-        instancesByType[c->typeId_].dirty = true;
-        typeIndexDirty = true;
+        auto& list = instancesByType[c->typeId_];
+        if (!list.dirty) {
+            list.dirty = true;
+            dirtyTypes.push_back(c->typeId_);
+        }
     }
     needsCompaction = true;
     auto* b = AsBehaviour(c);
@@ -398,15 +401,15 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
-    if (typeIndexDirty) {
-        typeIndexDirty = false;
+    if (!dirtyTypes.empty()) {
         // A destroyed component never comes back, and the searches skip it already; dropped at
         // once all the same, since searches run from the front of each list.
-        for (auto& list : instancesByType)
-            if (list.dirty) {
-                list.dirty = false;
-                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
-            }
+        for (uint32_t id : dirtyTypes) {
+            auto& list = instancesByType[id];
+            list.dirty = false;
+            std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
+        }
+        dirtyTypes.clear();
     }
     // The walks skip the holes freed objects and behaviours leave, so the lists are closed up only
     // once the holes are an eighth of them: closing them is a pass over every object.
@@ -525,7 +528,6 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     record->slot = routines.size();
     routines.push_back(record);
     routineGates.emplace_back();
-    ++openGates;
     routinesByHost[host].push_back(record.get());
     StepRoutine(record);
     return RoutineHandle(record);
@@ -552,18 +554,21 @@ void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& rec
 void Engine::Impl::UpdateGate(detail::RoutineRecord* record) {
     if (record->slot >= routines.size() || routines[record->slot].get() != record) return;
     detail::RoutineGate& gate = routineGates[record->slot];
-    if (!gate.timed) --openGates;
+    using Gate = detail::RoutineGate::Kind;
+    if (gate.kind == Gate::EndOfFrame) --endOfFrameGates;
     gate = {};
     using Kind = detail::WaitSpec::Kind;
     if (record->leaf) {
         const auto& wait = record->leaf.promise().wait;
         if (wait.kind == Kind::NextFrame) {
-            gate = {true, wait.frame, -std::numeric_limits<double>::infinity()};
+            gate = {Gate::Timed, wait.frame, -std::numeric_limits<double>::infinity()};
         } else if (wait.kind == Kind::Seconds) {
-            gate = {true, wait.frame, wait.target};
+            gate = {Gate::Timed, wait.frame, wait.target};
+        } else if (wait.EndOfFrame()) {
+            gate.kind = Gate::EndOfFrame;
         }
     }
-    if (!gate.timed) ++openGates;
+    if (gate.kind == Gate::EndOfFrame) ++endOfFrameGates;
 }
 
 void Engine::Impl::StopRoutine(detail::RoutineRecord* record) {
@@ -590,7 +595,7 @@ void Engine::Impl::CompactRoutines() {
     for (size_t r = 0; r < routines.size(); ++r) {
         detail::RoutineRecord* record = routines[r].get();
         if (record->Over() && !record->running) {
-            if (!routineGates[r].timed) --openGates;
+            if (routineGates[r].kind == detail::RoutineGate::Kind::EndOfFrame) --endOfFrameGates;
             auto it = routinesByHost.find(record->host);
             if (it != routinesByHost.end()) {
                 std::erase(it->second, record);
@@ -612,12 +617,16 @@ void Engine::Impl::CompactRoutines() {
 void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     inEndOfFrame = endOfFrame;
     size_t count = routines.size();  // routines started now wait for their next check
-    // The end-of-frame pass steps no routine behind a timed gate.
-    if (endOfFrame && openGates == 0) count = 0;
+    // Only end-of-frame waits end in the end-of-frame pass.
+    if (endOfFrame && endOfFrameGates == 0) count = 0;
+    using Gate = detail::RoutineGate::Kind;
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
         // The gate never holds back a routine whose wait is over: it is the wait's own test.
         const detail::RoutineGate& gate = routineGates[i];
-        if (gate.timed && (endOfFrame || frameCount <= gate.frame || time < gate.target)) continue;
+        if (endOfFrame ? gate.kind != Gate::EndOfFrame
+                       : gate.kind == Gate::EndOfFrame ||
+                             (gate.kind == Gate::Timed && (frameCount <= gate.frame || time < gate.target)))
+            continue;
         detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
         const auto& wait = record->leaf.promise().wait;
@@ -686,7 +695,7 @@ void Engine::Impl::DestroyAllRoutines() {
     auto all = std::move(routines);
     routines.clear();
     routineGates.clear();
-    openGates = 0;
+    endOfFrameGates = 0;
     routinesByHost.clear();
     routinesOver = false;
     for (auto& r : all) {

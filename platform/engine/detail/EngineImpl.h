@@ -38,13 +38,17 @@ struct RoutineRecord {
 };
 
 // What a routine's current wait needs before it can be over, kept beside the routine list so the
-// routine phase passes a routine still waiting for a later frame or for game seconds without
-// reaching into its record and coroutine frame. Written after each step (waits change only
-// while a routine runs); open for every other kind of wait, which is asked in full.
+// routine phase passes a routine that cannot go on in this pass without reaching into its record
+// and coroutine frame. Written after each step (waits change only while a routine runs).
 struct RoutineGate {
-    bool timed = false;  // a wait for a later frame or for game seconds
-    int frame = 0;       // timed: over only in a later frame than this
-    double target = 0;   // timed: and once game time reaches this (NextFrame: no bound)
+    enum class Kind : uint8_t {
+        Asked,       // any other wait: asked in full in the update pass, never in the end-of-frame one
+        Timed,       // a wait for a later frame or for game seconds: the update pass only
+        EndOfFrame,  // the end-of-frame pass only, asked in full there
+    };
+    Kind kind = Kind::Asked;
+    int frame = 0;      // timed: over only in a later frame than this
+    double target = 0;  // timed: and once game time reaches this (NextFrame: no bound)
 };
 
 struct TaskWait {
@@ -189,7 +193,7 @@ struct Engine::Impl {
     std::vector<detail::TypeQuery> typeQueries;  // by queried type id
     // Components ever indexed: an undecided type can only become decidable by a new instance.
     uint64_t indexedComponents = 1;
-    bool typeIndexDirty = false;
+    std::vector<uint32_t> dirtyTypes;  // type ids whose lists hold destroyed entries, each once
     std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
     uint64_t nextCreationOrder = 1;
     std::vector<detail::PendingDestroy> pendingDestroy;
@@ -215,7 +219,7 @@ struct Engine::Impl {
     // Routines, delayed calls, task waits.
     std::vector<std::shared_ptr<detail::RoutineRecord>> routines;
     std::vector<detail::RoutineGate> routineGates;  // by slot, as the routines
-    size_t openGates = 0;                           // gates in that list that are not timed
+    size_t endOfFrameGates = 0;                     // gates in that list of the end-of-frame kind
     // The same records by host, in start order, so stopping a host's routines (every destroy
     // and deactivation asks) looks only at its own. Entries leave with the records, at compaction.
     std::unordered_map<const Behaviour*, std::vector<detail::RoutineRecord*>> routinesByHost;
