@@ -33,11 +33,11 @@ void Guarded(F&& call) {
     }
 }
 
-// A component's behaviour part, from the type registry's table of its class (decided once per
-// class) instead of a cast through the run-time type: the lifecycle asks this of every component
-// of every object made, shown, hidden or destroyed.
+// A component's behaviour part, from the mark registration gives it (from the type registry's
+// table of its class, decided once per class) instead of a cast through the run-time type: the
+// lifecycle asks this of every component of every object made, shown, hidden or destroyed.
 Behaviour* AsBehaviour(Component* component) {
-    return detail::IsA<Behaviour>(*component) ? static_cast<Behaviour*>(component) : nullptr;
+    return component->isBehaviour() ? static_cast<Behaviour*>(component) : nullptr;
 }
 
 std::filesystem::path DefaultResourceDir() {
@@ -75,6 +75,7 @@ double Engine::Impl::Realtime() const {
 
 void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) {
     component->creationOrder_ = nextCreationOrder++;
+    component->behaviour_ = detail::IsA<Behaviour>(*component);
     IndexComponent(component);
     auto* behaviour = AsBehaviour(component);
     if (!behaviour) return;
