@@ -230,6 +230,40 @@ TEST_F(RoutineTest, MixedWaitsKeepTheirTimesWhileOthersEndAndAreStopped) {
         << "the end-of-frame wait issued in frame 5's update pass ends in frame 5's end-of-frame pass";
 }
 
+// Many routines, most asleep for long: runs of sleepers are passed at once, and a routine that
+// wakes early among them, or waits for every frame, still steps when its wait is over, also
+// after the list closes up under it.
+TEST_F(RoutineTest, RoutinesWakingAmongManySleepersStepOnTime) {
+    auto sleeper = [&](std::string name, float seconds) -> Routine {
+        co_await WaitForSeconds{seconds};
+        probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+    };
+    auto everyFrame = [&](std::string name) -> Routine {
+        for (;;) {
+            co_await WaitForNextFrame{};
+            probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+        }
+    };
+    std::vector<RoutineHandle> handles;
+    for (int k = 0; k < 40; ++k) {
+        if (k == 5) {
+            handles.push_back(host->StartCoroutine(everyFrame("frames")));
+        } else if (k == 20) {
+            handles.push_back(host->StartCoroutine(sleeper("early", 0.04f)));
+        } else if (k == 37) {
+            handles.push_back(host->StartCoroutine(sleeper("later", 0.09f)));
+        } else {
+            handles.push_back(host->StartCoroutine(sleeper("long" + std::to_string(k), 100.f)));
+        }
+    }
+    engine.Tick();
+    host->StopCoroutine(handles[5]);
+    host->StopCoroutine(handles[3]);
+    engine.RunFrames(6);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"frames@1", "early@3", "later@6"}));
+    for (int k : {0, 16, 39}) EXPECT_TRUE(handles[static_cast<size_t>(k)].IsRunning()) << k;
+}
+
 }  // namespace
 
 // Stopping a host's routines reaches every one it started (one started by a stopped routine's
