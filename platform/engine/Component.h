@@ -53,6 +53,8 @@ class Component : public Object {
     // The run-time type id of the component's own class (TypeRegistry::IdOf), which the
     // look-ups by type test instead of casting every component.
     uint32_t typeId() const { return typeId_; }
+    // Whether the component is a Behaviour, marked once when the engine registers it.
+    bool isBehaviour() const { return behaviour_; }
 
   private:
     friend class GameObject;
@@ -60,13 +62,15 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
     uint64_t creationOrder_ = 0;
     uint32_t typeId_ = 0;
+    bool behaviour_ = false;  // a Behaviour: set when the engine registers it
 };
 
 class Behaviour : public Component {
   public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Inline: UI and game code ask this of many components every frame.
+    bool isActiveAndEnabled() const { return enabledState_ && IsAlive(); }
 
     // Routines.
     RoutineHandle StartCoroutine(Routine routine);

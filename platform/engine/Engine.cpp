@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/engine/Application.h"
@@ -32,11 +33,11 @@ void Guarded(F&& call) {
     }
 }
 
-// A component's behaviour part, from the type registry's table of its class (decided once per
-// class) instead of a cast through the run-time type: the lifecycle asks this of every component
-// of every object made, shown, hidden or destroyed.
+// A component's behaviour part, from the mark registration gives it (from the type registry's
+// table of its class, decided once per class) instead of a cast through the run-time type: the
+// lifecycle asks this of every component of every object made, shown, hidden or destroyed.
 Behaviour* AsBehaviour(Component* component) {
-    return detail::IsA<Behaviour>(*component) ? static_cast<Behaviour*>(component) : nullptr;
+    return component->isBehaviour() ? static_cast<Behaviour*>(component) : nullptr;
 }
 
 std::filesystem::path DefaultResourceDir() {
@@ -74,6 +75,7 @@ double Engine::Impl::Realtime() const {
 
 void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) {
     component->creationOrder_ = nextCreationOrder++;
+    component->behaviour_ = detail::IsA<Behaviour>(*component);
     IndexComponent(component);
     auto* behaviour = AsBehaviour(component);
     if (!behaviour) return;
@@ -85,6 +87,7 @@ void Engine::Impl::RegisterComponent(Component* component, uint8_t framePhases) 
         if (!(framePhases & (1u << p))) continue;
         behaviour->phaseSlots_[p] = phaseLists[p].size();
         phaseLists[p].push_back(behaviour);
+        phaseRunnable[p].push_back(0);
     }
     GameObject& go = component->gameObject();
     if (go.IsAsset()) return;
@@ -104,6 +107,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
     }
     if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
         b->enabledState_ = true;
+        MarkRunnable(b);
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue.push_back({b->creationOrder_, Ref<Behaviour>(b)});
@@ -139,8 +143,11 @@ void Engine::Impl::IndexComponent(Component* c) {
 void Engine::Impl::Unlist(Component* c) {
     detail::HierarchyChanged();
     if (c->typeId_ < instancesByType.size()) {
-        instancesByType[c->typeId_].dirty = true;
-        typeIndexDirty = true;
+        auto& list = instancesByType[c->typeId_];
+        if (!list.dirty) {
+            list.dirty = true;
+            dirtyTypes.push_back(c->typeId_);
+        }
     }
     needsCompaction = true;
     auto* b = AsBehaviour(c);
@@ -151,8 +158,19 @@ void Engine::Impl::Unlist(Component* c) {
     }
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
-        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
+        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b) {
             list[b->phaseSlots_[p]] = nullptr;
+            phaseRunnable[p][b->phaseSlots_[p]] = 0;
+        }
+    }
+}
+
+void Engine::Impl::MarkRunnable(Behaviour* b) {
+    const uint8_t runnable = b->started_ && b->enabledState_ && b->IsAlive();
+    for (size_t p = 0; p < phaseLists.size(); ++p) {
+        auto& list = phaseLists[p];
+        if ((b->framePhases_ & (1u << p)) && b->phaseSlots_[p] < list.size() && list[b->phaseSlots_[p]] == b)
+            phaseRunnable[p][b->phaseSlots_[p]] = runnable;
     }
 }
 
@@ -180,6 +198,7 @@ const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detai
 void Engine::Impl::Disable(Behaviour* b) {
     if (!b->enabledState_) return;
     b->enabledState_ = false;
+    MarkRunnable(b);
     Guarded([&] { b->OnDisable(); });
 }
 
@@ -259,7 +278,10 @@ void Engine::Impl::Mark(Object* object) {
     }
     detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
     object->MarkDead();
-    if (auto* b = dynamic_cast<Behaviour*>(object)) StopRoutinesOf(b);
+    if (auto* b = dynamic_cast<Behaviour*>(object)) {
+        MarkRunnable(b);
+        StopRoutinesOf(b);
+    }
 }
 
 // The children of an object are objects: no cast to find out.
@@ -268,7 +290,10 @@ void Engine::Impl::MarkTree(GameObject* go) {
     go->MarkDead();
     for (auto& c : go->components()) {
         c->MarkDead();
-        if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
+        if (auto* b = AsBehaviour(c.get())) {
+            MarkRunnable(b);
+            StopRoutinesOf(b);
+        }
     }
     for (Transform* child : go->transform().children()) MarkTree(&child->gameObject());
 }
@@ -320,7 +345,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     for (auto& c : go->components_) {
         c->MarkDead();
         if (auto* b = AsBehaviour(c.get())) StopRoutinesOf(b);
-        Unlist(c.get());
+        Unlist(c.get());  // clears its frame flags with its slots
     }
     detail::HierarchyChanged();
     go->transform_->children_.clear();
@@ -377,15 +402,15 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
-    if (typeIndexDirty) {
-        typeIndexDirty = false;
+    if (!dirtyTypes.empty()) {
         // A destroyed component never comes back, and the searches skip it already; dropped at
         // once all the same, since searches run from the front of each list.
-        for (auto& list : instancesByType)
-            if (list.dirty) {
-                list.dirty = false;
-                std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
-            }
+        for (uint32_t id : dirtyTypes) {
+            auto& list = instancesByType[id];
+            list.dirty = false;
+            std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
+        }
+        dirtyTypes.clear();
     }
     // The walks skip the holes freed objects and behaviours leave, so the lists are closed up only
     // once the holes are an eighth of them: closing them is a pass over every object.
@@ -417,14 +442,17 @@ void Engine::Impl::Compact() {
     behaviours.resize(w);
     for (size_t p = 0; p < phaseLists.size(); ++p) {
         auto& list = phaseLists[p];
+        auto& runnable = phaseRunnable[p];
         w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
+            runnable[w] = runnable[r];
             list[w]->phaseSlots_[p] = w;
             ++w;
         }
         list.resize(w);
+        runnable.resize(w);
     }
     std::erase_if(invokes, [](auto& i) { return i.cancelled; });
 }
@@ -448,6 +476,7 @@ void Engine::Impl::RunStartChecks() {
             // Disabled again before its turn: it queues anew when next enabled.
             if (!b->started_ && b->enabledState_) {
                 b->started_ = true;
+                MarkRunnable(b);
                 Guarded([&] { b->Start(); });
             }
         }
@@ -472,9 +501,13 @@ void Engine::Impl::RunStartChecks() {
 template <void (Behaviour::*Handler)()>
 void Engine::Impl::RunFramePhase(detail::FramePhase phase) {
     const auto& list = phaseLists[phase];
+    const auto& runnable = phaseRunnable[phase];
     for (size_t k = 0; k < list.size(); ++k) {
+        if (!runnable[k]) continue;
+        // A set flag means started, enabled and alive (every marking as destroyed clears it), so
+        // the walk need not reach the behaviour's life token.
         Behaviour* b = list[k];
-        if (b && b->started_ && b->enabledState_ && b->IsAlive()) Guarded([&] { (b->*Handler)(); });
+        if (b && b->started_ && b->enabledState_) Guarded([&] { (b->*Handler)(); });
     }
 }
 
@@ -493,7 +526,9 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     record->top = routine.Release();
     record->leaf = record->top;
     record->top.promise().record = record.get();
+    record->slot = routines.size();
     routines.push_back(record);
+    routineGates.emplace_back();
     routinesByHost[host].push_back(record.get());
     StepRoutine(record);
     return RoutineHandle(record);
@@ -512,7 +547,29 @@ void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& rec
         record->DestroyFrames();
     } else if (record->stopped) {
         record->DestroyFrames();
+    } else {
+        UpdateGate(record.get());
     }
+}
+
+void Engine::Impl::UpdateGate(detail::RoutineRecord* record) {
+    if (record->slot >= routines.size() || routines[record->slot].get() != record) return;
+    detail::RoutineGate& gate = routineGates[record->slot];
+    using Gate = detail::RoutineGate::Kind;
+    if (gate.kind == Gate::EndOfFrame) --endOfFrameGates;
+    gate = {};
+    using Kind = detail::WaitSpec::Kind;
+    if (record->leaf) {
+        const auto& wait = record->leaf.promise().wait;
+        if (wait.kind == Kind::NextFrame) {
+            gate = {Gate::Timed, wait.frame, -std::numeric_limits<double>::infinity()};
+        } else if (wait.kind == Kind::Seconds) {
+            gate = {Gate::Timed, wait.frame, wait.target};
+        } else if (wait.EndOfFrame()) {
+            gate.kind = Gate::EndOfFrame;
+        }
+    }
+    if (gate.kind == Gate::EndOfFrame) ++endOfFrameGates;
 }
 
 void Engine::Impl::StopRoutine(detail::RoutineRecord* record) {
@@ -535,21 +592,42 @@ void Engine::Impl::StopRoutinesOf(Behaviour* host) {
 
 void Engine::Impl::CompactRoutines() {
     routinesOver = false;
-    std::erase_if(routines, [this](const std::shared_ptr<detail::RoutineRecord>& r) {
-        if (!r->Over() || r->running) return false;
-        auto it = routinesByHost.find(r->host);
-        if (it != routinesByHost.end()) {
-            std::erase(it->second, r.get());
-            if (it->second.empty()) routinesByHost.erase(it);
+    size_t w = 0;
+    for (size_t r = 0; r < routines.size(); ++r) {
+        detail::RoutineRecord* record = routines[r].get();
+        if (record->Over() && !record->running) {
+            if (routineGates[r].kind == detail::RoutineGate::Kind::EndOfFrame) --endOfFrameGates;
+            auto it = routinesByHost.find(record->host);
+            if (it != routinesByHost.end()) {
+                std::erase(it->second, record);
+                if (it->second.empty()) routinesByHost.erase(it);
+            }
+            continue;
         }
-        return true;
-    });
+        if (w != r) {
+            routines[w] = std::move(routines[r]);
+            routineGates[w] = routineGates[r];
+        }
+        routines[w]->slot = w;
+        ++w;
+    }
+    routines.resize(w);
+    routineGates.resize(w);
 }
 
 void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     inEndOfFrame = endOfFrame;
     size_t count = routines.size();  // routines started now wait for their next check
+    // Only end-of-frame waits end in the end-of-frame pass.
+    if (endOfFrame && endOfFrameGates == 0) count = 0;
+    using Gate = detail::RoutineGate::Kind;
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
+        // The gate never holds back a routine whose wait is over: it is the wait's own test.
+        const detail::RoutineGate& gate = routineGates[i];
+        if (endOfFrame ? gate.kind != Gate::EndOfFrame
+                       : gate.kind == Gate::EndOfFrame ||
+                             (gate.kind == Gate::Timed && (frameCount <= gate.frame || time < gate.target)))
+            continue;
         detail::RoutineRecord* record = routines[i].get();
         if (record->Over() || record->running || !record->leaf) continue;
         const auto& wait = record->leaf.promise().wait;
@@ -617,6 +695,8 @@ void Engine::Impl::RunInvokes() {
 void Engine::Impl::DestroyAllRoutines() {
     auto all = std::move(routines);
     routines.clear();
+    routineGates.clear();
+    endOfFrameGates = 0;
     routinesByHost.clear();
     routinesOver = false;
     for (auto& r : all) {
@@ -744,7 +824,8 @@ void Engine::Tick() {
 void Engine::Tick(double step) {
     auto& i = *impl_;
     if (g_current != this) throw InvalidOperationException("Tick on an engine that is not current");
-    i.lastFrame = std::chrono::steady_clock::now();
+    // Only the real-time clock measures frames by the wall.
+    if (options_.realTime) i.lastFrame = std::chrono::steady_clock::now();
     if (step < 0) step = 0;
     if (options_.realTime) step = std::min<double>(step, i.maximumDeltaTime);
     ++i.frameCount;

@@ -290,10 +290,6 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabledState_ && IsAlive();
-}
-
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return detail::RequireImpl("StartCoroutine").StartRoutine(this, std::move(routine));
 }

@@ -129,6 +129,9 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 }
 
 const Matrix4x4& Transform::WorldMatrix() const {
+    if (worldStamp_ != 0 && worldPlacementVersion_ == detail::placementVersion &&
+        worldHierarchyVersion_ == detail::hierarchyVersion)
+        return world_;
     // The parent's matrix first: it may be recomputed (and stamped anew) on the way.
     const Matrix4x4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
     const uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
@@ -142,6 +145,8 @@ const Matrix4x4& Transform::WorldMatrix() const {
         worldStamp_ = ++lastWorldStamp_;
         localChanged_ = false;
     }
+    worldPlacementVersion_ = detail::placementVersion;
+    worldHierarchyVersion_ = detail::hierarchyVersion;
     return world_;
 }
 

@@ -117,6 +117,10 @@ class Transform : public Component {
     mutable const Transform* worldParent_ = nullptr;
     mutable uint64_t worldParentStamp_ = 0;
     mutable uint64_t worldStamp_ = 0;    // 0: not computed yet
+    // The placement and hierarchy versions when the matrix was last found current: while
+    // neither moved, no transform anywhere changed, so the chain need not be walked.
+    mutable uint64_t worldPlacementVersion_ = 0;
+    mutable uint64_t worldHierarchyVersion_ = 0;
     mutable uint64_t inverseStamp_ = 0;  // the world stamp the inverse was taken of
     mutable uint64_t rotationStamp_ = 0;  // the world stamp the world rotation was taken at
     mutable Matrix4x4 world_{1.f};

@@ -23,6 +23,7 @@ namespace detail {
 
 struct RoutineRecord {
     Behaviour* host = nullptr;
+    size_t slot = 0;  // its place in the engine's routine list (and gate list)
     Routine::Handle top;
     Routine::Handle leaf;
     bool running = false;
@@ -34,6 +35,20 @@ struct RoutineRecord {
     // their RAII guards run.
     void DestroyFrames();
     ~RoutineRecord() { DestroyFrames(); }
+};
+
+// What a routine's current wait needs before it can be over, kept beside the routine list so the
+// routine phase passes a routine that cannot go on in this pass without reaching into its record
+// and coroutine frame. Written after each step (waits change only while a routine runs).
+struct RoutineGate {
+    enum class Kind : uint8_t {
+        Asked,       // any other wait: asked in full in the update pass, never in the end-of-frame one
+        Timed,       // a wait for a later frame or for game seconds: the update pass only
+        EndOfFrame,  // the end-of-frame pass only, asked in full there
+    };
+    Kind kind = Kind::Asked;
+    int frame = 0;      // timed: over only in a later frame than this
+    double target = 0;  // timed: and once game time reaches this (NextFrame: no bound)
 };
 
 struct TaskWait {
@@ -166,6 +181,10 @@ struct Engine::Impl {
     // Per frame phase, the behaviours whose class overrides its handler, in creation order;
     // freed entries are null until compaction.
     std::array<std::vector<Behaviour*>, detail::kFramePhaseCount> phaseLists;
+    // Beside each phase list, by slot: whether the behaviour may run (started and enabled). The
+    // walks test this dense byte before touching the behaviour: most listed ones sit hidden.
+    // Never false while the behaviour is started and enabled; the walk checks the rest itself.
+    std::array<std::vector<uint8_t>, detail::kFramePhaseCount> phaseRunnable;
     // Behaviours enabled and not yet started: the Start check walks only these.
     std::vector<detail::StartWait> startQueue;
     // The components by exact type id, for the scene searches by type.
@@ -174,7 +193,7 @@ struct Engine::Impl {
     std::vector<detail::TypeQuery> typeQueries;  // by queried type id
     // Components ever indexed: an undecided type can only become decidable by a new instance.
     uint64_t indexedComponents = 1;
-    bool typeIndexDirty = false;
+    std::vector<uint32_t> dirtyTypes;  // type ids whose lists hold destroyed entries, each once
     std::vector<std::unique_ptr<Object>> assets;  // templates' data, configuration assets
     uint64_t nextCreationOrder = 1;
     std::vector<detail::PendingDestroy> pendingDestroy;
@@ -199,6 +218,8 @@ struct Engine::Impl {
 
     // Routines, delayed calls, task waits.
     std::vector<std::shared_ptr<detail::RoutineRecord>> routines;
+    std::vector<detail::RoutineGate> routineGates;  // by slot, as the routines
+    size_t endOfFrameGates = 0;                     // gates in that list of the end-of-frame kind
     // The same records by host, in start order, so stopping a host's routines (every destroy
     // and deactivation asks) looks only at its own. Entries leave with the records, at compaction.
     std::unordered_map<const Behaviour*, std::vector<detail::RoutineRecord*>> routinesByHost;
@@ -223,6 +244,7 @@ struct Engine::Impl {
     const std::vector<uint32_t>& TypesMatching(uint32_t queried, detail::TypeTest isA);
     void WakeAndEnable(Behaviour* behaviour);
     void Disable(Behaviour* behaviour);
+    void MarkRunnable(Behaviour* behaviour);
     void ActivationChanged(GameObject* root, bool nowActive);
     void EndConstruction();
     void Mark(Object* object);
@@ -240,6 +262,7 @@ struct Engine::Impl {
     // Routines.
     RoutineHandle StartRoutine(Behaviour* host, Routine routine);
     void StepRoutine(const std::shared_ptr<detail::RoutineRecord>& record);
+    void UpdateGate(detail::RoutineRecord* record);
     void StopRoutine(detail::RoutineRecord* record);
     void StopRoutinesOf(Behaviour* host);
     void RunRoutinePhase(bool endOfFrame);

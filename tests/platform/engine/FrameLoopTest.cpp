@@ -149,6 +149,25 @@ TEST_F(FrameLoopTest, ChangesMadeDuringAnUpdateReachTheRestOfTheFrame) {
                                                  "kept:LateUpdate", "new:LateUpdate"}));
 }
 
+// Long runs of behaviours that may not run (disabled, or not yet started) between ones that do,
+// across a handler that enables one far ahead of it and disables one behind it.
+TEST_F(FrameLoopTest, LongRunsOfIdleBehavioursAreSkippedWithoutMissingTheLiveOnes) {
+    std::vector<Actor*> actors;
+    for (int k = 0; k < 40; ++k) actors.push_back(Add<Actor>("b" + std::to_string(k)));
+    engine.Tick();
+    for (Actor* a : actors) a->SetEnabled(false);
+    for (int k : {0, 9, 17, 31}) actors[k]->SetEnabled(true);
+    actors[9]->onUpdate = [&] {
+        actors[26]->SetEnabled(true);  // started before: updates later in this same walk
+        actors[0]->SetEnabled(false);  // behind the walk: its LateUpdate is skipped
+    };
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"b0:Update", "b9:Update", "b17:Update", "b26:Update",
+                                                 "b31:Update", "b9:LateUpdate", "b17:LateUpdate",
+                                                 "b26:LateUpdate", "b31:LateUpdate"}));
+}
+
 TEST_F(FrameLoopTest, BehavioursOnAnInactiveObjectStartWhenItFirstBecomesActive) {
     auto* holder = GameObject::Create("holder");
     holder->SetActive(false);

@@ -191,6 +191,79 @@ TEST_F(RoutineTest, InvokeByNameAfterADelayAndCancel) {
     EXPECT_TRUE(log->Contains(LogType::Error, "Host.Missing couldn't be called"));
 }
 
+// Routines waiting for frames, for seconds and for conditions, mixed, with some ending and
+// being stopped on the way, so the list closes up under the ones still running: each one still
+// steps exactly when its own wait is over, and in start order within the pass.
+TEST_F(RoutineTest, MixedWaitsKeepTheirTimesWhileOthersEndAndAreStopped) {
+    bool flag = false;
+    auto everyFrame = [&](std::string name) -> Routine {
+        for (;;) {
+            probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+            co_await WaitForNextFrame{};
+        }
+    };
+    auto sleeper = [&](std::string name, float seconds) -> Routine {
+        co_await WaitForSeconds{seconds};
+        probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+    };
+    auto untilFlag = [&]() -> Routine {
+        co_await WaitUntil{[&] { return flag; }};
+        probe.steps.push_back("flag@" + std::to_string(Time::frameCount()));
+        co_await WaitForEndOfFrame{};
+        probe.steps.push_back("eof@" + std::to_string(Time::frameCount()));
+    };
+    host->StartCoroutine(sleeper("short", 0.04f));
+    RoutineHandle longSleep = host->StartCoroutine(sleeper("long", 100.f));
+    host->StartCoroutine(everyFrame("a"));
+    host->StartCoroutine(untilFlag());
+    host->StartCoroutine(everyFrame("b"));
+    probe.steps.clear();
+    engine.RunFrames(3);  // short ends at frame 3, the first past 0.04 s
+    EXPECT_EQ(probe.steps,
+              (std::vector<std::string>{"a@1", "b@1", "a@2", "b@2", "short@3", "a@3", "b@3"}));
+    host->StopCoroutine(longSleep);
+    probe.steps.clear();
+    engine.Tick();
+    flag = true;
+    engine.Tick();
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"a@4", "b@4", "a@5", "flag@5", "b@5", "eof@5"}))
+        << "the end-of-frame wait issued in frame 5's update pass ends in frame 5's end-of-frame pass";
+}
+
+// Many routines, most asleep for long: runs of sleepers are passed at once, and a routine that
+// wakes early among them, or waits for every frame, still steps when its wait is over, also
+// after the list closes up under it.
+TEST_F(RoutineTest, RoutinesWakingAmongManySleepersStepOnTime) {
+    auto sleeper = [&](std::string name, float seconds) -> Routine {
+        co_await WaitForSeconds{seconds};
+        probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+    };
+    auto everyFrame = [&](std::string name) -> Routine {
+        for (;;) {
+            co_await WaitForNextFrame{};
+            probe.steps.push_back(name + "@" + std::to_string(Time::frameCount()));
+        }
+    };
+    std::vector<RoutineHandle> handles;
+    for (int k = 0; k < 40; ++k) {
+        if (k == 5) {
+            handles.push_back(host->StartCoroutine(everyFrame("frames")));
+        } else if (k == 20) {
+            handles.push_back(host->StartCoroutine(sleeper("early", 0.04f)));
+        } else if (k == 37) {
+            handles.push_back(host->StartCoroutine(sleeper("later", 0.09f)));
+        } else {
+            handles.push_back(host->StartCoroutine(sleeper("long" + std::to_string(k), 100.f)));
+        }
+    }
+    engine.Tick();
+    host->StopCoroutine(handles[5]);
+    host->StopCoroutine(handles[3]);
+    engine.RunFrames(6);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"frames@1", "early@3", "later@6"}));
+    for (int k : {0, 16, 39}) EXPECT_TRUE(handles[static_cast<size_t>(k)].IsRunning()) << k;
+}
+
 }  // namespace
 
 // Stopping a host's routines reaches every one it started (one started by a stopped routine's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -145,5 +146,28 @@ TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
         ExpectNear(t.position(), Vector3(fresh * Vector4(0, 0, 0, 1)));
         const Quaternion rotation = t.rotation(), expected = FreshRotation(t);
         EXPECT_NEAR(std::fabs(glm::dot(rotation, expected)), 1.f, 1e-5f);
+    }
+}
+
+// A chain far deeper than UI trees go, read from the leaf and from the middle while links near
+// the top, in the middle and at the leaf move in turn.
+TEST(Transform, WorldReadsThroughAVeryDeepChain) {
+    Engine engine;
+    std::vector<Transform*> chain;
+    for (int k = 0; k < 45; ++k) {
+        auto* go = GameObject::Create("link" + std::to_string(k), chain.empty() ? nullptr : chain.back());
+        go->transform().SetLocalPosition({0.5f, 0.f, 0.1f});
+        go->transform().SetLocalEulerAngles({0.f, 3.f, 1.f});
+        chain.push_back(&go->transform());
+    }
+    Transform& leaf = *chain.back();
+    Transform& middle = *chain[20];
+    for (int moved : {2, 11, 30, 44}) {
+        SCOPED_TRACE(moved);
+        (void)leaf.localToWorldMatrix();
+        (void)middle.localToWorldMatrix();
+        chain[static_cast<size_t>(moved)]->SetLocalPosition({0.f, 0.25f * static_cast<float>(moved), 0.f});
+        EXPECT_EQ(middle.localToWorldMatrix(), FreshWorld(middle));
+        EXPECT_EQ(leaf.localToWorldMatrix(), FreshWorld(leaf));
     }
 }
