@@ -56,6 +56,17 @@ class DealClockGuardTest : public ::testing::Test {
     std::string Stored(const char* eventId) {
         return engine->Store()->GetString(EventPayloadStorage::Key(eventId));
     }
+    // A purchase bonus session whose guard stands at T0, and the seconds at which the store
+    // flushes from now on (`second` is the test's own clock in seconds after T0).
+    void StartPurchaseBonusGuard() {
+        auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
+        payload->SetStartShowPopupTime(DateTime::Now());
+        payload->lastValidLoginUnixTime = T0Unix;
+        PurchaseBonusService::SavePayLoad(payload);
+        engine->Store()->SetFlushObserver([this](bool, const std::string&) { flushedAt.push_back(second); });
+    }
+    std::vector<int64_t> flushedAt;
+    int64_t second = 0;
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
@@ -120,13 +131,7 @@ TEST_F(DealClockGuardTest, EachMoveIsStoredAtOnceAndFlushedOncePerHalfMinute) {
 // waits until it is a half minute past that; a guard set by anything else is not trusted to be in
 // the file, and its moves are flushed across each half minute again.
 TEST_F(DealClockGuardTest, AnotherFlushOfTheStoreTakesTheGuardAlong) {
-    auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
-    payload->SetStartShowPopupTime(DateTime::Now());
-    payload->lastValidLoginUnixTime = T0Unix;
-    PurchaseBonusService::SavePayLoad(payload);
-    std::vector<int64_t> flushedAt;
-    int64_t second = 0;
-    engine->Store()->SetFlushObserver([&](bool, const std::string&) { flushedAt.push_back(second); });
+    StartPurchaseBonusGuard();
     auto otherSave = [&] {
         engine->Store()->SetInt("coins", static_cast<int32_t>(second));
         engine->Store()->Flush();
@@ -152,13 +157,7 @@ TEST_F(DealClockGuardTest, AnotherFlushOfTheStoreTakesTheGuardAlong) {
 
 // A disk that refuses the flushes: the guard tries again a half minute on, not at every move.
 TEST_F(DealClockGuardTest, AFailedGuardFlushIsTriedAgainAHalfMinuteOn) {
-    auto payload = std::make_shared<PurchaseBonusPayload>(2, false);
-    payload->SetStartShowPopupTime(DateTime::Now());
-    payload->lastValidLoginUnixTime = T0Unix;
-    PurchaseBonusService::SavePayLoad(payload);
-    std::vector<int64_t> flushedAt;
-    int64_t second = 0;
-    engine->Store()->SetFlushObserver([&](bool, const std::string&) { flushedAt.push_back(second); });
+    StartPurchaseBonusGuard();
     for (second = 1; second <= 70; ++second) {
         At(second);
         if (second == 40) engine->Store()->FailFlushesForTesting("disk full");
