@@ -201,6 +201,15 @@ class IAPManagerTest : public ::testing::Test {
     }
     // A new run on the same device: a new engine over the same data directory, the stored record.
     // beforeLaunch runs once the record is loaded, before the store delivers anything.
+    // The no-ads pass with its 7-day pack sold as kVip.
+    static void InstallVipPassConfig() {
+        auto* config = platform::ScriptableObject::CreateInstance<NoAdsVipPassConfigSO>();
+        config->packs.resize(2);
+        config->packs[1].days = 7;
+        config->packs[1].logicId = IapLogicId::NoAdsVipPass7D;
+        config->packs[1].productId = kVip;
+        NoAdsVipPass::SetConfig(config);
+    }
     void Relaunch(bool forward = true, const std::function<void()>& beforeLaunch = {}) {
         ShutDown();
         reports.clear();
@@ -435,12 +444,7 @@ TEST_F(IAPManagerTest, TheEarnPlacementOfABundleOrCoinShowerIsUndoneForTheNextOt
 }
 
 TEST_F(IAPManagerTest, ANoAdsPassPackIsCreditedUnderItsPackNameAndRecorded) {
-    auto* config = platform::ScriptableObject::CreateInstance<NoAdsVipPassConfigSO>();
-    config->packs.resize(2);
-    config->packs[1].days = 7;
-    config->packs[1].logicId = IapLogicId::NoAdsVipPass7D;
-    config->packs[1].productId = kVip;
-    NoAdsVipPass::SetConfig(config);
+    InstallVipPassConfig();
     Metricove::Data().SetResourceEarnPlacement(ResourceEarnPlacement::home_screen);
     EXPECT_EQ(Buy(kVip).outcome, "granted");
     NoAdsVipPass::ResetState();
@@ -457,15 +461,7 @@ TEST_F(IAPManagerTest, ANoAdsPassPackIsCreditedUnderItsPackNameAndRecorded) {
 // the transaction in the ledger and nothing left unconfirmed. The pass used to be saved after the
 // grant and its ledger entry, so a kill in between lost the pass for good.
 TEST_F(IAPManagerTest, AKillAtAnyWriteOfAPassPurchaseLeavesAllOfItOrNoneAndTheStoreDeliversTheRest) {
-    const auto installConfig = [] {
-        auto* config = platform::ScriptableObject::CreateInstance<NoAdsVipPassConfigSO>();
-        config->packs.resize(2);
-        config->packs[1].days = 7;
-        config->packs[1].logicId = IapLogicId::NoAdsVipPass7D;
-        config->packs[1].productId = kVip;
-        NoAdsVipPass::SetConfig(config);
-    };
-    installConfig();
+    InstallVipPassConfig();
     relaunchEntries = {Entry(kVip, IapLogicId::NoAdsVipPass7D, {{T::Coins, 70}}, "no_ads_vip_pass_7d")};
     const int32_t coins = Data().Coin();
     std::vector<test::WriteSnapshots::Disk> disks;
@@ -495,8 +491,9 @@ TEST_F(IAPManagerTest, AKillAtAnyWriteOfAPassPurchaseLeavesAllOfItOrNoneAndTheSt
                 EXPECT_TRUE(passSaved && coinsSaved) << saved.dump();
             } else {
                 EXPECT_FALSE(passSaved || coinsSaved) << saved.dump();
-                if (disk.label != "the store numbered the transaction")
+                if (disk.label != "the store numbered the transaction") {
                     EXPECT_TRUE(disk.StoreRedelivers(transaction));
+                }
             }
             if (disk.label == "the store numbered the transaction") continue;  // no payment yet
 
@@ -504,7 +501,7 @@ TEST_F(IAPManagerTest, AKillAtAnyWriteOfAPassPurchaseLeavesAllOfItOrNoneAndTheSt
             ShutDown();
             std::filesystem::remove_all(data.path());
             std::filesystem::copy(disk.dir, data.path(), std::filesystem::copy_options::recursive);
-            Relaunch(true, installConfig);
+            Relaunch(true, InstallVipPassConfig);
             EXPECT_EQ(Data().Coin(), coins + 70);
             EXPECT_EQ(Data().VipPassPack(), 1);
             EXPECT_EQ(Data().VipPassPurchaseCount(), 1);

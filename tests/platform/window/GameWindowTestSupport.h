@@ -10,6 +10,7 @@
 
 #include "boot/BootTestSupport.h"
 #include "boot/KitEntryScene.h"
+#include "gameplay/level/GameManager.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/window/FrameRenderer.h"
@@ -74,6 +75,18 @@ class GameWindowTest : public test::BootTest {
         auto entry = [] { return dynamic_cast<GameEntry*>(KitEntryScene::Instance()); };
         EXPECT_TRUE(engine->RunUntil([&] { return entry() && entry()->IsStarted(); }, 5));
         return *entry();
+    }
+
+    // Runs (bounded) until the level scene is up and takes input, the loading screen gone.
+    void WaitForLevel(GameEntry& entry) {
+        ASSERT_TRUE(engine->RunUntil(
+            [&] {
+                const GameManager* gm = GameManager::Instance();
+                return ActiveScene() == "Gameplay" && gm && gm->CanInteractWithGame() &&
+                       !entry.IsLoadingScreenShowing();
+            },
+            60 * 30))
+            << "at " << ActiveScene();
     }
 
     std::vector<uint8_t> DrawFrame(const std::string& shotName) {

@@ -85,14 +85,7 @@ class LevelScreenWindowTest : public window_test::GameWindowTest, public testing
         platform::Button* face = window_test::ShownPlayFace();
         ASSERT_NE(face, nullptr);
         ASSERT_NO_FATAL_FAILURE(Click(face->gameObject()));
-        ASSERT_TRUE(engine->RunUntil(
-            [&] {
-                const GameManager* gm = GameManager::Instance();
-                return ActiveScene() == "Gameplay" && gm && gm->CanInteractWithGame() &&
-                       !entry.IsLoadingScreenShowing();
-            },
-            60 * 30))
-            << "at " << ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(WaitForLevel(entry));
         // The intro over (the boxes flown in, the screen shown) once the level takes taps.
         ASSERT_TRUE(engine->RunUntil([] { return AutoPlayer::CanTap(); }, 60 * 30)) << "the level takes taps";
         engine->RunSeconds(0.5);

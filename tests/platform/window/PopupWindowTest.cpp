@@ -68,14 +68,7 @@ class PopupWindowTest : public window_test::GameWindowTest {
     // A new player's boot ends in the first level; waits until it takes taps.
     void BootToLevel() {
         GameEntry& entry = BootGame();
-        ASSERT_TRUE(engine->RunUntil(
-            [&] {
-                const GameManager* gm = GameManager::Instance();
-                return ActiveScene() == "Gameplay" && gm && gm->CanInteractWithGame() &&
-                       !entry.IsLoadingScreenShowing();
-            },
-            60 * 30))
-            << "at " << ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(WaitForLevel(entry));
         // A player past the level's lessons: the first level starts with tutorials whose text box
         // (the overlay sorts above popups) would otherwise sit over the popups these tests read.
         for (int step = 0; step < 8; ++step) {
