@@ -101,16 +101,14 @@ class Reader {
         return true;
     }
 
+    // The checks of IntOk, and on a failure the reason, at the place.
     bool Int(const JsonDocument& value, const std::string& where, int64_t min, int64_t max, int64_t& out) {
+        if (IntOk(value, min, max, out)) return true;
         if (!value.is_number_integer()) return Fail(where, "expected an integer");
         if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max))
             return Fail(where, "out of range");
-        const int64_t v = value.get<int64_t>();
-        if (v < min || v > max)
-            return Fail(
-                where, std::to_string(v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        out = v;
-        return true;
+        return Fail(where, std::to_string(value.get<int64_t>()) + " is outside " + std::to_string(min) + ".." +
+                               std::to_string(max));
     }
     template <class T>
     bool IntMember(const JsonDocument& object, const char* key, const std::string& where, int64_t min,
@@ -124,11 +122,8 @@ class Reader {
     }
 
     bool Float(const JsonDocument& value, const std::string& where, double min, double max, float& out) {
-        if (!value.is_number()) return Fail(where, "expected a number");
-        const double v = value.get<double>();
-        if (!std::isfinite(v) || v < min || v > max) return Fail(where, "out of range");
-        out = static_cast<float>(v);
-        return true;
+        if (FloatOk(value, min, max, out)) return true;
+        return Fail(where, value.is_number() ? "out of range" : "expected a number");
     }
     bool FloatMember(const JsonDocument& object, const char* key, const std::string& where, double min,
                      double max, float& out, bool required = true) {
@@ -207,19 +202,9 @@ class Reader {
     }
 
     bool Color(const JsonDocument& value, const std::string& where, bool allowNone, RuviColor& out) {
-        int64_t v = 0;
+        if (ColorOk(value, allowNone, out)) return true;
         if (!value.is_number_integer()) return Fail(where, "expected a colour number");
-        v = value.get<int64_t>();
-        const auto color = static_cast<RuviColor>(v);
-        if (v >= 0 && v < RuviRealColorCount) {
-            out = color;
-            return true;
-        }
-        if (allowNone && v == static_cast<int64_t>(RuviColor::None)) {
-            out = color;
-            return true;
-        }
-        return Fail(where, std::to_string(v) + " is not a real colour (0..20)");
+        return Fail(where, std::to_string(value.get<int64_t>()) + " is not a real colour (0..20)");
     }
 
     std::string error;
