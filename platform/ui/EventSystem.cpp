@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -56,24 +57,64 @@ bool IsDescendantOrSelf(const GameObject* candidate, const GameObject& ancestor)
 // The world matrix of an object on a ray cast's walk, made from its parent's only when a hit test
 // below needs it: most objects a walk passes are not tested (not this raycaster's, blocked, or no
 // target), and building every matrix on the way down was most of a walk. The operations and their
-// order are those of building each one on the way down, so the matrices are the same.
+// order are those of building each one on the way down, so the matrices are the same; one made in
+// an earlier cast from the same outer matrix and the same local placement is taken as it is.
 // The walk's top holds the matrix of what lies above it, known from the start.
+using MatrixMemo = GraphicRaycaster::MatrixMemo;
+using MatrixMemos = std::unordered_map<const Transform*, MatrixMemo>;
+
+// Every matrix made gets a new stamp, so an entry knows whether the one above it changed.
+uint64_t lastMatrixStamp = 0;
+constexpr size_t kMaxMatrixMemos = 4096;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 struct WalkMatrix {
     const WalkMatrix* parent = nullptr;
     const Transform* transform = nullptr;
+    MatrixMemos* memos = nullptr;
+    mutable MatrixMemo* memo = nullptr;  // the entry of a matrix known below the top
     mutable bool known = false;
-    mutable Matrix4x4 world{1.f};
+    mutable uint64_t stamp = 0;
+    mutable const Matrix4x4* world = nullptr;
 
     const Matrix4x4& Get() const {
         if (!known) {
             const Matrix4x4& outer = parent->Get();
-            const Matrix4x4 local = glm::translate(Matrix4x4(1.f), transform->localPosition()) *
-                                    glm::mat4_cast(transform->localRotation()) *
-                                    glm::scale(Matrix4x4(1.f), transform->localScale());
-            world = outer * local;
+            const Vector3 position = transform->localPosition();
+            const Quaternion rotation = transform->localRotation();
+            const Vector3 scale = transform->localScale();
+            MatrixMemo& m = (*memos)[transform];
+            if (m.stamp == 0 || m.outerStamp != parent->stamp || !SameBits(m.localPosition, position) ||
+                !SameBits(m.localRotation, rotation) || !SameBits(m.localScale, scale)) {
+                const Matrix4x4 local = glm::translate(Matrix4x4(1.f), position) * glm::mat4_cast(rotation) *
+                                        glm::scale(Matrix4x4(1.f), scale);
+                m.localPosition = position;
+                m.localRotation = rotation;
+                m.localScale = scale;
+                m.outerStamp = parent->stamp;
+                m.stamp = ++lastMatrixStamp;
+                m.world = outer * local;
+                m.inverseKnown = false;
+            }
+            memo = &m;
+            stamp = m.stamp;
+            world = &m.world;
             known = true;
         }
-        return world;
+        return *world;
+    }
+    // The inverse of the matrix, taken once per matrix.
+    const Matrix4x4& Inverse() const {
+        Get();
+        if (!memo->inverseKnown) {
+            memo->inverse = glm::inverse(memo->world);
+            memo->inverseKnown = true;
+        }
+        return memo->inverse;
     }
 };
 
@@ -170,6 +211,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         WalkMatrix here;
         here.parent = &parentMatrix;
         here.transform = &t;
+        here.memos = &matrices_;
 
         if (anyGraphic)
             for (auto& c : go.components()) {
@@ -181,7 +223,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
                 const Matrix4x4& world = here.Get();
                 if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
                 // The ray in the graphic's own space, met with its plane (z = 0).
-                Matrix4x4 inverse = glm::inverse(world);
+                const Matrix4x4& inverse = here.Inverse();
                 Vector3 o(inverse * Vector4(rayOrigin, 1.f));
                 Vector3 d(inverse * Vector4(rayDir, 0.f));
                 if (std::abs(d.z) < 1e-12f) continue;
@@ -217,15 +259,27 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     };
 
     Transform& root = sorting->transform();
+    // The entries are checked, not trusted, so dropping them all now and then only costs a cast;
+    // it keeps the table to the objects of the current screens.
+    // (Never under a cast of its own that is still walking: a filter could cast again.)
+    if (castDepth_ == 0 && matrices_.size() > kMaxMatrixMemos) matrices_.clear();
+    const Matrix4x4 aboveWorld = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
+    if (aboveStamp_ == 0 || !SameBits(aboveWorld, aboveWorld_)) {
+        aboveWorld_ = aboveWorld;
+        aboveStamp_ = ++lastMatrixStamp;
+    }
     WalkMatrix above;
     above.known = true;
-    above.world = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
+    above.stamp = aboveStamp_;
+    above.world = &aboveWorld;
     auto* sortingRaycaster = sorting->gameObject().GetComponent<GraphicRaycaster>();
     const GraphicRaycaster* rootOwner =
         sortingRaycaster && sortingRaycaster->isActiveAndEnabled() ? sortingRaycaster : nullptr;
     // Groups above the sorting canvas still apply to it.
     bool blockedAbove = root.parent() && BlockedAbove(*root.parent());
+    ++castDepth_;
     visit(visit, root, above, rootOwner, blockedAbove);
+    --castDepth_;
 
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });

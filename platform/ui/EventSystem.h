@@ -16,8 +16,10 @@
 // same click handler, a drag begins once the pointer moved pixelDragThreshold from
 // the press and then takes the press away (no click), enter and exit follow the
 // object under the pointer.
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -75,6 +77,30 @@ class GraphicRaycaster : public BaseRaycaster {
     };
     GroupsAbove groupsAbove_;
     bool BlockedAbove(const Transform& above);
+
+  public:
+    // A world matrix a hit test needed, and what it was made from: the transform's local
+    // placement (to the bit) and the stamp of the matrix above it. Most of the UI stands still
+    // from one cast to the next, so a cast finds the same inputs and takes the same matrix (and
+    // its inverse) instead of building it again. An entry checks all it was made from, so one
+    // left by a destroyed transform whose address came back is only taken when it is right.
+    struct MatrixMemo {
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation{1, 0, 0, 0};
+        Vector3 localScale{1, 1, 1};
+        uint64_t outerStamp = 0;
+        uint64_t stamp = 0;
+        Matrix4x4 world{1.f};
+        bool inverseKnown = false;
+        Matrix4x4 inverse{1.f};
+    };
+
+  private:
+    std::unordered_map<const Transform*, MatrixMemo> matrices_;
+    // What lies above the sorting canvas, and its stamp (new whenever that matrix changed).
+    Matrix4x4 aboveWorld_{1.f};
+    uint64_t aboveStamp_ = 0;
+    int castDepth_ = 0;
 };
 
 class EventSystem : public Behaviour {

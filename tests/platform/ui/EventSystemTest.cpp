@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,71 @@ TEST(Raycast, AGraphicIsHitWhereItsUntestedParentsPutIt) {
     EXPECT_TRUE(HitNames(ui, {870, 960}).empty()) << "where it would be unturned";
     EXPECT_TRUE(HitNames(ui, {800, 960}).empty()) << "where it would be unscaled and unturned";
     EXPECT_EQ(HitNames(ui, {340, 960}), (std::vector<std::string>{"beside"}));
+}
+
+// Casts keep the matrices they built while nothing they were built from changed; after any
+// change to the graphic, to an untested object above it, to the canvas or to what holds the
+// canvas, the next cast finds the graphic where it is now, and not where it was.
+struct MovedCase {
+    const char* name;
+    std::function<void(UiScene&, GameObject& holder, GameObject& panel, GameObject*& leaf)> change;
+    Vector2 nowAt;
+};
+
+TEST(Raycast, AGraphicIsHitWhereItIsNowAfterItOrAnythingAboveItMoved) {
+    const Vector2 wasAt(540 + 200 + 50, 960);
+    const MovedCase cases[] = {
+        {"nothing changes", [](UiScene&, GameObject&, GameObject&, GameObject*&) {}, wasAt},
+        {"the leaf moves",
+         [](UiScene&, GameObject&, GameObject&, GameObject*& leaf) {
+             RT(leaf).SetLocalPosition({50, 100, 0});
+         },
+         {790, 1060}},
+        {"the panel moves",
+         [](UiScene&, GameObject&, GameObject& panel, GameObject*&) {
+             RT(&panel).SetLocalPosition({-200, 0, 0});
+         },
+         {390, 960}},
+        {"the panel turns",
+         [](UiScene&, GameObject&, GameObject& panel, GameObject*&) {
+             RT(&panel).SetLocalRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 0, 1)));
+         },
+         {740, 1010}},
+        {"the panel grows",
+         [](UiScene&, GameObject&, GameObject& panel, GameObject*&) {
+             RT(&panel).SetLocalScale({3, 3, 1});
+         },
+         {740 + 150, 960}},
+        {"the canvas is scaled",
+         [](UiScene& ui, GameObject&, GameObject&, GameObject*&) { ui.canvas->SetScaleFactor(2.f); },
+         {540 + 500, 960}},
+        {"what holds the canvas moves",
+         [](UiScene&, GameObject& holder, GameObject&, GameObject*&) {
+             holder.transform().SetLocalPosition({100, 0, 0});
+         },
+         {890, 960}},
+        {"the leaf is replaced by one elsewhere",
+         [](UiScene&, GameObject&, GameObject& panel, GameObject*& leaf) {
+             Object::DestroyImmediate(leaf);
+             leaf = MakeImage("leaf", &panel, {20, 20}, {50, -100});
+         },
+         {790, 860}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene ui;
+        GameObject* holder = GameObject::Create("holder");
+        ui.canvasGo->transform().SetParent(&holder->transform(), false);
+        ui.canvas->UpdatePlacement();
+        GameObject* panel = MakeRect("panel", ui.canvasGo, {100, 100}, {200, 0});  // no graphic
+        GameObject* leaf = MakeImage("leaf", panel, {20, 20}, {50, 0});
+        ASSERT_EQ(HitNames(ui, wasAt), (std::vector<std::string>{"leaf"}));
+        ASSERT_EQ(HitNames(ui, wasAt), (std::vector<std::string>{"leaf"})) << "a cast from kept matrices";
+
+        c.change(ui, *holder, *panel, leaf);
+        EXPECT_EQ(HitNames(ui, c.nowAt), (std::vector<std::string>{"leaf"}));
+        if (c.nowAt != wasAt) EXPECT_TRUE(HitNames(ui, wasAt).empty()) << "nothing is left where it was";
+    }
 }
 
 // A canvas placed under other objects: what the groups up there say reaches every cast, as they
