@@ -123,12 +123,15 @@ bool Canvas::PlacedAsBefore(const RectTransform& rt, int width, int height, Vect
     const OverlayPlacement& was = placed_;
     if (!was.valid || width != was.width || height != was.height || !SameBits(scaleFactor_, was.scaleFactor))
         return false;
-    if (was.placementVersion == detail::placementVersion &&
-        was.hierarchyVersion == detail::hierarchyVersion && was.rectVersion == detail::rectVersion)
+    const bool rectsAsBefore = was.rectVersion == detail::rectVersion;
+    if (rectsAsBefore && was.placementVersion == detail::placementVersion &&
+        was.hierarchyVersion == detail::hierarchyVersion)
         return true;
-    // The rect setters' own tests: each would leave its value as it is.
-    if (!(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) &&
-          rt.pivot() == Vector2(0.5f, 0.5f) && rt.sizeDelta() == sizeDelta))
+    // The rect setters' own tests: each would leave its value as it is. While no rect anywhere
+    // changed, the anchors, pivot and size still hold what they held when last found as placed
+    // (for this screen and factor), and only the placements above are compared.
+    if (!rectsAsBefore && !(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) &&
+                            rt.pivot() == Vector2(0.5f, 0.5f) && rt.sizeDelta() == sizeDelta))
         return false;
     // The same parents, each placed as before: the world position and rotation asked for come
     // out as the same local ones.

@@ -113,6 +113,14 @@ TEST(Canvas, OverlayRootIsPlacedAgainAfterAnyChangeItIsPlacedFrom) {
              h.transform().SetLocalRotation(QuaternionFromEuler({0, 0, 90}));
          }},
         {"it leaves its parent", [&](UiScene& ui, GameObject&) { rect(ui).SetParent(nullptr, false); }},
+        {"a parent above its parent is moved",
+         [](UiScene& ui, GameObject& h) {
+             GameObject* top = GameObject::Create("top");
+             h.transform().SetParent(&top->transform());
+             ui.engine.Tick();
+             ui.engine.Tick();
+             top->transform().SetLocalPosition({-30, 40, 2});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
