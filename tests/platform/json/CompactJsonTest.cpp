@@ -30,16 +30,33 @@ TEST(CompactJson, TextsAreWrittenAsTheDocumentWritesThem) {
 }
 
 TEST(CompactJson, NumbersAreWrittenAsTheDocumentWritesThem) {
-    const int64_t integers[] = {0, 1, -1, 42, int64_t{1} << 40, std::numeric_limits<int64_t>::max(),
+    const int64_t integers[] = {0,
+                                1,
+                                -1,
+                                42,
+                                int64_t{1} << 40,
+                                std::numeric_limits<int64_t>::max(),
                                 std::numeric_limits<int64_t>::min()};
     for (int64_t value : integers) {
         std::string out;
         AppendJsonInteger(out, value);
         EXPECT_EQ(out, CompactText(OrderedJson(value)));
     }
-    const double numbers[] = {0.0,  -0.0,   1.0,     0.1,    1.0 / 3,   static_cast<double>(0.1f), 2.5e-7,
-                              1e15, 1e16,   1.5e300, -42.75, 123456.0, 5e-324,
-                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double numbers[] = {0.0,
+                              -0.0,
+                              1.0,
+                              0.1,
+                              1.0 / 3,
+                              static_cast<double>(0.1f),
+                              2.5e-7,
+                              1e15,
+                              1e16,
+                              1.5e300,
+                              -42.75,
+                              123456.0,
+                              5e-324,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
     for (double value : numbers) {
         std::string out;
         AppendJsonNumber(out, value);

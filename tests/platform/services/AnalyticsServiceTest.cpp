@@ -137,11 +137,12 @@ TEST_F(AnalyticsServiceTest, JournalLinesHoldTheRecordsInTheirOrder) {
     ASSERT_EQ(lines.size(), 4u);
     const auto& records = analytics.Records();
     auto tail = [&](size_t i) {
-        return ",\"frame\":" + std::to_string(records[i].frame) + ",\"time\":" +
-               CompactText(OrderedJson(records[i].time)) + "}";
+        return ",\"frame\":" + std::to_string(records[i].frame) +
+               ",\"time\":" + CompactText(OrderedJson(records[i].time)) + "}";
     };
-    EXPECT_EQ(lines[0], R"({"kind":"event","name":"level_win","params":{"level":12,"ratio":0.25,"mode":"n\"oé"})" +
-                            tail(0));
+    EXPECT_EQ(
+        lines[0],
+        R"({"kind":"event","name":"level_win","params":{"level":12,"ratio":0.25,"mode":"n\"oé"})" + tail(0));
     EXPECT_EQ(lines[1], R"({"kind":"event","name":"session_2m","params":{})" + tail(1));
     EXPECT_EQ(lines[2], R"({"kind":"event","name":"ad_show","params":{"placement":"b","count":1})" + tail(2));
     EXPECT_EQ(lines[3], R"({"kind":"user_property","name":"user_tier","value":"S+\n")" + tail(3));
