@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HostSupport.h"
+#include "platform/engine/ActivationVersion.h"
 #include "platform/ui/Text.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -37,7 +38,11 @@ void LevelKitLines::Poll() {
     FrameManager* frames = FrameManager::Instance();
     const char* name = nullptr;
     LevelKitPackPopup* popup = nullptr;
-    if (frames) {
+    if (frames && frames == frames_ && activation_ == platform::detail::activationVersion &&
+        hierarchy_ == platform::detail::hierarchyVersion && count_ == frames->lstFrameReleases.size()) {
+        popup = static_cast<LevelKitPackPopup*>(popup_);
+        name = name_;
+    } else if (frames) {
         // One walk over the popups for all the packs (most frames none shows): the first showing
         // instance of each pack, then the packs in their order, as a walk per pack would find them.
         std::array<LevelKitPackPopup*, Packs::Count> first{};
@@ -52,6 +57,12 @@ void LevelKitLines::Poll() {
                 popup = first[slot];
                 name = Packs::Names[slot];
             }
+        frames_ = frames;
+        activation_ = platform::detail::activationVersion;
+        hierarchy_ = platform::detail::hierarchyVersion;
+        count_ = frames->lstFrameReleases.size();
+        popup_ = popup;
+        name_ = name;
     }
     if (!popup) {
         shown_ = nullptr;

@@ -278,20 +278,14 @@ void OffersSession::Poll() {
 }
 
 void OfferPopupLines::Poll() {
-    // The first of each popup whose own active flag is set, as the frame manager's CheckShowingFrame
-    // finds it, in one walk of its frames for both (it runs after every frame).
+    // The first of each popup whose own active flag is set (the manager answers from its memo in
+    // a frame that changed no popup, most frames).
     SummerOffer1Popup* first = nullptr;
     SummerOffer2Popup* second = nullptr;
-    if (FrameManager* frames = FrameManager::Instance())
-        for (const auto& entry : frames->lstFrameReleases) {
-            if (!entry || !entry->gameObject().activeSelf()) continue;
-            FrameBase& frame = *entry.Get();
-            if (!first && platform::detail::IsA<SummerOffer1Popup>(frame))
-                first = platform::detail::AsKnown<SummerOffer1Popup>(&frame);
-            if (!second && platform::detail::IsA<SummerOffer2Popup>(frame))
-                second = platform::detail::AsKnown<SummerOffer2Popup>(&frame);
-            if (first && second) break;
-        }
+    if (FrameManager* frames = FrameManager::Instance()) {
+        first = frames->CheckShowingFrame<SummerOffer1Popup>();
+        second = frames->CheckShowingFrame<SummerOffer2Popup>();
+    }
     PrintPopup(first, "SummerOffer1Popup", shown1_);
     PrintPopup(second, "SummerOffer2Popup", shown2_);
     if (closeFlowPopups_) CloseFlowPopup();

@@ -93,8 +93,10 @@ int32_t TempData::GetNewIndexLevel(int32_t currentLevel) {
     // A record without loop state (the record's level-loop set-up has not run) has no versioned
     // position: the legacy mapping answers, and nothing is written.
     if (position < 1) return GetIndexLevel(currentLevel, total);
-    // The stored steps fold into one turn of the loop (the remainder keeps the sign of the steps).
-    data->SetLoopLevel(loopLevel % (total - (LoopStart - 1)));
+    // The stored steps fold into one turn of the loop (the remainder keeps the sign of the steps);
+    // saved only when the fold moved them, as a read of a folded loop level changes nothing.
+    const int32_t folded = loopLevel % (total - (LoopStart - 1));
+    if (folded != loopLevel) data->SetLoopLevel(folded);
     return position;
 }
 

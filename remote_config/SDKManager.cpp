@@ -6,6 +6,7 @@
 
 #include "framework/util/LogUtils.h"
 #include "platform/engine/Debug.h"
+#include "platform/json/CompactJson.h"
 #include "platform/services/Services.h"
 #include "remote_config/CV_Utils.h"
 #include "remote_config/FirebaseManager.h"
@@ -44,7 +45,10 @@ std::vector<platform::AnalyticsParameter> SDKManager::ConvertParameters(const Tr
     return out;
 }
 
-std::string SDKManager::ToJson(const TrackingParameters& parameters) {
+namespace {
+
+// As a document writes it: a parameter named twice keeps its first place and its last value.
+std::string ToJsonDocument(const TrackingParameters& parameters) {
     // ordered_json keeps the parameters in the order given, as the event sends them.
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& parameter : parameters) {
@@ -59,6 +63,40 @@ std::string SDKManager::ToJson(const TrackingParameters& parameters) {
     }
     // A text that is not valid UTF-8 must not cost the event: it is written with replacements.
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool HasRepeatedName(const TrackingParameters& parameters) {
+    for (size_t i = 1; i < parameters.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (parameters[i].first == parameters[j].first) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string SDKManager::ToJson(const TrackingParameters& parameters) {
+    // Every event logs its parameters: the text is written directly, the same bytes as the
+    // document's (numbers as doubles where the document holds them so: floats, decimals).
+    if (HasRepeatedName(parameters)) return ToJsonDocument(parameters);
+    std::string out = "{";
+    for (const auto& parameter : parameters) {
+        if (out.size() > 1) out += ',';
+        platform::AppendJsonText(out, parameter.first);
+        out += ':';
+        std::visit(Overloaded{
+                       [&](std::monostate) { out += "null"; },
+                       [&](int32_t v) { platform::AppendJsonInteger(out, v); },
+                       [&](int64_t v) { platform::AppendJsonInteger(out, v); },
+                       [&](float v) { platform::AppendJsonNumber(out, static_cast<double>(v)); },
+                       [&](double v) { platform::AppendJsonNumber(out, v); },
+                       [&](const platform::Decimal& v) { platform::AppendJsonNumber(out, v.ToDouble()); },
+                       [&](bool v) { out += v ? "true" : "false"; },
+                       [&](const std::string& v) { platform::AppendJsonText(out, v); },
+                   },
+                   parameter.second);
+    }
+    out += '}';
+    return out;
 }
 
 void SDKManager::AddTrackingEvent(std::string_view name, const TrackingParameters& parameters) {

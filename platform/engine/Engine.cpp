@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
@@ -268,6 +269,7 @@ int Engine::Impl::CurrentBuildScene() const {
 
 void Engine::Impl::MoveToScene(GameObject* go, int handle) {
     go->sceneHandle_ = handle;
+    ++detail::activationVersion;
     for (Transform* child : go->transform().children()) MoveToScene(&child->gameObject(), handle);
 }
 

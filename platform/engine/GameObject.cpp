@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/detail/EngineImpl.h"
@@ -183,6 +184,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy();
     activeSelf_ = active;
+    ++detail::activationVersion;
     if (!parentActive || IsAsset() || !IsAlive()) return;
     if (auto* impl = detail::CurrentImpl()) impl->ActivationChanged(this, active);
 }

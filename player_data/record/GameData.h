@@ -516,7 +516,7 @@ class GameData {
     // Advances the loop state by offset levels, with "level" still the old level: the position not
     // looping climbs until one past the catalogue's end, then each further level goes into
     // "loopLevel". The first advance after a catalogue update, while the player was finishing a
-    // level of the old loop, clears that flag and moves one position less. Saves after each field.
+    // level of the old loop, clears that flag and moves one position less. No save (SetLevel's).
     void SetLevelNew(int32_t offset);
     // Developer skip to level max(value, 1): without loop data a plain SetLevel; otherwise the
     // loop state and the two passed ids are set straight from the catalogue; one save.

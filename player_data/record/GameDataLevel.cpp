@@ -41,12 +41,12 @@ void GameData::SetLevel(int32_t newLevel) {
         // The two passed ids are read from the loop state before this advance moves it.
         passedTwoDisplayLevelId =
             offset == 1 ? passedOneDisplayLevelId : RealLevelDisplayByOrder(level, offset - 2);
-        Save(true);
         passedOneDisplayLevelId = RealLevelDisplayByOrder(level, offset - 1);
-        Save(true);
         SetLevelNew(offset);
     }
     level = newLevel;
+    // One save for the whole advance: the record reaches the file with the new level and the loop
+    // state that goes with it, or not at all.
     Save(true);
 }
 
@@ -59,16 +59,13 @@ void GameData::SetLevelNew(int32_t offset) {
             const int32_t intoLoop = SaturatingSub(
                 SaturatingAdd(std::min(currentLevelNotLoop, maxLevelCurrentVer), steps), maxLevelCurrentVer);
             loopLevel = SaturatingAdd(loopLevel, intoLoop);
-            Save(true);
             target = SaturatingAdd(maxLevelCurrentVer, 1);
         }
         currentLevelNotLoop = target;
-        Save(true);
     };
     if (isPlayingLoopLastVer) {
         // The first level out of the last version's loop lands on the position not looping.
         isPlayingLoopLastVer = false;
-        Save(true);
         if (offset < 2) return;
         advance(offset - 1);
         return;

@@ -196,6 +196,10 @@ TEST_F(LevelLoopTest, VersionedLoopNormalisesTheStoredSteps) {
     GameData::Install(nullptr);
     GameData::Load();
     EXPECT_EQ(GameData::Instance()->LoopLevel(), 2);
+    // Steps already within one turn are not saved again (nor is the local save clock touched).
+    const uint64_t stamp = engine->Store()->ChangeStamp();
+    EXPECT_EQ(TempData::GetNewIndexLevel(7), 52);
+    EXPECT_EQ(engine->Store()->ChangeStamp(), stamp);
 }
 
 TEST_F(LevelLoopTest, RealLevelFollowsTheSwitchAndTheAsk) {

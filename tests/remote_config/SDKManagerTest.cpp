@@ -70,6 +70,30 @@ TEST_F(SDKManagerTest, ValuesConvertToTheBackendKindsInTheGivenOrder) {
     EXPECT_EQ(events[0].parameters, expected);
 }
 
+TEST(SDKManagerJsonTest, TheLoggedParametersKeepTheirOrderAndTheDocumentForms) {
+    const struct {
+        TrackingParameters params;
+        std::string json;
+    } cases[] = {
+        {{}, "{}"},
+        {{{"level", int32_t{12}},
+          {"coins_total", int64_t{-9000000000}},
+          {"ratio", 0.1f},
+          {"seconds", 2.0},
+          {"revenue", platform::Decimal::Parse("0.03")},
+          {"won", true},
+          {"lost", false},
+          {"mode", std::string("say \"hi\"\n")},
+          {"missing", std::monostate{}}},
+         R"({"level":12,"coins_total":-9000000000,"ratio":0.10000000149011612,"seconds":2.0,"revenue":0.03,)"
+         R"("won":true,"lost":false,"mode":"say \"hi\"\n","missing":null})"},
+        // A name given twice keeps its first place and takes its last value.
+        {{{"a", 1}, {"b", 2}, {"a", std::string("x")}}, R"({"a":"x","b":2})"},
+        {{{"bad", std::string("\xff")}}, "{\"bad\":\"\xEF\xBF\xBD\"}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SDKManager::ToJson(c.params), c.json);
+}
+
 TEST_F(SDKManagerTest, TheLogLineAndThePropertyRefreshComeBeforeTheEventEvenWhenHeld) {
     int refreshes = 0;
     SDKManager::RefreshUserProperties = [&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -118,16 +119,57 @@ FrameBase* FrameManager::GetFrameCore(Match match, const std::string& name, cons
     return nullptr;
 }
 
+namespace {
+
+// The answers of FindCore since the last change that can move one: the host asks the same few
+// queries after every frame, and most frames show or hide no popup. Kept for the manager asked
+// last (a scene has one); a manager destroyed moves the hierarchy version, so a new one made at
+// its address starts afresh.
+struct FindMemos {
+    struct Entry {
+        bool (*match)(const FrameBase*);
+        bool inHierarchy;
+        FrameBase* found;
+    };
+    const FrameManager* manager = nullptr;
+    uint64_t activation = 0;  // platform::detail::activationVersion
+    uint64_t hierarchy = 0;   // platform::detail::hierarchyVersion
+    size_t count = 0;         // lstFrameReleases.size(): entries are only appended
+    std::vector<Entry> entries;
+};
+
+FindMemos& Memos() {
+    static FindMemos memos;
+    return memos;
+}
+
+}  // namespace
+
 FrameBase* FrameManager::FindCore(Match match, bool inHierarchy) const {
+    FindMemos& memos = Memos();
+    if (memos.manager != this || memos.activation != platform::detail::activationVersion ||
+        memos.hierarchy != platform::detail::hierarchyVersion || memos.count != lstFrameReleases.size()) {
+        memos.entries.clear();
+        memos.manager = this;
+        memos.activation = platform::detail::activationVersion;
+        memos.hierarchy = platform::detail::hierarchyVersion;
+        memos.count = lstFrameReleases.size();
+    }
+    for (const auto& entry : memos.entries)
+        if (entry.match == match && entry.inHierarchy == inHierarchy) return entry.found;
     // The active flag first: most popups are hidden, and it is far cheaper than the type test.
-    // Asked several times a frame: each entry's reference is resolved once.
+    FrameBase* found = nullptr;
     for (const auto& entry : lstFrameReleases) {
         FrameBase* frame = entry.Get();
         if (!frame) continue;
         const auto& go = frame->gameObject();
-        if ((inHierarchy ? go.activeInHierarchy() : go.activeSelf()) && match(frame)) return frame;
+        if ((inHierarchy ? go.activeInHierarchy() : go.activeSelf()) && match(frame)) {
+            found = frame;
+            break;
+        }
     }
-    return nullptr;
+    memos.entries.push_back({match, inHierarchy, found});
+    return found;
 }
 
 void FrameManager::ShowPushed(FrameBase* frame, std::function<void()> onCompleted) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/Time.h"
+#include "platform/json/CompactJson.h"
 #include "platform/json/Json.h"
 #include "platform/services/detail/ServiceSupport.h"
 
@@ -70,7 +71,8 @@ OrderedJson ParameterJson(const AnalyticsParameter& parameter) {
     return parameter.Double();
 }
 
-std::string RecordLine(const AnalyticsRecord& record) {
+// The line as a document writes it; a parameter named twice keeps its first place and its last value.
+std::string RecordLineOfDocument(const AnalyticsRecord& record) {
     OrderedJson line = OrderedJson::object();
     if (record.kind == AnalyticsRecord::Kind::Event) {
         line["kind"] = "event";
@@ -86,6 +88,50 @@ std::string RecordLine(const AnalyticsRecord& record) {
     line["frame"] = record.frame;
     line["time"] = record.time;
     return CompactText(line);
+}
+
+bool HasRepeatedName(const std::vector<AnalyticsParameter>& parameters) {
+    for (size_t i = 1; i < parameters.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (parameters[i].name == parameters[j].name) return true;
+    return false;
+}
+
+// A line per event is written: built as text, the same bytes as the document's.
+std::string RecordLine(const AnalyticsRecord& record) {
+    const bool event = record.kind == AnalyticsRecord::Kind::Event;
+    if (event && HasRepeatedName(record.parameters)) return RecordLineOfDocument(record);
+    std::string line;
+    line.reserve(128);
+    line += event ? "{\"kind\":\"event\",\"name\":" : "{\"kind\":\"user_property\",\"name\":";
+    AppendJsonText(line, record.name);
+    if (event) {
+        line += ",\"params\":{";
+        bool first = true;
+        for (const auto& parameter : record.parameters) {
+            if (!first) line += ',';
+            first = false;
+            AppendJsonText(line, parameter.name);
+            line += ':';
+            if (parameter.IsText()) {
+                AppendJsonText(line, parameter.Text());
+            } else if (parameter.IsLong()) {
+                AppendJsonInteger(line, parameter.Long());
+            } else {
+                AppendJsonNumber(line, parameter.Double());
+            }
+        }
+        line += '}';
+    } else {
+        line += ",\"value\":";
+        AppendJsonText(line, record.value);
+    }
+    line += ",\"frame\":";
+    AppendJsonInteger(line, record.frame);
+    line += ",\"time\":";
+    AppendJsonNumber(line, record.time);
+    line += '}';
+    return line;
 }
 
 std::optional<AnalyticsRecord> RecordFromLine(const std::string& text, std::string* error) {

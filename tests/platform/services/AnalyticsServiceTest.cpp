@@ -6,7 +6,9 @@
 #include "ServiceTestSupport.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
+#include "platform/json/Json.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
+#include "platform/services/detail/ServiceSupport.h"
 
 namespace platform {
 namespace {
@@ -122,6 +124,28 @@ TEST_F(AnalyticsServiceTest, JournalKeepsEveryRecordWithItsKindsAcrossAReopen) {
     EXPECT_EQ(records[1].value, "S+");
     EXPECT_TRUE(records[2].parameters.empty());
     EXPECT_EQ(records[3].name, "app_open");
+}
+
+TEST_F(AnalyticsServiceTest, JournalLinesHoldTheRecordsInTheirOrder) {
+    BeReady();
+    analytics.LogEvent("level_win", {{"level", 12}, {"ratio", 0.25}, {"mode", "n\"o\u00e9"}});
+    analytics.LogEvent("session_2m");
+    // A name given twice keeps its first place and takes its last value.
+    analytics.LogEvent("ad_show", {{"placement", "a"}, {"count", 1}, {"placement", "b"}});
+    analytics.SetUserProperty("user_tier", "S+\n");
+    const auto lines = detail::ReadJournalLines(analytics.LogPath());
+    ASSERT_EQ(lines.size(), 4u);
+    const auto& records = analytics.Records();
+    auto tail = [&](size_t i) {
+        return ",\"frame\":" + std::to_string(records[i].frame) +
+               ",\"time\":" + CompactText(OrderedJson(records[i].time)) + "}";
+    };
+    EXPECT_EQ(
+        lines[0],
+        R"({"kind":"event","name":"level_win","params":{"level":12,"ratio":0.25,"mode":"n\"oé"})" + tail(0));
+    EXPECT_EQ(lines[1], R"({"kind":"event","name":"session_2m","params":{})" + tail(1));
+    EXPECT_EQ(lines[2], R"({"kind":"event","name":"ad_show","params":{"placement":"b","count":1})" + tail(2));
+    EXPECT_EQ(lines[3], R"({"kind":"user_property","name":"user_tier","value":"S+\n")" + tail(3));
 }
 
 TEST_F(AnalyticsServiceTest, ATornLastLineIsSkippedWithAWarning) {

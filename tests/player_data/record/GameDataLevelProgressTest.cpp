@@ -88,6 +88,25 @@ TEST_F(GameDataLevelProgressTest, SetLevelMovesTheLoopStateAndThePassedIds) {
     }
 }
 
+// The level, the loop state and the passed ids of one advance reach the file in one flush, so a
+// kill leaves the record before or after the advance, never halfway.
+TEST_F(GameDataLevelProgressTest, AnAdvanceIsSavedInOneFlush) {
+    data->level = 99;
+    data->maxLevelCurrentVer = 100;
+    data->currentLevelNotLoop = 99;
+    data->loopLevel = -1;
+    int flushes = 0;
+    Store().SetFlushObserver([&](bool, const std::string&) { ++flushes; });
+    data->SetLevel(102);
+    Store().SetFlushObserver(nullptr);
+    EXPECT_EQ(flushes, 1);
+    GameData& stored = Reloaded();
+    EXPECT_EQ(stored.level, 102);
+    EXPECT_EQ(stored.currentLevelNotLoop, 101);
+    EXPECT_EQ(stored.loopLevel, 1);
+    EXPECT_EQ(stored.passedOneDisplayLevelId, Id(50));
+}
+
 // One level at a time from inside the catalogue: the position climbs to one past the end, then
 // the loop counts instead.
 TEST_F(GameDataLevelProgressTest, SingleStepsCrossTheCatalogueEndIntoTheLoop) {

@@ -206,6 +206,41 @@ TEST_F(FrameManagerTest, QueriesTellOwnFlagFromHierarchyAndExactTypeFromSubclass
     EXPECT_EQ(found, plain);
 }
 
+// The queries answer from a memo while nothing changed: every change that can move an answer, by
+// any path and not only through Show and Hide, must be seen by the next query.
+TEST_F(FrameManagerTest, QueriesSeeChangesMadeOutsideTheManager) {
+    QuizPopup* plain = manager->GetFrame<QuizPopup>();
+    QuizPopup* found = nullptr;
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), plain);
+    plain->gameObject().SetActive(false);  // hidden by its own flag, not through the manager
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), nullptr);
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), nullptr);
+
+    plain->gameObject().SetActive(true);
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), plain);
+    EXPECT_TRUE(manager->FindActiveFrame<QuizPopup>(found));
+
+    // Moved under an inactive parent: still showing by its own flag, no longer in the hierarchy.
+    auto* shelf = platform::GameObject::CreateWith<platform::RectTransform>("shelf", &manager->transform());
+    shelf->SetActive(false);
+    EXPECT_TRUE(manager->FindActiveFrame<QuizPopup>(found));
+    plain->transform().SetParent(&shelf->transform(), false);
+    EXPECT_FALSE(manager->FindActiveFrame<QuizPopup>(found));
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), plain);
+    shelf->SetActive(true);
+    EXPECT_TRUE(manager->FindActiveFrame<QuizPopup>(found));
+
+    // A new instance behind a hidden one, then the first one destroyed.
+    plain->gameObject().SetActive(false);
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), nullptr);
+    QuizPopupDeluxe* deluxe = manager->Push<QuizPopupDeluxe>();
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), deluxe);
+    plain->gameObject().SetActive(true);
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), plain);
+    platform::Object::DestroyImmediate(&plain->gameObject());
+    EXPECT_EQ(manager->CheckShowingFrame<QuizPopup>(), deluxe);
+}
+
 TEST_F(FrameManagerTest, AnimationsDelayTheHideUnlessInstant) {
     FadingPopup* popup = manager->Push<FadingPopup>();
     ASSERT_NE(popup, nullptr);

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+namespace platform::detail {
+
+// Changes whenever an object's own active flag changes or an object moves to another scene (which
+// can make it an asset or a scene object): with hierarchyVersion (parents, destruction), whatever
+// activeSelf or activeInHierarchy answer of any object may have changed. Caches of such answers
+// compare both. Main thread only, like the scene itself.
+inline uint64_t activationVersion = 1;
+
+}  // namespace platform::detail
