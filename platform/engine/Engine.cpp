@@ -350,6 +350,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     detail::HierarchyChanged();
     go->transform_->children_.clear();
     go->transform_->parent_ = nullptr;
+    go->transform_->worldDirty_ = true;  // its kept matrix had the parent in it
     size_t slot = go->slot_;
     needsCompaction = true;
     if (slot < objects.size() && objects[slot].get() == go) {
