@@ -230,10 +230,13 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
         auto& kids = go->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    // Creation orders are unique, so the plain sort gives the one order there is.
-    std::sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    // Creation orders are unique, so the plain sort gives the one order there is. A tree built in
+    // one go is met in that order already: checked first, since a sort moves every handle.
+    auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    if (!std::is_sorted(targets.begin(), targets.end(), byCreation))
+        std::sort(targets.begin(), targets.end(), byCreation);
     for (auto& ref : targets) {
         Behaviour* b = ref.Get();
         if (!b) continue;
@@ -253,10 +256,13 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
 void Engine::Impl::EndConstruction() {
     auto pending = std::move(deferredWake);
     deferredWake.clear();
-    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         if (!a || !b) return static_cast<bool>(a) && !b;
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    // Mostly queued in creation order already; the stable sort leaves such a list as it is.
+    if (!std::is_sorted(pending.begin(), pending.end(), byCreation))
+        std::stable_sort(pending.begin(), pending.end(), byCreation);
     for (auto& ref : pending)
         if (auto* b = ref.Get()) WakeAndEnable(b);
 }
@@ -468,7 +474,7 @@ void Engine::Impl::RunStartChecks() {
     auto byOrder = [](const detail::StartWait& a, const detail::StartWait& b) { return a.order < b.order; };
     std::vector<detail::StartWait> walk = std::move(startQueue);
     startQueue.clear();
-    std::sort(walk.begin(), walk.end(), byOrder);
+    if (!std::is_sorted(walk.begin(), walk.end(), byOrder)) std::sort(walk.begin(), walk.end(), byOrder);
     std::vector<detail::StartWait> nextFrame;
     for (size_t k = 0; k < walk.size(); ++k) {
         const uint64_t at = walk[k].order;
@@ -535,9 +541,11 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     return RoutineHandle(record);
 }
 
-void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& record) {
-    if (record->Over() || !record->leaf) return;
-    auto keep = record;  // the step may stop and compact it
+void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& listed) {
+    if (listed->Over() || !listed->leaf) return;
+    // Held for the step, which may stop and compact it; the argument may be the list's own entry,
+    // which a routine started by the step moves.
+    const std::shared_ptr<detail::RoutineRecord> record = listed;
     record->running = true;
     record->leaf.resume();
     record->running = false;
@@ -641,9 +649,8 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
         } else if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) {
             continue;
         }
-        // A copy: the step may start routines, which moves the list.
-        auto stepped = routines[i];
-        StepRoutine(stepped);
+        // The step keeps its own hold: it may start routines, which moves the list.
+        StepRoutine(routines[i]);
     }
     if (!taskWaits.empty()) {
         std::vector<detail::TaskWait> ready;
