@@ -208,6 +208,10 @@ void Animator::Advance(float deltaTime) {
     if (!controller_) return;
     const double seconds = static_cast<double>(deltaTime) * speed_;
     if (AdvanceQuietly(seconds)) return;
+    AdvanceFully(seconds);
+}
+
+void Animator::AdvanceFully(double seconds) {
     std::vector<PendingEvent> pending;
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerState& layer = layers_[li];
