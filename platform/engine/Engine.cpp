@@ -509,11 +509,16 @@ template <void (Behaviour::*Handler)()>
 void Engine::Impl::RunFramePhase(detail::FramePhase phase) {
     const auto& list = phaseLists[phase];
     const auto& runnable = phaseRunnable[phase];
-    for (size_t k = 0; k < list.size(); ++k) {
-        if (!runnable[k]) continue;
+    // The clear flags are passed in a walk that calls nothing, so the flags and the bound are
+    // read once for it; a handler may grow the lists, so both are read afresh after each call.
+    for (size_t k = 0;;) {
+        const size_t end = list.size();
+        const uint8_t* flags = runnable.data();
+        while (k < end && !flags[k]) ++k;
+        if (k >= end) break;
         // A set flag means started, enabled and alive (every marking as destroyed clears it), so
         // the walk need not reach the behaviour's life token.
-        Behaviour* b = list[k];
+        Behaviour* b = list[k++];
         if (b && b->started_ && b->enabledState_) Guarded([&] { (b->*Handler)(); });
     }
 }
@@ -630,14 +635,25 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     // Only end-of-frame waits end in the end-of-frame pass.
     if (endOfFrame && endOfFrameGates == 0) count = 0;
     using Gate = detail::RoutineGate::Kind;
-    for (size_t i = 0; i < count && i < routines.size(); ++i) {
-        // The gate never holds back a routine whose wait is over: it is the wait's own test.
-        const detail::RoutineGate& gate = routineGates[i];
-        if (endOfFrame ? gate.kind != Gate::EndOfFrame
-                       : gate.kind == Gate::EndOfFrame ||
-                             (gate.kind == Gate::Timed && (frameCount <= gate.frame || time < gate.target)))
-            continue;
-        detail::RoutineRecord* record = routines[i].get();
+    // The routines whose gate holds them back are passed in a tight walk over the gates, which
+    // calls nothing; the list and its bound are read afresh after anything that may call out (a
+    // wait's own test, a step), since that may start routines and so move and grow the lists.
+    // The gate never holds back a routine whose wait is over: it is the wait's own test.
+    for (size_t i = 0;;) {
+        const size_t end = std::min(count, routines.size());
+        const detail::RoutineGate* gates = routineGates.data();
+        if (endOfFrame) {
+            while (i < end && gates[i].kind != Gate::EndOfFrame) ++i;
+        } else {
+            const int frame = frameCount;
+            const double now = time;
+            while (i < end && (gates[i].kind == Gate::EndOfFrame ||
+                               (gates[i].kind == Gate::Timed && (frame <= gates[i].frame || now < gates[i].target))))
+                ++i;
+        }
+        if (i >= end) break;
+        const size_t at = i++;
+        detail::RoutineRecord* record = routines[at].get();
         if (record->Over() || record->running || !record->leaf) continue;
         const auto& wait = record->leaf.promise().wait;
         // The two commonest waits decided here, as WaitSpec::Satisfied decides them (this engine
@@ -650,7 +666,7 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
             continue;
         }
         // The step keeps its own hold: it may start routines, which moves the list.
-        StepRoutine(routines[i]);
+        StepRoutine(routines[at]);
     }
     if (!taskWaits.empty()) {
         std::vector<detail::TaskWait> ready;
