@@ -179,6 +179,17 @@ void Animator::Enter(int layerIndex, int state, double normalizedTime, double fa
 
 bool Animator::AdvanceQuietly(double seconds) {
     const auto& layers = controller_->layers();
+    // Most animators have the one layer: the same checks and the same move without the two walks.
+    if (layers_.size() == 1) {
+        LayerState& layer = layers_[0];
+        if (layer.state < 0) return true;
+        if (layer.next >= 0) return false;
+        const auto& state = layers[0].states[layer.state];
+        if (!state.quiet) return false;
+        MoveTime(state, layer.time, seconds);
+        layer.fresh = false;
+        return true;
+    }
     for (size_t li = 0; li < layers_.size(); ++li) {
         const LayerState& layer = layers_[li];
         if (layer.state < 0) continue;
@@ -197,6 +208,10 @@ void Animator::Advance(float deltaTime) {
     if (!controller_) return;
     const double seconds = static_cast<double>(deltaTime) * speed_;
     if (AdvanceQuietly(seconds)) return;
+    AdvanceFully(seconds);
+}
+
+void Animator::AdvanceFully(double seconds) {
     std::vector<PendingEvent> pending;
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerState& layer = layers_[li];

@@ -160,6 +160,9 @@ class Animator : public Behaviour, private detail::AnimStepped {
     // nothing leads out of (no transition from it or from any state, no fade under way). Such a
     // step only moves the times on, as the full step would; false (nothing done) for any other.
     bool AdvanceQuietly(double seconds);
+    // The full step: transitions, fades and clip events. Kept out of line, so the quiet step
+    // every animator takes every frame does not pay for setting up this one.
+    [[gnu::noinline]] void AdvanceFully(double seconds);
     void AdvanceState(const RuntimeAnimatorController::StateData& state, double& time, bool& fresh,
                       double seconds, std::vector<PendingEvent>& events);
     bool ConditionsHold(const RuntimeAnimatorController::TransitionData& transition) const;

@@ -231,10 +231,13 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
         auto& kids = go->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    // Creation orders are unique, so the plain sort gives the one order there is.
-    std::sort(targets.begin(), targets.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    // Creation orders are unique, so the plain sort gives the one order there is. A tree built in
+    // one go is met in that order already: checked first, since a sort moves every handle.
+    auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    if (!std::is_sorted(targets.begin(), targets.end(), byCreation))
+        std::sort(targets.begin(), targets.end(), byCreation);
     for (auto& ref : targets) {
         Behaviour* b = ref.Get();
         if (!b) continue;
@@ -254,10 +257,13 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
 void Engine::Impl::EndConstruction() {
     auto pending = std::move(deferredWake);
     deferredWake.clear();
-    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         if (!a || !b) return static_cast<bool>(a) && !b;
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    // Mostly queued in creation order already; the stable sort leaves such a list as it is.
+    if (!std::is_sorted(pending.begin(), pending.end(), byCreation))
+        std::stable_sort(pending.begin(), pending.end(), byCreation);
     for (auto& ref : pending)
         if (auto* b = ref.Get()) WakeAndEnable(b);
 }
@@ -352,6 +358,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     detail::HierarchyChanged();
     go->transform_->children_.clear();
     go->transform_->parent_ = nullptr;
+    go->transform_->worldDirty_ = true;  // its kept matrix had the parent in it
     size_t slot = go->slot_;
     needsCompaction = true;
     if (slot < objects.size() && objects[slot].get() == go) {
@@ -469,7 +476,7 @@ void Engine::Impl::RunStartChecks() {
     auto byOrder = [](const detail::StartWait& a, const detail::StartWait& b) { return a.order < b.order; };
     std::vector<detail::StartWait> walk = std::move(startQueue);
     startQueue.clear();
-    std::sort(walk.begin(), walk.end(), byOrder);
+    if (!std::is_sorted(walk.begin(), walk.end(), byOrder)) std::sort(walk.begin(), walk.end(), byOrder);
     std::vector<detail::StartWait> nextFrame;
     for (size_t k = 0; k < walk.size(); ++k) {
         const uint64_t at = walk[k].order;
@@ -504,11 +511,16 @@ template <void (Behaviour::*Handler)()>
 void Engine::Impl::RunFramePhase(detail::FramePhase phase) {
     const auto& list = phaseLists[phase];
     const auto& runnable = phaseRunnable[phase];
-    for (size_t k = 0; k < list.size(); ++k) {
-        if (!runnable[k]) continue;
+    // The clear flags are passed in a walk that calls nothing, so the flags and the bound are
+    // read once for it; a handler may grow the lists, so both are read afresh after each call.
+    for (size_t k = 0;;) {
+        const size_t end = list.size();
+        const uint8_t* flags = runnable.data();
+        while (k < end && !flags[k]) ++k;
+        if (k >= end) break;
         // A set flag means started, enabled and alive (every marking as destroyed clears it), so
         // the walk need not reach the behaviour's life token.
-        Behaviour* b = list[k];
+        Behaviour* b = list[k++];
         if (b && b->started_ && b->enabledState_) Guarded([&] { (b->*Handler)(); });
     }
 }
@@ -536,9 +548,11 @@ RoutineHandle Engine::Impl::StartRoutine(Behaviour* host, Routine routine) {
     return RoutineHandle(record);
 }
 
-void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& record) {
-    if (record->Over() || !record->leaf) return;
-    auto keep = record;  // the step may stop and compact it
+void Engine::Impl::StepRoutine(const std::shared_ptr<detail::RoutineRecord>& listed) {
+    if (listed->Over() || !listed->leaf) return;
+    // Held for the step, which may stop and compact it; the argument may be the list's own entry,
+    // which a routine started by the step moves.
+    const std::shared_ptr<detail::RoutineRecord> record = listed;
     record->running = true;
     record->leaf.resume();
     record->running = false;
@@ -623,14 +637,25 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
     // Only end-of-frame waits end in the end-of-frame pass.
     if (endOfFrame && endOfFrameGates == 0) count = 0;
     using Gate = detail::RoutineGate::Kind;
-    for (size_t i = 0; i < count && i < routines.size(); ++i) {
-        // The gate never holds back a routine whose wait is over: it is the wait's own test.
-        const detail::RoutineGate& gate = routineGates[i];
-        if (endOfFrame ? gate.kind != Gate::EndOfFrame
-                       : gate.kind == Gate::EndOfFrame ||
-                             (gate.kind == Gate::Timed && (frameCount <= gate.frame || time < gate.target)))
-            continue;
-        detail::RoutineRecord* record = routines[i].get();
+    // The routines whose gate holds them back are passed in a tight walk over the gates, which
+    // calls nothing; the list and its bound are read afresh after anything that may call out (a
+    // wait's own test, a step), since that may start routines and so move and grow the lists.
+    // The gate never holds back a routine whose wait is over: it is the wait's own test.
+    for (size_t i = 0;;) {
+        const size_t end = std::min(count, routines.size());
+        const detail::RoutineGate* gates = routineGates.data();
+        if (endOfFrame) {
+            while (i < end && gates[i].kind != Gate::EndOfFrame) ++i;
+        } else {
+            const int frame = frameCount;
+            const double now = time;
+            while (i < end && (gates[i].kind == Gate::EndOfFrame ||
+                               (gates[i].kind == Gate::Timed && (frame <= gates[i].frame || now < gates[i].target))))
+                ++i;
+        }
+        if (i >= end) break;
+        const size_t at = i++;
+        detail::RoutineRecord* record = routines[at].get();
         if (record->Over() || record->running || !record->leaf) continue;
         const auto& wait = record->leaf.promise().wait;
         // The two commonest waits decided here, as WaitSpec::Satisfied decides them (this engine
@@ -642,9 +667,8 @@ void Engine::Impl::RunRoutinePhase(bool endOfFrame) {
         } else if (wait.EndOfFrame() != endOfFrame || !wait.Satisfied()) {
             continue;
         }
-        // A copy: the step may start routines, which moves the list.
-        auto stepped = routines[i];
-        StepRoutine(stepped);
+        // The step keeps its own hold: it may start routines, which moves the list.
+        StepRoutine(routines[at]);
     }
     if (!taskWaits.empty()) {
         std::vector<detail::TaskWait> ready;

@@ -23,7 +23,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    localChanged_ = true;
+    MarkWorldDirty();
     ++detail::placementVersion;
 }
 
@@ -38,7 +38,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = parent;
-    localChanged_ = true;
+    MarkWorldDirty();
     ++detail::placementVersion;
     detail::HierarchyChanged();
     if (parent) {
@@ -129,24 +129,14 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 }
 
 const Matrix4x4& Transform::WorldMatrix() const {
-    if (worldStamp_ != 0 && worldPlacementVersion_ == detail::placementVersion &&
-        worldHierarchyVersion_ == detail::hierarchyVersion)
-        return world_;
+    if (!worldDirty_) return world_;
     // The parent's matrix first: it may be recomputed (and stamped anew) on the way.
     const Matrix4x4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
-    const uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
-    // The parent is compared too: the engine drops the parent of an object it destroys directly.
-    if (worldStamp_ == 0 || localChanged_ || worldParent_ != parent_ || worldParentStamp_ != parentStamp) {
-        const Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                                glm::scale(Matrix4x4(1.f), localScale_);
-        world_ = parentWorld ? *parentWorld * local : local;
-        worldParent_ = parent_;
-        worldParentStamp_ = parentStamp;
-        worldStamp_ = ++lastWorldStamp_;
-        localChanged_ = false;
-    }
-    worldPlacementVersion_ = detail::placementVersion;
-    worldHierarchyVersion_ = detail::hierarchyVersion;
+    const Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(Matrix4x4(1.f), localScale_);
+    world_ = parentWorld ? *parentWorld * local : local;
+    worldStamp_ = ++lastWorldStamp_;
+    worldDirty_ = false;
     return world_;
 }
 

@@ -48,21 +48,21 @@ class Transform : public Component {
     void SetLocalPosition(Vector3 p) {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
-        localChanged_ = true;
+        MarkWorldDirty();
         ++detail::placementVersion;
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
-        localChanged_ = true;
+        MarkWorldDirty();
         ++detail::placementVersion;
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
-        localChanged_ = true;
+        MarkWorldDirty();
         ++detail::placementVersion;
     }
     Vector3 localEulerAngles() const;
@@ -98,12 +98,19 @@ class Transform : public Component {
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
-    // The local-to-world matrix, kept until this transform's placement, its parent or the
-    // parent's own matrix changes: reading world points is far more frequent than moving things,
-    // and a hierarchy that did not move answers from the cache at every level. The matrix is the
-    // one the plain product of the chain gives (the same operations in the same order).
+    // The local-to-world matrix, kept until this transform's placement or that of an object above
+    // it changes, or it moves to another parent: reading world points is far more frequent than
+    // moving things. The matrix is the one the plain product of the chain gives (the same
+    // operations in the same order).
     const Matrix4x4& WorldMatrix() const;
     const Matrix4x4& InverseWorldMatrix() const;
+    // Marks the kept matrix of this transform and of every one below as stale. A stale transform's
+    // whole subtree is stale (a matrix is only taken after its parent's), so the walk stops at one.
+    void MarkWorldDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* child : children_) child->MarkWorldDirty();
+    }
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -111,16 +118,11 @@ class Transform : public Component {
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
 
-    // Every computed matrix gets a new stamp, so a child knows whether its parent's changed.
+    // Every computed matrix gets a new stamp, so the inverse and the world rotation know whether
+    // they were taken of the current one.
     static inline uint64_t lastWorldStamp_ = 0;
-    mutable bool localChanged_ = true;
-    mutable const Transform* worldParent_ = nullptr;
-    mutable uint64_t worldParentStamp_ = 0;
+    mutable bool worldDirty_ = true;
     mutable uint64_t worldStamp_ = 0;    // 0: not computed yet
-    // The placement and hierarchy versions when the matrix was last found current: while
-    // neither moved, no transform anywhere changed, so the chain need not be walked.
-    mutable uint64_t worldPlacementVersion_ = 0;
-    mutable uint64_t worldHierarchyVersion_ = 0;
     mutable uint64_t inverseStamp_ = 0;  // the world stamp the inverse was taken of
     mutable uint64_t rotationStamp_ = 0;  // the world stamp the world rotation was taken at
     mutable Matrix4x4 world_{1.f};

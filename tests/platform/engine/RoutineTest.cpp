@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,38 @@ TEST_F(RoutineTest, RoutinesWakingAmongManySleepersStepOnTime) {
     engine.RunFrames(6);
     EXPECT_EQ(probe.steps, (std::vector<std::string>{"frames@1", "early@3", "later@6"}));
     for (int k : {0, 16, 39}) EXPECT_TRUE(handles[static_cast<size_t>(k)].IsRunning()) << k;
+}
+
+// A wait's own test that starts routines grows the routine list in the middle of the routine
+// pass: the routines listed after it still step in that pass, and the new ones only from the next.
+TEST_F(RoutineTest, RoutinesStartedByAWaitsTestStepFromTheNextPass) {
+    std::vector<int> spawned, after;
+    bool spawn = false;
+    auto ticker = [&](std::vector<int>& frames) -> Routine {
+        for (;;) {
+            frames.push_back(Time::frameCount());
+            co_await WaitForNextFrame{};
+        }
+    };
+    auto spawner = [&]() -> Routine {
+        WaitUntil ready{[&] {
+            if (!spawn) return false;
+            for (int k = 0; k < 64; ++k) host->StartCoroutine(ticker(spawned));
+            return true;
+        }};
+        co_await ready;
+    };
+    host->StartCoroutine(spawner());
+    host->StartCoroutine(ticker(after));
+    engine.RunFrames(2);
+    spawn = true;
+    engine.Tick();
+    const int at = Time::frameCount();
+    engine.Tick();
+    EXPECT_EQ(std::count(spawned.begin(), spawned.end(), at), 64) << "their first steps, at the start";
+    EXPECT_EQ(std::count(spawned.begin(), spawned.end(), at + 1), 64);
+    EXPECT_EQ(spawned.size(), 128u);
+    EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -149,6 +149,31 @@ TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
     }
 }
 
+// Branches read at different times below one moving root: a branch left unread since the last
+// move must still follow every later move, and one just read must follow the next.
+TEST(Transform, WorldReadsOfBranchesReadAtDifferentTimes) {
+    Engine engine;
+    auto* root = GameObject::Create("root");
+    std::vector<Transform*> leaves;
+    for (const char* name : {"a", "b", "c"}) {
+        auto* branch = GameObject::Create(name, &root->transform());
+        branch->transform().SetLocalEulerAngles({0, 15, 0});
+        auto* leaf = GameObject::Create(std::string(name) + "-leaf", &branch->transform());
+        leaf->transform().SetLocalPosition({1, 0, 0});
+        leaves.push_back(&leaf->transform());
+    }
+    for (Transform* leaf : leaves) (void)leaf->localToWorldMatrix();
+    for (size_t read = 0; read < leaves.size(); ++read) {
+        SCOPED_TRACE(read);
+        root->transform().SetLocalPosition({static_cast<float>(read) + 1.f, 2.f, 0.f});
+        EXPECT_EQ(leaves[read]->localToWorldMatrix(), FreshWorld(*leaves[read]));
+        root->transform().Rotate({0, 0, 10});
+        // The next branch moved under this branch's leaf.
+        if (read + 1 < leaves.size()) leaves[read + 1]->parent()->SetParent(leaves[read], false);
+        for (Transform* leaf : leaves) EXPECT_EQ(leaf->localToWorldMatrix(), FreshWorld(*leaf));
+    }
+}
+
 // A chain far deeper than UI trees go, read from the leaf and from the middle while links near
 // the top, in the middle and at the leaf move in turn.
 TEST(Transform, WorldReadsThroughAVeryDeepChain) {
