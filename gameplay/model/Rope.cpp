@@ -1,7 +1,9 @@
 #include "gameplay/model/Rope.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "gameplay/model/RuviPart.h"
@@ -48,6 +50,14 @@ platform::MaterialPropertyBlock& SharedBlock() {
 int ThreadAnim() {
     static const int id = platform::Shader::PropertyToID("_ThreadAnim");
     return id;
+}
+
+// Bit for bit (a -0 is not a 0): a memo's answer is a function of exactly these bits.
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 const std::vector<RingPoints>& NoRings() {
@@ -193,13 +203,40 @@ Vector3 Rope::ComputeTopWorld(const Slot* target, const platform::Camera* ortho,
     if (!platform::IsAlive(target)) return Vector3(0.f);
     const Vector3 anchor = target->GetAnchorWorldPosition();
     if (!platform::IsAlive(ortho) || !platform::IsAlive(perspective)) return anchor;
-    const Vector3 screen = ortho->WorldToScreenPoint(anchor);
-    const platform::Ray ray = perspective->ScreenPointToRay(Vector3(screen.x, screen.y, 0.f));
+    return TopFromAnchor(anchor, *ortho, *perspective, plane);
+}
+
+Vector3 Rope::TopFromAnchor(const Vector3& anchor, const platform::Camera& ortho, const platform::Camera& perspective,
+                            const platform::Plane& plane) {
+    const Vector3 screen = ortho.WorldToScreenPoint(anchor);
+    const platform::Ray ray = perspective.ScreenPointToRay(Vector3(screen.x, screen.y, 0.f));
     const float denominator = glm::dot(plane.normal, ray.direction);
     if (std::fabs(denominator) < 1e-6f) return anchor;
     const float enter = -(glm::dot(plane.normal, ray.origin) + plane.distance) / denominator;
     if (!(enter >= 0.f)) return anchor;
     return ray.GetPoint(enter);
+}
+
+Vector3 Rope::FollowTop(const Slot* target) {
+    if (!platform::IsAlive(target)) return Vector3(0.f);
+    const Vector3 anchor = target->GetAnchorWorldPosition();
+    const platform::Camera* ortho = orthoCam.Get();
+    const platform::Camera* perspective = perspectiveCam.Get();
+    if (!platform::IsAlive(ortho) || !platform::IsAlive(perspective)) return anchor;
+    const uint64_t orthoStamp = ortho->viewStamp(), perspectiveStamp = perspective->viewStamp();
+    TopMemo& m = topMemo_;
+    if (m.ortho == ortho && m.perspective == perspective && m.orthoStamp == orthoStamp &&
+        m.perspectiveStamp == perspectiveStamp && SameBits(m.anchor, anchor) &&
+        SameBits(m.plane.normal, ropePlane.normal) && SameBits(m.plane.distance, ropePlane.distance))
+        return m.top;
+    m.ortho = ortho;
+    m.perspective = perspective;
+    m.orthoStamp = orthoStamp;
+    m.perspectiveStamp = perspectiveStamp;
+    m.anchor = anchor;
+    m.plane = ropePlane;
+    m.top = TopFromAnchor(anchor, *ortho, *perspective, ropePlane);
+    return m.top;
 }
 
 Rope::SwayInputs Rope::SwayInputsAt(const Vector3& top, const Vector3& bottom, float p) const {
@@ -285,7 +322,7 @@ void Rope::Update() {
         if (u >= 1.f) isSpawning = false;
     } else if (Slot* target = slot.Get()) {
         // The slot may move (a box sliding in): the top follows it.
-        topWorld = ComputeTopWorld(target, orthoCam.Get(), perspectiveCam.Get(), ropePlane);
+        topWorld = FollowTop(target);
     }
 
     const float p = Clamp01(part->DissolveProgress());

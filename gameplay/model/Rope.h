@@ -120,6 +120,9 @@ class Rope : public platform::Behaviour, public IPoolable {
     // cameras, for a ray parallel to the plane or a meeting behind the camera.
     static platform::Vector3 ComputeTopWorld(const Slot* target, const platform::Camera* ortho,
                                              const platform::Camera* perspective, const platform::Plane& plane);
+    // The same from the anchor's world position, both cameras alive.
+    static platform::Vector3 TopFromAnchor(const platform::Vector3& anchor, const platform::Camera& ortho,
+                                           const platform::Camera& perspective, const platform::Plane& plane);
     // An inner spline point at t in (0, 1) between top and bottom: dropped by the sag and swayed
     // sideways by a wave that grows as the piece dissolves and flares while retracting.
     platform::Vector3 ComputeSagSwayPoint(float t, const platform::Vector3& top, const platform::Vector3& bottom,
@@ -155,6 +158,18 @@ class Rope : public platform::Behaviour, public IPoolable {
     static SwayFrame SwayFrameOf(const SwayInputs& in);
     static platform::Vector3 SagSwayPointIn(const SwayFrame& frame, float t);
     void PlacePoints();
+    // ComputeTopWorld for the thread's own slot and cameras, answered again while the anchor, both
+    // cameras' views and the plane are as they were (the slot rarely moves, the cameras less).
+    platform::Vector3 FollowTop(const Slot* target);
+    struct TopMemo {
+        const platform::Camera* ortho = nullptr;
+        const platform::Camera* perspective = nullptr;
+        uint64_t orthoStamp = 0, perspectiveStamp = 0;
+        platform::Vector3 anchor{0.f};
+        platform::Plane plane;
+        platform::Vector3 top{0.f};
+    };
+    TopMemo topMemo_;
     void WritePlacedPoints(std::span<platform::SplinePoint> out) const;
     // What the spline's points are written from when it is next read (see PlacePoints).
     SwayInputs placed_;

@@ -87,6 +87,12 @@ class Transform : public Component {
     Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
     void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
     void Rotate(Vector3 eulerDegrees);
+    // Changes whenever this transform's world matrix is computed anew (its placement, a parent's or
+    // the parent itself changed): caches of values taken from the world placement compare it.
+    uint64_t worldStamp() const {
+        WorldMatrix();
+        return worldStamp_;
+    }
 
   private:
     // A value set again leaves the cached matrices alone; only the very same bits count as the

@@ -30,25 +30,49 @@ class Camera : public Behaviour, public ScreenProjector {
     static int allCamerasCount();
 
     bool orthographic() const { return orthographic_; }
-    void SetOrthographic(bool ortho) { orthographic_ = ortho; }
+    void SetOrthographic(bool ortho) {
+        orthographic_ = ortho;
+        ++settingsStamp_;
+    }
     // Half the view height in world units (orthographic).
     float orthographicSize() const { return orthographicSize_; }
-    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    void SetOrthographicSize(float size) {
+        orthographicSize_ = size;
+        ++settingsStamp_;
+    }
     // Vertical field of view in degrees (perspective).
     float fieldOfView() const { return fieldOfView_; }
-    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    void SetFieldOfView(float degrees) {
+        fieldOfView_ = degrees;
+        ++settingsStamp_;
+    }
     // Width over height; follows the pixel rectangle until set.
     float aspect() const;
-    void SetAspect(float aspect) { aspect_ = aspect; }
-    void ResetAspect() { aspect_ = 0; }
+    void SetAspect(float aspect) {
+        aspect_ = aspect;
+        ++settingsStamp_;
+    }
+    void ResetAspect() {
+        aspect_ = 0;
+        ++settingsStamp_;
+    }
     float nearClipPlane() const { return near_; }
-    void SetNearClipPlane(float d) { near_ = d; }
+    void SetNearClipPlane(float d) {
+        near_ = d;
+        ++settingsStamp_;
+    }
     float farClipPlane() const { return far_; }
-    void SetFarClipPlane(float d) { far_ = d; }
+    void SetFarClipPlane(float d) {
+        far_ = d;
+        ++settingsStamp_;
+    }
 
     // Normalised rectangle of the screen the camera draws into.
     Rect rect() const { return rect_; }
-    void SetRect(Rect r) { rect_ = r; }
+    void SetRect(Rect r) {
+        rect_ = r;
+        ++settingsStamp_;
+    }
     Rect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
@@ -80,6 +104,9 @@ class Camera : public Behaviour, public ScreenProjector {
         direction = ray.direction;
     }
     Quaternion ViewRotation() const override;
+    // Changes whenever anything the conversions above read changes (the settings, the screen
+    // size, the transform's world placement); unique across cameras, never 0.
+    uint64_t viewStamp() const { return CurrentView().stamp; }
 
     void Render();
     int renderCount() const { return renderCount_; }
@@ -92,6 +119,24 @@ class Camera : public Behaviour, public ScreenProjector {
     void OnDisable() override;
 
   private:
+    // What every conversion reads, worked out once while the settings, the screen size and the
+    // transform's world placement stay as they were (the values are the ones the plain
+    // computation gives, so a cached answer has the same bits).
+    struct View {
+        uint64_t settingsStamp = 0;
+        uint64_t worldStamp = 0;  // 0: the placement is not taken yet
+        uint64_t stamp = 0;       // a new number at every change of the values below
+        int screenWidth = -1, screenHeight = -1;
+        Rect pixel{0, 0, 0, 0};
+        Vector2 half{0.f};
+        Vector3 position{0.f};
+        Quaternion rotation{1, 0, 0, 0}, inverseRotation{1, 0, 0, 0};
+    };
+    // The rectangle and extents only (the transform is not read).
+    const View& CurrentShape() const;
+    // All of it.
+    const View& CurrentView() const;
+    Rect ComputePixelRect() const;
     // Half the view size at distance 1 (perspective) or in world units (orthographic).
     Vector2 HalfExtent() const;
 
@@ -103,6 +148,9 @@ class Camera : public Behaviour, public ScreenProjector {
     Color background_{0.19215687f, 0.3019608f, 0.4745098f, 0};
     int renderCount_ = 0;
     Ref<RenderTexture> target_;
+    uint64_t settingsStamp_ = 1;
+    mutable View view_;
+    static inline uint64_t lastViewStamp_ = 0;
 };
 
 }  // namespace platform

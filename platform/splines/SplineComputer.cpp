@@ -56,9 +56,7 @@ void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace 
         // A thread sets its points every frame and only a drawing front end reads them: the
         // points and the object's placement as it is now are kept, and taken into local space
         // when next read (the same operations then as now, so the same local points).
-        const Transform& t = transform();
-        pendingToLocal_ = t.worldToLocalMatrix();
-        pendingInverseRotation_ = glm::inverse(t.rotation());
+        TakePlacement();
         pending_.assign(points.begin(), points.end());
         pendingWriter_ = nullptr;
         hasPending_ = true;
@@ -68,10 +66,19 @@ void SplineComputer::SetPoints(std::span<const SplinePoint> points, SplineSpace 
     Assign(points, false, Matrix4x4(1.f), Quaternion(1, 0, 0, 0));
 }
 
-void SplineComputer::SetWorldPointsLater(size_t count, PointWriter writer) {
+void SplineComputer::TakePlacement() {
+    // The object rarely moves while its points change every frame: its inverse placement is taken
+    // again only when its world matrix was.
     const Transform& t = transform();
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == pendingStamp_) return;
     pendingToLocal_ = t.worldToLocalMatrix();
     pendingInverseRotation_ = glm::inverse(t.rotation());
+    pendingStamp_ = stamp;
+}
+
+void SplineComputer::SetWorldPointsLater(size_t count, PointWriter writer) {
+    TakePlacement();
     pending_.resize(count);
     pendingWriter_ = std::move(writer);
     hasPending_ = true;

@@ -102,6 +102,8 @@ class SplineComputer : public Behaviour {
     SplineSample EvaluateLocal(double percent) const;
     // The world points set last, taken into local space (nothing when there are none waiting).
     void ApplyPending();
+    // Keeps the inverse of the object's world placement current for the pending points.
+    void TakePlacement();
     // Readers are const; the spline is never made const, so the cast only reaches its own state.
     void Resolve() const {
         if (hasPending_) const_cast<SplineComputer*>(this)->ApplyPending();
@@ -119,6 +121,7 @@ class SplineComputer : public Behaviour {
     PointWriter pendingWriter_;
     Matrix4x4 pendingToLocal_{1.f};
     Quaternion pendingInverseRotation_{1, 0, 0, 0};
+    uint64_t pendingStamp_ = 0;  // the world stamp the two above were taken at (0: none)
     SplineType type_ = SplineType::CatmullRom;
     int sampleRate_ = 10;
     uint64_t version_ = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "gameplay/play_area/Slot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SystemInfo.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
@@ -200,6 +202,53 @@ TEST_F(RopeTest, TopIsWhereThePerspectiveRayMeetsThePlaneElseTheAnchor) {
     perspObject->transform().SetPosition({0, 10, 0});
     perspObject->transform().SetRotation(glm::angleAxis(glm::radians(-90.f), Vector3(1, 0, 0)));  // looks up
     ExpectNear(Rope::ComputeTopWorld(box, ortho, persp, plane), anchor);
+}
+
+// The grown thread keeps its top between frames while nothing it depends on moved: a moving slot,
+// either camera's placement or settings, the screen or the plane must reach the next frame's top.
+TEST_F(RopeTest, GrownThreadsTopFollowsTheSlotTheCamerasAndThePlane) {
+    auto* orthoObject = platform::GameObject::Create("SlotCamera");
+    orthoObject->transform().SetPosition({0, 0, -10});
+    auto* ortho = orthoObject->AddComponent<platform::Camera>();
+    ortho->SetOrthographic(true);
+    auto* perspObject = platform::GameObject::Create("ModelCamera");
+    perspObject->transform().SetPosition({0, 10, -10});
+    perspObject->transform().SetRotation(glm::angleAxis(glm::radians(45.f), Vector3(1, 0, 0)));
+    auto* persp = perspObject->AddComponent<platform::Camera>();
+    platform::GameObject* thread = platform::Templates::Build(Rope::TemplateKey);
+    ASSERT_NE(thread, nullptr);
+    auto* rope = thread->GetComponent<Rope>();
+    rope->Initialize(piece, box, nullptr, ortho, persp, controller->ropePlane, 0.8f, 0.5f, 20.f, 0.1f, false);
+    TickUntil([&] { return !rope->isSpawning; });
+    ASSERT_FALSE(rope->isSpawning);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"slot moves", [&] { box->transform().SetPosition({1.5f, 3.5f, 0}); }},
+        {"anchor moves", [&] { box->ropeTopAnchor->SetLocalPosition({0, 0.4f, 0}); }},
+        {"slot camera moves", [&] { orthoObject->transform().SetPosition({0.5f, 0, -10}); }},
+        {"slot camera zooms", [&] { ortho->SetOrthographicSize(6); }},
+        {"model camera turns",
+         [&] { perspObject->transform().SetRotation(glm::angleAxis(glm::radians(50.f), Vector3(1, 0, 0))); }},
+        {"model camera widens", [&] { persp->SetFieldOfView(70); }},
+        {"screen", [&] { platform::Screen::SetSize(1000, 1000); }},
+        {"plane", [&] { rope->ropePlane = platform::Plane(Vector3(0, 1, 0), Vector3(0, 3, 0)); }},
+    };
+    Vector3 before = rope->topWorld;
+    for (const Change& change : changes) {
+        change.apply();
+        engine.Tick();
+        const Vector3 expected = Rope::ComputeTopWorld(box, ortho, persp, rope->ropePlane);
+        EXPECT_TRUE(rope->topWorld == expected) << change.what;
+        EXPECT_FALSE(rope->topWorld == box->GetAnchorWorldPosition()) << change.what << ": the ray meets the plane";
+        if (std::string(change.what) != "nothing") EXPECT_FALSE(rope->topWorld == before) << change.what;
+        before = rope->topWorld;
+    }
+    platform::Object::DestroyImmediate(thread);
 }
 
 // Grows in 0.2 s, follows the dissolve, flies up 0.1 s after the piece is gone, then leaves.

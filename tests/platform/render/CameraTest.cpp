@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
@@ -134,3 +136,79 @@ TEST(CameraAsProjector, CanvasInCameraModeTakesARenderCamera) {
 }
 
 }  // namespace
+
+// The conversions keep what they read between calls: every change of a setting, the screen, the
+// camera's placement or a parent's must reach the next answer, bit for bit the same as a camera
+// set up afresh that way.
+TEST(Camera, ConversionsFollowEveryChangeOfWhatTheyRead) {
+    Engine engine;
+    struct Setup {
+        Vector2 screen{1080, 1920};
+        Vector3 parentPosition{0, 0, 0}, parentEuler{0, 0, 0}, position{0, 2, -10}, euler{10, 20, 0};
+        bool ortho = false;
+        float size = 5, fov = 60, aspect = 0, nearPlane = 0.3f;
+        Rect rect{0, 0, 1, 1};
+    };
+    auto build = [](const Setup& s) {
+        Screen::SetSize(static_cast<int>(s.screen.x), static_cast<int>(s.screen.y));
+        auto* parent = GameObject::Create("rig");
+        parent->transform().SetPosition(s.parentPosition);
+        parent->transform().SetEulerAngles(s.parentEuler);
+        auto* go = GameObject::Create("cam");
+        go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetLocalPosition(s.position);
+        go->transform().SetLocalEulerAngles(s.euler);
+        auto* cam = go->AddComponent<Camera>();
+        cam->SetOrthographic(s.ortho);
+        cam->SetOrthographicSize(s.size);
+        cam->SetFieldOfView(s.fov);
+        if (s.aspect > 0) cam->SetAspect(s.aspect);
+        cam->SetNearClipPlane(s.nearPlane);
+        cam->SetRect(s.rect);
+        return cam;
+    };
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    auto expectSameAnswers = [&](const Camera& a, const Camera& b, const char* what) {
+        const Vector3 world(1.5f, -2.f, 7.f), screen(300, 1200, 4);
+        EXPECT_TRUE(same(a.WorldToScreenPoint(world), b.WorldToScreenPoint(world))) << what;
+        EXPECT_TRUE(same(a.ScreenToWorldPoint(screen), b.ScreenToWorldPoint(screen))) << what;
+        const Ray ra = a.ScreenPointToRay(screen), rb = b.ScreenPointToRay(screen);
+        EXPECT_TRUE(same(ra.origin, rb.origin) && same(ra.direction, rb.direction)) << what;
+        EXPECT_EQ(a.pixelRect(), b.pixelRect()) << what;
+        EXPECT_EQ(a.aspect(), b.aspect()) << what;
+    };
+
+    Setup s;
+    Camera* cam = build(s);
+    const uint64_t first = cam->viewStamp();
+    EXPECT_EQ(cam->viewStamp(), first);  // nothing changed
+
+    struct Change {
+        const char* what;
+        std::function<void(Setup&, Camera&)> apply;
+    };
+    const Change changes[] = {
+        {"screen size", [](Setup& s, Camera&) { s.screen = {800, 600}; Screen::SetSize(800, 600); }},
+        {"field of view", [](Setup& s, Camera& c) { s.fov = 45; c.SetFieldOfView(45); }},
+        {"aspect", [](Setup& s, Camera& c) { s.aspect = 1.5f; c.SetAspect(1.5f); }},
+        {"rectangle", [](Setup& s, Camera& c) { s.rect = {0.25f, 0, 0.5f, 1}; c.SetRect(s.rect); }},
+        {"near plane", [](Setup& s, Camera& c) { s.nearPlane = 1; c.SetNearClipPlane(1); }},
+        {"own position", [](Setup& s, Camera& c) { s.position = {1, 3, -8}; c.transform().SetLocalPosition(s.position); }},
+        {"own rotation", [](Setup& s, Camera& c) { s.euler = {30, -5, 2}; c.transform().SetLocalEulerAngles(s.euler); }},
+        {"parent position", [](Setup& s, Camera& c) { s.parentPosition = {0, 1, 0}; c.transform().parent()->SetPosition(s.parentPosition); }},
+        {"parent rotation", [](Setup& s, Camera& c) { s.parentEuler = {0, 45, 0}; c.transform().parent()->SetEulerAngles(s.parentEuler); }},
+        {"orthographic", [](Setup& s, Camera& c) { s.ortho = true; c.SetOrthographic(true); }},
+        {"orthographic size", [](Setup& s, Camera& c) { s.size = 3; c.SetOrthographicSize(3); }},
+    };
+    uint64_t last = first;
+    for (const Change& change : changes) {
+        (void)cam->WorldToScreenPoint({0, 0, 0});  // the old view is taken before the change
+        change.apply(s, *cam);
+        EXPECT_NE(cam->viewStamp(), last) << change.what;
+        last = cam->viewStamp();
+        Camera* fresh = build(s);
+        expectSameAnswers(*cam, *fresh, change.what);
+        EXPECT_NE(fresh->viewStamp(), cam->viewStamp()) << "stamps are unique across cameras";
+        Object::DestroyImmediate(&fresh->transform().parent()->gameObject());
+    }
+}

@@ -113,6 +113,34 @@ TEST_F(SplineTest, WorldPointsTakeThePlacementAtTheirSettingThoughFirstReadAfter
     ExpectNear(s->GetPoint(3, SplineSpace::Local).position, local[3].position);
 }
 
+// The object's inverse placement is kept between sets while it did not move: every move of the
+// object or of a parent, back to an earlier placement too, reaches the next set's local points.
+TEST_F(SplineTest, WorldPointsSetAgainFollowEveryMoveOfTheObjectAndItsParent) {
+    SplineComputer* s = MakeSpline({});
+    auto* parent = platform::GameObject::Create("Holder");
+    platform::Transform& t = s->transform();
+    t.SetParent(&parent->transform(), false);
+    const std::vector<SplinePoint> world{SplinePoint({1, 2, 3}, {0, 1, 0}), SplinePoint({4, 5, 6}, {1, 0, 0})};
+    const std::function<void()> moves[] = {
+        [] {},
+        [&] { t.SetLocalPosition({3, 0, 0}); },
+        [&] { parent->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 1, 0))); },
+        [&] { parent->transform().SetLocalPosition({0, -2, 0}); },
+        [&] { t.SetLocalPosition({0, 0, 0}); },
+        [&] { t.SetLocalScale({2, 2, 2}); },
+    };
+    for (size_t m = 0; m < std::size(moves); ++m) {
+        SCOPED_TRACE(m);
+        moves[m]();
+        s->SetPoints(world, SplineSpace::World);
+        for (size_t i = 0; i < world.size(); ++i) {
+            const SplinePoint got = s->GetPoint(static_cast<int>(i), SplineSpace::Local);
+            EXPECT_EQ(got.position, t.InverseTransformPoint(world[i].position));
+            EXPECT_EQ(got.normal, t.InverseTransformDirection(world[i].normal));
+        }
+    }
+}
+
 // Points written later come out as points set now would: under the placement of their setting,
 // written once at the first read, and never when a set after them replaces them unread.
 TEST_F(SplineTest, WorldPointsWrittenLaterAreThePointsSetNowWouldBe) {
