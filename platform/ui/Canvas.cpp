@@ -133,6 +133,8 @@ bool Canvas::PlacedAsBefore(const RectTransform& rt, int width, int height, Vect
     if (!rectsAsBefore && !(rt.anchorMin() == Vector2(0, 0) && rt.anchorMax() == Vector2(0, 0) &&
                             rt.pivot() == Vector2(0.5f, 0.5f) && rt.sizeDelta() == sizeDelta))
         return false;
+    // The same world stamp: neither its own placement nor a parent's (nor the parents) changed.
+    if (rt.worldStamp() == was.worldStamp) return true;
     // The same parents, each placed as before: the world position and rotation asked for come
     // out as the same local ones.
     const Transform* t = rt.parent();
@@ -161,10 +163,11 @@ void Canvas::RememberPlacement(const RectTransform& rt, int width, int height) {
     p.localRotation = rt.localRotation();
     p.localScale = rt.localScale();
     p.valid = true;
-    RememberVersions();
+    RememberVersions(rt);
 }
 
-void Canvas::RememberVersions() {
+void Canvas::RememberVersions(const RectTransform& rt) {
+    placed_.worldStamp = rt.worldStamp();
     placed_.placementVersion = detail::placementVersion;
     placed_.hierarchyVersion = detail::hierarchyVersion;
     placed_.rectVersion = detail::rectVersion;
@@ -179,7 +182,7 @@ void Canvas::UpdatePlacement() {
     Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const ScreenProjector* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
     if (!camera && PlacedAsBefore(*rt, width, height, screen / scaleFactor_)) {
-        RememberVersions();
+        RememberVersions(*rt);
         return;
     }
     placed_.valid = false;

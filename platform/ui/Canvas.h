@@ -118,14 +118,17 @@ class Canvas : public Behaviour {
         Quaternion localRotation{1, 0, 0, 0};
         Vector3 localScale{1, 1, 1};
         // The versions when it was last found as placed: while none moved, nothing it compares
-        // can have changed, and the comparison is skipped.
+        // can have changed, and the comparison is skipped. Apart, the rect version vouches for
+        // the anchors, pivot and size, and the RectTransform's world stamp for its own and its
+        // parents' placements, so the frames where something else moved compare little.
         uint64_t placementVersion = 0;
         uint64_t hierarchyVersion = 0;
         uint64_t rectVersion = 0;
+        uint64_t worldStamp = 0;
     };
     bool PlacedAsBefore(const RectTransform& rt, int width, int height, Vector2 sizeDelta) const;
     void RememberPlacement(const RectTransform& rt, int width, int height);
-    void RememberVersions();
+    void RememberVersions(const RectTransform& rt);
     OverlayPlacement placed_;
 };
 

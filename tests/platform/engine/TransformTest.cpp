@@ -111,6 +111,7 @@ TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
     auto* leaf = GameObject::Create("leaf", &middle->transform());
     auto* other = GameObject::Create("other");
     other->transform().SetLocalPosition({0, -7, 3});
+    auto* apart = GameObject::Create("apart");
     Transform& t = leaf->transform();
     t.SetLocalPosition({1, 2, 3});
 
@@ -138,7 +139,12 @@ TEST(Transform, WorldReadsFollowEveryChangeUpTheChain) {
         (void)t.TransformPoint(probe);
         (void)t.InverseTransformPoint(probe);
         (void)t.rotation();
+        // The stamp caches compare: kept while only an object outside the chain moves.
+        const uint64_t stamp = t.worldStamp();
+        apart->transform().Translate({1, 0, 0});
+        EXPECT_EQ(t.worldStamp(), stamp);
         step.change();
+        EXPECT_NE(t.worldStamp(), stamp);
         const Matrix4x4 fresh = FreshWorld(t);
         EXPECT_EQ(t.localToWorldMatrix(), fresh);
         ExpectNear(t.TransformPoint(probe), Vector3(fresh * Vector4(probe, 1.f)));
