@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -94,23 +95,82 @@ bool Collider::PoseCache::Matches(uint64_t shapeStamp) const {
     return true;
 }
 
+namespace {
+
+// One level of the composition, root first: world = L_root * ... * L_leaf.
+void ComposeLevel(const Transform& t, glm::mat3& linear, Vector3& translation) {
+    glm::mat3 local = glm::mat3_cast(t.localRotation());
+    Vector3 s = t.localScale();
+    local[0] *= s.x;
+    local[1] *= s.y;
+    local[2] *= s.z;
+    translation += linear * t.localPosition();
+    linear = linear * local;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The composition of the ancestors above the collider made last. The colliders of a model share
+// their parent and its chain, and a refresh makes their poses one after another: each takes the
+// ancestors' part from here while the chain is the same transforms with the very same local
+// values, so the result is the one composing the whole chain gives.
+struct SharedAncestors {
+    static constexpr int kMaxLevels = 8;
+    struct Level {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    int count = 0;
+    Level levels[kMaxLevels];
+    glm::mat3 linear{1};
+    Vector3 translation{0};
+
+    // For the chain's ancestors chain[1..n-1] (root last).
+    bool Holds(const Transform* const* chain, int n) const {
+        if (count != n - 1) return false;
+        for (int i = 0; i < count; ++i) {
+            const Level& l = levels[i];
+            const Transform* t = chain[i + 1];
+            if (l.transform != t || !SameBits(l.position, t->localPosition()) ||
+                !SameBits(l.rotation, t->localRotation()) || !SameBits(l.scale, t->localScale()))
+                return false;
+        }
+        return true;
+    }
+    void Take(const Transform* const* chain, int n) {
+        linear = glm::mat3(1);
+        translation = Vector3(0);
+        for (int i = n - 1; i >= 1; --i) ComposeLevel(*chain[i], linear, translation);
+        count = n - 1;
+        for (int i = 0; i < count; ++i) {
+            const Transform* t = chain[i + 1];
+            levels[i] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+        }
+    }
+};
+
+}  // namespace
+
 void Collider::PoseCache::Compute(const Collider& collider, uint64_t shapeStamp) {
     stamp = shapeStamp;
-    // Affine composition, root first: world = L_root * ... * L_leaf.
     const Transform* chain[64];
     int n = 0;
     for (const Transform* t = leaf; t && n < 64; t = t->parent()) chain[n++] = t;
     glm::mat3 linear(1);
     Vector3 translation(0);
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        glm::mat3 local = glm::mat3_cast(t->localRotation());
-        Vector3 s = t->localScale();
-        local[0] *= s.x;
-        local[1] *= s.y;
-        local[2] *= s.z;
-        translation += linear * t->localPosition();
-        linear = linear * local;
+    if (n >= 2 && n - 1 <= SharedAncestors::kMaxLevels) {
+        thread_local SharedAncestors shared;
+        if (!shared.Holds(chain, n)) shared.Take(chain, n);
+        linear = shared.linear;
+        translation = shared.translation;
+        ComposeLevel(*chain[0], linear, translation);
+    } else {
+        for (int i = n - 1; i >= 0; --i) ComposeLevel(*chain[i], linear, translation);
     }
     pose.localToWorld = Matrix4x4(Vector4(linear[0], 0), Vector4(linear[1], 0), Vector4(linear[2], 0),
                                   Vector4(translation, 1));

@@ -280,6 +280,52 @@ TEST(PhysicsRaycast, KeptPlacementsFollowEveryChange) {
     EXPECT_NEAR(distance(meshRay), 16.f, 1e-4f);
 }
 
+// Colliders of one model, and of a look-alike model with the very same local values, each follow
+// their own chain: the part of the chain they share is composed once, never mixed up.
+TEST(PhysicsRaycast, CollidersUnderTwoLookAlikeModelsFollowTheirOwn) {
+    Engine engine;
+    auto* stage = GameObject::Create("stage");
+    auto model = [&](const char* name) {
+        auto* root = GameObject::Create(name, &stage->transform());
+        root->transform().SetLocalPosition({0, 0, 10});
+        return root;
+    };
+    auto* a = model("a");
+    auto* b = model("b");
+    auto part = [](GameObject* root, float x) {
+        auto* go = GameObject::Create("part", &root->transform());
+        go->transform().SetLocalPosition({x, 0, 0});
+        return go->AddComponent<SphereCollider>();
+    };
+    SphereCollider* a1 = part(a, -3);
+    SphereCollider* b1 = part(b, 0);
+    SphereCollider* a2 = part(a, 3);
+    auto hitAt = [](float x, Collider* expected) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray({x, 0, 0}, {0, 0, 1}), hit) || hit.collider != expected) return -1.f;
+        return hit.distance;
+    };
+    EXPECT_NEAR(hitAt(-3, a1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 9.5f, 1e-4f);
+
+    a->transform().SetLocalPosition({0, 0, 20});  // one model moves back
+    EXPECT_NEAR(hitAt(-3, a1), 19.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 19.5f, 1e-4f);
+
+    stage->transform().SetLocalPosition({0, 0, 5});  // the stage under both
+    EXPECT_NEAR(hitAt(-3, a1), 24.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 14.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 24.5f, 1e-4f);
+
+    b1->transform().SetParent(&a->transform(), false);  // same local values, another chain
+    EXPECT_NEAR(hitAt(0, b1), 24.5f, 1e-4f);
+    a->transform().SetLocalEulerAngles({0, 180, 0});
+    EXPECT_NEAR(hitAt(3, a1), 24.5f, 1e-4f) << "turned round, the parts swap sides";
+    EXPECT_NEAR(hitAt(-3, a2), 24.5f, 1e-4f);
+}
+
 // Mesh casts keep each mesh's triangles between casts: every cast must answer for the mesh as it
 // is, across more meshes than are kept, a mesh destroyed and a new one made, and report the
 // triangle it hit.
