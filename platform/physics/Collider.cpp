@@ -82,43 +82,16 @@ float SegmentDistanceSq(Vector3 p, Vector3 a, Vector3 b) {
 
 // ---------------------------------------------------------------- placement cache
 
-bool Collider::PoseCache::Matches(uint64_t shapeStamp) {
+bool Collider::PoseCache::Matches(uint64_t shapeStamp) const {
     if (depth == 0 || shapeStamp != stamp) return false;
-    auto current = [](const Level& l, const Transform* t) {
-        return t == l.transform && t->parent() == l.parent && t->localPosition() == l.position &&
-               t->localRotation() == l.rotation && t->localScale() == l.scale;
-    };
-    auto same = [](const Level& a, const Level& b) {
-        return a.transform == b.transform && a.parent == b.parent && a.position == b.position &&
-               a.rotation == b.rotation && a.scale == b.scale;
-    };
-    if (!current(levels[0], leaf)) return false;
-    if (depth == 1) return true;
-    // The ancestors. The colliders of a model share theirs, so the ancestor levels last found
-    // current are kept with the versions they were found at: while no transform anywhere changed
-    // since, a collider that found its own kept ancestors equal to them in that round needs no
-    // second look.
-    struct Checked {
-        uint64_t round = 1;
-        uint64_t placement = 0, hierarchy = 0;
-        int count = 0;
-        Level levels[kMaxDepth];
-    };
-    thread_local Checked checked;
-    const bool unmoved = checked.placement == detail::placementVersion && checked.hierarchy == detail::hierarchyVersion;
-    if (unmoved && ancestorsChecked == checked.round) return true;
-    for (int i = 1; i < depth; ++i)
-        if (!current(levels[i], levels[i - 1].parent)) return false;
-    bool sameAsChecked = checked.count == depth - 1;
-    for (int i = 1; sameAsChecked && i < depth; ++i) sameAsChecked = same(checked.levels[i - 1], levels[i]);
-    if (!sameAsChecked) {
-        ++checked.round;
-        checked.count = depth - 1;
-        for (int i = 1; i < depth; ++i) checked.levels[i - 1] = levels[i];
+    const Transform* t = leaf;
+    for (int i = 0; i < depth; ++i) {
+        const Level& l = levels[i];
+        if (t != l.transform || t->parent() != l.parent || t->localPosition() != l.position ||
+            t->localRotation() != l.rotation || t->localScale() != l.scale)
+            return false;
+        t = l.parent;
     }
-    checked.placement = detail::placementVersion;
-    checked.hierarchy = detail::hierarchyVersion;
-    ancestorsChecked = checked.round;
     return true;
 }
 
@@ -185,7 +158,6 @@ struct SharedAncestors {
 
 void Collider::PoseCache::Compute(const Collider& collider, uint64_t shapeStamp) {
     stamp = shapeStamp;
-    ancestorsChecked = 0;
     const Transform* chain[64];
     int n = 0;
     for (const Transform* t = leaf; t && n < 64; t = t->parent()) chain[n++] = t;

@@ -95,12 +95,10 @@ class Collider : public Behaviour {
         const Transform* leaf = nullptr;
         int depth = 0;  // 0: nothing kept
         uint64_t stamp = 0;
-        // The round of the ancestors' check that found the kept ancestor levels current (0: none).
-        uint64_t ancestorsChecked = 0;
         ColliderPose pose;
         Level levels[kMaxDepth];
 
-        bool Matches(uint64_t shapeStamp);
+        bool Matches(uint64_t shapeStamp) const;
         void Compute(const Collider& collider, uint64_t shapeStamp);
     };
     uint64_t shapeVersion_ = 0;
