@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -202,8 +203,15 @@ std::optional<Vector2> PointOf(const RuviInputRouter* router, const RuviPart& pa
     std::array<Vector3, 2> aims{origin, origin};
     if (const auto* collider = part.meshCollider(); collider && collider->isActiveAndEnabled())
         aims[0] = collider->bounds().center;
-    for (const Vector3& aim : aims) {
-        const Vector3 screen = camera->WorldToScreenPoint(aim);
+    // The two aims mostly land on the very same screen point: a second look through it would
+    // cast the same ray into the same scene and see the same, so it is not made again.
+    const auto sameBits = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    Vector3 tried(0);
+    for (size_t i = 0; i < aims.size(); ++i) {
+        if (i > 0 && sameBits(aims[i], aims[i - 1])) break;
+        const Vector3 screen = camera->WorldToScreenPoint(aims[i]);
+        if (i > 0 && sameBits(screen, tried)) break;
+        tried = screen;
         if (!OnScreen(screen)) continue;
         const Vector2 point(screen.x, screen.y);
         // The ray into the model first: it rules out the pieces hidden behind others, most of

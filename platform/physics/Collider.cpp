@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -93,23 +95,82 @@ bool Collider::PoseCache::Matches(uint64_t shapeStamp) const {
     return true;
 }
 
+namespace {
+
+// One level of the composition, root first: world = L_root * ... * L_leaf.
+void ComposeLevel(const Transform& t, glm::mat3& linear, Vector3& translation) {
+    glm::mat3 local = glm::mat3_cast(t.localRotation());
+    Vector3 s = t.localScale();
+    local[0] *= s.x;
+    local[1] *= s.y;
+    local[2] *= s.z;
+    translation += linear * t.localPosition();
+    linear = linear * local;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The composition of the ancestors above the collider made last. The colliders of a model share
+// their parent and its chain, and a refresh makes their poses one after another: each takes the
+// ancestors' part from here while the chain is the same transforms with the very same local
+// values, so the result is the one composing the whole chain gives.
+struct SharedAncestors {
+    static constexpr int kMaxLevels = 8;
+    struct Level {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    int count = 0;
+    Level levels[kMaxLevels];
+    glm::mat3 linear{1};
+    Vector3 translation{0};
+
+    // For the chain's ancestors chain[1..n-1] (root last).
+    bool Holds(const Transform* const* chain, int n) const {
+        if (count != n - 1) return false;
+        for (int i = 0; i < count; ++i) {
+            const Level& l = levels[i];
+            const Transform* t = chain[i + 1];
+            if (l.transform != t || !SameBits(l.position, t->localPosition()) ||
+                !SameBits(l.rotation, t->localRotation()) || !SameBits(l.scale, t->localScale()))
+                return false;
+        }
+        return true;
+    }
+    void Take(const Transform* const* chain, int n) {
+        linear = glm::mat3(1);
+        translation = Vector3(0);
+        for (int i = n - 1; i >= 1; --i) ComposeLevel(*chain[i], linear, translation);
+        count = n - 1;
+        for (int i = 0; i < count; ++i) {
+            const Transform* t = chain[i + 1];
+            levels[i] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+        }
+    }
+};
+
+}  // namespace
+
 void Collider::PoseCache::Compute(const Collider& collider, uint64_t shapeStamp) {
     stamp = shapeStamp;
-    // Affine composition, root first: world = L_root * ... * L_leaf.
     const Transform* chain[64];
     int n = 0;
     for (const Transform* t = leaf; t && n < 64; t = t->parent()) chain[n++] = t;
     glm::mat3 linear(1);
     Vector3 translation(0);
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        glm::mat3 local = glm::mat3_cast(t->localRotation());
-        Vector3 s = t->localScale();
-        local[0] *= s.x;
-        local[1] *= s.y;
-        local[2] *= s.z;
-        translation += linear * t->localPosition();
-        linear = linear * local;
+    if (n >= 2 && n - 1 <= SharedAncestors::kMaxLevels) {
+        thread_local SharedAncestors shared;
+        if (!shared.Holds(chain, n)) shared.Take(chain, n);
+        linear = shared.linear;
+        translation = shared.translation;
+        ComposeLevel(*chain[0], linear, translation);
+    } else {
+        for (int i = n - 1; i >= 0; --i) ComposeLevel(*chain[i], linear, translation);
     }
     pose.localToWorld = Matrix4x4(Vector4(linear[0], 0), Vector4(linear[1], 0), Vector4(linear[2], 0),
                                   Vector4(translation, 1));
@@ -280,34 +341,191 @@ struct TriangleCorners {
     Vector3 v0, e1, e2;
 };
 
-// The mesh's triangles as corners and edges: a cast tests every triangle, with the same
-// subtractions each time, so they are made once per mesh version. The pieces of a level share a
-// mesh or a few, so a few meshes are kept; a freed mesh's entry is never taken for another.
-const std::vector<TriangleCorners>& CornersOf(const Mesh& mesh) {
+// The triangles of one mesh version, ready for casts: every triangle as corners and edges (a cast
+// tests triangles with the same subtractions each time), and the triangles parted into groups
+// facing about the same way. Without back faces, a ray going along every normal of a group (by
+// more than the test's rounding) would meet only back faces there, which the test never takes,
+// so the group is passed over whole: a closed mesh seen from outside turns half its triangles
+// away from any ray. The nearest hit (the highest index among equally near ones) does not depend
+// on the order the triangles are tried in, so the groups answer what a walk over all answers.
+struct MeshTriangles {
+    struct Group {
+        Vector3 axis{0};
+        // A ray with unit direction d and dot(d, axis) >= skipAt meets only back faces of the
+        // group (above 1: never).
+        float skipAt = 2.f;
+        uint32_t first = 0, count = 0;  // entries of `order`
+    };
+    std::vector<TriangleCorners> corners;  // by triangle index
+    std::vector<Group> groups;             // empty: no groups (few triangles)
+    std::vector<uint32_t> order;           // triangle indices, group by group
+    std::vector<TriangleCorners> grouped;  // corners[order[k]]
+};
+
+// Groups are worth it from this many triangles. They are made, and used, only for coordinates and
+// directions this small, so no product in the test can overflow.
+constexpr size_t kGroupMinTriangles = 16;
+constexpr float kGroupCoordinateLimit = 1e6f, kGroupDirectionLimit = 1e10f;
+
+// The sine of the triangle's sharpest corner (0 for a degenerate one).
+float SharpestCornerSine(Vector3 a, Vector3 b, Vector3 c) {
+    auto sine = [](Vector3 u, Vector3 v) {
+        const float lu = glm::length(u), lv = glm::length(v);
+        return lu > 0 && lv > 0 ? glm::length(glm::cross(u, v)) / (lu * lv) : 0.f;
+    };
+    return std::min({sine(b - a, c - a), sine(a - b, c - b), sine(a - c, b - c)});
+}
+
+// Triangles lying in parallel planes (within a small angle) share a group: a ray faces away from
+// all of them at once. A mesh with few such planes (the pucks of a level: a top, a bottom and a
+// ring of sides) gets one group per plane; a rounder one, whose triangles all face their own way,
+// has each triangle join the one of the 26 directions to a cube's faces, edges and corners nearest
+// its normal. Degenerate and non-finite triangles go to a group that is never passed over.
+void GroupByFacing(const std::vector<Vector3>& vertices, const std::vector<int32_t>& tris, MeshTriangles& out) {
+    const size_t count = out.corners.size();
+    if (count < kGroupMinTriangles) return;
+    for (const Vector3& v : vertices)
+        if (!(std::fabs(v.x) <= kGroupCoordinateLimit && std::fabs(v.y) <= kGroupCoordinateLimit &&
+              std::fabs(v.z) <= kGroupCoordinateLimit))
+            return;
+    std::array<Vector3, 26> directions;
+    size_t d = 0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z)
+                if (x != 0 || y != 0 || z != 0)
+                    directions[d++] = glm::normalize(Vector3(static_cast<float>(x), static_cast<float>(y),
+                                                             static_cast<float>(z)));
+    std::vector<Vector3> normal(count, Vector3(0));
+    std::vector<float> corner(count, 0.f);
+    std::vector<bool> usable(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 a = vertices[static_cast<size_t>(tris[3 * i])], b = vertices[static_cast<size_t>(tris[3 * i + 1])],
+                      c = vertices[static_cast<size_t>(tris[3 * i + 2])];
+        const Vector3 n = glm::cross(b - a, c - a);
+        const float length = glm::length(n);
+        corner[i] = SharpestCornerSine(a, b, c);
+        if (!(length > 0) || !std::isfinite(length) || !(corner[i] > 0)) continue;
+        normal[i] = n / length;
+        usable[i] = true;
+    }
+    // The planes first: each triangle joins the first group whose first normal is within half a
+    // degree of its own, until there are too many groups to be worth their own test.
+    const size_t maxPlanes = count / 3;
+    std::vector<Vector3> planes;
+    std::vector<size_t> groupOf(count, SIZE_MAX);
+    for (size_t i = 0; i < count && planes.size() <= maxPlanes; ++i) {
+        if (!usable[i]) continue;
+        size_t k = 0;
+        while (k < planes.size() && !(glm::dot(planes[k], normal[i]) > 0.99996f)) ++k;
+        if (k == planes.size()) planes.push_back(normal[i]);
+        groupOf[i] = k;
+    }
+    size_t kinds = planes.size();
+    if (planes.size() > maxPlanes) {
+        kinds = directions.size();
+        for (size_t i = 0; i < count; ++i) {
+            groupOf[i] = SIZE_MAX;
+            if (!usable[i]) continue;
+            float best = -2.f;
+            for (size_t k = 0; k < directions.size(); ++k)
+                if (const float along = glm::dot(normal[i], directions[k]); along > best) {
+                    best = along;
+                    groupOf[i] = k;
+                }
+        }
+    }
+    const size_t kNone = kinds;
+    for (size_t i = 0; i < count; ++i)
+        if (groupOf[i] == SIZE_MAX) groupOf[i] = kNone;
+    for (size_t g = 0; g <= kNone; ++g) {
+        MeshTriangles::Group group;
+        group.first = static_cast<uint32_t>(out.order.size());
+        Vector3 sum(0);
+        float sharpest = 1.f;
+        for (size_t i = 0; i < count; ++i)
+            if (groupOf[i] == g) {
+                out.order.push_back(static_cast<uint32_t>(i));
+                sum += normal[i];
+                sharpest = std::min(sharpest, corner[i]);
+            }
+        group.count = static_cast<uint32_t>(out.order.size()) - group.first;
+        if (group.count == 0) continue;
+        const float sumLength = glm::length(sum);
+        if (g != kNone && sumLength > 0) {
+            group.axis = sum / sumLength;
+            float cone = 0;
+            for (uint32_t k = group.first; k < group.first + group.count; ++k)
+                cone = std::max(cone, std::acos(std::clamp(glm::dot(group.axis, normal[out.order[k]]), -1.f, 1.f)));
+            // Then every normal is within 90 degrees of the ray by more than `slack`; the test's
+            // determinant keeps its sign while that outweighs its rounding (a few units, more for
+            // sharp triangles, whose determinant is small for the length of their edges).
+            const float slack = std::max(1e-4f, 64.f * std::numeric_limits<float>::epsilon() / sharpest);
+            if (cone < 1.5f) group.skipAt = std::sin(cone) + slack;
+        }
+        out.groups.push_back(group);
+    }
+    out.grouped.reserve(count);
+    for (uint32_t i : out.order) out.grouped.push_back(out.corners[i]);
+}
+
+// The triangles of the mesh as it is now. The pieces of a level share a mesh or a few, so a few
+// meshes are kept; a freed mesh's entry is never taken for another.
+const MeshTriangles& TrianglesOf(const Mesh& mesh) {
     struct Entry {
         Ref<Mesh> mesh;
         uint64_t version = 0;
-        std::vector<TriangleCorners> corners;
+        MeshTriangles triangles;
     };
     thread_local std::array<Entry, 4> kept;
     thread_local size_t next = 0;
     for (Entry& e : kept)
-        if (e.mesh.Get() == &mesh && e.version == mesh.version()) return e.corners;
+        if (e.mesh.Get() == &mesh && e.version == mesh.version()) return e.triangles;
     Entry& e = kept[next];
     next = (next + 1) % kept.size();
     const auto& v = mesh.vertices();
     const auto& tris = mesh.triangles();
-    e.corners.clear();
-    e.corners.reserve(tris.size() / 3);
+    e.triangles = MeshTriangles{};
+    auto& corners = e.triangles.corners;
+    corners.reserve(tris.size() / 3);
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         const Vector3 v0 = v[static_cast<size_t>(tris[i])], v1 = v[static_cast<size_t>(tris[i + 1])],
                       v2 = v[static_cast<size_t>(tris[i + 2])];
-        e.corners.push_back({v0, v1 - v0, v2 - v0});
+        corners.push_back({v0, v1 - v0, v2 - v0});
     }
+    GroupByFacing(v, tris, e.triangles);
     e.mesh = const_cast<Mesh*>(&mesh);
     e.version = mesh.version();
-    return e.corners;
+    return e.triangles;
 }
+
+// The nearest triangle hit so far: the smallest distance, and of equally near ones the highest
+// index (a walk in index order keeping the last of the nearest).
+struct NearestTriangle {
+    float distance;
+    int index = -1;
+    Vector3 normal{0};
+
+    // The triangle test; takes the triangle when its hit is nearer (or as near with a higher index).
+    void Try(const LocalRay& ray, const TriangleCorners& tri, int triangle, bool backfaces) {
+        const Vector3 v0 = tri.v0, e1 = tri.e1, e2 = tri.e2;
+        Vector3 p = glm::cross(ray.direction, e2);
+        float det = glm::dot(e1, p);  // positive when the ray meets the front face
+        if (backfaces ? std::fabs(det) < 1e-20f : det <= 1e-20f) return;
+        float inv = 1.f / det;
+        Vector3 s = ray.origin - v0;
+        float u = glm::dot(s, p) * inv;
+        if (u < 0 || u > 1) return;
+        Vector3 q = glm::cross(s, e1);
+        float w = glm::dot(ray.direction, q) * inv;
+        if (w < 0 || u + w > 1) return;
+        float t = glm::dot(e2, q) * inv;
+        if (t < 0 || t > distance || (t == distance && triangle < index)) return;
+        distance = t;
+        index = triangle;
+        normal = glm::cross(e1, e2);
+    }
+};
 
 }  // namespace
 
@@ -346,33 +564,25 @@ bool MeshCollider::CastRay(const Ray& ray, float maxDistance, const ColliderPose
     // Faces are told apart in local space, where the winding is the mesh's own: a
     // mirroring transform carries the faces with their normals, as a renderer would.
     bool backfaces = Physics::queriesHitBackfaces();
-    const std::vector<TriangleCorners>& corners = CornersOf(*mesh);
-    float best = maxDistance;
-    int bestTriangle = -1;
-    Vector3 bestNormal(0);
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Vector3 v0 = corners[i].v0, e1 = corners[i].e1, e2 = corners[i].e2;
-        Vector3 p = glm::cross(local.direction, e2);
-        float det = glm::dot(e1, p);  // positive when the ray meets the front face
-        if (backfaces ? std::fabs(det) < 1e-20f : det <= 1e-20f) continue;
-        float inv = 1.f / det;
-        Vector3 s = local.origin - v0;
-        float u = glm::dot(s, p) * inv;
-        if (u < 0 || u > 1) continue;
-        Vector3 q = glm::cross(s, e1);
-        float w = glm::dot(local.direction, q) * inv;
-        if (w < 0 || u + w > 1) continue;
-        float t = glm::dot(e2, q) * inv;
-        if (t < 0 || t > best) continue;
-        best = t;
-        bestTriangle = static_cast<int>(i);
-        bestNormal = glm::cross(e1, e2);
+    const MeshTriangles& triangles = TrianglesOf(*mesh);
+    NearestTriangle nearest{maxDistance};
+    const float length = glm::length(local.direction);
+    if (!backfaces && !triangles.groups.empty() && length > 0 && length <= kGroupDirectionLimit) {
+        const Vector3 unit = local.direction / length;
+        for (const MeshTriangles::Group& group : triangles.groups) {
+            if (glm::dot(unit, group.axis) >= group.skipAt) continue;
+            for (uint32_t k = group.first; k < group.first + group.count; ++k)
+                nearest.Try(local, triangles.grouped[k], static_cast<int>(triangles.order[k]), backfaces);
+        }
+    } else {
+        for (size_t i = 0; i < triangles.corners.size(); ++i)
+            nearest.Try(local, triangles.corners[i], static_cast<int>(i), backfaces);
     }
-    if (bestTriangle < 0) return false;
-    hit.distance = best;
-    hit.point = ray.GetPoint(best);
-    hit.normal = NormalToWorld(local, bestNormal);
-    hit.triangleIndex = bestTriangle;
+    if (nearest.index < 0) return false;
+    hit.distance = nearest.distance;
+    hit.point = ray.GetPoint(nearest.distance);
+    hit.normal = NormalToWorld(local, nearest.normal);
+    hit.triangleIndex = nearest.index;
     return true;
 }
 

@@ -53,6 +53,9 @@ class Collider : public Behaviour {
     // The current placement. Kept between queries and recomputed only when a
     // transform of the chain (or the chain itself) or the shape has changed since.
     const ColliderPose& pose() const;
+    // The placement pose() made last, unchecked: for the physics queries, which check the world's
+    // versions instead when they know nothing moved since every collider's pose was made.
+    const ColliderPose& keptPose() const { return pose_.pose; }
 
     // The shape in world space. A ray starting inside a solid shape does not hit it.
     virtual bool CastRay(const Ray& ray, float maxDistance, const ColliderPose& pose,

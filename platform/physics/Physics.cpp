@@ -54,23 +54,34 @@ Vector4 SphereOf(const ColliderPose& pose) {
     return Vector4(pose.boundCenter, pose.boundRadius);
 }
 
+// Whether nothing the cached spheres depend on changed since they were taken.
+bool BoundsCurrent(const detail::PhysicsWorld& w) {
+    const auto& cache = w.bounds;
+    return cache.placement == detail::placementVersion && cache.hierarchy == detail::hierarchyVersion &&
+           cache.meshes == Mesh::anyVersion() && cache.shapes == Collider::anyShapeVersion() &&
+           cache.list == w.collidersVersion;
+}
+
 // Brings the cached bounding spheres up to date: all of them when anything they depend on
 // changed since they were taken, else only those a read hook may have changed.
 void RefreshBounds(detail::PhysicsWorld& w) {
     auto& cache = w.bounds;
-    const bool current = cache.placement == detail::placementVersion && cache.hierarchy == detail::hierarchyVersion &&
-                         cache.meshes == Mesh::anyVersion() && cache.shapes == Collider::anyShapeVersion() &&
-                         cache.list == w.collidersVersion && cache.spheres.size() == w.colliders.size();
-    if (current) {
+    if (BoundsCurrent(w) && cache.spheres.size() == w.colliders.size()) {
         for (uint32_t i : cache.hooked) cache.spheres[i] = SphereOf(w.colliders[i]->pose());
         return;
     }
+    const uint64_t before[] = {detail::placementVersion, detail::hierarchyVersion, Mesh::anyVersion(),
+                               Collider::anyShapeVersion(), w.collidersVersion};
     cache.spheres.resize(w.colliders.size());
+    cache.isHooked.assign(w.colliders.size(), 0);
     cache.hooked.clear();
     for (size_t i = 0; i < w.colliders.size(); ++i) {
         const Collider* c = w.colliders[i];
         cache.spheres[i] = SphereOf(c->pose());
-        if (c->ShapeReadsThroughHook()) cache.hooked.push_back(static_cast<uint32_t>(i));
+        if (c->ShapeReadsThroughHook()) {
+            cache.hooked.push_back(static_cast<uint32_t>(i));
+            cache.isHooked[i] = 1;
+        }
     }
     // Taken after the reads: a read hook that rebuilt a mesh above is part of what was read.
     cache.placement = detail::placementVersion;
@@ -78,6 +89,18 @@ void RefreshBounds(detail::PhysicsWorld& w) {
     cache.meshes = Mesh::anyVersion();
     cache.shapes = Collider::anyShapeVersion();
     cache.list = w.collidersVersion;
+    // A read that changed something may have left a pose taken before it behind.
+    cache.posesKept = before[0] == cache.placement && before[1] == cache.hierarchy && before[2] == cache.meshes &&
+                      before[3] == cache.shapes && before[4] == cache.list;
+}
+
+// The collider's current pose: the kept one while the refresh vouches for it (the shape tests of
+// a cast are many, and checking the transform chain again for each was a good share of a cast),
+// else checked as usual.
+const ColliderPose& PoseOf(const detail::PhysicsWorld& w, size_t index) {
+    const Collider* c = w.colliders[index];
+    if (w.bounds.posesKept && !w.bounds.isHooked[index] && BoundsCurrent(w)) return c->keptPose();
+    return c->pose();
 }
 
 // Calls onHit(hit) for every collider the ray meets, in enable order, until it answers false.
@@ -101,7 +124,7 @@ void Cast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInte
         if (c->isTrigger() && !hitTriggers) continue;
         if (!c->IsAlive() || !InMask(layerMask, c->gameObject().layer())) continue;
         RaycastHit hit;
-        if (!c->CastRay(unit, maxDistance, c->pose(), hit)) continue;
+        if (!c->CastRay(unit, maxDistance, PoseOf(w, i), hit)) continue;
         hit.collider = c;
         if (!onHit(hit)) return;
     }
@@ -162,7 +185,7 @@ bool CastNearest(const Ray& ray, float maxDistance, int32_t layerMask, QueryTrig
         if (c->isTrigger() && !hitTriggers) continue;
         if (!c->IsAlive() || !InMask(layerMask, c->gameObject().layer())) continue;
         RaycastHit hit;
-        if (!c->CastRay(unit, maxDistance, c->pose(), hit)) continue;
+        if (!c->CastRay(unit, maxDistance, PoseOf(w, candidate.index), hit)) continue;
         if (any && !(hit.distance < nearest.distance ||
                      (hit.distance == nearest.distance && candidate.index < nearestIndex)))
             continue;

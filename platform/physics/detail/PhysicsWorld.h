@@ -5,6 +5,7 @@
 // hold exactly the live, enabled components of active scene objects) and the
 // world settings.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,6 +31,10 @@ struct ColliderBoundsCache {
     std::vector<Vector4> spheres;  // centre, radius
     // Colliders whose shape a read hook may change at any read: re-read before every cast.
     std::vector<uint32_t> hooked;
+    std::vector<uint8_t> isHooked;  // by index
+    // Nothing changed while the spheres were taken: every other collider's kept pose is current
+    // for as long as the versions above still hold.
+    bool posesKept = false;
 };
 
 struct PhysicsWorld {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <vector>
 #include <set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Primitives.h"
@@ -277,6 +280,52 @@ TEST(PhysicsRaycast, KeptPlacementsFollowEveryChange) {
     EXPECT_NEAR(distance(meshRay), 16.f, 1e-4f);
 }
 
+// Colliders of one model, and of a look-alike model with the very same local values, each follow
+// their own chain: the part of the chain they share is composed once, never mixed up.
+TEST(PhysicsRaycast, CollidersUnderTwoLookAlikeModelsFollowTheirOwn) {
+    Engine engine;
+    auto* stage = GameObject::Create("stage");
+    auto model = [&](const char* name) {
+        auto* root = GameObject::Create(name, &stage->transform());
+        root->transform().SetLocalPosition({0, 0, 10});
+        return root;
+    };
+    auto* a = model("a");
+    auto* b = model("b");
+    auto part = [](GameObject* root, float x) {
+        auto* go = GameObject::Create("part", &root->transform());
+        go->transform().SetLocalPosition({x, 0, 0});
+        return go->AddComponent<SphereCollider>();
+    };
+    SphereCollider* a1 = part(a, -3);
+    SphereCollider* b1 = part(b, 0);
+    SphereCollider* a2 = part(a, 3);
+    auto hitAt = [](float x, Collider* expected) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray({x, 0, 0}, {0, 0, 1}), hit) || hit.collider != expected) return -1.f;
+        return hit.distance;
+    };
+    EXPECT_NEAR(hitAt(-3, a1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 9.5f, 1e-4f);
+
+    a->transform().SetLocalPosition({0, 0, 20});  // one model moves back
+    EXPECT_NEAR(hitAt(-3, a1), 19.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 9.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 19.5f, 1e-4f);
+
+    stage->transform().SetLocalPosition({0, 0, 5});  // the stage under both
+    EXPECT_NEAR(hitAt(-3, a1), 24.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(0, b1), 14.5f, 1e-4f);
+    EXPECT_NEAR(hitAt(3, a2), 24.5f, 1e-4f);
+
+    b1->transform().SetParent(&a->transform(), false);  // same local values, another chain
+    EXPECT_NEAR(hitAt(0, b1), 24.5f, 1e-4f);
+    a->transform().SetLocalEulerAngles({0, 180, 0});
+    EXPECT_NEAR(hitAt(3, a1), 24.5f, 1e-4f) << "turned round, the parts swap sides";
+    EXPECT_NEAR(hitAt(-3, a2), 24.5f, 1e-4f);
+}
+
 // Mesh casts keep each mesh's triangles between casts: every cast must answer for the mesh as it
 // is, across more meshes than are kept, a mesh destroyed and a new one made, and report the
 // triangle it hit.
@@ -314,6 +363,104 @@ TEST(PhysicsRaycast, MeshCastsAnswerForEachMeshAsItIs) {
     filter->SetSharedMesh(quad(9));
     int triangle = -1;
     EXPECT_NEAR(cast({0.5f, -0.5f, 0}, triangle), 9.f, 1e-4f);
+}
+
+// A mesh with many triangles answers exactly what its triangles answer one by one: the same
+// distance to the bit, and of equally near triangles the highest index, for rays through edges
+// and corners and rays that all but graze a face, front faces only and both.
+TEST(PhysicsRaycast, MeshCastsAnswerAsTheirTrianglesOneByOne) {
+    Engine engine;
+    SystemRandom rng(11);
+    auto range = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng.NextDouble()); };
+    auto* model = GameObject::Create("model");
+    model->transform().SetEulerAngles({20, 35, 10});
+    model->transform().SetLocalScale({1.5f, 0.8f, 1.2f});
+
+    for (PrimitiveType shape :
+         {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Plane}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        Mesh* mesh = Mesh::Builtin(shape);
+        const auto& vertices = mesh->vertices();
+        const auto& tris = mesh->triangles();
+        ASSERT_GE(tris.size() / 3, 64u);
+        auto place = [&](Mesh* m) {
+            auto* go = GameObject::Create("part", &model->transform());
+            go->transform().SetLocalPosition({0.3f, -0.2f, 0.5f});
+            go->transform().SetLocalEulerAngles({5, 70, 0});
+            auto* collider = go->AddComponent<MeshCollider>();
+            collider->SetSharedMesh(m);
+            return collider;
+        };
+        MeshCollider* whole = place(mesh);
+        // One collider per triangle, with the whole mesh's bounds, placed alike.
+        std::vector<MeshCollider*> alone;
+        std::vector<Mesh*> singles;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            Mesh* single = Mesh::Create("triangle");
+            single->SetVertices({vertices[static_cast<size_t>(tris[i])], vertices[static_cast<size_t>(tris[i + 1])],
+                                 vertices[static_cast<size_t>(tris[i + 2])]});
+            single->SetTriangles({0, 1, 2});
+            single->SetBounds(mesh->bounds());
+            singles.push_back(single);
+            alone.push_back(place(single));
+        }
+        const Matrix4x4 world = whole->transform().localToWorldMatrix();
+        for (bool backfaces : {false, true}) {
+            Physics::SetQueriesHitBackfaces(backfaces);
+            int hits = 0;
+            for (int k = 0; k < 400; ++k) {
+                // Through a point of a triangle (now and then on an edge or a corner), from outside,
+                // every fourth ray nearly along the triangle's plane.
+                const size_t t = static_cast<size_t>(rng.Next(static_cast<int32_t>(tris.size() / 3)));
+                const Vector3 a = vertices[static_cast<size_t>(tris[3 * t])], b = vertices[static_cast<size_t>(tris[3 * t + 1])],
+                              c = vertices[static_cast<size_t>(tris[3 * t + 2])];
+                float u = range(0, 1), w = range(0, 1);
+                if (u + w > 1) u = 1 - u, w = 1 - w;
+                if (k % 5 == 0) u = 0;
+                if (k % 7 == 0) w = 1 - u;
+                const Vector3 target = Vector3(world * Vector4(a + (b - a) * u + (c - a) * w, 1));
+                Vector3 direction(range(-1, 1), range(-1, 1), range(-1, 1));
+                if (k % 4 == 0) {
+                    const Vector3 normal = glm::normalize(Vector3(world * Vector4(glm::cross(b - a, c - a), 0)));
+                    const float tilt = range(-1, 1) * std::pow(10.f, -range(2, 6));
+                    direction = direction - normal * glm::dot(direction, normal) + normal * tilt;
+                }
+                if (glm::length(direction) < 1e-3f) continue;
+                direction = glm::normalize(direction);
+                const Ray ray(target - direction * range(3, 30), direction);
+
+                RaycastHit best;
+                int bestIndex = -1;
+                for (size_t i = 0; i < alone.size(); ++i) {
+                    RaycastHit hit;
+                    if (!alone[i]->Raycast(ray, hit, Physics::Infinity)) continue;
+                    if (bestIndex < 0 || hit.distance <= best.distance) {
+                        best = hit;
+                        bestIndex = static_cast<int>(i);
+                    }
+                }
+                RaycastHit hit;
+                const bool any = whole->Raycast(ray, hit, Physics::Infinity);
+                ASSERT_EQ(any, bestIndex >= 0) << "ray " << k;
+                if (!any) continue;
+                ++hits;
+                ASSERT_EQ(hit.distance, best.distance) << "ray " << k;
+                ASSERT_EQ(hit.triangleIndex, bestIndex) << "ray " << k;
+                // A shorter reach than the hit misses; a reach of exactly the hit's distance answers
+                // as the triangle alone does.
+                EXPECT_FALSE(whole->Raycast(ray, hit, std::nextafter(best.distance, 0.f))) << "ray " << k;
+                RaycastHit single;
+                EXPECT_EQ(whole->Raycast(ray, hit, best.distance),
+                          alone[static_cast<size_t>(bestIndex)]->Raycast(ray, single, best.distance))
+                    << "ray " << k;
+            }
+            EXPECT_GT(hits, 100);
+        }
+        Physics::SetQueriesHitBackfaces(false);
+        for (MeshCollider* collider : alone) Object::DestroyImmediate(&collider->gameObject());
+        for (Mesh* single : singles) Object::DestroyImmediate(single);
+        Object::DestroyImmediate(&whole->gameObject());
+    }
 }
 
 TEST(PhysicsRaycast, RaysStartingInsideOrMeetingBackFacesMiss) {
