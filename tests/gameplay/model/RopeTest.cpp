@@ -124,6 +124,18 @@ class RopeTest : public ::testing::Test {
         return part;
     }
     Rope* Live(size_t i) { return controller->LiveRopes().at(i).Get(); }
+    // The slots' orthographic camera straight ahead and the model's perspective camera above,
+    // looking down at 45 degrees.
+    std::pair<platform::Camera*, platform::Camera*> MakeCameras() {
+        auto* orthoObject = platform::GameObject::Create("SlotCamera");
+        orthoObject->transform().SetPosition({0, 0, -10});
+        auto* ortho = orthoObject->AddComponent<platform::Camera>();
+        ortho->SetOrthographic(true);
+        auto* perspObject = platform::GameObject::Create("ModelCamera");
+        perspObject->transform().SetPosition({0, 10, -10});
+        perspObject->transform().SetRotation(glm::angleAxis(glm::radians(45.f), Vector3(1, 0, 0)));
+        return {ortho, perspObject->AddComponent<platform::Camera>()};
+    }
     // Ticks until the condition holds (at most 600 frames); answers the game seconds it took.
     template <class F>
     float TickUntil(F done) {
@@ -172,14 +184,11 @@ TEST_F(RopeTest, ThreadIsThickerToAWaitingSlotAndTakesTheStringMaterial) {
 }
 
 TEST_F(RopeTest, TopIsWhereThePerspectiveRayMeetsThePlaneElseTheAnchor) {
-    auto* orthoObject = platform::GameObject::Create("SlotCamera");
-    orthoObject->transform().SetPosition({0, 0, -10});
-    auto* ortho = orthoObject->AddComponent<platform::Camera>();
-    ortho->SetOrthographic(true);
-    auto* perspObject = platform::GameObject::Create("ModelCamera");
-    perspObject->transform().SetPosition({0, 10, -10});
-    perspObject->transform().SetRotation(glm::angleAxis(glm::radians(45.f), Vector3(1, 0, 0)));
-    auto* persp = perspObject->AddComponent<platform::Camera>();
+    const auto cameras = MakeCameras();
+    platform::Camera* ortho = cameras.first;
+    platform::Camera* persp = cameras.second;
+    platform::GameObject* orthoObject = &ortho->gameObject();
+    platform::GameObject* perspObject = &persp->gameObject();
     const platform::Plane plane = controller->ropePlane;
     ASSERT_NEAR(plane.GetDistanceToPoint({0, 3.5f, 0}), 0.f, 1e-6f);
 
@@ -207,14 +216,11 @@ TEST_F(RopeTest, TopIsWhereThePerspectiveRayMeetsThePlaneElseTheAnchor) {
 // The grown thread keeps its top between frames while nothing it depends on moved: a moving slot,
 // either camera's placement or settings, the screen or the plane must reach the next frame's top.
 TEST_F(RopeTest, GrownThreadsTopFollowsTheSlotTheCamerasAndThePlane) {
-    auto* orthoObject = platform::GameObject::Create("SlotCamera");
-    orthoObject->transform().SetPosition({0, 0, -10});
-    auto* ortho = orthoObject->AddComponent<platform::Camera>();
-    ortho->SetOrthographic(true);
-    auto* perspObject = platform::GameObject::Create("ModelCamera");
-    perspObject->transform().SetPosition({0, 10, -10});
-    perspObject->transform().SetRotation(glm::angleAxis(glm::radians(45.f), Vector3(1, 0, 0)));
-    auto* persp = perspObject->AddComponent<platform::Camera>();
+    const auto cameras = MakeCameras();
+    platform::Camera* ortho = cameras.first;
+    platform::Camera* persp = cameras.second;
+    platform::GameObject* orthoObject = &ortho->gameObject();
+    platform::GameObject* perspObject = &persp->gameObject();
     platform::GameObject* thread = platform::Templates::Build(Rope::TemplateKey);
     ASSERT_NE(thread, nullptr);
     auto* rope = thread->GetComponent<Rope>();
