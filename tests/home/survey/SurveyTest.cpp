@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/json/Json.h"
 #include "platform/net/Network.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DeviceClock.h"
@@ -76,6 +80,23 @@ TEST(SurveyRemoteConfigTest, ParseAndCanShowFollowTheJsonTypes) {
         EXPECT_EQ(config.Link, c.link) << c.text;
         EXPECT_EQ(config.CanShow(), c.canShow) << c.text;
     }
+}
+
+// The live answer the game ships is what switches the survey on for players: a value there that
+// fails to parse or carries a bad link would keep the survey off without any error.
+TEST(SurveyRemoteConfigTest, TheShippedLiveAnswerSwitchesTheSurveyOn) {
+    std::ifstream in(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "RemoteConfig" / "live.json", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto live = platform::TryParseJson(text, nullptr);
+    ASSERT_TRUE(live && live->is_object());
+    auto value = live->find(SurveyConfig::RemoteConfigKey);
+    ASSERT_NE(value, live->end());
+    ASSERT_TRUE(value->is_string());
+    const SurveyRemoteConfig config = SurveyRemoteConfig::Parse(value->get<std::string>());
+    EXPECT_TRUE(config.Enabled);
+    EXPECT_FALSE(config.SurveyId.empty());
+    EXPECT_TRUE(config.CanShow()) << config.Link;
 }
 
 TEST(SurveyRemoteConfigTest, TheRewardListAndBoosterSetOrder) {
