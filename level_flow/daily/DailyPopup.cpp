@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -308,7 +309,11 @@ using Ui = UiTemplate;
 
 void BuildRewardCell(GameObject& root) {
     auto* item = root.AddComponent<ResourcesItem>();
-    item->iconRectTransform = Ui::RectOf(*Ui::Child(root, "Icon", {0, 20}, {90, 90}));
+    // A chosen look: the week's booster rewards play their looping icons.
+    item->playBoosterAnimation = true;
+    GameObject* icon = Ui::Child(root, "Icon", {0, 20}, {90, 90});
+    item->iconRectTransform = Ui::RectOf(*icon);
+    item->iconImage = icon->AddComponent<platform::Image>();
     item->amountTextRectTransform =
         Ui::RectOf(Ui::TextChild(root, "TxtAmount", {0, -45}, {140, 50}, "")->gameObject());
 }

@@ -5,6 +5,7 @@
 
 #include "framework/util/LogUtils.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -64,6 +65,30 @@ void ReadConfig(std::string_view text, platform::Object& target) {
     }
 }
 
+// The shipped configuration names these: one 100 × 100 image of the booster and a looping 1 s idle
+// state, so every cell that plays booster animations has a live instance to drive.
+void RegisterBuiltInTemplates() {
+    const std::pair<const char*, const char*> builtIns[] = {{"BoosterAnims/AddSlot", "booster_anim_addslot"},
+                                                            {"BoosterAnims/Clean", "booster_anim_clean"},
+                                                            {"BoosterAnims/MagicBox", "booster_anim_magicbox"}};
+    for (const auto& [key, sprite] : builtIns) {
+        if (platform::Templates::Has(key)) continue;
+        platform::Templates::Register(
+            key,
+            [sprite = std::string(sprite)](platform::GameObject& root) {
+                auto* body = platform::GameObject::CreateWith<platform::RectTransform>("Body", &root.transform());
+                static_cast<platform::RectTransform&>(body->transform()).SetSizeDelta({100.f, 100.f});
+                body->AddComponent<platform::Image>()->SetSprite(sprite);
+                platform::AnimatorControllerDescription desc;
+                using Desc = platform::AnimatorControllerDescription;
+                desc.layers = {Desc::Layer({Desc::State::WithLength("Idle", 1.f, true)}, {})};
+                root.AddComponent<platform::Animator>()->SetRuntimeAnimatorController(
+                    platform::RuntimeAnimatorController::Create(desc));
+            },
+            platform::Templates::TransformOf<platform::RectTransform>());
+    }
+}
+
 }  // namespace
 
 void BoosterIconAnimConfig::EnsureRegistered() {
@@ -72,6 +97,7 @@ void BoosterIconAnimConfig::EnsureRegistered() {
         return true;
     }();
     (void)registered;
+    RegisterBuiltInTemplates();
 }
 
 BoosterIconAnimConfig* BoosterIconAnimConfig::Instance() {

@@ -15,6 +15,7 @@
 #include "framework/time/DayChangeService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "level_flow/daily/DailyPopup.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DeviceStore.h"
@@ -22,12 +23,14 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/TempDir.h"
+#include "ui_kit/widgets/BoosterIconAnim.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
@@ -365,6 +368,41 @@ TEST_F(DailyPopupTest, ABrokenRemoteWeekShowsTheAssetDaysAndAnUnknownRewardGrant
     popup->CollectReward(Reward(T::Star, 5), 2, false, 0);
     EXPECT_EQ(Data().Coin(), coins);
     EXPECT_TRUE(resources.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Day 7 shows coins, a hammer and a broom: the two boosters play their looping icons over a
+// hidden still icon, the coins keep theirs.
+TEST_F(DailyPopupTest, BoosterRewardsPlayTheirAnimatedIcons) {
+    BoosterIconAnimConfig::ResetForTests();
+    DailyPopup* popup = Open();
+    Pass(0.1);
+    std::vector<ResourcesItem*> cells = popup->listDailyItem[6]->RewardCells();
+    ASSERT_EQ(cells.size(), 3u);
+    int animated = 0;
+    for (ResourcesItem* cell : cells) {
+        SCOPED_TRACE(static_cast<int>(cell->GetShown().type));
+        BoosterIconAnim* anim = cell->ActiveBoosterAnim();
+        if (!BoosterIconAnimConfig::IsAnimatedType(cell->GetShown().type)) {
+            EXPECT_EQ(anim, nullptr);
+            EXPECT_TRUE(cell->iconImage->enabled());
+            continue;
+        }
+        ASSERT_NE(anim, nullptr);
+        ++animated;
+        EXPECT_EQ(anim->Type(), cell->GetShown().type);
+        EXPECT_FALSE(cell->iconImage->enabled()) << "the still icon is hidden beneath";
+        ASSERT_NE(anim->Animator(), nullptr);
+        const float before = anim->Animator()->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        Pass(0.5);
+        EXPECT_GT(anim->Animator()->GetCurrentAnimatorStateInfo(0).normalizedTime, before + 0.3f);
+    }
+    EXPECT_EQ(animated, 2);
+    BoosterIconAnimPool::Shared().Clear();
+    BoosterIconAnimConfig::ResetForTests();
 }
 
 }  // namespace

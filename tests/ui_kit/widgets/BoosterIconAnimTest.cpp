@@ -248,3 +248,40 @@ TEST_F(BoosterIconAnimTest, FitToIconScalesToTheShownSpriteAndOffsetsInHundredth
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped configuration with the built-in templates: each of the three boosters gets a live
+// looping instance in a cell that plays booster animations, and the cell's still icon is hidden.
+TEST(BoosterIconAnimShippedTest, ShippedConfigAnimatesTheThreeBoostersInACell) {
+    platform::Engine engine;
+    platform::ScopedLogCapture log;
+    BoosterIconAnimConfig::ResetForTests();
+    BoosterIconAnimConfig* config = BoosterIconAnimConfig::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->Entries().size(), 3u);
+    for (Type type : {Type::AddSlot, Type::Clean, Type::MagicBox}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BoosterIconAnimConfig::Entry entry;
+        ASSERT_TRUE(config->TryGetEntry(type, entry));
+        EXPECT_GT(entry.scale, 0.f);
+
+        GameObject* icon = GameObject::CreateWith<platform::RectTransform>("Icon");
+        RectOf(icon)->SetSizeDelta({50, 50});
+        auto* image = icon->AddComponent<platform::Image>();
+        BoosterIconAnim* anim = BoosterIconAnimPool::Shared().Get(type, &icon->transform());
+        ASSERT_NE(anim, nullptr);
+        ASSERT_NE(anim->Animator(), nullptr);
+        BoosterIconAnimLayout::FitToIcon(*anim, *image);
+        EXPECT_NEAR(anim->transform().localScale().x, 0.5f * entry.scale, 1e-4f) << "fills the 50 px icon";
+        engine.RunSeconds(0.5f);
+        EXPECT_GT(anim->Animator()->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f) << "it plays";
+        BoosterIconAnimPool::Shared().Release(anim);
+        platform::Object::Destroy(icon);
+    }
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+    BoosterIconAnimPool::Shared().Clear();
+    BoosterIconAnimConfig::ResetForTests();
+}
+
+}  // namespace
