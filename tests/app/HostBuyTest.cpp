@@ -167,6 +167,48 @@ TEST(HostBuy, EveryProductBoughtWithNoSessionOpenGrantsOrStaysUnconfirmed) {
     }
 }
 
+// A returning buyer: the piggy bank bought at the first price in one session, then in the next
+// session (two weeks on, the bank's weeks alternating) at the repeat price. The second buy is granted,
+// confirmed to the store and unlocks that session's bank under the repeat price's pack name.
+TEST(HostBuy, AReturningBuyerBuysTheNextPiggyBankAtTheRepeatPrice) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const std::string common = " --level 30 --remote piggy_bank=true --seed 3 --log-level error --data-dir " +
+                               data.string();
+    struct Buy {
+        const char* product;
+        const char* startTime;
+        const char* packName;
+        double price;
+    };
+    const Buy buys[] = {{"puzzle.tanglory.mirthwind.piggybank1", "2026-03-10T10:00:00+00:00", "piggy_bank_1", 4.99},
+                        {"puzzle.tanglory.mirthwind.piggybank2", "2026-03-24T10:00:00+00:00", "piggy_bank_2", 9.99}};
+    for (size_t i = 0; i < std::size(buys); ++i) {
+        const Buy& buy = buys[i];
+        SCOPED_TRACE(buy.product);
+        const HostRun run = Tanglory(std::string("buy ") + buy.product + " --start-time " + buy.startTime + common);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("home flow: PiggyBankStepSO"), std::string::npos) << run.out;  // a session is open
+        ExpectLines(PurchaseLines(run.out), {std::string("purchase ") + buy.product + ": route 7, granted Coins 4000"},
+                    run.out);
+        EXPECT_EQ(run.out.find("left unconfirmed"), std::string::npos) << run.out;
+        EXPECT_EQ(FileText(data / "store_purchases.json").find("\"transactionId\""), std::string::npos);
+
+        const auto events = PurchaseEvents(data);
+        ASSERT_EQ(events.size(), i + 1) << run.out;
+        EXPECT_EQ(events.back().value("pack_name", ""), buy.packName) << events.back().dump();
+        EXPECT_DOUBLE_EQ(events.back().value("price", 0.0), buy.price) << events.back().dump();
+
+        auto store = platform::DeviceStore::Open(data);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("piggy_bank_iap_count"), static_cast<int32_t>(i + 1));
+        const auto payload = platform::TryParseJson(store->GetString("event_piggy_bank"));
+        ASSERT_TRUE(payload && payload->is_object());
+        EXPECT_EQ(payload->value("iAPBoughtCount", 0), 1) << payload->dump();
+        EXPECT_EQ(payload->value("iapName", ""), buy.packName) << payload->dump();
+    }
+}
+
 TEST(HostBuy, APendingPaymentIsGrantedOnceAtTheNextLaunch) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
