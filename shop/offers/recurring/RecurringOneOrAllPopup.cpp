@@ -46,6 +46,22 @@ bool FirstIsCardPack(const RewardPreview& preview) {
 
 // ---- template ----
 
+// The gift boxes' skeleton: no authored art ships, so each box has a built-in stand-in with the
+// three open animations (one box plays its own), short enough to finish under the popup's intro.
+std::shared_ptr<platform::SkeletonDataAsset> GiftBoxSkeleton() {
+    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
+        platform::SkeletonDescription description;
+        description.name = "deluxe_gift_box";
+        description.width = 280;
+        description.height = 280;
+        description.animations = {{Popup::DGB_ANIM_NAME_1, 0.8f},
+                                  {Popup::DGB_ANIM_NAME_2, 0.8f},
+                                  {Popup::DGB_ANIM_NAME_3, 0.8f}};
+        return platform::SkeletonDataAsset::Create(description);
+    }();
+    return asset;
+}
+
 AnimatedResourceItem* BuildCell(GameObject& parent, const std::string& name, platform::Vector2 position) {
     GameObject* root = Ui::Child(parent, name, position, {120, 140});
     auto* cell = root->AddComponent<AnimatedResourceItem>();
@@ -148,12 +164,15 @@ void BuildPopup(GameObject& root) {
     BuildPack(*dgb, "DgbFirstPack", -320, popup->dgbFirstPack, popup->dgbFirstPackLayouts);
     BuildPack(*dgb, "DgbSecondPack", 0, popup->dgbSecondPack, popup->dgbSecondPackLayouts);
     BuildPack(*dgb, "DgbThirdPack", 320, popup->dgbThirdPack, popup->dgbThirdPackLayouts);
-    popup->dgbSkeletonGraphic1 =
-        Ui::Child(*dgb, "Box1", {-320, 420}, {280, 280})->AddComponent<platform::SkeletonGraphic>();
-    popup->dgbSkeletonGraphic2 =
-        Ui::Child(*dgb, "Box2", {0, 420}, {280, 280})->AddComponent<platform::SkeletonGraphic>();
-    popup->dgbSkeletonGraphic3 =
-        Ui::Child(*dgb, "Box3", {320, 420}, {280, 280})->AddComponent<platform::SkeletonGraphic>();
+    const std::pair<const char*, float> boxes[] = {{"Box1", -320.f}, {"Box2", 0.f}, {"Box3", 320.f}};
+    platform::Ref<platform::SkeletonGraphic>* graphics[] = {&popup->dgbSkeletonGraphic1, &popup->dgbSkeletonGraphic2,
+                                                            &popup->dgbSkeletonGraphic3};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* graphic = Ui::Child(*dgb, boxes[i].first, {boxes[i].second, 420}, {280, 280})
+                            ->AddComponent<platform::SkeletonGraphic>();
+        graphic->SetSkeletonDataAsset(GiftBoxSkeleton());
+        *graphics[i] = graphic;
+    }
 
     // Three buy groups under the packs, each with the buttons of its pack type; the all-in-one
     // button sits under the middle.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ui_kit/frames/FrameManager.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/SkeletonComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -258,6 +260,24 @@ TEST_F(RecurringOneOrAllPopupTest, BoxSoundsOnlyInTheGiftBoxDesign) {
     engine->RunSeconds(2.f);
     EXPECT_EQ(Played(EnumAudio::open_deluxe_box_1), 2);
     EXPECT_EQ(Played(EnumAudio::open_deluxe_box_2), 1);
+}
+
+// Each gift box opens with its own animation, from the skeleton the template gives it.
+TEST_F(RecurringOneOrAllPopupTest, EachGiftBoxPlaysItsOpenAnimation) {
+    SaveOffer(1);
+    Popup* popup = Open(1);
+    const std::pair<platform::SkeletonGraphic*, const char*> boxes[] = {
+        {popup->dgbSkeletonGraphic1.Get(), Popup::DGB_ANIM_NAME_1},
+        {popup->dgbSkeletonGraphic2.Get(), Popup::DGB_ANIM_NAME_2},
+        {popup->dgbSkeletonGraphic3.Get(), Popup::DGB_ANIM_NAME_3}};
+    for (const auto& [graphic, name] : boxes) {
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_NE(graphic->animationState(), nullptr) << name;
+        const auto entry = graphic->animationState()->GetCurrent(0);
+        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_NE(entry->animation(), nullptr) << name;
+        EXPECT_EQ(entry->animation()->name(), name);
+    }
 }
 
 TEST_F(RecurringOneOrAllPopupTest, CloseTwiceHidesOnce) {
