@@ -16,6 +16,8 @@
 #include "events/seasonal/WelcomeBackDiagnostics.h"
 #include "boot/AnalyticsBoot.h"
 #include "boot/BootServices.h"
+#include "framework/kit/KitConfigManager.h"
+#include "framework/kit/KitResource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -210,9 +212,12 @@ TEST_F(AnalyticsBindingsTest, TheHooksGoWithTheServices) {
 class GameBootAnalyticsTest : public test::BootTest {
   protected:
     void TearDown() override {
-        // The run's components go with the engine; its hooks with the entry's services.
+        // The run's components go with the engine; its hooks with the entry's services; the
+        // configuration cache the boot filled with the tests that follow.
         engine.reset();
         platform::Services::Reset();
+        KitConfigManager::Clear();
+        KitResource::Clear();
         test::BootTest::TearDown();
     }
 };

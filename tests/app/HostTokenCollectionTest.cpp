@@ -1,0 +1,105 @@
+// The token collection's keys in the host's levels: from level 15, once the player has joined the
+// event, a level hides one key per 25 pieces (rounded) and each key that reaches the counter is
+// printed as it arrives. The shipped key types provide the flying token.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+#include "platform/json/Json.h"
+
+namespace {
+
+using host_test::RunResult;
+
+// The build's resources, with a weekly "token_collection" cycle from Monday 08:00 when the
+// shipped event database has none of its own.
+std::filesystem::path ResourcesWithTokenCycle(const std::filesystem::path& at) {
+    const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
+    std::filesystem::create_directories(at / "Configs");
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+        if (entry.path().filename() != "Configs")
+            std::filesystem::create_directory_symlink(entry.path(), at / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(real / "Configs")) {
+        const auto name = entry.path().filename();
+        if (name == "EventCycleDatabaseSO.json") continue;
+        if (entry.is_directory())
+            std::filesystem::create_directory_symlink(entry.path(), at / "Configs" / name);
+        else
+            std::filesystem::create_symlink(entry.path(), at / "Configs" / name);
+    }
+    std::ifstream in(real / "Configs" / "EventCycleDatabaseSO.json");
+    auto cycles = platform::TryParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_TRUE(cycles && cycles->is_object());
+    if (cycles) {
+        bool shipped = false;
+        for (const auto& event : (*cycles)["events"]) shipped = shipped || event.value("eventId", "") == "token_collection";
+        if (!shipped)
+            (*cycles)["events"].push_back(platform::TryParseJson(R"({"eventId": "token_collection", "enabled": true,
+                "useTrustTime": false, "resetPayloadOnRevertedTime": false, "scheduleVersion": 1,
+                "schedule": {"kind": "WeeklyAtSchedule", "useUTC": false, "startDay": 1, "startHour": 8,
+                             "durationHours": 168}})")
+                                                      .value());
+        std::ofstream(at / "Configs" / "EventCycleDatabaseSO.json") << cycles->dump();
+    }
+    return at;
+}
+
+struct LevelKeys {
+    int pieces = 0;
+    int keys = 0;
+    std::vector<std::string> arrivals;  // the "key k/K" lines up to the next level's intro
+};
+
+std::vector<LevelKeys> KeysPerLevel(const std::string& out) {
+    static const std::regex intro(R"(^intro: (\d+) pieces, (\d+) keys$)");
+    std::vector<LevelKeys> levels;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, intro))
+            levels.push_back({std::stoi(m[1]), std::stoi(m[2]), {}});
+        else if (line.rfind("key ", 0) == 0 && !levels.empty())
+            levels.back().arrivals.push_back(line);
+    }
+    return levels;
+}
+
+TEST(HostTokenCollection, FromLevel15EveryKeyOfTheLevelFliesToTheCounter) {
+    test::TempDir dir;
+    const auto resources = ResourcesWithTokenCycle(dir.path() / "resources");
+    const RunResult run = host_test::RunCommand(
+        host_test::Host() + " --remote key_collection=true --seed 3 --log-level off --level 15 --resources " +
+            resources.string() + " --data-dir " + (dir.path() / "save").string() + " play --levels 2",
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<LevelKeys> levels = KeysPerLevel(run.out);
+    ASSERT_EQ(levels.size(), 2u) << run.out;
+    for (const LevelKeys& level : levels) {
+        const int expected = (level.pieces + 12) / 25;  // pieces / 25, rounded (never a half)
+        EXPECT_EQ(level.keys, expected) << run.out;
+        EXPECT_GT(level.keys, 0) << run.out;
+        std::vector<std::string> counted;
+        for (int k = 1; k <= level.keys; ++k) counted.push_back("key " + std::to_string(k) + "/" + std::to_string(level.keys));
+        EXPECT_EQ(level.arrivals, counted) << run.out;
+    }
+
+    // The switch off: no level hides a key.
+    const RunResult off = host_test::RunCommand(
+        host_test::Host() + " --seed 3 --log-level off --level 15 --resources " + resources.string() +
+            " --data-dir " + (dir.path() / "off").string() + " play --levels 1",
+        600);
+    ASSERT_EQ(off.exitCode, 0) << off.out;
+    const std::vector<LevelKeys> plain = KeysPerLevel(off.out);
+    ASSERT_EQ(plain.size(), 1u) << off.out;
+    EXPECT_EQ(plain[0].keys, 0) << off.out;
+}
+
+}  // namespace

@@ -1,0 +1,618 @@
+// Every JSON asset the game ships, read through the game's own loader: it must load without an
+// error or a warning (a warning is a fallback or a value that did not fit its field), hold the
+// entries the game needs, and name only things that exist (products the store sells, templates,
+// clips, level files, event ids). One row per asset; an asset without a row fails the coverage
+// case, so a new asset gets its check when it is added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ads/RvTicketConfigSO.h"
+#include "ads/audio/OdeeoSettings.h"
+#include "boot/FeatureWiring.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/cards/CardConfig.h"
+#include "events/rollback/EventCycleRollbackTypes.h"
+#include "events/seasonal/TokenCollectionConfig.h"
+#include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "gameplay/GameConfig.h"
+#include "gameplay/level/GameplayScene.h"
+#include "gameplay/level_data/GeneralConfig.h"
+#include "gameplay/level_data/LevelPrefabManifest.h"
+#include "gameplay/level_data/LevelRuviInfoConfig.h"
+#include "gameplay/level_data/LevelTemplates.h"
+#include "gameplay/model/KeyToken.h"
+#include "gameplay/model/RuviColorDatabase.h"
+#include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
+#include "home/profile/ProfileConfig.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Templates.h"
+#include "platform/json/Json.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/services/detail/ServiceSupport.h"
+#include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
+#include "platform/services/store/ProductCatalog.h"
+#include "remote_config/CV_RemoteConfig.h"
+#include "shop/IAPRewardCatalogSO.h"
+#include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
+#include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
+#include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
+#include "shop/offers/chain_offer/EndlessOfferConfig.h"
+#include "shop/offers/dazzling_drop/DazzlingDropConfig.h"
+#include "shop/offers/piggy_bank/PiggyBankConfig.h"
+#include "shop/offers/recurring/Recurring1Plus1Config.h"
+#include "shop/offers/recurring/RecurringOneOrAllConfig.h"
+#include "shop/offers/rotation/RotationIAPRandomConfig.h"
+#include "shop/offers/seasonal/SummerOffer1Config.h"
+#include "shop/offers/seasonal/SummerOffer2Config.h"
+#include "shop/offers/secret_deal/SecretDealConfig.h"
+#include "shop/offers/starter_pack/StarterPackIapConfig.h"
+#include "shop/offers/womens_day/WomenDayConfig.h"
+#include "shop/special_deal/SpecialDealConfig.h"
+#include "shop/vip/NoAdsVipPassConfigSO.h"
+#include "support/TempDir.h"
+#include "ui_kit/audio/AudioDefaultSO.h"
+#include "ui_kit/kit/GameplayUIOptionConfig.h"
+#include "ui_kit/widgets/BoosterIconAnim.h"
+#include "ui_kit/widgets/LabelFonts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ShippedRoot() {
+    return platform::Resources::DefaultRoot();
+}
+
+platform::JsonDocument ReadShipped(const std::string& asset) {
+    std::string error;
+    const auto text = platform::detail::ReadTextFile(ShippedRoot() / asset, &error);
+    if (!text) {
+        ADD_FAILURE() << asset << ": " << error;
+        return {};
+    }
+    auto doc = platform::TryParseJson(*text, &error);
+    if (!doc) ADD_FAILURE() << asset << ": " << error;
+    return doc ? *doc : platform::JsonDocument{};
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Every non-empty string under a key that names a store product ("productId", "productIapId",
+// "IAPProductId", "productIdFirstPack", ...), anywhere in the document.
+void CollectProductIds(const platform::JsonDocument& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string key = Lower(it.key());
+            const bool namesProduct =
+                key.find("productid") != std::string::npos || key.find("productiapid") != std::string::npos;
+            if (namesProduct && it->is_string() && !it->get<std::string>().empty())
+                out.push_back(it->get<std::string>());
+            CollectProductIds(*it, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& element : node) CollectProductIds(element, out);
+    }
+}
+
+template <class T>
+std::set<T> Duplicates(const std::vector<T>& values) {
+    std::set<T> seen, twice;
+    for (const T& v : values)
+        if (!seen.insert(v).second) twice.insert(v);
+    return twice;
+}
+
+std::set<std::string> DatabaseEventIds() {
+    std::set<std::string> ids;
+    if (EventCycleDatabaseSO* db = EventCycleDatabaseSO::Load())
+        for (const auto& e : db->events)
+            if (e) ids.insert(e->eventId);
+    return ids;
+}
+
+struct AssetRow {
+    const char* asset;   // path under resources/, the file (or folder) the row covers
+    const char* loader;  // the game's loader the row reads it through
+    std::function<void()> loadAndCheck;
+    // Product ids under this prefix are a known gap of the asset: not sold yet (each must still
+    // be unsold, so the entry goes when the catalogue gains them).
+    const char* unsoldGap = nullptr;
+};
+
+void PrintTo(const AssetRow& row, std::ostream* out) {
+    *out << row.asset << " (" << row.loader << ")";
+}
+
+void CheckLevelFiles() {
+    LevelPrefabManifest::EnsureLoaded();
+    ASSERT_TRUE(LevelPrefabManifest::IsAvailable());
+    int levels = 0;
+    for (const auto& file : fs::directory_iterator(ShippedRoot() / "Levels")) {
+        const std::string stem = file.path().stem().string();
+        if (file.path().extension() != ".json" || stem.rfind("Level", 0) != 0) continue;
+        ++levels;
+        SCOPED_TRACE(stem);
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        std::vector<std::string> warnings;
+        const auto level = LevelTemplates::Parse(text.str(), error, &warnings);
+        ASSERT_TRUE(level.has_value()) << error;
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_GT(level->TotalPieceCount(), 0);
+        // The boxes take three pieces of a colour: a colour count off by one soft-locks the level.
+        for (int32_t count : level->ColorCounts()) EXPECT_EQ(count % 3, 0);
+        EXPECT_TRUE(LevelPrefabManifest::Contains(stem)) << "a level file the manifest does not list";
+    }
+    EXPECT_GT(levels, 0);
+}
+
+const std::vector<AssetRow>& Rows() {
+    static const std::vector<AssetRow> rows{
+        {"IAPProductCatalog.json", "ProductCatalog::LoadDefault",
+         [] {
+             const auto& catalog = platform::ProductCatalog::LoadDefault();
+             ASSERT_FALSE(catalog.allProducts.empty());
+             std::vector<std::string> ids;
+             for (const auto& item : catalog.allProducts) ids.push_back(item.id);
+             EXPECT_TRUE(Duplicates(ids).empty());
+         }},
+        {"Configs/IAPRewardCatalogSO.json", "Resources::Load<IAPRewardCatalogSO>",
+         [] {
+             IAPRewardCatalogSO::EnsureRegistered();
+             auto* catalog = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+             ASSERT_NE(catalog, nullptr);
+             ASSERT_FALSE(catalog->entries.empty());
+             // Packs share a logic id (the variants of an offer); a product has one entry.
+             std::vector<std::string> ids;
+             for (const auto& entry : catalog->entries) ids.push_back(entry.productId);
+             EXPECT_TRUE(Duplicates(ids).empty());
+         }},
+        {"LevelPrefabManifest.json", "LevelPrefabManifest::EnsureLoaded",
+         [] {
+             LevelPrefabManifest::EnsureLoaded();
+             ASSERT_TRUE(LevelPrefabManifest::IsAvailable());
+             EXPECT_TRUE(LevelPrefabManifest::Contains("Level1"));
+             std::istringstream names(ReadShipped("LevelPrefabManifest.json").value("text", ""));
+             for (std::string name; names >> name;)
+                 EXPECT_TRUE(fs::exists(ShippedRoot() / "Levels" / (name + ".json"))) << name << " has no file";
+         }},
+        {"Levels", "LevelTemplates::Parse", CheckLevelFiles},
+        {"Configs/GeneralConfig.json", "GeneralConfig::Current",
+         [] {
+             GeneralConfig* config = GeneralConfig::Current();
+             ASSERT_NE(config, nullptr);
+             ASSERT_GT(config->TotalLevel(), 0);
+             for (int32_t position = 1; position <= config->TotalLevel(); ++position) {
+                 const int32_t id = config->GetRealLevelByOrder(position);
+                 SCOPED_TRACE(position);
+                 EXPECT_NE(config->GetLevelData(id), nullptr);
+                 EXPECT_TRUE(LevelPrefabManifest::Contains("Level" + std::to_string(id)));
+             }
+         }},
+        {"Configs/LevelRuviInfoConfig.json", "LevelRuviInfoConfig::Current",
+         [] {
+             LevelRuviInfoConfig* config = LevelRuviInfoConfig::Current();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->boxSpawnThresholdsInfosEasy.empty());
+             EXPECT_FALSE(config->phaseInfosEasy.empty());
+         }},
+        {"Configs/GameConfig.json", "Resources::Load<GameConfig>",
+         [] {
+             GameConfig::EnsureRegistered();
+             auto* config = platform::Resources::Load<GameConfig>(GameConfig::Path);
+             ASSERT_NE(config, nullptr);
+             EXPECT_GE(config->maxWaitingSlots, config->initialSlotCount);
+             EXPECT_GT(config->initialSlotCount, 0);
+         }},
+        {"Configs/RuviColorDatabase.json", "RuviColorDatabase::Load",
+         [] {
+             RuviColorDatabase* db = RuviColorDatabase::Load();
+             ASSERT_NE(db, nullptr);
+             EXPECT_FALSE(db->colorMaterialPairs.empty());
+             EXPECT_FALSE(db->basketColorMaterialPairs.empty());
+         }},
+        {"Configs/HomeFlowProfile.json", "HomeFlowSteps::LoadProfile",
+         [] {
+             // Unknown step names log an error while the profile resolves them.
+             HomeFlowProfile* profile = HomeFlowSteps::LoadProfile();
+             ASSERT_NE(profile, nullptr);
+             EXPECT_FALSE(profile->steps.empty());
+         }},
+        {"Configs/EventCycleDatabaseSO.json", "EventCycleDatabaseSO::Load",
+         [] {
+             // Being filled by the live-ops work: load and sound entries only.
+             EventCycleDatabaseSO* db = EventCycleDatabaseSO::Load();
+             ASSERT_NE(db, nullptr);
+             std::vector<std::string> ids;
+             for (const auto& entry : db->events) {
+                 ASSERT_NE(entry, nullptr);
+                 EXPECT_FALSE(entry->eventId.empty());
+                 EXPECT_NE(entry->schedule, nullptr) << entry->eventId << " has no schedule";
+                 ids.push_back(entry->eventId);
+             }
+             EXPECT_TRUE(Duplicates(ids).empty());
+         }},
+        {"Configs/EventCycleRollback/win_streak.json", "Resources::Load<EventCycleRollbackConfigSO>",
+         [] {
+             EventCycleRollbackConfigSO::EnsureRegistered();
+             auto* config = platform::Resources::Load<EventCycleRollbackConfigSO>("Configs/EventCycleRollback/win_streak");
+             ASSERT_NE(config, nullptr);
+             EXPECT_EQ(config->eventId, "win_streak");
+             EXPECT_TRUE(config->enableRollback);
+             EXPECT_TRUE(DatabaseEventIds().count(config->eventId)) << "rolls back an event without a cycle";
+         }},
+        {"Configs/MasterPassConfigManagement.json", "MasterPassConfigManagement::Instance",
+         [] {
+             // Being rewritten: load and initialise only.
+             MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+             ASSERT_NE(config, nullptr);
+             config->Init();
+         }},
+        {"Configs/HalloweenConfig.json", "HalloweenConfig::Instance",
+         [] {
+             HalloweenConfig* config = HalloweenConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             config->Init();
+         }},
+        {"Configs/TokenCollectionConfig.json", "TokenCollectionConfig::Instance",
+         [] {
+             TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             config->Init();
+             ASSERT_FALSE(config->KeyTypes().empty());
+             std::vector<int32_t> ids;
+             for (size_t i = 0; i < config->KeyTypes().size(); ++i) {
+                 const KeyType& key = config->KeyTypes()[i];
+                 SCOPED_TRACE(key.id);
+                 ids.push_back(key.id);
+                 // The key type is picked by its place in the list and its pictures and pool by
+                 // its id: the two must agree.
+                 EXPECT_EQ(key.id, static_cast<int32_t>(i));
+                 EXPECT_FALSE(config->GetKeyIcon(key.id, KeyIconType::Single).empty());
+                 EXPECT_FALSE(config->GetKeyIcon(key.id, KeyIconType::Double).empty());
+                 EXPECT_NE(platform::Resources::Load<KeyToken>(key.tokenPrefab), nullptr)
+                     << "token template '" << key.tokenPrefab << "' has no key token";
+                 if (!key.vfxHomePrefab.empty())
+                     EXPECT_TRUE(platform::Templates::Has(key.vfxHomePrefab)) << key.vfxHomePrefab;
+             }
+             EXPECT_TRUE(Duplicates(ids).empty());
+         }},
+        {"Configs/BoosterIconAnimConfig.json", "BoosterIconAnimConfig::Instance",
+         [] {
+             BoosterIconAnimConfig* config = BoosterIconAnimConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_FALSE(config->entries.empty());
+             for (const auto& entry : config->entries)
+                 EXPECT_TRUE(platform::Templates::Has(entry.prefab)) << "no template '" << entry.prefab << "'";
+         }},
+        {"Configs/CardConfigSO.json", "CardConfig::Config",
+         [] {
+             CardConfigSO* config = CardConfig::Config();
+             ASSERT_NE(config, nullptr);
+             // An unreadable date keeps the season off for good.
+             EXPECT_NE(config->SeasonOldStart(), platform::DateTime::MaxValue());
+             EXPECT_NE(config->SeasonNewStart(), platform::DateTime::MaxValue());
+         }},
+        {"Configs/GameplayUIOptionConfig.json", "GameplayUIOptionConfig::Instance",
+         [] {
+             GameplayUIOptionConfig* config = GameplayUIOptionConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->btnBoosterNewSprite.empty());
+         }},
+        {"Configs/ProfileConfig.json", "ProfileConfig::Instance",
+         [] {
+             ProfileConfig* config = ProfileConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->listAvatarRewards.empty());
+             EXPECT_FALSE(config->listFrameRewards.empty());
+             EXPECT_FALSE(config->listBadgeRewards.empty());
+         }},
+        {"Configs/RvTicketConfig.json", "RvTicketConfigSO::Load",
+         [] {
+             RvTicketConfigSO* config = RvTicketConfigSO::Load();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->icon.empty());
+         }},
+        {"Configs/NoAdsVipPassConfig.json", "NoAdsVipPassConfigSO::Load",
+         [] {
+             NoAdsVipPassConfigSO* config = NoAdsVipPassConfigSO::Load();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->packs.empty());
+         }},
+        {"Configs/PiggyBankConfig.json", "PiggyBankConfig::Instance",
+         [] {
+             PiggyBankConfig* config = PiggyBankConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->stages.empty());
+         }},
+        {"Configs/SecretDealConfig.json", "SecretDealConfig::Instance",
+         [] {
+             ASSERT_NE(SecretDealConfig::Instance(), nullptr);
+             EXPECT_FALSE(SecretDealConfig::Instance()->Packages.empty());
+         }},
+        {"Configs/SpecialDealConfig.json", "SpecialDealConfig::Instance",
+         [] {
+             ASSERT_NE(SpecialDealConfig::Instance(), nullptr);
+             EXPECT_FALSE(SpecialDealConfig::Instance()->NewPackages.empty());
+         }},
+        {"Configs/StarterPackIapConfig.json", "StarterPackIapConfig::Instance",
+         [] {
+             StarterPackIapConfig* config = StarterPackIapConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->firstPack.empty());
+             EXPECT_FALSE(config->secondPack.empty());
+             EXPECT_FALSE(config->thirdPack.empty());
+         }},
+        {"Configs/SummerOffer1Config.json", "SummerOffer1Config::Instance",
+         [] {
+             ASSERT_NE(SummerOffer1Config::Instance(), nullptr);
+             EXPECT_FALSE(SummerOffer1Config::Instance()->Packages.empty());
+         }},
+        {"Configs/SummerOffer2Config.json", "SummerOffer2Config::Instance",
+         [] {
+             ASSERT_NE(SummerOffer2Config::Instance(), nullptr);
+             EXPECT_FALSE(SummerOffer2Config::Instance()->Packages.empty());
+         }},
+        {"Configs/WomenDayConfig.json", "WomenDayConfig::Instance",
+         [] {
+             ASSERT_NE(WomenDayConfig::Instance(), nullptr);
+             EXPECT_FALSE(WomenDayConfig::Instance()->womenDayPackages.empty());
+         }},
+        {"Configs/Recurring1Plus1Config.json", "Recurring1Plus1Config::Instance",
+         [] {
+             ASSERT_NE(Recurring1Plus1Config::Instance(), nullptr);
+             EXPECT_FALSE(Recurring1Plus1Config::Instance()->recurring1Plus1Packages.empty());
+         }},
+        {"Configs/RecurringOneOrAllConfig.json", "RecurringOneOrAllConfig::Instance",
+         [] {
+             ASSERT_NE(RecurringOneOrAllConfig::Instance(), nullptr);
+             EXPECT_FALSE(RecurringOneOrAllConfig::Instance()->Packages.empty());
+         },
+         // Every package's packs but the default package's first name products of their own,
+         // which the catalogues do not have yet: buying them fails in the store.
+         "puzzle.tanglory.mirthwind.oneorall_"},
+        {"Configs/RotationIAPRandomServiceConfig.json", "RotationIAPRandomServiceConfig::Instance",
+         [] {
+             RotationIAPRandomServiceConfig* config = RotationIAPRandomServiceConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->oddFailureRandomConfig.packages.empty());
+             EXPECT_FALSE(config->evenFailureRandomConfig.packages.empty());
+         }},
+        {"Configs/CardGuaranteedPackServiceConfig.json", "CardGuaranteedPackServiceConfig::Instance",
+         [] {
+             CardGuaranteedPackServiceConfig* config = CardGuaranteedPackServiceConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->goldPackConfig.rewardsByTier.empty());
+             EXPECT_FALSE(config->rainbowPackConfig.rewardsByTier.empty());
+         }},
+        {"Configs/DazzlingDropConfig.json", "DazzlingDropConfig::Instance",
+         [] {
+             ASSERT_NE(DazzlingDropConfig::Instance(), nullptr);
+             EXPECT_FALSE(DazzlingDropConfig::Instance()->Stages.empty());
+         }},
+        {"Configs/EndlessOfferConfig.json", "EndlessOfferConfig::EnlessOfferInstance",
+         [] {
+             EndlessOfferConfig* config = EndlessOfferConfig::EnlessOfferInstance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_FALSE(config->Stages.empty());
+             EXPECT_LT(config->LoopStart, static_cast<int32_t>(config->Stages.size()));
+         }},
+        {"Anniversary1Plus2/Anniversary1Plus2Configs.json", "Anniversary1Plus2Configs::Load",
+         [] {
+             Anniversary1Plus2Configs* config = Anniversary1Plus2Configs::Load();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->Strategies().empty());
+             EXPECT_NE(config->GetStrategyBySegment(Anniversary1Plus2Configs::FallbackSegment), nullptr);
+         }},
+        {"PurchaseBonus/PurchaseBonusConfigs.json", "PurchaseBonusConfigs::Load",
+         [] {
+             PurchaseBonusConfigs* config = PurchaseBonusConfigs::Load();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->Strategies().empty());
+         }},
+        {"AudioDefaultSOVer3.json", "AudioDefaultSO::Instance",
+         [] {
+             AudioDefaultSO* table = AudioDefaultSO::Instance();
+             ASSERT_NE(table, nullptr);
+             ASSERT_FALSE(table->lstAudioClip.empty());
+             for (const AudioInfo& info : table->lstAudioClip)
+                 if (!info.audioClip.empty())
+                     EXPECT_TRUE(platform::AudioTable::Has(info.audioClip)) << "no clip '" << info.audioClip << "'";
+         }},
+        {"Audio/AudioTable.json", "AudioTable::Reload",
+         [] {
+             platform::AudioTable::Reload();
+             const auto names = platform::AudioTable::Names();
+             EXPECT_FALSE(names.empty());
+             EXPECT_TRUE(Duplicates(names).empty());
+         }},
+        {"Fonts/LabelFonts.json", "LabelFonts::RegisterFromResources",
+         [] { EXPECT_GT(LabelFonts::RegisterFromResources(), 0); }},
+        {"OdeeoSettings.json", "OdeeoSettings::Instance",
+         [] {
+             EXPECT_TRUE(OdeeoSettings::HasAsset());
+             const OdeeoSettings& settings = OdeeoSettings::Instance();
+             EXPECT_EQ(settings.name, OdeeoSettings::ResourceName);
+             EXPECT_FALSE(settings.placements.empty());
+         }},
+        {"RemoteConfig/RemoteConfigData.json", "Resources::Load<CV_RemoteConfig>",
+         [] {
+             CV_RemoteConfig::EnsureRegistered();
+             auto* table = platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path);
+             ASSERT_NE(table, nullptr);
+             ASSERT_FALSE(table->Data().empty());
+             std::vector<std::string> names;
+             for (const RemoteConfigData& row : table->Data()) {
+                 SCOPED_TRACE(row.VariableName);
+                 names.push_back(row.VariableName);
+                 if (row.Type == RemoteConfigData::DATA_TYPE::NUMBER) {
+                     // A number default that is not a whole number makes every read of the key fail.
+                     size_t used = 0;
+                     EXPECT_NO_THROW((void)std::stoll(row.DefaultValue, &used));
+                     EXPECT_EQ(used, row.DefaultValue.size());
+                 } else if (row.Type == RemoteConfigData::DATA_TYPE::BOOLEAN) {
+                     const std::string value = Lower(row.DefaultValue);
+                     EXPECT_TRUE(value == "true" || value == "false") << row.DefaultValue;
+                 }
+             }
+             EXPECT_TRUE(Duplicates(names).empty());
+         }},
+        {"RemoteConfig/live.json", "EmbeddedRemoteConfigService::SetBaseValuesFile",
+         [] {
+             CV_RemoteConfig::EnsureRegistered();
+             auto* table = platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path);
+             ASSERT_NE(table, nullptr);
+             test::TempDir data;
+             platform::EmbeddedRemoteConfigService service(data.path());
+             service.SetBaseValuesFile(ShippedRoot() / "RemoteConfig" / "live.json");
+             auto fetch = service.FetchAsync(std::chrono::seconds(0));
+             ASSERT_TRUE(platform::Engine::Current()->RunUntil([&] { return fetch.IsCompleted(); }, 100));
+             ASSERT_TRUE(fetch.IsCompletedSuccessfully());
+             const auto values = service.FetchedValues();
+             ASSERT_FALSE(values.empty());
+             // Every live value has a row in the table of defaults (the game cannot read a key
+             // without one) and fits the row's type.
+             for (const auto& [key, value] : values) {
+                 SCOPED_TRACE(key);
+                 const auto row = std::find_if(table->Data().begin(), table->Data().end(),
+                                               [&](const RemoteConfigData& r) { return r.VariableName == key; });
+                 ASSERT_NE(row, table->Data().end()) << "a live value the game never reads";
+                 if (row->Type == RemoteConfigData::DATA_TYPE::BOOLEAN)
+                     EXPECT_TRUE(value == "true" || value == "false") << value;
+                 if (row->Type == RemoteConfigData::DATA_TYPE::NUMBER)
+                     EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << value;
+             }
+         }},
+    };
+    return rows;
+}
+
+// One row per language file, each loaded beside the base language only, so one broken file fails
+// its own row. A language the game offers has a text for every term of the base language.
+std::vector<AssetRow> LanguageRows() {
+    static const char* const base = "Localization/English.json";
+    std::vector<AssetRow> rows;
+    static const char* const files[] = {"Localization/English.json", "Localization/French.json",
+                                        "Localization/German.json", "Localization/Spanish.json",
+                                        "Localization/Vietnamese.json"};
+    for (const char* file : files) {
+        rows.push_back({file, "LocalizationManager::LoadFrom", [file] {
+                            test::TempDir folder;
+                            for (const char* copy : {base, file})
+                                fs::copy_file(ShippedRoot() / copy, folder.path() / fs::path(copy).filename(),
+                                              fs::copy_options::skip_existing);
+                            platform::LocalizationManager manager;
+                            ASSERT_EQ(manager.LoadFrom(folder.path()), std::string(file) == base ? 1u : 2u);
+                            const std::string name = fs::path(file).stem().string();
+                            const platform::LanguageInfo* language = manager.FindLanguage(name);
+                            ASSERT_NE(language, nullptr);
+                            if (!manager.IsLanguageEnabled(name)) return;
+                            const platform::JsonDocument baseTable = ReadShipped(base);
+                            for (const auto& [term, text] : baseTable["terms"].items())
+                                EXPECT_TRUE(manager.HasTranslation(term, name)) << name << " lacks " << term;
+                        }});
+    }
+    return rows;
+}
+
+std::vector<AssetRow> AllRows() {
+    std::vector<AssetRow> rows = Rows();
+    for (AssetRow& row : LanguageRows()) rows.push_back(std::move(row));
+    return rows;
+}
+
+class ShippedAssetsTest : public ::testing::TestWithParam<AssetRow> {
+  protected:
+    void SetUp() override {
+        platform::EngineOptions options;
+        options.dataDir = data.path();
+        engine = std::make_unique<platform::Engine>(options);
+        ResetCaches();
+        WireFeatures();
+        GameplayScene::RegisterTemplates();
+    }
+    void TearDown() override {
+        UnwireFeatures();
+        LabelFonts::UnregisterAll();
+        ResetCaches();
+        engine.reset();
+    }
+    static void ResetCaches() {
+        platform::ProductCatalog::ResetDefaultForTests();
+        LevelPrefabManifest::Invalidate();
+        OdeeoSettings::SetInstanceForTesting(std::nullopt);
+        AudioDefaultSO::ReloadCachedInstance();
+    }
+
+    test::TempDir data;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_P(ShippedAssetsTest, LoadsCleanlyAndHoldsWhatTheGameNeeds) {
+    const AssetRow& row = GetParam();
+    SCOPED_TRACE(std::string(row.asset) + " through " + row.loader);
+    ASSERT_TRUE(fs::exists(ShippedRoot() / row.asset));
+    {
+        platform::ScopedLogCapture log;
+        row.loadAndCheck();
+        for (const auto& entry : log->Entries())
+            EXPECT_TRUE(entry.type == platform::LogType::Log)
+                << platform::LogTypeName(entry.type) << ": " << entry.message;
+    }
+    // Whatever product the asset names, the store sells.
+    if (fs::is_regular_file(ShippedRoot() / row.asset)) {
+        std::vector<std::string> products;
+        CollectProductIds(ReadShipped(row.asset), products);
+        const auto& catalog = platform::ProductCatalog::LoadDefault();
+        for (const std::string& id : products) {
+            const bool knownGap = row.unsoldGap && id.rfind(row.unsoldGap, 0) == 0;
+            EXPECT_EQ(catalog.Find(id) != nullptr, !knownGap)
+                << id << (knownGap ? " is sold now: drop the row's known gap" : " is not sold");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAssetsTest, ::testing::ValuesIn(AllRows()),
+                         [](const ::testing::TestParamInfo<AssetRow>& info) {
+                             std::string name = info.param.asset;
+                             if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The level files are one row ("Levels"); every other JSON file of the resource folder has its own.
+TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
+    std::set<std::string> covered;
+    for (const AssetRow& row : AllRows()) covered.insert(row.asset);
+    const fs::path root = ShippedRoot();
+    ASSERT_FALSE(root.empty());
+    for (const auto& file : fs::recursive_directory_iterator(root)) {
+        if (!file.is_regular_file() || file.path().extension() != ".json") continue;
+        const std::string asset = fs::relative(file.path(), root).generic_string();
+        if (asset.rfind("Levels/", 0) == 0) continue;
+        EXPECT_TRUE(covered.count(asset)) << asset << " has no row";
+    }
+}
+
+}  // namespace
