@@ -429,6 +429,11 @@ const std::vector<AssetRow>& Rows() {
              PurchaseBonusConfigs* config = PurchaseBonusConfigs::Load();
              ASSERT_NE(config, nullptr);
              EXPECT_FALSE(config->Strategies().empty());
+             // The chest icons the reward stages name are the sprites under PurchaseBonus/Chest.
+             for (const PurchaseBonusStrategy& strategy : config->Strategies())
+                 for (const PurchaseBonusRewardStage* stage : strategy.RewardStagesInOrder())
+                     if (!stage->ChestIconResourcePath().empty())
+                         EXPECT_NE(stage->ChestIcon(), nullptr) << stage->ChestIconResourcePath();
          }},
         {"AudioDefaultSOVer3.json", "AudioDefaultSO::Instance",
          [] {
@@ -601,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAssetsTest, ::testing::ValuesIn(AllRows
                              return name;
                          });
 
-// The level files are one row ("Levels"); every other JSON file of the resource folder has its own.
+// The level files are one row ("Levels") and the chest sprites go with the purchase bonus; every
+// other JSON file of the resource folder has its own.
 TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
     std::set<std::string> covered;
     for (const AssetRow& row : AllRows()) covered.insert(row.asset);
@@ -611,6 +617,8 @@ TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
         if (!file.is_regular_file() || file.path().extension() != ".json") continue;
         const std::string asset = fs::relative(file.path(), root).generic_string();
         if (asset.rfind("Levels/", 0) == 0) continue;
+        // The purchase bonus's chest sprites are checked by its row, through the stages naming them.
+        if (asset.rfind("PurchaseBonus/Chest/", 0) == 0) continue;
         EXPECT_TRUE(covered.count(asset)) << asset << " has no row";
     }
 }
