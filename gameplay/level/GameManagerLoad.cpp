@@ -301,7 +301,8 @@ std::string GameManager::LoadLevelSteps() {
     Trace("keys");
     _isDoubleKeyActive = KeyTokenManager::IsDoubleKeyActive();
     if (!nightmare && currentLevel >= kFirstKeyLevel && EventService::IsTokenCollectionEnabled() &&
-        EventService::HasJoined("token_collection") && !KeyTokenManager::HasTokenEventFinished()) {
+        EventService::HasJoined("token_collection") && !KeyTokenManager::HasTokenEventFinished() &&
+        KeyTokenManager::HasCurrentKeyPool()) {
         // The developer switch counts in development builds only.
         totalNumKey = KeyTokenManager::KeyCountForLevel(KeyTokenCount(initialRuviCount, _isDoubleKeyActive),
                                                         static_cast<int32_t>(holder->allBaseRuviParts.size()));

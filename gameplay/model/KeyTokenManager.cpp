@@ -75,6 +75,11 @@ std::string KeyTokenManager::CurrentKeyPoolId() {
     return KeyTokenPoolKey(0);
 }
 
+bool KeyTokenManager::HasCurrentKeyPool() {
+    const PoolManager* pools = PoolManager::Instance();
+    return pools && pools->HasPool(CurrentKeyPoolId());
+}
+
 std::string KeyTokenManager::KeyTokenPoolKey(int32_t keyId) {
     // The key the token-collection event registers its key types' pools under.
     return "KeyToken" + std::to_string(keyId);

@@ -93,6 +93,9 @@ class KeyTokenManager : public platform::Behaviour,
     static bool HasTokenEventFinished();
     // The pool the next token comes from.
     static std::string CurrentKeyPoolId();
+    // That pool is registered: the token collection's configuration gave the current key type a
+    // token template. Without one a placed key could never fly, so the level places none.
+    static bool HasCurrentKeyPool();
 
     // The developer switch that gives every surface piece a key (TempData::IsDevMoreKeyToken),
     // honoured in development builds only: a release build never reads it, whatever set it.

@@ -41,7 +41,8 @@ constexpr const char* kStages =
     R"({"Id":1,"ChainOfferType":1,"IAPProductId":"puzzle.tanglory.mirthwind.chain1","RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":500,"eventId":""}]}]},)"
     R"({"Id":2,"ChainOfferType":0,"RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":80,"eventId":""}]}]}]})";
 
-// The build's resources with a weekly chain cycle from Monday 08:00 and the stage list above.
+// The build's resources with a weekly chain cycle from Monday 08:00 device time (appended, so it
+// replaces the shipped UTC-week chain entry: the later entry of an id wins) and the stage list above.
 std::filesystem::path ResourcesWithChainCycle(const std::filesystem::path& at) {
     const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
     std::filesystem::create_directories(at / "Configs");

@@ -90,11 +90,13 @@ TEST(HostOutOfCoin, AnUnboughtOfferAtLevelThirtyWakesTheHighValueRotation) {
                              kClock + " --data-dir " + data.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     // The unbought close counts the run's first failed offer; the odd count wakes the high value.
+    // The only coins are the chain offer's free front stage, taken at home (too few for hearts).
+    EXPECT_NE(run.out.find("chain offer: stage 0 taken, +50 coins"), std::string::npos) << run.out;
     EXPECT_EQ(OfferRoadLines(run.out),
               (std::vector<std::string>{"offer: out_of_coin 00:05:00", "offer: buy puzzle.tanglory.mirthwind.coinshower1",
                                         "offer: out_of_coin closed unbought, fail offer 1",
                                         "offer rotation: LuckyChanceIAPPopUpCC1", "offer rotation: closed",
-                                        "offer: coins 0"}))
+                                        "offer: coins 50"}))
         << run.out;
     EXPECT_EQ(run.out.find("SurpriseBoost"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("HappyHour"), std::string::npos) << run.out;

@@ -38,22 +38,25 @@ class EventCycleDatabaseTest : public ::testing::Test {
     platform::ScopedLogCapture logs;
 };
 
-TEST_F(EventCycleDatabaseTest, ShippedAssetHasOneEventPerKind) {
+TEST_F(EventCycleDatabaseTest, ShippedAssetUsesEveryKindAndAMonthlyPass) {
     Start(TANGLORY_RESOURCE_DIR);
     EventCycleDatabaseSO* db = EventCycleDatabaseSO::Load();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(logs->Count(LogType::Error), 0);
     std::set<std::string> kinds;
+    std::shared_ptr<EventCycleConfigSO> pass;
     for (const auto& config : db->events) {
         ASSERT_TRUE(config && config->schedule);
         kinds.insert(config->schedule->KindName());
-        // Only the win streak runs on trusted time (it takes part in the rollback).
-        EXPECT_EQ(config->useTrustTime, config->eventId == "win_streak") << config->eventId;
+        // Only the win streak and the card-treasures offer run on trusted time (both take part in
+        // the rollback); no event starts a new cycle on a clock set back.
+        EXPECT_EQ(config->useTrustTime, config->eventId == "win_streak" || config->eventId == "ca2_cardtreasures")
+            << config->eventId;
         EXPECT_FALSE(config->resetPayloadOnRevertedTime) << config->eventId;
+        if (config->eventId == "master_pass") pass = config;
     }
     EXPECT_EQ(kinds.size(), 5u);
-    const auto& pass = db->events.front();
-    EXPECT_EQ(pass->eventId, "master_pass");
+    ASSERT_TRUE(pass);
     EXPECT_STREQ(pass->schedule->KindName(), "MonthlyFirstDayAtSchedule");
     EXPECT_EQ(pass->scheduleVersion, 1);
 }

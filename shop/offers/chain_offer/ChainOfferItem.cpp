@@ -401,6 +401,12 @@ void ChainOfferItem::UnlockAnimation(float duration, float lockDelay) {
         open->gameObject().SetActive(true);
         platform::DOFade(open, 1.f, duration);
     }
+    // The popup's move sequence outlives a close: an item hidden by then runs no routine, so its
+    // lock takes its end state at once.
+    if (!gameObject().activeInHierarchy()) {
+        SetShown(lockObject.Get(), false);
+        return;
+    }
     platform::Ref<ChainOfferItem> self(this);
     CoroutineUtils::WaitInvoke(this, lockDelay, [self] {
         ChainOfferItem* item = self.Get();
@@ -410,6 +416,10 @@ void ChainOfferItem::UnlockAnimation(float duration, float lockDelay) {
         SettingManager::Vibrate(120, 220.f, 180);
         if (platform::RectTransform* label = item->freeTextPosition.Get()) platform::DOAnchorPosX(label, 0.f, 0.2f);
         platform::Ref<platform::GameObject> lock(item->lockObject.Get());
+        if (!item->gameObject().activeInHierarchy()) {
+            SetShown(lock.Get(), false);
+            return;
+        }
         CoroutineUtils::WaitInvoke(item, 0.6f, [lock] { SetShown(lock.Get(), false); });
     });
 }

@@ -211,6 +211,16 @@ TEST_F(KeyTokenTest, TheTokenComesFromTheCurrentKeyTypesPool) {
     EXPECT_FALSE(keys->HasKey(roots[1].Get()));
 }
 
+// The level places keys only for a key type whose pool the token collection registered: a
+// configuration without token templates would leave every placed key unable to fly.
+TEST_F(KeyTokenTest, AKeyTypeHasAPoolOnlyOnceTheEventRegisteredIt) {
+    EXPECT_FALSE(KeyTokenManager::HasCurrentKeyPool());  // no play scene yet: nothing registered
+    MakeManager();
+    EXPECT_TRUE(KeyTokenManager::HasCurrentKeyPool());
+    currentPool = "KeyToken9";
+    EXPECT_FALSE(KeyTokenManager::HasCurrentKeyPool());
+}
+
 // ---------------------------------------------------------------- launch and arrival
 
 TEST_F(KeyTokenTest, EachKeyedStackLaunchesOnceAndArrivalsAreCounted) {

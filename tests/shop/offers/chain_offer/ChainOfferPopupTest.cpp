@@ -333,6 +333,18 @@ TEST_F(ChainOfferPopupTest, CloseActsOnlyAtFullOpacityAndOnce) {
     EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
+// A popup closed right after a take: its move runs on and the next item unlocks while hidden,
+// which starts no routine on the hidden item (no error) and leaves its lock put away.
+TEST_F(ChainOfferPopupTest, AClosedPopupsMoveUnlocksTheNextItemWithoutARoutine) {
+    EndlessOfferPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->TakeFrontIfFree());
+    popup->OnClose();
+    Frames(200);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+}
+
 // A free card pack in its own cell flies over the dimmed popup and is opened through the card
 // collection's claim chain before the stages move; the claim counts once.
 TEST_F(ChainOfferPopupTest, AFreeCardPackIsFlownAndOpenedBeforeTheMove) {
