@@ -166,6 +166,20 @@ void CheckLevelFiles() {
     EXPECT_GT(levels, 0);
 }
 
+// A rollback configuration: it names its own event, rolls back, and the event has a cycle.
+AssetRow RollbackRow(const char* asset, const char* eventId) {
+    return {asset, "Resources::Load<EventCycleRollbackConfigSO>", [asset, eventId] {
+                EventCycleRollbackConfigSO::EnsureRegistered();
+                std::string path = asset;
+                path.resize(path.size() - 5);  // ".json"
+                auto* config = platform::Resources::Load<EventCycleRollbackConfigSO>(path);
+                ASSERT_NE(config, nullptr);
+                EXPECT_EQ(config->eventId, eventId);
+                EXPECT_TRUE(config->enableRollback);
+                EXPECT_TRUE(DatabaseEventIds().count(config->eventId)) << "rolls back an event without a cycle";
+            }};
+}
+
 const std::vector<AssetRow>& Rows() {
     static const std::vector<AssetRow> rows{
         {"IAPProductCatalog.json", "ProductCatalog::LoadDefault",
@@ -252,15 +266,8 @@ const std::vector<AssetRow>& Rows() {
              }
              EXPECT_TRUE(Duplicates(ids).empty());
          }},
-        {"Configs/EventCycleRollback/win_streak.json", "Resources::Load<EventCycleRollbackConfigSO>",
-         [] {
-             EventCycleRollbackConfigSO::EnsureRegistered();
-             auto* config = platform::Resources::Load<EventCycleRollbackConfigSO>("Configs/EventCycleRollback/win_streak");
-             ASSERT_NE(config, nullptr);
-             EXPECT_EQ(config->eventId, "win_streak");
-             EXPECT_TRUE(config->enableRollback);
-             EXPECT_TRUE(DatabaseEventIds().count(config->eventId)) << "rolls back an event without a cycle";
-         }},
+        RollbackRow("Configs/EventCycleRollback/win_streak.json", "win_streak"),
+        RollbackRow("Configs/EventCycleRollback/ca2_cardtreasures.json", "ca2_cardtreasures"),
         {"Configs/MasterPassConfigManagement.json", "MasterPassConfigManagement::Instance",
          [] {
              // Being rewritten: load and initialise only.
