@@ -335,7 +335,8 @@ platform::JsonDocument PassPayload(const std::filesystem::path& data) {
 TEST(HostBuy, ThePremiumPassGrantsItsStageZeroRewardsAndShowsThePassSuccessPopup) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
-    const std::string common = " --level 25 --start-time 2026-03-10T10:00:00+00:00 --seed 3 --log-level error --data-dir " +
+    const std::string common = " --level 25 --remote masterpass_event=true --start-time 2026-03-10T10:00:00+00:00"
+                               " --seed 3 --log-level error --data-dir " +
                                data.string();
     const std::string premium = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
     const HostRun run = Tanglory("buy " + premium + common);
@@ -373,8 +374,8 @@ TEST(HostBuy, WonLevelsPastLevelNineteenEarnPassTokens) {
         SCOPED_TRACE(c.level);
         test::TempDir dir;
         const auto data = dir.path() / "save";
-        const HostRun run = Tanglory("play --levels 3 --level " + std::to_string(c.level) +
-                                     " --start-time 2026-03-10T10:00:00+00:00 --seed 3 --log-level error --data-dir " +
+        const HostRun run = Tanglory("play --levels 3 --remote masterpass_event=true --level " +
+                                     std::to_string(c.level) + " --start-time 2026-03-10T10:00:00+00:00 --seed 3 --log-level error --data-dir " +
                                      data.string());
         EXPECT_EQ(run.exitCode, 0) << run.out;
         const auto pass = PassPayload(data);

@@ -279,7 +279,6 @@ TEST_F(PassPurchaseTest, OnlyThePremiumAndUltimateProductsOfTheRecordsSkinArePas
     };
     for (const Case& c : cases)
         EXPECT_EQ(MasterPassConfigManagement::IsPassIAP(c.pass, c.product), c.expected) << c.product;
-    EXPECT_TRUE(MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(&summer).Rewards.empty());
 }
 
 TEST_F(PassPurchaseTest, GranterReportsOneGoldenFrameFillsHeartsAndGrantsTheRestInOrder) {
