@@ -387,3 +387,26 @@ TEST(HostBuy, WonLevelsPastLevelNineteenEarnPassTokens) {
             EXPECT_EQ(pass.value("tokens", -1), 0) << pass.dump();
     }
 }
+
+// A season the player joined below level 20 and so never started gives way to the next month's:
+// at the first home visit of April the pass end step finds the new cycle and makes its record.
+TEST(HostBuy, ASeasonNeverStartedGivesWayToTheNextMonthsSeason) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const std::string common =
+        " --level 12 --remote masterpass_event=true --tz +00:00 --seed 3 --log-level error --data-dir " + data.string();
+    struct Visit {
+        const char* startTime;
+        int64_t seasonEnd;
+    };
+    for (const Visit v : {Visit{"2026-03-10T10:00:00+00:00", 1775001600}, Visit{"2026-04-10T10:00:00+00:00", 1777593600}}) {
+        SCOPED_TRACE(v.startTime);
+        const HostRun run = Tanglory(std::string("play --levels 1 --start-time ") + v.startTime + common);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        const auto pass = PassPayload(data);
+        ASSERT_TRUE(pass.is_object()) << run.out;
+        EXPECT_EQ(pass.value("endEventUnixTime", int64_t{0}), v.seasonEnd) << pass.dump();
+        EXPECT_TRUE(pass.value("joinedSession", false)) << pass.dump();
+        EXPECT_FALSE(pass.value("startedSession", true)) << pass.dump();
+    }
+}

@@ -95,8 +95,8 @@ MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurcha
 }
 
 MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
-    // The board is not built yet: a warning, the callers go on without it.
-    platform::Debug::LogWarning("[MasterPass] no pass popup template for pass skin " +
+    // The board is not built yet: noted, and the callers go on without it.
+    platform::Debug::Log("[MasterPass] no pass popup template for pass skin " +
                               (payload ? std::to_string(payload->eventId) : std::string("(no record)")));
     return nullptr;
 }

@@ -133,6 +133,11 @@ void MasterPassService::InstallPayloadForTests(std::optional<MasterPassPayload> 
     HeldPayload().reset();
 }
 
+bool MasterPassService::IsPendingEndSessionSettlement(const MasterPassPayload* payload) {
+    return payload && payload->startedSession && !payload->endedSession &&
+           platform::DateTime::UtcNow().ToUnixTimeSeconds() >= payload->endEventUnixTime;
+}
+
 bool MasterPassAccessPolicy::HasLivePremiumSession(const MasterPassPayload* payload, int64_t nowUnix) {
     return payload && payload->startedSession && payload->purchasePremiumPass && !payload->endedSession &&
            nowUnix < payload->endEventUnixTime;

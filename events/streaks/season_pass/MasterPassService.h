@@ -35,9 +35,9 @@ class MasterPassService {
     static void InitPayload(const std::vector<std::string>& enabledPassKeys);
     // The first cycle of the record's skin (its counter is below 2); false without a record.
     static bool IsFirstTimeEvent();
-    // The ended cycle still waits for its end settlement (the end popup's rewards). Least form:
-    // the settlement comes with the pass's end flow; nothing ever waits for it yet.
-    static bool IsPendingEndSessionSettlement(const MasterPassPayload* /*payload*/) { return false; }
+    // The started cycle has really ended (the device clock reached its end) and waits for its end
+    // settlement (the end popup's rewards): no new cycle is made over it.
+    static bool IsPendingEndSessionSettlement(const MasterPassPayload* payload);
     // The pass is open from level 20 (above 19); levels 10 to 19 see its hint. False without a
     // player record.
     static bool IsUnlockFeature();
