@@ -44,7 +44,8 @@ class MasterPassService {
     static bool IsUnlockHint();
     // The stage of the record's tokens; 0 without a record.
     static int32_t CurrentStage();
-    // The record's tokens reached the last stage of its skin; false without a record or table.
+    // Nothing more to earn: with the premium pass the bonus bank is full, without it the tokens
+    // reached the last stage of the skin; false without a record or table.
     static bool IsMasterPassFinished();
 
     // The saved pass record, or none. Stays valid until the next FindPayload, SavePayload or

@@ -161,6 +161,11 @@ bool MasterPassService::IsMasterPassFinished() {
     const MasterPassPayload* payload = FindPayload();
     auto* management = MasterPassConfigManagement::Instance();
     if (!payload || !management) return false;
+    // With the premium pass the bonus bank goes on after the last stage: finished once it is full.
+    if (payload->purchasePremiumPass) {
+        const int32_t maxBankCoin = management->MaxBankCoin(payload);
+        return maxBankCoin > 0 && payload->BankCoin() >= maxBankCoin;
+    }
     const int32_t maxStage = management->MaxStage(payload);
     return maxStage > 0 && ConvertToStage(payload, payload->tokens) >= maxStage;
 }

@@ -500,3 +500,25 @@ TEST_F(PassStorePurchaseTest, APendingPurchaseCompletedAfterItsPassGrantsItsCata
         EXPECT_EQ(Record().IsIapTransactionProcessed(transaction), c.coins > 0);
     }
 }
+
+// Nothing more to earn: without the premium pass at the last stage; with it once the bank is full
+// (a skin's bank holds 5000 coins: 150 for each ten bank tokens).
+TEST_F(PassPurchaseTest, APassIsFinishedAtItsLastStageOrWithThePremiumPassAtAFullBank) {
+    struct Case {
+        bool premium;
+        int32_t tokens;
+        int32_t bankTokens;
+        bool finished;
+    };
+    const Case cases[] = {
+        {false, 140, 0, false}, {false, 150, 0, true},   {true, 150, 0, false},
+        {true, 150, 339, false}, {true, 150, 340, true}, {true, 150, 999, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.premium) + " " + std::to_string(c.tokens) + " " + std::to_string(c.bankTokens));
+        MasterPassPayload* pass = InstallPass(0, c.tokens);
+        pass->purchasePremiumPass = c.premium;
+        pass->bankTokens = c.bankTokens;
+        EXPECT_EQ(MasterPassService::IsMasterPassFinished(), c.finished);
+    }
+}
