@@ -16,7 +16,10 @@
 #include "HostSupport.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassUnlockPopup.h"
 #include "home/flow/HomeFlowManager.h"
+#include "ui_kit/kit/KitButton.h"
 #include "home/screen/HomeFrame.h"
 #include "home/settings/RateUsPopup.h"
 #include "home/widgets/LevelHome.h"
@@ -145,7 +148,9 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
-        if (platform::detail::IsA<PurchaseSuccessPopup>(*frame)) continue;
+        if (platform::detail::IsA<PurchaseSuccessPopup>(*frame) ||
+            platform::detail::IsA<MasterPassPurchaseSuccessPopup>(*frame))
+            continue;
         return frame;
     }
     return nullptr;
@@ -171,6 +176,16 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (now < tapAt_) return Step::Busy;
     tapAt_ = now + kTapGapSeconds;
+    if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
+        // A new pass season: the player starts it with Play, its only control.
+        KitButton* kit = platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay.Get();
+        platform::Button* play = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
+        if (!Pressable(play)) return Step::Busy;
+        if (!answered_) Print("master pass: play");
+        answered_ = true;
+        platform::UIPointer::Click(&play->gameObject());
+        return Step::Busy;
+    }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();

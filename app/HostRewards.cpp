@@ -20,6 +20,8 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "player_data/record/GameData.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "shop/presentation/PurchaseSuccessItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "shop/vip/NoAdsVipPassConfigSO.h"
@@ -90,18 +92,32 @@ struct SuccessPopupLines::Impl {
     // The popup that shows, and the one whose close is being followed.
     platform::Ref<PurchaseSuccessPopup> popup;
     platform::Ref<PurchaseSuccessPopup> closed;
+    // The season pass's own success popup (it flies no coins).
+    platform::Ref<MasterPassPurchaseSuccessPopup> passPopup;
+    bool passItemsPrinted = false;
     platform::Delegate<FrameBase*> shown;
     platform::Delegate<FrameBase*> hidden;
 };
 
 SuccessPopupLines::SuccessPopupLines(bool tapAway) : impl_(std::make_unique<Impl>()), tapAway_(tapAway) {
     impl_->shown = [this](FrameBase* frame) {
+        if (frame && platform::detail::IsA<MasterPassPurchaseSuccessPopup>(*frame)) {
+            impl_->passPopup = platform::detail::AsKnown<MasterPassPurchaseSuccessPopup>(frame);
+            impl_->passItemsPrinted = false;
+            ++shown_;
+            return;
+        }
         if (!frame || !platform::detail::IsA<PurchaseSuccessPopup>(*frame)) return;
         impl_->popup = platform::detail::AsKnown<PurchaseSuccessPopup>(frame);
         ++shown_;
         itemsPrinted_ = false;
     };
     impl_->hidden = [this](FrameBase* frame) {
+        if (frame && frame == impl_->passPopup.Get()) {
+            ++closed_;
+            impl_->passPopup = nullptr;
+            return;
+        }
         if (!frame || frame != impl_->popup.Get()) return;
         ++closed_;
         impl_->closed = impl_->popup;
@@ -132,7 +148,30 @@ bool SuccessPopupLines::TapAway() {
     return platform::UIPointer::Click(&mask->gameObject());
 }
 
+void SuccessPopupLines::PollPassPopup() {
+    MasterPassPurchaseSuccessPopup* popup = impl_->passPopup.Get();
+    KitButton* mask = popup ? popup->btnMask.Get() : nullptr;
+    // The items are all in once the play sequence shows the mask.
+    if (!mask || !mask->gameObject().activeInHierarchy()) return;
+    if (!impl_->passItemsPrinted) {
+        impl_->passItemsPrinted = true;
+        std::string items;
+        for (const auto& shown : popup->ShownItems())
+            if (const PurchaseSuccessItem* item = shown.Get())
+                items += (items.empty() ? "" : ", ") + RewardTypeName(item->ShownType()) + " " +
+                         std::to_string(item->ShownQuantity());
+        Print("success popup: " + popup->PurchaseSuccessTitle());
+        Print("success popup items: " + (items.empty() ? std::string("none") : items));
+    }
+    if (const double now = platform::Time::timeAsDouble();
+        tapAway_ && now >= tapAt_ && platform::UIPointer::IsReachable(mask->gameObject())) {
+        tapAt_ = now + kTapGapSeconds;
+        platform::UIPointer::Click(&mask->gameObject());
+    }
+}
+
 void SuccessPopupLines::Poll() {
+    PollPassPopup();
     // The items are all in once the play sequence waits for the tap.
     if (PurchaseSuccessPopup* popup = impl_->popup.Get(); popup && !itemsPrinted_ && popup->IsWaitingForTap()) {
         itemsPrinted_ = true;

@@ -41,6 +41,8 @@ class SuccessPopupLines {
     bool Settled() const { return closed_ == shown_ && !flightOpen_; }
 
   private:
+    // The season pass's own success popup: its items once in, and the tap that closes it.
+    void PollPassPopup();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool tapAway_ = false;

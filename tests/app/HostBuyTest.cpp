@@ -315,3 +315,98 @@ TEST(HostBuy, ASevenDayVipPassGivesItsDailyGiftThroughTheHomeFlowOnceOnTheNextUt
 }
 
 }  // namespace
+
+namespace {
+
+// The pass record the run saved, or null.
+platform::JsonDocument PassPayload(const std::filesystem::path& data) {
+    auto store = platform::DeviceStore::Open(data);
+    if (!store) return {};
+    auto payload = platform::TryParseJson(store->GetString("event_master_pass", ""));
+    return payload ? *payload : platform::JsonDocument{};
+}
+
+}  // namespace
+
+// A player past level 19 meets the month's pass at Home: the start step shows the unlock popup and
+// Play starts the season. The premium pass bought then grants the shipped stage-zero premium reward
+// (hearts filled to 8, 500 coins, the golden frame), marks stage zero claimed and shows the pass's
+// own success popup with those items; a second pass product adds nothing.
+TEST(HostBuy, ThePremiumPassGrantsItsStageZeroRewardsAndShowsThePassSuccessPopup) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const std::string common = " --level 25 --remote masterpass_event=true --start-time 2026-03-10T10:00:00+00:00"
+                               " --seed 3 --log-level error --data-dir " +
+                               data.string();
+    const std::string premium = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
+    const HostRun run = Tanglory("buy " + premium + common);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("home flow: MasterPassStartStepSO"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("master pass: play"), std::string::npos) << run.out;
+    ExpectLines(PurchaseLines(run.out), {"purchase " + premium + ": route 4, granted HeartBonus 3, Frame 9, Coins 500"}, run.out);
+    EXPECT_NE(run.out.find("\nsuccess popup items: HeartBonus 8, Coins 500, Frame 9\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("left unconfirmed"), std::string::npos) << run.out;
+
+    const auto pass = PassPayload(data);
+    ASSERT_TRUE(pass.is_object()) << run.out;
+    EXPECT_EQ(pass.value("eventId", -1), 0) << "March is the main pass's month";
+    EXPECT_TRUE(pass.value("startedSession", false)) << pass.dump();
+    EXPECT_TRUE(pass.value("purchasePremiumPass", false)) << pass.dump();
+    EXPECT_EQ(pass["premiumStageClaimed"].dump(), "[0]") << pass.dump();
+    const int coins = SavedCoins(data);
+
+    // The ultimate pass of the same season: nothing more to give, left for the store to refund.
+    const HostRun again = Tanglory("buy puzzle.tanglory.mirthwind.puzzle.ultimatepass" + common);
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_NE(again.out.find("left unconfirmed"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("success popup items"), std::string::npos) << again.out;
+    EXPECT_EQ(SavedCoins(data), coins);
+    EXPECT_EQ(PassPayload(data).value("tokens", -1), 0);
+}
+
+// Won levels past level 19 earn the started season's tokens; below, the season waits.
+TEST(HostBuy, WonLevelsPastLevelNineteenEarnPassTokens) {
+    struct Case {
+        int level;
+        bool earns;
+    };
+    for (const Case c : {Case{20, true}, Case{12, false}}) {
+        SCOPED_TRACE(c.level);
+        test::TempDir dir;
+        const auto data = dir.path() / "save";
+        const HostRun run = Tanglory("play --levels 3 --remote masterpass_event=true --level " +
+                                     std::to_string(c.level) + " --start-time 2026-03-10T10:00:00+00:00 --seed 3 --log-level error --data-dir " +
+                                     data.string());
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        const auto pass = PassPayload(data);
+        ASSERT_TRUE(pass.is_object()) << run.out;
+        EXPECT_EQ(pass.value("startedSession", false), c.earns) << pass.dump();
+        if (c.earns)
+            EXPECT_GT(pass.value("tokens", 0), 0) << pass.dump();
+        else
+            EXPECT_EQ(pass.value("tokens", -1), 0) << pass.dump();
+    }
+}
+
+// A season the player joined below level 20 and so never started gives way to the next month's:
+// at the first home visit of April the pass end step finds the new cycle and makes its record.
+TEST(HostBuy, ASeasonNeverStartedGivesWayToTheNextMonthsSeason) {
+    test::TempDir dir;
+    const auto data = dir.path() / "save";
+    const std::string common =
+        " --level 12 --remote masterpass_event=true --tz +00:00 --seed 3 --log-level error --data-dir " + data.string();
+    struct Visit {
+        const char* startTime;
+        int64_t seasonEnd;
+    };
+    for (const Visit v : {Visit{"2026-03-10T10:00:00+00:00", 1775001600}, Visit{"2026-04-10T10:00:00+00:00", 1777593600}}) {
+        SCOPED_TRACE(v.startTime);
+        const HostRun run = Tanglory(std::string("play --levels 1 --start-time ") + v.startTime + common);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        const auto pass = PassPayload(data);
+        ASSERT_TRUE(pass.is_object()) << run.out;
+        EXPECT_EQ(pass.value("endEventUnixTime", int64_t{0}), v.seasonEnd) << pass.dump();
+        EXPECT_TRUE(pass.value("joinedSession", false)) << pass.dump();
+        EXPECT_FALSE(pass.value("startedSession", true)) << pass.dump();
+    }
+}

@@ -70,7 +70,7 @@ void RunPassPurchaseRoute(IAPManager&, IAPManager::PurchaseContext& c) {
     MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(),
                                                       c.resolution.UsesCardAlbumRewards);
     if (payload->purchasePremiumPass)
-        PassPurchaseRewardGranter::Grant(c.resolution.Rewards, PassRewardPlacement(payload));
+        PassPurchaseRewardGranter::Grant(c.resolution.Rewards, PassRewardPlacement(payload), &c.granted);
     ShowPurchaseMasterPassSuccessPopup(payload, c.resolution.Rewards, [payload] {
         MasterPassPopup* board = nullptr;
         if (auto* frames = FrameManager::Instance(); frames && frames->TryFindActiveFrameOfType(board)) {

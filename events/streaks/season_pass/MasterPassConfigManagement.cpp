@@ -7,6 +7,14 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
+#include "remote_config/CV_Data.h"
+
+RewardPreview MasterStageReward::Preview() const {
+    RewardPreview preview;
+    preview.chestType = static_cast<ChestType>(chestType);
+    preview.rewards = rewards;
+    return preview;
+}
 
 void MasterPassConfig::Init() {
     StageThresholds::SortByStage(stages);
@@ -17,6 +25,60 @@ int32_t MasterPassConfig::GetTokenRequired(int32_t stage) const {
     if (stages.empty()) return 0;
     const auto last = static_cast<int32_t>(stages.size()) - 1;
     return stages[static_cast<size_t>(std::clamp(stage, 0, last))].tokenRequired;
+}
+
+const MasterStageEntry* MasterPassConfig::GetStage(int32_t stage) const {
+    if (stages.empty()) return nullptr;
+    const auto last = static_cast<int32_t>(stages.size()) - 1;
+    return &stages[static_cast<size_t>(std::clamp(stage, 0, last))];
+}
+
+StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewards(
+    const MasterPassPayload* payload) const {
+    if (!payload || stages.empty()) return StageZeroPurchaseRewardResolution::Empty();
+    for (const MasterStageEntry& entry : stages) {
+        if (entry.stage != 0) continue;
+        StageZeroPurchaseRewardResolution resolution;
+        for (const Reward& reward : entry.premiumRewardPreview.rewards) resolution.Rewards.push_back(reward.Clone());
+        return resolution;
+    }
+    return StageZeroPurchaseRewardResolution::Empty();
+}
+
+std::vector<int32_t> MasterPassConfigManagement::Data::PriorityMonths() const {
+    if (!monthlyBeginEvents.empty()) return monthlyBeginEvents;
+    return {monthlyBeginEvent};
+}
+
+bool MasterPassConfigManagement::CycleContainsMonthStart(platform::DateTime startTime, platform::DateTime endTime,
+                                                         int32_t month) {
+    if (month < 1 || month > 12 || !(startTime < endTime)) return false;
+    for (int32_t year = startTime.Year(); year <= endTime.Year(); ++year) {
+        const platform::DateTime first(year, month, 1, startTime.Kind());
+        if (!(first < startTime) && first < endTime) return true;
+    }
+    return false;
+}
+
+int32_t MasterPassConfigManagement::GetEventIdByDateTime(platform::DateTime startTime,
+                                                         platform::DateTime endTime) const {
+    for (const Data& data : allData) {
+        if (data.IsFallbackEvent() || !CV_Data::GetBoolData(data.remoteConfigName)) continue;
+        for (int32_t month : data.PriorityMonths())
+            if (CycleContainsMonthStart(startTime, endTime, month)) return data.eventId;
+    }
+    for (const Data& data : allData)
+        if (data.IsFallbackEvent() && CV_Data::GetBoolData(data.remoteConfigName)) return data.eventId;
+    return -1;
+}
+
+bool MasterPassConfigManagement::FindEventByRemoteConfig(const std::vector<std::string>& allEventsActivate) const {
+    for (const Data& data : allData)
+        if (std::find(allEventsActivate.begin(), allEventsActivate.end(), data.remoteConfigName) !=
+                allEventsActivate.end() &&
+            CV_Data::GetBoolData(data.remoteConfigName))
+            return true;
+    return false;
 }
 
 void MasterPassConfigManagement::EnsureRegistered() {

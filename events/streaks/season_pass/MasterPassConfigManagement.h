@@ -5,26 +5,44 @@
 // its screens and its two store products. Loaded on first use and kept for the run; start-up
 // calls Init once.
 //
-// Each skin's stage table is written inside its entry. The reward previews, the card-album reward
-// set, the month rule and the popups come with the season pass.
+// Each skin's stage table, with the free and the premium reward of every stage, is written inside
+// its entry. The card-album reward set and most of the pass's popups come with the season pass.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "framework/bases/SingletonSO.h"
+#include "platform/time/DateTime.h"
 #include "platform/json/Record.h"
 #include "shop/StageZeroPurchaseRewardResolution.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 
 struct MasterPassPayload;
 class MasterPassPopup;
 class MasterPassPurchaseSuccessPopup;
 
+// One track's reward of a stage as the asset writes it, the shape of a RewardPreview:
+// {"chestType": <int>, "rewards": [...]}.
+struct MasterStageReward {
+    int32_t chestType = 0;  // ChestType; 0: the rewards themselves
+    std::vector<Reward> rewards;
+
+    RewardPreview Preview() const;
+};
+PLATFORM_RECORD(MasterStageReward, chestType, rewards)
+
 struct MasterStageEntry {
     int32_t stage = 0;          // 0, 1, 2, ... without gaps
     int32_t tokenRequired = 0;  // tokens from the previous stage to this one; a negative value counts as 0
+    MasterStageReward freeRewardPreview;
+    // The premium reward of stage 0 is what a pass purchase grants at once.
+    MasterStageReward premiumRewardPreview;
 };
-PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired)
+PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired, freeRewardPreview, premiumRewardPreview)
+
+enum class PassProgressType : int32_t { Free = 0, Premium = 1 };
 
 // The stage table of one skin.
 struct MasterPassConfig {
@@ -39,6 +57,11 @@ struct MasterPassConfig {
     int32_t MaxBankCoin() const { return maxCoinBank; }
     // tokenRequired of the entry at the stage clamped into the table; 0 without entries.
     int32_t GetTokenRequired(int32_t stage) const;
+    // The entry at the stage clamped into the table; none without entries.
+    const MasterStageEntry* GetStage(int32_t stage) const;
+    // The stage-zero premium rewards (copies of those with an amount), from the first entry of
+    // stage 0; Empty without a record, without stages or without a stage 0.
+    StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload) const;
 
     std::vector<int32_t> thresholds;  // built by Init, not stored
 };
@@ -66,6 +89,12 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
         std::string premiumPassIAP = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
         std::string ultimatePassIAP = "puzzle.tanglory.mirthwind.puzzle.ultimatepass";
 
+        // The months of the entry in priority order: monthlyBeginEvents when it has any, else
+        // monthlyBeginEvent alone.
+        std::vector<int32_t> PriorityMonths() const;
+        // Month 0 and no month list: the skin of every cycle no other skin takes.
+        bool IsFallbackEvent() const { return monthlyBeginEvent == 0 && monthlyBeginEvents.empty(); }
+
         PLATFORM_RECORD_FRIEND(Data, eventId, remoteConfigName, monthlyBeginEvent, monthlyBeginEvents, config,
                                mainPopupPrefabPath, activePassPopupPrefabPath, startSessionPopupPrefabPath,
                                endSessionPopupPrefabPath, tutorialPopupPrefabPath, successPopupPrefabPath,
@@ -85,6 +114,20 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     bool IsSupportedEventId(int32_t eventId) const { return FindData(eventId) != nullptr; }
     const std::vector<Data>& AllData() const { return allData; }
 
+    // The skin of a cycle window: the first entry, in the asset's order, whose remote switch is on
+    // and one of whose months begins inside the window; else the first fallback entry whose
+    // switch is on; else -1.
+    int32_t GetEventIdByDateTime(platform::DateTime startTime, platform::DateTime endTime) const;
+    // The first day (00:00) of the month, in some year from the start's to the end's, lies in
+    // [start, end). False for a month outside 1..12.
+    static bool CycleContainsMonthStart(platform::DateTime startTime, platform::DateTime endTime, int32_t month);
+    // Some entry's remote switch is among the enabled pass keys and on.
+    bool FindEventByRemoteConfig(const std::vector<std::string>& allEventsActivate) const;
+
+    // The stage record of the record's skin on one track: the entry at the stage clamped into
+    // the table. None (logged) without a record or an entry.
+    const MasterStageEntry* GetStage(const MasterPassPayload* payload, int32_t stage) const;
+
     // The table of the record's skin. A missing record or skin logs an error and gives none / 0.
     const std::vector<int32_t>* Thresholds(const struct MasterPassPayload* payload) const;
     int32_t MaxStage(const struct MasterPassPayload* payload) const;
@@ -96,9 +139,10 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     static bool IsPassIAP(const MasterPassPayload* payload, const std::string& productId);
     // The product is the ultimate product of the record's pass skin.
     static bool IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId);
-    // The stage-zero premium rewards a purchase hands out. Least form: the stage reward lists
-    // (and the card-album reward set) come with the season pass and are not configured yet, so
-    // this answers Empty for every record.
+    // The stage-zero premium rewards a purchase hands out, from the entry of the record's stored
+    // skin (copies, so a later change of the asset does not reach a running purchase). Empty
+    // without a record, an entry or stages. The card-album reward set comes with the card
+    // album's season, so the normal set is used.
     static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
     // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
     // 3 Halloween; another skin: nothing). A missing record logs

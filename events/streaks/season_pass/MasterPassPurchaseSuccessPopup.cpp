@@ -470,13 +470,16 @@ Popup* BuildCommon(platform::GameObject& root, const char* titleText, bool golde
     popup->rowBottom = UiTemplate::RectOf(*rowBottom);
     popup->txtActivated = UiTemplate::TextChild(*rowBottom, "TxtActivated", {0, 0}, {900, 100}, "");
 
+    // The tap anywhere that closes the popup: above the rows, so a tap on an item reaches it too.
+    mask->gameObject().transform().SetAsLastSibling();
     UiLayout::Apply(root, {
                               UiLayout::Fill(""),
                               UiLayout::Fill("BtnMask"),
-                              UiLayout::Fill("Title/Text", {0, 0}, UiLayout::Label(96, UiPalette::Light)),
                               UiLayout::Fill("RewardContainer/RowsRoot/RowBottom/TxtActivated", {0, 0},
                                              UiLayout::Label(56, UiPalette::Light)),
                           });
+    // A skin without a title text (the festive one) has no title label to place.
+    if (titleText) UiLayout::Apply(root, {UiLayout::Fill("Title/Text", {0, 0}, UiLayout::Label(96, UiPalette::Light))});
     return popup;
 }
 

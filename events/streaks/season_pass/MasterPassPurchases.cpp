@@ -36,9 +36,11 @@ bool MasterPassConfigManagement::IsUltimatePassIAP(const MasterPassPayload* payl
 }
 
 StageZeroPurchaseRewardResolution MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(
-    const MasterPassPayload* /*payload*/) {
-    // No skin carries a stage reward list yet: nothing to hand out with stage zero.
-    return StageZeroPurchaseRewardResolution::Empty();
+    const MasterPassPayload* payload) {
+    // The stored skin, as the success popup: the purchase grants what the popup then shows.
+    auto* management = payload ? MasterPassConfigManagement::Instance() : nullptr;
+    const Data* data = management ? management->FindData(payload->eventId) : nullptr;
+    return data ? data->config.ResolveStageZeroPurchaseRewards(payload) : StageZeroPurchaseRewardResolution::Empty();
 }
 
 void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
@@ -93,7 +95,8 @@ MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurcha
 }
 
 MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
-    platform::Debug::LogError("[MasterPass] no pass popup template for pass skin " +
+    // The board is not built yet: noted, and the callers go on without it.
+    platform::Debug::Log("[MasterPass] no pass popup template for pass skin " +
                               (payload ? std::to_string(payload->eventId) : std::string("(no record)")));
     return nullptr;
 }

@@ -2,9 +2,9 @@
 // The season pass: its saved cycle record, the clock-cheat block and the benefits a bought pass
 // grants (a heart cap of 8 and the golden profile frame).
 //
-// The record is kept by the live-ops event framework under the event id "master_pass"; that
-// framework comes later, so no record is stored yet and FindPayload answers none unless a test
-// installs one. Token earning, stages, the clock-cheat check and the popups come with the pass.
+// The record is kept by the live-ops event framework under the event id "master_pass" and made at
+// a home entry that finds a new cycle (InitPayload). The board, the end settlement and most of the
+// pass's popups come with the pass.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,30 +28,37 @@ class MasterPassService {
     static bool IsBlockedByTimeCheat() { return _isTimeSkipper; }
 
     // The home screen's calls.
-    // Creates the pass record of a new cycle for the enabled pass keys. Least form: the cycle's
-    // record creation comes with the pass's event cycle, so no record is made yet.
-    static void InitPayload(const std::vector<std::string>& /*enabledPassKeys*/) {}
-    // The ended cycle still waits for its end settlement (the end popup's rewards). Least form:
-    // the settlement comes with the pass's end flow; nothing ever waits for it yet.
-    static bool IsPendingEndSessionSettlement(const MasterPassPayload* /*payload*/) { return false; }
+    // Makes and saves the joined record of the new cycle: the skin the month rule gives the joined
+    // window, the cycle's end, the login time now; counts the skin's cycle. Nothing (logged)
+    // when no configured skin's switch is among the enabled keys, without a joined window, or
+    // for a skin the configuration does not support.
+    static void InitPayload(const std::vector<std::string>& enabledPassKeys);
+    // The first cycle of the record's skin (its counter is below 2); false without a record.
+    static bool IsFirstTimeEvent();
+    // The started cycle has really ended (the device clock reached its end) and waits for its end
+    // settlement (the end popup's rewards): no new cycle is made over it.
+    static bool IsPendingEndSessionSettlement(const MasterPassPayload* payload);
     // The pass is open from level 20 (above 19); levels 10 to 19 see its hint. False without a
     // player record.
     static bool IsUnlockFeature();
     static bool IsUnlockHint();
     // The stage of the record's tokens; 0 without a record.
     static int32_t CurrentStage();
-    // The record's tokens reached the last stage of its skin; false without a record or table.
+    // Nothing more to earn: with the premium pass the bonus bank is full, without it the tokens
+    // reached the last stage of the skin; false without a record or table.
     static bool IsMasterPassFinished();
 
-    // The saved pass record, or none. Stays valid until the next InstallPayloadForTests.
+    // The saved pass record, or none. Stays valid until the next FindPayload, SavePayload or
+    // InstallPayloadForTests.
     static MasterPassPayload* FindPayload();
     // Puts the localized name of the record's pass (Halloween, Summer, Festive, else the main
     // pass, also without a record) into the text as its parameter; nothing for a null text.
     static void LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload);
-    // Stands in for the event framework's storage: installs a record (none removes it).
+    // Stands in for the event framework's storage: installs a record (none gives the storage
+    // back).
     static void InstallPayloadForTests(std::optional<MasterPassPayload> payload);
 
-    // Keeps the record (until the event framework stores payloads: for the run).
+    // Stores the record under "master_pass" (an installed test record is updated instead).
     static void SavePayload(const MasterPassPayload* payload);
 
     // Device clock earlier than the record's last login: a time cheat. Sets the block, logs

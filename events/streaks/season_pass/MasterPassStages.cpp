@@ -30,6 +30,11 @@ const std::vector<int32_t>* MasterPassConfigManagement::Thresholds(const MasterP
     return data ? &data->config.Thresholds() : nullptr;
 }
 
+const MasterStageEntry* MasterPassConfigManagement::GetStage(const MasterPassPayload* payload, int32_t stage) const {
+    const Data* data = SkinData(payload);
+    return data ? data->config.GetStage(stage) : nullptr;
+}
+
 int32_t MasterPassConfigManagement::MaxStage(const MasterPassPayload* payload) const {
     const Data* data = SkinData(payload);
     return data ? data->config.MaxStage() : 0;
@@ -45,15 +50,6 @@ int32_t MasterPassPayload::BankCoin() const {
     const int32_t cap = management ? management->MaxBankCoin(this) : 0;
     const int64_t coins = static_cast<int64_t>(std::max(bankTokens, 0) / 10) * 150;
     return static_cast<int32_t>(std::clamp<int64_t>(coins, 0, std::max(cap, 0)));
-}
-
-void MasterPassService::SavePayload(const MasterPassPayload* payload) {
-    if (!payload) return;
-    if (MasterPassPayload* stored = FindPayload()) {
-        if (stored != payload) *stored = *payload;
-        return;
-    }
-    InstallPayloadForTests(*payload);
 }
 
 bool MasterPassService::RefreshTimeCheatState(MasterPassPayload* payload) {
@@ -165,6 +161,11 @@ bool MasterPassService::IsMasterPassFinished() {
     const MasterPassPayload* payload = FindPayload();
     auto* management = MasterPassConfigManagement::Instance();
     if (!payload || !management) return false;
+    // With the premium pass the bonus bank goes on after the last stage: finished once it is full.
+    if (payload->purchasePremiumPass) {
+        const int32_t maxBankCoin = management->MaxBankCoin(payload);
+        return maxBankCoin > 0 && payload->BankCoin() >= maxBankCoin;
+    }
     const int32_t maxStage = management->MaxStage(payload);
     return maxStage > 0 && ConvertToStage(payload, payload->tokens) >= maxStage;
 }

@@ -9,7 +9,8 @@
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
 
-void PassPurchaseRewardGranter::Grant(const std::vector<Reward>* rewards, const std::string& placement) {
+void PassPurchaseRewardGranter::Grant(const std::vector<Reward>* rewards, const std::string& placement,
+                                      std::vector<Reward>* grantedOutside) {
     if (!rewards) return;
     std::vector<Reward> rest;
     bool profileChanged = false;
@@ -27,6 +28,7 @@ void PassPurchaseRewardGranter::Grant(const std::vector<Reward>* rewards, const 
                 if (!profileChanged) {
                     ResourceEvents::PushEventResourceEarn(ResourceType::item, "frame", 1, "reward", placement);
                     profileChanged = true;
+                    if (grantedOutside) grantedOutside->push_back(reward.Clone());
                 }
                 break;
             }
@@ -37,7 +39,10 @@ void PassPurchaseRewardGranter::Grant(const std::vector<Reward>* rewards, const 
                     break;
                 }
                 const int32_t delta = PassPurchaseRewardPlan::CalculateHeartRefillDelta(record->Heart(), reward.amount);
-                if (delta > 0) record->AddHeart(delta, false, "reward", placement);
+                if (delta > 0) {
+                    record->AddHeart(delta, false, "reward", placement);
+                    if (grantedOutside) grantedOutside->emplace_back(Reward::Type::HeartBonus, delta);
+                }
                 break;
             }
             default:

@@ -11,8 +11,12 @@ class PassPurchaseRewardGranter {
   public:
     // Nothing for none. Rewards below 1 are skipped; an unsupported frame is logged and skipped.
     // placement: the pass's analytics feature name ("master_pass", "summer_pass", ...).
-    static void Grant(const std::vector<Reward>* rewards, const std::string& placement);
-    static void Grant(const std::vector<Reward>& rewards, const std::string& placement) {
-        Grant(&rewards, placement);
+    // grantedOutside, when given, receives what was granted outside the common reward path (the
+    // hearts actually added, the golden frame once), for the purchase's report.
+    static void Grant(const std::vector<Reward>* rewards, const std::string& placement,
+                      std::vector<Reward>* grantedOutside = nullptr);
+    static void Grant(const std::vector<Reward>& rewards, const std::string& placement,
+                      std::vector<Reward>* grantedOutside = nullptr) {
+        Grant(&rewards, placement, grantedOutside);
     }
 };

@@ -1,8 +1,10 @@
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
+#include "events/streaks/season_pass/MasterPassStartStepSO.h"
 #include "home/flow/HomeFlowSteps.h"
 
 void RegisterSeasonPassHomeFlowSteps() {
+    HomeFlowSteps::Register<MasterPassStartStepSO>("MasterPassStartStepSO");
     HomeFlowSteps::Register<MasterPassEndStepSO>("MasterPassEndStepSO");
 }

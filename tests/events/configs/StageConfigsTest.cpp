@@ -11,6 +11,14 @@
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/MasterPassUnlockPopup.h"
+#include "events/MasterPassPayload.h"
+#include "platform/json/Json.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/services/store/ProductCatalog.h"
+#include "platform/engine/Templates.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -97,6 +105,85 @@ TEST_F(StageConfigsTest, PassSkinsGetSortedTablesAndOneEntryPerEventId) {
     halloween->Init();
     EXPECT_EQ(halloween->Thresholds(), (std::vector<int32_t>{0, 6}));
     EXPECT_EQ(halloween->GetMaxStage(), 1);
+}
+
+// The shipped pass table, checked as the pass reads it: one entry per skin 0..3, stages 0, 1, 2, ...
+// in order with running thresholds, the two products on sale, rewards of kinds the pass grants, a
+// stage-zero premium reward for the purchase, and templates for the unlock and success popups.
+TEST_F(StageConfigsTest, TheShippedPassTableIsWholeForEverySkin) {
+    const std::filesystem::path shipped = std::filesystem::path(TANGLORY_RESOURCE_DIR);
+    std::filesystem::create_directories(resources.path() / "Configs");
+    std::filesystem::copy_file(shipped / "Configs" / "MasterPassConfigManagement.json",
+                               resources.path() / "Configs" / "MasterPassConfigManagement.json");
+    engine = test::EngineWithTable(data.path(), resources.path(), R"(
+        {"VariableName": "masterpass_event", "Type": 1, "DefaultValue": "true"},
+        {"VariableName": "summerpass_event", "Type": 1, "DefaultValue": "true"},
+        {"VariableName": "halloweenpass_event", "Type": 1, "DefaultValue": "true"})");
+    platform::ScopedLogCapture log;
+    MasterPassConfigManagement* passes = MasterPassConfigManagement::Instance();
+    ASSERT_NE(passes, nullptr);
+    passes->Init();
+    EXPECT_EQ(log->Count(platform::LogType::Warning) + log->Count(platform::LogType::Error), 0);
+
+    std::ifstream catalogue(shipped / "IAPProductCatalog.json");
+    const std::string catalogueText((std::istreambuf_iterator<char>(catalogue)), std::istreambuf_iterator<char>());
+    const platform::ProductCatalog products = platform::ProductCatalog::FromJson(catalogueText);
+    MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    MasterPassUnlockPopup::RegisterTemplate();
+    // What the stage claims, the end settlement and the purchase grant hand out.
+    const std::vector<Reward::Type> known = {Reward::Type::Coins,   Reward::Type::HeartTime, Reward::Type::AddSlot,
+                                             Reward::Type::Clean,   Reward::Type::MagicBox,  Reward::Type::HeartBonus,
+                                             Reward::Type::Frame};
+    for (int32_t skin = 0; skin <= 3; ++skin) {
+        SCOPED_TRACE(skin);
+        const auto* data = passes->FindData(skin);
+        ASSERT_NE(data, nullptr);
+        const MasterPassConfig& config = data->config;
+        ASSERT_EQ(config.stages.size(), 31u) << "stages 0 to 30";
+        EXPECT_EQ(config.MaxStage(), 30);
+        EXPECT_GT(config.MaxBankCoin(), 0);
+        int32_t total = 0;
+        for (size_t i = 0; i < config.stages.size(); ++i) {
+            const MasterStageEntry& entry = config.stages[i];
+            EXPECT_EQ(entry.stage, static_cast<int32_t>(i)) << "ascending without gaps";
+            EXPECT_GE(entry.tokenRequired, i == 0 ? 0 : 1) << i;
+            total += entry.tokenRequired;
+            EXPECT_EQ(config.Thresholds()[i], total) << i;
+            for (const MasterStageReward* track : {&entry.freeRewardPreview, &entry.premiumRewardPreview}) {
+                EXPECT_EQ(track->chestType, 0) << i;
+                EXPECT_FALSE(track->rewards.empty()) << i;
+                for (const Reward& reward : track->rewards) {
+                    EXPECT_NE(std::find(known.begin(), known.end(), reward.type), known.end()) << i;
+                    EXPECT_GT(reward.amount, 0) << i;
+                    if (reward.type == Reward::Type::Frame) EXPECT_EQ(reward.amount, 9) << "only the golden frame";
+                }
+            }
+        }
+        EXPECT_TRUE(products.Find(data->premiumPassIAP)) << data->premiumPassIAP;
+        EXPECT_TRUE(products.Find(data->ultimatePassIAP)) << data->ultimatePassIAP;
+        EXPECT_TRUE(platform::Templates::Has(data->successPopupPrefabPath)) << data->successPopupPrefabPath;
+        EXPECT_TRUE(platform::Templates::Has(data->startSessionPopupPrefabPath)) << data->startSessionPopupPrefabPath;
+        MasterPassPayload pass;
+        pass.eventId = skin;
+        const auto stageZero = MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(&pass);
+        EXPECT_EQ(stageZero.Rewards, config.stages[0].premiumRewardPreview.rewards);
+        EXPECT_FALSE(stageZero.UsesCardAlbumRewards);
+    }
+
+    // The month rule over the shipped entries, every switch on: Halloween takes October, Summer
+    // July and August, Festive December, the main pass every other month.
+    using platform::DateTime;
+    const struct {
+        int month;
+        int32_t skin;
+    } months[] = {{10, 3}, {7, 2}, {8, 2}, {12, 1}, {3, 0}, {1, 0}};
+    for (const auto& m : months) {
+        const DateTime start(2026, m.month, 1, platform::DateTimeKind::Local);
+        EXPECT_EQ(passes->GetEventIdByDateTime(start, start.AddMonths(1)), m.skin) << m.month;
+    }
+    engine->Store()->SetInt("halloweenpass_event", 0);
+    const DateTime october(2026, 10, 1, platform::DateTimeKind::Local);
+    EXPECT_EQ(passes->GetEventIdByDateTime(october, october.AddMonths(1)), 0) << "October falls to the main pass";
 }
 
 }  // namespace

@@ -36,11 +36,17 @@
 
 namespace {
 
-// Every skin: stage 0 at 0 tokens, then 10 tokens a stage up to stage 15 (thresholds 0, 10, ..., 150).
+// Every skin: stage 0 at 0 tokens, then 10 tokens a stage up to stage 15 (thresholds 0, 10, ..., 150),
+// written after stage 0 so the table has to be sorted. Stage 0's premium reward is 100 coins per
+// skin number and the golden frame; stage 1's is 7 coins.
 std::string PassSkin(int eventId) {
-    std::string stages = R"({"stage": 0, "tokenRequired": 0})";
+    std::string stages;
     for (int stage = 1; stage <= 15; ++stage)
-        stages += R"(, {"stage": )" + std::to_string(stage) + R"(, "tokenRequired": 10})";
+        stages += R"({"stage": )" + std::to_string(stage) + R"(, "tokenRequired": 10, "premiumRewardPreview": )" +
+                  R"({"chestType": 0, "rewards": [{"type": 0, "amount": 7}]}}, )";
+    stages += R"({"stage": 0, "tokenRequired": 0, "chosen": "a note the reader skips", "premiumRewardPreview": )"
+              R"({"chestType": 0, "rewards": [{"type": 0, "amount": )" +
+              std::to_string(100 * (eventId + 1)) + R"(}, {"type": 21, "amount": 9}]}})";
     const std::string id = std::to_string(eventId);
     return R"({"eventId": )" + id + R"(, "config": {"stages": [)" + stages + R"(]}, "premiumPassIAP": "pass.premium.)" +
            id + R"(", "ultimatePassIAP": "pass.ultimate.)" + id + R"("})";
@@ -273,7 +279,6 @@ TEST_F(PassPurchaseTest, OnlyThePremiumAndUltimateProductsOfTheRecordsSkinArePas
     };
     for (const Case& c : cases)
         EXPECT_EQ(MasterPassConfigManagement::IsPassIAP(c.pass, c.product), c.expected) << c.product;
-    EXPECT_TRUE(MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(&summer).Rewards.empty());
 }
 
 TEST_F(PassPurchaseTest, GranterReportsOneGoldenFrameFillsHeartsAndGrantsTheRestInOrder) {
@@ -325,6 +330,30 @@ TEST_F(PassPurchaseTest, DisplayPlansDropEmptyRewardsAndAllButTheGoldenFrame) {
 }
 
 }  // namespace
+
+// A purchase hands out copies of stage 0's premium reward of the record's own skin; nothing without
+// a record.
+TEST_F(PassPurchaseTest, StageZeroRewardsComeFromTheRecordsSkinAsCopies) {
+    EXPECT_TRUE(MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(nullptr).Rewards.empty());
+    for (int32_t skin = 0; skin <= 3; ++skin) {
+        SCOPED_TRACE(skin);
+        const MasterPassPayload* pass = InstallPass(skin, 40);
+        const auto resolution = MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(pass);
+        EXPECT_EQ(resolution.Rewards, (std::vector<Reward>{Reward(Reward::Type::Coins, 100 * (skin + 1)),
+                                                           Reward(Reward::Type::Frame, 9)}));
+        EXPECT_FALSE(resolution.UsesCardAlbumRewards);
+    }
+    MasterPassPayload unknown;
+    unknown.eventId = 7;
+    EXPECT_TRUE(MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(&unknown).Rewards.empty());
+    // The table is sorted; the resolution's list is its own.
+    auto resolution = MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(InstallPass(0, 0));
+    resolution.Rewards[0].amount = 1;
+    const auto* entry = MasterPassConfigManagement::Instance()->FindData(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->config.stages.front().stage, 0);
+    EXPECT_EQ(entry->config.stages.front().premiumRewardPreview.rewards.front().amount, 100);
+}
 
 // The purchase manager's pass route with a configured pass: the first pass product buys the pass,
 // marks stage zero and grants the stage-zero rewards once; the pass's other product, bought after,
@@ -469,5 +498,27 @@ TEST_F(PassStorePurchaseTest, APendingPurchaseCompletedAfterItsPassGrantsItsCata
         const bool kept = std::find(unconfirmed.begin(), unconfirmed.end(), transaction) != unconfirmed.end();
         EXPECT_EQ(kept, c.coins == 0);
         EXPECT_EQ(Record().IsIapTransactionProcessed(transaction), c.coins > 0);
+    }
+}
+
+// Nothing more to earn: without the premium pass at the last stage; with it once the bank is full
+// (a skin's bank holds 5000 coins: 150 for each ten bank tokens).
+TEST_F(PassPurchaseTest, APassIsFinishedAtItsLastStageOrWithThePremiumPassAtAFullBank) {
+    struct Case {
+        bool premium;
+        int32_t tokens;
+        int32_t bankTokens;
+        bool finished;
+    };
+    const Case cases[] = {
+        {false, 140, 0, false}, {false, 150, 0, true},   {true, 150, 0, false},
+        {true, 150, 339, false}, {true, 150, 340, true}, {true, 150, 999, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.premium) + " " + std::to_string(c.tokens) + " " + std::to_string(c.bankTokens));
+        MasterPassPayload* pass = InstallPass(0, c.tokens);
+        pass->purchasePremiumPass = c.premium;
+        pass->bankTokens = c.bankTokens;
+        EXPECT_EQ(MasterPassService::IsMasterPassFinished(), c.finished);
     }
 }
