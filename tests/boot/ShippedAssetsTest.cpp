@@ -25,6 +25,7 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/GeneralConfig.h"
@@ -132,9 +133,6 @@ struct AssetRow {
     const char* asset;   // path under resources/, the file (or folder) the row covers
     const char* loader;  // the game's loader the row reads it through
     std::function<void()> loadAndCheck;
-    // Product ids under this prefix are a known gap of the asset: not sold yet (each must still
-    // be unsold, so the entry goes when the catalogue gains them).
-    const char* unsoldGap = nullptr;
 };
 
 void PrintTo(const AssetRow& row, std::ostream* out) {
@@ -385,12 +383,30 @@ const std::vector<AssetRow>& Rows() {
          }},
         {"Configs/RecurringOneOrAllConfig.json", "RecurringOneOrAllConfig::Instance",
          [] {
-             ASSERT_NE(RecurringOneOrAllConfig::Instance(), nullptr);
-             EXPECT_FALSE(RecurringOneOrAllConfig::Instance()->Packages.empty());
-         },
-         // Every package's packs but the default package's first name products of their own,
-         // which the catalogues do not have yet: buying them fails in the store.
-         "puzzle.tanglory.mirthwind.oneorall_"},
+             const RecurringOneOrAllConfig* config = RecurringOneOrAllConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_FALSE(config->Packages.empty());
+             // The service picks a card-album package at the same position.
+             EXPECT_GE(config->PackagesCA.size(), config->Packages.size());
+             IAPRewardCatalogSO::EnsureRegistered();
+             auto* catalog = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+             ASSERT_NE(catalog, nullptr);
+             for (const auto* list : {&config->Packages, &config->PackagesCA})
+                 for (const RecurringOneOrAllPackage& package : *list) {
+                     SCOPED_TRACE(package.packageName);
+                     EXPECT_FALSE(package.firstPack.empty());
+                     EXPECT_FALSE(package.secondPack.empty());
+                     EXPECT_FALSE(package.thirdPack.empty());
+                     // Each buy button's purchase must reach the offer's route, which grants the pack.
+                     for (const auto type : {OneOrAllPackType::FirstPack, OneOrAllPackType::SecondPack,
+                                             OneOrAllPackType::ThirdPack, OneOrAllPackType::FullPack}) {
+                         IAPRewardCatalogSO::Entry entry;
+                         ASSERT_TRUE(catalog->TryGet(package.GetProductId(type), entry))
+                             << package.GetProductId(type) << " has no catalogue entry";
+                         EXPECT_EQ(entry.logicId, IapLogicId::RecurringOneOrAll) << entry.productId;
+                     }
+                 }
+         }},
         {"Configs/RotationIAPRandomServiceConfig.json", "RotationIAPRandomServiceConfig::Instance",
          [] {
              RotationIAPRandomServiceConfig* config = RotationIAPRandomServiceConfig::Instance();
@@ -589,11 +605,7 @@ TEST_P(ShippedAssetsTest, LoadsCleanlyAndHoldsWhatTheGameNeeds) {
         std::vector<std::string> products;
         CollectProductIds(ReadShipped(row.asset), products);
         const auto& catalog = platform::ProductCatalog::LoadDefault();
-        for (const std::string& id : products) {
-            const bool knownGap = row.unsoldGap && id.rfind(row.unsoldGap, 0) == 0;
-            EXPECT_EQ(catalog.Find(id) != nullptr, !knownGap)
-                << id << (knownGap ? " is sold now: drop the row's known gap" : " is not sold");
-        }
+        for (const std::string& id : products) EXPECT_NE(catalog.Find(id), nullptr) << id << " is not sold";
     }
 }
 
