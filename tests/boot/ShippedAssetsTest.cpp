@@ -47,6 +47,7 @@
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/ProductCatalog.h"
+#include "player_data/record/ProfileTypes.h"
 #include "remote_config/CV_RemoteConfig.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
@@ -68,6 +69,8 @@
 #include "support/TempDir.h"
 #include "ui_kit/audio/AudioDefaultSO.h"
 #include "ui_kit/kit/GameplayUIOptionConfig.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 #include "ui_kit/widgets/LabelFonts.h"
 
@@ -127,6 +130,21 @@ std::set<std::string> DatabaseEventIds() {
         for (const auto& e : db->events)
             if (e) ids.insert(e->eventId);
     return ids;
+}
+
+// A stage reward the claim can grant: something, in positive amounts, and an avatar or frame the
+// profile knows.
+void ExpectGrantable(const std::vector<Reward>& rewards) {
+    EXPECT_FALSE(rewards.empty()) << "a stage that pays nothing";
+    for (const Reward& reward : rewards) {
+        EXPECT_GT(reward.amount, 0) << static_cast<int>(reward.type);
+        if (reward.type == Reward::Type::Avatar) {
+            EXPECT_TRUE(IsDefinedAvatarType(reward.amount)) << reward.amount;
+        }
+        if (reward.type == Reward::Type::Frame) {
+            EXPECT_TRUE(IsDefinedFrameType(reward.amount)) << reward.amount;
+        }
+    }
 }
 
 struct AssetRow {
@@ -271,6 +289,23 @@ const std::vector<AssetRow>& Rows() {
              HalloweenConfig* config = HalloweenConfig::Instance();
              ASSERT_NE(config, nullptr);
              config->Init();
+             ASSERT_GT(config->GetMaxStage(), 0);
+             // Stage 0 is the start and needs nothing; then one pumpkin per stage number without
+             // gaps, as many in a card season, each paying what its claim grants.
+             for (const auto* table : {&config->ActiveStages(), &config->CardAlbumStages()}) {
+                 ASSERT_EQ(table->size(), static_cast<size_t>(config->GetMaxStage()) + 1);
+                 for (size_t i = 0; i < table->size(); ++i) {
+                     const HalloweenStageEntry& entry = (*table)[i];
+                     SCOPED_TRACE(entry.stage);
+                     EXPECT_EQ(entry.stage, static_cast<int32_t>(i));
+                     if (i == 0) {
+                         EXPECT_EQ(entry.tokenRequired, 0);
+                         continue;
+                     }
+                     EXPECT_GT(entry.tokenRequired, 0);
+                     ExpectGrantable(entry.rewardPreview.rewards);
+                 }
+             }
          }},
         {"Configs/TokenCollectionConfig.json", "TokenCollectionConfig::Instance",
          [] {
@@ -294,6 +329,24 @@ const std::vector<AssetRow>& Rows() {
                      EXPECT_TRUE(platform::Templates::Has(key.vfxHomePrefab)) << key.vfxHomePrefab;
              }
              EXPECT_TRUE(Duplicates(ids).empty());
+             // Every stage pays one reward or a chest; the card-album list keeps the thresholds, so
+             // the album opening mid-cycle moves no one's progress.
+             const std::vector<int32_t> thresholds = config->Thresholds();
+             ASSERT_FALSE(thresholds.empty());
+             for (const auto* list : {&config->GetActiveStages(), &config->CardAlbumStages()}) {
+                 ASSERT_EQ(list->size(), thresholds.size());
+                 int32_t total = 0;
+                 for (size_t i = 0; i < list->size(); ++i) {
+                     const TokenStageEntry& entry = (*list)[i];
+                     SCOPED_TRACE(entry.stage);
+                     EXPECT_EQ(entry.stage, static_cast<int32_t>(i) + 1);
+                     EXPECT_GT(entry.tokenRequired, 0);
+                     EXPECT_EQ(total += entry.tokenRequired, thresholds[i]);
+                     const RewardPreview preview = entry.rewardPreview.Preview();
+                     EXPECT_TRUE(preview.IsChest() || preview.IsSingle());
+                     ExpectGrantable(entry.rewardPreview.rewards);
+                 }
+             }
          }},
         {"Configs/BoosterIconAnimConfig.json", "BoosterIconAnimConfig::Instance",
          [] {
