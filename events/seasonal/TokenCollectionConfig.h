@@ -4,14 +4,14 @@
 // player, and the key types collected in a cycle. Loaded on first use and kept for the run;
 // start-up calls Init once.
 //
-// Stage rewards, the key types' in-level token and home effect objects and the card-album switch
-// come with the token collection and the card collection: until the card album exists the normal
-// list is always the active one.
+// Each stage pays one reward or a chest (its rewardPreview). The card-album switch comes with the
+// card collection: until the card album exists the normal list is always the active one.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "events/StageRewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
 
@@ -22,8 +22,9 @@ class GameObject;
 struct TokenStageEntry {
     int32_t stage = 0;          // the number the list is sorted by
     int32_t tokenRequired = 0;  // tokens needed inside this stage; a negative value counts as 0
+    StageRewardPreview rewardPreview;  // what completing the stage pays: one reward or a chest
 };
-PLATFORM_RECORD(TokenStageEntry, stage, tokenRequired)
+PLATFORM_RECORD(TokenStageEntry, stage, tokenRequired, rewardPreview)
 
 enum class KeyIconType : int32_t { Single = 0, Double = 1 };
 
@@ -52,6 +53,8 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     // The adjusted list while the card album is open to the player and the list is not empty.
     bool IsUsingAdjustedStages() const;
     const std::vector<TokenStageEntry>& GetActiveStages() const;
+    // The list for while the card album is open, whichever list is active.
+    const std::vector<TokenStageEntry>& CardAlbumStages() const { return stageWhenStartCardAlbum; }
     int32_t GetMaxStage() const { return static_cast<int32_t>(GetActiveStages().size()); }
     // Cumulative thresholds of the active list (threshold k completes stage k + 1), rebuilt
     // first when the active list changed since they were built.

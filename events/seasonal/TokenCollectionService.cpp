@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "player_data/cloud/EventIds.h"
+#include "events/EventCycleManager.h"
 #include "events/EventService.h"
+#include "events/UserEventCycleSnapshot.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/TokenPayload.h"
 #include "platform/engine/Debug.h"
@@ -63,6 +65,18 @@ bool TokenCollectionService::IsDoubleKeyActive() {
     if (!record) return false;
     const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     return record->GetDoubleKeyStartTime() <= now && now < record->GetDoubleKeyEndTime();
+}
+
+bool TokenCollectionService::HasEventFinished() {
+    EventCycleManager* manager = EventCycleManager::Instance();
+    UserEventCycleSnapshot snapshot;
+    if (!manager || !manager->TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot)) return false;
+    return snapshot.isFinishedByTime || HasCompletedProgress();
+}
+
+bool TokenCollectionService::HasCompletedProgress() {
+    TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    return !config || config->Thresholds().empty();
 }
 
 bool TokenCollectionService::HasCompletedProgressAndRewarded() {

@@ -29,9 +29,12 @@ class TokenCollectionService {
     static platform::GameObject* GetCurrentKeyVfxHomePrefab();
     // The double-key window (in the player record) is running now.
     static bool IsDoubleKeyActive();
-    // The joined cycle is over by time or complete. Without the event's payload nobody has joined
-    // a cycle, so none has finished: false.
-    static bool HasEventFinished() { return false; }
+    // The joined cycle is over by time or its progress is complete; false without a joined cycle.
+    static bool HasEventFinished();
+    // Every stage is reached: true without thresholds. The cycle's tokens are counted with the
+    // token collection's payload, which holds no stage reached yet, so with thresholds the
+    // progress is never complete.
+    static bool HasCompletedProgress();
     // The configuration has no thresholds, or the payload's last animated stage (payload made when
     // absent, not stored) reached their number.
     static bool HasCompletedProgressAndRewarded();

@@ -1,8 +1,10 @@
 // The weekly offers end to end on one save: the one-plus-one offer opens in the odd base week, its
 // paid pack is bought through the store road and its free pack becomes claimable, and a week later
-// the one-or-all offer takes its turn while the owed free pack is granted by the follow-up step.
+// the one-or-all offer takes its turn while the owed free pack is granted by the follow-up step,
+// and its all-in-one product is bought.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +98,24 @@ TEST(HostRecurring, TheWeeklyOffersTakeTurnsAndABoughtPaidPackOwesItsFreePack) {
     EXPECT_TRUE(onePlusOne["isClosedSession"].get<bool>());
     EXPECT_EQ(host_test::SavedRecord(dir.path() / "save").value_or(platform::JsonDocument{})["coin"], 1740)
         << "the paid pack's 1000 coins and the free pack's 500, once each";
+
+    // The all-in-one product of the session's package grants the three packs the popup shows
+    // (800 + 1200 + 2000 coins and the rest), once, and closes the session.
+    run = Tanglory("buy puzzle.tanglory.mirthwind.oneorall_df_all --store-answer success " + common +
+                   " --start-time 2026-02-10T11:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> lines = OfferLines(run.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "purchase puzzle.tanglory.mirthwind.oneorall_df_all: route 16, granted Coins 4000, Clean 3, "
+                        "MagicBox 3, HeartTime 60, AddSlot 2, AddBoxTime 60"),
+              lines.end())
+        << run.out;
+    EXPECT_NE(run.out.find("success popup items: AddBoxTime 60, HeartTime 60, Coins 4000, AddSlot 2, Clean 3, "
+                           "MagicBox 3\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(host_test::SavedRecord(dir.path() / "save").value_or(platform::JsonDocument{})["coin"], 1740 + 4000);
+    EXPECT_TRUE(Payload(dir.path() / "save", "recurring_1_or_all")["isClosedSession"].get<bool>()) << run.out;
 }
 
 // The first showing of a session used to leave the launch's reminder due: the popup opened again

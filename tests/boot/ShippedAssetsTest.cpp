@@ -25,6 +25,7 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "framework/events/IapLogicId.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/level_data/GeneralConfig.h"
@@ -46,6 +47,7 @@
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/ProductCatalog.h"
+#include "player_data/record/ProfileTypes.h"
 #include "remote_config/CV_RemoteConfig.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
@@ -67,6 +69,8 @@
 #include "support/TempDir.h"
 #include "ui_kit/audio/AudioDefaultSO.h"
 #include "ui_kit/kit/GameplayUIOptionConfig.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 #include "ui_kit/widgets/LabelFonts.h"
 
@@ -128,13 +132,25 @@ std::set<std::string> DatabaseEventIds() {
     return ids;
 }
 
+// A stage reward the claim can grant: something, in positive amounts, and an avatar or frame the
+// profile knows.
+void ExpectGrantable(const std::vector<Reward>& rewards) {
+    EXPECT_FALSE(rewards.empty()) << "a stage that pays nothing";
+    for (const Reward& reward : rewards) {
+        EXPECT_GT(reward.amount, 0) << static_cast<int>(reward.type);
+        if (reward.type == Reward::Type::Avatar) {
+            EXPECT_TRUE(IsDefinedAvatarType(reward.amount)) << reward.amount;
+        }
+        if (reward.type == Reward::Type::Frame) {
+            EXPECT_TRUE(IsDefinedFrameType(reward.amount)) << reward.amount;
+        }
+    }
+}
+
 struct AssetRow {
     const char* asset;   // path under resources/, the file (or folder) the row covers
     const char* loader;  // the game's loader the row reads it through
     std::function<void()> loadAndCheck;
-    // Product ids under this prefix are a known gap of the asset: not sold yet (each must still
-    // be unsold, so the entry goes when the catalogue gains them).
-    const char* unsoldGap = nullptr;
 };
 
 void PrintTo(const AssetRow& row, std::ostream* out) {
@@ -280,6 +296,23 @@ const std::vector<AssetRow>& Rows() {
              HalloweenConfig* config = HalloweenConfig::Instance();
              ASSERT_NE(config, nullptr);
              config->Init();
+             ASSERT_GT(config->GetMaxStage(), 0);
+             // Stage 0 is the start and needs nothing; then one pumpkin per stage number without
+             // gaps, as many in a card season, each paying what its claim grants.
+             for (const auto* table : {&config->ActiveStages(), &config->CardAlbumStages()}) {
+                 ASSERT_EQ(table->size(), static_cast<size_t>(config->GetMaxStage()) + 1);
+                 for (size_t i = 0; i < table->size(); ++i) {
+                     const HalloweenStageEntry& entry = (*table)[i];
+                     SCOPED_TRACE(entry.stage);
+                     EXPECT_EQ(entry.stage, static_cast<int32_t>(i));
+                     if (i == 0) {
+                         EXPECT_EQ(entry.tokenRequired, 0);
+                         continue;
+                     }
+                     EXPECT_GT(entry.tokenRequired, 0);
+                     ExpectGrantable(entry.rewardPreview.rewards);
+                 }
+             }
          }},
         {"Configs/TokenCollectionConfig.json", "TokenCollectionConfig::Instance",
          [] {
@@ -303,6 +336,24 @@ const std::vector<AssetRow>& Rows() {
                      EXPECT_TRUE(platform::Templates::Has(key.vfxHomePrefab)) << key.vfxHomePrefab;
              }
              EXPECT_TRUE(Duplicates(ids).empty());
+             // Every stage pays one reward or a chest; the card-album list keeps the thresholds, so
+             // the album opening mid-cycle moves no one's progress.
+             const std::vector<int32_t> thresholds = config->Thresholds();
+             ASSERT_FALSE(thresholds.empty());
+             for (const auto* list : {&config->GetActiveStages(), &config->CardAlbumStages()}) {
+                 ASSERT_EQ(list->size(), thresholds.size());
+                 int32_t total = 0;
+                 for (size_t i = 0; i < list->size(); ++i) {
+                     const TokenStageEntry& entry = (*list)[i];
+                     SCOPED_TRACE(entry.stage);
+                     EXPECT_EQ(entry.stage, static_cast<int32_t>(i) + 1);
+                     EXPECT_GT(entry.tokenRequired, 0);
+                     EXPECT_EQ(total += entry.tokenRequired, thresholds[i]);
+                     const RewardPreview preview = entry.rewardPreview.Preview();
+                     EXPECT_TRUE(preview.IsChest() || preview.IsSingle());
+                     ExpectGrantable(entry.rewardPreview.rewards);
+                 }
+             }
          }},
         {"Configs/BoosterIconAnimConfig.json", "BoosterIconAnimConfig::Instance",
          [] {
@@ -392,12 +443,30 @@ const std::vector<AssetRow>& Rows() {
          }},
         {"Configs/RecurringOneOrAllConfig.json", "RecurringOneOrAllConfig::Instance",
          [] {
-             ASSERT_NE(RecurringOneOrAllConfig::Instance(), nullptr);
-             EXPECT_FALSE(RecurringOneOrAllConfig::Instance()->Packages.empty());
-         },
-         // Every package's packs but the default package's first name products of their own,
-         // which the catalogues do not have yet: buying them fails in the store.
-         "puzzle.tanglory.mirthwind.oneorall_"},
+             const RecurringOneOrAllConfig* config = RecurringOneOrAllConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_FALSE(config->Packages.empty());
+             // The service picks a card-album package at the same position.
+             EXPECT_GE(config->PackagesCA.size(), config->Packages.size());
+             IAPRewardCatalogSO::EnsureRegistered();
+             auto* catalog = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+             ASSERT_NE(catalog, nullptr);
+             for (const auto* list : {&config->Packages, &config->PackagesCA})
+                 for (const RecurringOneOrAllPackage& package : *list) {
+                     SCOPED_TRACE(package.packageName);
+                     EXPECT_FALSE(package.firstPack.empty());
+                     EXPECT_FALSE(package.secondPack.empty());
+                     EXPECT_FALSE(package.thirdPack.empty());
+                     // Each buy button's purchase must reach the offer's route, which grants the pack.
+                     for (const auto type : {OneOrAllPackType::FirstPack, OneOrAllPackType::SecondPack,
+                                             OneOrAllPackType::ThirdPack, OneOrAllPackType::FullPack}) {
+                         IAPRewardCatalogSO::Entry entry;
+                         ASSERT_TRUE(catalog->TryGet(package.GetProductId(type), entry))
+                             << package.GetProductId(type) << " has no catalogue entry";
+                         EXPECT_EQ(entry.logicId, IapLogicId::RecurringOneOrAll) << entry.productId;
+                     }
+                 }
+         }},
         {"Configs/RotationIAPRandomServiceConfig.json", "RotationIAPRandomServiceConfig::Instance",
          [] {
              RotationIAPRandomServiceConfig* config = RotationIAPRandomServiceConfig::Instance();
@@ -596,11 +665,7 @@ TEST_P(ShippedAssetsTest, LoadsCleanlyAndHoldsWhatTheGameNeeds) {
         std::vector<std::string> products;
         CollectProductIds(ReadShipped(row.asset), products);
         const auto& catalog = platform::ProductCatalog::LoadDefault();
-        for (const std::string& id : products) {
-            const bool knownGap = row.unsoldGap && id.rfind(row.unsoldGap, 0) == 0;
-            EXPECT_EQ(catalog.Find(id) != nullptr, !knownGap)
-                << id << (knownGap ? " is sold now: drop the row's known gap" : " is not sold");
-        }
+        for (const std::string& id : products) EXPECT_NE(catalog.Find(id), nullptr) << id << " is not sold";
     }
 }
 

@@ -272,11 +272,10 @@ TEST_F(EventCountdownTest, ATokenCountdownWithPreStartAccessSendsOneGraceNoticeO
     ASSERT_TRUE(manager->TryGetJoinedSnapshot(EventIds::TokenCollection, snapshot));
     ASSERT_GT(snapshot.cycleStartLocal, DateTime::Now()) << "the case needs the window ahead";
 
-    // The shipped token collection has no stages, so it is over by reward at once; the notice waits
-    // for the window to run.
+    // The countdown runs to the window's start; the notice waits for the window to run.
     auto* widget = Make<TimerEvent>(EventIds::TokenCollection);
     Show(widget);
-    EXPECT_EQ(Text(widget), "Finished");
+    EXPECT_EQ(Text(widget), "12:00:00");
     EXPECT_TRUE(grace.ids.empty()) << "before the window starts";
 
     SetLocalNow(cycle_test::Local(2026, 3, 9, 9));  // inside the window

@@ -283,11 +283,13 @@ TEST_F(CatalogAssetTest, TheShippedCatalogueHoldsTheFixedProductsAndOnePerRouted
         EXPECT_EQ(entry.productId.rfind("puzzle.tanglory.mirthwind", 0), 0u) << entry.productId;
         EXPECT_TRUE(productIds.insert(entry.productId).second) << "duplicate " << entry.productId;
         // One product per logic id, but for the offers selling several packs under one id: the starter
-        // pack (its route picks the pack by the product's pack name), the secret deal (one price per pack)
-        // and the rotating boost packs (one product per tier group, the grant resolved by product id),
-        // the purchase bonus (one product per set under its tier's id, its hook matching the product)
-        // and the guaranteed card packs (one product per pack type and tier, granted by product id).
+        // pack (its route picks the pack by the product's pack name), the secret deal (one price per pack),
+        // the rotating boost packs (one product per tier group, the grant resolved by product id),
+        // the purchase bonus (one product per set under its tier's id, its hook matching the product),
+        // the guaranteed card packs (one product per pack type and tier, granted by product id) and the
+        // one-or-all offer (four products per package, its route picking the pack by product id).
         const bool severalPacks = entry.logicId == Id::StarterPack || entry.logicId == Id::SecretDeal ||
+                                  entry.logicId == Id::RecurringOneOrAll ||
                                   entry.logicId == Id::CardGuaranteed ||
                                   entry.logicId == Id::LuckyChance || entry.logicId == Id::SPBP ||
                                   entry.logicId == Id::SurpriseBoost || entry.logicId == Id::HappyHour ||

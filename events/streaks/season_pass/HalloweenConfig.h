@@ -3,19 +3,22 @@
 // (stage 0 needs 0 candies, stage numbers without gaps) and a second table for a card-album
 // season. Loaded on first use and kept for the run; start-up calls Init once.
 //
-// Stage rewards and the card-season switch come with the Halloween event and the card
-// collection: until a card season can run the normal table is always the active one.
+// Each stage above 0 is a pumpkin whose rewards (rewardPreview) the player claims. The card-season
+// switch comes with the card collection: until a card season can run the normal table is always
+// the active one.
 #include <cstdint>
 #include <vector>
 
+#include "events/StageRewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
 
 struct HalloweenStageEntry {
     int32_t stage = 0;
     int32_t tokenRequired = 0;  // candies needed from the previous stage to this one
+    StageRewardPreview rewardPreview;  // the pumpkin's rewards
 };
-PLATFORM_RECORD(HalloweenStageEntry, stage, tokenRequired)
+PLATFORM_RECORD(HalloweenStageEntry, stage, tokenRequired, rewardPreview)
 
 class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
   public:
@@ -30,6 +33,8 @@ class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
 
     bool IsUsingCardAlbumStages() const;
     const std::vector<HalloweenStageEntry>& ActiveStages() const;
+    // The table of a card season, whichever table is active.
+    const std::vector<HalloweenStageEntry>& CardAlbumStages() const { return stageWhenStartCardAlbum; }
     // Threshold i: the candies needed to reach stage i (running total over entries 0..i); rebuilt
     // first when missing or when the active table changed since the last build.
     const std::vector<int32_t>& Thresholds();

@@ -20,6 +20,8 @@
 #include "platform/engine/Templates.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardPreview.h"
 
 namespace {
 
@@ -52,12 +54,17 @@ TEST_F(StageConfigsTest, TheShippedAssetsLoadWithoutSetUpAndInitialise) {
     HalloweenConfig::Instance()->Init();
     MasterPassConfigManagement::Instance()->Init();
     EXPECT_EQ(log->Count(platform::LogType::Error), 0);
-    EXPECT_EQ(HalloweenConfig::Instance()->GetMaxStage(), 0);
+    // Both events ship stages: candies and keys have somewhere to go.
+    EXPECT_GT(HalloweenConfig::Instance()->GetMaxStage(), 0);
+    EXPECT_EQ(HalloweenConfig::Instance()->Thresholds().front(), 0) << "stage 0 needs no candy";
+    EXPECT_GT(TokenCollectionConfig::Instance()->GetMaxStage(), 0);
 }
 
 TEST_F(StageConfigsTest, TokenStagesAreServedInStageOrderWithRunningThresholds) {
     WriteAsset("TokenCollectionConfig", R"({
-        "stages": [{"stage": 3, "tokenRequired": 4}, {"stage": 1, "tokenRequired": 5}, {"stage": 2, "tokenRequired": -2}],
+        "stages": [{"stage": 3, "tokenRequired": 4, "rewardPreview": {"chestType": 2, "rewards": [{"type": 0, "amount": 300}, {"type": 3, "amount": 1}]}},
+                   {"stage": 1, "tokenRequired": 5, "rewardPreview": {"chestType": 0, "rewards": [{"type": 10, "amount": 15}]}},
+                   {"stage": 2, "tokenRequired": -2}],
         "keyTypes": [{"id": 7, "icon": ["one", "two"]}, {"id": 7, "icon": ["later"]}]
     })");
     Start(false);
@@ -66,6 +73,14 @@ TEST_F(StageConfigsTest, TokenStagesAreServedInStageOrderWithRunningThresholds) 
     config->Init();
     EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{5, 5, 9}));
     EXPECT_EQ(config->GetActiveStages().front().stage, 1);
+    // Each stage keeps its own reward through the sort: one reward, nothing, or a chest.
+    const auto& stages = config->GetActiveStages();
+    EXPECT_TRUE(stages[0].rewardPreview.Preview().IsSingle());
+    EXPECT_EQ(stages[0].rewardPreview.rewards.front().type, Reward::Type::DoubleToken);
+    EXPECT_TRUE(stages[1].rewardPreview.rewards.empty());
+    EXPECT_EQ(stages[2].rewardPreview.chestType, ChestType::Level2);
+    ASSERT_EQ(stages[2].rewardPreview.rewards.size(), 2u);
+    EXPECT_EQ(stages[2].rewardPreview.rewards[0].amount, 300);
     EXPECT_EQ(config->GetMaxStage(), 3);
     EXPECT_EQ(config->GetKeyIcon(7, KeyIconType::Double), "two") << "the first key type with an id wins";
     EXPECT_EQ(config->GetKeyIcon(8, KeyIconType::Single), "");
@@ -80,7 +95,8 @@ TEST_F(StageConfigsTest, PassSkinsGetSortedTablesAndOneEntryPerEventId) {
         {"eventId": 0, "remoteConfigName": "masterpass_event", "monthlyBeginEvent": 0}
     ]})");
     WriteAsset("HalloweenConfig",
-               R"({"stages": [{"stage": 1, "tokenRequired": 6}, {"stage": 0, "tokenRequired": 0}]})");
+               R"({"stages": [{"stage": 1, "tokenRequired": 6, "rewardPreview": {"rewards": [{"type": 8, "amount": 13}]}},
+                              {"stage": 0, "tokenRequired": 0}]})");
     Start(false);
     platform::ScopedLogCapture log;
     MasterPassConfigManagement* passes = MasterPassConfigManagement::Instance();
@@ -105,6 +121,8 @@ TEST_F(StageConfigsTest, PassSkinsGetSortedTablesAndOneEntryPerEventId) {
     halloween->Init();
     EXPECT_EQ(halloween->Thresholds(), (std::vector<int32_t>{0, 6}));
     EXPECT_EQ(halloween->GetMaxStage(), 1);
+    ASSERT_EQ(halloween->ActiveStages().back().rewardPreview.rewards.size(), 1u);
+    EXPECT_EQ(halloween->ActiveStages().back().rewardPreview.rewards[0].type, Reward::Type::Avatar);
 }
 
 // The shipped pass table, checked as the pass reads it: one entry per skin 0..3, stages 0, 1, 2, ...
