@@ -65,7 +65,8 @@ bool IAPRewardCatalogSO::TryGetChangeReward(IapLogicId logicId, std::vector<Rewa
 
 bool IAPRewardCatalogSO::IsSelfGrantedLogicId(IapLogicId logicId) {
     using Id = IapLogicId;
-    return InRange(logicId, Id::DazzlingDrop1, Id::DazzlingDrop7) ||
+    return InRange(logicId, Id::PiggyBank1, Id::PiggyBank2) ||  // the bank's stage claims pay it
+           InRange(logicId, Id::DazzlingDrop1, Id::DazzlingDrop7) ||
            InRange(logicId, Id::ValentineIapSmall, Id::ValentineIapExtraLarge) ||
            InRange(logicId, Id::BloomingGiftNonPayers, Id::BloomingGiftKillerWhales) ||
            InRange(logicId, Id::SpringGiftIap, Id::RecurringOneOrAll) ||  // spring, starter, new deal, 1+1, 1-or-all

@@ -62,7 +62,8 @@ class IAPRewardCatalogSO : public platform::ScriptableObject {
     // list order wins. Answers whether any was switched on.
     bool TryGetChangeReward(IapLogicId logicId, std::vector<Reward>& rewards) const;
 
-    // The packs whose offer service grants the purchase itself: the dazzling drop, the seasonal
+    // The packs whose offer service grants the purchase itself: the piggy bank (buying unlocks
+    // the bank's stages, whose claims pay the coins), the dazzling drop, the seasonal
     // offers (Valentine, spring gift, summer offers, secret deal), the starter pack, the newer
     // special deal, the one-plus-one and one-or-all offers, the rotating boost packs and the
     // guaranteed card pack.

@@ -169,12 +169,22 @@ TEST(HostBuy, EveryProductBoughtWithNoSessionOpenGrantsOrStaysUnconfirmed) {
 
 // A returning buyer: the piggy bank bought at the first price in one session, then in the next
 // session (two weeks on, the bank's weeks alternating) at the repeat price. The second buy is granted,
-// confirmed to the store and unlocks that session's bank under the repeat price's pack name.
+// confirmed to the store and unlocks that session's bank under the repeat price's pack name. The
+// purchase pays no coins itself: the bank's stage claims do.
 TEST(HostBuy, AReturningBuyerBuysTheNextPiggyBankAtTheRepeatPrice) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
     const std::string common = " --level 30 --remote piggy_bank=true --seed 3 --log-level error --data-dir " +
                                data.string();
+    // The coins the run's daily rewards paid ("daily: day 1 +50 coins").
+    const auto dailyCoins = [](const std::string& out) {
+        int coins = 0;
+        const std::regex daily(R"(daily: day \d+ \+(\d+) coins)");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), daily); it != std::sregex_iterator(); ++it)
+            coins += std::stoi((*it)[1].str());
+        return coins;
+    };
+    int coins = 0;
     struct Buy {
         const char* product;
         const char* startTime;
@@ -186,11 +196,15 @@ TEST(HostBuy, AReturningBuyerBuysTheNextPiggyBankAtTheRepeatPrice) {
     for (size_t i = 0; i < std::size(buys); ++i) {
         const Buy& buy = buys[i];
         SCOPED_TRACE(buy.product);
-        const HostRun run = Tanglory(std::string("buy ") + buy.product + " --start-time " + buy.startTime + common);
+        const HostRun run = Tanglory(std::string("buy ") + buy.product + " --start-time " + buy.startTime +
+                                     (i == 0 ? " --coins 0" : "") + common);
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_NE(run.out.find("home flow: PiggyBankStepSO"), std::string::npos) << run.out;  // a session is open
-        ExpectLines(PurchaseLines(run.out), {std::string("purchase ") + buy.product + ": route 7, granted Coins 4000"},
+        ExpectLines(PurchaseLines(run.out),
+                    {std::string("purchase ") + buy.product + ": route 7, granted by the piggy bank's stage claims"},
                     run.out);
+        coins += dailyCoins(run.out);
+        EXPECT_EQ(SavedCoins(data), coins) << run.out;
         EXPECT_EQ(run.out.find("left unconfirmed"), std::string::npos) << run.out;
         EXPECT_EQ(FileText(data / "store_purchases.json").find("\"transactionId\""), std::string::npos);
 

@@ -303,6 +303,9 @@ TEST_F(IAPManagerRoutesTest, ChristmasBonusMovesToTheNextPackageAndClosesWhenNon
 TEST_F(IAPManagerRoutesTest, PiggyBankCountsOnePurchaseAndNeedsItsPayload) {
     auto none = Context(L::PiggyBank1, "piggy_a");
     EXPECT_EQ(manager->RunRoute(none), 7);
+    // No bank to unlock: nothing grants the purchase, so it is undone for the store.
+    EXPECT_TRUE(none.nothingToGrant);
+    EXPECT_TRUE(none.grantedBy.empty());
     EXPECT_FALSE(TempData::PurchasedPiggyBank);
     EXPECT_EQ(piggyChanges, 0);
     EXPECT_FALSE(PiggyBankService::IsPiggyBankPurchased());
@@ -312,6 +315,8 @@ TEST_F(IAPManagerRoutesTest, PiggyBankCountsOnePurchaseAndNeedsItsPayload) {
     PiggyBankService::SavePayLoad(payload);
     auto c = Context(L::PiggyBank2, "piggy_b");
     EXPECT_EQ(manager->RunRoute(c), 7);
+    EXPECT_FALSE(c.nothingToGrant);
+    EXPECT_EQ(c.grantedBy, "the piggy bank's stage claims");  // the claims pay it, not the purchase
     EventPayloadStorage::ResetCache(EventIds::PiggyBank);  // read back what was stored
     auto stored = PiggyBankService::FindPayload();
     ASSERT_TRUE(stored);

@@ -208,6 +208,7 @@ TEST_F(CatalogFixture, SelfGrantedPacksLoseTheirCatalogueRewardsWithAnError) {
         Id id;
         bool refused;
     } cases[] = {
+        {Id::PiggyBank1, true},     {Id::PiggyBank2, true},      {Id::IAPBonus3, false},
         {Id::DazzlingDrop1, true},  {Id::DazzlingDrop7, true},   {Id::ValentineIapSmall, true},
         {Id::ValentineIapExtraLarge, true}, {Id::SpringGiftIap, true}, {Id::StarterPack, true},
         {Id::SpecialDealNew, true}, {Id::IAP1Plus1_1, true},     {Id::IAP1Plus1_6, true},

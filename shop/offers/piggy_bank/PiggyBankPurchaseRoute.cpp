@@ -3,6 +3,7 @@
 
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
+#include "platform/engine/Debug.h"
 #include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseRoute.h"
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
@@ -14,10 +15,18 @@ namespace {
 using Context = IAPManager::PurchaseContext;
 using L = IapLogicId;
 
+// Buying grants nothing at once: it unlocks the bank's reached stages, and the coins are paid
+// stage by stage by the claims in the bank's popup (or by the session's end step for the stages
+// left unclaimed). The catalogue carries no rewards for the bank, or it would be paid twice.
 void RoutePiggyBank(IAPManager&, Context& c) {
-    // CanResolvePurchase stopped a purchase without its session before anything was granted.
+    // CanResolvePurchase stopped a purchase without its session before anything was granted; a
+    // session gone since has no bank to unlock, so the purchase is undone for the store.
     const auto payload = PiggyBankService::FindPayload();
-    if (!payload) return;
+    if (!payload) {
+        platform::Debug::LogError("piggy_bank: bought without a session");
+        IAPPurchaseRoutes::ReportNothingToGrant();
+        return;
+    }
     TempData::PurchasedPiggyBank = true;
     PiggyBankService::PiggyBankPurchased();
     payload->iapName = c.entry.packName;
@@ -25,6 +34,7 @@ void RoutePiggyBank(IAPManager&, Context& c) {
     if (auto* frames = FrameManager::Instance()) frames->Push<PiggyBankPurchaseSuccessPopup>();
     PiggyBankService::SavePayLoad(payload);
     GameConst::InvokeChangePiggyBank({});
+    c.grantedBy = "the piggy bank's stage claims";
 }
 
 }  // namespace

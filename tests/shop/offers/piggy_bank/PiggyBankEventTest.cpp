@@ -12,6 +12,7 @@
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/piggy_bank/PiggyBankFixture.h"
+#include "shop/offers/piggy_bank/PiggyBankItem.h"
 #include "shop/support/WriteSnapshots.h"
 
 namespace {
@@ -169,17 +170,36 @@ TEST_F(PiggyBankEventTest, AVerifiedPurchaseWithoutItsSessionIsLeftUnconfirmedAn
     EXPECT_FALSE(Data().IsIapTransactionProcessed(report.transactionId));
 }
 
+// The purchase itself pays nothing (the shipped catalogue used to add 4000 coins on top of the
+// stages): the reached stages' claims pay the bank, each once.
 TEST_F(PiggyBankEventTest, APurchaseUnlocksTheSessionAndTheRepeatPriceOutlivesIt) {
     Session(4, 0);
     StartStore();
+    const int32_t coins = Data().Coin();
     const auto report = road.Buy(*engine, Product1);
     EXPECT_EQ(report.outcome, "granted");
+    EXPECT_EQ(report.route, 7);
+    EXPECT_TRUE(report.granted.empty());
+    EXPECT_EQ(report.grantedBy, "the piggy bank's stage claims");
+    EXPECT_EQ(Data().Coin(), coins);
     EXPECT_TRUE(platform::Services::EmbeddedStore().UnconfirmedTransactions().empty());
     EXPECT_TRUE(TempData::PurchasedPiggyBank);
     EXPECT_EQ(S::FindPayload()->iAPBoughtCount, 1);
     EXPECT_EQ(S::FindPayload()->iapName, "piggy_bank_1");
     EXPECT_TRUE(S::IsNotice());  // the wins before the purchase unlock three stages at once
     EXPECT_NE(FrameManager::Instance()->CheckShowingFrame<PiggyBankPurchaseSuccessPopup>(), nullptr);
+
+    // Four wins reach stages 0 to 2 (100, 200 and 300 coins); every row is tapped twice.
+    PiggyBankPopup* bank = FrameManager::Instance()->Push<PiggyBankPopup>();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->piggyBankItems.size(), 6u);
+    for (int tap = 0; tap < 2; ++tap)
+        for (const auto& row : bank->piggyBankItems) {
+            row->OnClickClaimStage();
+            engine->RunSeconds(1.1);  // the tooltip's one-second gap
+        }
+    EXPECT_EQ(Data().Coin(), coins + 600);
+    EXPECT_EQ(S::FindPayload()->claims, (std::vector<int32_t>{0, 1, 2}));
 
     // The next session starts unbought, with the repeat price.
     EventService::ResetPayload(EventIds::PiggyBank);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/json/Record.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
@@ -46,6 +48,13 @@
 #include "ui_kit/kit/KitTooltipManager.h"
 
 namespace test {
+
+// The shipped reward catalogue's entries, read as written (the asset's own reader would refuse
+// rewards a self-granted pack must not carry, hiding them from a test).
+struct ShippedCatalogueEntries {
+    std::vector<IAPRewardCatalogSO::Entry> entries;
+    PLATFORM_RECORD_FRIEND(ShippedCatalogueEntries, entries)
+};
 
 class PiggyBankFixture : public ::testing::Test {
   protected:
@@ -138,16 +147,16 @@ class PiggyBankFixture : public ::testing::Test {
         PiggyBankService::SavePayLoad(payload);
         return payload;
     }
+    // The store selling the two piggy-bank products with their shipped catalogue entries.
     void StartStore() {
+        std::ifstream in(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Configs" / "IAPRewardCatalogSO.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto shipped = platform::JsonUtility::FromJson<ShippedCatalogueEntries>(text.str());
         std::vector<IAPRewardCatalogSO::Entry> entries;
-        for (const auto& [id, logic, name] : {std::tuple{Product1, IapLogicId::PiggyBank1, "piggy_bank_1"},
-                                              std::tuple{Product2, IapLogicId::PiggyBank2, "piggy_bank_2"}}) {
-            IAPRewardCatalogSO::Entry entry;
-            entry.productId = id;
-            entry.logicId = logic;
-            entry.packName = name;
-            entries.push_back(entry);
-        }
+        for (const IAPRewardCatalogSO::Entry& entry : shipped.entries)
+            if (entry.productId == Product1 || entry.productId == Product2) entries.push_back(entry);
+        ASSERT_EQ(entries.size(), 2u);
         road.Start(*engine, std::move(entries));
     }
     std::string Stored() { return engine->Store()->GetString(EventPayloadStorage::Key(EventIds::PiggyBank)); }
