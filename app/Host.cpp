@@ -483,7 +483,7 @@ class PlaySession {
   public:
     PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,
                 std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases, RewardedChoice rewarded,
-                bool buyHomeOffers = true)
+                bool buyHomeOffers = true, bool buyAnyOffer = false)
         : rewardedAd_(rewarded),
           levels_(levels),
           printBalance_(printBalance),
@@ -492,6 +492,7 @@ class PlaySession {
           purchases_(purchases) {
         player_.useBoosters = useBoosters;
         visit_.SetStoreAnswer(buyHomeOffers ? storeAnswer : std::nullopt);
+        visit_.SetBuyAnyOffer(buyAnyOffer);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
         TutorialBase::OnAnyStarted().Add(tutorialStarted_);
@@ -1594,7 +1595,8 @@ int RunHost(const HostOptions& options) {
             std::optional<PlaySummary> playSummary;
             if (options.playLevels && !interactive) {
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
-                             options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers);
+                             options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
+                             options.playBuysAnyOffer);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

@@ -258,6 +258,9 @@ struct HostOptions {
     // `play --store-answer`: whether the home flow's purchase offers (purchase bonus, card
     // treasures, anniversary deal) are bought too, or only the out-of-coin coin shower.
     bool playBuysHomeOffers = true;
+    // With playBuysHomeOffers: any other offer popup the flow opens is bought too (its first
+    // product button).
+    bool playBuysAnyOffer = false;
     // Store transaction ids from a seeded sequence (a run that repeats byte for byte); none: the
     // system's.
     std::optional<uint64_t> transactionSeed;

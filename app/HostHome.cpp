@@ -23,6 +23,7 @@
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
@@ -67,6 +68,22 @@ platform::Button* CloseButton(const FrameBase& popup) {
     for (platform::Button* button : popup.gameObject().GetComponentsInChildren<platform::Button>())
         if (button->gameObject().name() == "BtnClose" && button->gameObject().activeInHierarchy()) return button;
     return nullptr;
+}
+
+// Any offer popup: a tap on its first product button that shows, buys and takes a tap, as a player
+// buying the offer does; false when it has none.
+bool BuyFirstProduct(FrameBase& popup, const std::string& name, StoreAnswer answer) {
+    for (platform::ProductButton* product : popup.gameObject().GetComponentsInChildren<platform::ProductButton>()) {
+        if (product->buttonType != platform::ProductButtonType::Purchase || product->productId.empty()) continue;
+        if (!Pressable(product->GetComponent<platform::Button>())) continue;
+        if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+            Print("tanglory: the store cannot be scripted: " + error);
+            return false;
+        }
+        Print("offer: buy " + product->productId + " (" + name + ")");
+        return platform::UIPointer::Click(&product->gameObject());
+    }
+    return false;
 }
 
 // The booster a daily reward kind adds, if it is one.
@@ -188,7 +205,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The purchase bonus with a store answer: bought first; still open after the answer, closed.
     if (!answered_ && !bought_ && storeAnswer_ &&
         (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_) ||
-         BuyAnniversary(popup, *storeAnswer_))) {
+         BuyAnniversary(popup, *storeAnswer_) || (buyAnyOffer_ && BuyFirstProduct(popup, name, *storeAnswer_)))) {
         bought_ = true;
         tapAt_ = now + kBuyAnswerSeconds;
         return Step::Busy;

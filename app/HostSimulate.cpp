@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -172,7 +174,8 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
 nlohmann::json OptionsJson(const SimulateOptions& o) {
     return {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
             {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
-            {"seed", o.seed},           {"start", o.start}};
+            {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
+            {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
 }
 
 int64_t Sum(const Counts& counts) {
@@ -372,6 +375,25 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary offers bought: {} ({})", Sum(t.offersBought), List(t.offersBought)));
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
+    // The meta game's parts at a glance: whether each showed up, by the names the counts above hold.
+    auto seen = [&t](std::initializer_list<std::string_view> words) {
+        auto has = [&](const Counts& counts) {
+            for (const auto& [key, count] : counts) {
+                std::string lower = key;
+                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                for (std::string_view word : words)
+                    if (count > 0 && lower.find(word) != std::string::npos) return true;
+            }
+            return false;
+        };
+        return has(t.eventsJoined) || has(t.popups) || has(t.homeSteps) || has(t.earnedBySource);
+    };
+    auto yes = [](bool b) { return b ? "yes" : "no"; };
+    Print(fmt::format("summary features: interstitials {}, rewarded ads {}, events {}, offers {}, daily reward {}, "
+                      "pass {}, piggy bank {}, keys {}",
+                      yes(interstitials > 0), yes(rewarded > 0), t.eventsJoined.size(), t.offersShown.size(),
+                      yes(t.dailyClaims > 0), yes(seen({"master_pass", "masterpass"})), yes(seen({"piggy"})),
+                      yes(t.keys > 0 || seen({"key"}))));
     Print(fmt::format("summary home flow steps: {} ({})", t.homeSteps.size(), List(t.homeSteps)));
     Print(fmt::format("summary popups: {} ({})", t.popups.size(), List(t.popups)));
     Print(fmt::format("summary earned by source: {}", List(t.earnedBySource)));
@@ -667,7 +689,16 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.seed = static_cast<uint32_t>(mixed);
         run.transactionSeed = Mix(mixed);
         if (options.spend != SimulateOptions::Spend::None) run.playStoreAnswer = StoreAnswer::Success;
-        run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale;
+        // A small spender buys what the home flow offers in the day's first session only.
+        const bool firstOfDay = index == 0 || sessions[index - 1].local.substr(0, 10) != session.local.substr(0, 10);
+        run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale ||
+                                 (options.spend == SimulateOptions::Spend::Small && firstOfDay);
+        run.playBuysAnyOffer = run.playBuysHomeOffers;
+        // --level and --coins set the player of the first launch only; later ones go on from the save.
+        if (index > 0) {
+            run.level.reset();
+            run.coins.reset();
+        }
         run.rewarded = options.ads == SimulateOptions::Ads::Watch ? RewardedChoice::Always : RewardedChoice::Never;
         // The session's bounds: the gap to the next session (or kSessionBoundSeconds) and frames.
         double bound = kSessionBoundSeconds;

@@ -16,8 +16,9 @@
 // resumed run plays each session as the uninterrupted one did.
 //
 // The scripted player: --spend none closes every offer and waits for hearts; small buys the
-// out-of-coin offer's coin shower when it is short of coins for a heart refill; whale also buys
-// the purchase offers the home flow opens (purchase bonus, card treasures, anniversary deal). Every
+// out-of-coin offer's coin shower when it is short of coins for a heart refill, and the purchase
+// offers the home flow opens (each offer popup's first product button) in the day's first session
+// only; whale buys both in every session. Every
 // purchase goes through the embedded store (answered at once), the game's grant, save and
 // acknowledgement. --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
 //
@@ -55,6 +56,10 @@ struct SimulateOptions {
     // The first session's instant with its offset, as typed (ISO 8601).
     std::string start = "2026-11-01T08:00:00+07:00";
     bool resume = false;
+    // --level / --coins: the player of the first launch (later launches go on from the save); kept
+    // with the options a resume must match.
+    std::optional<int32_t> level;
+    std::optional<int32_t> coins;
     // Testing: stop as a kill -9 would (nothing more written, exit 137) once this many sessions have
     // finished and the next one has played its first level.
     std::optional<int> killAfterSessions;

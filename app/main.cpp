@@ -337,8 +337,8 @@ int main(int argc, char** argv) {
     std::string spend = "none", ads = "watch";
     simulate->add_option("--spend", spend,
                          "how the player answers purchase offers: none (closes them, waits for hearts; the "
-                         "default), small (buys the out-of-coin coin shower when short of coins for hearts), "
-                         "whale (also buys the offers the home flow opens)")
+                         "default), small (buys the out-of-coin coin shower when short of coins for hearts, and "
+                         "the offers the home flow opens in the day's first session), whale (both, every session)")
         ->check(CLI::IsMember({"none", "small", "whale"}));
     simulate->add_option("--ads", ads,
                          "watch (takes the win popup's rewarded ad whenever offered; the default) or skip (never)")
@@ -549,7 +549,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (const char* option : {"--realtime", "--window", "--screenshot", "--frames", "--seconds", "--touches",
-                                   "--coins", "--level", "--boosters", "--rv-tickets", "--no-ads-minutes", "--join"})
+                                   "--boosters", "--rv-tickets", "--no-ads-minutes", "--join"})
             if (app.count(option)) {
                 std::fprintf(stderr, "simulate: %s does not go with simulate\nRun with --help for more information.\n",
                              option);
@@ -560,6 +560,8 @@ int main(int argc, char** argv) {
         simulateOptions.seed = seed >= 0 ? static_cast<uint32_t>(seed) : 1;
         if (!startTime.empty()) simulateOptions.start = startTime;
         if (killAfterSessions >= 0) simulateOptions.killAfterSessions = killAfterSessions;
+        simulateOptions.level = options.level;
+        simulateOptions.coins = options.coins;
         return tanglory::RunSimulate(options, simulateOptions);
     }
     if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&

@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 using host_test::RunCommand;
 using host_test::RunResult;
 
-// Asan builds play slowly: one level a launch keeps the nine launches short.
-const std::string kArgs = " simulate --days 3 --levels-per-session 1 --seed 7 --spend whale --log-level off";
+// A player at level 40 (the offers are open there) who buys every offer; two levels a launch keep
+// the nine launches short under the sanitizers.
+const std::string kArgs =
+    " simulate --days 3 --levels-per-session 2 --level 40 --seed 7 --spend whale --log-level off";
 
 class HostSimulateTest : public ::testing::Test {
   protected:
@@ -69,24 +71,47 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_EQ(first.exitCode, 0) << first.out;
     const std::vector<std::string> lines = Lines(first.out);
     // Nine launches, at 08:00, 12:00 and 19:00 local time of the start's offset.
-    const std::regex sessionLine(R"(^session (\d) (2026-11-0[123]) (08:00|12:00|19:00): level (\d+), coins \d+, hearts \d+, ads \d+, purchases \d+, popups .+$)");
+    const std::regex sessionLine(
+        R"(^session (\d) (2026-11-0[123]) (08:00|12:00|19:00): level (\d+), coins \d+, hearts \d+, ads (\d+), purchases (\d+), popups .+$)");
     std::vector<std::string> sessions;
-    for (const std::string& line : lines)
-        if (std::regex_match(line, sessionLine)) sessions.push_back(line);
+    int sessionAds = 0, sessionPurchases = 0;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (!std::regex_match(line, m, sessionLine)) continue;
+        sessions.push_back(line);
+        sessionAds += std::stoi(m[5]);
+        sessionPurchases += std::stoi(m[6]);
+    }
     ASSERT_EQ(sessions.size(), 9u) << first.out;
     EXPECT_NE(sessions[0].find("session 1 2026-11-01 08:00:"), std::string::npos);
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
-    // One level a launch; every purchase the summary counts is one the store delivered.
+    // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
     std::smatch match;
     const std::regex levels(R"(summary levels: (\d+) won, (\d+) lost)");
     ASSERT_TRUE(std::regex_search(first.out, match, levels)) << first.out;
-    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 9);
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 18);
     const std::regex purchases(R"(summary purchases: (\d+) \(.*\); store delivered (\d+))");
     ASSERT_TRUE(std::regex_search(first.out, match, purchases)) << first.out;
+    // The whale bought what the flow offered, each through the store, and the store delivered each once.
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
     EXPECT_EQ(match[1], match[2]);
+    EXPECT_EQ(std::stoi(match[1]), sessionPurchases);
+    const std::regex bought(R"(summary offers bought: (\d+) )");
+    ASSERT_TRUE(std::regex_search(first.out, match, bought)) << first.out;
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
+    const std::regex ads(R"(summary ads: (\d+) interstitial, (\d+) rewarded)");
+    ASSERT_TRUE(std::regex_search(first.out, match, ads)) << first.out;
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), sessionAds);
+    const std::regex joined(R"(summary events joined: (\d+) )");
+    ASSERT_TRUE(std::regex_search(first.out, match, joined)) << first.out;
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
-    EXPECT_NE(first.out.find("summary daily reward: "), std::string::npos);
+
+    // Every purchase was acknowledged: the store keeps none to deliver again.
+    std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
+    const std::string store((std::istreambuf_iterator<char>(storeFile)), {});
+    EXPECT_NE(store.find("\"purchases\":[]"), std::string::npos) << store;
 
     // The saved level is the last session's.
     const auto record = host_test::SavedRecord(dir_ / "a");
@@ -115,8 +140,9 @@ TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
     EXPECT_TRUE(std::equal(cutLines.begin(), cutLines.end(), wholeLines.begin()));
 
     // A resume with other options is refused and changes nothing.
-    const RunResult other = RunCommand(host_test::Host() + " simulate --days 4 --levels-per-session 1 --seed 7 "
-                                       "--spend whale --log-level off --resume --data-dir " + (dir_ / "cut").string(),
+    const RunResult other = RunCommand(host_test::Host() + " simulate --days 4 --levels-per-session 2 --level 40 "
+                                       "--seed 7 --spend whale --log-level off --resume --data-dir " +
+                                           (dir_ / "cut").string(),
                                        60);
     EXPECT_EQ(other.exitCode, 2) << other.out;
     EXPECT_NE(other.out.find("the options differ"), std::string::npos) << other.out;
