@@ -118,6 +118,8 @@ std::string StripCopySuffix(std::string name) {
 bool IsOffer(FrameBase& frame, const std::string& name) {
     // The loss popups sell through their banners; they are the level's end, not an offer shown.
     if (name == "ContinuePopup" || name == "LosePopup") return false;
+    // Nor is a purchase's own answer (its success presentation, its failure notice).
+    if (name.find("Success") != std::string::npos || name.find("Failed") != std::string::npos) return false;
     if (!frame.gameObject().GetComponentsInChildren<platform::ProductButton>(true).empty()) return true;
     if (!frame.gameObject().GetComponentsInChildren<ButtonIAPSupport>(true).empty()) return true;
     static const std::regex named("(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)");
