@@ -707,7 +707,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         if (index + 1 < sessions.size())
             bound = std::min(bound, (sessions[index + 1].utc - session.utc).TotalSeconds());
         run.seconds = bound;
-        run.frames = kSessionBaseFrames + kSessionFramesPerLevel * options.levelsPerSession;
+        run.frames = options.sessionFrames.value_or(kSessionBaseFrames + kSessionFramesPerLevel * options.levelsPerSession);
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere, &error);

@@ -63,6 +63,9 @@ struct SimulateOptions {
     // Testing: stop as a kill -9 would (nothing more written, exit 137) once this many sessions have
     // finished and the next one has played its first level.
     std::optional<int> killAfterSessions;
+    // Testing: the frame bound of each session in place of the default (kSessionBaseFrames and
+    // kSessionFramesPerLevel per level), so a test can make one trip.
+    std::optional<int> sessionFrames;
     // Print each session's own host lines too, under its session line's number ("  | ...").
     bool sessionLines = false;
 };

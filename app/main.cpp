@@ -352,6 +352,9 @@ int main(int argc, char** argv) {
     simulate->add_option("--kill-after-sessions", killAfterSessions)
         ->check(WholeNumber(0, std::numeric_limits<int>::max()))
         ->group("");
+    int sessionFrames = -1;
+    // Testing: a session's frame bound, so a test can make it trip.
+    simulate->add_option("--session-frames", sessionFrames)->check(WholeNumber(1, std::numeric_limits<int>::max()))->group("");
     app.require_subcommand(0, 1);
 
     try {
@@ -560,6 +563,7 @@ int main(int argc, char** argv) {
         simulateOptions.seed = seed >= 0 ? static_cast<uint32_t>(seed) : 1;
         if (!startTime.empty()) simulateOptions.start = startTime;
         if (killAfterSessions >= 0) simulateOptions.killAfterSessions = killAfterSessions;
+        if (sessionFrames > 0) simulateOptions.sessionFrames = sessionFrames;
         simulateOptions.level = options.level;
         simulateOptions.coins = options.coins;
         return tanglory::RunSimulate(options, simulateOptions);

@@ -153,6 +153,17 @@ TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
     EXPECT_EQ(Files(dir_ / "cut"), Files(dir_ / "whole"));
 }
 
+// A bound that trips ends the run at once with the session and where it stood, and keeps no
+// progress for that session.
+TEST_F(HostSimulateTest, ABoundThatTripsEndsTheRunSayingWhere) {
+    // 300 frames (5 s of game time): the first launch is still on its way to its first level.
+    const RunResult run = Simulate(dir_ / "s", " --session-frames 300");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("simulate: stalled in session 1 at "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("summary"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir_ / "s" / "simulate_progress"));
+}
+
 TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
     fs::create_directories(dir_ / "used");
     std::ofstream(dir_ / "used" / "something") << "a save of someone";
