@@ -692,7 +692,7 @@ class PlaySession {
     // The step the session is at, as a person would say where it stands ("home", "level", ...).
     std::string_view Step() const {
         switch (state_) {
-            case State::Entering: return "home (to Play)";
+            case State::Entering: return BootFinished() ? "home (to Play)" : "boot";
             case State::BuyingHearts: return waitingForHeart_ ? "buy hearts (waiting for a heart)" : "buy hearts";
             case State::CoinOffer: return "out-of-coin offer";
             case State::Playing: return "level";

@@ -99,6 +99,8 @@
 // shown: ...", "summary home flow steps: ..."). A seed repeats a month byte for byte; --resume goes
 // on from the last finished session after a kill. It needs its own --data-dir (exit 2 without), and a
 // bound that trips ends it with "simulate: stalled in session N at <popup or step>" and exit 1.
+// --level and --coins set the first launch's player; --seed defaults to 1 and --start-time to
+// 2026-11-01T08:00:00+07:00, so a plain run repeats too.
 //
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time

@@ -723,9 +723,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         Print(fmt::format("session {} {}: {}", number, session.local, result->line));
         for (const std::string& line : result->lines) Print("  | " + line);
         if (result->code != 0) {
-            Print(fmt::format("simulate: stalled in session {} at {}{}", number,
+            Print(fmt::format("simulate: stalled in session {} at {}{} (the session's bounds: {} frames, {:g} s)", number,
                               result->where.empty() ? std::string("boot") : result->where,
-                              result->lastError.empty() ? "" : ": " + result->lastError));
+                              result->lastError.empty() ? "" : ": " + result->lastError, *run.frames, *run.seconds));
             return 1;
         }
         if (!FromJson(result->totals, totals)) {

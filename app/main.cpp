@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
                            "play the meta game over simulated days: sessions at 08:00, 12:00 and 19:00 local time "
                            "of the start's offset, each a launch (boot, home and its popups, levels, quit) on the "
                            "fixed-step clock; one line per session and a summary. Needs its own --data-dir; "
-                           "--seed (default 1) and --start-time (default 2026-11-01T08:00:00+07:00) fix the run")
+                           "--seed (default 1) and --start-time (default 2026-11-01T08:00:00+07:00) fix the run; "
+                           "--level and --coins set the first launch's player")
             ->fallthrough();
     tanglory::SimulateOptions simulateOptions;
     simulate->add_option("--days", simulateOptions.days, "how many days to simulate (default 30)")
