@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <initializer_list>
 #include <cerrno>
 #include <csignal>
@@ -583,7 +585,18 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
     ::close(fds[1]);
     std::string text;
     char buffer[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSessionWallBoundSeconds);
+    bool hung = false;
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{fds[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&wait, 1, int(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            hung = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -592,6 +605,10 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
     ::close(fds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (hung) {
+        *error = fmt::format("the launch did not answer within {} s of wall time and was ended", kSessionWallBoundSeconds);
+        return std::nullopt;
     }
     const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
     if (!answer.is_object()) {
@@ -717,7 +734,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                 std::fflush(stdout);
                 std::_Exit(137);
             }
-            Print(fmt::format("simulate: session {} could not run: {}", number, error));
+            Print(fmt::format("simulate: stalled in session {} at the launch: {}", number, error));
             return 1;
         }
         Print(fmt::format("session {} {}: {}", number, session.local, result->line));

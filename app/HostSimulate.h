@@ -78,6 +78,9 @@ inline constexpr double kSessionBoundSeconds = 3.0 * 3600;
 // The most frames a session may take: a base for the boot and home, and so many per level.
 inline constexpr int kSessionBaseFrames = 60000;
 inline constexpr int kSessionFramesPerLevel = 60000;
+// The longest the simulation waits for one launch's answer, in wall seconds: a launch that hangs
+// inside a frame (where its own bounds cannot see it) is ended.
+inline constexpr int kSessionWallBoundSeconds = 600;
 // The folder in the data directory holding the last finished session's copy and state.
 inline constexpr const char* kSimulateProgressFolder = "simulate_progress";
 
