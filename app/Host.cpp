@@ -274,6 +274,20 @@ class ShownFrames {
         return nullptr;
     }
 
+    // The name of the last shown popup still on screen (not the home screen), without the copy
+    // suffix; empty when none shows.
+    std::string TopName() const {
+        for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) {
+            FrameBase* live = it->Get();
+            if (!live || !live->gameObject().activeInHierarchy() || platform::detail::IsA<HomeFrame>(*live)) continue;
+            std::string name = live->gameObject().name();
+            static constexpr std::string_view copySuffix = "(Clone)";
+            if (name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+            return name;
+        }
+        return {};
+    }
+
   private:
     void Forget(FrameBase* frame) {
         std::erase_if(frames_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });
@@ -468,7 +482,8 @@ std::string Within(double boundSeconds) {
 class PlaySession {
   public:
     PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,
-                std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases, RewardedChoice rewarded)
+                std::optional<StoreAnswer> storeAnswer, PurchaseLines& purchases, RewardedChoice rewarded,
+                bool buyHomeOffers = true, bool buyAnyOffer = false)
         : rewardedAd_(rewarded),
           levels_(levels),
           printBalance_(printBalance),
@@ -476,7 +491,8 @@ class PlaySession {
           storeAnswer_(storeAnswer),
           purchases_(purchases) {
         player_.useBoosters = useBoosters;
-        visit_.SetStoreAnswer(storeAnswer);
+        visit_.SetStoreAnswer(buyHomeOffers ? storeAnswer : std::nullopt);
+        visit_.SetBuyAnyOffer(buyAnyOffer);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
         TutorialBase::OnAnyStarted().Add(tutorialStarted_);
@@ -673,6 +689,24 @@ class PlaySession {
 
     bool Done() const { return done_; }
     bool Failed() const { return failed_; }
+    // The step the session is at, as a person would say where it stands ("home", "level", ...).
+    std::string_view Step() const {
+        switch (state_) {
+            case State::Entering: return BootFinished() ? "home (to Play)" : "boot";
+            case State::BuyingHearts: return waitingForHeart_ ? "buy hearts (waiting for a heart)" : "buy hearts";
+            case State::CoinOffer: return "out-of-coin offer";
+            case State::Playing: return "level";
+            case State::Continue: return "continue popup";
+            case State::Reviving: return "revive";
+            case State::Finishing: return "level end";
+            case State::LosePopup: return "lose popup";
+            case State::AfterRetry: return "retry";
+            case State::WinPopup: return "win popup";
+            case State::AfterWin: return "after the win popup";
+            case State::Leaving: return "back to Home";
+        }
+        return "unknown";
+    }
     // Levels asked for, and those played to their end (won or lost) so far.
     int Levels() const { return levels_; }
     int Played() const { return played_; }
@@ -1489,6 +1523,7 @@ int RunHost(const HostOptions& options) {
                 saveError = error;
             });
         if (options.seed) platform::Random::InitState(*options.seed);
+        if (options.transactionSeed) platform::Services::EmbeddedStore().SetTransactionIdSeed(*options.transactionSeed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
         // Before the game's first fetch, which writes the prices.
@@ -1560,7 +1595,8 @@ int RunHost(const HostOptions& options) {
             std::optional<PlaySummary> playSummary;
             if (options.playLevels && !interactive) {
                 play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
-                             options.playStoreAnswer, purchases, options.rewarded);
+                             options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
+                             options.playBuysAnyOffer);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {
@@ -1578,6 +1614,7 @@ int RunHost(const HostOptions& options) {
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
+            if (options.observer) options.observer->Started();
             GameSceneOptions sceneOptions;
             sceneOptions.enableDebug = true;
             GameScenes::Register(sceneOptions);
@@ -1603,6 +1640,7 @@ int RunHost(const HostOptions& options) {
                 pickYourPoison.Poll();
                 feedback.Poll();
                 level.Poll();
+                if (options.observer) options.observer->Frame();
                 if (play) {
                     coins.Poll();
                     boosters.Poll();
@@ -1740,6 +1778,12 @@ int RunHost(const HostOptions& options) {
                 exitCode = 1;
             }
             if (playSummary) playSummary->Report(*play);
+            if (options.observer) {
+                // Where a stopped run stood: the popup on top, else the play step.
+                std::string where = Frames().TopName();
+                if (where.empty() && play) where = std::string(play->Step());
+                options.observer->Ending(exitCode != 0, where);
+            }
             engine.Quit();
         }
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);

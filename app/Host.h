@@ -88,6 +88,20 @@
 // country US") and each interstitial shown; `play` takes the win popup's rewarded ad as --rewarded
 // asks. --ad-fill and --consent script the embedded ad network and consent form.
 //
+// `simulate` (HostSimulate.h) plays the meta game over simulated days: --days (30), --sessions-per-day
+// (3: at 08:00, 12:00 and 19:00 local time of the start's offset), --levels-per-session (4), --spend
+// (none, small, whale) and --ads (watch, skip). Each session is a launch of its own (a forked child):
+// the `play` run above (boot, home and its popup flow answered, the levels, quit) on a fresh engine
+// over the same data directory, started at the session's instant, so the clock jumps between
+// sessions. It prints one line per session ("session 4 2026-11-02 08:00: level 9, coins 1240,
+// hearts 5, ads 3, purchases 0, popups DailyPopup, ...") and summary lines ("summary levels: ...",
+// "summary purchases: ...", "summary ads: ...", "summary events joined: ...", "summary offers
+// shown: ...", "summary home flow steps: ..."). A seed repeats a month byte for byte; --resume goes
+// on from the last finished session after a kill. It needs its own --data-dir (exit 2 without), and a
+// bound that trips ends it with "simulate: stalled in session N at <popup or step>" and exit 1.
+// --level and --coins set the first launch's player; --seed defaults to 1 and --start-time to
+// 2026-11-01T08:00:00+07:00, so a plain run repeats too.
+//
 // In fixed-step mode the device's clocks (wall clock, milliseconds since boot) start at the
 // start instant and follow game time, so a run with one seed, one start instant and one time
 // zone prints the same lines every time, and a wait of half an hour passes in seconds. The
@@ -125,6 +139,20 @@ enum class AccountAction {
 };
 // The identity providers the save-progress popup offers on this platform.
 enum class AccountProvider { Google, Facebook };
+
+// What a caller that runs the host as part of a larger job (`simulate`) sees of one run: the
+// engine made (before the boot's first frame), every frame, and the end (the game still there).
+class HostObserver {
+  public:
+    virtual ~HostObserver() = default;
+    virtual void Started() {}
+    virtual void Frame() {}
+    // failed: the run ends with exit 1; where: the popup on screen or the play step it was at.
+    virtual void Ending(bool failed, const std::string& where) {
+        (void)failed;
+        (void)where;
+    }
+};
 
 struct HostOptions {
     std::filesystem::path dataDir;
@@ -229,6 +257,17 @@ struct HostOptions {
     // `play --feedback`: each sound, music change and vibration with its game time (HostFeedback.h).
     bool feedback = false;
     std::optional<std::string> offersTap;
+    // `play --store-answer`: whether the home flow's purchase offers (purchase bonus, card
+    // treasures, anniversary deal) are bought too, or only the out-of-coin coin shower.
+    bool playBuysHomeOffers = true;
+    // With playBuysHomeOffers: any other offer popup the flow opens is bought too (its first
+    // product button).
+    bool playBuysAnyOffer = false;
+    // Store transaction ids from a seeded sequence (a run that repeats byte for byte); none: the
+    // system's.
+    std::optional<uint64_t> transactionSeed;
+    // Told of the run's start, frames and end; none: nobody.
+    HostObserver* observer = nullptr;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

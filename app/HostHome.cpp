@@ -26,10 +26,12 @@
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
+#include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
 
@@ -70,6 +72,26 @@ platform::Button* CloseButton(const FrameBase& popup) {
     for (platform::Button* button : popup.gameObject().GetComponentsInChildren<platform::Button>())
         if (button->gameObject().name() == "BtnClose" && button->gameObject().activeInHierarchy()) return button;
     return nullptr;
+}
+
+// Any offer popup: a tap on its first product button that shows, buys and takes a tap, as a player
+// buying the offer does; false when it has none.
+bool BuyFirstProduct(FrameBase& popup, const std::string& name, StoreAnswer answer) {
+    // A rotation pack sells through its screen's own buy button, which marks the product the screen
+    // awaits for the purchase's hand-over; a tap on the product button alone would leave the grant
+    // to nobody. The player closes those.
+    if (platform::detail::IsA<RotationIAPPopUp>(popup)) return false;
+    for (platform::ProductButton* product : popup.gameObject().GetComponentsInChildren<platform::ProductButton>()) {
+        if (product->buttonType != platform::ProductButtonType::Purchase || product->productId.empty()) continue;
+        if (!Pressable(product->GetComponent<platform::Button>())) continue;
+        if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+            Print("tanglory: the store cannot be scripted: " + error);
+            return false;
+        }
+        Print("offer: buy " + product->productId + " (" + name + ")");
+        return platform::UIPointer::Click(&product->gameObject());
+    }
+    return false;
 }
 
 // The booster a daily reward kind adds, if it is one.
@@ -203,7 +225,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The purchase bonus with a store answer: bought first; still open after the answer, closed.
     if (!answered_ && !bought_ && storeAnswer_ &&
         (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_) ||
-         BuyAnniversary(popup, *storeAnswer_))) {
+         BuyAnniversary(popup, *storeAnswer_) || (buyAnyOffer_ && BuyFirstProduct(popup, name, *storeAnswer_)))) {
         bought_ = true;
         tapAt_ = now + kBuyAnswerSeconds;
         return Step::Busy;

@@ -51,6 +51,9 @@ class HomeVisit {
     // bought (its buy button tapped) instead of closed; a popup still open (or opened again) after
     // the store's answer is then closed.
     void SetStoreAnswer(std::optional<StoreAnswer> answer) { storeAnswer_ = answer; }
+    // With a store answer, any other offer popup the flow opens is bought too: its first product
+    // button that shows and takes a tap ("offer: buy <product> (<popup>)").
+    void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
 
     enum class Step {
         Ready,   // the Play button may be tapped
@@ -92,6 +95,7 @@ class HomeVisit {
     bool answered_ = false;  // the answer's tap (or close) was made for answering_
     bool bought_ = false;    // the buy tap was made for answering_
     std::optional<StoreAnswer> storeAnswer_;
+    bool buyAnyOffer_ = false;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
 };

@@ -1,6 +1,7 @@
 #include "HostSupport.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "boot/GameEntry.h"
 #include "home/screen/HomeFrame.h"
@@ -9,7 +10,22 @@
 
 namespace tanglory {
 
+namespace {
+std::function<void(const std::string&)>& Capture() {
+    static std::function<void(const std::string&)> capture;
+    return capture;
+}
+}  // namespace
+
+void SetPrintCapture(std::function<void(const std::string&)> capture) {
+    Capture() = std::move(capture);
+}
+
 void Print(const std::string& line) {
+    if (auto& capture = Capture()) {
+        capture(line);
+        return;
+    }
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 // What every part of the host shares: its output line, the entry scene of the boot, and the
 // watch of the home screen's input. Internal to the host.
+#include <functional>
 #include <string>
 
 #include "framework/events/GameConst.h"
@@ -12,6 +13,9 @@ namespace tanglory {
 
 // One line on stdout, flushed at once (a test reads the lines as they come).
 void Print(const std::string& line);
+// While a capture is set, Print hands each line to it instead of stdout (`simulate` reads its
+// sessions' lines and prints its own); an empty one restores stdout.
+void SetPrintCapture(std::function<void(const std::string&)> capture);
 
 // The boot's entry scene (the type registry's answer, asked every frame); none before it exists.
 GameEntry* BootEntry();

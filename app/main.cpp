@@ -14,6 +14,7 @@
 #include "Host.h"
 #include "HostAnalytics.h"
 #include "HostOffers.h"
+#include "HostSimulate.h"
 
 namespace {
 
@@ -316,6 +317,45 @@ int main(int argc, char** argv) {
                    "where the embedded cloud keeps its accounts and saves (default: the data directory's "
                    "cloud folder); two data directories with one cloud folder are two devices of one player")
         ->check(NonEmptyPath());
+    auto* simulate =
+        app.add_subcommand("simulate",
+                           "play the meta game over simulated days: sessions at 08:00, 12:00 and 19:00 local time "
+                           "of the start's offset, each a launch (boot, home and its popups, levels, quit) on the "
+                           "fixed-step clock; one line per session and a summary. Needs its own --data-dir; "
+                           "--seed (default 1) and --start-time (default 2026-11-01T08:00:00+07:00) fix the run; "
+                           "--level and --coins set the first launch's player")
+            ->fallthrough();
+    tanglory::SimulateOptions simulateOptions;
+    simulate->add_option("--days", simulateOptions.days, "how many days to simulate (default 30)")
+        ->check(WholeNumber(1, tanglory::kMaxSimulateDays));
+    simulate->add_option("--sessions-per-day", simulateOptions.sessionsPerDay,
+                         "sessions a day (default 3: 08:00, 12:00, 19:00; 1: 08:00; 2: 08:00, 19:00; more: spread "
+                         "evenly from 08:00 to 22:00)")
+        ->check(WholeNumber(1, tanglory::kMaxSessionsPerDay));
+    simulate->add_option("--levels-per-session", simulateOptions.levelsPerSession,
+                         "levels the player plays in each session (default 4)")
+        ->check(WholeNumber(1, tanglory::kMaxLevelsPerSession));
+    std::string spend = "none", ads = "watch";
+    simulate->add_option("--spend", spend,
+                         "how the player answers purchase offers: none (closes them, waits for hearts; the "
+                         "default), small (buys the out-of-coin coin shower when short of coins for hearts, and "
+                         "the offers the home flow opens in the day's first session), whale (both, every session)")
+        ->check(CLI::IsMember({"none", "small", "whale"}));
+    simulate->add_option("--ads", ads,
+                         "watch (takes the win popup's rewarded ad whenever offered; the default) or skip (never)")
+        ->check(CLI::IsMember({"watch", "skip"}));
+    simulate->add_flag("--resume", simulateOptions.resume,
+                       "go on from the last finished session of the simulation in --data-dir (same options)");
+    simulate->add_flag("--session-lines", simulateOptions.sessionLines,
+                       "also print each session's own host lines, indented under its session line");
+    int killAfterSessions = -1;
+    // Testing: a kill -9 inside the session after this many finished ones.
+    simulate->add_option("--kill-after-sessions", killAfterSessions)
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()))
+        ->group("");
+    int sessionFrames = -1;
+    // Testing: a session's frame bound, so a test can make it trip.
+    simulate->add_option("--session-frames", sessionFrames)->check(WholeNumber(1, std::numeric_limits<int>::max()))->group("");
     app.require_subcommand(0, 1);
 
     try {
@@ -502,6 +542,33 @@ int main(int argc, char** argv) {
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     options.feedback = feedback;
+    if (simulate->parsed()) {
+        // The simulation plays many launches over its data directory: never the player's own save
+        // by default, and none of the options that shape one run.
+        if (dataDir.empty()) {
+            std::fprintf(stderr,
+                         "simulate: give the simulation its own folder with --data-dir (it does not use the "
+                         "default data directory %s unless named)\nRun with --help for more information.\n",
+                         tanglory::DefaultDataDir().c_str());
+            return 2;
+        }
+        for (const char* option : {"--realtime", "--window", "--screenshot", "--frames", "--seconds", "--touches",
+                                   "--boosters", "--rv-tickets", "--no-ads-minutes", "--join"})
+            if (app.count(option)) {
+                std::fprintf(stderr, "simulate: %s does not go with simulate\nRun with --help for more information.\n",
+                             option);
+                return 2;
+            }
+        simulateOptions.spend = *tanglory::ParseSpend(spend);
+        simulateOptions.ads = *tanglory::ParseAds(ads);
+        simulateOptions.seed = seed >= 0 ? static_cast<uint32_t>(seed) : 1;
+        if (!startTime.empty()) simulateOptions.start = startTime;
+        if (killAfterSessions >= 0) simulateOptions.killAfterSessions = killAfterSessions;
+        if (sessionFrames > 0) simulateOptions.sessionFrames = sessionFrames;
+        simulateOptions.level = options.level;
+        simulateOptions.coins = options.coins;
+        return tanglory::RunSimulate(options, simulateOptions);
+    }
     if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
         !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;

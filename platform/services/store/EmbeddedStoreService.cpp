@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -80,6 +82,23 @@ std::optional<std::string> NewTransactionId(std::string* error) {
     }
 }
 
+// The next id of a seeded sequence (splitmix64, two draws for the 128 bits): the same ids in the
+// same order for one seed, in the same form as the system's.
+std::string SeededTransactionId(uint64_t& state) {
+    auto next = [&state] {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    std::array<uint8_t, 16> bytes{};
+    for (int half = 0; half < 2; ++half) {
+        const uint64_t value = next();
+        for (int k = 0; k < 8; ++k) bytes[half * 8 + k] = static_cast<uint8_t>(value >> (8 * k));
+    }
+    return "txn-" + HexString(ByteView(bytes.data(), bytes.size()));
+}
+
 PurchaseFailureDescription Failure(const std::string& productId, PurchaseFailureReason reason, std::string message) {
     return PurchaseFailureDescription{productId, reason, std::move(message)};
 }
@@ -113,6 +132,8 @@ struct EmbeddedStoreService::Impl {
     bool launchDelivered = false;
     bool inFlight = false;
     bool loaded = false;
+    // SetTransactionIdSeed: the state of the seeded id sequence; none: ids from the system.
+    std::optional<uint64_t> idState;
     std::optional<ProductCatalog> catalog;
     const CultureInfo* region = nullptr;
     std::vector<ProductDefinition> definitions;
@@ -533,7 +554,8 @@ void EmbeddedStoreService::InitiatePurchase(const std::string& productId) {
         return refuse(PurchaseFailureReason::DuplicateTransaction, "the product is already owned");
 
     std::string error;
-    const std::optional<std::string> transactionId = NewTransactionId(&error);
+    const std::optional<std::string> transactionId =
+        self.idState ? std::optional<std::string>(SeededTransactionId(*self.idState)) : NewTransactionId(&error);
     if (!transactionId) {
         Debug::LogError(std::string(kTag) + "no transaction id could be drawn: " + error);
         return refuse(PurchaseFailureReason::PurchasingUnavailable, "the store cannot number the payment");
@@ -623,6 +645,10 @@ bool EmbeddedStoreService::SettlePending(const std::string& transactionId, bool 
 
 void EmbeddedStoreService::SetCatalog(ProductCatalog catalog) {
     impl_->catalog = std::move(catalog);
+}
+
+void EmbeddedStoreService::SetTransactionIdSeed(std::optional<uint64_t> seed) {
+    impl_->idState = seed;
 }
 
 bool EmbeddedStoreService::SetRegion(const std::string& cultureName) {

@@ -29,6 +29,7 @@
 // across devices, reinstalls and a lost or damaged purchases file, as a real store's order ids
 // are. Ids of the older counted form ("txn-7") kept in the file stay valid.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,10 @@ class EmbeddedStoreService : public IStoreService {
     // default). The list amount is kept as it stands: the store converts no currencies. An
     // unknown name logs an error and keeps the region.
     bool SetRegion(const std::string& cultureName);
+    // Transaction ids from a seeded sequence from now on, for a run that must repeat byte for byte
+    // (the host's simulation); none: from the system's generator again. Seeds of different runs
+    // give different ids, but only the system's ids are unique across devices.
+    void SetTransactionIdSeed(std::optional<uint64_t> seed);
     // Every purchase initiated, refused ones too, in order.
     const std::vector<InitiatedPurchase>& Initiated() const;
     // Transaction ids delivered and not yet confirmed.

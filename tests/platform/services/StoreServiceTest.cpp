@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -111,6 +112,33 @@ TEST_F(StoreServiceTest, ScriptedOutcomesAnswerEachPurchaseOnce) {
     EXPECT_EQ(records[2].failureReason, PurchaseFailureReason::UserCancelled);
     EXPECT_EQ(records[4].outcome, PurchaseOutcome::Success);
     EXPECT_EQ(store->Script().Calls("Purchase"), 5);
+}
+
+// A seeded store numbers its payments the same way every run (a repeatable simulation); ids keep
+// their form, differ within a run, and the system's generator takes over again without a seed.
+TEST_F(StoreServiceTest, ASeededStoreNumbersItsPaymentsTheSameEveryRun) {
+    auto ids = [this](std::optional<uint64_t> seed) {
+        store->SetTransactionIdSeed(seed);
+        const size_t before = store->Initiated().size();
+        for (int k = 0; k < 2; ++k) {
+            store->InitiatePurchase("coins");
+            engine->Tick();
+        }
+        std::vector<std::string> out;
+        for (size_t k = before; k < store->Initiated().size(); ++k) out.push_back(store->Initiated()[k].transactionId);
+        return out;
+    };
+    const auto first = ids(7);
+    const auto again = ids(7);
+    const auto other = ids(8);
+    const auto system = ids(std::nullopt);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(other, first);
+    EXPECT_NE(system, first);
+    for (const auto& id : first) EXPECT_TRUE(std::regex_match(id, std::regex("txn-[0-9a-f]{32}"))) << id;
+    EXPECT_EQ(answers.size(), 8u);
 }
 
 TEST_F(StoreServiceTest, PurchasesTheStoreCannotTakeAreRefusedWithTheirReason) {

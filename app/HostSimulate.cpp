@@ -1,0 +1,767 @@
+#include "HostSimulate.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <initializer_list>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "HostSupport.h"
+#include "events/EventIndexStorage.h"
+#include "home/screen/HomeFrame.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/Services.h"
+#include "platform/services/store/ProductButton.h"
+#include "platform/store/DataDirLock.h"
+#include "player_data/record/GameData.h"
+#include "player_data/record/ResourceEvents.h"
+#include "shop/ButtonIAPSupport.h"
+#include "shop/IAPManager.h"
+#include "ui_kit/frames/FrameBase.h"
+
+namespace tanglory {
+
+std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text) {
+    if (text == "none") return SimulateOptions::Spend::None;
+    if (text == "small") return SimulateOptions::Spend::Small;
+    if (text == "whale") return SimulateOptions::Spend::Whale;
+    return std::nullopt;
+}
+
+std::optional<SimulateOptions::Ads> ParseAds(std::string_view text) {
+    if (text == "watch") return SimulateOptions::Ads::Watch;
+    if (text == "skip") return SimulateOptions::Ads::Skip;
+    return std::nullopt;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Counts = std::map<std::string, int64_t>;
+
+const char* SpendName(SimulateOptions::Spend spend) {
+    switch (spend) {
+        case SimulateOptions::Spend::None: return "none";
+        case SimulateOptions::Spend::Small: return "small";
+        case SimulateOptions::Spend::Whale: return "whale";
+    }
+    return "none";
+}
+
+// splitmix64: a seed per session that does not follow from its neighbours'.
+uint64_t Mix(uint64_t value) {
+    uint64_t z = value + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The local minutes after midnight of a day's sessions.
+std::vector<int> SlotMinutes(int perDay) {
+    switch (perDay) {
+        case 1: return {8 * 60};
+        case 2: return {8 * 60, 19 * 60};
+        case 3: return {8 * 60, 12 * 60, 19 * 60};
+        default: break;
+    }
+    std::vector<int> slots;
+    for (int i = 0; i < perDay; ++i) slots.push_back(8 * 60 + i * (14 * 60) / (perDay - 1));
+    return slots;
+}
+
+struct Session {
+    platform::DateTime utc;
+    std::string local;  // "yyyy-MM-dd HH:mm" on the start's offset
+};
+
+std::vector<Session> Sessions(const SimulateOptions& options, platform::DateTime startUtc, platform::TimeSpan offset) {
+    std::vector<Session> sessions;
+    const int64_t startLocal = startUtc.Ticks() + offset.Ticks();
+    const int64_t day0 = startLocal - startLocal % platform::TimeSpan::TicksPerDay;
+    for (int day = 0; day < options.days; ++day)
+        for (int minutes : SlotMinutes(options.sessionsPerDay)) {
+            const int64_t local = day0 + day * platform::TimeSpan::TicksPerDay + minutes * platform::TimeSpan::TicksPerMinute;
+            if (local < startLocal) continue;
+            sessions.push_back({platform::DateTime(local - offset.Ticks(), platform::DateTimeKind::Utc),
+                                platform::DateTime(local).ToString("yyyy-MM-dd HH:mm")});
+        }
+    return sessions;
+}
+
+std::string StripCopySuffix(std::string name) {
+    static constexpr std::string_view copySuffix = "(Clone)";
+    if (name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+    return name;
+}
+
+// An offer: a popup that sells something (a store product button in it), or one its name calls so.
+bool IsOffer(FrameBase& frame, const std::string& name) {
+    // The loss popups sell through their banners; they are the level's end, not an offer shown.
+    if (name == "ContinuePopup" || name == "LosePopup") return false;
+    // Nor is a purchase's own answer (its success presentation, its failure notice).
+    if (name.find("Success") != std::string::npos || name.find("Failed") != std::string::npos) return false;
+    if (!frame.gameObject().GetComponentsInChildren<platform::ProductButton>(true).empty()) return true;
+    if (!frame.gameObject().GetComponentsInChildren<ButtonIAPSupport>(true).empty()) return true;
+    static const std::regex named("(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)");
+    return std::regex_search(name, named);
+}
+
+// The running totals of the whole simulation, kept in the progress state between sessions.
+struct Totals {
+    int64_t sessions = 0, won = 0, lost = 0, coinsEarned = 0, coinsSpent = 0, dailyClaims = 0, keys = 0;
+    Counts purchases, storeDelivered, ads, eventsJoined, eventRewards, offersShown, offersBought, homeSteps,
+        popups, earnedBySource;
+    // Joins seen (event id and cycle start), so a join kept in the save is counted once.
+    std::set<std::string> joins;
+};
+
+nlohmann::json ToJson(const Totals& t) {
+    return {{"sessions", t.sessions},       {"won", t.won},
+            {"lost", t.lost},               {"coinsEarned", t.coinsEarned},
+            {"coinsSpent", t.coinsSpent},   {"dailyClaims", t.dailyClaims},
+            {"keys", t.keys},               {"purchases", t.purchases},
+            {"storeDelivered", t.storeDelivered}, {"ads", t.ads},
+            {"eventsJoined", t.eventsJoined}, {"eventRewards", t.eventRewards},
+            {"offersShown", t.offersShown}, {"offersBought", t.offersBought},
+            {"homeSteps", t.homeSteps},     {"popups", t.popups},
+            {"earnedBySource", t.earnedBySource}, {"joins", t.joins}};
+}
+
+bool FromJson(const nlohmann::json& j, Totals& t) {
+    try {
+        t.sessions = j.at("sessions");
+        t.won = j.at("won");
+        t.lost = j.at("lost");
+        t.coinsEarned = j.at("coinsEarned");
+        t.coinsSpent = j.at("coinsSpent");
+        t.dailyClaims = j.at("dailyClaims");
+        t.keys = j.at("keys");
+        t.purchases = j.at("purchases").get<Counts>();
+        t.storeDelivered = j.at("storeDelivered").get<Counts>();
+        t.ads = j.at("ads").get<Counts>();
+        t.eventsJoined = j.at("eventsJoined").get<Counts>();
+        t.eventRewards = j.at("eventRewards").get<Counts>();
+        t.offersShown = j.at("offersShown").get<Counts>();
+        t.offersBought = j.at("offersBought").get<Counts>();
+        t.homeSteps = j.at("homeSteps").get<Counts>();
+        t.popups = j.at("popups").get<Counts>();
+        t.earnedBySource = j.at("earnedBySource").get<Counts>();
+        t.joins = j.at("joins").get<std::set<std::string>>();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+nlohmann::json OptionsJson(const SimulateOptions& o) {
+    return {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
+            {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
+            {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
+            {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
+}
+
+int64_t Sum(const Counts& counts) {
+    int64_t total = 0;
+    for (const auto& [key, count] : counts) total += count;
+    return total;
+}
+
+// "a 3, b 1" (or "none").
+std::string List(const Counts& counts) {
+    std::string text;
+    for (const auto& [key, count] : counts) text += (text.empty() ? "" : ", ") + fmt::format("{} {}", key, count);
+    return text.empty() ? "none" : text;
+}
+
+// One session's view of the game: subscribed while its engine runs.
+class SessionWatch : public HostObserver {
+  public:
+    SessionWatch(Totals& totals, bool sessionLines, std::optional<int> killAfterLevels)
+        : totals_(totals), sessionLines_(sessionLines), killAfterLevels_(killAfterLevels) {}
+    ~SessionWatch() override { Unsubscribe(); }
+
+    void Started() override {
+        subscribed_ = true;
+        FrameBase::OnFrameShown.Add(shown_);
+        IAPManager::PurchaseProcessed.Add(purchased_);
+        ResourceEvents::OnResource.Add(resource_);
+        platform::Services::EmbeddedStore().PurchaseCompleted().Add(delivered_);
+        adsBefore_ = platform::Services::EmbeddedMediation().ShownAds().size();
+    }
+
+    void Ending(bool failed, const std::string& where) override {
+        failed_ = failed;
+        where_ = where;
+        const auto& shown = platform::Services::EmbeddedMediation().ShownAds();
+        for (size_t k = adsBefore_; k < shown.size(); ++k) {
+            if (!shown[k].displayed) continue;
+            ++adsShown_;
+            ++totals_.ads[(shown[k].format == "INTER" ? "interstitial " : shown[k].format == "REWARDED" ? "rewarded " : shown[k].format + " ") +
+                          (shown[k].placement.empty() ? std::string("(none)") : shown[k].placement)];
+        }
+        for (const EventCycleUserState& event : EventIndexStorage::Snapshot().eventCycles) {
+            if (!event.joined) continue;
+            if (totals_.joins.insert(event.eventId + "@" + std::to_string(event.currentCycleStartTicks)).second)
+                ++totals_.eventsJoined[event.eventId];
+        }
+        if (const GameData* data = GameData::Instance()) {
+            level_ = data->Level();
+            coins_ = data->Coin();
+            hearts_ = data->Heart();
+        }
+        Unsubscribe();
+    }
+
+    // A line the session's host printed.
+    void Line(const std::string& line) {
+        if (sessionLines_) lines_.push_back(line);
+        static const std::regex levelLine(R"(^level \d+ \(id \d+\): (won|lost) )");
+        static const std::regex keyLine(R"(^key \d+/\d+$)");
+        std::smatch match;
+        if (std::regex_search(line, match, levelLine)) {
+            ++(match[1] == "won" ? totals_.won : totals_.lost);
+            ++levelsPlayed_;
+            if (killAfterLevels_ && levelsPlayed_ >= *killAfterLevels_) {
+                // As a kill -9: nothing more is written, the save stands where the session left it.
+                std::fflush(stdout);
+                std::_Exit(137);
+            }
+        } else if (line.rfind("home flow: ", 0) == 0) {
+            const std::string step = line.substr(11);
+            if (step.rfind("closed ", 0) != 0) ++totals_.homeSteps[step];
+        } else if (line.rfind("daily: day ", 0) == 0 && line.find(" +") != std::string::npos) {
+            ++totals_.dailyClaims;
+        } else if (std::regex_match(line, keyLine)) {
+            ++totals_.keys;
+        } else if (line.rfind("tanglory: ", 0) == 0) {
+            lastError_ = line.substr(10);
+        }
+    }
+
+    bool Failed() const { return failed_; }
+    const std::string& Where() const { return where_; }
+    const std::string& LastError() const { return lastError_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    std::string SessionLine() const {
+        std::string popups;
+        for (size_t k = 0; k < popupOrder_.size();) {
+            size_t run = 1;
+            while (k + run < popupOrder_.size() && popupOrder_[k + run] == popupOrder_[k]) ++run;
+            popups += (popups.empty() ? "" : ", ") + popupOrder_[k] + (run > 1 ? fmt::format(" x{}", run) : "");
+            k += run;
+        }
+        return fmt::format("level {}, coins {}, hearts {}, ads {}, purchases {}, popups {}", level_, coins_, hearts_,
+                           adsShown_, purchases_, popups.empty() ? "none" : popups);
+    }
+
+  private:
+    void Unsubscribe() {
+        if (!subscribed_) return;
+        subscribed_ = false;
+        FrameBase::OnFrameShown.Remove(shown_);
+        IAPManager::PurchaseProcessed.Remove(purchased_);
+        ResourceEvents::OnResource.Remove(resource_);
+        platform::Services::EmbeddedStore().PurchaseCompleted().Remove(delivered_);
+    }
+
+    struct Offer {
+        platform::Ref<FrameBase> frame;
+        std::string name;
+    };
+
+    void Shown(FrameBase* frame) {
+        if (!frame || platform::detail::IsA<HomeFrame>(*frame)) return;
+        const std::string name = StripCopySuffix(frame->gameObject().name());
+        popupOrder_.push_back(name);
+        ++totals_.popups[name];
+        if (IsOffer(*frame, name)) {
+            ++totals_.offersShown[name];
+            std::erase_if(offers_, [frame](const Offer& o) { return !o.frame || o.frame.Get() == frame; });
+            offers_.push_back({platform::Ref<FrameBase>(frame), name});
+        }
+    }
+
+    // The offer a purchase was made from: the last shown offer still on screen that sells the
+    // product, else the last one on screen; none when the purchase came from elsewhere.
+    std::string OfferOf(const std::string& productId) const {
+        std::string any;
+        for (auto it = offers_.rbegin(); it != offers_.rend(); ++it) {
+            FrameBase* frame = it->frame.Get();
+            if (!frame || !frame->gameObject().activeInHierarchy()) continue;
+            for (auto* button : frame->gameObject().GetComponentsInChildren<platform::ProductButton>(true))
+                if (button->productId == productId) return it->name;
+            if (any.empty()) any = it->name;
+        }
+        return any;
+    }
+
+    void Purchased(const IAPManager::PurchaseReport& report) {
+        if (report.outcome != "granted") return;
+        ++purchases_;
+        ++totals_.purchases[report.productId];
+        const std::string offer = OfferOf(report.productId);
+        if (!offer.empty()) ++totals_.offersBought[offer];
+    }
+
+    void Resource(const ResourceEvent& event) {
+        if (event.type == ResourceType::currency && event.name == "coin") {
+            (event.earn ? totals_.coinsEarned : totals_.coinsSpent) += event.amount;
+        }
+        if (!event.earn || event.amount <= 0) return;
+        const std::string source = (event.reason.empty() ? std::string("(none)") : event.reason) + "/" +
+                                   (event.placement.empty() ? std::string("(none)") : event.placement);
+        totals_.earnedBySource[source + " " + event.name] += event.amount;
+        // What an event the player is in paid out: an earn whose reason or placement names it.
+        for (const auto& [id, count] : totals_.eventsJoined)
+            if (event.reason.find(id) != std::string::npos || event.placement.find(id) != std::string::npos)
+                totals_.eventRewards[id + " " + event.name] += event.amount;
+    }
+
+    Totals& totals_;
+    bool sessionLines_;
+    std::optional<int> killAfterLevels_;
+    bool subscribed_ = false;
+    bool failed_ = false;
+    std::string where_, lastError_;
+    std::vector<std::string> lines_;
+    size_t adsBefore_ = 0;
+    int adsShown_ = 0, purchases_ = 0, levelsPlayed_ = 0;
+    int32_t level_ = 0, coins_ = 0, hearts_ = 0;
+    std::vector<std::string> popupOrder_;
+    std::vector<Offer> offers_;
+    platform::Delegate<FrameBase*> shown_{[this](FrameBase* frame) { Shown(frame); }};
+    platform::Delegate<const IAPManager::PurchaseReport&> purchased_{
+        [this](const IAPManager::PurchaseReport& report) { Purchased(report); }};
+    platform::Delegate<const ResourceEvent&> resource_{[this](const ResourceEvent& event) { Resource(event); }};
+    platform::Delegate<const platform::StoreProduct&> delivered_{
+        [this](const platform::StoreProduct& product) { ++totals_.storeDelivered[product.definition.id]; }};
+};
+
+void PrintSummary(const Totals& t, const SimulateOptions& o) {
+    Print(fmt::format("summary: {} days, {} sessions, spend {}, ads {}, seed {}", o.days, t.sessions, SpendName(o.spend),
+                      o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip", o.seed));
+    Print(fmt::format("summary levels: {} won, {} lost", t.won, t.lost));
+    Print(fmt::format("summary coins: {} earned, {} spent", t.coinsEarned, t.coinsSpent));
+    Print(fmt::format("summary purchases: {} ({}); store delivered {}", Sum(t.purchases), List(t.purchases),
+                      Sum(t.storeDelivered)));
+    int64_t interstitials = 0, rewarded = 0;
+    for (const auto& [key, count] : t.ads) {
+        if (key.rfind("interstitial ", 0) == 0) interstitials += count;
+        if (key.rfind("rewarded ", 0) == 0) rewarded += count;
+    }
+    Print(fmt::format("summary ads: {} interstitial, {} rewarded ({})", interstitials, rewarded, List(t.ads)));
+    Print(fmt::format("summary events joined: {} ({})", t.eventsJoined.size(), List(t.eventsJoined)));
+    Print(fmt::format("summary event rewards: {}", List(t.eventRewards)));
+    Print(fmt::format("summary offers shown: {} ({})", t.offersShown.size(), List(t.offersShown)));
+    Print(fmt::format("summary offers bought: {} ({})", Sum(t.offersBought), List(t.offersBought)));
+    Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
+    Print(fmt::format("summary keys: {} collected", t.keys));
+    // The meta game's parts at a glance: whether each showed up, by the names the counts above hold.
+    auto seen = [&t](std::initializer_list<std::string_view> words) {
+        auto has = [&](const Counts& counts) {
+            for (const auto& [key, count] : counts) {
+                std::string lower = key;
+                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                for (std::string_view word : words)
+                    if (count > 0 && lower.find(word) != std::string::npos) return true;
+            }
+            return false;
+        };
+        return has(t.eventsJoined) || has(t.popups) || has(t.homeSteps) || has(t.earnedBySource);
+    };
+    auto yes = [](bool b) { return b ? "yes" : "no"; };
+    Print(fmt::format("summary features: interstitials {}, rewarded ads {}, events {}, offers {}, daily reward {}, "
+                      "pass {}, piggy bank {}, keys {}",
+                      yes(interstitials > 0), yes(rewarded > 0), t.eventsJoined.size(), t.offersShown.size(),
+                      yes(t.dailyClaims > 0), yes(seen({"master_pass", "masterpass"})), yes(seen({"piggy"})),
+                      yes(t.keys > 0 || seen({"key"}))));
+    Print(fmt::format("summary home flow steps: {} ({})", t.homeSteps.size(), List(t.homeSteps)));
+    Print(fmt::format("summary popups: {} ({})", t.popups.size(), List(t.popups)));
+    Print(fmt::format("summary earned by source: {}", List(t.earnedBySource)));
+}
+
+// The seeded device: the ids a phone draws once for its data directory (the device id, the
+// messaging token) written before the first launch, so two runs of one seed are one device.
+bool SeedDevice(const fs::path& data, uint32_t seed, std::string* error) {
+    auto hex = [](uint64_t& state, int digits) {
+        std::string text;
+        while (int(text.size()) < digits) {
+            state = Mix(state);
+            text += fmt::format("{:016x}", state);
+        }
+        return text.substr(0, digits);
+    };
+    uint64_t state = Mix(0xD1CEull << 32 | seed);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) {
+        *error = "cannot make " + data.string() + ": " + ec.message();
+        return false;
+    }
+    const std::string deviceId = hex(state, 32);
+    const std::string token = hex(state, 64);
+    std::ofstream(data / "device_id", std::ios::binary) << deviceId << '\n';
+    std::ofstream(data / "messaging_token", std::ios::binary) << token << '\n';
+    if (!fs::exists(data / "device_id", ec) || !fs::exists(data / "messaging_token", ec)) {
+        *error = "cannot write the device's ids in " + data.string();
+        return false;
+    }
+    return true;
+}
+
+// ---- progress on disk
+
+bool IsOwnEntry(const fs::path& entry) {
+    const std::string name = entry.filename().string();
+    return name.rfind(kSimulateProgressFolder, 0) == 0 || name == platform::DataDirLock::FileName;
+}
+
+bool CopyFolder(const fs::path& from, const fs::path& to, bool skipOwn, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (ec) {
+        *error = "cannot make " + to.string() + ": " + ec.message();
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (skipOwn && IsOwnEntry(entry.path())) continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            *error = "cannot copy " + entry.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        *error = "cannot read " + from.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool WriteText(const fs::path& path, const std::string& text, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+// The copy of the save after a finished session, with the state, put in place by one rename.
+bool WriteProgress(const fs::path& data, const nlohmann::json& state, std::string* error) {
+    const fs::path folder = data / kSimulateProgressFolder;
+    const fs::path fresh = data / (std::string(kSimulateProgressFolder) + ".new");
+    const fs::path old = data / (std::string(kSimulateProgressFolder) + ".old");
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    fs::remove_all(old, ec);
+    if (!CopyFolder(data, fresh / "save", true, error)) return false;
+    // The state last: a ".new" folder with its state is complete.
+    if (!WriteText(fresh / "state.json", state.dump(1) + "\n", error)) return false;
+    if (fs::exists(folder, ec)) {
+        fs::rename(folder, old, ec);
+        if (ec) {
+            *error = "cannot move " + folder.string() + " aside: " + ec.message();
+            return false;
+        }
+    }
+    fs::rename(fresh, folder, ec);
+    if (ec) {
+        *error = "cannot rename " + fresh.string() + ": " + ec.message();
+        return false;
+    }
+    fs::remove_all(old, ec);
+    return true;
+}
+
+// The progress folder a resume goes on from: the committed one, or a complete ".new" one a kill
+// left between its two renames.
+std::optional<fs::path> ProgressFolder(const fs::path& data) {
+    std::error_code ec;
+    for (const std::string suffix : {"", ".new", ".old"}) {
+        const fs::path folder = data / (std::string(kSimulateProgressFolder) + suffix);
+        if (fs::exists(folder / "state.json", ec) && fs::is_directory(folder / "save", ec)) return folder;
+    }
+    return std::nullopt;
+}
+
+// The data directory back as the progress folder's copy has it: what a cut session left goes.
+bool RestoreSave(const fs::path& data, const fs::path& progress, std::string* error) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(data, ec)) {
+        if (IsOwnEntry(entry.path())) continue;
+        fs::remove_all(entry.path(), ec);
+        if (ec) {
+            *error = "cannot remove " + entry.path().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return CopyFolder(progress / "save", data, false, error);
+}
+
+// What a session's launch answers its parent.
+struct SessionResult {
+    int code = 1;
+    std::string line;  // the session line's tail
+    std::vector<std::string> lines;
+    std::string where, lastError;
+    nlohmann::json totals;
+};
+
+// One session as a launch of its own: a child process forked from this one, which has run no game
+// (the game keeps some state for the life of a process, as an app does: a launch in the same
+// process would find the previous session's). The child plays, then answers the session's result
+// and the totals it added to through a pipe. It dies with its parent (a kill -9 of the run ends it
+// too, so a resumed run never meets it in the data directory). None when the child answered
+// nothing: *error says why, empty for the kill --kill-after-sessions asked for.
+std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, bool sessionLines, bool killHere,
+                                        std::string* error) {
+    error->clear();
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *error = std::string("no pipe: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        *error = std::string("no fork: ") + std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) std::_Exit(137);
+        Totals totals = before;
+        SessionWatch watch(totals, sessionLines, killHere ? std::optional<int>(1) : std::nullopt);
+        run.observer = &watch;
+        SetPrintCapture([&watch](const std::string& line) { watch.Line(line); });
+        const int code = RunHost(run);
+        SetPrintCapture({});
+        const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()},
+                                    {"where", watch.Where()}, {"lastError", watch.LastError()},
+                                    {"totals", ToJson(totals)}};
+        const std::string text = answer.dump();
+        size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fds[1], text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) std::_Exit(1);
+            written += size_t(n);
+        }
+        ::close(fds[1]);
+        // No exit handlers: they belong to the parent's run.
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[65536];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSessionWallBoundSeconds);
+    bool hung = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{fds[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&wait, 1, int(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            hung = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (hung) {
+        *error = fmt::format("the launch did not answer within {} s of wall time and was ended", kSessionWallBoundSeconds);
+        return std::nullopt;
+    }
+    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    if (!answer.is_object()) {
+        if (killHere && WIFEXITED(status) && WEXITSTATUS(status) == 137) return std::nullopt;
+        *error = WIFSIGNALED(status) ? fmt::format("the launch died of signal {}", WTERMSIG(status))
+                                     : fmt::format("the launch ended with exit {} and no answer",
+                                                   WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return std::nullopt;
+    }
+    SessionResult result;
+    try {
+        result.code = answer.at("code");
+        result.line = answer.at("line");
+        result.lines = answer.at("lines").get<std::vector<std::string>>();
+        result.where = answer.at("where");
+        result.lastError = answer.at("lastError");
+        result.totals = answer.at("totals");
+    } catch (const std::exception& e) {
+        *error = std::string("the launch's answer cannot be read: ") + e.what();
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace
+
+int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
+    const fs::path data = base.dataDir;
+    std::string error;
+    const auto startUtc = ParseStartTime(options.start, &error);
+    // The offset the sessions' local times are on: the start's own ("Z" is UTC).
+    std::optional<platform::TimeSpan> offset;
+    if (startUtc)
+        offset = options.start.ends_with("Z") ? std::optional<platform::TimeSpan>(platform::TimeSpan::Zero())
+                                              : ParseTimeZoneOffset(std::string_view(options.start).substr(options.start.size() - 6), &error);
+    if (!startUtc || !offset) {
+        Print("simulate: --start-time: " + error);
+        return 2;
+    }
+    const std::vector<Session> sessions = Sessions(options, *startUtc, *offset);
+    if (sessions.empty()) {
+        Print("simulate: no session falls within the days asked");
+        return 2;
+    }
+
+    Totals totals;
+    size_t next = 0;
+    std::error_code ec;
+    if (options.resume) {
+        const auto progress = ProgressFolder(data);
+        if (!progress) {
+            Print("simulate: --resume: " + data.string() + " holds no finished session of a simulation to go on from");
+            return 2;
+        }
+        std::ifstream in(*progress / "state.json", std::ios::binary);
+        const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+        if (!state.is_object() || !state.contains("options") || !state.contains("totals") ||
+            !state.contains("nextSession") || !state["nextSession"].is_number_unsigned() ||
+            !FromJson(state["totals"], totals)) {
+            Print("simulate: --resume: " + (*progress / "state.json").string() + " cannot be read");
+            return 2;
+        }
+        if (state["options"] != OptionsJson(options)) {
+            Print("simulate: --resume: the options differ from the run being resumed (" + state["options"].dump() + ")");
+            return 2;
+        }
+        next = state["nextSession"].get<size_t>();
+        if (next > sessions.size()) {
+            Print("simulate: --resume: the state's session count does not fit the options");
+            return 2;
+        }
+        if (!RestoreSave(data, *progress, &error)) {
+            Print("simulate: --resume: " + error);
+            return 1;
+        }
+        if (*progress != data / kSimulateProgressFolder) {
+            // A kill between the renames: the folder found becomes the committed one.
+            fs::remove_all(data / kSimulateProgressFolder, ec);
+            fs::rename(*progress, data / kSimulateProgressFolder, ec);
+        }
+    } else if (fs::exists(data, ec) && !fs::is_empty(data, ec)) {
+        Print("simulate: " + data.string() +
+              " is not empty; a simulation starts in an empty data directory (or goes on with --resume)");
+        return 2;
+    } else if (!SeedDevice(data, options.seed, &error)) {
+        Print("simulate: " + error);
+        return 1;
+    }
+
+    for (size_t index = next; index < sessions.size(); ++index) {
+        const Session& session = sessions[index];
+        HostOptions run = base;
+        run.playLevels = options.levelsPerSession;
+        run.startTime = session.utc;
+        if (!run.timeZone) run.timeZone = *offset;
+        const uint64_t mixed = Mix((uint64_t(options.seed) << 32) ^ uint64_t(index));
+        run.seed = static_cast<uint32_t>(mixed);
+        run.transactionSeed = Mix(mixed);
+        if (options.spend != SimulateOptions::Spend::None) run.playStoreAnswer = StoreAnswer::Success;
+        // A small spender buys what the home flow offers in the day's first session only.
+        const bool firstOfDay = index == 0 || sessions[index - 1].local.substr(0, 10) != session.local.substr(0, 10);
+        run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale ||
+                                 (options.spend == SimulateOptions::Spend::Small && firstOfDay);
+        run.playBuysAnyOffer = run.playBuysHomeOffers;
+        // --level and --coins set the player of the first launch only; later ones go on from the save.
+        if (index > 0) {
+            run.level.reset();
+            run.coins.reset();
+        }
+        run.rewarded = options.ads == SimulateOptions::Ads::Watch ? RewardedChoice::Always : RewardedChoice::Never;
+        // The session's bounds: the gap to the next session (or kSessionBoundSeconds) and frames.
+        double bound = kSessionBoundSeconds;
+        if (index + 1 < sessions.size())
+            bound = std::min(bound, (sessions[index + 1].utc - session.utc).TotalSeconds());
+        run.seconds = bound;
+        run.frames = options.sessionFrames.value_or(kSessionBaseFrames + kSessionFramesPerLevel * options.levelsPerSession);
+        const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
+        const int number = int(index) + 1;
+        const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere, &error);
+        if (!result) {
+            if (error.empty()) {
+                // The session was killed as asked (--kill-after-sessions): so is the run.
+                std::fflush(stdout);
+                std::_Exit(137);
+            }
+            Print(fmt::format("simulate: stalled in session {} at the launch: {}", number, error));
+            return 1;
+        }
+        Print(fmt::format("session {} {}: {}", number, session.local, result->line));
+        for (const std::string& line : result->lines) Print("  | " + line);
+        if (result->code != 0) {
+            Print(fmt::format("simulate: stalled in session {} at {}{} (the session's bounds: {} frames, {:g} s)", number,
+                              result->where.empty() ? std::string("boot") : result->where,
+                              result->lastError.empty() ? "" : ": " + result->lastError, *run.frames, *run.seconds));
+            return 1;
+        }
+        if (!FromJson(result->totals, totals)) {
+            Print(fmt::format("simulate: session {} answered no readable counts", number));
+            return 1;
+        }
+        ++totals.sessions;
+        const nlohmann::json state{{"options", OptionsJson(options)}, {"nextSession", index + 1}, {"totals", ToJson(totals)}};
+        if (!WriteProgress(data, state, &error)) {
+            Print("simulate: the progress cannot be kept: " + error);
+            return 1;
+        }
+        if (options.killAfterSessions && number == *options.killAfterSessions && index + 1 == sessions.size()) {
+            std::fflush(stdout);
+            std::_Exit(137);
+        }
+    }
+    PrintSummary(totals, options);
+    return 0;
+}
+
+}  // namespace tanglory

@@ -1,0 +1,96 @@
+#pragma once
+// `simulate`: the meta game over simulated days on the fixed-step clock. Each session is a launch
+// of its own: the host's `play` run (boot, home and its popup flow answered as `play` answers it,
+// the levels, quit) over the same data directory, on a fresh engine that loads the save again, in
+// a child process forked from the simulation (which runs no game itself). Not in the simulation's
+// own process: the game keeps some state for the life of a process, as an app does (the time-cheat
+// detector's once-per-run login, for one), so a second engine in one process would not be a launch
+// and a resumed run would not repeat the uninterrupted one. Sessions start at their own instants, so between two of them the clock jumps:
+// hearts refill, days change, events and offers open and end on their calendars.
+//
+// The sessions of a day start at fixed local times of the start instant's offset: one a day at
+// 08:00; two at 08:00 and 19:00; three (the default) at 08:00, 12:00 and 19:00; more spread evenly
+// from 08:00 to 22:00. Day 0 is the start instant's local date; its slots before the start instant
+// are left out. Session k's seed (the game's random numbers, the ad network's draws and the store's
+// transaction ids) is drawn from (--seed, k), so a month repeats byte for byte for a seed, and a
+// resumed run plays each session as the uninterrupted one did.
+//
+// The scripted player: --spend none closes every offer and waits for hearts; small buys the
+// out-of-coin offer's coin shower when it is short of coins for a heart refill, and the purchase
+// offers the home flow opens (each offer popup's first product button) in the day's first session
+// only; whale buys both in every session. Every
+// purchase goes through the embedded store (answered at once), the game's grant, save and
+// acknowledgement. --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
+//
+// Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
+// ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
+// summary lines ("summary: ..."). The counts come from the game's own signals: the level lines,
+// the coin earn/spend reports, the purchase manager's reports and the store's deliveries, the ad
+// network's shows, the event index's joins, the frames' show events and the home flow's steps.
+//
+// Progress: after each finished session the data directory's save is copied, with the options and
+// the running counters (state.json), into the data directory's "simulate_progress" folder (made
+// aside and renamed into place). --resume puts that copy back (a session cut short by a kill
+// leaves nothing behind) and goes on with the next session; the options must match (exit 2).
+//
+// Bounds: each session has a game-time bound (the gap to the next session, at most
+// kSessionBoundSeconds) and a frame bound; every wait of the play run has its own. A bound that
+// trips ends the run with "simulate: stalled in session <n> at <popup or step>" and exit 1.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Host.h"
+
+namespace tanglory {
+
+struct SimulateOptions {
+    int days = 30;
+    int sessionsPerDay = 3;
+    int levelsPerSession = 4;
+    enum class Spend { None, Small, Whale };
+    Spend spend = Spend::None;
+    enum class Ads { Watch, Skip };
+    Ads ads = Ads::Watch;
+    uint32_t seed = 1;
+    // The first session's instant with its offset, as typed (ISO 8601).
+    std::string start = "2026-11-01T08:00:00+07:00";
+    bool resume = false;
+    // --level / --coins: the player of the first launch (later launches go on from the save); kept
+    // with the options a resume must match.
+    std::optional<int32_t> level;
+    std::optional<int32_t> coins;
+    // Testing: stop as a kill -9 would (nothing more written, exit 137) once this many sessions have
+    // finished and the next one has played its first level.
+    std::optional<int> killAfterSessions;
+    // Testing: the frame bound of each session in place of the default (kSessionBaseFrames and
+    // kSessionFramesPerLevel per level), so a test can make one trip.
+    std::optional<int> sessionFrames;
+    // Print each session's own host lines too, under its session line's number ("  | ...").
+    bool sessionLines = false;
+};
+
+inline constexpr int kMaxSimulateDays = 3660;
+inline constexpr int kMaxSessionsPerDay = 8;
+inline constexpr int kMaxLevelsPerSession = 100;
+// The longest one session may take in game time (or the gap to the next session, if shorter).
+inline constexpr double kSessionBoundSeconds = 3.0 * 3600;
+// The most frames a session may take: a base for the boot and home, and so many per level.
+inline constexpr int kSessionBaseFrames = 60000;
+inline constexpr int kSessionFramesPerLevel = 60000;
+// The longest the simulation waits for one launch's answer, in wall seconds: a launch that hangs
+// inside a frame (where its own bounds cannot see it) is ended.
+inline constexpr int kSessionWallBoundSeconds = 600;
+// The folder in the data directory holding the last finished session's copy and state.
+inline constexpr const char* kSimulateProgressFolder = "simulate_progress";
+
+// "none", "small", "whale" / "watch", "skip"; none for anything else.
+std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text);
+std::optional<SimulateOptions::Ads> ParseAds(std::string_view text);
+
+// Runs the simulation over base (its data directory, resources, log level, remote values ...);
+// answers the exit code: 0 done, 1 a stall or a failed session, 2 bad options or a resume that
+// cannot go on.
+int RunSimulate(const HostOptions& base, const SimulateOptions& options);
+
+}  // namespace tanglory

@@ -1,0 +1,189 @@
+// `tanglory simulate`: a short month (three days, nine launches) whose summary holds together, repeats
+// byte for byte for its seed, and goes on after a kill with --resume as if never cut; and the runs it
+// refuses.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostRunSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::RunCommand;
+using host_test::RunResult;
+
+// A player at level 40 (the offers are open there) who buys every offer; two levels a launch keep
+// the nine launches short under the sanitizers.
+const std::string kArgs =
+    " simulate --days 3 --levels-per-session 2 --level 40 --seed 7 --spend whale --log-level off";
+
+class HostSimulateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tanglory-simulate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static RunResult Simulate(const fs::path& data, const std::string& extra = "") {
+        return RunCommand(host_test::Host() + kArgs + " --data-dir " + data.string() + extra, 900);
+    }
+
+    static std::vector<std::string> Lines(const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    // Every file of the data directory but the progress copy (which holds the same files), the
+    // lock and the embedded store's signing key (drawn fresh for each folder, as a device's is), by
+    // relative path, with its bytes.
+    static std::map<std::string, std::string> Files(const fs::path& data) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            const std::string relative = fs::relative(entry.path(), data).string();
+            if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
+                relative == "store_signing_key.pem")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
+    const RunResult first = Simulate(dir_ / "a");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::vector<std::string> lines = Lines(first.out);
+    // Nine launches, at 08:00, 12:00 and 19:00 local time of the start's offset.
+    const std::regex sessionLine(
+        R"(^session (\d) (2026-11-0[123]) (08:00|12:00|19:00): level (\d+), coins \d+, hearts \d+, ads (\d+), purchases (\d+), popups .+$)");
+    std::vector<std::string> sessions;
+    int sessionAds = 0, sessionPurchases = 0;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (!std::regex_match(line, m, sessionLine)) continue;
+        sessions.push_back(line);
+        sessionAds += std::stoi(m[5]);
+        sessionPurchases += std::stoi(m[6]);
+    }
+    ASSERT_EQ(sessions.size(), 9u) << first.out;
+    EXPECT_NE(sessions[0].find("session 1 2026-11-01 08:00:"), std::string::npos);
+    EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
+
+    // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
+    std::smatch match;
+    const std::regex levels(R"(summary levels: (\d+) won, (\d+) lost)");
+    ASSERT_TRUE(std::regex_search(first.out, match, levels)) << first.out;
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 18);
+    const std::regex purchases(R"(summary purchases: (\d+) \(.*\); store delivered (\d+))");
+    ASSERT_TRUE(std::regex_search(first.out, match, purchases)) << first.out;
+    // The whale bought what the flow offered, each through the store, and the store delivered each once.
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_EQ(std::stoi(match[1]), sessionPurchases);
+    const std::regex bought(R"(summary offers bought: (\d+) )");
+    ASSERT_TRUE(std::regex_search(first.out, match, bought)) << first.out;
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
+    const std::regex ads(R"(summary ads: (\d+) interstitial, (\d+) rewarded)");
+    ASSERT_TRUE(std::regex_search(first.out, match, ads)) << first.out;
+    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), sessionAds);
+    const std::regex joined(R"(summary events joined: (\d+) )");
+    ASSERT_TRUE(std::regex_search(first.out, match, joined)) << first.out;
+    EXPECT_GE(std::stoi(match[1]), 1) << first.out;
+    EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
+
+    // Every purchase was acknowledged: the store keeps none to deliver again.
+    std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
+    const std::string store((std::istreambuf_iterator<char>(storeFile)), {});
+    EXPECT_NE(store.find("\"purchases\":[]"), std::string::npos) << store;
+
+    // The saved level is the last session's.
+    const auto record = host_test::SavedRecord(dir_ / "a");
+    ASSERT_TRUE(record);
+    std::smatch last;
+    ASSERT_TRUE(std::regex_match(sessions[8], last, sessionLine));
+    EXPECT_EQ((*record)["level"].get<int>(), std::stoi(last[4]));
+
+    // The same seed again: the same lines and the same saved files.
+    const RunResult second = Simulate(dir_ / "b");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
+}
+
+TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
+    const RunResult whole = Simulate(dir_ / "whole");
+    ASSERT_EQ(whole.exitCode, 0) << whole.out;
+
+    // Killed in the fifth launch, after four finished: its level is played and saved, then nothing.
+    const RunResult cut = Simulate(dir_ / "cut", " --kill-after-sessions 4");
+    ASSERT_EQ(cut.exitCode, 137) << cut.out;
+    const auto cutLines = Lines(cut.out);
+    ASSERT_EQ(cutLines.size(), 4u) << cut.out;
+    const auto wholeLines = Lines(whole.out);
+    EXPECT_TRUE(std::equal(cutLines.begin(), cutLines.end(), wholeLines.begin()));
+
+    // A resume with other options is refused and changes nothing.
+    const RunResult other = RunCommand(host_test::Host() + " simulate --days 4 --levels-per-session 2 --level 40 "
+                                       "--seed 7 --spend whale --log-level off --resume --data-dir " +
+                                           (dir_ / "cut").string(),
+                                       60);
+    EXPECT_EQ(other.exitCode, 2) << other.out;
+    EXPECT_NE(other.out.find("the options differ"), std::string::npos) << other.out;
+
+    const RunResult resumed = Simulate(dir_ / "cut", " --resume");
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_EQ(cut.out + resumed.out, whole.out);
+    EXPECT_EQ(Files(dir_ / "cut"), Files(dir_ / "whole"));
+}
+
+// A bound that trips ends the run at once with the session and where it stood, and keeps no
+// progress for that session.
+TEST_F(HostSimulateTest, ABoundThatTripsEndsTheRunSayingWhere) {
+    // 300 frames (5 s of game time): the first launch is still on its way to its first level.
+    const RunResult run = Simulate(dir_ / "s", " --session-frames 300");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("simulate: stalled in session 1 at "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("summary"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir_ / "s" / "simulate_progress"));
+}
+
+TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
+    fs::create_directories(dir_ / "used");
+    std::ofstream(dir_ / "used" / "something") << "a save of someone";
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {" simulate --days 1", "--data-dir"},
+        {" simulate --days 1 --data-dir " + (dir_ / "used").string(), "is not empty"},
+        {" simulate --days 1 --resume --data-dir " + (dir_ / "empty").string(), "no finished session"},
+        {" simulate --days 1 --frames 10 --data-dir " + (dir_ / "empty").string(), "--frames does not go"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunCommand(host_test::Host() + " --log-level off" + c.args, 60);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+    }
+    // The used folder is untouched.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "used"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
