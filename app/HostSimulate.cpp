@@ -41,6 +41,10 @@
 #include "shop/IAPManager.h"
 #include "ui_kit/frames/FrameBase.h"
 
+#ifdef TANGLORY_COVERAGE
+extern "C" void __gcov_dump(void);
+#endif
+
 namespace tanglory {
 
 std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text) {
@@ -580,6 +584,9 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         }
         ::close(fds[1]);
         // No exit handlers: they belong to the parent's run.
+#ifdef TANGLORY_COVERAGE
+        __gcov_dump();  // the handler that would write the session's line counts does not run
+#endif
         std::_Exit(0);
     }
     ::close(fds[1]);
