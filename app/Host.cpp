@@ -1594,7 +1594,8 @@ int RunHost(const HostOptions& options) {
             std::optional<PlaySession> play;
             std::optional<PlaySummary> playSummary;
             if (options.playLevels && !interactive) {
-                play.emplace(*options.playLevels, !options.remoteValues.empty(), !options.boosters.empty(), successPopups,
+                play.emplace(*options.playLevels, !options.remoteValues.empty(),
+                             !options.boosters.empty() || options.playUsesBoosters, successPopups,
                              options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
                              options.playBuysAnyOffer);
                 playSummary.emplace();

@@ -263,6 +263,9 @@ struct HostOptions {
     // With playBuysHomeOffers: any other offer popup the flow opens is bought too (its first
     // product button).
     bool playBuysAnyOffer = false;
+    // The automatic player taps a booster it owns when one waiting slot is left, as --boosters
+    // makes it do, without adding stock.
+    bool playUsesBoosters = false;
     // Store transaction ids from a seeded sequence (a run that repeats byte for byte); none: the
     // system's.
     std::optional<uint64_t> transactionSeed;

@@ -720,6 +720,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale ||
                                  (options.spend == SimulateOptions::Spend::Small && firstOfDay);
         run.playBuysAnyOffer = run.playBuysHomeOffers;
+        // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
+        run.playUsesBoosters = true;
         // --level and --coins set the player of the first launch only; later ones go on from the save.
         if (index > 0) {
             run.level.reset();

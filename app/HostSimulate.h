@@ -21,6 +21,7 @@
 // only; whale buys both in every session. Every
 // purchase goes through the embedded store (answered at once), the game's grant, save and
 // acknowledgement. --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
+// In its levels it taps a booster it owns when one waiting slot is left.
 //
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
