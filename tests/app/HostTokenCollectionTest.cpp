@@ -3,9 +3,6 @@
 // printed as it arrives. The shipped key types provide the flying token.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,44 +10,10 @@
 
 #include "../platform/support/TempDir.h"
 #include "HostRunSupport.h"
-#include "platform/json/Json.h"
 
 namespace {
 
 using host_test::RunResult;
-
-// The build's resources, with a weekly "token_collection" cycle from Monday 08:00 when the
-// shipped event database has none of its own.
-std::filesystem::path ResourcesWithTokenCycle(const std::filesystem::path& at) {
-    const auto real = std::filesystem::canonical(std::filesystem::path(TANGLORY_BINARY).parent_path() / "resources");
-    std::filesystem::create_directories(at / "Configs");
-    for (const auto& entry : std::filesystem::directory_iterator(real))
-        if (entry.path().filename() != "Configs")
-            std::filesystem::create_directory_symlink(entry.path(), at / entry.path().filename());
-    for (const auto& entry : std::filesystem::directory_iterator(real / "Configs")) {
-        const auto name = entry.path().filename();
-        if (name == "EventCycleDatabaseSO.json") continue;
-        if (entry.is_directory())
-            std::filesystem::create_directory_symlink(entry.path(), at / "Configs" / name);
-        else
-            std::filesystem::create_symlink(entry.path(), at / "Configs" / name);
-    }
-    std::ifstream in(real / "Configs" / "EventCycleDatabaseSO.json");
-    auto cycles = platform::TryParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
-    EXPECT_TRUE(cycles && cycles->is_object());
-    if (cycles) {
-        bool shipped = false;
-        for (const auto& event : (*cycles)["events"]) shipped = shipped || event.value("eventId", "") == "token_collection";
-        if (!shipped)
-            (*cycles)["events"].push_back(platform::TryParseJson(R"({"eventId": "token_collection", "enabled": true,
-                "useTrustTime": false, "resetPayloadOnRevertedTime": false, "scheduleVersion": 1,
-                "schedule": {"kind": "WeeklyAtSchedule", "useUTC": false, "startDay": 1, "startHour": 8,
-                             "durationHours": 168}})")
-                                                      .value());
-        std::ofstream(at / "Configs" / "EventCycleDatabaseSO.json") << cycles->dump();
-    }
-    return at;
-}
 
 struct LevelKeys {
     int pieces = 0;
@@ -74,10 +37,11 @@ std::vector<LevelKeys> KeysPerLevel(const std::string& out) {
 
 TEST(HostTokenCollection, FromLevel15EveryKeyOfTheLevelFliesToTheCounter) {
     test::TempDir dir;
-    const auto resources = ResourcesWithTokenCycle(dir.path() / "resources");
+    // A Tuesday: inside the token collection's weekly window (Monday 08:00, five days).
+    const std::string when = " --start-time 2026-11-03T10:00:00+07:00";
     const RunResult run = host_test::RunCommand(
-        host_test::Host() + " --remote key_collection=true --seed 3 --log-level off --level 15 --resources " +
-            resources.string() + " --data-dir " + (dir.path() / "save").string() + " play --levels 2",
+        host_test::Host() + " --remote key_collection=true --seed 3 --log-level off --level 15" + when +
+            " --data-dir " + (dir.path() / "save").string() + " play --levels 2",
         600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::vector<LevelKeys> levels = KeysPerLevel(run.out);
@@ -93,8 +57,8 @@ TEST(HostTokenCollection, FromLevel15EveryKeyOfTheLevelFliesToTheCounter) {
 
     // The switch off: no level hides a key.
     const RunResult off = host_test::RunCommand(
-        host_test::Host() + " --seed 3 --log-level off --level 15 --resources " + resources.string() +
-            " --data-dir " + (dir.path() / "off").string() + " play --levels 1",
+        host_test::Host() + " --seed 3 --log-level off --level 15" + when + " --data-dir " +
+            (dir.path() / "off").string() + " play --levels 1",
         600);
     ASSERT_EQ(off.exitCode, 0) << off.out;
     const std::vector<LevelKeys> plain = KeysPerLevel(off.out);
