@@ -95,7 +95,8 @@
 // over the same data directory, started at the session's instant, so the clock jumps between
 // sessions. It prints one line per session ("session 4 2026-11-02 08:00: level 9, coins 1240,
 // hearts 5, ads 3, purchases 0, popups DailyPopup, ...") and summary lines ("summary levels: ...",
-// "summary purchases: ...", "summary ads: ...", "summary events joined: ...", "summary offers
+// "summary purchases: ...", "summary ads: ...", "summary events joined: ..." (the joined events
+// whose cycle was on at a session's end, or that have no cycle window), "summary offers
 // shown: ...", "summary home flow steps: ..."). A seed repeats a month byte for byte; --resume goes
 // on from the last finished session after a kill. It needs its own --data-dir (exit 2 without), and a
 // bound that trips ends it with "simulate: stalled in session N at <popup or step>" and exit 1.

@@ -31,7 +31,6 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
-#include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
 
@@ -75,12 +74,9 @@ platform::Button* CloseButton(const FrameBase& popup) {
 }
 
 // Any offer popup: a tap on its first product button that shows, buys and takes a tap, as a player
-// buying the offer does; false when it has none.
+// buying the offer does; false when it has none. A rotation pack's buy button is tapped the same
+// way: the tap goes through the button's own click, which marks the product its screen awaits.
 bool BuyFirstProduct(FrameBase& popup, const std::string& name, StoreAnswer answer) {
-    // A rotation pack sells through its screen's own buy button, which marks the product the screen
-    // awaits for the purchase's hand-over; a tap on the product button alone would leave the grant
-    // to nobody. The player closes those.
-    if (platform::detail::IsA<RotationIAPPopUp>(popup)) return false;
     for (platform::ProductButton* product : popup.gameObject().GetComponentsInChildren<platform::ProductButton>()) {
         if (product->buttonType != platform::ProductButtonType::Purchase || product->productId.empty()) continue;
         if (!Pressable(product->GetComponent<platform::Button>())) continue;

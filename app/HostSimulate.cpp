@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "HostSupport.h"
+#include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
@@ -225,8 +227,15 @@ class SessionWatch : public HostObserver {
             ++totals_.ads[(shown[k].format == "INTER" ? "interstitial " : shown[k].format == "REWARDED" ? "rewarded " : shown[k].format + " ") +
                           (shown[k].placement.empty() ? std::string("(none)") : shown[k].placement)];
         }
+        // The home screen joins every enabled event once the player's level unlocks it, whatever its
+        // window: the index says the player is registered, not that the event ran. An event counts
+        // as joined in this session when it is joined and its cycle is on at the session's end (or it
+        // has no cycle window of its own).
+        EventCycleManager* cycles = EventCycleManager::Instance();
         for (const EventCycleUserState& event : EventIndexStorage::Snapshot().eventCycles) {
             if (!event.joined) continue;
+            UserEventCycleSnapshot cycle;
+            if (cycles && cycles->TryGetJoinedSnapshot(event.eventId, cycle) && !cycle.isActiveNow) continue;
             if (totals_.joins.insert(event.eventId + "@" + std::to_string(event.currentCycleStartTicks)).second)
                 ++totals_.eventsJoined[event.eventId];
         }

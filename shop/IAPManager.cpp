@@ -100,7 +100,7 @@ void IAPManager::Awake() {
     // Init and is dropped; the first one is kept to the end of the run.
     static std::unique_ptr<IAPRewardCatalogService> kept;
     auto service = std::make_unique<IAPRewardCatalogService>();
-    service->Init(rewardCatalogSO);
+    service->Init(rewardCatalogSO.Get());
     if (IAPRewardCatalogService::Instance() == service.get()) kept = std::move(service);
     onPlacementChanged_ = platform::Delegate<>(this, &IAPManager::ResetCacheResourceEarnPlaceMent);
     MetricoveData::ActionChangePlaceResourceEarn.Add(onPlacementChanged_);

@@ -51,8 +51,9 @@ class IAPManager : public platform::Behaviour {
     // The created manager (the newest one); null before.
     static inline IAPManager* Instance = nullptr;
 
-    // Set in the scene (the boot loads the assets); either may stay null.
-    IAPRewardCatalogSO* rewardCatalogSO = nullptr;
+    // Set in the scene (the boot loads the assets); either may stay null. The catalogue is held by a
+    // reference so that a scene change's unload of unused assets never frees it under the manager.
+    platform::Ref<IAPRewardCatalogSO> rewardCatalogSO;
     CardConfig* cardConfig = nullptr;
 
     // Raised on every product fetch.

@@ -106,6 +106,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     const std::regex joined(R"(summary events joined: (\d+) )");
     ASSERT_TRUE(std::regex_search(first.out, match, joined)) << first.out;
     EXPECT_GE(std::stoi(match[1]), 1) << first.out;
+    // Only what the player was in during these days: no event whose window lies before or after them.
+    const std::string joinedLine = match.suffix().str().substr(0, match.suffix().str().find('\n'));
+    for (const char* away : {"hallo_ween", "summer_offer1", "birthday_box", "thanks_giving"})
+        EXPECT_EQ(joinedLine.find(away), std::string::npos) << joinedLine;
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
 
     // Every purchase was acknowledged: the store keeps none to deliver again.

@@ -5,6 +5,7 @@
 #include "BootTestSupport.h"
 #include "ui_kit/widgets/LabelFonts.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/services/store/StoreListener.h"
 #include "platform/text/Font.h"
 #include "shop/IAPManager.h"
@@ -41,6 +42,10 @@ TEST_F(BootTest, PurchasingStartsOnTheLoadedRecordAndLivesAcrossScenes) {
     ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == GameEntry::GameplayScene; }, 600));
     EXPECT_TRUE(iap) << "kept across the scene change";
     EXPECT_EQ(platform::StoreListener::Instance(), iap->GetComponent<platform::StoreListener>());
+    // A scene change's clean-up frees the assets nobody holds; the manager's catalogue is held.
+    platform::Resources::UnloadUnusedAssets();
+    ASSERT_TRUE(manager->rewardCatalogSO) << "the reward catalogue outlives the unload of unused assets";
+    EXPECT_FALSE(manager->rewardCatalogSO->entries.empty());
     IAPManager::ResetLastProductsForTests();
 }
 

@@ -38,7 +38,9 @@ bool RotationPurchaseHandover::IsRegistered(const IRotationPurchaseScreen* scree
     return std::find(screens.begin(), screens.end(), screen) != screens.end();
 }
 
-bool RotationPurchaseHandover::HandOver(const std::string& productId, const std::string& transactionId) {
+bool RotationPurchaseHandover::HandOver(const std::string& productId, const std::string& transactionId,
+                                        bool* leftToScreen) {
+    if (leftToScreen) *leftToScreen = false;
     if (!transactionId.empty() && !HandedOver().insert(transactionId).second) {
         platform::Debug::LogWarning(std::string(Tag) + "transaction " + transactionId + " of " + productId +
                                     " was handed over already: nothing granted again");
@@ -52,6 +54,7 @@ bool RotationPurchaseHandover::HandOver(const std::string& productId, const std:
     for (auto it = screens.rbegin(); it != screens.rend() && !taker; ++it)
         if ((*it)->SellsProductNow(productId)) taker = *it;
     if (taker) {
+        if (leftToScreen) *leftToScreen = true;
         taker->TakeVerifiedPurchase(productId);
         return true;
     }

@@ -29,7 +29,9 @@ class RotationPurchaseHandover {
 
     // Called by the purchase manager only, after the purchase was verified and recorded. False
     // when the transaction was handed over already or nothing could take it (an error logged).
-    static bool HandOver(const std::string& productId, const std::string& transactionId);
+    // leftToScreen, when given, tells whether an open screen took it (it grants one frame later).
+    static bool HandOver(const std::string& productId, const std::string& transactionId,
+                         bool* leftToScreen = nullptr);
 
     // Forgets the screens and the handed-over transactions (a new run in tests).
     static void ResetForTests();

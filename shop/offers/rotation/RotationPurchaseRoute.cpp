@@ -17,7 +17,10 @@ using L = IapLogicId;
 void RegisterRotationPurchaseRoute() {
     IAPPurchaseRoute route =
         IAPPurchaseRoute::ForLogicIds(15, L::SPBP, L::HappyHour, [](IAPManager&, Context& c) {
-            RotationPurchaseHandover::HandOver(c.product.Id(), c.product.transactionId);
+            // A screen grants one frame later: the purchase's report names it instead of an empty grant.
+            bool leftToScreen = false;
+            RotationPurchaseHandover::HandOver(c.product.Id(), c.product.transactionId, &leftToScreen);
+            if (leftToScreen) c.grantedBy = "the pack's screen";
         });
     // A rotation product no package of either rotation sells would be paid for and granted nothing.
     route.canResolve = [](const IAPRewardCatalogSO::Entry& entry) {

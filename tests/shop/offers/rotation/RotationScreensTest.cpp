@@ -213,6 +213,8 @@ TEST_F(RotationScreensTest, LuckyChancePopupSellsItsProductOnceThroughThePurchas
     ASSERT_TRUE(engine->RunUntil([&] { return !road.reports.empty(); }, 10));
     EXPECT_EQ(road.reports.back().outcome, "granted");
     EXPECT_EQ(road.reports.back().route, 15);
+    // The screen grants a frame later; the report says so rather than an empty grant.
+    EXPECT_EQ(road.reports.back().grantedBy, "the pack's screen");
     engine->RunFrames(2);
     EXPECT_EQ(Data().Coin(), coins + 100);
     EXPECT_EQ(Showing<LuckyChanceIAPPopUp>(), nullptr);
