@@ -133,14 +133,19 @@ struct MenuVisits::Impl {
         return Step::Failed;
     }
 
-    // Taps the object through the input once it has been reachable a moment; true once tapped.
-    bool Tap(platform::GameObject* target, double now) {
+    // Whether the object has been reachable by a finger a moment (kSteadySeconds).
+    bool Steady(platform::GameObject* target, double now) {
         if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
             reachableSince.reset();
             return false;
         }
         if (!reachableSince) reachableSince = now;
-        if (now - *reachableSince < kSteadySeconds - 1e-9) return false;
+        return now - *reachableSince >= kSteadySeconds - 1e-9;
+    }
+
+    // Taps the object through the input once it has been reachable a moment; true once tapped.
+    bool Tap(platform::GameObject* target, double now) {
+        if (!Steady(target, now)) return false;
         reachableSince.reset();
         return platform::UIPointer::Click(target);
     }
@@ -290,14 +295,12 @@ struct MenuVisits::Impl {
                 HomeShop* shop = PageShop();
                 platform::ProductButton* product = shop ? FirstCoinPack(*shop) : nullptr;
                 if (!product) {
-                    Print("visit: shop shows no coin pack");
+                    Print("shop: no coin pack to buy");  // not a visit of its own: the page's line was printed
                     ++next;  // past the purchase's wait
                     return Step::Done;
                 }
-                if (!platform::UIPointer::IsReachable(product->gameObject())) {
-                    reachableSince.reset();
-                    return Step::Busy;
-                }
+                if (!Steady(&product->gameObject(), now)) return Step::Busy;
+                // The store's answer is scripted just before the tap it answers.
                 if (std::string error; !ScriptNextStoreAnswer(answer, &error)) return Fail("the store cannot be scripted: " + error);
                 if (!Tap(&product->gameObject(), now)) return Step::Busy;
                 buying = product->productId;
