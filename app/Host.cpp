@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -533,6 +534,13 @@ class PlaySession {
                     // The visit's lines and the daily claim come before the Play tap.
                     switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
                         case HomeVisit::Step::Ready:
+                            // The menus the player looks at first (simulate's visit plan), once
+                            // the screen's entry work is done.
+                            if (visits_ && !visits_->Finished() && (visits_->Started() || ReadyPlayButton())) {
+                                if (visits_->Poll(now, successPopups_.Settled()) == MenuVisits::Step::Failed)
+                                    Fail(visits_->Failure());
+                                break;
+                            }
                             // A reward presentation is tapped away and its coins land before Play.
                             if (successPopups_.Settled())
                                 PressPlay(now);
@@ -722,6 +730,11 @@ class PlaySession {
             data->GetStartTime() + platform::TimeSpan::FromSeconds(HeartSystemManager::SecondsPerHeart);
         const double left = (next - platform::DateTime::Now()).TotalSeconds();
         return left > kHeartWaitStrideSeconds + 1.0 ? kHeartWaitStrideSeconds : kHeartWaitStepSeconds;
+    }
+
+    // The menus visited at the first ready home screen, before the first Play tap.
+    void SetVisits(const VisitPlan& plan) {
+        if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
     }
 
     // Called when a scene has loaded.
@@ -1176,6 +1189,7 @@ class PlaySession {
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;
     HomeVisit visit_;
+    std::unique_ptr<MenuVisits> visits_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).
     double tutorialTapAt_ = 0;
@@ -1598,6 +1612,7 @@ int RunHost(const HostOptions& options) {
                              !options.boosters.empty() || options.playUsesBoosters, successPopups,
                              options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
                              options.playBuysAnyOffer);
+                if (options.visits) play->SetVisits(*options.visits);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

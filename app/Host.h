@@ -117,6 +117,7 @@
 #include <vector>
 
 #include "HostAds.h"
+#include "HostVisits.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
@@ -272,6 +273,8 @@ struct HostOptions {
     std::optional<uint64_t> transactionSeed;
     // Told of the run's start, frames and end; none: nobody.
     HostObserver* observer = nullptr;
+    // `play`: the home screen's menus visited before the first Play tap (HostVisits.h); none: none.
+    std::optional<VisitPlan> visits;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

@@ -100,18 +100,21 @@ std::vector<int> SlotMinutes(int perDay) {
 struct Session {
     platform::DateTime utc;
     std::string local;  // "yyyy-MM-dd HH:mm" on the start's offset
+    int day = 0;        // from the start's local date
+    int slot = 0;       // the session's place among the day's slots
 };
 
 std::vector<Session> Sessions(const SimulateOptions& options, platform::DateTime startUtc, platform::TimeSpan offset) {
     std::vector<Session> sessions;
     const int64_t startLocal = startUtc.Ticks() + offset.Ticks();
     const int64_t day0 = startLocal - startLocal % platform::TimeSpan::TicksPerDay;
+    const std::vector<int> slots = SlotMinutes(options.sessionsPerDay);
     for (int day = 0; day < options.days; ++day)
-        for (int minutes : SlotMinutes(options.sessionsPerDay)) {
-            const int64_t local = day0 + day * platform::TimeSpan::TicksPerDay + minutes * platform::TimeSpan::TicksPerMinute;
+        for (int slot = 0; size_t(slot) < slots.size(); ++slot) {
+            const int64_t local = day0 + day * platform::TimeSpan::TicksPerDay + slots[size_t(slot)] * platform::TimeSpan::TicksPerMinute;
             if (local < startLocal) continue;
             sessions.push_back({platform::DateTime(local - offset.Ticks(), platform::DateTimeKind::Utc),
-                                platform::DateTime(local).ToString("yyyy-MM-dd HH:mm")});
+                                platform::DateTime(local).ToString("yyyy-MM-dd HH:mm"), day, slot});
         }
     return sessions;
 }
@@ -138,7 +141,7 @@ bool IsOffer(FrameBase& frame, const std::string& name) {
 struct Totals {
     int64_t sessions = 0, won = 0, lost = 0, coinsEarned = 0, coinsSpent = 0, dailyClaims = 0, keys = 0;
     Counts purchases, storeDelivered, ads, eventsJoined, eventRewards, offersShown, offersBought, homeSteps,
-        popups, earnedBySource;
+        popups, earnedBySource, visits;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
 };
@@ -152,7 +155,8 @@ nlohmann::json ToJson(const Totals& t) {
             {"eventsJoined", t.eventsJoined}, {"eventRewards", t.eventRewards},
             {"offersShown", t.offersShown}, {"offersBought", t.offersBought},
             {"homeSteps", t.homeSteps},     {"popups", t.popups},
-            {"earnedBySource", t.earnedBySource}, {"joins", t.joins}};
+            {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
+            {"visits", t.visits}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -175,6 +179,8 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.popups = j.at("popups").get<Counts>();
         t.earnedBySource = j.at("earnedBySource").get<Counts>();
         t.joins = j.at("joins").get<std::set<std::string>>();
+        // A state kept before the menu visits were counted has none.
+        t.visits = j.contains("visits") ? j.at("visits").get<Counts>() : Counts{};
         return true;
     } catch (const std::exception&) {
         return false;
@@ -266,6 +272,11 @@ class SessionWatch : public HostObserver {
             if (step.rfind("closed ", 0) != 0) ++totals_.homeSteps[step];
         } else if (line.rfind("daily: day ", 0) == 0 && line.find(" +") != std::string::npos) {
             ++totals_.dailyClaims;
+        } else if (line.rfind("visit: ", 0) == 0) {
+            // "visit: shop home_shop" counts a shop visit, "visit: shop buy <product>" a shop buy.
+            const std::string rest = line.substr(7);
+            const std::string kind = rest.substr(0, rest.find(' '));
+            ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
         } else if (std::regex_match(line, keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
@@ -392,6 +403,7 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary offers bought: {} ({})", Sum(t.offersBought), List(t.offersBought)));
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
+    Print(fmt::format("summary visits: {}", List(t.visits)));
     // The meta game's parts at a glance: whether each showed up, by the names the counts above hold.
     auto seen = [&t](std::initializer_list<std::string_view> words) {
         auto has = [&](const Counts& counts) {
@@ -729,6 +741,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale ||
                                  (options.spend == SimulateOptions::Spend::Small && firstOfDay);
         run.playBuysAnyOffer = run.playBuysHomeOffers;
+        // The home screen's menus a player opens now and then (HostVisits.h).
+        run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
+                                options.spend == SimulateOptions::Spend::Whale);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
         // --level and --coins set the player of the first launch only; later ones go on from the save.

@@ -21,7 +21,11 @@
 // only; whale buys both in every session. Every
 // purchase goes through the embedded store (answered at once), the game's grant, save and
 // acknowledgement. --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
-// In its levels it taps a booster it owns when one waiting slot is left.
+// In its levels it taps a booster it owns when one waiting slot is left. Before a session's first
+// Play tap it visits some of the home screen's menus on a fixed plan (HostVisits.h: the settings in
+// the day's second session, the profile and the language popup every third day, the Shop tab every
+// second day, where a whale buys the first coin pack); each visit prints its "visit: ..." line in
+// the session's lines and is counted in "summary visits: ...".
 //
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the

@@ -111,6 +111,16 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     for (const char* away : {"hallo_ween", "summer_offer1", "birthday_box", "thanks_giving"})
         EXPECT_EQ(joinedLine.find(away), std::string::npos) << joinedLine;
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
+    // The menus a player opens now and then, through the screen's buttons: the settings in each
+    // day's second session, the Shop tab (and its first coin pack) in day 1's first, the settings'
+    // language popup and the profile in day 2's last.
+    EXPECT_NE(first.out.find("\nsummary visits: language 1, profile 1, settings 4, shop 1, shop buy 1\n"),
+              std::string::npos)
+        << first.out;
+    for (const size_t second : {1u, 4u, 7u}) EXPECT_NE(sessions[second].find("SettingHomePopup"), std::string::npos) << sessions[second];
+    EXPECT_NE(sessions[8].find("LanguagePopup"), std::string::npos) << sessions[8];
+    EXPECT_NE(sessions[8].find("ProfilePopup"), std::string::npos) << sessions[8];
+    EXPECT_EQ(sessions[3].find("SettingHomePopup"), std::string::npos) << sessions[3];
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
