@@ -36,8 +36,10 @@ class HostSimulateTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The month runs on what the game ships, the live remote answer included.
+    static std::string Game() { return TANGLORY_BINARY; }
     static RunResult Simulate(const fs::path& data, const std::string& extra = "") {
-        return RunCommand(host_test::Host() + kArgs + " --data-dir " + data.string() + extra, 900);
+        return RunCommand(Game() + kArgs + " --data-dir " + data.string() + extra, 900);
     }
 
     static std::vector<std::string> Lines(const std::string& out) {
@@ -122,6 +124,20 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     EXPECT_NE(sessions[8].find("ProfilePopup"), std::string::npos) << sessions[8];
     EXPECT_EQ(sessions[3].find("SettingHomePopup"), std::string::npos) << sessions[3];
 
+    // The month of this seed, counted: a change of the shipped content or of the scripted player
+    // moves these, and then they are read again from a run.
+    for (const char* counted :
+         {"summary levels: 18 won, 0 lost", "summary coins: 59500 earned, 0 spent",
+          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
+          "summary events joined: 8 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
+          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, token_collection 1)",
+          "summary daily reward: 3 claimed", "summary keys: 42 collected"})
+        EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
+    ASSERT_TRUE(std::regex_search(first.out, match, purchases));
+    EXPECT_EQ(match[1], "17");
+    ASSERT_TRUE(std::regex_search(first.out, match, bought));
+    EXPECT_EQ(match[1], "16");
+
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
     const std::string store((std::istreambuf_iterator<char>(storeFile)), {});
@@ -154,7 +170,7 @@ TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
     EXPECT_TRUE(std::equal(cutLines.begin(), cutLines.end(), wholeLines.begin()));
 
     // A resume with other options is refused and changes nothing.
-    const RunResult other = RunCommand(host_test::Host() + " simulate --days 4 --levels-per-session 2 --level 40 "
+    const RunResult other = RunCommand(Game() + " simulate --days 4 --levels-per-session 2 --level 40 "
                                        "--seed 7 --spend whale --log-level off --resume --data-dir " +
                                            (dir_ / "cut").string(),
                                        60);
