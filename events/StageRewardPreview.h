@@ -1,7 +1,8 @@
 #pragma once
-// A stage's reward in the stage tables of the token-style events (token collection, Halloween): a
-// chest of a level with what it holds, or the rewards themselves. Stored in the engine
-// serializer's form, where the list is always present; Preview gives the reward cells' form.
+// A stage's reward in the stage tables of the token-style events (token collection, Halloween, each
+// track of the season pass): a chest of a level with what it holds, or the rewards themselves.
+// Stored in the engine serializer's form, where the list is always present; Preview gives the
+// reward cells' form.
 #include <vector>
 
 #include "platform/json/Record.h"

@@ -9,13 +9,6 @@
 #include "platform/engine/RecordAsset.h"
 #include "remote_config/CV_Data.h"
 
-RewardPreview MasterStageReward::Preview() const {
-    RewardPreview preview;
-    preview.chestType = static_cast<ChestType>(chestType);
-    preview.rewards = rewards;
-    return preview;
-}
-
 void MasterPassConfig::Init() {
     StageThresholds::SortByStage(stages);
     thresholds = StageThresholds::Cumulative(stages);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "events/StageRewardPreview.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/time/DateTime.h"
 #include "platform/json/Record.h"
@@ -23,22 +24,12 @@ struct MasterPassPayload;
 class MasterPassPopup;
 class MasterPassPurchaseSuccessPopup;
 
-// One track's reward of a stage as the asset writes it, the shape of a RewardPreview:
-// {"chestType": <int>, "rewards": [...]}.
-struct MasterStageReward {
-    int32_t chestType = 0;  // ChestType; 0: the rewards themselves
-    std::vector<Reward> rewards;
-
-    RewardPreview Preview() const;
-};
-PLATFORM_RECORD(MasterStageReward, chestType, rewards)
-
 struct MasterStageEntry {
     int32_t stage = 0;          // 0, 1, 2, ... without gaps
     int32_t tokenRequired = 0;  // tokens from the previous stage to this one; a negative value counts as 0
-    MasterStageReward freeRewardPreview;
+    StageRewardPreview freeRewardPreview;  // one track's reward: the rewards themselves or a chest
     // The premium reward of stage 0 is what a pass purchase grants at once.
-    MasterStageReward premiumRewardPreview;
+    StageRewardPreview premiumRewardPreview;
 };
 PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired, freeRewardPreview, premiumRewardPreview)
 

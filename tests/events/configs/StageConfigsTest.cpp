@@ -167,8 +167,8 @@ TEST_F(StageConfigsTest, TheShippedPassTableIsWholeForEverySkin) {
             EXPECT_GE(entry.tokenRequired, i == 0 ? 0 : 1) << i;
             total += entry.tokenRequired;
             EXPECT_EQ(config.Thresholds()[i], total) << i;
-            for (const MasterStageReward* track : {&entry.freeRewardPreview, &entry.premiumRewardPreview}) {
-                EXPECT_EQ(track->chestType, 0) << i;
+            for (const StageRewardPreview* track : {&entry.freeRewardPreview, &entry.premiumRewardPreview}) {
+                EXPECT_EQ(track->chestType, ChestType::None) << i;
                 EXPECT_FALSE(track->rewards.empty()) << i;
                 for (const Reward& reward : track->rewards) {
                     EXPECT_NE(std::find(known.begin(), known.end(), reward.type), known.end()) << i;
