@@ -129,8 +129,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     for (const char* counted :
          {"summary levels: 18 won, 0 lost", "summary coins: 59340 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
-          "summary events joined: 8 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
-          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, token_collection 1)",
+          "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
+          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
+          "super_out_of_coins_2 2, token_collection 1)",
           "summary daily reward: 3 claimed", "summary keys: 42 collected"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
