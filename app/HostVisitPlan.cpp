@@ -19,6 +19,9 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
         plan.vibration = day % 7 == 3;
         plan.support = day % 10 == 6;
         plan.giftCode = day == kGiftCodeDay;
+        plan.copyUid = day == kCopyUidDay;
+        plan.joinGroup = day == kJoinGroupDay;
+        plan.likePage = day == kLikePageDay;
         plan.account = day == kAccountDay;
     }
     if (plan.profile) {
@@ -37,6 +40,9 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.vibration, "vibration");
     add(plan.support, "support");
     add(plan.giftCode, "gift_code");
+    add(plan.copyUid, "copy_uid");
+    add(plan.joinGroup, "community group");
+    add(plan.likePage, "community page");
     add(plan.language, "language");
     add(plan.account, "account");
     add(plan.profile, "profile");

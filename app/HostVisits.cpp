@@ -28,6 +28,7 @@
 #include "platform/android/EmbeddedAndroidBridge.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Browser.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/services/Services.h"
@@ -39,9 +40,11 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/account/AuthService.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -149,6 +152,9 @@ struct MenuVisits::Impl {
     bool signInStarted = false;
     // The support mail: whether the game has lost its focus to the mail app since the tap.
     bool supportAway = false;
+    // The copy-uid button was tapped; a community claim's presentation was seen.
+    bool copyTapped = false;
+    bool rewardSeen = false;
     // The gift code's answer, as the handler showed it.
     platform::Ref<RuviGiftCodeHandler> giftHandler;
     std::optional<GiftCodeOutcome> giftOutcome;
@@ -324,6 +330,58 @@ struct MenuVisits::Impl {
         });
     }
 
+    // The user id's copy button, shown while signed in: the uid on the clipboard.
+    void AddCopyUid() {
+        Add("the user id could not be copied", [this](double now) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup) return Step::Busy;
+            platform::Button* copy = popup->btnCopyUserId.Get();
+            if (!popup->AccountRowSignedIn() || !copy || !copy->gameObject().activeInHierarchy()) {
+                Print("settings: no user id to copy (signed out)");
+                return Step::Done;
+            }
+            if (!Tap(&copy->gameObject(), now)) return Step::Busy;
+            copyTapped = true;
+            return Step::Done;
+        });
+        Add("the copied user id did not reach the clipboard", [this](double) {
+            if (!copyTapped) return Step::Done;
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup || platform::Clipboard::GetText() != popup->AccountRowUid()) return Step::Busy;
+            Print("visit: copy_uid");
+            return Step::Done;
+        });
+    }
+
+    // A community button: the browser takes its page and the player comes back; the first time,
+    // its coins' presentation (which closes the settings) is answered by the session.
+    void AddCommunity(bool group) {
+        Add(fmt::format("the community {} button could not be tapped", group ? "group" : "page"),
+            [this, group](double now) {
+                SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                platform::GameObject* target = popup ? ButtonObject(group ? popup->btnJoinFb : popup->btnLikeFb) : nullptr;
+                if (!Steady(target, now)) return Step::Busy;
+                platform::Browser::ScriptFocus(platform::BrowserFocus::Take,
+                                               group ? Configs::FACEBOOK_GROUP_URL : Configs::FACEBOOK_FANPAGE_URL,
+                                               kSupportAwaySeconds);
+                if (!Tap(target, now)) return Step::Busy;
+                supportAway = false;
+                rewardSeen = false;
+                Print(std::string("visit: community ") + (group ? "group" : "page"));
+                return Step::Done;
+            });
+        Add("the game did not come back from the community page", [this](double) {
+            if (!platform::Application::isFocused()) supportAway = true;
+            if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (ShownObject<PurchaseSuccessPopup>()) rewardSeen = true;
+            // No coins owed (claimed before): the settings popup stays.
+            if (popup && !popup->IsClicked() && !popup->WaitingForCommunityReturn()) return Step::Done;
+            // The coins' presentation shown and answered, the settings gone.
+            return rewardSeen && !popup && !ShownObject<PurchaseSuccessPopup>() && settled ? Step::Done : Step::Busy;
+        });
+    }
+
     // Save progress: the Google button signs in and syncs the cloud copy; the success popup's
     // continue, then the save-progress popup's close. A player already signed in with Google
     // only looks and closes it (the same button would sign out).
@@ -394,8 +452,12 @@ struct MenuVisits::Impl {
         if (plan.vibration) AddVibration();
         if (plan.support) AddSupport();
         if (plan.giftCode) AddGiftCode();
+        if (plan.copyUid) AddCopyUid();
+        if (plan.joinGroup) AddCommunity(true);
+        if (plan.likePage) AddCommunity(false);
+        const bool mayHaveClosed = plan.giftCode || plan.joinGroup || plan.likePage;
         if (plan.language) {
-            if (plan.giftCode) AddSettingsShown();
+            if (mayHaveClosed) AddSettingsShown();
             Add("the language button could not be tapped", [this](double now) {
                 SettingHomePopup* popup = ShownObject<SettingHomePopup>();
                 if (!popup || !Tap(ButtonObject(popup->btnLanguage), now)) return Step::Busy;
@@ -415,7 +477,7 @@ struct MenuVisits::Impl {
         }
         if (plan.account) {
             // The language popup's close does not bring the settings back: they are opened again.
-            if (plan.language || plan.giftCode) AddSettingsShown();
+            if (plan.language || mayHaveClosed) AddSettingsShown();
             AddAccount();
         }
         // The settings popup closed (the language popup's close does not bring it back; if it

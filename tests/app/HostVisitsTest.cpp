@@ -42,6 +42,10 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {17, 2, 3, false, "language, profile, frame"},
         {20, 1, 3, false, "settings, gift_code"},
         {26, 1, 3, false, "settings, support"},
+        {9, 1, 3, false, "settings, community group"},
+        {16, 1, 3, false, "settings, support, copy_uid"},
+        {23, 1, 3, false, "settings, community page"},
+        {23, 0, 1, false, "settings, community page, language, profile, shop"},
         // One launch a day: that launch opens whatever the day's sessions would.
         {12, 0, 1, false, "settings, account"},
         {14, 0, 1, false, "settings, language, profile, name"},
@@ -67,11 +71,11 @@ class HostVisitsMonthTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // 21 launches, one a day with one level: days 0 to 20 hold every visit of the plan once at
+    // 24 launches, one a day with one level: days 0 to 23 hold every visit of the plan once at
     // least. No gift-code settings: the claim is answered without a service.
     static host_test::RunResult Month(const fs::path& data) {
         return host_test::RunCommand("env -u TANGLORY_GIFT_CODE_SETTINGS " + std::string(TANGLORY_BINARY) +
-                                         " simulate --days 21 --sessions-per-day 1 --levels-per-session 1 --seed 7"
+                                         " simulate --days 24 --sessions-per-day 1 --levels-per-session 1 --seed 7"
                                          " --session-lines --log-level off --data-dir " +
                                          data.string(),
                                      900);
@@ -106,10 +110,10 @@ class HostVisitsMonthTest : public ::testing::Test {
 TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSignInRunSignedIn) {
     const host_test::RunResult first = Month(dir_ / "a");
     ASSERT_EQ(first.exitCode, 0) << first.out;
-    // 21 settings sessions but the first: the boot sends its new player straight into a level, and
+    // 24 settings sessions but the first: the boot sends its new player straight into a level, and
     // the launch ends with that one level before any home visit.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, frame 2, gift_code 1, language 7, name 1, profile 7, "
-                             "settings 20, shop 10, support 2, vibration 3\n"),
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, community 2, copy_uid 1, frame 2, gift_code 1, language 8, "
+                             "name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
 
@@ -130,6 +134,14 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The other visits of the month, each in its day's launch.
     EXPECT_NE(Session(first.out, 4).find("  | visit: vibration\n"), std::string::npos) << Session(first.out, 4);
     EXPECT_NE(Session(first.out, 7).find("  | visit: support\n"), std::string::npos) << Session(first.out, 7);
+    // Signed in since day 12: day 16's settings show the user id, and its copy reaches the clipboard.
+    EXPECT_NE(Session(first.out, 17).find("  | visit: support\n  | visit: copy_uid\n"), std::string::npos)
+        << Session(first.out, 17);
+    // Each community button pays its coins once, with their presentation.
+    EXPECT_NE(Session(first.out, 10).find("  | visit: community group\n"), std::string::npos) << Session(first.out, 10);
+    EXPECT_NE(Session(first.out, 10).find("PurchaseSuccessPopup"), std::string::npos) << Session(first.out, 10);
+    EXPECT_NE(Session(first.out, 24).find("  | visit: community page\n"), std::string::npos) << Session(first.out, 24);
+    EXPECT_NE(first.out.find("reward/community coin 200"), std::string::npos) << first.out;
     EXPECT_NE(Session(first.out, 15).find("  | visit: name Mirabel\n"), std::string::npos) << Session(first.out, 15);
     // No gift-code service is set up: the player is shown the unknown error.
     EXPECT_NE(Session(first.out, 21).find("  | visit: gift_code GIFTCODE_UNKNOWN_ERROR\n"), std::string::npos)
