@@ -31,6 +31,7 @@
 #include "HostSupport.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/rollback/EventCycleRollbackCoordinator.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
@@ -439,8 +440,8 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
         Counts completedBy;
         for (const auto& [key, n] : t.rollbacks)
             if (key.rfind("completed ", 0) == 0) completedBy[key.substr(10)] = n;
-        Print(fmt::format("summary clock: device set back 1 day in {} sessions, set forward 1 day in {}; rollbacks {} "
-                          "started, {} completed ({})",
+        Print(fmt::format("summary clock: sessions with the device clock set back 1 day {}, set forward 1 day {}; "
+                          "rollbacks {} started, {} completed ({})",
                           count(t.clock, "set back"), count(t.clock, "set forward"), count(t.rollbacks, "started"),
                           count(t.rollbacks, "completed"), List(completedBy)));
     }
@@ -630,6 +631,8 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         SessionWatch watch(totals, sessionLines, killHere ? std::optional<int>(1) : std::nullopt, lateServer);
         run.observer = &watch;
         SetPrintCapture([&watch](const std::string& line) { watch.Line(line); });
+        // The rollback's operation ids are saved: the session's seed draws them, so a month repeats.
+        EventCycleRollbackCoordinator::SeedOperationIds(Mix(*run.transactionSeed));
         const int code = RunHost(run);
         SetPrintCapture({});
         const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()},

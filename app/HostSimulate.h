@@ -37,7 +37,9 @@
 // time arrives a little later in the session (the retries' cool-downs), and the event
 // rollback puts the trusted-time events back on the server's cycle. The session line ends with
 // "; clock: device set back 1 day" (or "set forward"); the rollback's own lines ("rollback
-// started: ...", "rollback completed: ...") are counted in "summary clock: ...".
+// started: ...", "rollback completed: ...", printed by every launch) are counted in "summary clock:
+// sessions with the device clock set back 1 day <n>, set forward 1 day <n>; rollbacks <n> started,
+// <n> completed (<event id> <n>, ...)".
 //
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
