@@ -97,7 +97,9 @@ void FrameBase::Hide(std::function<void()> onCompleted, bool instant, bool holdC
         if (onCompleted) pending->completions.push_back(std::move(onCompleted));
         pending->holdCallback = pending->holdCallback && holdCallback;
         if (!instant) return;
+        // Cut short: it goes with the hidden look, as an instant hide leaves it.
         if (hideAnimation) hideAnimation->Stop();
+        if (showAnimation) showAnimation->ResetState();
         finishPending(this);
         return;
     }

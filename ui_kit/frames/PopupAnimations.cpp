@@ -1,12 +1,12 @@
 #include "ui_kit/frames/PopupAnimations.h"
 
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
 
 #include "framework/util/LogUtils.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -24,9 +24,8 @@ namespace {
 
 struct ConfigCache {
     platform::Ref<PopupAnimationConfig> cached;
-    bool loadAttempted = false;
-    // The attempt counts for the engine (the run) that made it; a later engine looks again.
-    const platform::Engine* attemptedBy = nullptr;
+    // Set by a test: answer `cached`, even none, without looking at the resource folder.
+    bool fixed = false;
 };
 
 ConfigCache& Cache() {
@@ -121,13 +120,12 @@ bool PopupAnimationConfig::ParseKind(const std::string& name, PopupAnimationKind
 
 PopupAnimationConfig* PopupAnimationConfig::Instance() {
     ConfigCache& cache = Cache();
-    if (cache.cached) return cache.cached.Get();
-    // Every popup made asks: a missing asset is looked for once per run.
-    if (cache.loadAttempted && cache.attemptedBy == platform::Engine::Current() &&
-        platform::Application::isPlaying())
-        return nullptr;
-    cache.loadAttempted = true;
-    cache.attemptedBy = platform::Engine::Current();
+    if (cache.cached || cache.fixed) return cache.cached.Get();
+    // Asked once per popup made. A resource folder without the asset is a game whose popups do
+    // not animate, not an error; the look costs no more than the popup's own making.
+    std::error_code ec;
+    const std::filesystem::path file = platform::Resources::FileFor(ResourcePath);
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
     EnsureRegistered();
     cache.cached = platform::Resources::Load<PopupAnimationConfig>(ResourcePath);
     return cache.cached.Get();
@@ -135,6 +133,12 @@ PopupAnimationConfig* PopupAnimationConfig::Instance() {
 
 void PopupAnimationConfig::ResetForTests() {
     Cache() = ConfigCache{};
+}
+
+void PopupAnimationConfig::UseForTests(PopupAnimationConfig* config) {
+    ConfigCache& cache = Cache();
+    cache.cached = config;
+    cache.fixed = true;
 }
 
 // ---------------------------------------------------------------- PopupAnimations

@@ -49,9 +49,11 @@ class PopupAnimationConfig : public platform::ScriptableObject {
     // does not list it.
     const PopupAnimationStyle* Find(const std::string& popupName) const;
 
-    // The asset, loaded once per run (none when it is missing or broken).
+    // The asset, loaded on first use (none when the resource folder lacks it).
     static PopupAnimationConfig* Instance();
     static void ResetForTests();
+    // Answers this asset (none: no popup animates) until the next reset.
+    static void UseForTests(PopupAnimationConfig* config);
     // Reads a kind's name; false for an unknown one.
     static bool ParseKind(const std::string& name, PopupAnimationKind& kind);
 };

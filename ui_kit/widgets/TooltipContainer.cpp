@@ -589,7 +589,10 @@ void TooltipContainer::Place(Vector3 anchor, Vector2 boxSize, bool forcedBelow, 
         if (RectTransform* arrowRect = arrow.Get()) {
             const Vector2 edge{0.5f, above ? 0.f : 1.f};
             arrowRect->SetAnchors(edge, edge);
-            const float localX = std::clamp(box->transform().InverseTransformPoint(anchor).x, -half, half);
+            // In the box's unscaled units: the box may be mid-way through its grow-in.
+            const float ownScale = box->transform().localScale().x;
+            const float localX =
+                std::clamp(box->transform().InverseTransformPoint(anchor).x * ownScale, -half, half);
             arrowRect->SetAnchoredPosition({localX - arrowOffset, above ? 34.f : -18.f});
             arrowRect->transform().SetLocalScale({1, above ? 1.f : -1.f, 1});
         }

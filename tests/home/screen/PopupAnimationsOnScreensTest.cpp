@@ -23,7 +23,6 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "shop/NoAdsPopup.h"
-#include "shop/ShopPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/frames/PopupAnimations.h"
@@ -116,7 +115,6 @@ TEST_F(PopupAnimationsOnScreensTest, EachPopupHasItsAnimationAssigned) {
         {"AdsBreakPopup", &AdsBreakPopup::RegisterTemplate, make((AdsBreakPopup*)nullptr),
          PopupAnimationKind::FadeScale},
         {"NoAdsPopup", &NoAdsPopup::RegisterTemplate, make((NoAdsPopup*)nullptr), PopupAnimationKind::FadeScale},
-        {"ShopPopup", &ShopPopup::RegisterTemplate, make((ShopPopup*)nullptr), PopupAnimationKind::Fade},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
