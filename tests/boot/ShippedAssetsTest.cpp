@@ -68,6 +68,7 @@
 #include "shop/vip/NoAdsVipPassConfigSO.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/AudioDefaultSO.h"
+#include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/kit/GameplayUIOptionConfig.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/rewards/RewardPreview.h"
@@ -363,6 +364,21 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_FALSE(config->entries.empty());
              for (const auto& entry : config->entries)
                  EXPECT_TRUE(platform::Templates::Has(entry.prefab)) << "no template '" << entry.prefab << "'";
+         }},
+        {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
+         [] {
+             PopupAnimationConfig::ResetForTests();
+             PopupAnimationConfig* config = PopupAnimationConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             // The popups the level and home roads open most, each with its animation.
+             for (const char* name : {"WinPopup", "LosePopup", "ContinuePopup", "AdsBreakPopup", "DailyPopup",
+                                      "SettingHomePopup", "NoAdsPopup", "ShopPopup"}) {
+                 const PopupAnimationStyle* style = config->Find(name);
+                 ASSERT_NE(style, nullptr) << name;
+                 EXPECT_NE(style->kind, PopupAnimationKind::None) << name;
+                 EXPECT_GT(style->duration, 0.f) << name;
+             }
+             PopupAnimationConfig::ResetForTests();
          }},
         {"Configs/CardConfigSO.json", "CardConfig::Config",
          [] {

@@ -13,6 +13,7 @@
 #include "ui_kit/kit/UICustomInputModule.h"
 #include "platform/ui/RectTransform.h"
 #include "ui_kit/kit/UiLayout.h"
+#include "ui_kit/frames/PopupAnimations.h"
 
 namespace {
 
@@ -97,6 +98,16 @@ FrameBase* FrameManager::MakeInstance(FrameBase* templ, const std::string* popUp
     return copy;
 }
 
+namespace {
+
+// A new instance gets the show and hide animations its name's configuration gives, once.
+FrameBase* WithAnimations(FrameBase* made, const std::string& name) {
+    if (made) PopupAnimations::AssignConfigured(*made, name);
+    return made;
+}
+
+}  // namespace
+
 FrameBase* FrameManager::GetFrameCore(Match match, const std::string& name, const std::string* popUpName) {
     for (auto& entry : lstFrameReleases)
         if (entry && match(entry.Get()) && NameMatches(entry.Get(), popUpName)) return entry.Get();
@@ -104,14 +115,14 @@ FrameBase* FrameManager::GetFrameCore(Match match, const std::string& name, cons
     for (auto& entry : lstFrameCollectes) {
         if (!entry || IsPushedCopy(entry.Get())) continue;
         if (match(entry.Get()) && NameMatches(entry.Get(), popUpName))
-            return MakeInstance(entry.Get(), popUpName);
+            return WithAnimations(MakeInstance(entry.Get(), popUpName), name);
     }
 
     if (platform::Templates::Has(name)) {
         FrameBase* templ = platform::Resources::Load<FrameBase>(name);
         if (templ && match(templ)) {
             if (!Contains(lstFrameCollectes, templ)) lstFrameCollectes.push_back(templ);
-            return MakeInstance(templ, popUpName);
+            return WithAnimations(MakeInstance(templ, popUpName), name);
         }
     }
 
@@ -207,6 +218,8 @@ FrameBase* FrameManager::Push(FrameBase* templ, std::function<void(FrameBase*)> 
         rect->SetSizeDelta({0, 0});
     }
     instance->transform().SetLocalScale({1, 1, 1});
+    // After the pinning, so a sliding popup comes to rest where it was pinned.
+    PopupAnimations::AssignConfigured(*instance, name);
 
     if (pushOption) pushOption(instance);
     ShowPushed(instance, std::move(onCompleted));

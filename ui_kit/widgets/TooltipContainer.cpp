@@ -10,6 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
@@ -81,6 +82,9 @@ double Now() {
     return platform::Time::timeAsDouble();
 }
 
+constexpr float kBubbleAnimSeconds = 0.25f;
+constexpr float kBubbleHiddenScale = 0.6f;
+
 }  // namespace
 
 TooltipContainer* TooltipContainer::GetOrCreate() {
@@ -133,6 +137,30 @@ TooltipContainer* TooltipContainer::Create() {
     }
     if (GameObject* cell = platform::Templates::Build(kCellTemplate, nullptr, true))
         container->prefabIcon = cell->GetComponent<ResourcesItem>();
+
+    // The bubble grows in from 0.6 of its size while it fades in, and shrinks and fades out again,
+    // in 0.25 s: the timing of the event screens' own speech bubbles.
+    auto* boxGroup = box->AddComponent<platform::CanvasGroup>();
+    auto makeAnimation = [&](bool appearing) {
+        auto* animation = box->AddComponent<UIAnimation>();
+        auto* fade = box->AddComponent<UIFade>();
+        fade->target = boxGroup;
+        fade->duration = kBubbleAnimSeconds;
+        fade->from = appearing ? 0.f : 1.f;
+        fade->to = appearing ? 1.f : 0.f;
+        auto* scale = box->AddComponent<UIScale>();
+        scale->target = &box->transform();
+        scale->duration = kBubbleAnimSeconds;
+        scale->ease = appearing ? platform::Ease::OutBack : platform::Ease::InBack;
+        const Vector3 small{kBubbleHiddenScale, kBubbleHiddenScale, 1.f}, full{1.f, 1.f, 1.f};
+        scale->from = appearing ? small : full;
+        scale->to = appearing ? full : small;
+        animation->transitions = {fade, scale};
+        animation->Initialize();
+        return animation;
+    };
+    container->animShow = makeAnimation(true);
+    container->animHide = makeAnimation(false);
 
     box->SetActive(false);
     container->PrepareTextElements();
@@ -561,7 +589,10 @@ void TooltipContainer::Place(Vector3 anchor, Vector2 boxSize, bool forcedBelow, 
         if (RectTransform* arrowRect = arrow.Get()) {
             const Vector2 edge{0.5f, above ? 0.f : 1.f};
             arrowRect->SetAnchors(edge, edge);
-            const float localX = std::clamp(box->transform().InverseTransformPoint(anchor).x, -half, half);
+            // In the box's unscaled units: the box may be mid-way through its grow-in.
+            const float ownScale = box->transform().localScale().x;
+            const float localX =
+                std::clamp(box->transform().InverseTransformPoint(anchor).x * ownScale, -half, half);
             arrowRect->SetAnchoredPosition({localX - arrowOffset, above ? 34.f : -18.f});
             arrowRect->transform().SetLocalScale({1, above ? 1.f : -1.f, 1});
         }
@@ -569,6 +600,9 @@ void TooltipContainer::Place(Vector3 anchor, Vector2 boxSize, bool forcedBelow, 
     lastTimeShow_ = Now();
     if (!wasShowing) {
         if (playHideReset && animHide) animHide->ResetState();
+        // Not reset, but never left running either: a hide still playing would fade the box back
+        // out under the show, and its end would find the box showing.
+        else if (animHide) animHide->Stop();
         if (animShow) animShow->Play();
     }
     objectShow_ = &gameObject();

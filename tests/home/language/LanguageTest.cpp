@@ -25,6 +25,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/DynamicLanguagesFontLoader.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -217,8 +218,11 @@ TEST_F(LanguageTest, SwitcherWaitsForTheListThenWrapsAround) {
 
 class LanguagePopupTest : public LanguageTest {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
         LanguageTest::SetUp();
+        instantPopups.emplace();
         LanguagePopup::RegisterTemplate();
         MakeManager()->SetUp();
     }

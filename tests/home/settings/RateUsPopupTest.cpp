@@ -64,7 +64,7 @@ TEST_F(RateUsPopupTest, EitherAnswerEndsThePromptOnlyYesStartsTheReview) {
         ASSERT_NE(button, nullptr);
         button->Press();
         button->Press();  // a second tap in the same showing does nothing
-        engine->RunFrames(10);
+        engine->RunFrames(20);  // past the popup's hide animation
 
         EXPECT_TRUE(GameData::Instance()->IsDoneRateUs());
         GameData::Load();  // what was saved, not only what is held

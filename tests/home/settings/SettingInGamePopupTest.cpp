@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <variant>
@@ -30,6 +32,7 @@
 #include "remote_config/BackendTestSupport.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -39,12 +42,15 @@ using platform::GameObject;
 // changes and a counter of level loads. What leaving or retrying did is read back as a trace.
 class SettingInGameTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
         // The nightmare event's quit confirmation, as the boot wires it.
         wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         ASSERT_NO_FATAL_FAILURE(backend_test::RunUntilReady(*engine));
         LevelTemplates::Register();
         auto record = GameData::CreateGameData();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -39,7 +42,10 @@ using platform::NetworkReachability;
 
 class SettingPopupsTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
+        instantPopups.emplace();
         SettingHomePopup::RegisterTemplate();
         SettingInGamePopup::RegisterTemplate();
         SaveProgressPopup::RegisterTemplate();

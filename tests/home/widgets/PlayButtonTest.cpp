@@ -37,6 +37,7 @@
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -45,12 +46,15 @@ using platform::GameObject;
 // Scene changes asked of the entry component, recorded instead of made.
 class PlayRoadTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
         // The nightmare event's and the streak assist's turns in the road, as the boot wires them.
         wiring::HomeFlow();
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         auto record = GameData::CreateGameData();
         record->level = 14;
         record->coin = 1000;

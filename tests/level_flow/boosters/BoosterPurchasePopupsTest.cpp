@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -36,6 +38,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "level_flow/OutOfCoinTestOffers.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -48,9 +51,12 @@ using NoOffers = test::NoDueOffers;
 // go to the device store as a fetch leaves them.
 class BoosterPurchasePopupsTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine = gameplay_test::EngineWithRemoteValues(dir.path());
+        instantPopups.emplace();
         auto record = GameData::CreateGameData();
         record->level = 10;
         record->coin = 1000;

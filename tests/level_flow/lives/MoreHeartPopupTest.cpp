@@ -2,6 +2,8 @@
 // coin refill, the advertisement heart and the hand-over to the out-of-coin offers.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 #include "level_flow/OutOfCoinTestOffers.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -51,11 +54,14 @@ class RecordingOffers : public test::NoDueOffers {
 
 class MoreHeartPopupTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 9, 0, 0, platform::DateTimeKind::Utc));
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         auto record = GameData::CreateGameData();
         record->coin = 1000;
         GameData::Install(std::move(record));

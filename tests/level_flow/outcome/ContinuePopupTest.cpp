@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "level_flow/OutOfCoinTestOffers.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -50,6 +53,8 @@ using platform::GameObject;
 // the Nightmare event; the fixture puts all of it back.
 class ReviveFixture : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         // The foundation's hooks into the features, as the boot wires them.
@@ -57,6 +62,7 @@ class ReviveFixture : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         wiring::LevelFlow();  // the level features' outcome hooks
         auto record = GameData::CreateGameData();
         record->level = 7;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "player_data/record/ResourceEvents.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -48,11 +51,14 @@ using platform::GameObject;
 // on the lose, retry, level-start (a reload) and streak-assist failure hooks.
 class LoseFlowTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         LevelTemplates::Register();
         wiring::LevelFlow();  // the level features' outcome hooks
         auto record = GameData::CreateGameData();

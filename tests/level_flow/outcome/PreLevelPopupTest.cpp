@@ -2,6 +2,8 @@
 // progress, the lock tooltip, the one-time introduction and Play.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +34,7 @@
 #include "remote_config/BackendTestSupport.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/support/InstantPopups.h"
 
 namespace {
 
@@ -53,10 +56,13 @@ class FakeRewardsProvider : public IPreLevelTalkBoxRewardsProvider {
 
 class PreLevelPopupTest : public ::testing::Test {
   protected:
+    // The popups show and hide at once: these tests are about what they do, not how they move.
+    std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        instantPopups.emplace();
         backend_test::RunUntilReady(*engine);
         platform::Services::EmbeddedAnalytics().ClearRecords();
         auto record = GameData::CreateGameData();

@@ -14,6 +14,7 @@
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/widgets/TooltipContainer.h"
 #include "ui_kit/widgets/TooltipItemUtils.h"
+#include "ui_kit/widgets/UIAnimation.h"
 
 namespace {
 
@@ -437,6 +439,46 @@ TEST_F(TooltipContainerTest, ARegisteredChestPlacementTurnsTheGridAndUnwiredFeat
     open("token_collection");
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(open("chain_offer"));
+}
+
+// The bubble grows and fades in when it opens and shrinks and fades out before its animated
+// close takes it away; opened again while that close plays, it stays open at full size.
+TEST_F(TooltipContainerTest, BubbleAnimatesInAndOutAndAReopenDuringTheHideStaysOpen) {
+    ASSERT_TRUE(tooltip->animShow && tooltip->animHide);
+    GameObject* pivot = Pivot("pivot", 540, 600);
+    RectTransform* box = tooltip->BoxRect();
+    ASSERT_NE(box, nullptr);
+    auto* group = box->GetComponent<platform::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    auto scale = [&] { return box->transform().localScale().x; };
+
+    tooltip->SetContent("hello", pivot);
+    EXPECT_TRUE(box->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(group->alpha(), 0.f);
+    EXPECT_FLOAT_EQ(scale(), 0.6f);
+    engine.RunFrames(6);  // 0.1 of its 0.25 s
+    EXPECT_GT(group->alpha(), 0.f);
+    EXPECT_LT(group->alpha(), 1.f);
+    engine.RunFrames(15);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+
+    tooltip->HideWithAnim();
+    EXPECT_FALSE(tooltip->Showing());
+    engine.RunFrames(9);  // past the reopen guard, the close still playing
+    EXPECT_TRUE(box->gameObject().activeSelf());
+    EXPECT_LT(group->alpha(), 1.f);
+    // The pattern layout does not reset the close: the bubble must still come back whole.
+    tooltip->SetContentPattern(Coins(2), pivot);
+    engine.RunFrames(30);
+    EXPECT_TRUE(tooltip->Showing());
+    EXPECT_TRUE(box->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+
+    tooltip->HideWithAnim();
+    engine.RunFrames(30);
+    EXPECT_FALSE(box->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
+#include "ui_kit/frames/PopupAnimations.h"
 
 namespace {
 
@@ -332,6 +333,25 @@ TEST_F(Recurring1Plus1PopupTest, CloseHidesOnceAndResumesOnce) {
     engine->RunFrames(60);
     EXPECT_FALSE(popup->gameObject().activeSelf());
     EXPECT_EQ(changes, 1);
+}
+
+// With the shipped popup animations the input mask stays up while the popup grows in and comes
+// down when the show animation has ended, not before.
+TEST_F(Recurring1Plus1PopupTest, InputStaysBlockedUntilTheShowAnimationEnds) {
+    std::filesystem::copy_file(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Configs" / "PopupAnimationConfig.json",
+                               resources.path() / "Configs" / "PopupAnimationConfig.json");
+    PopupAnimationConfig::ResetForTests();
+    GameData::Instance()->SetRecurring1Plus1Concept(0);
+    Recurring1Plus1Popup* popup = FrameManager::Instance()->Push<Recurring1Plus1Popup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->showAnimation.Get(), nullptr);
+    ASSERT_NE(popup->maskInput.Get(), nullptr);
+    EXPECT_TRUE(popup->maskInput->activeSelf());
+    engine->RunFrames(6);  // half of its 0.2 s
+    EXPECT_TRUE(popup->maskInput->activeSelf());
+    engine->RunFrames(10);
+    EXPECT_FALSE(popup->maskInput->activeSelf());
+    PopupAnimationConfig::ResetForTests();
 }
 
 }  // namespace
