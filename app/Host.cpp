@@ -621,6 +621,10 @@ class PlaySession {
                 // Stuck on the level (lost twice in a row), a player who uses boosters buys those
                 // it has none of (one with coins an attempt; for ads as the popups offer them).
                 player_.buyBoosters = player_.useBoosters && lossesInRow_ >= 2 && (!boughtWithCoins_ || watchesAds_);
+                // A popup it closed unable to pay, with no ad, is not opened again until the coins
+                // would pay its price.
+                if (const GameData* data = GameData::Instance())
+                    for (const auto& [type, price] : unaffordable_) player_.SkipBuying(type, data->Coin() < price);
                 player_.Update(platform::Time::deltaTime());
                 if (std::optional<BoosterType> used = player_.TakeBoosterUsed()) {
                     const GameData* data = GameData::Instance();
@@ -950,6 +954,7 @@ class PlaySession {
                               ? fmt::format("booster buy: {} closed (one bought this attempt)", BoosterTypeName(type))
                               : fmt::format("booster buy: {} closed ({} coins, costs {})", BoosterTypeName(type),
                                             coins, price));
+                    if (!boughtWithCoins_) unaffordable_[type] = price + Configs::REVIVE_COST();
                     popup->btnClose->Press();
                     boosterPhase_ = BoosterPhase::Closing;
                 }
@@ -1450,6 +1455,9 @@ class PlaySession {
     bool boosterByAd_ = false;
     // A booster was bought with coins in this attempt.
     bool boughtWithCoins_ = false;
+    // The coins that would let the player buy each booster whose popup it closed unable to pay (with
+    // no ad offered): its price and the revive kept.
+    std::map<BoosterType, int64_t> unaffordable_;
     static constexpr double kBoosterPopupOpenSeconds = 2.0;
     bool bannersPrinted_ = false;
     int32_t levelNumber_ = 0;

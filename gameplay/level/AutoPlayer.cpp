@@ -286,7 +286,11 @@ std::optional<BoosterType> AutoPlayer::ChooseBooster() {
 std::optional<BoosterType> AutoPlayer::ChooseBoosterToBuy() const {
     if (ChooseBooster()) return std::nullopt;
     return FirstBooster(
-        [this](BoosterType type, int32_t owned) { return owned < 1 && (askedTypes_ & TypeBit(type)) == 0; });
+        [this](BoosterType type, int32_t owned) { return owned < 1 && ((askedTypes_ | skippedTypes_) & TypeBit(type)) == 0; });
+}
+
+void AutoPlayer::SkipBuying(BoosterType type, bool skip) {
+    skippedTypes_ = skip ? (skippedTypes_ | TypeBit(type)) : (skippedTypes_ & ~TypeBit(type));
 }
 
 bool AutoPlayer::TapBooster() {

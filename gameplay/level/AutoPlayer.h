@@ -38,6 +38,9 @@ class AutoPlayer {
     // and attempt (Reset), and only when no owned booster can act. Whoever drives the player
     // answers that popup (TakeBoosterAsked) and holds the player's taps meanwhile.
     bool buyBoosters = false;
+    // A booster type whose buy popup is not worth opening now (the player saw it could not pay and
+    // got no ad there): kept across attempts until cleared.
+    void SkipBuying(BoosterType type, bool skip);
 
     // The piece a sensible player taps now among those it can see, or none: a piece whose colour
     // has a free box slot first, otherwise the piece that keeps the waiting area safest (a colour
@@ -114,6 +117,8 @@ class AutoPlayer {
     std::optional<BoosterType> boosterAsked_;
     // The booster types whose buy popup this attempt asked for (bits by type value).
     uint32_t askedTypes_ = 0;
+    // The booster types not to buy (SkipBuying), across attempts.
+    uint32_t skippedTypes_ = 0;
     float sinceTap_ = 0.f;
     // Turns since the last piece was taken, and misses in a row.
     int32_t searching_ = 0;
