@@ -34,7 +34,8 @@
 // and answers the buy popup the game opens: it buys with coins once per attempt when the coins
 // left still pay the revive ("booster buy: <type> for N coins"), else with ads watched takes it for
 // the popup's ad when offered ("booster buy: <type> by ad"), else closes it ("booster buy: <type>
-// closed (M coins, costs N)"); a bought booster is used as soon as it is in stock.
+// closed (M coins, costs N)"), and does not open that popup again in the run until its coins would
+// pay; a bought booster is used as soon as it is in stock.
 // With --coins the save's coins are set once the boot has loaded it ("coins: N").
 // Each step of the home auto-popup flow prints as "home flow: <step>". The popups the flow waits on
 // are answered so it goes on: the rate-us question (level 5) with "no" ("rate us: no"), any other
