@@ -47,6 +47,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
+#include "ads/MediationManager.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
 #include "framework/events/GameConst.h"
@@ -59,6 +60,7 @@
 #include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
 #include "home/widgets/ButtonPlayHome.h"
+#include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
 #include "level_flow/lives/HeartBar.h"
 #include "level_flow/lives/HeartSystemManager.h"
@@ -478,6 +480,20 @@ std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
 }
 
+// A rewarded ad the player asked for through a popup's button: how many ads the network has
+// shown so far, and whether one is on screen now.
+size_t RewardedAdsShown() {
+    size_t count = 0;
+    for (const auto& ad : platform::Services::EmbeddedMediation().ShownAds())
+        if (ad.format == "REWARDED" && ad.displayed) ++count;
+    return count;
+}
+bool AdOnScreen() {
+    return MediationManager::IsShowingAds || platform::Services::EmbeddedMediation().IsFullscreenAdShowing();
+}
+// The longest the player waits on a rewarded ad it asked for (its load, its show, its reward).
+constexpr double kRewardedAdBoundSeconds = 30.0;
+
 // The play command: enters levels one after another and plays each with the automatic player.
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
@@ -492,6 +508,7 @@ class PlaySession {
           storeAnswer_(storeAnswer),
           purchases_(purchases) {
         player_.useBoosters = useBoosters;
+        watchesAds_ = rewarded == RewardedChoice::Always;
         visit_.SetStoreAnswer(buyHomeOffers ? storeAnswer : std::nullopt);
         visit_.SetBuyAnyOffer(buyAnyOffer);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
@@ -558,6 +575,9 @@ class PlaySession {
             case State::BuyingHearts:
                 BuyHearts(now);
                 break;
+            case State::HeartByAd:
+                HeartByAd(now);
+                break;
             case State::CoinOffer:
                 CoinOffer(now);
                 break;
@@ -581,6 +601,7 @@ class PlaySession {
                     // A closed level that raised no player level was lost: the continue popup
                     // comes next, offering a revive.
                     player_.Lift();
+                    boosterAsked_.reset();
                     state_ = State::Continue;
                     lostAt_ = now;
                     declineTaps_ = 0;
@@ -591,11 +612,28 @@ class PlaySession {
                                      levelId_, int(kLevelBoundSeconds), player_.Taps()));
                     break;
                 }
+                // The buy popup a booster button opened holds the player's taps until it is answered.
+                if (boosterAsked_) {
+                    BoosterPopupStep(now);
+                    break;
+                }
                 PressTutorialButtons();
+                // Stuck on the level (lost twice in a row), a player who uses boosters buys those
+                // it has none of (one with coins an attempt; for ads as the popups offer them).
+                player_.buyBoosters = player_.useBoosters && lossesInRow_ >= 2 && (!boughtWithCoins_ || watchesAds_);
+                // A popup it closed unable to pay, with no ad, is not opened again until the coins
+                // would pay its price.
+                if (const GameData* data = GameData::Instance())
+                    for (const auto& [type, price] : unaffordable_) player_.SkipBuying(type, data->Coin() < price);
                 player_.Update(platform::Time::deltaTime());
                 if (std::optional<BoosterType> used = player_.TakeBoosterUsed()) {
                     const GameData* data = GameData::Instance();
                     Print(fmt::format("booster: {} ({} left)", BoosterTypeName(*used), data ? data->GetCount(*used) : 0));
+                }
+                if (std::optional<BoosterType> asked = player_.TakeBoosterAsked()) {
+                    boosterAsked_ = asked;
+                    boosterPhase_ = BoosterPhase::Opening;
+                    boosterSince_ = now;
                 }
                 break;
             }
@@ -608,6 +646,9 @@ class PlaySession {
                 break;
             case State::Continue:
                 Continue(now);
+                break;
+            case State::RevivingByAd:
+                ReviveByAd(now);
                 break;
             case State::Reviving:
                 // The revive resumes the level once the popup has hidden; the player plays on.
@@ -702,9 +743,11 @@ class PlaySession {
         switch (state_) {
             case State::Entering: return BootFinished() ? "home (to Play)" : "boot";
             case State::BuyingHearts: return waitingForHeart_ ? "buy hearts (waiting for a heart)" : "buy hearts";
+            case State::HeartByAd: return "heart by ad";
             case State::CoinOffer: return "out-of-coin offer";
-            case State::Playing: return "level";
+            case State::Playing: return boosterAsked_ ? "booster buy popup" : "level";
             case State::Continue: return "continue popup";
+            case State::RevivingByAd: return "revive by ad";
             case State::Reviving: return "revive";
             case State::Finishing: return "level end";
             case State::LosePopup: return "lose popup";
@@ -749,9 +792,11 @@ class PlaySession {
     enum class State {
         Entering,
         BuyingHearts,
+        HeartByAd,
         CoinOffer,
         Playing,
         Continue,
+        RevivingByAd,
         Reviving,
         Finishing,
         LosePopup,
@@ -810,6 +855,17 @@ class PlaySession {
             reviveSince_ = now;
             return;
         }
+        // Without the coins, a player who watches ads revives by the popup's rewarded ad when the
+        // popup offers it: once per level, and once per showing whatever the ad answers.
+        if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveAdTried_ && watchesAds_ && popup->ButtonStatus().ads &&
+            popup->btnReviveAds && popup->btnReviveAds->gameObject().activeInHierarchy()) {
+            reviveAdTried_ = true;
+            adsShownBefore_ = RewardedAdsShown();
+            popup->btnReviveAds->Press();
+            state_ = State::RevivingByAd;
+            reviveSince_ = now;
+            return;
+        }
         if (!popup->btnClose) {
             Fail("tanglory: the continue popup has no close button");
             return;
@@ -820,6 +876,125 @@ class PlaySession {
         }
         ++declineTaps_;
         popup->btnClose->Press();
+    }
+
+    // The continue popup's rewarded ad is on its way: its reward revives (the popup hides and the
+    // level goes on); an ad that gives none leaves the popup, which the player then declines.
+    void ReviveByAd(double now) {
+        ContinuePopup* popup = ContinuePopup::Instance();
+        if (popup && popup->RevivesThisShowing() > 0) {
+            // A held rewarded-video ticket pays without an ad.
+            Print(RewardedAdsShown() > adsShownBefore_ ? "continue: revive by ad" : "continue: revive by ticket");
+            revivedThisLevel_ = true;
+            state_ = State::Reviving;
+            return;
+        }
+        const bool waiting = AdOnScreen() || !popup || popup->IsClicked();
+        if (waiting && now - reviveSince_ <= kRewardedAdBoundSeconds) return;
+        if (popup && Shown<ContinuePopup>()) {
+            Print("continue: revive ad gave no reward");
+            state_ = State::Continue;
+            return;
+        }
+        Fail("tanglory: the continue popup's rewarded ad neither revived nor came back" +
+             Within(kRewardedAdBoundSeconds));
+    }
+
+    // The buy popup a booster button opened (MoreBoosterPopup): the player buys the booster with
+    // coins when they allow, else (a player who watches ads) takes it for the popup's ad when
+    // offered, and uses it once it is in stock; otherwise closes the popup.
+    void BoosterPopupStep(double now) {
+        const BoosterType type = *boosterAsked_;
+        GameData* data = GameData::Instance();
+        MoreBoosterPopup* popup = Shown<MoreBoosterPopup>();
+        switch (boosterPhase_) {
+            case BoosterPhase::Opening: {
+                if (!popup) {
+                    // A button that opens nothing (a bought booster still flying): the player
+                    // plays on.
+                    if (now - boosterSince_ > kBoosterPopupOpenSeconds) {
+                        Print(fmt::format("booster buy: {} (no popup)", BoosterTypeName(type)));
+                        boosterAsked_.reset();
+                    }
+                    return;
+                }
+                if (popup->IsClicked() || !data) return;
+                const int64_t price = popup->NormalPrice();
+                const int32_t coins = data->Coin();
+                platform::Button* buy = popup->btnBuyCoin.Get();
+                // One booster bought with coins per attempt, and only while the coins left still pay
+                // the revive: the revive is the cheaper help.
+                if (!boughtWithCoins_ && coins - price >= Configs::REVIVE_COST() && buy &&
+                    buy->gameObject().activeInHierarchy()) {
+                    boughtWithCoins_ = true;
+                    boosterStockBefore_ = data->GetCount(type);
+                    buy->Press();
+                    const int32_t paid = coins - data->Coin();
+                    if (paid <= 0) {
+                        Fail("tanglory: the booster popup's coin button spent no coins");
+                        return;
+                    }
+                    Print(fmt::format("booster buy: {} for {} coins", BoosterTypeName(type), paid));
+                    boosterPhase_ = BoosterPhase::Delivering;
+                    boosterByAd_ = false;
+                } else if (platform::Button* ad = watchesAds_ ? OfferedAdButton(*popup) : nullptr) {
+                    // Short of coins, a player who watches ads takes the booster the popup gives
+                    // for one.
+                    boosterStockBefore_ = data->GetCount(type);
+                    adsShownBefore_ = RewardedAdsShown();
+                    ad->Press();
+                    boosterPhase_ = BoosterPhase::Delivering;
+                    boosterByAd_ = true;
+                } else {
+                    if (!popup->btnClose) {
+                        Fail("tanglory: the booster popup has no close button");
+                        return;
+                    }
+                    Print(boughtWithCoins_
+                              ? fmt::format("booster buy: {} closed (one bought this attempt)", BoosterTypeName(type))
+                              : fmt::format("booster buy: {} closed ({} coins, costs {})", BoosterTypeName(type),
+                                            coins, price));
+                    if (!boughtWithCoins_) unaffordable_[type] = price + Configs::REVIVE_COST();
+                    popup->btnClose->Press();
+                    boosterPhase_ = BoosterPhase::Closing;
+                }
+                boosterSince_ = now;
+                return;
+            }
+            case BoosterPhase::Delivering:
+                // The bought boosters join the stock once the popup has hidden and their icon has
+                // flown to the button.
+                if (!popup && data && data->GetCount(type) > boosterStockBefore_) {
+                    if (boosterByAd_)
+                        Print(fmt::format("booster buy: {} by {}", BoosterTypeName(type),
+                                          RewardedAdsShown() > adsShownBefore_ ? "ad" : "ticket"));
+                    boosterAsked_.reset();
+                } else if (boosterByAd_ && popup && !popup->IsClicked() && !AdOnScreen() &&
+                           now - boosterSince_ > MoreBoosterPopup::AdsGuardSeconds) {
+                    // The ad gave nothing: the popup is still there, and the player closes it.
+                    Print(fmt::format("booster buy: {} ad gave no booster", BoosterTypeName(type)));
+                    if (popup->btnClose) popup->btnClose->Press();
+                    boosterPhase_ = BoosterPhase::Closing;
+                    boosterSince_ = now;
+                } else if (now - boosterSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the bought booster did not reach the stock" + Within(kBetweenLevelsBoundSeconds));
+                }
+                return;
+            case BoosterPhase::Closing:
+                if (!popup) {
+                    boosterAsked_.reset();
+                } else if (now - boosterSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the booster popup did not close" + Within(kBetweenLevelsBoundSeconds));
+                }
+                return;
+        }
+    }
+
+    // The booster popup's rewarded-ad button when it offers one (unlimited, or some left today).
+    static platform::Button* OfferedAdButton(MoreBoosterPopup& popup) {
+        for (platform::Button* button : {popup.btnBuyAds.Get(), popup.btnBuyAdsCount.Get()})
+            if (button && button->gameObject().activeInHierarchy()) return button;
+        return nullptr;
     }
 
     // The lose popup after a declined revive: retry with a heart, else go Home.
@@ -904,6 +1079,7 @@ class PlaySession {
         if (Shown<MoreHeartPopup>()) {
             state_ = State::BuyingHearts;
             heartWaitSince_ = now;
+            heartAdTries_ = 0;
         }
     }
 
@@ -916,6 +1092,21 @@ class PlaySession {
         if (!popup || !data) {
             // Closed by itself (unlimited hearts came): Play again.
             Replay(now);
+            return;
+        }
+        // A player who watches ads takes a heart by the popup's ad when it offers one (unlimited, or
+        // some left today); an ad not ready yet (just after the launch) is asked again a little
+        // later, a few times per wait, before the coins or the wait.
+        platform::Button* adButton = nullptr;
+        for (platform::Button* button : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get()})
+            if (!adButton && button && button->gameObject().activeInHierarchy()) adButton = button;
+        if (watchesAds_ && adButton && heartAdTries_ < kHeartAdTries) {
+            if (popup->IsClicked() || (heartAdTries_ > 0 && now < heartAdSince_ + kHeartAdRetrySeconds)) return;
+            ++heartAdTries_;
+            adsShownBefore_ = RewardedAdsShown();
+            heartAdSince_ = now;
+            adButton->Press();
+            state_ = State::HeartByAd;
             return;
         }
         if (data->Coin() >= MoreHeartPopup::RefillCost && popup->btnBuyCoin && !popup->IsClicked()) {
@@ -958,6 +1149,23 @@ class PlaySession {
             Fail(fmt::format(
                 "tanglory: no heart left, {} coins (a refill costs {}), and no heart came within {} s",
                 data->Coin(), MoreHeartPopup::RefillCost, int(kHeartWaitBoundSeconds)));
+    }
+    // The buy-hearts popup's rewarded ad is on its way: its reward gives a heart and the popup goes
+    // on to the level by itself; an ad that gives none leaves the popup to the coins or the wait.
+    void HeartByAd(double now) {
+        const GameData* data = GameData::Instance();
+        MoreHeartPopup* popup = Shown<MoreHeartPopup>();
+        if (data && data->Heart() >= 1 && (!popup || popup->GotHearts())) {
+            Print(RewardedAdsShown() > adsShownBefore_ ? "buy hearts: 1 heart by ad" : "buy hearts: 1 heart by ticket");
+            state_ = State::Entering;
+            enteringSince_ = now;
+            return;
+        }
+        const bool waiting = AdOnScreen() || (popup && popup->IsClicked());
+        if (waiting && now - heartAdSince_ <= kRewardedAdBoundSeconds) return;
+        if (heartAdTries_ >= kHeartAdTries) Print("buy hearts: the ad gave no heart");
+        heartAdSince_ = now;
+        state_ = State::BuyingHearts;
     }
     // "heart bar: <count>, next <countdown>" from the bar on screen; nothing without one.
     void PrintHeartBar() {
@@ -1103,8 +1311,16 @@ class PlaySession {
         player_.Reset();  // keeps whether it uses boosters
         introPrinted_ = false;
         revivedThisLevel_ = false;
+        reviveAdTried_ = false;
+        boughtWithCoins_ = false;
         bannersPrinted_ = false;
+        boosterAsked_.reset();
         ropesStarted_ = 0;
+        // Losses in a row count on one level number; a new level starts from none.
+        if (levelNumber_ != lossesLevel_) {
+            lossesLevel_ = levelNumber_;
+            lossesInRow_ = 0;
+        }
     }
 
     static int LiveRopes() {
@@ -1137,6 +1353,7 @@ class PlaySession {
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
         ++played_;
         if (won) ++levelsWon_;
+        lossesInRow_ = won ? 0 : lossesInRow_ + 1;
         // A win goes on through the win popup; a declined revive through the lose popup.
         state_ = won ? State::WinPopup : State::LosePopup;
         if (won) rewardedAd_.NewWin();
@@ -1216,6 +1433,32 @@ class PlaySession {
     double reviveSince_ = 0;
     int declineTaps_ = 0;
     bool revivedThisLevel_ = false;
+    // The continue popup's ad was asked for in this attempt (whatever it answered).
+    bool reviveAdTried_ = false;
+    // Whether the player watches every rewarded ad offered (--rewarded always; simulate --ads
+    // watch): it then revives and takes hearts by ads when the coins do not reach.
+    bool watchesAds_ = false;
+    size_t adsShownBefore_ = 0;
+    int heartAdTries_ = 0;
+    static constexpr int kHeartAdTries = 3;
+    static constexpr double kHeartAdRetrySeconds = 2.0;
+    double heartAdSince_ = 0;
+    // Lost attempts in a row of one level number in this run.
+    int lossesInRow_ = 0;
+    int32_t lossesLevel_ = 0;
+    // The booster whose buy popup the player's tap opened, and how far its answer is.
+    enum class BoosterPhase { Opening, Delivering, Closing };
+    std::optional<BoosterType> boosterAsked_;
+    BoosterPhase boosterPhase_ = BoosterPhase::Opening;
+    double boosterSince_ = 0;
+    int32_t boosterStockBefore_ = 0;
+    bool boosterByAd_ = false;
+    // A booster was bought with coins in this attempt.
+    bool boughtWithCoins_ = false;
+    // The coins that would let the player buy each booster whose popup it closed unable to pay (with
+    // no ad offered): its price and the revive kept.
+    std::map<BoosterType, int64_t> unaffordable_;
+    static constexpr double kBoosterPopupOpenSeconds = 2.0;
     bool bannersPrinted_ = false;
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;

@@ -7,7 +7,9 @@
 // "Home" by tapping the home screen's Play button once the screen has shown and
 // its input is free (one line "home: Play"; or straight from the boot for a player the boot sends to
 // "Gameplay"), and prints per level its intro ("intro: N pieces, K keys"), each key token's arrival
-// ("key k/K"), the first rope's end and one line with its result and counts. Without a heart it buys a refill
+// ("key k/K"), the first rope's end and one line with its result and counts. Without a heart, a player
+// who watches every rewarded ad takes one heart by the buy-hearts popup's ad when it offers one
+// ("buy hearts: 1 heart by ad"; "buy hearts: the ad gave no heart"); otherwise it buys a refill
 // in the buy-hearts popup when the coins allow, else waits for the next heart. With
 // `play --store-answer` a player short of coins for the refill taps the buy-hearts popup's coin
 // button instead: the out-of-coin offer opens ("offer: out_of_coin 00:05:00", its countdown), the
@@ -21,9 +23,19 @@
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
 // A lost level shows the continue popup: once per level the player revives there with coins when
-// it has enough ("continue: revive for N coins", the coins paid) and plays on; otherwise it
-// declines, one tap per loss panel ("continue: declined"), and on the lose popup retries the level
-// in place with a heart ("lose popup: retry") or goes "Home" without one ("lose popup: home").
+// it has enough ("continue: revive for N coins", the coins paid) and plays on; without the coins a
+// player who watches every rewarded ad (--rewarded always, as simulate --ads watch) revives by the
+// popup's rewarded ad when the popup offers it ("continue: revive by ad", or "continue: revive by
+// ticket" for a held rewarded-video ticket; "continue: revive ad gave no reward" when the ad gave
+// none); otherwise it declines, one tap per loss panel ("continue: declined"), and on the lose popup
+// retries the level in place with a heart ("lose popup: retry") or goes "Home" without one ("lose
+// popup: home"). A player who uses boosters and has lost the level twice in a row in the run
+// taps, when it would use one, the button of a booster it owns none of (once per type and attempt)
+// and answers the buy popup the game opens: it buys with coins once per attempt when the coins
+// left still pay the revive ("booster buy: <type> for N coins"), else with ads watched takes it for
+// the popup's ad when offered ("booster buy: <type> by ad"), else closes it ("booster buy: <type>
+// closed (M coins, costs N)"), and does not open that popup again in the run until its coins would
+// pay; a bought booster is used as soon as it is in stock.
 // With --coins the save's coins are set once the boot has loaded it ("coins: N").
 // Each step of the home auto-popup flow prints as "home flow: <step>". The popups the flow waits on
 // are answered so it goes on: the rate-us question (level 5) with "no" ("rate us: no"), any other

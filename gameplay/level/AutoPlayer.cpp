@@ -243,7 +243,16 @@ RuviPart* AutoPlayer::ChoosePiece() {
     return waiting ? waiting->part : nullptr;
 }
 
-std::optional<BoosterType> AutoPlayer::ChooseBooster() {
+namespace {
+
+// The broom empties the whole area; the others only make room for a piece or two.
+constexpr std::array<BoosterType, 5> kBoosterOrder{BoosterType::Clean, BoosterType::AddSlot, BoosterType::MagicBox,
+                                                   BoosterType::KnitPicker, BoosterType::PaintBrush};
+
+// The first booster in kBoosterOrder, with exactly one waiting slot free, whose button shows,
+// unlocked and interactable, that can act now and that `wanted` accepts (given its stock).
+template <typename Wanted>
+std::optional<BoosterType> FirstBooster(Wanted wanted) {
     WaitingAreaManager* area = WaitingAreaManager::Instance();
     GameUIController* screen = GameUIController::Instance();
     LevelBoosters* boosters = LevelBoosters::Instance();
@@ -253,33 +262,65 @@ std::optional<BoosterType> AutoPlayer::ChooseBooster() {
     for (const auto& slotRef : area->GetWaitingSlots())
         if (const Slot* slot = slotRef.Get()) ++(slot->IsFilled ? waiting : free);
     if (free != 1) return std::nullopt;
-    // The broom empties the whole area; the others only make room for a piece or two.
-    static constexpr std::array<BoosterType, 5> order{BoosterType::Clean, BoosterType::AddSlot, BoosterType::MagicBox,
-                                                      BoosterType::KnitPicker, BoosterType::PaintBrush};
-    for (BoosterType type : order) {
+    for (BoosterType type : kBoosterOrder) {
         if (type == BoosterType::Clean && waiting == 0) continue;
         const BoosterItem* item = screen->FindBoosterItem(type);
         if (!item || !item->gameObject().activeInHierarchy() || !item->IsUnlocked()) continue;
         if (!item->buttonBooster || !item->buttonBooster->IsInteractable()) continue;
-        if (record->GetCount(type) < 1 || !boosters->CanUsePlayerBooster(type, false)) continue;
+        if (!wanted(type, record->GetCount(type)) || !boosters->CanUsePlayerBooster(type, false)) continue;
         return type;
     }
     return std::nullopt;
 }
 
+uint32_t TypeBit(BoosterType type) {
+    return 1u << (static_cast<uint32_t>(type) & 31u);
+}
+
+}  // namespace
+
+std::optional<BoosterType> AutoPlayer::ChooseBooster() {
+    return FirstBooster([](BoosterType, int32_t owned) { return owned >= 1; });
+}
+
+std::optional<BoosterType> AutoPlayer::ChooseBoosterToBuy() const {
+    if (ChooseBooster()) return std::nullopt;
+    return FirstBooster(
+        [this](BoosterType type, int32_t owned) { return owned < 1 && ((askedTypes_ | skippedTypes_) & TypeBit(type)) == 0; });
+}
+
+void AutoPlayer::SkipBuying(BoosterType type, bool skip) {
+    skippedTypes_ = skip ? (skippedTypes_ | TypeBit(type)) : (skippedTypes_ & ~TypeBit(type));
+}
+
 bool AutoPlayer::TapBooster() {
-    const std::optional<BoosterType> type = ChooseBooster();
     GameUIController* screen = GameUIController::Instance();
     GameData* record = GameData::Instance();
-    if (!type || !screen || !record) return false;
-    BoosterItem* item = screen->FindBoosterItem(*type);
-    const int32_t before = record->GetCount(*type);
-    // The button's own tap: its checks, the spend, then the booster manager runs it.
-    item->buttonBooster->Press();
-    if (record->GetCount(*type) >= before) return false;
-    boosterUsed_ = *type;
-    ++boostersUsed_;
+    if (!screen || !record) return false;
+    if (const std::optional<BoosterType> type = ChooseBooster()) {
+        BoosterItem* item = screen->FindBoosterItem(*type);
+        const int32_t before = record->GetCount(*type);
+        // The button's own tap: its checks, the spend, then the booster manager runs it.
+        item->buttonBooster->Press();
+        if (record->GetCount(*type) >= before) return false;
+        boosterUsed_ = *type;
+        ++boostersUsed_;
+        return true;
+    }
+    if (!buyBoosters) return false;
+    const std::optional<BoosterType> type = ChooseBoosterToBuy();
+    if (!type) return false;
+    // With none in stock the button's tap opens the game's buy popup for the booster.
+    askedTypes_ |= TypeBit(*type);
+    screen->FindBoosterItem(*type)->buttonBooster->Press();
+    boosterAsked_ = *type;
     return true;
+}
+
+std::optional<BoosterType> AutoPlayer::TakeBoosterAsked() {
+    std::optional<BoosterType> asked = boosterAsked_;
+    boosterAsked_.reset();
+    return asked;
 }
 
 std::optional<BoosterType> AutoPlayer::TakeBoosterUsed() {
@@ -505,6 +546,8 @@ void AutoPlayer::Reset() {
     taps_ = misses_ = turns_ = 0;
     boostersUsed_ = 0;
     boosterUsed_.reset();
+    boosterAsked_.reset();
+    askedTypes_ = 0;
     searching_ = missesInRow_ = 0;
     sinceTap_ = 0.f;
 }

@@ -33,6 +33,14 @@ class AutoPlayer {
     // Whether it taps booster buttons: with one waiting slot left it taps the button of a booster
     // it owns that can act now, the broom first while pieces wait. Off: it only taps pieces.
     bool useBoosters = false;
+    // With useBoosters: a player stuck on the level also taps the button of a booster it owns none
+    // of, at the moment it would use one, so the game opens its buy popup; once per booster type
+    // and attempt (Reset), and only when no owned booster can act. Whoever drives the player
+    // answers that popup (TakeBoosterAsked) and holds the player's taps meanwhile.
+    bool buyBoosters = false;
+    // A booster type whose buy popup is not worth opening now (the player saw it could not pay and
+    // got no ad there): kept across attempts until cleared.
+    void SkipBuying(BoosterType type, bool skip);
 
     // The piece a sensible player taps now among those it can see, or none: a piece whose colour
     // has a free box slot first, otherwise the piece that keeps the waiting area safest (a colour
@@ -47,6 +55,11 @@ class AutoPlayer {
     // only a booster shown, unlocked, owned and usable now; Clean first while pieces wait, then
     // AddSlot, MagicBox, KnitPicker and PaintBrush.
     static std::optional<BoosterType> ChooseBooster();
+    // The booster whose button a player who buys boosters taps to open its buy popup, or none:
+    // only when ChooseBooster finds none, with exactly one waiting slot free, and only a booster
+    // shown, unlocked and usable now that it owns none of and has not asked for this attempt; the
+    // same order as ChooseBooster.
+    std::optional<BoosterType> ChooseBoosterToBuy() const;
 
     // One decision now: injects a tap on the chosen piece, or starts a turn of the model when
     // nothing worth tapping is in sight. True when a tap was injected. Nothing while a gesture of
@@ -73,6 +86,9 @@ class AutoPlayer {
     // The booster its last button tap spent, once (then none until the next one).
     std::optional<BoosterType> TakeBoosterUsed();
     int32_t BoostersUsed() const { return boostersUsed_; }
+    // The booster whose button its last tap pressed with none in stock (the game's buy popup is
+    // due), once (then none until the next one).
+    std::optional<BoosterType> TakeBoosterAsked();
 
   private:
     enum class Phase { Idle, Tapping, Turning };
@@ -98,6 +114,11 @@ class AutoPlayer {
     int32_t turns_ = 0;
     int32_t boostersUsed_ = 0;
     std::optional<BoosterType> boosterUsed_;
+    std::optional<BoosterType> boosterAsked_;
+    // The booster types whose buy popup this attempt asked for (bits by type value).
+    uint32_t askedTypes_ = 0;
+    // The booster types not to buy (SkipBuying), across attempts.
+    uint32_t skippedTypes_ = 0;
     float sinceTap_ = 0.f;
     // Turns since the last piece was taken, and misses in a row.
     int32_t searching_ = 0;

@@ -120,4 +120,37 @@ TEST_F(AutoPlayerBoosterTest, ItTapsTheButtonWhichSpendsOneAndRunsTheBoosterInst
     EXPECT_EQ(AutoPlayer::ChooseBooster(), std::nullopt) << "two slots free now";
 }
 
+// A player who buys boosters taps, when it would use one, the button of a booster it owns none
+// of (nothing spent: the game's buy popup is due), each type once an attempt, and only while no
+// owned booster can act.
+TEST_F(AutoPlayerBoosterTest, ABuyingPlayerTapsTheButtonOfABoosterItOwnsNoneOfOnceAnAttempt) {
+    Arrange(10, {}, WaitingSlotCount() - 1);
+    AutoPlayer player;
+    player.useBoosters = true;
+    EXPECT_EQ(player.ChooseBoosterToBuy(), BoosterType::Clean);
+
+    player.buyBoosters = true;
+    EXPECT_FALSE(player.TapOnce()) << "the booster's button, not a piece";
+    EXPECT_EQ(platform::Input::touchCount(), 0);
+    EXPECT_EQ(player.TakeBoosterAsked(), BoosterType::Clean);
+    EXPECT_EQ(player.TakeBoosterAsked(), std::nullopt) << "told once";
+    EXPECT_EQ(player.TakeBoosterUsed(), std::nullopt) << "nothing was used";
+    EXPECT_EQ(GameData::Instance()->GetCount(BoosterType::Clean), 0);
+    EXPECT_EQ(player.ChooseBoosterToBuy(), BoosterType::AddSlot) << "the broom was asked for this attempt";
+
+    // An owned booster that can act comes first: nothing to buy.
+    Arrange(10, {{BoosterType::MagicBox, 1}}, WaitingSlotCount() - 1);
+    EXPECT_EQ(player.ChooseBoosterToBuy(), std::nullopt);
+    // A new attempt may ask for the broom again.
+    Arrange(10, {}, WaitingSlotCount() - 1);
+    player.Reset();
+    EXPECT_EQ(player.ChooseBoosterToBuy(), BoosterType::Clean);
+    // One it was told to skip (it could not pay) stays skipped across attempts until cleared.
+    player.SkipBuying(BoosterType::Clean, true);
+    player.Reset();
+    EXPECT_EQ(player.ChooseBoosterToBuy(), BoosterType::AddSlot);
+    player.SkipBuying(BoosterType::Clean, false);
+    EXPECT_EQ(player.ChooseBoosterToBuy(), BoosterType::Clean);
+}
+
 }  // namespace
