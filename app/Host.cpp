@@ -48,6 +48,7 @@
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
 #include "ads/MediationManager.h"
+#include "ads/startup/FsnAdManager.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
 #include "framework/events/GameConst.h"
@@ -488,8 +489,11 @@ size_t RewardedAdsShown() {
         if (ad.format == "REWARDED" && ad.displayed) ++count;
     return count;
 }
+// A full-screen native ad that follows a rewarded video holds the video's completion (and so its
+// reward) until it closes: it counts as the same ad still on screen.
 bool AdOnScreen() {
-    return MediationManager::IsShowingAds || platform::Services::EmbeddedMediation().IsFullscreenAdShowing();
+    return MediationManager::IsShowingAds || platform::Services::EmbeddedMediation().IsFullscreenAdShowing() ||
+           FsnAdManager::IsShowing();
 }
 // The longest the player waits on a rewarded ad it asked for (its load, its show, its reward).
 constexpr double kRewardedAdBoundSeconds = 30.0;
