@@ -141,7 +141,7 @@ bool IsOffer(FrameBase& frame, const std::string& name) {
 struct Totals {
     int64_t sessions = 0, won = 0, lost = 0, coinsEarned = 0, coinsSpent = 0, dailyClaims = 0, keys = 0;
     Counts purchases, storeDelivered, ads, eventsJoined, eventRewards, offersShown, offersBought, homeSteps,
-        popups, earnedBySource, visits;
+        popups, earnedBySource, visits, background;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
 };
@@ -156,7 +156,7 @@ nlohmann::json ToJson(const Totals& t) {
             {"offersShown", t.offersShown}, {"offersBought", t.offersBought},
             {"homeSteps", t.homeSteps},     {"popups", t.popups},
             {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
-            {"visits", t.visits}};
+            {"visits", t.visits}, {"background", t.background}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -181,6 +181,7 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.joins = j.at("joins").get<std::set<std::string>>();
         // A state kept before the menu visits were counted has none.
         t.visits = j.contains("visits") ? j.at("visits").get<Counts>() : Counts{};
+        t.background = j.contains("background") ? j.at("background").get<Counts>() : Counts{};
         return true;
     } catch (const std::exception&) {
         return false;
@@ -277,6 +278,8 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(7);
             const std::string kind = rest.substr(0, rest.find(' '));
             ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
+        } else if (line.rfind("background: ", 0) == 0) {
+            CountBackgroundLine(line, totals_.background);
         } else if (std::regex_match(line, keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
@@ -404,6 +407,7 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
     Print(fmt::format("summary visits: {}", List(t.visits)));
+    Print(BackgroundSummary(t.background));
     // The meta game's parts at a glance: whether each showed up, by the names the counts above hold.
     auto seen = [&t](std::initializer_list<std::string_view> words) {
         auto has = [&](const Counts& counts) {
@@ -744,6 +748,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // The home screen's menus a player opens now and then (HostVisits.h).
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale);
+        // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
+        run.background = PlanBackground(index);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
         // --level and --coins set the player of the first launch only; later ones go on from the save.
