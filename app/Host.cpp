@@ -841,6 +841,10 @@ class PlaySession {
                 Fail("tanglory: the lose popup did not show" + Within(kBetweenLevelsBoundSeconds));
             return;
         }
+        if (trip_ && trip_->Due(BackgroundTrip::At::LosePopup)) {
+            trip_->Leave(BackgroundTrip::At::LosePopup);
+            return;
+        }
         const GameData* data = GameData::Instance();
         const bool retry = data && !data->IsZeroHeart();
         platform::Button* button = retry ? popup->btnStart.Get() : popup->btnHome.Get();

@@ -22,7 +22,7 @@ std::optional<BackgroundPlan> PlanBackground(size_t sessionIndex) {
     const size_t block = sessionIndex / 3;
     if (sessionIndex % 3 != block % 3) return std::nullopt;
     BackgroundPlan plan;
-    plan.where = block % 2 == 0 ? BackgroundPlan::Where::WinPopup : BackgroundPlan::Where::Home;
+    plan.where = block % 2 == 0 ? BackgroundPlan::Where::LevelEnd : BackgroundPlan::Where::Home;
     plan.minutes = kTripMinutes[block % std::size(kTripMinutes)];
     return plan;
 }
@@ -44,7 +44,7 @@ struct BackgroundTrip::Impl {
     // Focus lost, pause; the suspension; resume, focus back: as a phone sends them.
     void LeaveAndReturn(At at) {
         platform::Engine* engine = platform::Engine::Current();
-        Print(fmt::format("background: {} min ({})", plan.minutes, at == At::Home ? "home" : "win popup"));
+        Print(fmt::format("background: {} min ({})", plan.minutes, at == At::Home ? "home" : at == At::WinPopup ? "win popup" : "lose popup"));
         if (AppOpenAdManager* manager = platform::FindObjectOfType<AppOpenAdManager>(true)) {
             appOpen = platform::Ref<AppOpenAdManager>(manager);
             manager->OnAdOpenedEvent.Add(opened);
@@ -89,8 +89,8 @@ bool BackgroundTrip::Due(At at) const {
     if (impl_->state != Impl::State::Planned) return false;
     // Not while a full-screen ad shows: the player leaves the game, not the ad.
     if (MediationManager::IsShowingAds) return false;
-    // A home trip goes at the win popup when that comes first.
-    return at == At::WinPopup || impl_->plan.where == BackgroundPlan::Where::Home;
+    // A home trip goes at the level's end when that comes first.
+    return at != At::Home || impl_->plan.where == BackgroundPlan::Where::Home;
 }
 
 void BackgroundTrip::Leave(At at) {

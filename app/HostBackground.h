@@ -1,7 +1,7 @@
 #pragma once
 // The phone goes to the background in the middle of a session (`simulate`, `play --background`):
 // a call, a message, and the player comes back. At a calm moment of the play session (at a ready
-// home screen before a Play tap, or on the win popup of a won level) the host sends what a phone
+// home screen before a Play tap, or on the popup that ends a level) the host sends what a phone
 // sends: focus lost, then pause. The app is then suspended, no frame runs, while the device's
 // clocks move on by the trip's minutes (platform::Suspend); then the return: resume, then focus.
 // The game does what it does on a phone: the pause keeps the progress and plans the local
@@ -9,7 +9,7 @@
 // would show an app-open ad when its rules allow one. The host lets the return settle for
 // kReturnSettleSeconds of unscaled time (past the half second an app-open ad waits on a return)
 // and prints two lines:
-//   "background: 4 min (win popup)"
+//   "background: 4 min (win popup)" (or "home", "lose popup")
 //   "background: back, app open ad not shown, notifications planned and cleared, progress saved, hearts 3 -> 4"
 // Each part of the second line is read from the game: the app-open manager's opened event, the
 // notification service's rebuild count and its flag after the return, the device store's copy of
@@ -26,17 +26,17 @@ namespace tanglory {
 
 struct BackgroundPlan {
     // Where the trip is taken. A home trip is taken at the first ready home screen before a Play
-    // tap, or at the first win popup when that comes first (a player the boot sends straight to a
-    // level); a win-popup trip at the first win popup of the session.
-    enum class Where { Home, WinPopup };
-    Where where = Where::WinPopup;
+    // tap, or at the first level's end when that comes first (a player the boot sends straight to
+    // a level); a level-end trip on the first win or lose popup of the session.
+    enum class Where { Home, LevelEnd };
+    Where where = Where::LevelEnd;
     int minutes = 4;
 };
 
 // The month's plan: one session in three, the trip's place among its block of three sessions
 // turning with the block (sessions 1, 5, 9, 10, 14, 18, ...; with three sessions a day, the first
 // day's morning, the second day's noon, the third day's evening, and round again), the blocks taking
-// turns between the win popup and the home screen, the minutes from a fixed cycle
+// turns between the level's end and the home screen, the minutes from a fixed cycle
 // (kTripMinutes). sessionIndex counts the month's sessions from 0.
 std::optional<BackgroundPlan> PlanBackground(size_t sessionIndex);
 
@@ -53,7 +53,7 @@ class BackgroundTrip {
 
     static constexpr double kReturnSettleSeconds = 1.0;
 
-    enum class At { Home, WinPopup };
+    enum class At { Home, WinPopup, LosePopup };
     // Whether the trip is still to be taken at this moment of the session (not while a full-screen
     // ad shows).
     bool Due(At at) const;

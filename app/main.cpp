@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
     int backgroundMinutes = 0;
     play->add_option("--background", backgroundMinutes,
-                     "the phone goes to the background once, for this many minutes, on the first win popup "
+                     "the phone goes to the background once, for this many minutes, on the first win or lose popup "
                      "(focus lost, pause, the clocks move on, resume, focus back), and the return is printed")
         ->check(WholeNumber(1, tanglory::kMaxTripMinutes));
     bool feedback = false;
@@ -547,7 +547,7 @@ int main(int argc, char** argv) {
     // Most players accept the consent form: the scripted month's player does too, unless told.
     if (simulate->parsed() && !app.count("--consent")) options.consentGranted = true;
     if (play->parsed() && backgroundMinutes > 0)
-        options.background = tanglory::BackgroundPlan{tanglory::BackgroundPlan::Where::WinPopup, backgroundMinutes};
+        options.background = tanglory::BackgroundPlan{tanglory::BackgroundPlan::Where::LevelEnd, backgroundMinutes};
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     options.feedback = feedback;
