@@ -71,8 +71,8 @@ struct BackgroundTrip::Impl {
         const bool cleared = !LocalNotificationService::RebuiltSinceEnter();
         Print(fmt::format("background: back, app open ad {}, notifications {}, progress {}, hearts {} -> {}",
                           appOpenShown ? "shown" : "not shown",
-                          notificationsPlanned ? (cleared ? "planned and cleared" : "planned, not cleared")
-                                               : "not planned",
+                          notificationsPlanned ? (cleared ? "rebuilt and cleared" : "rebuilt, not cleared")
+                                               : "not rebuilt",
                           saved ? "saved" : "not saved", heartsBefore, data ? data->Heart() : 0));
     }
 };

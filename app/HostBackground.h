@@ -4,13 +4,15 @@
 // home screen before a Play tap, or on the popup that ends a level) the host sends what a phone
 // sends: focus lost, then pause. The app is then suspended, no frame runs, while the device's
 // clocks move on by the trip's minutes (platform::Suspend); then the return: resume, then focus.
-// The game does what it does on a phone: the pause keeps the progress and plans the local
-// notifications, the return clears them, refreshes the hearts, the timers and the banner, and
-// would show an app-open ad when its rules allow one. The host lets the return settle for
+// The game does what it does on a phone: the pause keeps the progress and rebuilds the local
+// notifications' plan, the return clears what is scheduled, refreshes the hearts, the timers and
+// the banner, and would show an app-open ad when its rules allow one (the format never starts in
+// this configuration, so the return shows none). The headless build has no notification service
+// yet, so the rebuild schedules nothing: the line says the rebuild and the clearing ran, no more. The host lets the return settle for
 // kReturnSettleSeconds of unscaled time (past the half second an app-open ad waits on a return)
 // and prints two lines:
 //   "background: 4 min (win popup)" (or "home", "lose popup")
-//   "background: back, app open ad not shown, notifications planned and cleared, progress saved, hearts 3 -> 4"
+//   "background: back, app open ad not shown, notifications rebuilt and cleared, progress saved, hearts 3 -> 4"
 // Each part of the second line is read from the game: the app-open manager's opened event, the
 // notification service's rebuild count and its flag after the return, the device store's copy of
 // the player record once the pause has run (and flushed), the record's hearts before and after.

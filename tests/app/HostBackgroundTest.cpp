@@ -53,7 +53,7 @@ TEST(HostBackgroundTest, ATripPausesAndResumesTheGameAndTheReturnShowsNoAppOpenA
                                    "App XUỐNG NỀN",
                                    "App QUAY LẠI",
                                    "GameManager-Focus",
-                                   "background: back, app open ad not shown, notifications planned and cleared, "
+                                   "background: back, app open ad not shown, notifications rebuilt and cleared, "
                                    "progress saved, hearts 5 -> 5\n",
                                    "win popup: +",
                                    "play summary: 1 wins, 0 losses",
