@@ -44,6 +44,11 @@ struct BackgroundTrip::Impl {
     // Focus lost, pause; the suspension; resume, focus back: as a phone sends them.
     void LeaveAndReturn(At at) {
         platform::Engine* engine = platform::Engine::Current();
+        if (!engine) {
+            Print("tanglory: background: no engine runs; the trip is not taken");
+            state = State::Done;
+            return;
+        }
         Print(fmt::format("background: {} min ({})", plan.minutes, at == At::Home ? "home" : at == At::WinPopup ? "win popup" : "lose popup"));
         if (AppOpenAdManager* manager = platform::FindObjectOfType<AppOpenAdManager>(true)) {
             appOpen = platform::Ref<AppOpenAdManager>(manager);
