@@ -31,10 +31,12 @@
 #include "HostSupport.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/rollback/EventCycleRollbackCoordinator.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
+#include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/store/DataDirLock.h"
 #include "player_data/record/GameData.h"
@@ -54,6 +56,13 @@ std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text) {
     if (text == "small") return SimulateOptions::Spend::Small;
     if (text == "whale") return SimulateOptions::Spend::Whale;
     return std::nullopt;
+}
+
+ClockShift PlanClock(int day, int slot) {
+    if (slot != 0) return ClockShift::Right;
+    if (day == 1 || day == 15) return ClockShift::BackOneDay;
+    if (day == 7) return ClockShift::ForwardOneDay;
+    return ClockShift::Right;
 }
 
 std::optional<SimulateOptions::Ads> ParseAds(std::string_view text) {
@@ -142,6 +151,9 @@ struct Totals {
     int64_t sessions = 0, won = 0, lost = 0, coinsEarned = 0, coinsSpent = 0, dailyClaims = 0, keys = 0;
     Counts purchases, storeDelivered, ads, eventsJoined, eventRewards, offersShown, offersBought, homeSteps,
         popups, earnedBySource, visits, background;
+    // The launches with the device clock moved ("set back", "set forward"), and the rollback's
+    // rewrites of an event towards trusted time ("started", "completed", and by event id).
+    Counts clock, rollbacks;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
 };
@@ -156,7 +168,8 @@ nlohmann::json ToJson(const Totals& t) {
             {"offersShown", t.offersShown}, {"offersBought", t.offersBought},
             {"homeSteps", t.homeSteps},     {"popups", t.popups},
             {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
-            {"visits", t.visits}, {"background", t.background}};
+            {"visits", t.visits},           {"clock", t.clock},
+            {"rollbacks", t.rollbacks}, {"background", t.background}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -181,6 +194,9 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.joins = j.at("joins").get<std::set<std::string>>();
         // A state kept before the menu visits were counted has none.
         t.visits = j.contains("visits") ? j.at("visits").get<Counts>() : Counts{};
+        // Nor the moved clocks, before those were planned.
+        t.clock = j.contains("clock") ? j.at("clock").get<Counts>() : Counts{};
+        t.rollbacks = j.contains("rollbacks") ? j.at("rollbacks").get<Counts>() : Counts{};
         t.background = j.contains("background") ? j.at("background").get<Counts>() : Counts{};
         return true;
     } catch (const std::exception&) {
@@ -211,8 +227,8 @@ std::string List(const Counts& counts) {
 // One session's view of the game: subscribed while its engine runs.
 class SessionWatch : public HostObserver {
   public:
-    SessionWatch(Totals& totals, bool sessionLines, std::optional<int> killAfterLevels)
-        : totals_(totals), sessionLines_(sessionLines), killAfterLevels_(killAfterLevels) {}
+    SessionWatch(Totals& totals, bool sessionLines, std::optional<int> killAfterLevels, bool lateServer)
+        : totals_(totals), sessionLines_(sessionLines), killAfterLevels_(killAfterLevels), lateServer_(lateServer) {}
     ~SessionWatch() override { Unsubscribe(); }
 
     void Started() override {
@@ -222,6 +238,10 @@ class SessionWatch : public HostObserver {
         ResourceEvents::OnResource.Add(resource_);
         platform::Services::EmbeddedStore().PurchaseCompleted().Add(delivered_);
         adsBefore_ = platform::Services::EmbeddedMediation().ShownAds().size();
+        // The engine's own time server (the services are made per engine): its first answers fail.
+        if (lateServer_)
+            platform::Services::EmbeddedGameOps().Script().FailNext(
+                "the network is not up yet", platform::EmbeddedGameOpsService::kHealthOperation, kLateServerFailures);
     }
 
     void Ending(bool failed, const std::string& where) override {
@@ -280,6 +300,13 @@ class SessionWatch : public HostObserver {
             ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
         } else if (line.rfind("background: ", 0) == 0) {
             CountBackgroundLine(line, totals_.background);
+        } else if (line.rfind("rollback started: ", 0) == 0) {
+            ++totals_.rollbacks["started"];
+        } else if (line.rfind("rollback completed: ", 0) == 0) {
+            // "rollback completed: <event id> from ...".
+            const std::string rest = line.substr(20);
+            ++totals_.rollbacks["completed"];
+            ++totals_.rollbacks["completed " + rest.substr(0, rest.find(' '))];
         } else if (std::regex_match(line, keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
@@ -370,6 +397,7 @@ class SessionWatch : public HostObserver {
     Totals& totals_;
     bool sessionLines_;
     std::optional<int> killAfterLevels_;
+    bool lateServer_ = false;
     bool subscribed_ = false;
     bool failed_ = false;
     std::string where_, lastError_;
@@ -408,6 +436,19 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary keys: {} collected", t.keys));
     Print(fmt::format("summary visits: {}", List(t.visits)));
     Print(BackgroundSummary(t.background));
+    {
+        auto count = [](const Counts& counts, const std::string& key) {
+            const auto it = counts.find(key);
+            return it == counts.end() ? int64_t(0) : it->second;
+        };
+        Counts completedBy;
+        for (const auto& [key, n] : t.rollbacks)
+            if (key.rfind("completed ", 0) == 0) completedBy[key.substr(10)] = n;
+        Print(fmt::format("summary clock: sessions with the device clock set back 1 day {}, set forward 1 day {}; "
+                          "rollbacks {} started, {} completed ({})",
+                          count(t.clock, "set back"), count(t.clock, "set forward"), count(t.rollbacks, "started"),
+                          count(t.rollbacks, "completed"), List(completedBy)));
+    }
     // The meta game's parts at a glance: whether each showed up, by the names the counts above hold.
     auto seen = [&t](std::initializer_list<std::string_view> words) {
         auto has = [&](const Counts& counts) {
@@ -569,7 +610,7 @@ struct SessionResult {
 // too, so a resumed run never meets it in the data directory). None when the child answered
 // nothing: *error says why, empty for the kill --kill-after-sessions asked for.
 std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, bool sessionLines, bool killHere,
-                                        std::string* error) {
+                                        bool lateServer, std::string* error) {
     error->clear();
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -591,9 +632,11 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) std::_Exit(137);
         Totals totals = before;
-        SessionWatch watch(totals, sessionLines, killHere ? std::optional<int>(1) : std::nullopt);
+        SessionWatch watch(totals, sessionLines, killHere ? std::optional<int>(1) : std::nullopt, lateServer);
         run.observer = &watch;
         SetPrintCapture([&watch](const std::string& line) { watch.Line(line); });
+        // The rollback's operation ids are saved: the session's seed draws them, so a month repeats.
+        EventCycleRollbackCoordinator::SeedOperationIds(Mix(*run.transactionSeed));
         const int code = RunHost(run);
         SetPrintCapture({});
         const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()},
@@ -734,7 +777,13 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const Session& session = sessions[index];
         HostOptions run = base;
         run.playLevels = options.levelsPerSession;
-        run.startTime = session.utc;
+        // The time server keeps the true time; the device clock is moved on the plan's days.
+        const ClockShift shift = PlanClock(session.day, session.slot);
+        const platform::TimeSpan day = platform::TimeSpan::FromDays(1);
+        run.startTime = shift == ClockShift::BackOneDay      ? session.utc - day
+                        : shift == ClockShift::ForwardOneDay ? session.utc + day
+                                                             : session.utc;
+        run.trustedNow = session.utc;
         if (!run.timeZone) run.timeZone = *offset;
         const uint64_t mixed = Mix((uint64_t(options.seed) << 32) ^ uint64_t(index));
         run.seed = static_cast<uint32_t>(mixed);
@@ -766,7 +815,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.frames = options.sessionFrames.value_or(kSessionBaseFrames + kSessionFramesPerLevel * options.levelsPerSession);
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
-        const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere, &error);
+        const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,
+                                                                 shift != ClockShift::Right, &error);
         if (!result) {
             if (error.empty()) {
                 // The session was killed as asked (--kill-after-sessions): so is the run.
@@ -776,7 +826,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             Print(fmt::format("simulate: stalled in session {} at the launch: {}", number, error));
             return 1;
         }
-        Print(fmt::format("session {} {}: {}", number, session.local, result->line));
+        const char* clockText = shift == ClockShift::BackOneDay      ? "; clock: device set back 1 day"
+                                : shift == ClockShift::ForwardOneDay ? "; clock: device set forward 1 day"
+                                                                     : "";
+        Print(fmt::format("session {} {}: {}{}", number, session.local, result->line, clockText));
         for (const std::string& line : result->lines) Print("  | " + line);
         if (result->code != 0) {
             Print(fmt::format("simulate: stalled in session {} at {}{} (the session's bounds: {} frames, {:g} s)", number,
@@ -789,6 +842,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             return 1;
         }
         ++totals.sessions;
+        if (shift == ClockShift::BackOneDay) ++totals.clock["set back"];
+        if (shift == ClockShift::ForwardOneDay) ++totals.clock["set forward"];
         const nlohmann::json state{{"options", OptionsJson(options)}, {"nextSession", index + 1}, {"totals", ToJson(totals)}};
         if (!WriteProgress(data, state, &error)) {
             Print("simulate: the progress cannot be kept: " + error);

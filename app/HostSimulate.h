@@ -31,6 +31,20 @@
 // return's line in the session's lines, counted in "summary background: ..."). The player grants
 // the ads start-up's consent form, as most players do, unless --consent says otherwise.
 //
+// The device clock: on a fixed plan (PlanClock) the player launches with the phone's clock moved
+// by a day, as players do to refill hearts or reach an event's next cycle early, while the time
+// server keeps the true time: set back in the first session of days 1 and 15, set forward in the
+// first session of day 7 (with the default start, a Sunday's session moved into Monday's week);
+// the next launch has the clock right again. In those launches the phone's network comes up late:
+// the time server's first kLateServerFailures answers fail as unreachable, so the boot gives up
+// its wait and the first home entry runs on the game's own never-backwards clock; the trusted
+// time arrives a little later in the session (the retries' cool-downs), and the event
+// rollback puts the trusted-time events back on the server's cycle. The session line ends with
+// "; clock: device set back 1 day" (or "set forward"); the rollback's own lines ("rollback
+// started: ...", "rollback completed: ...", printed by every launch) are counted in "summary clock:
+// sessions with the device clock set back 1 day <n>, set forward 1 day <n>; rollbacks <n> started,
+// <n> completed (<event id> <n>, ...)".
+//
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
 // summary lines ("summary: ..."). The counts come from the game's own signals: the level lines,
@@ -92,6 +106,14 @@ inline constexpr int kSessionFramesPerLevel = 60000;
 inline constexpr int kSessionWallBoundSeconds = 600;
 // The folder in the data directory holding the last finished session's copy and state.
 inline constexpr const char* kSimulateProgressFolder = "simulate_progress";
+
+// How a session's device clock stands against the true time (the time server's).
+enum class ClockShift { Right, BackOneDay, ForwardOneDay };
+// The plan: back in the first session of days 1 and 15, forward in the first session of day 7.
+ClockShift PlanClock(int day, int slot);
+// The time server's answers that fail in a launch whose clock is moved: the boot's wait for
+// trusted time (3 s) runs out on them, and the next retry, after the cool-downs, answers.
+inline constexpr int kLateServerFailures = 3;
 
 // "none", "small", "whale" / "watch", "skip"; none for anything else.
 std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text);

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostRedeem.h"
 #include "HostSupport.h"
 #include "analytics/Metricove.h"
+#include "home/account/ProviderLoginButton.h"
+#include "home/account/SaveProgressPopup.h"
+#include "home/account/SaveProgressSucceededPopup.h"
+#include "home/gift_code/RedeemCodePopUp.h"
+#include "home/gift_code/RuviGiftCodeHandler.h"
+#include "home/profile/ChangeNamePopup.h"
 #include "home/language/LanguagePopup.h"
 #include "home/profile/ProfileItem.h"
 #include "home/profile/ProfilePopup.h"
@@ -18,42 +25,30 @@
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
+#include "platform/android/EmbeddedAndroidBridge.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Browser.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/services/Services.h"
+#include "platform/services/auth/EmbeddedAuthService.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "player_data/account/AuthService.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/Configs.h"
 #include "shop/ButtonIAPSupport.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/WaitingResponseManager.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace tanglory {
-
-VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
-    VisitPlan plan;
-    const int second = perDay > 1 ? 1 : 0;
-    plan.settings = slot == second;
-    if (day % 3 == 2 && slot == perDay - 1) plan.profile = plan.language = true;
-    if (day % 2 == 1 && slot == 0) {
-        plan.shop = true;
-        plan.shopBuy = whale;
-    }
-    return plan;
-}
-
-std::string PlanText(const VisitPlan& plan) {
-    std::string text;
-    auto add = [&text](bool on, const char* name) {
-        if (on) text += (text.empty() ? "" : ", ") + std::string(name);
-    };
-    add(plan.settings, "settings");
-    add(plan.language, "language");
-    add(plan.profile, "profile");
-    add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
-    return text.empty() ? "none" : text;
-}
 
 namespace {
 
@@ -100,6 +95,32 @@ platform::ProductButton* FirstCoinPack(HomeShop& shop) {
     return nullptr;
 }
 
+// The uid the embedded server gives this device's Google account. The server draws a new
+// account's uid at random; a month must repeat for its seed, so the uid is drawn from the device
+// id instead (simulate seeds it), as the store's transaction ids are drawn from the seed.
+std::string DeviceAccountUid() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint64_t state = 1469598103934665603ull;  // FNV-1a over the device id, then splitmix64
+    for (const unsigned char c : platform::SystemInfo::deviceUniqueIdentifier()) state = (state ^ c) * 1099511628211ull;
+    std::string uid;
+    while (uid.size() < 28) {
+        state += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        uid += kAlphabet[(z ^ (z >> 31)) % 62];
+    }
+    return uid;
+}
+
+// The input field focused by a finger's tap (re-tapped while it is not): true once focused.
+bool FocusedField(platform::InputField* field, const std::function<bool(platform::GameObject*)>& tap) {
+    if (!field) return false;
+    if (field->isFocused()) return true;
+    tap(&field->gameObject());
+    return false;
+}
+
 }  // namespace
 
 struct MenuVisits::Impl {
@@ -124,9 +145,28 @@ struct MenuVisits::Impl {
     // The avatar cell the profile visit picked (its place in the avatar tab), -1 before.
     int profileCell = -1;
     std::optional<double> standingSince;
+    // The frame cell the frame visit picked, -1 before.
+    int frameCell = -1;
+    // The sign-in: the provider button tapped and whether its flow has started.
+    platform::Ref<ProviderLoginButton> signingIn;
+    bool signInStarted = false;
+    // The support mail: whether the game has lost its focus to the mail app since the tap.
+    bool supportAway = false;
+    // The copy-uid button was tapped; a community claim's presentation was seen.
+    bool copyTapped = false;
+    bool rewardSeen = false;
+    // The gift code's answer, as the handler showed it.
+    platform::Ref<RuviGiftCodeHandler> giftHandler;
+    std::optional<GiftCodeOutcome> giftOutcome;
+    platform::Delegate<const GiftCodeOutcome&> claimFinished{[this](const GiftCodeOutcome& outcome) {
+        if (!giftOutcome) giftOutcome = outcome;
+    }};
 
     Impl() { IAPManager::PurchaseProcessed.Add(processed); }
-    ~Impl() { IAPManager::PurchaseProcessed.Remove(processed); }
+    ~Impl() {
+        IAPManager::PurchaseProcessed.Remove(processed);
+        if (RuviGiftCodeHandler* handler = giftHandler.Get()) handler->OnClaimFinished.Remove(claimFinished);
+    }
 
     Step Fail(const std::string& why) {
         failure = "tanglory: visit: " + why;
@@ -173,7 +213,7 @@ struct MenuVisits::Impl {
         }
     }
 
-    void AddSettings(bool language) {
+    void AddOpenSettings() {
         Add("the settings button could not be tapped", [this](double now) {
             HomeFrame* home = ShownObject<HomeFrame>();
             if (!home || !Tap(ButtonObject(home->btnSetting), now)) return Step::Busy;
@@ -183,9 +223,241 @@ struct MenuVisits::Impl {
         Add("the settings popup did not open", [](double) {
             return ShownObject<SettingHomePopup>() ? Step::Done : Step::Busy;
         });
+    }
+
+    // The settings popup on screen again when a popup before closed it (a granted gift code's
+    // presentation, the language popup): the home screen's settings button.
+    void AddSettingsShown() {
+        Add("the settings popup could not be opened again", [this](double now) {
+            if (SettingHomePopup* popup = ShownObject<SettingHomePopup>()) {
+                platform::Button* close = popup->btnClose.Get();
+                return close && platform::UIPointer::IsReachable(close->gameObject()) ? Step::Done : Step::Busy;
+            }
+            if (HomeFrame* home = ShownObject<HomeFrame>()) Tap(ButtonObject(home->btnSetting), now);
+            return Step::Busy;
+        });
+    }
+
+    // The vibration switch off and on again, where the popup offers it.
+    void AddVibration() {
+        for (const bool wanted : {false, true}) {
+            auto tapped = std::make_shared<bool>(false);
+            Add(fmt::format("the vibration switch did not turn {}", wanted ? "on" : "off"),
+                [this, tapped, wanted](double now) {
+                    SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                    GameData* data = GameData::Instance();
+                    if (!popup || !data) return Step::Busy;
+                    platform::Button* button = popup->btnVibrate.Get();
+                    if (!button || !button->gameObject().activeInHierarchy()) {
+                        if (!wanted) Print("settings: no vibration switch");
+                        return Step::Done;
+                    }
+                    if (data->IsEnableVibra() == wanted) {
+                        if (wanted) Print("visit: vibration");
+                        return Step::Done;
+                    }
+                    if (!*tapped) *tapped = Tap(&button->gameObject(), now);
+                    return Step::Busy;
+                });
+        }
+    }
+
+    // The support button: the phone's mail app takes the support mail, and the player comes back
+    // to the game (and its settings popup) kSupportAwaySeconds later without sending it.
+    void AddSupport() {
+        Add("the support button could not be tapped", [this](double now) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            platform::GameObject* target = popup ? ButtonObject(popup->btnSupport) : nullptr;
+            if (!Steady(target, now)) return Step::Busy;
+            platform::Browser::ScriptFocus(platform::BrowserFocus::Take, "mailto:", kSupportAwaySeconds);
+            if (!Tap(target, now)) return Step::Busy;
+            supportAway = false;
+            Print("visit: support");
+            return Step::Done;
+        });
+        Add("the game did not come back from the support mail", [this](double) {
+            if (!platform::Application::isFocused()) supportAway = true;
+            if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
+            return ShownObject<SettingHomePopup>() ? Step::Done : Step::Busy;
+        });
+    }
+
+    // The gift-code button: the code typed into the field, redeem, the answer read (the reward
+    // presentation, which closes both popups, or the error tooltip), the code popup closed.
+    void AddGiftCode() {
+        Add("the gift-code button could not be tapped", [this](double now) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup || !Tap(ButtonObject(popup->btnRedeemCode), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the gift-code popup did not take the code", [this](double now) {
+            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
+            platform::InputField* field = popup ? popup->inputField.Get() : nullptr;
+            if (!FocusedField(field, [this, now](platform::GameObject* target) { return Tap(target, now); }))
+                return Step::Busy;
+            field->SimulateTyping(kGiftCode);
+            return Step::Done;
+        });
+        Add("the gift code could not be redeemed", [this](double now) {
+            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
+            platform::GameObject* target = popup ? KitObject(popup->redeemButton) : nullptr;
+            if (!Steady(target, now)) return Step::Busy;
+            if (!giftHandler) {
+                giftHandler = RuviGiftCodeHandler::Instance();
+                if (giftHandler) giftHandler->OnClaimFinished.Add(claimFinished);
+            }
+            giftOutcome.reset();
+            return Tap(target, now) ? Step::Done : Step::Busy;
+        });
+        Add("the gift code got no answer", [this](double) {
+            if (!giftOutcome) return Step::Busy;
+            Print("visit: gift_code " + RedeemSession::OutcomeLine(*giftOutcome).substr(std::string("redeem: ").size()));
+            return Step::Done;
+        });
+        Add("the gift-code popup did not close", [this](double now) {
+            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
+            if (!popup) return Step::Done;
+            Tap(KitObject(popup->closeButton), now);
+            return Step::Busy;
+        });
+        // Back in the settings popup once it can be used again (it faded out under the code popup);
+        // a granted code's presentation closed it instead.
+        Add("the settings popup did not come back after the gift code", [](double) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup) return Step::Done;
+            platform::Button* close = popup->btnClose.Get();
+            return close && platform::UIPointer::IsReachable(close->gameObject()) ? Step::Done : Step::Busy;
+        });
+    }
+
+    // The user id's copy button, shown while signed in: the uid on the clipboard.
+    void AddCopyUid() {
+        Add("the user id could not be copied", [this](double now) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup) return Step::Busy;
+            platform::Button* copy = popup->btnCopyUserId.Get();
+            if (!popup->AccountRowSignedIn() || !copy || !copy->gameObject().activeInHierarchy()) {
+                Print("settings: no user id to copy (signed out)");
+                return Step::Done;
+            }
+            if (!Tap(&copy->gameObject(), now)) return Step::Busy;
+            copyTapped = true;
+            return Step::Done;
+        });
+        Add("the copied user id did not reach the clipboard", [this](double) {
+            if (!copyTapped) return Step::Done;
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup || platform::Clipboard::GetText() != popup->AccountRowUid()) return Step::Busy;
+            Print("visit: copy_uid");
+            return Step::Done;
+        });
+    }
+
+    // A community button: the browser takes its page and the player comes back; the first time,
+    // its coins' presentation (which closes the settings) is answered by the session.
+    void AddCommunity(bool group) {
+        Add(fmt::format("the community {} button could not be tapped", group ? "group" : "page"),
+            [this, group](double now) {
+                SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                platform::GameObject* target = popup ? ButtonObject(group ? popup->btnJoinFb : popup->btnLikeFb) : nullptr;
+                if (!Steady(target, now)) return Step::Busy;
+                platform::Browser::ScriptFocus(platform::BrowserFocus::Take,
+                                               group ? Configs::FACEBOOK_GROUP_URL : Configs::FACEBOOK_FANPAGE_URL,
+                                               kSupportAwaySeconds);
+                if (!Tap(target, now)) return Step::Busy;
+                supportAway = false;
+                rewardSeen = false;
+                Print(std::string("visit: community ") + (group ? "group" : "page"));
+                return Step::Done;
+            });
+        Add("the game did not come back from the community page", [this](double) {
+            if (!platform::Application::isFocused()) supportAway = true;
+            if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (ShownObject<PurchaseSuccessPopup>()) rewardSeen = true;
+            // No coins owed (claimed before): the settings popup stays.
+            if (popup && !popup->IsClicked() && !popup->WaitingForCommunityReturn()) return Step::Done;
+            // The coins' presentation shown and answered, the settings gone.
+            return rewardSeen && !popup && !ShownObject<PurchaseSuccessPopup>() && settled ? Step::Done : Step::Busy;
+        });
+    }
+
+    // Save progress: the Google button signs in and syncs the cloud copy; the success popup's
+    // continue, then the save-progress popup's close. A player already signed in with Google
+    // only looks and closes it (the same button would sign out).
+    void AddAccount() {
+        Add("the save-progress button could not be tapped", [this](double now) {
+            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            if (!popup || !Tap(ButtonObject(popup->btnSaveProgress), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the save-progress popup did not open with its Google button (it needs network)", [this](double now) {
+            SaveProgressPopup* popup = ShownObject<SaveProgressPopup>();
+            if (!popup) return Step::Busy;
+            AuthService& auth = AuthService::Instance();
+            if (auth.IsSignedIn() && auth.HasProvider(LoginProvider::Google)) {
+                Print("visit: account (signed in with Google)");
+                next += 2;  // past the answer and the success popup, to the close
+                return Step::Done;
+            }
+            ProviderLoginButton* google = nullptr;
+            for (const auto& ref : popup->providerButtons)
+                if (ProviderLoginButton* button = ref.Get(); button && button->Provider() == LoginProvider::Google)
+                    google = button;
+            platform::GameObject* target = google ? KitObject(google->button) : nullptr;
+            if (!Steady(target, now)) return Step::Busy;
+            auto& server = platform::Services::EmbeddedAuth();
+            const auto credential =
+                platform::AuthCredential::Google(platform::EmbeddedAndroidBridge::kDefaultGoogleIdToken);
+            if (!server.AccountFor(credential)) server.AddAccount(credential, DeviceAccountUid());
+            if (!Tap(target, now)) return Step::Busy;
+            signingIn = google;
+            signInStarted = false;
+            Print("visit: account sign-in Google");
+            return Step::Done;
+        });
+        Add("the sign-in with Google gave no answer", [this](double) {
+            // The Google plugin answers from a thread of its own: the answer is in the main
+            // thread's queue before the next frame, so it lands on the same frame in every run.
+            platform::Services::EmbeddedAndroid().WaitForCallbacks(std::chrono::seconds(5));
+            ProviderLoginButton* button = signingIn.Get();
+            if (button && button->IsBusy()) signInStarted = true;
+            if (!signInStarted) return Step::Busy;
+            WaitingResponseManager* waiting = WaitingResponseManager::I();
+            if (button && (button->IsBusy() || (waiting && waiting->ActiveCount() > 0))) return Step::Busy;
+            if (!AuthService::Instance().IsSignedIn()) return Fail("the sign-in with Google did not succeed");
+            Print("account: signed in with Google");
+            return Step::Done;
+        });
+        Add("the sign-in's success popup did not show (the cloud copy is not up to date)", [this](double now) {
+            SaveProgressSucceededPopup* popup = ShownObject<SaveProgressSucceededPopup>();
+            if (!popup) return Step::Busy;
+            const bool reload = popup->HasContinueAction();
+            if (!Tap(KitObject(popup->btnContinue), now)) return Step::Busy;
+            if (reload) Print("account: continue (reloads the restored progress)");
+            return Step::Done;
+        });
+        Add("the save-progress popup did not close", [this](double now) {
+            SaveProgressPopup* popup = ShownObject<SaveProgressPopup>();
+            if (!popup) return Step::Done;
+            Tap(KitObject(popup->btnClose), now);
+            return Step::Busy;
+        });
+    }
+
+    void AddSettings(const VisitPlan& plan) {
+        AddOpenSettings();
         AddSwitch(false);
         AddSwitch(true);
-        if (language) {
+        if (plan.vibration) AddVibration();
+        if (plan.support) AddSupport();
+        if (plan.giftCode) AddGiftCode();
+        if (plan.copyUid) AddCopyUid();
+        if (plan.joinGroup) AddCommunity(true);
+        if (plan.likePage) AddCommunity(false);
+        const bool mayHaveClosed = plan.giftCode || plan.joinGroup || plan.likePage;
+        if (plan.language) {
+            if (mayHaveClosed) AddSettingsShown();
             Add("the language button could not be tapped", [this](double now) {
                 SettingHomePopup* popup = ShownObject<SettingHomePopup>();
                 if (!popup || !Tap(ButtonObject(popup->btnLanguage), now)) return Step::Busy;
@@ -203,6 +475,11 @@ struct MenuVisits::Impl {
                 return Step::Busy;
             });
         }
+        if (plan.account) {
+            // The language popup's close does not bring the settings back: they are opened again.
+            if (plan.language || mayHaveClosed) AddSettingsShown();
+            AddAccount();
+        }
         // The settings popup closed (the language popup's close does not bring it back; if it
         // shows again, it is closed).
         Add("the settings popup did not close", [this](double now) {
@@ -213,7 +490,7 @@ struct MenuVisits::Impl {
         });
     }
 
-    void AddProfile() {
+    void AddProfile(const VisitPlan& plan) {
         Add("the home avatar could not be tapped", [this](double now) {
             HomeFrame* home = ShownObject<HomeFrame>();
             AvatarController* avatar = home ? home->GetComponentInChildren<AvatarController>(true) : nullptr;
@@ -266,10 +543,83 @@ struct MenuVisits::Impl {
             Tap(ButtonObject(popup->btnApply), now);
             return Step::Busy;
         });
+        if (plan.profileFrame) AddFrame();
+        if (plan.profileName) AddName();
         Add("the profile popup did not close", [this](double now) {
             ProfilePopup* popup = ShownObject<ProfilePopup>();
             if (!popup) return Step::Done;
             Tap(ButtonObject(popup->btnClose), now);
+            return Step::Busy;
+        });
+    }
+
+    // The frame tab: the first unlocked frame that is not the one worn (a finger reaches it), and
+    // apply. None unlocked, the tab was only looked at.
+    void AddFrame() {
+        Add("the frame tab could not be tapped", [this](double now) {
+            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            if (!popup) return Step::Busy;
+            if (popup->VisibleTab() == ProfilePopup::Tab::Frame) return Step::Done;
+            Tap(ButtonObject(popup->btnTabFrame), now);
+            return Step::Busy;
+        });
+        Add("the frame tab did not show its frames", [this](double now) {
+            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            if (!popup || popup->VisibleTab() != ProfilePopup::Tab::Frame || popup->listFrameItem.empty())
+                return Step::Busy;
+            if (frameCell < 0) {
+                for (size_t i = 0; i < popup->listFrameItem.size() && frameCell < 0; ++i) {
+                    ProfileItem* cell = popup->listFrameItem[i].Get();
+                    if (cell && cell->gameObject().activeInHierarchy() && cell != popup->oldFrameItem.Get() &&
+                        !cell->IsLocked() && cell->btnItem && platform::UIPointer::IsReachable(cell->btnItem->gameObject()))
+                        frameCell = int(i);
+                }
+                if (frameCell < 0) {
+                    Print("visit: frame (no other unlocked)");
+                    ++next;  // past the apply
+                    return Step::Done;
+                }
+            }
+            ProfileItem* cell = popup->listFrameItem[size_t(frameCell)].Get();
+            if (!cell || !Tap(ButtonObject(cell->btnItem), now)) return Step::Busy;
+            Print(fmt::format("visit: frame {}", frameCell + 1));
+            return Step::Done;
+        });
+        Add("the picked frame was not applied", [this](double now) {
+            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            if (!popup || popup->currentFrameItem.Get() != popup->listFrameItem[size_t(frameCell)].Get())
+                return Step::Busy;
+            if (popup->CurrentApplyState() != ProfilePopup::ApplyState::Apply) return Step::Done;
+            Tap(ButtonObject(popup->btnApply), now);
+            return Step::Busy;
+        });
+    }
+
+    // The change-name button: the field emptied and kPlayerName typed, save; back in the profile
+    // popup with the name shown.
+    void AddName() {
+        Add("the change-name button could not be tapped", [this](double now) {
+            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            if (!popup || !Tap(ButtonObject(popup->btnChangeName), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the name popup did not take the name", [this](double now) {
+            ChangeNamePopup* popup = ShownObject<ChangeNamePopup>();
+            platform::InputField* field = popup ? popup->inputFieldName.Get() : nullptr;
+            if (!FocusedField(field, [this, now](platform::GameObject* target) { return Tap(target, now); }))
+                return Step::Busy;
+            field->SimulateBackspace(int(field->text().size()));
+            field->SimulateTyping(kPlayerName);
+            return Step::Done;
+        });
+        Add("the name was not saved", [this](double now) {
+            ChangeNamePopup* popup = ShownObject<ChangeNamePopup>();
+            GameData* data = GameData::Instance();
+            if (!popup && data && data->PlayerName() == kPlayerName) {
+                Print(std::string("visit: name ") + kPlayerName);
+                return Step::Done;
+            }
+            if (popup) Tap(ButtonObject(popup->btnSave), now);
             return Step::Busy;
         });
     }
@@ -328,8 +678,8 @@ struct MenuVisits::Impl {
 
 MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer)
     : impl_(std::make_unique<Impl>()) {
-    if (plan.settings || plan.language) impl_->AddSettings(plan.language);
-    if (plan.profile) impl_->AddProfile();
+    if (plan.Settings()) impl_->AddSettings(plan);
+    if (plan.Profile()) impl_->AddProfile(plan);
     if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt);
 }
 

@@ -9,8 +9,20 @@
 // - profile: the home avatar, the first unlocked avatar cell that is not the worn one, apply, close;
 // - shop: the menu bar's Shop tab, the page read once it stands with its store prices, the Home tab;
 //   with a buy, first the page's first coin pack (its buy button) and the store's answer.
+// Now and then, inside the settings popup (after its switches): the vibration switch off and on;
+// the support button (the mail app takes the link and the player comes back after
+// kSupportAwaySeconds); the gift-code button, where the player types kGiftCode, redeems it, reads
+// the answer and closes the code popup; the user id's copy button; a community button (its page
+// in the browser, back after kSupportAwaySeconds, the first time its coins' presentation, which
+// closes the settings: they are opened again for what follows); then, instead of the close, the save-progress button, the
+// Google button (sign-in and the cloud sync), the success popup's continue and the save-progress
+// popup's close. Inside the profile popup (after the avatar): the frame tab and its first unlocked
+// frame not worn, applied; the change-name button, the field retyped with kPlayerName, save.
 // Each visit prints one line ("visit: settings", "visit: language", "visit: profile avatar 3",
-// "visit: shop home_shop", "visit: shop buy <product>"). Each step waits at most
+// "visit: shop home_shop", "visit: shop buy <product>", "visit: vibration", "visit: support",
+// "visit: gift_code <answer>", "visit: copy_uid", "visit: community group",
+// "visit: account sign-in Google", "visit: frame 2",
+// "visit: name <name>"). Each step waits at most
 // kVisitStepBoundSeconds of game time; a wait that runs past it ends the run with
 // "tanglory: visit: ..." (the session stalls at the popup on screen). Internal to the host
 // (Host.cpp's play session polls it).
@@ -29,14 +41,48 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
-    bool Any() const { return settings || language || profile || shop; }
+    // In the settings popup (each opens it when settings is off):
+    bool vibration = false;  // the vibration switch off and on (where the popup offers it)
+    bool support = false;    // the support mail, and back in the game
+    bool giftCode = false;   // a gift code typed and redeemed
+    bool copyUid = false;    // the user-id row's copy button (shown while signed in)
+    bool joinGroup = false;  // the community group button: its page, its one-time coins
+    bool likePage = false;   // the community page button: the same
+    bool account = false;    // save progress: signs in with Google (ends the settings visit)
+    // In the profile popup (each opens it when profile is off):
+    bool profileFrame = false;  // the frame tab: the first unlocked frame not worn, applied
+    bool profileName = false;   // the name changed
+    bool Settings() const {
+        return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
+    }
+    bool Profile() const { return profile || profileFrame || profileName; }
+    bool Any() const { return Settings() || Profile() || shop; }
 };
+
+// The days (from 0) of the once-a-month visits, in the day's settings session.
+inline constexpr int kAccountDay = 12;
+inline constexpr int kGiftCodeDay = 20;
+inline constexpr int kCopyUidDay = 16;
+inline constexpr int kJoinGroupDay = 9;
+inline constexpr int kLikePageDay = 23;
+// The day of the name change, in that day's profile session (a profile day: day % 3 == 2).
+inline constexpr int kNameDay = 14;
+// What the player types: the code a promotion handed out, and the new display name.
+inline constexpr const char* kGiftCode = "TANGLORY100";
+inline constexpr const char* kPlayerName = "Mirabel";
+// How long the mail app (the support button) or the browser (a community button) keeps the player
+// away from the game.
+inline constexpr double kSupportAwaySeconds = 2.0;
 
 // The month's plan: the day's second session (the only one, with one a day) opens the settings;
 // every third day (day 2, 5, ...) the day's last session opens the profile and the language popup;
 // every second day (day 1, 3, ...) the day's first session opens the Shop tab, and a whale buys
-// its first coin pack there. day counts from 0, slot is the session's place among the day's
-// slots (0 for 08:00), perDay the day's slot count.
+// its first coin pack there. In the settings session: the vibration switch every seventh day from
+// day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
+// kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
+// community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
+// day 8 (8, 17, 26), the name on kNameDay. day counts from 0, slot is the session's place among
+// the day's slots (0 for 08:00), perDay the day's slot count.
 VisitPlan PlanVisits(int day, int slot, int perDay, bool whale);
 
 // "visit: settings", "visit: language, profile, shop buy" for a plan (for a reader of the lines).

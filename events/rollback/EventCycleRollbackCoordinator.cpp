@@ -1,6 +1,9 @@
 #include "events/rollback/EventCycleRollbackCoordinator.h"
 
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <typeinfo>
 #include <utility>
 
@@ -77,7 +80,42 @@ EventCycleRollbackCoordinator::EventCycleRollbackCoordinator(
     if (!operationIdFactory_) operationIdFactory_ = &EventCycleRollbackCoordinator::NewOperationId;
 }
 
+namespace {
+
+std::mutex& SeededIdsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::mt19937_64>& SeededIds() {
+    static std::optional<std::mt19937_64> engine;
+    return engine;
+}
+
+}  // namespace
+
+void EventCycleRollbackCoordinator::SeedOperationIds(std::optional<uint64_t> seed) {
+    std::lock_guard lock(SeededIdsMutex());
+    if (seed)
+        SeededIds().emplace(*seed);
+    else
+        SeededIds().reset();
+}
+
 std::string EventCycleRollbackCoordinator::NewOperationId() {
+    {
+        std::lock_guard lock(SeededIdsMutex());
+        if (auto& engine = SeededIds()) {
+            platform::Guid id;
+            for (int i = 0; i < 16; i += 8) {
+                const uint64_t v = (*engine)();
+                for (int k = 0; k < 8; ++k) id.bytes[i + k] = static_cast<uint8_t>(v >> (8 * k));
+            }
+            id.bytes[6] = static_cast<uint8_t>((id.bytes[6] & 0x0F) | 0x40);  // version 4
+            id.bytes[8] = static_cast<uint8_t>((id.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+            return id.ToString("N");
+        }
+    }
     return platform::Guid::NewGuid().ToString("N");
 }
 

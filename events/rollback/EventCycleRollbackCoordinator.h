@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "events/rollback/EventCycleRollbackContext.h"
@@ -53,6 +54,9 @@ class EventCycleRollbackCoordinator : public IEventCycleRollbackHomeProcessor {
     static platform::DateTimeOffset FromUtcTicks(int64_t ticks);
     // A new random identifier as 32 lower-case hex digits.
     static std::string NewOperationId();
+    // The default ids are random for the device; a run that must repeat exactly (the host's
+    // seeded simulation) draws them from a seeded generator instead. none: random again.
+    static void SeedOperationIds(std::optional<uint64_t> seed);
 
   private:
     enum class Stage;

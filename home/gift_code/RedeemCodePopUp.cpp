@@ -5,6 +5,7 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "home/gift_code/GiftCodeHandler.h"
+#include "home/gift_code/RuviGiftCodeHandler.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
@@ -68,7 +69,9 @@ void RedeemCodePopUp::OnInputSelected() {
 
 void RedeemCodePopUp::OnClickRedeemButton() {
     if (FeatureData* feature = GiftCodeFeature()) feature->SetFirstAction(FeatureAction::proceed);
+    // No scene carries a handler of its own: the game's is made on first use, as for any claim.
     GiftCodeHandler* target = handler ? handler.Get() : GiftCodeHandler::Instance();
+    if (!target) target = RuviGiftCodeHandler::Instance();
     if (!target) {
         platform::Debug::LogError("[GiftCode] no gift-code handler in the scene: the code was not sent");
         return;

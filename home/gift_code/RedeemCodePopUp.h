@@ -36,7 +36,8 @@ class RedeemCodePopUp : public FrameBase {
     platform::Ref<platform::InputField> inputField;
     std::function<void()> closeAction;
     std::function<void()> onShowRewardAction;
-    // The handler claims go to; empty: GiftCodeHandler::Instance() at the click.
+    // The handler claims go to; empty: the scene's handler at the click, else the game's own
+    // (RuviGiftCodeHandler::Instance(), made on first use).
     platform::Ref<GiftCodeHandler> handler;
 
     // Keeps both actions and empties the field.

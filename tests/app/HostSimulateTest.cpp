@@ -123,22 +123,28 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     EXPECT_NE(sessions[8].find("LanguagePopup"), std::string::npos) << sessions[8];
     EXPECT_NE(sessions[8].find("ProfilePopup"), std::string::npos) << sessions[8];
     EXPECT_EQ(sessions[3].find("SettingHomePopup"), std::string::npos) << sessions[3];
+    // The device clock is a day back in day 1's first launch only; the next one has it right.
+    for (size_t k = 0; k < sessions.size(); ++k)
+        EXPECT_EQ(sessions[k].ends_with("; clock: device set back 1 day"), k == 3) << sessions[k];
 
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 18 won, 0 lost", "summary coins: 59340 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 59390 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
-          "summary events joined: 8 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
-          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, token_collection 1)",
+          "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
+          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
+          "super_out_of_coins_2 2, token_collection 1)",
           "summary daily reward: 3 claimed", "summary keys: 42 collected",
+          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 2 started, 2 "
+          "completed (chain_offer 2)",
           // One launch in three goes to the background and back (the first, fifth and ninth).
           "summary background: 3 trips, 15 min, 0 app open ads"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
-    EXPECT_EQ(match[1], "17");
-    ASSERT_TRUE(std::regex_search(first.out, match, bought));
     EXPECT_EQ(match[1], "16");
+    ASSERT_TRUE(std::regex_search(first.out, match, bought));
+    EXPECT_EQ(match[1], "15");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -157,6 +163,59 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
+}
+
+// Day 1's first launch (Monday 01:00 UTC) has the device clock a day back, on Sunday, in the chain
+// offer's previous week, and the time server answers only after the first home entry. The chain,
+// on trusted time, is put on the server's week by the rollback once that answer comes, in the
+// launch itself; the launches before, with the clock right, only start the chain's first week.
+TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRollback) {
+    const RunResult run = RunCommand(Game() + " simulate --days 2 --levels-per-session 1 --level 40 --seed 7 "
+                                              "--log-level off --session-lines --data-dir " +
+                                         (dir_ / "c").string(),
+                                     900);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // Each launch's own lines, by its session number.
+    std::map<int, std::vector<std::string>> own;
+    std::map<int, std::string> sessionLines;
+    int current = 0;
+    const std::regex sessionLine(R"(^session (\d) )");
+    for (const std::string& line : Lines(run.out)) {
+        std::smatch m;
+        if (std::regex_search(line, m, sessionLine)) {
+            current = std::stoi(m[1]);
+            sessionLines[current] = line;
+        } else if (line.rfind("  | ", 0) == 0) {
+            own[current].push_back(line.substr(4));
+        }
+    }
+    ASSERT_EQ(sessionLines.size(), 6u) << run.out;
+    EXPECT_TRUE(sessionLines[4].ends_with("; clock: device set back 1 day")) << sessionLines[4];
+    auto rollbacks = [&own](int session) {
+        std::vector<std::string> lines;
+        for (const std::string& line : own[session])
+            if (line.rfind("rollback ", 0) == 0) lines.push_back(line.substr(0, line.find(" trustedNow=")));
+        return lines;
+    };
+    EXPECT_EQ(rollbacks(1), (std::vector<std::string>{
+                                "rollback started: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
+                                "rollback completed: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC"}));
+    for (const int session : {2, 3, 5, 6}) EXPECT_TRUE(rollbacks(session).empty()) << session;
+    EXPECT_EQ(rollbacks(4),
+              (std::vector<std::string>{"rollback started: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC to "
+                                        "2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
+                                        "rollback completed: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC "
+                                        "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC"}));
+    // The server's time came late in that launch (after its boot), and it is the true one.
+    const auto trusted = std::find_if(own[4].begin(), own[4].end(),
+                                      [](const std::string& line) { return line.rfind("trusted time: ", 0) == 0; });
+    ASSERT_NE(trusted, own[4].end()) << run.out;
+    EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:03")) << *trusted;
+    EXPECT_LT(*trusted, std::string("trusted time: 2026-11-02T01:01")) << *trusted;
+    EXPECT_NE(run.out.find("\nsummary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; "
+                           "rollbacks 2 started, 2 completed (chain_offer 2)\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {

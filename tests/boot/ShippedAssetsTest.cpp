@@ -284,6 +284,7 @@ const std::vector<AssetRow>& Rows() {
          }},
         RollbackRow("Configs/EventCycleRollback/win_streak.json", "win_streak"),
         RollbackRow("Configs/EventCycleRollback/ca2_cardtreasures.json", "ca2_cardtreasures"),
+        RollbackRow("Configs/EventCycleRollback/chain_offer.json", "chain_offer"),
         {"Configs/MasterPassConfigManagement.json", "MasterPassConfigManagement::Instance",
          [] {
              // Being rewritten: load and initialise only.

@@ -48,9 +48,10 @@ TEST_F(EventCycleDatabaseTest, ShippedAssetUsesEveryKindAndAMonthlyPass) {
     for (const auto& config : db->events) {
         ASSERT_TRUE(config && config->schedule);
         kinds.insert(config->schedule->KindName());
-        // Only the win streak and the card-treasures offer run on trusted time (both take part in
-        // the rollback); no event starts a new cycle on a clock set back.
-        EXPECT_EQ(config->useTrustTime, config->eventId == "win_streak" || config->eventId == "ca2_cardtreasures")
+        // Only the win streak, the card-treasures offer and the chain offer run on trusted time (all
+        // three take part in the rollback); no event starts a new cycle on a clock set back.
+        EXPECT_EQ(config->useTrustTime, config->eventId == "win_streak" || config->eventId == "ca2_cardtreasures" ||
+                                            config->eventId == "chain_offer")
             << config->eventId;
         EXPECT_FALSE(config->resetPayloadOnRevertedTime) << config->eventId;
         if (config->eventId == "master_pass") pass = config;

@@ -158,7 +158,8 @@ TEST_F(ShippedEventConfigSafetyTest, TheRollbackEventsRunOnTrustedTime) {
     for (const auto& config : shipped->events) {
         ASSERT_NE(config, nullptr);
         SCOPED_TRACE(config->eventId);
-        const bool rollbackEvent = config->eventId == "win_streak" || config->eventId == "ca2_cardtreasures";
+        const bool rollbackEvent = config->eventId == "win_streak" || config->eventId == "ca2_cardtreasures" ||
+                                   config->eventId == "chain_offer";
         EXPECT_EQ(config->useTrustTime, rollbackEvent);
         EXPECT_EQ(rollback.count(config->eventId) > 0, rollbackEvent);
     }

@@ -500,6 +500,22 @@ TEST(EventCycleRollbackCoordinatorTextTest, IdentityStateContextAndIdTexts) {
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     EXPECT_NE(id, C::NewOperationId());
+
+    // Seeded, the ids repeat for the seed (and still differ from one another); unseeded, random again.
+    auto draw = [](uint64_t seed) {
+        C::SeedOperationIds(seed);
+        std::vector<std::string> ids{C::NewOperationId(), C::NewOperationId()};
+        C::SeedOperationIds(std::nullopt);
+        return ids;
+    };
+    const std::vector<std::string> seeded = draw(7);
+    EXPECT_EQ(seeded, draw(7));
+    EXPECT_NE(seeded, draw(8));
+    EXPECT_NE(seeded[0], seeded[1]);
+    EXPECT_EQ(seeded[0].size(), 32u);
+    EXPECT_EQ(seeded[0].find_first_not_of("0123456789abcdef"), std::string::npos) << seeded[0];
+    EXPECT_EQ(seeded[0][12], '4') << seeded[0];  // a version-4 identifier
+    EXPECT_NE(C::NewOperationId(), seeded[0]);
 }
 
 }  // namespace

@@ -515,4 +515,29 @@ TEST_F(GiftCodeClaimTest, RedeemPopupClosesOnlyForTheRewardPresentation) {
     EXPECT_EQ(popup->inputField->text(), "");
 }
 
+// No scene of the game carries a gift-code handler: the popup's redeem makes the game's own, as
+// any claim does, instead of dropping the typed code.
+TEST_F(GiftCodeClaimTest, RedeemPopupWithoutAHandlerInTheSceneClaimsThroughTheGamesOwn) {
+    handler->OnClaimFinished.Remove(onFinished);
+    platform::Object::DestroyImmediate(&handler->gameObject());
+    handler = nullptr;
+    ASSERT_EQ(GiftCodeHandler::Instance(), nullptr);
+    RedeemCodePopUp::RegisterTemplate();
+    auto* popup = FrameManager::Instance()->Push<RedeemCodePopUp>();
+    ASSERT_NE(popup, nullptr);
+    popup->Init(nullptr, nullptr);
+
+    server.Serve("WRONG", GiftCodeTestServer::Error(404, "CAMPAIGN_NOT_FOUND"));
+    popup->inputField->SetText("WRONG");
+    outcomes.clear();
+    popup->OnClickRedeemButton();
+    handler = platform::FindObjectOfType<RuviGiftCodeHandler>();
+    ASSERT_NE(handler, nullptr) << "the claim made the game's handler";
+    handler->OnClaimFinished.Add(onFinished);
+    const auto outcome = RunUntilOutcome();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, EResponseStatus::InvalidCode);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,55 @@
+// The month's plan of menu visits (HostVisits.h): plain rules of the day and slot, kept apart from
+// the taps so the tests can read the plan without a game.
+#include <string>
+
+#include "HostVisits.h"
+
+namespace tanglory {
+
+VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
+    VisitPlan plan;
+    const int second = perDay > 1 ? 1 : 0;
+    plan.settings = slot == second;
+    if (day % 3 == 2 && slot == perDay - 1) plan.profile = plan.language = true;
+    if (day % 2 == 1 && slot == 0) {
+        plan.shop = true;
+        plan.shopBuy = whale;
+    }
+    if (plan.settings) {
+        plan.vibration = day % 7 == 3;
+        plan.support = day % 10 == 6;
+        plan.giftCode = day == kGiftCodeDay;
+        plan.copyUid = day == kCopyUidDay;
+        plan.joinGroup = day == kJoinGroupDay;
+        plan.likePage = day == kLikePageDay;
+        plan.account = day == kAccountDay;
+    }
+    if (plan.profile) {
+        plan.profileFrame = day % 9 == 8;
+        plan.profileName = day == kNameDay;
+    }
+    return plan;
+}
+
+std::string PlanText(const VisitPlan& plan) {
+    std::string text;
+    auto add = [&text](bool on, const char* name) {
+        if (on) text += (text.empty() ? "" : ", ") + std::string(name);
+    };
+    add(plan.settings, "settings");
+    add(plan.vibration, "vibration");
+    add(plan.support, "support");
+    add(plan.giftCode, "gift_code");
+    add(plan.copyUid, "copy_uid");
+    add(plan.joinGroup, "community group");
+    add(plan.likePage, "community page");
+    add(plan.language, "language");
+    add(plan.account, "account");
+    add(plan.profile, "profile");
+    add(plan.profileFrame, "frame");
+    add(plan.profileName, "name");
+    add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace tanglory

@@ -1,0 +1,164 @@
+// The scripted player's menu visits: the month's plan (which session opens what), and a short month
+// of one launch a day that reaches every visit of the settings and the profile popups through the
+// screen's buttons, signs in on its account day and plays the next launches signed in, the same
+// for its seed.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostRunSupport.h"
+#include "HostVisits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tanglory::PlanText;
+using tanglory::PlanVisits;
+
+TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
+    struct Case {
+        int day, slot, perDay;
+        bool whale;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {0, 0, 3, false, "none"},
+        {0, 1, 3, false, "settings"},
+        {1, 0, 3, true, "shop buy"},
+        {1, 0, 3, false, "shop"},
+        {2, 2, 3, false, "language, profile"},
+        {3, 1, 3, false, "settings, vibration"},
+        {6, 1, 3, false, "settings, support"},
+        {8, 2, 3, false, "language, profile, frame"},
+        {12, 1, 3, false, "settings, account"},
+        {12, 0, 3, false, "none"},  // the sign-in is in the settings session only
+        {14, 2, 3, false, "language, profile, name"},
+        {17, 1, 3, false, "settings, vibration"},
+        {17, 2, 3, false, "language, profile, frame"},
+        {20, 1, 3, false, "settings, gift_code"},
+        {26, 1, 3, false, "settings, support"},
+        {9, 1, 3, false, "settings, community group"},
+        {16, 1, 3, false, "settings, support, copy_uid"},
+        {23, 1, 3, false, "settings, community page"},
+        {23, 0, 1, false, "settings, community page, language, profile, shop"},
+        // One launch a day: that launch opens whatever the day's sessions would.
+        {12, 0, 1, false, "settings, account"},
+        {14, 0, 1, false, "settings, language, profile, name"},
+        {20, 0, 1, false, "settings, gift_code, language, profile"},
+        {17, 0, 1, true, "settings, vibration, language, profile, frame, shop buy"},
+        // Two a day: the second is both the settings and the last session.
+        {12, 1, 2, false, "settings, account"},
+        {12, 0, 2, false, "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanText(PlanVisits(c.day, c.slot, c.perDay, c.whale)), c.plan)
+            << "day " << c.day << " slot " << c.slot << " of " << c.perDay;
+}
+
+class HostVisitsMonthTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tanglory-visits-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // 24 launches, one a day with one level: days 0 to 23 hold every visit of the plan once at
+    // least. No gift-code settings: the claim is answered without a service.
+    static host_test::RunResult Month(const fs::path& data) {
+        return host_test::RunCommand("env -u TANGLORY_GIFT_CODE_SETTINGS " + std::string(TANGLORY_BINARY) +
+                                         " simulate --days 24 --sessions-per-day 1 --levels-per-session 1 --seed 7"
+                                         " --session-lines --log-level off --data-dir " +
+                                         data.string(),
+                                     900);
+    }
+
+    // The session lines of launch n (1-based): its own line and its "  | " lines.
+    static std::string Session(const std::string& out, int n) {
+        const std::string head = "\nsession " + std::to_string(n) + " ";
+        const size_t at = out.find(head);
+        if (at == std::string::npos) return {};
+        const size_t end = out.find("\nsession ", at + head.size());
+        const size_t stop = end == std::string::npos ? out.find("\nsummary", at) : end;
+        return out.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1);
+    }
+
+    static std::map<std::string, std::string> Files(const fs::path& data) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            const std::string relative = fs::relative(entry.path(), data).string();
+            if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
+                relative == "store_signing_key.pem")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSignInRunSignedIn) {
+    const host_test::RunResult first = Month(dir_ / "a");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    // 24 settings sessions but the first: the boot sends its new player straight into a level, and
+    // the launch ends with that one level before any home visit.
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, community 2, copy_uid 1, frame 2, gift_code 1, language 8, "
+                             "name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
+              std::string::npos)
+        << first.out;
+
+    // Before the account day nobody is signed in: no launch syncs.
+    for (int n = 1; n <= 12; ++n) EXPECT_EQ(Session(first.out, n).find("cloud sync"), std::string::npos) << n;
+    // Day 12 (launch 13): the save-progress popup, Google, the Login sync that pushes this device's
+    // copy to the new account.
+    const std::string signIn = Session(first.out, 13);
+    EXPECT_NE(signIn.find("  | visit: account sign-in Google\n  | cloud sync Login: UseLocal, pushed to the cloud\n"
+                          "  | account: signed in with Google\n"),
+              std::string::npos)
+        << signIn;
+    // The next launch boots signed in: its Boot sync, and a won level pushes again.
+    const std::string after = Session(first.out, 14);
+    EXPECT_NE(after.find("  | cloud sync Boot: "), std::string::npos) << after;
+    EXPECT_NE(Session(first.out, 21).find("  | cloud sync Boot: "), std::string::npos);
+
+    // The other visits of the month, each in its day's launch.
+    EXPECT_NE(Session(first.out, 4).find("  | visit: vibration\n"), std::string::npos) << Session(first.out, 4);
+    EXPECT_NE(Session(first.out, 7).find("  | visit: support\n"), std::string::npos) << Session(first.out, 7);
+    // Signed in since day 12: day 16's settings show the user id, and its copy reaches the clipboard.
+    EXPECT_NE(Session(first.out, 17).find("  | visit: support\n  | visit: copy_uid\n"), std::string::npos)
+        << Session(first.out, 17);
+    // Each community button pays its coins once, with their presentation.
+    EXPECT_NE(Session(first.out, 10).find("  | visit: community group\n"), std::string::npos) << Session(first.out, 10);
+    EXPECT_NE(Session(first.out, 10).find("PurchaseSuccessPopup"), std::string::npos) << Session(first.out, 10);
+    EXPECT_NE(Session(first.out, 24).find("  | visit: community page\n"), std::string::npos) << Session(first.out, 24);
+    EXPECT_NE(first.out.find("reward/community coin 200"), std::string::npos) << first.out;
+    EXPECT_NE(Session(first.out, 15).find("  | visit: name Mirabel\n"), std::string::npos) << Session(first.out, 15);
+    // No gift-code service is set up: the player is shown the unknown error.
+    EXPECT_NE(Session(first.out, 21).find("  | visit: gift_code GIFTCODE_UNKNOWN_ERROR\n"), std::string::npos)
+        << Session(first.out, 21);
+
+    // The cloud and the signed-in user live in the data directory; the saved name is the typed one.
+    EXPECT_TRUE(fs::exists(dir_ / "a" / "auth_user.json"));
+    EXPECT_TRUE(fs::exists(dir_ / "a" / "cloud" / "auth_accounts.json"));
+    const auto record = host_test::SavedRecord(dir_ / "a");
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record).value("playerName", std::string()), "Mirabel");
+
+    // The same seed again: the same lines and files (the uid and the sign-in's frame included).
+    const host_test::RunResult second = Month(dir_ / "b");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
+}
+
+}  // namespace
