@@ -533,6 +533,8 @@ class PlaySession {
 
     void Poll() {
         if (done_) return;
+        // The phone came back from the background: its return settles first.
+        if (trip_ && trip_->Poll() == BackgroundTrip::Step::Busy) return;
         // A level that cannot load is reported by the level manager; the game went back Home, but
         // the levels asked for cannot be played, so the run ends at once with the reason.
         if (!GameManager::lastLevelLoadFailure.empty()) {
@@ -563,7 +565,9 @@ class PlaySession {
                                 break;
                             }
                             // A reward presentation is tapped away and its coins land before Play.
-                            if (successPopups_.Settled())
+                            if (successPopups_.Settled() && trip_ && trip_->Due(BackgroundTrip::At::Home))
+                                trip_->Leave(BackgroundTrip::At::Home);
+                            else if (successPopups_.Settled())
                                 PressPlay(now);
                             else if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
                                 Fail("tanglory: the purchase-success popup did not close and land its coins" +
@@ -683,6 +687,10 @@ class PlaySession {
             case State::WinPopup: {
                 // A won level shows the win popup; the player takes the plain reward with Next.
                 auto* popup = Shown<::WinPopup>();
+                if (popup && trip_ && trip_->Due(BackgroundTrip::At::WinPopup)) {
+                    trip_->Leave(BackgroundTrip::At::WinPopup);
+                    break;
+                }
                 // Or its rewarded ad, as --rewarded asks.
                 if (popup) {
                     const auto step = rewardedAd_.Poll(*popup, now);
@@ -783,6 +791,9 @@ class PlaySession {
     void SetVisits(const VisitPlan& plan) {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
     }
+
+    // The trip to the background taken once in this session (HostBackground.h).
+    void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
 
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
@@ -1007,6 +1018,10 @@ class PlaySession {
         if (!popup || popup->IsClicked()) {
             if (now - leavingSince_ > kBetweenLevelsBoundSeconds)
                 Fail("tanglory: the lose popup did not show" + Within(kBetweenLevelsBoundSeconds));
+            return;
+        }
+        if (trip_ && trip_->Due(BackgroundTrip::At::LosePopup)) {
+            trip_->Leave(BackgroundTrip::At::LosePopup);
             return;
         }
         const GameData* data = GameData::Instance();
@@ -1411,6 +1426,7 @@ class PlaySession {
     HomeInputWatch homeInput_;
     HomeVisit visit_;
     std::unique_ptr<MenuVisits> visits_;
+    std::unique_ptr<BackgroundTrip> trip_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).
     double tutorialTapAt_ = 0;
@@ -1860,6 +1876,7 @@ int RunHost(const HostOptions& options) {
                              options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
                              options.playBuysAnyOffer);
                 if (options.visits) play->SetVisits(*options.visits);
+                if (options.background) play->SetBackground(*options.background);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

@@ -129,6 +129,7 @@
 #include <vector>
 
 #include "HostAds.h"
+#include "HostBackground.h"
 #include "HostVisits.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
@@ -287,6 +288,9 @@ struct HostOptions {
     HostObserver* observer = nullptr;
     // `play`: the home screen's menus visited before the first Play tap (HostVisits.h); none: none.
     std::optional<VisitPlan> visits;
+    // `play`: the phone goes to the background once, for so many minutes, and comes back
+    // (HostBackground.h); none: never.
+    std::optional<BackgroundPlan> background;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

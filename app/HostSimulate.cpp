@@ -150,7 +150,7 @@ bool IsOffer(FrameBase& frame, const std::string& name) {
 struct Totals {
     int64_t sessions = 0, won = 0, lost = 0, coinsEarned = 0, coinsSpent = 0, dailyClaims = 0, keys = 0;
     Counts purchases, storeDelivered, ads, eventsJoined, eventRewards, offersShown, offersBought, homeSteps,
-        popups, earnedBySource, visits;
+        popups, earnedBySource, visits, background;
     // The launches with the device clock moved ("set back", "set forward"), and the rollback's
     // rewrites of an event towards trusted time ("started", "completed", and by event id).
     Counts clock, rollbacks;
@@ -169,7 +169,7 @@ nlohmann::json ToJson(const Totals& t) {
             {"homeSteps", t.homeSteps},     {"popups", t.popups},
             {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
             {"visits", t.visits},           {"clock", t.clock},
-            {"rollbacks", t.rollbacks}};
+            {"rollbacks", t.rollbacks}, {"background", t.background}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -197,6 +197,7 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         // Nor the moved clocks, before those were planned.
         t.clock = j.contains("clock") ? j.at("clock").get<Counts>() : Counts{};
         t.rollbacks = j.contains("rollbacks") ? j.at("rollbacks").get<Counts>() : Counts{};
+        t.background = j.contains("background") ? j.at("background").get<Counts>() : Counts{};
         return true;
     } catch (const std::exception&) {
         return false;
@@ -297,6 +298,8 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(7);
             const std::string kind = rest.substr(0, rest.find(' '));
             ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
+        } else if (line.rfind("background: ", 0) == 0) {
+            CountBackgroundLine(line, totals_.background);
         } else if (line.rfind("rollback started: ", 0) == 0) {
             ++totals_.rollbacks["started"];
         } else if (line.rfind("rollback completed: ", 0) == 0) {
@@ -432,6 +435,7 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
     Print(fmt::format("summary visits: {}", List(t.visits)));
+    Print(BackgroundSummary(t.background));
     {
         auto count = [](const Counts& counts, const std::string& key) {
             const auto it = counts.find(key);
@@ -793,6 +797,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // The home screen's menus a player opens now and then (HostVisits.h).
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale);
+        // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
+        run.background = PlanBackground(index);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
         // --level and --coins set the player of the first launch only; later ones go on from the save.

@@ -26,6 +26,10 @@
 // the day's second session, the profile and the language popup every third day, the Shop tab every
 // second day, where a whale buys the first coin pack); each visit prints its "visit: ..." line in
 // the session's lines and is counted in "summary visits: ...".
+// One session in three the phone goes to the background for a few minutes and comes back, at the
+// home screen or at a level's end (HostBackground.h: "background: 4 min (win popup)" and the
+// return's line in the session's lines, counted in "summary background: ..."). The player grants
+// the ads start-up's consent form, as most players do, unless --consent says otherwise.
 //
 // The device clock: on a fixed plan (PlanClock) the player launches with the phone's clock moved
 // by a day, as players do to refill hearts or reach an event's next cycle early, while the time

@@ -228,6 +228,11 @@ int main(int argc, char** argv) {
                      "heart, it buys the out-of-coin offer's first coin shower): success, fail, cancel, "
                      "pending, twice; without it the player waits for a heart instead")
         ->check(CLI::IsMember({"success", "fail", "cancel", "pending", "twice"}));
+    int backgroundMinutes = 0;
+    play->add_option("--background", backgroundMinutes,
+                     "the phone goes to the background once, for this many minutes, on the first win or lose popup "
+                     "(focus lost, pause, the clocks move on, resume, focus back), and the return is printed")
+        ->check(WholeNumber(1, tanglory::kMaxTripMinutes));
     bool feedback = false;
     play->add_flag("--feedback", feedback,
                    "print each sound, music change and vibration with its game time (\"12.35 s: sound box_in "
@@ -283,7 +288,7 @@ int main(int argc, char** argv) {
     std::string consent = "denied";
     app.add_option("--consent", consent,
                    "the player's answer on the consent form the ads start-up shows: granted or denied "
-                   "(default denied)")
+                   "(default denied; simulate's player grants, as most players do)")
         ->check(CLI::IsMember({"granted", "denied"}));
     int64_t rvTickets = -1;
     app.add_option("--rv-tickets", rvTickets,
@@ -539,6 +544,10 @@ int main(int argc, char** argv) {
     options.shop = shop->parsed();
     if (adFill >= 0) options.adFill = adFill;
     options.consentGranted = consent == "granted";
+    // Most players accept the consent form: the scripted month's player does too, unless told.
+    if (simulate->parsed() && !app.count("--consent")) options.consentGranted = true;
+    if (play->parsed() && backgroundMinutes > 0)
+        options.background = tanglory::BackgroundPlan{tanglory::BackgroundPlan::Where::LevelEnd, backgroundMinutes};
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     options.feedback = feedback;

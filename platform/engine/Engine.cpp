@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/Suspension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -932,6 +933,15 @@ void Engine::SetFocused(bool focused) {
         if (b && b->enabledState_ && b->IsAlive()) Guarded([&] { b->OnApplicationFocus(focused); });
     }
     Application::focusChanged().Invoke(focused);
+}
+
+void Suspend(Engine& engine, double seconds) {
+    auto& i = engine.impl();
+    if (engine.options().realTime || !(seconds > 0)) return;
+    i.unscaledTime += seconds;
+    i.simulatedRealtime += seconds;
+    if (i.clockFollowsGameTime)
+        DeviceClock::SetSimulatedElapsed(std::llround(i.unscaledTime * TimeSpan::TicksPerSecond));
 }
 
 void Engine::Quit() {

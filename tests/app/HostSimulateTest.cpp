@@ -130,14 +130,16 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 18 won, 0 lost", "summary coins: 59390 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 59310 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1)",
           "summary daily reward: 3 claimed", "summary keys: 42 collected",
           "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 2 started, 2 "
-          "completed (chain_offer 2)"})
+          "completed (chain_offer 2)",
+          // One launch in three goes to the background and back (the first, fifth and ninth).
+          "summary background: 3 trips, 15 min, 0 app open ads"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     EXPECT_EQ(match[1], "16");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Suspension.h"
 #include "platform/engine/Time.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
@@ -62,6 +63,30 @@ TEST_F(EngineClockTest, FixedStepsMoveBothDeviceClocksWithUnscaledGameTime) {
     EXPECT_TRUE(NearSystem(DeviceClock::UtcNowTicks()));
 }
 
+// An app suspended in the background: no frame runs, the device's clocks and the real time move on,
+// scaled game time does not; the first frame back takes its usual step from there.
+TEST_F(EngineClockTest, ASuspensionMovesTheClocksWithoutAFrame) {
+    EngineOptions options;
+    options.clockStart = start;
+    Engine engine(options);
+    engine.RunFrames(60);
+    const int frames = Time::frameCount();
+    const double gameTime = Time::timeAsDouble();
+    const double realtime = Time::realtimeSinceStartupAsDouble();
+    Suspend(engine, 300.0);
+    EXPECT_EQ(Time::frameCount(), frames);
+    EXPECT_EQ(Time::timeAsDouble(), gameTime);
+    EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), realtime + 300.0, 1e-6);
+    EXPECT_EQ(DateTime::UtcNow(), start.AddSeconds(301));
+    EXPECT_EQ(DeviceClock::TickCount64(), options.clockStartTickCount + 301'000);
+    engine.Tick();
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0 / 60.0, 1e-6);
+    EXPECT_NEAR(Time::timeAsDouble(), gameTime + 1.0 / 60.0, 1e-6);
+    // Nothing for no time, nor backwards.
+    Suspend(engine, -5.0);
+    EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), realtime + 300.0 + 1.0 / 60.0, 1e-6);
+}
+
 TEST_F(EngineClockTest, WithoutAStartOrInRealTimeTheDeviceClocksStayTheSystems) {
     struct Case {
         const char* name;
@@ -75,6 +100,7 @@ TEST_F(EngineClockTest, WithoutAStartOrInRealTimeTheDeviceClocksStayTheSystems) 
         options.realTime = c.realTime;
         Engine engine(options);
         engine.Tick(3600.0);
+        Suspend(engine, 3600.0);
         EXPECT_FALSE(DeviceClock::IsFollowingSimulatedTime());
         EXPECT_TRUE(NearSystem(DeviceClock::UtcNowTicks()));
     }
