@@ -33,6 +33,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/services/store/ProductButton.h"
@@ -726,6 +727,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         return 1;
     }
 
+    // Once here rather than in every session's child.
+    platform::PrepareCrypto();
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
         HostOptions run = base;
