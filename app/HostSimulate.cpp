@@ -34,6 +34,7 @@
 #include "events/rollback/EventCycleRollbackCoordinator.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "home/screen/HomeFrame.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
@@ -773,6 +774,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         return 1;
     }
 
+    // Once here rather than in every session's child.
+    platform::PrepareCrypto();
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
         HostOptions run = base;

@@ -45,6 +45,14 @@ void CheckKeyAndNonce(ByteView key, ByteView nonce) {
     }
 }
 
+// The cipher fetched from its provider once for the process: a cipher named by its legacy handle
+// (EVP_aes_256_gcm) is looked up again in the provider tables at every initialisation. The
+// fetched object is kept for the life of the process; the same implementation, so the same bytes.
+const EVP_CIPHER* Aes256Gcm() {
+    static EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    return fetched != nullptr ? fetched : EVP_aes_256_gcm();
+}
+
 CipherContext NewContext() {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) throw CryptographicException("AES-GCM: out of memory");
@@ -122,7 +130,7 @@ Bytes AesGcmEncrypt(ByteView key, ByteView nonce, ByteView plaintext, ByteView a
     int length = 0;
     int total = 0;
     bool ok =
-        EVP_EncryptInit_ex(c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_EncryptInit_ex(c, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(c, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(AesGcmNonceSize), nullptr) == 1 &&
         EVP_EncryptInit_ex(c, nullptr, nullptr, key.data(), nonce.data()) == 1;
     if (ok && aadLength > 0)
@@ -159,7 +167,7 @@ Bytes AesGcmDecrypt(ByteView key, ByteView nonce, ByteView cipherWithTag, ByteVi
     int length = 0;
     int total = 0;
     bool ok =
-        EVP_DecryptInit_ex(c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_DecryptInit_ex(c, Aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(c, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(AesGcmNonceSize), nullptr) == 1 &&
         EVP_DecryptInit_ex(c, nullptr, nullptr, key.data(), nonce.data()) == 1;
     if (ok && aadLength > 0)
@@ -195,6 +203,10 @@ void FillSecureRandom(std::span<uint8_t> out) {
         }
         done += static_cast<size_t>(chunk);
     }
+}
+
+void PrepareCrypto() {
+    (void)Aes256Gcm();
 }
 
 Bytes SecureRandomBytes(size_t count) {

@@ -99,6 +99,33 @@ struct AssetHead {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };
 
+// The whole of an open file, read into a string of its size at once (a string stream would copy
+// it twice more on the way).
+std::string ReadWhole(std::ifstream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew while read: the rest as well.
+        if (in.gcount() == size && in.peek() != std::ifstream::traits_type::eof()) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            text += rest.str();
+        }
+        return text;
+    }
+    // No size to be had (not a regular file): read on to its end.
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 }  // namespace
 
 void TypeRegistry::Register(const std::string& name, Factory factory, Reader reader) {
@@ -421,9 +448,7 @@ Object* Resources::LoadAsset(const std::string& path, const std::string& request
         Debug::LogError("Resources: no asset at '" + path + "'");
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text = ReadWhole(in);
 
     AssetHead head;
     if (!nlohmann::json::sax_parse(text, &head) || !head.isObject) {

@@ -266,9 +266,20 @@ void* RunBody(void* body) {
     return nullptr;
 }
 
+// Work on texts this short (the pattern and the input both) recurses a few hundred frames at
+// most, well within any thread's own stack (the process's threads have the system's default of
+// megabytes): it runs in place, as a thread of its own would cost more than the match itself.
+// Price labels and the like are most of the matches made.
+constexpr size_t kInPlaceBytes = 64;
+
+bool FitsInPlace(std::string_view pattern, std::string_view input = {}) {
+    return pattern.size() <= kInPlaceBytes && input.size() <= kInPlaceBytes;
+}
+
 template <class F>
-auto OnDeepStack(F&& work) -> decltype(work()) {
+auto OnDeepStack(F&& work, bool inPlace = false) -> decltype(work()) {
     using Result = decltype(work());
+    if (inPlace) return work();
     std::optional<Result> result;
     std::exception_ptr error;
     std::function<void()> body = [&] {
@@ -347,15 +358,17 @@ template <class F>
 auto WithinBudget(const std::string& pattern, size_t steps, std::string_view input, F&& search)
     -> decltype(search(std::declval<const DecodedInput&>(), std::declval<StepBudget&>())) {
     using Result = decltype(search(std::declval<const DecodedInput&>(), std::declval<StepBudget&>()));
-    std::optional<Result> result = OnDeepStack([&]() -> std::optional<Result> {
-        const DecodedInput decoded(input);
-        StepBudget budget{steps};
-        try {
-            return search(decoded, budget);
-        } catch (const StepBudgetExhausted&) {
-            return std::nullopt;
-        }
-    });
+    std::optional<Result> result = OnDeepStack(
+        [&]() -> std::optional<Result> {
+            const DecodedInput decoded(input);
+            StepBudget budget{steps};
+            try {
+                return search(decoded, budget);
+            } catch (const StepBudgetExhausted&) {
+                return std::nullopt;
+            }
+        },
+        FitsInPlace(pattern, input));
     if (result) return std::move(*result);
     Debug::LogError("[Regex] Matching /" + ShortPattern(pattern) + "/ against " +
                     std::to_string(input.size()) + " bytes took over " + std::to_string(steps) +
@@ -395,10 +408,12 @@ Regex::Regex(std::string_view pattern, RegexOptions options, size_t maxInputLeng
     if (bits & static_cast<uint32_t>(RegexOptions::Multiline)) flags |= std::regex_constants::multiline;
     const DecodedInput decoded(pattern);
     try {
-        OnDeepStack([&] {
-            impl_->regex.assign(decoded.text, flags);
-            return true;
-        });
+        OnDeepStack(
+            [&] {
+                impl_->regex.assign(decoded.text, flags);
+                return true;
+            },
+            FitsInPlace(pattern));
     } catch (const std::regex_error& error) {
         throw ArgumentException("Invalid pattern '" + ShortPattern(pattern_) + "': " + error.what());
     }
