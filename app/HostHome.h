@@ -20,6 +20,7 @@
 #include "HostSupport.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
+#include "shop/IAPManager.h"
 
 class FrameBase;
 struct Reward;
@@ -54,6 +55,15 @@ class HomeVisit {
     // With a store answer, any other offer popup the flow opens is bought too: its first product
     // button that shows and takes a tap ("offer: buy <product> (<popup>)").
     void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
+    // The price cap, the purchase limit and the first buy's answer (PlaySpending): an offer is bought
+    // only while MayBuy holds for the product tapped (an offer popup's first product within the cap),
+    // and the visit's first buy tap is answered as firstBuyAnswer says. The purchase-failed notice
+    // that follows a failed purchase is tapped away ("purchase failed: continue") and the offer is
+    // then closed, not bought again.
+    void SetSpending(const PlaySpending& spending) { spending_ = spending; }
+    // Whether the player buys the product now: within the price cap (its catalogue list price) and
+    // the purchase limit (purchases granted since the run began).
+    bool MayBuy(const std::string& productId) const;
 
     enum class Step {
         Ready,   // the Play button may be tapped
@@ -96,6 +106,12 @@ class HomeVisit {
     bool bought_ = false;    // the buy tap was made for answering_
     std::optional<StoreAnswer> storeAnswer_;
     bool buyAnyOffer_ = false;
+    PlaySpending spending_;
+    bool firstBuyMade_ = false;
+    int granted_ = 0;  // purchases granted since the run began
+    // The offers whose purchase failed: closed when answered again, not bought once more.
+    std::vector<platform::Ref<FrameBase>> failedOffers_;
+    platform::Delegate<const IAPManager::PurchaseReport&> onPurchase_;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
 };
