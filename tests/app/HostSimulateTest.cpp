@@ -127,17 +127,19 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 18 won, 0 lost", "summary coins: 59340 earned, 0 spent",
-          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
+         {"summary levels: 17 won, 1 lost", "summary coins: 40940 earned, 100 spent",
+          "summary ads: 1 interstitial, 17 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 17)",
           "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1)",
-          "summary daily reward: 3 claimed", "summary keys: 42 collected"})
+          "summary daily reward: 3 claimed", "summary keys: 41 collected",
+          // The week's first buy at "Home" is declined by the store.
+          "summary purchases failed: 1 (PaymentDeclined 1)"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
-    EXPECT_EQ(match[1], "17");
+    EXPECT_EQ(match[1], "15");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "16");
+    EXPECT_EQ(match[1], "14");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -156,6 +158,29 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
+}
+
+// The small spender buys one cheap offer a day: from level 12 the home flow offers the no-ads
+// bundle ($4.99, closed) and then the one-day VIP pass ($0.99, bought; its information popup tapped
+// away); the day's later offers are closed, and the next day the run-out pass is offered again and
+// bought again. No failure: the pass's popup has no purchase-failed notice, so the week's failing
+// answer waits for an offer that has one.
+TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
+    const RunResult run = RunCommand(Game() + " simulate --days 2 --sessions-per-day 1 --levels-per-session 4 --level 12 "
+                                              "--seed 7 --spend small --log-level off --session-lines --data-dir " +
+                                         (dir_ / "s").string(),
+                                     600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string vip = "  | offer: buy puzzle.tanglory.mirthwind.noadsvippass1d (NoAdsVipPassPopup)\n";
+    for (const std::string expected :
+         {"  | home flow: closed NoAdsPopup\n" + vip + "  | purchase puzzle.tanglory.mirthwind.noadsvippass1d: route 21, ",
+          std::string("  | vip pass info: tap\n"), std::string("  | home flow: closed DoorToDoorPackPopup\n"),
+          std::string("  | home flow: closed SpecialDealPopup\n"),
+          "  | home flow: NoAdsVipPassExpiredStepSO\n" + vip,
+          std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
+          std::string("\nsummary purchases failed: 0 (none)\n")})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_EQ(run.out.find("noadsbundle"), std::string::npos) << run.out;
 }
 
 TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
