@@ -166,8 +166,12 @@ void HomeVisit::Arrived() {
 }
 
 FrameBase* HomeVisit::ShownFlowPopup() const {
-    // A failed purchase's notice covers the offer it was bought from: tapped away first.
-    if (auto* failed = Active(platform::FindObjectOfType<IAPPurchaseFailedPopUp>())) return failed;
+    // A failed purchase's notice covers the offer it was bought from: tapped away first (found among
+    // the popups shown, not by a search of the scene every frame).
+    for (const auto& ref : shown_)
+        if (FrameBase* frame = ref.Get(); frame && platform::detail::IsA<IAPPurchaseFailedPopUp>(*frame) &&
+                                          frame->gameObject().activeInHierarchy())
+            return frame;
     if (auto* rate = Active(platform::FindObjectOfType<RateUsPopup>())) return rate;
     // Only what a routine waits on: a popup that closes by itself, or the home screen, is not the
     // player's to close. A step that pauses the flow while its popup shows (the rotation packs, the
