@@ -267,6 +267,7 @@ class SessionWatch : public HostObserver {
         if (sessionLines_) lines_.push_back(line);
         static const std::regex levelLine(R"(^level \d+ \(id \d+\): (won|lost) )");
         static const std::regex keyLine(R"(^key \d+/\d+$)");
+        static const std::regex offerBuyLine(R"(^offer: buy (\S+) \((\w+)\)$)");
         static const std::regex failedLine(R"(^purchase \S+: failed \((\w+)\)$)");
         std::smatch match;
         if (std::regex_search(line, match, levelLine)) {
@@ -287,6 +288,8 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(7);
             const std::string kind = rest.substr(0, rest.find(' '));
             ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
+        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, offerBuyLine)) {
+            tapped_ = {match[1], match[2]};
         } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, failedLine)) {
             ++totals_.purchasesFailed[match[1]];
         } else if (std::regex_match(line, keyLine)) {
@@ -358,7 +361,9 @@ class SessionWatch : public HostObserver {
         if (report.outcome != "granted") return;
         ++purchases_;
         ++totals_.purchases[report.productId];
-        const std::string offer = OfferOf(report.productId);
+        std::string offer = OfferOf(report.productId);
+        // An offer that hid with the tap (the VIP pass's popup) is the one its buy line named.
+        if (offer.empty() && tapped_.first == report.productId) offer = tapped_.second;
         if (!offer.empty()) ++totals_.offersBought[offer];
     }
 
@@ -388,6 +393,8 @@ class SessionWatch : public HostObserver {
     int32_t level_ = 0, coins_ = 0, hearts_ = 0;
     std::vector<std::string> popupOrder_;
     std::vector<Offer> offers_;
+    // The product and popup of the last "offer: buy <product> (<popup>)" line.
+    std::pair<std::string, std::string> tapped_;
     platform::Delegate<FrameBase*> shown_{[this](FrameBase* frame) { Shown(frame); }};
     platform::Delegate<const IAPManager::PurchaseReport&> purchased_{
         [this](const IAPManager::PurchaseReport& report) { Purchased(report); }};

@@ -178,7 +178,9 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           std::string("  | home flow: closed SpecialDealPopup\n"),
           "  | home flow: NoAdsVipPassExpiredStepSO\n" + vip,
           std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
-          std::string("\nsummary purchases failed: 0 (none)\n")})
+          std::string("\nsummary purchases failed: 0 (none)\n"),
+          // Counted as bought from its popup, which hid with the tap.
+          std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     EXPECT_EQ(run.out.find("noadsbundle"), std::string::npos) << run.out;
 }
