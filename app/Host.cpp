@@ -787,6 +787,9 @@ class PlaySession {
         return left > kHeartWaitStrideSeconds + 1.0 ? kHeartWaitStrideSeconds : kHeartWaitStepSeconds;
     }
 
+    // The price cap, purchase limit and first buy's answer of the home flow's offers and the coin shower.
+    void SetSpending(const PlaySpending& spending) { visit_.SetSpending(spending); }
+
     // The menus visited at the first ready home screen, before the first Play tap.
     void SetVisits(const VisitPlan& plan) {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
@@ -1138,7 +1141,7 @@ class PlaySession {
             return;
         }
         if (storeAnswer_ && !offerTried_ && data->Coin() < MoreHeartPopup::RefillCost && popup->btnBuyCoin &&
-            !popup->IsClicked() && OfferOpens()) {
+            !popup->IsClicked() && OfferOpens() && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId)) {
             // Short of coins: the coin button hands the purchase to the out-of-coin offers.
             offerTried_ = true;
             popup->btnBuyCoin->Press();
@@ -1875,6 +1878,7 @@ int RunHost(const HostOptions& options) {
                              !options.boosters.empty() || options.playUsesBoosters, successPopups,
                              options.playStoreAnswer, purchases, options.rewarded, options.playBuysHomeOffers,
                              options.playBuysAnyOffer);
+                play->SetSpending(options.playSpending);
                 if (options.visits) play->SetVisits(*options.visits);
                 if (options.background) play->SetBackground(*options.background);
                 playSummary.emplace();

@@ -121,6 +121,7 @@
 // embedded game-ops server answers the game's own web endpoints in process.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,6 +146,20 @@ enum class StoreAnswer {
     Cancel,   // UserCancelled
     Pending,  // deferred: nothing now, delivered as completed at the next launch
     Twice,    // completed, and the same completion delivered a second time
+};
+
+// Whether the player buys the product (by its id); empty: any.
+using ProductFilter = std::function<bool(const std::string& productId)>;
+
+// How a `play` run's player spends, beyond the store's answer (all unset: as the answer alone says).
+struct PlaySpending {
+    // The dearest product the player buys, by its list price in the store catalogue (USD); an offer
+    // whose products all cost more is closed.
+    std::optional<double> priceCap;
+    // The most purchases the run makes (granted ones; a failed one does not count).
+    std::optional<int> purchaseLimit;
+    // The store's answer to the run's first buy tap at "Home", in place of the run's own.
+    std::optional<StoreAnswer> firstBuyAnswer;
 };
 
 // What an `account` run does at "Home" → settings → save progress.
@@ -278,6 +293,8 @@ struct HostOptions {
     // With playBuysHomeOffers: any other offer popup the flow opens is bought too (its first
     // product button).
     bool playBuysAnyOffer = false;
+    // With a store answer: the price cap, the purchase limit and the first buy's answer (PlaySpending).
+    PlaySpending playSpending;
     // The automatic player taps a booster it owns when one waiting slot is left, as --boosters
     // makes it do, without adding stock.
     bool playUsesBoosters = false;

@@ -142,12 +142,13 @@ void AnniversaryLines::Poll() {
     }
 }
 
-bool BuyAnniversary(FrameBase& popup, StoreAnswer answer) {
+bool BuyAnniversary(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys) {
     if (!platform::detail::IsA<Anniversary1Plus2Popup>(popup)) return false;
     KitButton* buy = BuyButton(*platform::detail::AsKnown<Anniversary1Plus2Popup>(&popup));
     platform::ProductButton* store = buy ? buy->GetComponent<platform::ProductButton>() : nullptr;
     const platform::Button* button = store ? store->GetComponent<platform::Button>() : nullptr;
     if (!button || !button->IsInteractable() || !platform::UIPointer::IsReachable(store->gameObject())) return false;
+    if (buys && !buys(store->productId)) return false;
     if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
         Print("tanglory: the store cannot be scripted: " + error);
         return false;

@@ -33,8 +33,9 @@ class AnniversaryLines {
 
 // The anniversary popup the home flow waits on, bought as a player buys it: the store is scripted
 // to give the answer, "anniversary: buy <product>" is printed and the paid pack's buy button is
-// tapped. False for any other popup, or when that button cannot be tapped (already bought).
-bool BuyAnniversary(FrameBase& popup, StoreAnswer answer);
+// tapped. False for any other popup, when that button cannot be tapped (already bought), or when
+// buys refuses its product.
+bool BuyAnniversary(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys = {});
 // Closes the anniversary popup through its close button's path; false for any other popup.
 bool CloseAnniversaryPopup(FrameBase& popup);
 

@@ -135,13 +135,14 @@ void CardTreasuresLines::Poll() {
 
 bool IsCardTreasuresDeferredExpiryLog(std::string_view message) { return message == DeferredExpiryLog; }
 
-bool BuyCardTreasures(FrameBase& popup, StoreAnswer answer) {
+bool BuyCardTreasures(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys) {
     if (!platform::detail::IsA<BirthdayIap2Popup>(popup)) return false;
     auto* offer = platform::detail::AsKnown<BirthdayIap2Popup>(&popup);
     const auto items = ShownItems(*offer);
     platform::ProductButton* store = items.empty() ? nullptr : items.front()->iapButton.Get();
     const platform::Button* button = store ? store->GetComponent<platform::Button>() : nullptr;
     if (!button || !button->IsInteractable() || !platform::UIPointer::IsReachable(store->gameObject())) return false;
+    if (buys && !buys(store->productId)) return false;
     if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
         Print("tanglory: the store cannot be scripted: " + error);
         return false;

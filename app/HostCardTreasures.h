@@ -34,8 +34,9 @@ class CardTreasuresLines {
 bool IsCardTreasuresDeferredExpiryLog(std::string_view message);
 
 // The card-treasures popup the home flow waits on, with a store answer: its first package's buy
-// button is tapped (the store scripted first). False for any other popup, or when it could not be tapped.
-bool BuyCardTreasures(FrameBase& popup, StoreAnswer answer);
+// button is tapped (the store scripted first). False for any other popup, when it could not be tapped,
+// or when buys refuses its product.
+bool BuyCardTreasures(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys = {});
 // Closes the card-treasures popup through its close button's path; false for any other popup.
 bool CloseCardTreasuresPopup(FrameBase& popup);
 

@@ -27,11 +27,15 @@
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "shop/ButtonIAPSupport.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
+#include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "shop/vip/NoAdsVipPassInfoPopup.h"
 #include "shop/vip/NoAdsVipPassPopup.h"
 
 namespace tanglory {
@@ -73,13 +77,15 @@ platform::Button* CloseButton(const FrameBase& popup) {
     return nullptr;
 }
 
-// Any offer popup: a tap on its first product button that shows, buys and takes a tap, as a player
-// buying the offer does; false when it has none. A rotation pack's buy button is tapped the same
-// way: the tap goes through the button's own click, which marks the product its screen awaits.
-bool BuyFirstProduct(FrameBase& popup, const std::string& name, StoreAnswer answer) {
+// Any offer popup: a tap on its first product button that shows, buys, takes a tap and sells what
+// the player buys (buys), as a player buying the offer does; false when it has none. A rotation
+// pack's buy button is tapped the same way: the tap goes through the button's own click, which marks
+// the product its screen awaits.
+bool BuyFirstProduct(FrameBase& popup, const std::string& name, StoreAnswer answer, const ProductFilter& buys) {
     for (platform::ProductButton* product : popup.gameObject().GetComponentsInChildren<platform::ProductButton>()) {
         if (product->buttonType != platform::ProductButtonType::Purchase || product->productId.empty()) continue;
         if (!Pressable(product->GetComponent<platform::Button>())) continue;
+        if (buys && !buys(product->productId)) continue;
         if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
             Print("tanglory: the store cannot be scripted: " + error);
             return false;
@@ -122,15 +128,28 @@ std::string RewardText(const Reward& reward) {
 }
 
 HomeVisit::HomeVisit()
-    : onShown_([this](FrameBase* frame) {
+    : onPurchase_([this](const IAPManager::PurchaseReport& report) {
+          if (report.outcome == "granted") ++granted_;
+      }),
+      onShown_([this](FrameBase* frame) {
           std::erase_if(shown_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });
           shown_.emplace_back(frame);
       }) {
     FrameBase::OnFrameShown.Add(onShown_);
+    IAPManager::PurchaseProcessed.Add(onPurchase_);
 }
 
 HomeVisit::~HomeVisit() {
     FrameBase::OnFrameShown.Remove(onShown_);
+    IAPManager::PurchaseProcessed.Remove(onPurchase_);
+}
+
+bool HomeVisit::MayBuy(const std::string& productId) const {
+    if (spending_.purchaseLimit && granted_ >= *spending_.purchaseLimit) return false;
+    if (!spending_.priceCap) return true;
+    // The list price the store was set up with: a product the catalogue does not sell is not bought.
+    const platform::ProductCatalogItem* item = platform::ProductCatalog::LoadDefault().Find(productId);
+    return item && item->googlePrice <= platform::Decimal(*spending_.priceCap);
 }
 
 void HomeVisit::Arrived() {
@@ -147,6 +166,12 @@ void HomeVisit::Arrived() {
 }
 
 FrameBase* HomeVisit::ShownFlowPopup() const {
+    // A failed purchase's notice covers the offer it was bought from: tapped away first (found among
+    // the popups shown, not by a search of the scene every frame).
+    for (const auto& ref : shown_)
+        if (FrameBase* frame = ref.Get(); frame && platform::detail::IsA<IAPPurchaseFailedPopUp>(*frame) &&
+                                          frame->gameObject().activeInHierarchy())
+            return frame;
     if (auto* rate = Active(platform::FindObjectOfType<RateUsPopup>())) return rate;
     // Only what a routine waits on: a popup that closes by itself, or the home screen, is not the
     // player's to close. A step that pauses the flow while its popup shows (the rotation packs, the
@@ -204,6 +229,24 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         platform::UIPointer::Click(&play->gameObject());
         return Step::Busy;
     }
+    if (platform::detail::IsA<IAPPurchaseFailedPopUp>(popup)) {
+        platform::Button* next = platform::detail::AsKnown<IAPPurchaseFailedPopUp>(&popup)->btnContinue.Get();
+        if (!Pressable(next)) return Step::Busy;
+        if (!answered_) Print("purchase failed: continue");
+        answered_ = true;
+        platform::UIPointer::Click(&next->gameObject());
+        return Step::Busy;
+    }
+    if (platform::detail::IsA<NoAdsVipPassInfoPopup>(popup)) {
+        // A bought pass's information: its full-screen tap (once it takes one) resumes what the
+        // purchase held, as a hide would not.
+        platform::Button* tap = platform::detail::AsKnown<NoAdsVipPassInfoPopup>(&popup)->btnTap.Get();
+        if (!Pressable(tap)) return Step::Busy;
+        if (!answered_) Print("vip pass info: tap");
+        answered_ = true;
+        platform::UIPointer::Click(&tap->gameObject());
+        return Step::Busy;
+    }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
@@ -218,13 +261,28 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         answered_ = true;
         return Step::Busy;
     }
-    // The purchase bonus with a store answer: bought first; still open after the answer, closed.
-    if (!answered_ && !bought_ && storeAnswer_ &&
-        (BuyPurchaseBonus(popup, *storeAnswer_) || BuyCardTreasures(popup, *storeAnswer_) ||
-         BuyAnniversary(popup, *storeAnswer_) || (buyAnyOffer_ && BuyFirstProduct(popup, name, *storeAnswer_)))) {
-        bought_ = true;
-        tapAt_ = now + kBuyAnswerSeconds;
-        return Step::Busy;
+    // The purchase bonus with a store answer: bought first; still open after the answer, closed. An
+    // offer whose purchase failed is closed when it comes back under the notice.
+    const bool failedBefore = std::any_of(failedOffers_.begin(), failedOffers_.end(),
+                                          [&popup](const platform::Ref<FrameBase>& ref) { return ref.Get() == &popup; });
+    if (!answered_ && !bought_ && storeAnswer_ && !failedBefore) {
+        // The first buy's own answer goes to an offer whose buy button tells the player of a failure
+        // (the game's purchase-failed notice); one without it buys as the run's answer says.
+        const bool notifies = !popup.gameObject().GetComponentsInChildren<ButtonIAPSupport>().empty();
+        const StoreAnswer answer =
+            !firstBuyMade_ && notifies && spending_.firstBuyAnswer ? *spending_.firstBuyAnswer : *storeAnswer_;
+        const ProductFilter buys = [this](const std::string& productId) { return MayBuy(productId); };
+        if (BuyPurchaseBonus(popup, answer, buys) || BuyCardTreasures(popup, answer, buys) ||
+            BuyAnniversary(popup, answer, buys) || (buyAnyOffer_ && BuyFirstProduct(popup, name, answer, buys))) {
+            if (notifies) firstBuyMade_ = true;
+            if (answer == StoreAnswer::Fail || answer == StoreAnswer::Cancel) {
+                std::erase_if(failedOffers_, [](const platform::Ref<FrameBase>& ref) { return !ref; });
+                failedOffers_.emplace_back(&popup);
+            }
+            bought_ = true;
+            tapAt_ = now + kBuyAnswerSeconds;
+            return Step::Busy;
+        }
     }
     if (!answered_) Print("home flow: closed " + name);
     answered_ = true;

@@ -8,7 +8,9 @@
 // nothing to claim" when the popup offers no plain claim) and closes the popup. The other popups
 // the home flow opens and waits on are answered too, so the flow goes on to the Play tap: the
 // rate-us question with its "no" button ("rate us: no"), the chain offer with a tap on its free
-// front stage ("chain offer: stage 0 taken, +N coins") and then closed, anything else closed as a player closes
+// front stage ("chain offer: stage 0 taken, +N coins") and then closed, a bought VIP pass's
+// information popup with its full-screen tap ("vip pass info: tap"), a failed purchase's notice
+// with its Continue button ("purchase failed: continue"), anything else closed as a player closes
 // it ("home flow: closed <popup>"). Internal to the host (Host.cpp's play session drives it per
 // frame).
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "HostSupport.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
+#include "shop/IAPManager.h"
 
 class FrameBase;
 struct Reward;
@@ -54,6 +57,15 @@ class HomeVisit {
     // With a store answer, any other offer popup the flow opens is bought too: its first product
     // button that shows and takes a tap ("offer: buy <product> (<popup>)").
     void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
+    // The price cap, the purchase limit and the first buy's answer (PlaySpending): an offer is bought
+    // only while MayBuy holds for the product tapped (an offer popup's first product within the cap),
+    // and the visit's first buy tap is answered as firstBuyAnswer says. The purchase-failed notice
+    // that follows a failed purchase is tapped away ("purchase failed: continue") and the offer is
+    // then closed, not bought again.
+    void SetSpending(const PlaySpending& spending) { spending_ = spending; }
+    // Whether the player buys the product now: within the price cap (its catalogue list price) and
+    // the purchase limit (purchases granted since the run began).
+    bool MayBuy(const std::string& productId) const;
 
     enum class Step {
         Ready,   // the Play button may be tapped
@@ -96,6 +108,12 @@ class HomeVisit {
     bool bought_ = false;    // the buy tap was made for answering_
     std::optional<StoreAnswer> storeAnswer_;
     bool buyAnyOffer_ = false;
+    PlaySpending spending_;
+    bool firstBuyMade_ = false;
+    int granted_ = 0;  // purchases granted since the run began
+    // The offers whose purchase failed: closed when answered again, not bought once more.
+    std::vector<platform::Ref<FrameBase>> failedOffers_;
+    platform::Delegate<const IAPManager::PurchaseReport&> onPurchase_;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
 };

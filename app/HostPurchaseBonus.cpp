@@ -119,13 +119,14 @@ void PurchaseBonusLines::Poll() {
     }
 }
 
-bool BuyPurchaseBonus(FrameBase& popup, StoreAnswer answer) {
+bool BuyPurchaseBonus(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys) {
     if (!platform::detail::IsA<PurchaseBonusPopup>(popup)) return false;
     auto* bonus = platform::detail::AsKnown<PurchaseBonusPopup>(&popup);
     PurchaseBonusRewardDisplayer* rewards = bonus->rewardDisplayer.Get();
     platform::ProductButton* store = rewards ? rewards->purchaseButton.Get() : nullptr;
     const platform::Button* button = store ? store->GetComponent<platform::Button>() : nullptr;
     if (!button || !button->IsInteractable() || !platform::UIPointer::IsReachable(store->gameObject())) return false;
+    if (buys && !buys(store->productId)) return false;
     if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
         Print("tanglory: the store cannot be scripted: " + error);
         return false;

@@ -31,7 +31,8 @@ class PurchaseBonusLines {
 
 // The purchase-bonus popup the home flow waits on, bought as a player buys it: the store is
 // scripted to give the answer, "purchase bonus: buy <product>" is printed and the popup's buy button
-// is tapped. False for any other popup, or when its buy button cannot be tapped (nothing printed).
-bool BuyPurchaseBonus(FrameBase& popup, StoreAnswer answer);
+// is tapped. False for any other popup, when its buy button cannot be tapped, or when buys refuses its
+// product (nothing printed).
+bool BuyPurchaseBonus(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys = {});
 
 }  // namespace tanglory

@@ -155,6 +155,10 @@ struct Totals {
     // The launches with the device clock moved ("set back", "set forward"), and the rollback's
     // rewrites of an event towards trusted time ("started", "completed", and by event id).
     Counts clock, rollbacks;
+    // Failed purchases by the store's reason; the last day a purchase was granted and the last week a
+    // purchase failed in (-1: none), which the spender's rules go by.
+    Counts purchasesFailed;
+    int64_t lastBuyDay = -1, lastFailedWeek = -1;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
 };
@@ -170,7 +174,9 @@ nlohmann::json ToJson(const Totals& t) {
             {"homeSteps", t.homeSteps},     {"popups", t.popups},
             {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
             {"visits", t.visits},           {"clock", t.clock},
-            {"rollbacks", t.rollbacks}, {"background", t.background}};
+            {"rollbacks", t.rollbacks}, {"background", t.background},
+            {"purchasesFailed", t.purchasesFailed},
+            {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -199,6 +205,10 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.clock = j.contains("clock") ? j.at("clock").get<Counts>() : Counts{};
         t.rollbacks = j.contains("rollbacks") ? j.at("rollbacks").get<Counts>() : Counts{};
         t.background = j.contains("background") ? j.at("background").get<Counts>() : Counts{};
+        // Nor one kept before failed purchases were: none failed, none counted.
+        t.purchasesFailed = j.contains("purchasesFailed") ? j.at("purchasesFailed").get<Counts>() : Counts{};
+        t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
+        t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -280,6 +290,8 @@ class SessionWatch : public HostObserver {
         if (sessionLines_) lines_.push_back(line);
         static const std::regex levelLine(R"(^level \d+ \(id \d+\): (won|lost) )");
         static const std::regex keyLine(R"(^key \d+/\d+$)");
+        static const std::regex offerBuyLine(R"(^offer: buy (\S+) \((\w+)\)$)");
+        static const std::regex failedLine(R"(^purchase \S+: failed \((\w+)\)$)");
         std::smatch match;
         if (std::regex_search(line, match, levelLine)) {
             ++(match[1] == "won" ? totals_.won : totals_.lost);
@@ -308,6 +320,10 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(20);
             ++totals_.rollbacks["completed"];
             ++totals_.rollbacks["completed " + rest.substr(0, rest.find(' '))];
+        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, offerBuyLine)) {
+            tapped_ = {match[1], match[2]};
+        } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, failedLine)) {
+            ++totals_.purchasesFailed[match[1]];
         } else if (std::regex_match(line, keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
@@ -377,7 +393,9 @@ class SessionWatch : public HostObserver {
         if (report.outcome != "granted") return;
         ++purchases_;
         ++totals_.purchases[report.productId];
-        const std::string offer = OfferOf(report.productId);
+        std::string offer = OfferOf(report.productId);
+        // An offer that hid with the tap (the VIP pass's popup) is the one its buy line named.
+        if (offer.empty() && tapped_.first == report.productId) offer = tapped_.second;
         if (!offer.empty()) ++totals_.offersBought[offer];
     }
 
@@ -408,6 +426,8 @@ class SessionWatch : public HostObserver {
     int32_t level_ = 0, coins_ = 0, hearts_ = 0;
     std::vector<std::string> popupOrder_;
     std::vector<Offer> offers_;
+    // The product and popup of the last "offer: buy <product> (<popup>)" line.
+    std::pair<std::string, std::string> tapped_;
     platform::Delegate<FrameBase*> shown_{[this](FrameBase* frame) { Shown(frame); }};
     platform::Delegate<const IAPManager::PurchaseReport&> purchased_{
         [this](const IAPManager::PurchaseReport& report) { Purchased(report); }};
@@ -423,6 +443,8 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary coins: {} earned, {} spent", t.coinsEarned, t.coinsSpent));
     Print(fmt::format("summary purchases: {} ({}); store delivered {}", Sum(t.purchases), List(t.purchases),
                       Sum(t.storeDelivered)));
+    if (o.spend != SimulateOptions::Spend::None)
+        Print(fmt::format("summary purchases failed: {} ({})", Sum(t.purchasesFailed), List(t.purchasesFailed)));
     int64_t interstitials = 0, rewarded = 0;
     for (const auto& [key, count] : t.ads) {
         if (key.rfind("interstitial ", 0) == 0) interstitials += count;
@@ -791,12 +813,23 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const uint64_t mixed = Mix((uint64_t(options.seed) << 32) ^ uint64_t(index));
         run.seed = static_cast<uint32_t>(mixed);
         run.transactionSeed = Mix(mixed);
-        if (options.spend != SimulateOptions::Spend::None) run.playStoreAnswer = StoreAnswer::Success;
-        // A small spender buys what the home flow offers in the day's first session only.
-        const bool firstOfDay = index == 0 || sessions[index - 1].local.substr(0, 10) != session.local.substr(0, 10);
-        run.playBuysHomeOffers = options.spend == SimulateOptions::Spend::Whale ||
-                                 (options.spend == SimulateOptions::Spend::Small && firstOfDay);
-        run.playBuysAnyOffer = run.playBuysHomeOffers;
+        // The spender's rules (HostSimulate.h): whale buys in every session; small buys cheap offers in
+        // its first days, one purchase a day; the week's first buy tap fails.
+        const bool small = options.spend == SimulateOptions::Spend::Small;
+        const bool buys = options.spend == SimulateOptions::Spend::Whale ||
+                          (small && session.day < options.smallBuyingDays && totals.lastBuyDay != session.day);
+        const int64_t week = session.day / 7;
+        if (buys) {
+            run.playStoreAnswer = StoreAnswer::Success;
+            if (small) {
+                run.playSpending.priceCap = options.smallPriceCap;
+                run.playSpending.purchaseLimit = 1;
+            }
+            if (totals.lastFailedWeek < week)
+                run.playSpending.firstBuyAnswer = week % 2 == 0 ? StoreAnswer::Fail : StoreAnswer::Cancel;
+        }
+        run.playBuysHomeOffers = buys;
+        run.playBuysAnyOffer = buys;
         // The home screen's menus a player opens now and then (HostVisits.h).
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale);
@@ -840,10 +873,13 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                               result->lastError.empty() ? "" : ": " + result->lastError, *run.frames, *run.seconds));
             return 1;
         }
+        const int64_t boughtBefore = Sum(totals.purchases), failedBefore = Sum(totals.purchasesFailed);
         if (!FromJson(result->totals, totals)) {
             Print(fmt::format("simulate: session {} answered no readable counts", number));
             return 1;
         }
+        if (Sum(totals.purchases) > boughtBefore) totals.lastBuyDay = session.day;
+        if (Sum(totals.purchasesFailed) > failedBefore) totals.lastFailedWeek = week;
         ++totals.sessions;
         if (shift == ClockShift::BackOneDay) ++totals.clock["set back"];
         if (shift == ClockShift::ForwardOneDay) ++totals.clock["set forward"];

@@ -15,12 +15,18 @@
 // transaction ids) is drawn from (--seed, k), so a month repeats byte for byte for a seed, and a
 // resumed run plays each session as the uninterrupted one did.
 //
-// The scripted player: --spend none closes every offer and waits for hearts; small buys the
-// out-of-coin offer's coin shower when it is short of coins for a heart refill, and the purchase
-// offers the home flow opens (each offer popup's first product button) in the day's first session
-// only; whale buys both in every session. Every
-// purchase goes through the embedded store (answered at once), the game's grant, save and
-// acknowledgement. --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
+// The scripted player: --spend none closes every offer and waits for hearts; whale buys, in every
+// session, the out-of-coin offer's coin shower when it is short of coins for a heart refill and the
+// purchase offers the home flow opens (each offer popup's first product button). small buys the
+// same, but only what costs at most smallPriceCap (the first product of an offer within it, by the
+// store catalogue's list price; dearer offers are closed), at most one purchase a day, and only in
+// its first smallBuyingDays days: then it lapses and closes every offer (which is when the secret
+// deal, kept for payers who have not paid for a week, finds it). Every purchase goes through the
+// embedded store, the game's grant, save and acknowledgement; the store answers at once with a
+// success, except for the first buy tap at "Home" of each week a spender buys in, which it answers
+// with a failure (PaymentDeclined in even weeks from the start, UserCancelled in odd ones): the
+// player taps the purchase-failed notice away and closes the offer. Failed purchases are counted
+// in "summary purchases failed: N (<reason> n, ...)" (spenders only). --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
 // In its levels it taps a booster it owns when one waiting slot is left. Before a session's first
 // Play tap it visits some of the home screen's menus on a fixed plan (HostVisits.h: the settings in
 // the day's second session, the profile and the language popup every third day, the Shop tab every
@@ -73,6 +79,10 @@ struct SimulateOptions {
     int levelsPerSession = 4;
     enum class Spend { None, Small, Whale };
     Spend spend = Spend::None;
+    // The small spender: the dearest offer it buys (catalogue list price, USD) and the days it buys
+    // on, from the first (a lapsed spender afterwards).
+    double smallPriceCap = 1.99;
+    int smallBuyingDays = 7;
     enum class Ads { Watch, Skip };
     Ads ads = Ads::Watch;
     uint32_t seed = 1;

@@ -343,8 +343,10 @@ int main(int argc, char** argv) {
     std::string spend = "none", ads = "watch";
     simulate->add_option("--spend", spend,
                          "how the player answers purchase offers: none (closes them, waits for hearts; the "
-                         "default), small (buys the out-of-coin coin shower when short of coins for hearts, and "
-                         "the offers the home flow opens in the day's first session), whale (both, every session)")
+                         "default), whale (buys the out-of-coin coin shower when short of coins for hearts, and "
+                         "the offers the home flow opens, every session), small (the same up to $1.99 a product, "
+                         "one purchase a day, in its first 7 days, then lapses); a spender's first buy of each "
+                         "week fails at the store")
         ->check(CLI::IsMember({"none", "small", "whale"}));
     simulate->add_option("--ads", ads,
                          "watch (takes the win popup's rewarded ad whenever offered; the default) or skip (never)")

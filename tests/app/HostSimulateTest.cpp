@@ -130,21 +130,23 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 18 won, 0 lost", "summary coins: 59310 earned, 0 spent",
-          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
+         {"summary levels: 17 won, 1 lost", "summary coins: 37370 earned, 200 spent",
+          "summary ads: 1 interstitial, 17 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 17)",
           "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1)",
-          "summary daily reward: 3 claimed", "summary keys: 42 collected",
+          "summary daily reward: 3 claimed", "summary keys: 41 collected",
           "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 2 started, 2 "
           "completed (chain_offer 2)",
           // One launch in three goes to the background and back (the first, fifth and ninth).
-          "summary background: 3 trips, 15 min, 0 app open ads"})
+          "summary background: 3 trips, 15 min, 0 app open ads",
+          // The week's first buy at "Home" is declined by the store.
+          "summary purchases failed: 1 (PaymentDeclined 1)"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
-    EXPECT_EQ(match[1], "16");
+    EXPECT_EQ(match[1], "12");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "15");
+    EXPECT_EQ(match[1], "11");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -216,6 +218,31 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
                            "rollbacks 2 started, 2 completed (chain_offer 2)\n"),
               std::string::npos)
         << run.out;
+}
+
+// The small spender buys one cheap offer a day: from level 12 the home flow offers the no-ads
+// bundle ($4.99, closed) and then the one-day VIP pass ($0.99, bought; its information popup tapped
+// away); the day's later offers are closed, and once the pass has run out on the device's clock
+// (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. No failure: the pass's popup has no purchase-failed notice, so the week's failing
+// answer waits for an offer that has one.
+TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
+    const RunResult run = RunCommand(Game() + " simulate --days 3 --sessions-per-day 1 --levels-per-session 4 --level 12 "
+                                              "--seed 7 --spend small --log-level off --session-lines --data-dir " +
+                                         (dir_ / "s").string(),
+                                     600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string vip = "  | offer: buy puzzle.tanglory.mirthwind.noadsvippass1d (NoAdsVipPassPopup)\n";
+    for (const std::string expected :
+         {"  | home flow: closed NoAdsPopup\n" + vip + "  | purchase puzzle.tanglory.mirthwind.noadsvippass1d: route 21, ",
+          std::string("  | vip pass info: tap\n"), std::string("  | home flow: closed DoorToDoorPackPopup\n"),
+          std::string("  | home flow: closed SpecialDealPopup\n"),
+          "  | home flow: NoAdsVipPassExpiredStepSO\n" + vip,
+          std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
+          std::string("\nsummary purchases failed: 0 (none)\n"),
+          // Counted as bought from its popup, which hid with the tap.
+          std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_EQ(run.out.find("noadsbundle"), std::string::npos) << run.out;
 }
 
 TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
