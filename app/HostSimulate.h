@@ -29,8 +29,10 @@
 // in "summary purchases failed: N (<reason> n, ...)" (spenders only). --ads watch takes the win popup's rewarded ad whenever it offers one; skip never.
 // In its levels it taps a booster it owns when one waiting slot is left. Before a session's first
 // Play tap it visits some of the home screen's menus on a fixed plan (HostVisits.h: the settings in
-// the day's second session, the profile and the language popup every third day, the Shop tab every
-// second day, where a whale buys the first coin pack); each visit prints its "visit: ..." line in
+// the day's second session, now and then with the vibration switch, support, the community pages,
+// a gift code and, once, the save-progress popup's sign-in; the profile and the language popup
+// every third day, with a frame and a new name now and then; the Shop tab every second day, where a
+// whale buys the first coin pack); each visit prints its "visit: ..." line in
 // the session's lines and is counted in "summary visits: ...".
 // One session in three the phone goes to the background for a few minutes and comes back, at the
 // home screen or at a level's end (HostBackground.h: "background: 4 min (win popup)" and the
