@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -66,6 +69,22 @@ inline std::optional<platform::JsonDocument> SavedRecord(const std::filesystem::
     auto record = platform::TryParseJson(store->GetString("new_game_data", ""));
     if (!record || !record->is_object()) return std::nullopt;
     return record;
+}
+
+// Every file of a simulation's data directory but the progress copy (which holds the same files),
+// the lock and the embedded store's signing key (drawn fresh for each folder, as a device's is), by
+// relative path, with its bytes: two runs of one seed leave equal maps.
+inline std::map<std::string, std::string> SimulationFiles(const std::filesystem::path& data) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        const std::string relative = std::filesystem::relative(entry.path(), data).string();
+        if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
+            relative == "store_signing_key.pem")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
 }
 
 }  // namespace host_test

@@ -49,21 +49,7 @@ class HostSimulateTest : public ::testing::Test {
         return lines;
     }
 
-    // Every file of the data directory but the progress copy (which holds the same files), the
-    // lock and the embedded store's signing key (drawn fresh for each folder, as a device's is), by
-    // relative path, with its bytes.
-    static std::map<std::string, std::string> Files(const fs::path& data) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(data)) {
-            const std::string relative = fs::relative(entry.path(), data).string();
-            if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
-                relative == "store_signing_key.pem")
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
+    static std::map<std::string, std::string> Files(const fs::path& data) { return host_test::SimulationFiles(data); }
 
     fs::path dir_;
 };

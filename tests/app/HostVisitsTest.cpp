@@ -91,18 +91,7 @@ class HostVisitsMonthTest : public ::testing::Test {
         return out.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1);
     }
 
-    static std::map<std::string, std::string> Files(const fs::path& data) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(data)) {
-            const std::string relative = fs::relative(entry.path(), data).string();
-            if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
-                relative == "store_signing_key.pem")
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
+    static std::map<std::string, std::string> Files(const fs::path& data) { return host_test::SimulationFiles(data); }
 
     fs::path dir_;
 };
