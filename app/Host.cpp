@@ -873,6 +873,29 @@ class PlaySession {
             reviveSince_ = now;
             return;
         }
+        // Without the coins a player taps the coin revive anyway, once a launch: the game hands the
+        // purchase to the out-of-coin offer, which a spender buys its first coin shower from (then
+        // revives with the coins) and any other player closes; the continue popup comes back after.
+        if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveOfferTried_ && data && popup->ButtonStatus().coin &&
+            popup->btnReviveCoin && data->Coin() < Configs::REVIVE_COST() && NormalOfferOpens()) {
+            reviveOfferTried_ = true;
+            popup->btnReviveCoin->Press();
+            if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
+                Print("offer: out_of_coin " + OfferRemaining() + " (revive)");
+                ResetOfferFollowUps();
+                state_ = State::CoinOffer;
+                offerReturn_ = State::Continue;
+                offerSince_ = now;
+                if (storeAnswer_ && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId)) {
+                    offerState_ = OfferState::Tap;
+                } else {
+                    CloseUnboughtOffer(*offer);
+                    offerState_ = OfferState::Settle;
+                }
+                return;
+            }
+            Print("tanglory: the out-of-coin offer did not open");
+        }
         // Without the coins, a player who watches ads revives by the popup's rewarded ad when the
         // popup offers it: once per level, and once per showing whatever the ad answers.
         if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveAdTried_ && watchesAds_ && popup->ButtonStatus().ads &&
@@ -1147,6 +1170,7 @@ class PlaySession {
             popup->btnBuyCoin->Press();
             if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
                 Print("offer: out_of_coin " + OfferRemaining());
+                ResetOfferFollowUps();
                 state_ = State::CoinOffer;
                 offerState_ = OfferState::Tap;
                 offerSince_ = now;
@@ -1215,8 +1239,30 @@ class PlaySession {
         return fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
     }
 
-    // The out-of-coin offer is open over the buy-hearts popup: the host taps its first coin shower,
-    // waits for the store's answer and for the coins to land, then goes back to the hearts.
+    // The normal out-of-coin offer is what the router opens now (not the super offer, nor the
+    // starter pack or the shop a coin tap falls back on).
+    static bool NormalOfferOpens() {
+        return (OOCSOOCService::IsNormalStillHaveTime() || OOCSOOCService::IsNormal()) && !OOCSOOCService::IsSuper();
+    }
+    // Each offer's follow-ups (the starter pack, a rotating boost pack) are met afresh: the second
+    // offer of a launch may bring them again.
+    void ResetOfferFollowUps() {
+        starterClosed_ = rotationAwaited_ = rotationShown_ = rotationClosedPrinted_ = false;
+    }
+    // How long a rotating boost pack may take to follow an unbought out-of-coin offer.
+    static constexpr double kRotationFollowUpSeconds = 3.0;
+    // An unbought offer is closed as a player does; the popup behind comes back.
+    void CloseUnboughtOffer(OutOfCoinPopup& offer) {
+        offer.OnCloseClicked();
+        Print(fmt::format("offer: out_of_coin closed unbought, fail offer {}", OOCSOOCService::FailOffer));
+        // Above level 29 the close wakes a rotating boost pack.
+        const GameData* data = GameData::Instance();
+        rotationAwaited_ = data && data->level > 29;
+    }
+
+    // The out-of-coin offer is open over the buy-hearts popup (or the continue popup): the host taps
+    // its first coin shower, waits for the store's answer and for the coins to land, then goes back
+    // to the hearts (or the revive).
     void CoinOffer(double now) {
         switch (offerState_) {
             case OfferState::Tap: {
@@ -1253,14 +1299,7 @@ class PlaySession {
                     offerSince_ = now;
                     // An unbought offer is closed as a player does; the popup behind comes back.
                     if (*purchases_.Answer() != "granted")
-                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
-                            offer->OnCloseClicked();
-                            Print(fmt::format("offer: out_of_coin closed unbought, fail offer {}",
-                                              OOCSOOCService::FailOffer));
-                            // Above level 29 the close wakes a rotating boost pack.
-                            const GameData* data = GameData::Instance();
-                            rotationAwaited_ = data && data->level > 29;
-                        }
+                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) CloseUnboughtOffer(*offer);
                 } else if (now - offerSince_ > kPurchaseBoundSeconds) {
                     Fail("tanglory: the coin shower's purchase had no answer" + Within(kPurchaseBoundSeconds));
                 }
@@ -1288,16 +1327,19 @@ class PlaySession {
                     rotationClosedPrinted_ = true;
                     Print("offer rotation: closed");
                 }
+                // The pack comes only when its handler has one to sell now (none is due on some
+                // days): after a short wait the player goes on without it.
                 if (rotationAwaited_ && !rotationShown_) {
-                    if (now - offerSince_ > kBetweenLevelsBoundSeconds)
-                        Fail("tanglory: no rotation pack followed the unbought out-of-coin offer");
-                    return;
+                    if (now - offerSince_ <= kRotationFollowUpSeconds) return;
+                    rotationAwaited_ = false;
+                    Print("offer rotation: none");
                 }
                 // The presentation is tapped away and its coins land; the offers that follow close.
                 const bool settled = successPopups_.Settled() && !Shown<OutOfCoinPopup>();
                 if (settled && now - offerSince_ >= kPurchaseSettleSeconds - 1e-9) {
                     if (GameData* data = GameData::Instance()) Print(fmt::format("offer: coins {}", data->Coin()));
-                    state_ = State::BuyingHearts;
+                    state_ = offerReturn_;
+                    offerReturn_ = State::BuyingHearts;
                     heartWaitSince_ = now;
                 } else if (now - offerSince_ > kOfferSettleBoundSeconds) {
                     Fail("tanglory: the coin shower's coins did not land" + Within(kOfferSettleBoundSeconds));
@@ -1400,6 +1442,9 @@ class PlaySession {
     OfferState offerState_ = OfferState::Tap;
     // Once per run: a declined or failed purchase does not loop back into the offer.
     bool offerTried_ = false;
+    // The coin revive's tap into the out-of-coin offer, once a launch; where the offer leads back to.
+    bool reviveOfferTried_ = false;
+    State offerReturn_ = State::BuyingHearts;
     // After an unbought close: a rotating boost pack is due (above level 29), and what showed.
     bool rotationAwaited_ = false, rotationShown_ = false, rotationClosedPrinted_ = false;
     bool starterClosed_ = false;

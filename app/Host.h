@@ -23,7 +23,12 @@
 // After a win it takes the win popup's plain reward with Next (one line with the
 // coins) and goes on where the popup leads: the next level in place, or "Home".
 // A lost level shows the continue popup: once per level the player revives there with coins when
-// it has enough ("continue: revive for N coins", the coins paid) and plays on; without the coins a
+// it has enough ("continue: revive for N coins", the coins paid) and plays on. Without the coins it
+// taps the coin revive anyway once a launch while the normal out-of-coin offer is what the game
+// opens ("offer: out_of_coin hh:mm:ss (revive)"): with --store-answer it buys the offer's first coin
+// shower as at no heart and then revives with the coins; otherwise it closes the offer ("offer:
+// out_of_coin closed unbought, fail offer N"; a rotating pack that follows is closed, "offer
+// rotation: none" when none comes) and is back at the continue popup. Then a
 // player who watches every rewarded ad (--rewarded always, as simulate --ads watch) revives by the
 // popup's rewarded ad when the popup offers it ("continue: revive by ad", or "continue: revive by
 // ticket" for a held rewarded-video ticket; "continue: revive ad gave no reward" when the ad gave

@@ -121,4 +121,21 @@ TEST(HostStuckPlayer, AtNoHeartAPlayerWhoWatchesAdsTakesAHeartByTheAd) {
     EXPECT_NE(run.out.find("\nlevel 25 (id ", heart), std::string::npos) << run.out;
 }
 
+// Short of coins, the player taps the coin revive once a launch: the game opens the out-of-coin
+// offer over the continue popup; a player who does not buy closes it (a rotating pack may follow,
+// closed too), and the continue popup comes back to be declined as before.
+TEST(HostStuckPlayer, ACoinReviveWithoutCoinsOpensTheOutOfCoinOfferOnceALaunch) {
+    test::TempDir dir;
+    const RunResult run = Play(dir.path() / "save", "--coins 0 play --levels 2 --rewarded never");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const size_t opened = LineAt(run.out, "offer: out_of_coin 00:05:00 (revive)");
+    const size_t closed = LineAt(run.out, "offer: out_of_coin closed unbought, fail offer 1");
+    const size_t declined = LineAt(run.out, "continue: declined");
+    ASSERT_NE(opened, std::string::npos) << run.out;
+    EXPECT_LT(opened, closed) << run.out;
+    EXPECT_LT(closed, declined) << run.out;
+    EXPECT_EQ(Count(run.out, "\noffer: out_of_coin [0-9:]+ \\(revive\\)\n"), 1) << run.out;
+    EXPECT_EQ(Count(run.out, "\ncontinue: declined\n"), 2) << run.out;
+}
+
 }  // namespace
