@@ -1,6 +1,7 @@
 #include "Host.h"
 #include "HostAnalytics.h"
 #include "HostAccount.h"
+#include "HostAds.h"
 #include "HostBuy.h"
 #include "HostHome.h"
 #include "HostFeedback.h"
@@ -48,7 +49,6 @@
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
 #include "ads/MediationManager.h"
-#include "ads/startup/FsnAdManager.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
 #include "framework/events/GameConst.h"
@@ -315,8 +315,7 @@ T* Shown() {
     if constexpr (std::is_base_of_v<FrameBase, T>) {
         return Frames().Find<T>();
     } else {
-        auto* found = platform::FindObjectOfType<T>();
-        return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+        return ActiveObject<T>();
     }
 }
 
@@ -481,23 +480,6 @@ std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
 }
 
-// A rewarded ad the player asked for through a popup's button: how many ads the network has
-// shown so far, and whether one is on screen now.
-size_t RewardedAdsShown() {
-    size_t count = 0;
-    for (const auto& ad : platform::Services::EmbeddedMediation().ShownAds())
-        if (ad.format == "REWARDED" && ad.displayed) ++count;
-    return count;
-}
-// A full-screen native ad that follows a rewarded video holds the video's completion (and so its
-// reward) until it closes: it counts as the same ad still on screen.
-bool AdOnScreen() {
-    return MediationManager::IsShowingAds || platform::Services::EmbeddedMediation().IsFullscreenAdShowing() ||
-           FsnAdManager::IsShowing();
-}
-// The longest the player waits on a rewarded ad it asked for (its load, its show, its reward).
-constexpr double kRewardedAdBoundSeconds = 30.0;
-
 // The play command: enters levels one after another and plays each with the automatic player.
 // Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
@@ -611,7 +593,7 @@ class PlaySession {
                     player_.Lift();
                     boosterAsked_.reset();
                     state_ = State::Continue;
-                    lostAt_ = now;
+                    lostAt_ = continueSince_ = now;
                     declineTaps_ = 0;
                     break;
                 }
@@ -837,7 +819,7 @@ class PlaySession {
                 Print("continue: declined");
                 // The level's time runs to the loss, not through the popup.
                 EndLevel(lostAt_, false);
-            } else if (now - lostAt_ > kBetweenLevelsBoundSeconds) {
+            } else if (now - continueSince_ > kBetweenLevelsBoundSeconds) {
                 Fail("tanglory: the continue popup did not show" + Within(kBetweenLevelsBoundSeconds));
             }
             return;
@@ -853,7 +835,7 @@ class PlaySession {
         }
         // A tap in progress or a panel turning: the next tap waits for it.
         if (popup->IsClicked() || popup->IsFlipping()) {
-            if (now - lostAt_ > kBetweenLevelsBoundSeconds)
+            if (now - continueSince_ > kBetweenLevelsBoundSeconds)
                 Fail("tanglory: the continue popup stayed busy" + Within(kBetweenLevelsBoundSeconds));
             return;
         }
@@ -879,22 +861,8 @@ class PlaySession {
         if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveOfferTried_ && data && popup->ButtonStatus().coin &&
             popup->btnReviveCoin && data->Coin() < Configs::REVIVE_COST() && NormalOfferOpens()) {
             reviveOfferTried_ = true;
-            popup->btnReviveCoin->Press();
-            if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
-                Print("offer: out_of_coin " + OfferRemaining() + " (revive)");
-                ResetOfferFollowUps();
-                state_ = State::CoinOffer;
-                offerReturn_ = State::Continue;
-                offerSince_ = now;
-                if (storeAnswer_ && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId)) {
-                    offerState_ = OfferState::Tap;
-                } else {
-                    CloseUnboughtOffer(*offer);
-                    offerState_ = OfferState::Settle;
-                }
-                return;
-            }
-            Print("tanglory: the out-of-coin offer did not open");
+            const bool buys = storeAnswer_ && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId);
+            if (EnterCoinOffer(*popup->btnReviveCoin, State::Continue, " (revive)", buys, now)) return;
         }
         // Without the coins, a player who watches ads revives by the popup's rewarded ad when the
         // popup offers it: once per level, and once per showing whatever the ad answers.
@@ -935,6 +903,7 @@ class PlaySession {
         if (popup && Shown<ContinuePopup>()) {
             Print("continue: revive ad gave no reward");
             state_ = State::Continue;
+            continueSince_ = now;
             return;
         }
         Fail("tanglory: the continue popup's rewarded ad neither revived nor came back" +
@@ -1032,7 +1001,9 @@ class PlaySession {
     }
 
     // The booster popup's rewarded-ad button when it offers one (unlimited, or some left today).
-    static platform::Button* OfferedAdButton(MoreBoosterPopup& popup) {
+    // The popup's ad button on show (the buy-booster and buy-hearts popups have two looks of it).
+    template <class Popup>
+    static platform::Button* OfferedAdButton(Popup& popup) {
         for (platform::Button* button : {popup.btnBuyAds.Get(), popup.btnBuyAdsCount.Get()})
             if (button && button->gameObject().activeInHierarchy()) return button;
         return nullptr;
@@ -1142,9 +1113,7 @@ class PlaySession {
         // A player who watches ads takes a heart by the popup's ad when it offers one (unlimited, or
         // some left today); an ad not ready yet (just after the launch) is asked again a little
         // later, a few times per wait, before the coins or the wait.
-        platform::Button* adButton = nullptr;
-        for (platform::Button* button : {popup->btnBuyAds.Get(), popup->btnBuyAdsCount.Get()})
-            if (!adButton && button && button->gameObject().activeInHierarchy()) adButton = button;
+        platform::Button* adButton = OfferedAdButton(*popup);
         if (watchesAds_ && adButton && heartAdTries_ < kHeartAdTries) {
             if (popup->IsClicked() || (heartAdTries_ > 0 && now < heartAdSince_ + kHeartAdRetrySeconds)) return;
             ++heartAdTries_;
@@ -1167,17 +1136,7 @@ class PlaySession {
             !popup->IsClicked() && OfferOpens() && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId)) {
             // Short of coins: the coin button hands the purchase to the out-of-coin offers.
             offerTried_ = true;
-            popup->btnBuyCoin->Press();
-            if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
-                Print("offer: out_of_coin " + OfferRemaining());
-                ResetOfferFollowUps();
-                state_ = State::CoinOffer;
-                offerState_ = OfferState::Tap;
-                offerSince_ = now;
-                (void)offer;
-                return;
-            }
-            Print("tanglory: the out-of-coin offer did not open");
+            if (EnterCoinOffer(*popup->btnBuyCoin, State::BuyingHearts, "", true, now)) return;
         }
         if (data->Heart() >= 1) {
             Print("heart: one came back");
@@ -1244,10 +1203,28 @@ class PlaySession {
     static bool NormalOfferOpens() {
         return (OOCSOOCService::IsNormalStillHaveTime() || OOCSOOCService::IsNormal()) && !OOCSOOCService::IsSuper();
     }
+    // A coin button pressed short of coins hands the purchase to the out-of-coin offer: once it
+    // shows, the player buys its first coin shower (buys) or closes it, then goes back to returnTo.
     // Each offer's follow-ups (the starter pack, a rotating boost pack) are met afresh: the second
-    // offer of a launch may bring them again.
-    void ResetOfferFollowUps() {
+    // offer of a launch may bring them again. False when no offer opened.
+    bool EnterCoinOffer(platform::Button& coinButton, State returnTo, std::string_view tag, bool buys, double now) {
+        coinButton.Press();
+        OutOfCoinPopup* offer = Shown<OutOfCoinPopup>();
+        if (!offer) {
+            Print("tanglory: the out-of-coin offer did not open");
+            return false;
+        }
+        Print("offer: out_of_coin " + OfferRemaining() + std::string(tag));
         starterClosed_ = rotationAwaited_ = rotationShown_ = rotationClosedPrinted_ = false;
+        state_ = State::CoinOffer;
+        offerReturn_ = returnTo;
+        offerSince_ = now;
+        offerState_ = OfferState::Tap;
+        if (!buys) {
+            CloseUnboughtOffer(*offer);
+            offerState_ = OfferState::Settle;
+        }
+        return true;
     }
     // How long a rotating boost pack may take to follow an unbought out-of-coin offer.
     static constexpr double kRotationFollowUpSeconds = 3.0;
@@ -1339,8 +1316,7 @@ class PlaySession {
                 if (settled && now - offerSince_ >= kPurchaseSettleSeconds - 1e-9) {
                     if (GameData* data = GameData::Instance()) Print(fmt::format("offer: coins {}", data->Coin()));
                     state_ = offerReturn_;
-                    offerReturn_ = State::BuyingHearts;
-                    heartWaitSince_ = now;
+                    heartWaitSince_ = continueSince_ = now;
                 } else if (now - offerSince_ > kOfferSettleBoundSeconds) {
                     Fail("tanglory: the coin shower's coins did not land" + Within(kOfferSettleBoundSeconds));
                 }
@@ -1445,6 +1421,9 @@ class PlaySession {
     // The coin revive's tap into the out-of-coin offer, once a launch; where the offer leads back to.
     bool reviveOfferTried_ = false;
     State offerReturn_ = State::BuyingHearts;
+    // Since when the continue popup has been the player's (the loss, or the return from a revive's
+    // offer or ad): its waits are bounded from there.
+    double continueSince_ = 0;
     // After an unbought close: a rotating boost pack is due (above level 29), and what showed.
     bool rotationAwaited_ = false, rotationShown_ = false, rotationClosedPrinted_ = false;
     bool starterClosed_ = false;

@@ -27,12 +27,7 @@ namespace tanglory {
 
 namespace {
 
-// The longest the player waits for the rewarded ad's outcome, in game seconds.
-constexpr double kRewardedBoundSeconds = 30.0;
-
 platform::EmbeddedMediationService& Network() { return platform::Services::EmbeddedMediation(); }
-
-bool AdOnScreen() { return MediationManager::IsShowingAds || Network().IsFullscreenAdShowing(); }
 
 // In multi-id mode the slot of the interstitial's ad-unit id ("Id3 "); empty text otherwise.
 std::string ShownSlot(const std::string& adUnitId) {
@@ -44,6 +39,17 @@ std::string ShownSlot(const std::string& adUnitId) {
 }
 
 }  // namespace
+
+size_t RewardedAdsShown() {
+    size_t count = 0;
+    for (const auto& ad : Network().ShownAds())
+        if (ad.format == "REWARDED" && ad.displayed) ++count;
+    return count;
+}
+
+bool AdOnScreen() {
+    return MediationManager::IsShowingAds || Network().IsFullscreenAdShowing() || FsnAdManager::IsShowing();
+}
 
 std::optional<RewardedChoice> ParseRewardedChoice(const std::string& text) {
     if (text == "alternate") return RewardedChoice::Alternate;
@@ -236,9 +242,9 @@ WinPopupRewardedAd::Step WinPopupRewardedAd::Poll(WinPopup& popup, double now) {
                                   adShown ? "reward earned" : "ticket spent", popup.GrantedCoins()));
                 return Step::Rewarded;
             }
-            if (AdOnScreen() && now - pressedAt_ <= kRewardedBoundSeconds) return Step::Busy;
+            if (AdOnScreen() && now - pressedAt_ <= kRewardedAdBoundSeconds) return Step::Busy;
             // The popup's guard lets go once the request ended without a reward.
-            if (popup.IsClicked() && now - pressedAt_ <= kRewardedBoundSeconds) return Step::Busy;
+            if (popup.IsClicked() && now - pressedAt_ <= kRewardedAdBoundSeconds) return Step::Busy;
             state_ = State::Over;
             Print(fmt::format("rewarded ad ({}): no reward", placement));
             return Step::NotTaking;

@@ -37,6 +37,15 @@ class WinPopup;
 
 namespace tanglory {
 
+// A rewarded ad the player asked for through a popup's button: how many the network has shown so
+// far, and whether an ad is on screen now. A full-screen native ad that follows a rewarded video
+// holds the video's completion (and so its reward) until it closes: it counts as the same ad
+// still on screen. The player waits on its ad (its load, its show, its reward) at most
+// kRewardedAdBoundSeconds.
+size_t RewardedAdsShown();
+bool AdOnScreen();
+constexpr double kRewardedAdBoundSeconds = 30.0;
+
 // --rewarded: when the automatic player takes the win popup's rewarded ad.
 enum class RewardedChoice {
     Alternate,  // every second win whose popup offers it

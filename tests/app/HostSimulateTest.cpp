@@ -116,7 +116,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 17 won, 1 lost", "summary coins: 37370 earned, 200 spent",
+         {"summary levels: 17 won, 1 lost", "summary coins: 37450 earned, 200 spent",
           "summary ads: 1 interstitial, 17 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 17)",
           "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
