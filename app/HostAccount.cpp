@@ -60,16 +60,6 @@ LoginProvider ToLoginProvider(AccountProvider provider) {
     return provider == AccountProvider::Facebook ? LoginProvider::Facebook : LoginProvider::Google;
 }
 
-template <class T>
-T* ShownPopup() {
-    T* popup = platform::FindObjectOfType<T>();
-    return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
-}
-
-platform::GameObject* KitButtonObject(const platform::Ref<KitButton>& ref) {
-    KitButton* button = ref.Get();
-    return button && button->UiButton() ? &button->UiButton()->gameObject() : nullptr;
-}
 
 }  // namespace
 
@@ -146,7 +136,7 @@ bool AccountSession::Tap(platform::GameObject* target, const std::string& what) 
 }
 
 void AccountSession::PollSaveProgress() {
-    SaveProgressPopup* popup = ShownPopup<SaveProgressPopup>();
+    SaveProgressPopup* popup = ActiveObject<SaveProgressPopup>();
     if (!popup) return;
     if (action_ == AccountAction::Delete) {
         if (!AuthService::Instance().IsSignedIn()) {
@@ -240,7 +230,7 @@ void AccountSession::Poll() {
             }
             break;
         case State::Settings:
-            if (SettingHomePopup* popup = ShownPopup<SettingHomePopup>()) {
+            if (SettingHomePopup* popup = ActiveObject<SettingHomePopup>()) {
                 platform::Button* save = popup->btnSaveProgress.Get();
                 if (!save) {
                     Fail("tanglory: account: the settings popup has no save-progress button");
@@ -265,7 +255,7 @@ void AccountSession::Poll() {
                 Fail("tanglory: account: the sign-in gave no answer" + within);
             break;
         case State::Succeeded: {
-            SaveProgressSucceededPopup* popup = ShownPopup<SaveProgressSucceededPopup>();
+            SaveProgressSucceededPopup* popup = ActiveObject<SaveProgressSucceededPopup>();
             if (!popup) {
                 // The sync's failure is told in a tooltip instead of the success popup.
                 if (now - since_ > 5.0) Fail("tanglory: account: signed in, but the cloud copy is not up to date");
@@ -292,7 +282,7 @@ void AccountSession::Poll() {
             }
             break;
         case State::DeleteFirst:
-            if (DeleteSavePopup* popup = ShownPopup<DeleteSavePopup>()) {
+            if (DeleteSavePopup* popup = ActiveObject<DeleteSavePopup>()) {
                 if (!popup->IsConfirmScreen() && !popup->IsBusy() &&
                     Tap(KitButtonObject(popup->btnConfirm), "the delete popup's confirm")) {
                     Print("delete save: confirm");
@@ -303,7 +293,7 @@ void AccountSession::Poll() {
             }
             break;
         case State::DeleteConfirm: {
-            DeleteSavePopup* popup = ShownPopup<DeleteSavePopup>();
+            DeleteSavePopup* popup = ActiveObject<DeleteSavePopup>();
             if (!tapped_) {
                 // The second screen takes its taps once its switch animation has played.
                 if (popup && popup->IsConfirmScreen() && !popup->IsBusy() &&

@@ -223,38 +223,22 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         // A new pass season: the player starts it with Play, its only control.
         KitButton* kit = platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay.Get();
         platform::Button* play = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
-        if (!Pressable(play)) return Step::Busy;
-        if (!answered_) Print("master pass: play");
-        answered_ = true;
-        platform::UIPointer::Click(&play->gameObject());
-        return Step::Busy;
+        return TapAnswer(play, "master pass: play");
     }
     if (platform::detail::IsA<IAPPurchaseFailedPopUp>(popup)) {
         platform::Button* next = platform::detail::AsKnown<IAPPurchaseFailedPopUp>(&popup)->btnContinue.Get();
-        if (!Pressable(next)) return Step::Busy;
-        if (!answered_) Print("purchase failed: continue");
-        answered_ = true;
-        platform::UIPointer::Click(&next->gameObject());
-        return Step::Busy;
+        return TapAnswer(next, "purchase failed: continue");
     }
     if (platform::detail::IsA<NoAdsVipPassInfoPopup>(popup)) {
         // A bought pass's information: its full-screen tap (once it takes one) resumes what the
         // purchase held, as a hide would not.
         platform::Button* tap = platform::detail::AsKnown<NoAdsVipPassInfoPopup>(&popup)->btnTap.Get();
-        if (!Pressable(tap)) return Step::Busy;
-        if (!answered_) Print("vip pass info: tap");
-        answered_ = true;
-        platform::UIPointer::Click(&tap->gameObject());
-        return Step::Busy;
+        return TapAnswer(tap, "vip pass info: tap");
     }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
-        if (!Pressable(no)) return Step::Busy;
-        if (!answered_) Print("rate us: no");
-        answered_ = true;
-        platform::UIPointer::Click(&no->gameObject());
-        return Step::Busy;
+        return TapAnswer(no, "rate us: no");
     }
     // The chain offer: its free front stage is taken first, the popup closed at the next tap.
     if (!answered_ && TakeChainOfferStage(popup)) {
@@ -297,6 +281,14 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return Step::Busy;
     }
     popup.Hide();
+    return Step::Busy;
+}
+
+HomeVisit::Step HomeVisit::TapAnswer(platform::Button* button, const char* line) {
+    if (!Pressable(button)) return Step::Busy;
+    if (!answered_) Print(line);
+    answered_ = true;
+    platform::UIPointer::Click(&button->gameObject());
     return Step::Busy;
 }
 

@@ -90,6 +90,8 @@ class HomeVisit {
     bool Waited(double now) const;
     // A popup the flow waits on, other than the daily one: the rate-us question first.
     FrameBase* ShownFlowPopup() const;
+    // A popup answered by one button: pressed once it takes a tap, its line printed once.
+    Step TapAnswer(platform::Button* button, const char* line);
     Step AnswerFlowPopup(double now, FrameBase& popup);
 
     bool linesPrinted_ = false;

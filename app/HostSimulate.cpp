@@ -200,13 +200,13 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.earnedBySource = j.at("earnedBySource").get<Counts>();
         t.joins = j.at("joins").get<std::set<std::string>>();
         // A state kept before the menu visits were counted has none.
-        t.visits = j.contains("visits") ? j.at("visits").get<Counts>() : Counts{};
+        t.visits = j.value("visits", Counts{});
         // Nor the moved clocks, before those were planned.
-        t.clock = j.contains("clock") ? j.at("clock").get<Counts>() : Counts{};
-        t.rollbacks = j.contains("rollbacks") ? j.at("rollbacks").get<Counts>() : Counts{};
-        t.background = j.contains("background") ? j.at("background").get<Counts>() : Counts{};
+        t.clock = j.value("clock", Counts{});
+        t.rollbacks = j.value("rollbacks", Counts{});
+        t.background = j.value("background", Counts{});
         // Nor one kept before failed purchases were: none failed, none counted.
-        t.purchasesFailed = j.contains("purchasesFailed") ? j.at("purchasesFailed").get<Counts>() : Counts{};
+        t.purchasesFailed = j.value("purchasesFailed", Counts{});
         t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
         t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
         return true;
@@ -460,9 +460,8 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary visits: {}", List(t.visits)));
     Print(BackgroundSummary(t.background));
     {
-        auto count = [](const Counts& counts, const std::string& key) {
-            const auto it = counts.find(key);
-            return it == counts.end() ? int64_t(0) : it->second;
+        const auto count = [](const Counts& counts, const std::string& key) {
+            return counts.contains(key) ? counts.at(key) : int64_t(0);
         };
         Counts completedBy;
         for (const auto& [key, n] : t.rollbacks)

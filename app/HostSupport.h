@@ -6,6 +6,9 @@
 
 #include "framework/events/GameConst.h"
 #include "platform/bus/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "ui_kit/kit/KitButton.h"
 
 class GameEntry;
 
@@ -16,6 +19,23 @@ void Print(const std::string& line);
 // While a capture is set, Print hands each line to it instead of stdout (`simulate` reads its
 // sessions' lines and prints its own); an empty one restores stdout.
 void SetPrintCapture(std::function<void(const std::string&)> capture);
+
+// The scene's T while it is active in the hierarchy (a popup or screen that shows), else none.
+template <class T>
+T* ActiveObject() {
+    T* object = platform::FindObjectOfType<T>();
+    return object && object->gameObject().activeInHierarchy() ? object : nullptr;
+}
+
+// The object a finger taps for a button, a kit button (its inner button); none without one.
+inline platform::GameObject* ButtonObject(const platform::Ref<platform::Button>& ref) {
+    platform::Button* button = ref.Get();
+    return button ? &button->gameObject() : nullptr;
+}
+inline platform::GameObject* KitButtonObject(const platform::Ref<KitButton>& ref) {
+    KitButton* kit = ref.Get();
+    return kit && kit->UiButton() ? &kit->UiButton()->gameObject() : nullptr;
+}
 
 // The boot's entry scene (the type registry's answer, asked every frame); none before it exists.
 GameEntry* BootEntry();

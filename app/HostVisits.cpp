@@ -52,22 +52,6 @@ namespace tanglory {
 
 namespace {
 
-template <class T>
-T* ShownObject() {
-    T* object = platform::FindObjectOfType<T>();
-    return object && object->gameObject().activeInHierarchy() ? object : nullptr;
-}
-
-platform::GameObject* ButtonObject(const platform::Ref<platform::Button>& ref) {
-    platform::Button* button = ref.Get();
-    return button ? &button->gameObject() : nullptr;
-}
-
-platform::GameObject* KitObject(const platform::Ref<KitButton>& ref) {
-    KitButton* kit = ref.Get();
-    return kit && kit->UiButton() ? &kit->UiButton()->gameObject() : nullptr;
-}
-
 // The menu bar's shop while its page shows.
 HomeShop* PageShop() {
     const MenuBarManager* bar = MenuBarManager::Instance();
@@ -192,6 +176,43 @@ struct MenuVisits::Impl {
 
     void Add(std::string what, std::function<Step(double)> run) { actions.push_back({std::move(what), std::move(run)}); }
 
+    // The popup T closed with its close button (tapped until it is gone).
+    template <class T>
+    void AddClose(std::string what, std::function<platform::GameObject*(T&)> closeButton) {
+        Add(std::move(what), [this, closeButton = std::move(closeButton)](double now) {
+            T* popup = ActiveObject<T>();
+            if (!popup) return Step::Done;
+            Tap(closeButton(*popup), now);
+            return Step::Busy;
+        });
+    }
+
+    // The game back in focus after the tap that sent the player away (the mail app, the browser):
+    // done once it lost the focus and has it again, and back where wanted.
+    Step BackFromAway(const std::function<bool()>& back) {
+        if (!platform::Application::isFocused()) supportAway = true;
+        if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
+        return back() ? Step::Done : Step::Busy;
+    }
+
+    // The settings popup usable again (its close reachable by a finger).
+    static bool SettingsUsable(SettingHomePopup& popup) {
+        platform::Button* close = popup.btnClose.Get();
+        return close && platform::UIPointer::IsReachable(close->gameObject());
+    }
+
+    // The first profile cell a finger reaches that is not the worn one (unlocked only, if asked),
+    // as its place in the list; -1 when there is none.
+    static int PickCell(const std::vector<platform::Ref<ProfileItem>>& cells, const ProfileItem* worn, bool unlockedOnly) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            ProfileItem* cell = cells[i].Get();
+            if (cell && cell->gameObject().activeInHierarchy() && cell != worn && (!unlockedOnly || !cell->IsLocked()) &&
+                cell->btnItem && platform::UIPointer::IsReachable(cell->btnItem->gameObject()))
+                return int(i);
+        }
+        return -1;
+    }
+
     // A switch of the settings popup, off and then on again: tapped, then its setting waited for.
     // The music switch is not offered in one remote music mode: the vibration one is then.
     void AddSwitch(bool music) {
@@ -199,7 +220,7 @@ struct MenuVisits::Impl {
             auto tapped = std::make_shared<bool>(false);
             Add(fmt::format("the {} switch did not turn {}", music ? "music (or vibration)" : "sound", wanted ? "on" : "off"),
                 [this, tapped, wanted, music](double now) {
-                    SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                    SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
                     GameData* data = GameData::Instance();
                     if (!popup || !data) return Step::Busy;
                     platform::Button* bgm = popup->btnBGM.Get();
@@ -215,13 +236,13 @@ struct MenuVisits::Impl {
 
     void AddOpenSettings() {
         Add("the settings button could not be tapped", [this](double now) {
-            HomeFrame* home = ShownObject<HomeFrame>();
+            HomeFrame* home = ActiveObject<HomeFrame>();
             if (!home || !Tap(ButtonObject(home->btnSetting), now)) return Step::Busy;
             Print("visit: settings");
             return Step::Done;
         });
         Add("the settings popup did not open", [](double) {
-            return ShownObject<SettingHomePopup>() ? Step::Done : Step::Busy;
+            return ActiveObject<SettingHomePopup>() ? Step::Done : Step::Busy;
         });
     }
 
@@ -229,11 +250,9 @@ struct MenuVisits::Impl {
     // presentation, the language popup): the home screen's settings button.
     void AddSettingsShown() {
         Add("the settings popup could not be opened again", [this](double now) {
-            if (SettingHomePopup* popup = ShownObject<SettingHomePopup>()) {
-                platform::Button* close = popup->btnClose.Get();
-                return close && platform::UIPointer::IsReachable(close->gameObject()) ? Step::Done : Step::Busy;
-            }
-            if (HomeFrame* home = ShownObject<HomeFrame>()) Tap(ButtonObject(home->btnSetting), now);
+            if (SettingHomePopup* popup = ActiveObject<SettingHomePopup>())
+                return SettingsUsable(*popup) ? Step::Done : Step::Busy;
+            if (HomeFrame* home = ActiveObject<HomeFrame>()) Tap(ButtonObject(home->btnSetting), now);
             return Step::Busy;
         });
     }
@@ -244,7 +263,7 @@ struct MenuVisits::Impl {
             auto tapped = std::make_shared<bool>(false);
             Add(fmt::format("the vibration switch did not turn {}", wanted ? "on" : "off"),
                 [this, tapped, wanted](double now) {
-                    SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                    SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
                     GameData* data = GameData::Instance();
                     if (!popup || !data) return Step::Busy;
                     platform::Button* button = popup->btnVibrate.Get();
@@ -266,7 +285,7 @@ struct MenuVisits::Impl {
     // to the game (and its settings popup) kSupportAwaySeconds later without sending it.
     void AddSupport() {
         Add("the support button could not be tapped", [this](double now) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             platform::GameObject* target = popup ? ButtonObject(popup->btnSupport) : nullptr;
             if (!Steady(target, now)) return Step::Busy;
             platform::Browser::ScriptFocus(platform::BrowserFocus::Take, "mailto:", kSupportAwaySeconds);
@@ -276,9 +295,7 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the game did not come back from the support mail", [this](double) {
-            if (!platform::Application::isFocused()) supportAway = true;
-            if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
-            return ShownObject<SettingHomePopup>() ? Step::Done : Step::Busy;
+            return BackFromAway([] { return ActiveObject<SettingHomePopup>() != nullptr; });
         });
     }
 
@@ -286,12 +303,12 @@ struct MenuVisits::Impl {
     // presentation, which closes both popups, or the error tooltip), the code popup closed.
     void AddGiftCode() {
         Add("the gift-code button could not be tapped", [this](double now) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             if (!popup || !Tap(ButtonObject(popup->btnRedeemCode), now)) return Step::Busy;
             return Step::Done;
         });
         Add("the gift-code popup did not take the code", [this](double now) {
-            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
+            RedeemCodePopUp* popup = ActiveObject<RedeemCodePopUp>();
             platform::InputField* field = popup ? popup->inputField.Get() : nullptr;
             if (!FocusedField(field, [this, now](platform::GameObject* target) { return Tap(target, now); }))
                 return Step::Busy;
@@ -299,8 +316,8 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the gift code could not be redeemed", [this](double now) {
-            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
-            platform::GameObject* target = popup ? KitObject(popup->redeemButton) : nullptr;
+            RedeemCodePopUp* popup = ActiveObject<RedeemCodePopUp>();
+            platform::GameObject* target = popup ? KitButtonObject(popup->redeemButton) : nullptr;
             if (!Steady(target, now)) return Step::Busy;
             if (!giftHandler) {
                 giftHandler = RuviGiftCodeHandler::Instance();
@@ -314,26 +331,20 @@ struct MenuVisits::Impl {
             Print("visit: gift_code " + RedeemSession::OutcomeLine(*giftOutcome).substr(std::string("redeem: ").size()));
             return Step::Done;
         });
-        Add("the gift-code popup did not close", [this](double now) {
-            RedeemCodePopUp* popup = ShownObject<RedeemCodePopUp>();
-            if (!popup) return Step::Done;
-            Tap(KitObject(popup->closeButton), now);
-            return Step::Busy;
-        });
+        AddClose<RedeemCodePopUp>("the gift-code popup did not close",
+                                  [](RedeemCodePopUp& popup) { return KitButtonObject(popup.closeButton); });
         // Back in the settings popup once it can be used again (it faded out under the code popup);
         // a granted code's presentation closed it instead.
         Add("the settings popup did not come back after the gift code", [](double) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
-            if (!popup) return Step::Done;
-            platform::Button* close = popup->btnClose.Get();
-            return close && platform::UIPointer::IsReachable(close->gameObject()) ? Step::Done : Step::Busy;
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
+            return !popup || SettingsUsable(*popup) ? Step::Done : Step::Busy;
         });
     }
 
     // The user id's copy button, shown while signed in: the uid on the clipboard.
     void AddCopyUid() {
         Add("the user id could not be copied", [this](double now) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             if (!popup) return Step::Busy;
             platform::Button* copy = popup->btnCopyUserId.Get();
             if (!popup->AccountRowSignedIn() || !copy || !copy->gameObject().activeInHierarchy()) {
@@ -346,7 +357,7 @@ struct MenuVisits::Impl {
         });
         Add("the copied user id did not reach the clipboard", [this](double) {
             if (!copyTapped) return Step::Done;
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             if (!popup || platform::Clipboard::GetText() != popup->AccountRowUid()) return Step::Busy;
             Print("visit: copy_uid");
             return Step::Done;
@@ -358,7 +369,7 @@ struct MenuVisits::Impl {
     void AddCommunity(bool group) {
         Add(fmt::format("the community {} button could not be tapped", group ? "group" : "page"),
             [this, group](double now) {
-                SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
                 platform::GameObject* target = popup ? ButtonObject(group ? popup->btnJoinFb : popup->btnLikeFb) : nullptr;
                 if (!Steady(target, now)) return Step::Busy;
                 platform::Browser::ScriptFocus(platform::BrowserFocus::Take,
@@ -371,14 +382,14 @@ struct MenuVisits::Impl {
                 return Step::Done;
             });
         Add("the game did not come back from the community page", [this](double) {
-            if (!platform::Application::isFocused()) supportAway = true;
-            if (!supportAway || !platform::Application::isFocused()) return Step::Busy;
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
-            if (ShownObject<PurchaseSuccessPopup>()) rewardSeen = true;
-            // No coins owed (claimed before): the settings popup stays.
-            if (popup && !popup->IsClicked() && !popup->WaitingForCommunityReturn()) return Step::Done;
-            // The coins' presentation shown and answered, the settings gone.
-            return rewardSeen && !popup && !ShownObject<PurchaseSuccessPopup>() && settled ? Step::Done : Step::Busy;
+            return BackFromAway([this] {
+                SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
+                if (ActiveObject<PurchaseSuccessPopup>()) rewardSeen = true;
+                // No coins owed (claimed before): the settings popup stays.
+                if (popup && !popup->IsClicked() && !popup->WaitingForCommunityReturn()) return true;
+                // The coins' presentation shown and answered, the settings gone.
+                return rewardSeen && !popup && !ActiveObject<PurchaseSuccessPopup>() && settled;
+            });
         });
     }
 
@@ -387,12 +398,12 @@ struct MenuVisits::Impl {
     // only looks and closes it (the same button would sign out).
     void AddAccount() {
         Add("the save-progress button could not be tapped", [this](double now) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+            SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             if (!popup || !Tap(ButtonObject(popup->btnSaveProgress), now)) return Step::Busy;
             return Step::Done;
         });
         Add("the save-progress popup did not open with its Google button (it needs network)", [this](double now) {
-            SaveProgressPopup* popup = ShownObject<SaveProgressPopup>();
+            SaveProgressPopup* popup = ActiveObject<SaveProgressPopup>();
             if (!popup) return Step::Busy;
             AuthService& auth = AuthService::Instance();
             if (auth.IsSignedIn() && auth.HasProvider(LoginProvider::Google)) {
@@ -404,7 +415,7 @@ struct MenuVisits::Impl {
             for (const auto& ref : popup->providerButtons)
                 if (ProviderLoginButton* button = ref.Get(); button && button->Provider() == LoginProvider::Google)
                     google = button;
-            platform::GameObject* target = google ? KitObject(google->button) : nullptr;
+            platform::GameObject* target = google ? KitButtonObject(google->button) : nullptr;
             if (!Steady(target, now)) return Step::Busy;
             auto& server = platform::Services::EmbeddedAuth();
             const auto credential =
@@ -430,19 +441,15 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the sign-in's success popup did not show (the cloud copy is not up to date)", [this](double now) {
-            SaveProgressSucceededPopup* popup = ShownObject<SaveProgressSucceededPopup>();
+            SaveProgressSucceededPopup* popup = ActiveObject<SaveProgressSucceededPopup>();
             if (!popup) return Step::Busy;
             const bool reload = popup->HasContinueAction();
-            if (!Tap(KitObject(popup->btnContinue), now)) return Step::Busy;
+            if (!Tap(KitButtonObject(popup->btnContinue), now)) return Step::Busy;
             if (reload) Print("account: continue (reloads the restored progress)");
             return Step::Done;
         });
-        Add("the save-progress popup did not close", [this](double now) {
-            SaveProgressPopup* popup = ShownObject<SaveProgressPopup>();
-            if (!popup) return Step::Done;
-            Tap(KitObject(popup->btnClose), now);
-            return Step::Busy;
-        });
+        AddClose<SaveProgressPopup>("the save-progress popup did not close",
+                                    [](SaveProgressPopup& popup) { return KitButtonObject(popup.btnClose); });
     }
 
     void AddSettings(const VisitPlan& plan) {
@@ -459,21 +466,17 @@ struct MenuVisits::Impl {
         if (plan.language) {
             if (mayHaveClosed) AddSettingsShown();
             Add("the language button could not be tapped", [this](double now) {
-                SettingHomePopup* popup = ShownObject<SettingHomePopup>();
+                SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
                 if (!popup || !Tap(ButtonObject(popup->btnLanguage), now)) return Step::Busy;
                 Print("visit: language");
                 return Step::Done;
             });
             Add("the language popup did not open", [](double) {
-                LanguagePopup* popup = ShownObject<LanguagePopup>();
+                LanguagePopup* popup = ActiveObject<LanguagePopup>();
                 return popup && !popup->Rows().empty() ? Step::Done : Step::Busy;
             });
-            Add("the language popup did not close", [this](double now) {
-                LanguagePopup* popup = ShownObject<LanguagePopup>();
-                if (!popup) return Step::Done;
-                Tap(KitObject(popup->btnClose), now);
-                return Step::Busy;
-            });
+            AddClose<LanguagePopup>("the language popup did not close",
+                                    [](LanguagePopup& popup) { return KitButtonObject(popup.btnClose); });
         }
         if (plan.account) {
             // The language popup's close does not bring the settings back: they are opened again.
@@ -482,24 +485,20 @@ struct MenuVisits::Impl {
         }
         // The settings popup closed (the language popup's close does not bring it back; if it
         // shows again, it is closed).
-        Add("the settings popup did not close", [this](double now) {
-            SettingHomePopup* popup = ShownObject<SettingHomePopup>();
-            if (!popup) return Step::Done;
-            Tap(ButtonObject(popup->btnClose), now);
-            return Step::Busy;
-        });
+        AddClose<SettingHomePopup>("the settings popup did not close",
+                                   [](SettingHomePopup& popup) { return ButtonObject(popup.btnClose); });
     }
 
     void AddProfile(const VisitPlan& plan) {
         Add("the home avatar could not be tapped", [this](double now) {
-            HomeFrame* home = ShownObject<HomeFrame>();
+            HomeFrame* home = ActiveObject<HomeFrame>();
             AvatarController* avatar = home ? home->GetComponentInChildren<AvatarController>(true) : nullptr;
-            if (!avatar) avatar = ShownObject<AvatarController>();
+            if (!avatar) avatar = ActiveObject<AvatarController>();
             if (!avatar || !Tap(&avatar->gameObject(), now)) return Step::Busy;
             return Step::Done;
         });
         Add("the profile popup did not open with its avatars", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup || popup->VisibleTab() != ProfilePopup::Tab::Avatar || popup->listAvatarItem.empty())
                 return Step::Busy;
             // The first unlocked avatar that is not the one worn; none unlocked, the first other one
@@ -515,13 +514,8 @@ struct MenuVisits::Impl {
                 if (!standingSince) standingSince = now;
                 if (now - *standingSince < kSteadySeconds - 1e-9) return Step::Busy;
                 for (const bool unlockedOnly : {true, false})
-                    for (size_t i = 0; i < popup->listAvatarItem.size() && profileCell < 0; ++i) {
-                        ProfileItem* cell = popup->listAvatarItem[i].Get();
-                        if (cell && cell->gameObject().activeInHierarchy() && cell != popup->oldAvatarItem.Get() &&
-                            (!unlockedOnly || !cell->IsLocked()) && cell->btnItem &&
-                            platform::UIPointer::IsReachable(cell->btnItem->gameObject()))
-                            profileCell = int(i);
-                    }
+                    if (profileCell < 0)
+                        profileCell = PickCell(popup->listAvatarItem, popup->oldAvatarItem.Get(), unlockedOnly);
                 if (profileCell < 0) {
                     Print("visit: profile (no other avatar)");
                     ++next;  // past the apply, to the close
@@ -534,7 +528,7 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the picked avatar was not applied", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup) return Step::Busy;
             if (popup->currentAvatarItem.Get() != popup->listAvatarItem[size_t(profileCell)].Get()) return Step::Busy;
             // An unlocked avatar is applied (the button then shows it worn); a locked one is only
@@ -545,35 +539,26 @@ struct MenuVisits::Impl {
         });
         if (plan.profileFrame) AddFrame();
         if (plan.profileName) AddName();
-        Add("the profile popup did not close", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
-            if (!popup) return Step::Done;
-            Tap(ButtonObject(popup->btnClose), now);
-            return Step::Busy;
-        });
+        AddClose<ProfilePopup>("the profile popup did not close",
+                               [](ProfilePopup& popup) { return ButtonObject(popup.btnClose); });
     }
 
     // The frame tab: the first unlocked frame that is not the one worn (a finger reaches it), and
     // apply. None unlocked, the tab was only looked at.
     void AddFrame() {
         Add("the frame tab could not be tapped", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup) return Step::Busy;
             if (popup->VisibleTab() == ProfilePopup::Tab::Frame) return Step::Done;
             Tap(ButtonObject(popup->btnTabFrame), now);
             return Step::Busy;
         });
         Add("the frame tab did not show its frames", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup || popup->VisibleTab() != ProfilePopup::Tab::Frame || popup->listFrameItem.empty())
                 return Step::Busy;
             if (frameCell < 0) {
-                for (size_t i = 0; i < popup->listFrameItem.size() && frameCell < 0; ++i) {
-                    ProfileItem* cell = popup->listFrameItem[i].Get();
-                    if (cell && cell->gameObject().activeInHierarchy() && cell != popup->oldFrameItem.Get() &&
-                        !cell->IsLocked() && cell->btnItem && platform::UIPointer::IsReachable(cell->btnItem->gameObject()))
-                        frameCell = int(i);
-                }
+                frameCell = PickCell(popup->listFrameItem, popup->oldFrameItem.Get(), true);
                 if (frameCell < 0) {
                     Print("visit: frame (no other unlocked)");
                     ++next;  // past the apply
@@ -586,7 +571,7 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the picked frame was not applied", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup || popup->currentFrameItem.Get() != popup->listFrameItem[size_t(frameCell)].Get())
                 return Step::Busy;
             if (popup->CurrentApplyState() != ProfilePopup::ApplyState::Apply) return Step::Done;
@@ -599,12 +584,12 @@ struct MenuVisits::Impl {
     // popup with the name shown.
     void AddName() {
         Add("the change-name button could not be tapped", [this](double now) {
-            ProfilePopup* popup = ShownObject<ProfilePopup>();
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup || !Tap(ButtonObject(popup->btnChangeName), now)) return Step::Busy;
             return Step::Done;
         });
         Add("the name popup did not take the name", [this](double now) {
-            ChangeNamePopup* popup = ShownObject<ChangeNamePopup>();
+            ChangeNamePopup* popup = ActiveObject<ChangeNamePopup>();
             platform::InputField* field = popup ? popup->inputFieldName.Get() : nullptr;
             if (!FocusedField(field, [this, now](platform::GameObject* target) { return Tap(target, now); }))
                 return Step::Busy;
@@ -613,7 +598,7 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         Add("the name was not saved", [this](double now) {
-            ChangeNamePopup* popup = ShownObject<ChangeNamePopup>();
+            ChangeNamePopup* popup = ActiveObject<ChangeNamePopup>();
             GameData* data = GameData::Instance();
             if (!popup && data && data->PlayerName() == kPlayerName) {
                 Print(std::string("visit: name ") + kPlayerName);

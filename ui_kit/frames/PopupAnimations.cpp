@@ -1,6 +1,7 @@
 #include "ui_kit/frames/PopupAnimations.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <tuple>
 #include <typeinfo>
@@ -26,6 +27,8 @@ struct ConfigCache {
     platform::Ref<PopupAnimationConfig> cached;
     // Set by a test: answer `cached`, even none, without looking at the resource folder.
     bool fixed = false;
+    // The resource folder last looked in without the asset: asked again only for another folder.
+    std::optional<std::filesystem::path> missedIn;
 };
 
 ConfigCache& Cache() {
@@ -122,10 +125,15 @@ PopupAnimationConfig* PopupAnimationConfig::Instance() {
     ConfigCache& cache = Cache();
     if (cache.cached || cache.fixed) return cache.cached.Get();
     // Asked once per popup made. A resource folder without the asset is a game whose popups do
-    // not animate, not an error; the look costs no more than the popup's own making.
+    // not animate, not an error; that folder is not looked in again.
+    const std::filesystem::path root = platform::Resources::Root();
+    if (cache.missedIn && *cache.missedIn == root) return nullptr;
     std::error_code ec;
     const std::filesystem::path file = platform::Resources::FileFor(ResourcePath);
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        cache.missedIn = root;
+        return nullptr;
+    }
     EnsureRegistered();
     cache.cached = platform::Resources::Load<PopupAnimationConfig>(ResourcePath);
     return cache.cached.Get();

@@ -3,18 +3,14 @@
 // manager makes get no show or hide animation, so they show and hide in the call that asks, as
 // before the game's popups animated. The animations themselves are tested on their own screens.
 // Make it after the test's engine and before the popups are made.
-#include "platform/engine/Object.h"
-#include "platform/engine/ScriptableObject.h"
 #include "ui_kit/frames/PopupAnimations.h"
 
 namespace test {
 
 class InstantPopups {
   public:
-    InstantPopups() {
-        PopupAnimationConfig::ResetForTests();
-        PopupAnimationConfig::UseForTests(platform::ScriptableObject::CreateInstance<PopupAnimationConfig>());
-    }
+    // No configuration: no popup animates.
+    InstantPopups() { PopupAnimationConfig::UseForTests(nullptr); }
     ~InstantPopups() { PopupAnimationConfig::ResetForTests(); }
     InstantPopups(const InstantPopups&) = delete;
     InstantPopups& operator=(const InstantPopups&) = delete;
