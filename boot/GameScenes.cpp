@@ -42,6 +42,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "ui_kit/kit/UICustomInputModule.h"
+#include "ui_kit/kit/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -196,6 +197,9 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* fonts = root->AddComponent<DynamicLanguagesFontLoader>();
     fonts->languageFontData = DynamicLanguagesFontLoader::DefaultLanguages();
     root->AddComponent<AutoCleanUpWhenUpdateFallbackFont>();
+    // The kit's own tweens (the screens' delayed calls and scripted scrolls) step on one manager
+    // for the whole run, on its own kept object; made here so it is there before any screen asks.
+    kit::TweenManager::Instance();
     // The language choice is applied at every remote-configuration answer of the run.
     root->AddComponent<LanguageManager>();
     // The store's review (after a "yes" to rate us) and the once-a-run update question.

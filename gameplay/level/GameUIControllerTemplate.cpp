@@ -20,6 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "ui_kit/kit/BoosterItemUIOption.h"
+#include "ui_kit/kit/GameplayUIOption.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -170,6 +172,37 @@ void LayOutHud(GameObject& root) {
     }
 }
 
+// The second skin (a gameplay option): the screen's own option takes the settings button and the
+// counter's ruvi icon (this HUD has no coin frame and no box icon), and each booster cell its
+// button, count badge, plus and padlock. The cells' badges keep the places laid out above.
+void AddSkinOptions(GameObject& root, GameUIController& ui) {
+    auto* option = root.AddComponent<GameplayUIOption>();
+    if (KitButton* setting = ui.btnSetting.Get()) option->btnSettingUI = setting->gameObject().GetComponent<platform::Image>();
+    option->iconWool = ui.imgRuviIcon;
+    for (const auto& item : ui.boosterItems) {
+        if (!item) continue;
+        GameObject& cell = item->gameObject();
+        auto imageAt = [&cell](const char* path) -> platform::Image* {
+            platform::Transform* found = cell.transform().Find(path);
+            return found ? found->gameObject().GetComponent<platform::Image>() : nullptr;
+        };
+        auto* cellOption = cell.AddComponent<BoosterItemUIOption>();
+        cellOption->btnBoosterUI = cell.GetComponent<platform::Image>();
+        cellOption->iconNotiUI = imageAt("Noti");
+        cellOption->iconPlusUI = imageAt("Plus");
+        cellOption->iconLockUI = imageAt("Lock/Padlock");
+        auto placeOf = [](platform::Image* image, platform::Vector2 fallback) {
+            platform::RectTransform* rect = image ? image->rectTransform() : nullptr;
+            return rect ? rect->anchoredPosition() : fallback;
+        };
+        cellOption->iconNotiPos = placeOf(cellOption->iconNotiUI.Get(), cellOption->iconNotiPos);
+        cellOption->iconPlusPos = placeOf(cellOption->iconPlusUI.Get(), cellOption->iconPlusPos);
+        cellOption->iconLockPos = placeOf(cellOption->iconLockUI.Get(), cellOption->iconLockPos);
+        if (platform::Image* plus = cellOption->iconPlusUI.Get(); plus && plus->rectTransform())
+            cellOption->iconPlusSize = static_cast<int>(plus->rectTransform()->sizeDelta().x);
+    }
+}
+
 }  // namespace
 
 GameUIController* GameUIController::BuildDefault() {
@@ -268,5 +301,6 @@ GameUIController* GameUIController::BuildDefault() {
     ui->ruviCountVFX = vfx;
     intro->SetActive(false);
     LayOutHud(*root);
+    AddSkinOptions(*root, *ui);
     return ui;
 }

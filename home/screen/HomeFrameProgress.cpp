@@ -44,6 +44,7 @@
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/tween/Tween.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
@@ -641,7 +642,12 @@ platform::Routine HomeFrame::PlayHalloweenCandyAnimation(int32_t amount, std::fu
         animator->Play(state);
         platform::AnimatorStateInfo info;
         co_await WaitForAnimatorState(animator, state, &info);
-        if (info.IsName(state) && info.length > 0.f) co_await platform::WaitForSeconds{info.length};
+        // The state's length on the kit's timer; its callback holds the frame by reference only,
+        // so a screen gone meanwhile is not touched.
+        if (info.IsName(state) && info.length > 0.f) {
+            kit::Tween::Wait(info.length, std::move(onFinished));
+            co_return;
+        }
     }
     if (onFinished) onFinished();
 }

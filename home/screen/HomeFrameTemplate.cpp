@@ -30,6 +30,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "shop/HomeShop.h"
+#include "ui_kit/kit/HomeUIOption.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -374,6 +375,8 @@ void BuildHomeFrame(GameObject& root) {
     UiTemplate::ButtonChild(root, "Avatar")->gameObject().AddComponent<AvatarController>();
 
     frame->btnSetting = UiTemplate::ButtonChild(root, "BtnSetting");
+    // The second skin's settings art (a gameplay option), taken when the screen starts.
+    root.AddComponent<HomeUIOption>()->btnSettingUI = frame->btnSetting->gameObject().GetComponent<platform::Image>();
 
     frame->btnNoAds = UiTemplate::ButtonChild(root, "BtnNoAds");
     frame->btnNoAds->gameObject().SetActive(false);

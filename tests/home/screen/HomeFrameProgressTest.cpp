@@ -42,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/tween/TweenManager.h"
 
 namespace {
 
@@ -338,6 +339,39 @@ TEST_F(HomeFrameProgressTest, HalloweenCandiesEndTheirOwnCountAndHoldOnly) {
     engine->RunSeconds(1.0);
     EXPECT_EQ(frame->LiveOpsProgressPending(), 0);
     EXPECT_TRUE(log->Contains(platform::LogType::Log, "ALL TOKEN FLOW DONE — UNBLOCK"));
+    EXPECT_EQ(fired, 1);
+}
+
+// The candies' button state is waited on the kit's own timer for the state's length; only then
+// does the progress follow (and, after its fill, the hold end).
+TEST_F(HomeFrameProgressTest, HalloweenCandiesWaitTheirButtonStateOnTheKitTimer) {
+    ops.halloween = HalloweenPayload{};
+    ops.halloween->candies = 25;
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    frame->halloweenAnimator->SetRuntimeAnimatorController(platform::RuntimeAnimatorController::FromJson(
+        R"({"states": [{"name": "Idle"}, {"name": "Btn_Halloween_Getcoin", "length": 1.0}],
+            "defaultState": "Idle"})"));
+    ArmGate();
+    log->Clear();
+    TempData::PreHalloweenToken = 21;
+    TempData::PreHalloweenTokenCollected = 4;
+    ASSERT_TRUE(frame->HandleGiveHalloweenCollectionReward());
+    engine->RunSeconds(0.1);
+    EXPECT_EQ(frame->halloweenAnimator->GetCurrentStateName(0), "Btn_Halloween_Getcoin");
+    kit::TweenManager* kitTweens = kit::TweenManager::Current();
+    ASSERT_NE(kitTweens, nullptr);
+    EXPECT_EQ(kitTweens->ActiveCount(), 1) << "the wait is a kit tween";
+
+    engine->RunSeconds(0.85);
+    EXPECT_FALSE(log->Contains(platform::LogType::Log, "1 halloween")) << "still in the button's state";
+    EXPECT_EQ(HomeAutoPopupGate::TagHolds("halloween_flow"), 1);
+    engine->RunSeconds(0.1);
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "1 halloween"));
+    EXPECT_EQ(kitTweens->ActiveCount(), 0);
+    engine->RunSeconds(2.0);
+    EXPECT_EQ(HomeAutoPopupGate::TagHolds("halloween_flow"), 0);
+    EXPECT_EQ(frame->LiveOpsProgressPending(), 0);
     EXPECT_EQ(fired, 1);
 }
 

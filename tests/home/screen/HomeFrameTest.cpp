@@ -34,6 +34,7 @@
 #include "platform/engine/Time.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/time/DateTimeOffset.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -46,6 +47,8 @@
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/GameplayUIOptionConfig.h"
+#include "ui_kit/kit/HomeUIOption.h"
 
 namespace {
 
@@ -147,6 +150,26 @@ TEST_F(HomeFrameTest, ShowsItselfThreeQuartersOfASecondAfterCreation) {
     EXPECT_NEAR(platform::Time::time() - created, HomeFrame::ShowDelay, 0.04f);
     EXPECT_TRUE(RuzIRE::IsEnterGameUseForAdsResume);
     EXPECT_FALSE(TempData::InsideGamePlay);
+}
+
+// The second skin: the screen's settings button takes the skin asset's art, at its native size,
+// when the screen starts.
+TEST_F(HomeFrameTest, TheSettingsButtonTakesTheSecondSkinWhenTheScreenStarts) {
+    const GameplayUIOptionConfig* config = GameplayUIOptionConfig::Instance();
+    ASSERT_NE(config, nullptr);
+    ASSERT_FALSE(config->btnSettingNewSprite.empty());
+    platform::SpriteCatalog::Register(config->btnSettingNewSprite, {132, 128});
+    HomeFrame* frame = CreateHome();
+    ASSERT_NE(frame, nullptr);
+    auto* option = frame->gameObject().GetComponent<HomeUIOption>();
+    ASSERT_NE(option, nullptr);
+    platform::Image* face = frame->btnSetting->gameObject().GetComponent<platform::Image>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(option->btnSettingUI.Get(), face);
+    engine->RunFrames(2);
+    EXPECT_EQ(face->sprite(), config->btnSettingNewSprite);
+    EXPECT_EQ(face->rectTransform()->sizeDelta(), platform::Vector2(132, 128));
+    platform::SpriteCatalog::Clear();
 }
 
 TEST_F(HomeFrameTest, TheTokenUnlockTextNamesLevelFifteenFromTheFirstFrame) {

@@ -36,6 +36,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/SplashItem.h"
+#include "ui_kit/widgets/TMPCharacterScaleBounce.h"
 #include "ui_kit/widgets/TitleAnimation.h"
 
 namespace {
@@ -265,6 +266,37 @@ TEST_F(PurchaseSuccessPopupTest, TitleComesFromTheConfigsElseTheUpperCaseName) {
         EXPECT_EQ(popup->titleAnimation->CurrentText(), c.title);
         popup->Hide(nullptr, true);
     }
+}
+
+// The shown title's characters bounce: the bounce component rides on the title's text and its
+// last character swings in size over one cycle (a still text keeps one width).
+TEST_F(PurchaseSuccessPopupTest, TheShownTitleBouncesItsCharacters) {
+    PurchaseSuccessPopup* popup = ShowList({{T::Coins, 1}});
+    ASSERT_FALSE(popup->titleAnimation->texts.empty());
+    platform::Text* text = popup->titleAnimation->texts.front().Get();
+    ASSERT_NE(text, nullptr);
+    auto* bounce = text->gameObject().GetComponent<TMPCharacterScaleBounce>();
+    ASSERT_NE(bounce, nullptr);
+    EXPECT_TRUE(bounce->isPlaying);
+    auto lastWidth = [text] {
+        const platform::TextInfo& info = text->textInfo();
+        for (int i = static_cast<int>(info.characterInfo.size()) - 1; i >= 0; --i) {
+            const platform::TextCharacterInfo& c = info.characterInfo[static_cast<size_t>(i)];
+            if (!c.isVisible) continue;
+            const auto& v = info.meshInfo.at(static_cast<size_t>(c.materialReferenceIndex)).vertices;
+            return v.at(static_cast<size_t>(c.vertexIndex) + 2).x - v.at(static_cast<size_t>(c.vertexIndex) + 1).x;
+        }
+        return -1.f;
+    };
+    float least = 1e9f, most = -1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine->RunFrames(1);
+        least = std::min(least, lastWidth());
+        most = std::max(most, lastWidth());
+    }
+    EXPECT_GE(least, 0.f) << "a visible character";
+    EXPECT_GT(most - least, 1.f) << "its size swings with the bounce";
+    popup->Hide(nullptr, true);
 }
 
 TEST_F(PurchaseSuccessPopupTest, CustomItemListFillsTheRowEndSkippingInfosWithoutPicture) {

@@ -31,8 +31,8 @@ class SkinOptionsTest : public ::testing::Test {
     void SetUp() override {
         platform::SpriteCatalog::Register("btn_setting_new", {120, 110});
         platform::SpriteCatalog::Register("coin_frame_new", {300, 90});
-        platform::SpriteCatalog::Register("icon_wool_new", {64, 64});
-        platform::SpriteCatalog::Register("icon_wool_basket_new", {80, 70});
+        platform::SpriteCatalog::Register("icon_ruvi_new", {64, 64});
+        platform::SpriteCatalog::Register("icon_ruvi_basket_new", {80, 70});
         platform::SpriteCatalog::Register("btn_booster_new", {180, 180});
         platform::SpriteCatalog::Register("btn_booster_gray_new", {170, 170});
         platform::SpriteCatalog::Register("icon_noti_new", {50, 50});
@@ -72,7 +72,7 @@ TEST_F(SkinOptionsTest, TheShippedAssetNamesEveryPieceOfTheSecondSkin) {
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->btnSettingNewSprite, "btn_setting_new");
     EXPECT_EQ(config->coinFrameNewSprite, "coin_frame_new");
-    EXPECT_EQ(config->iconWoolBasketNewSprite, "icon_wool_basket_new");
+    EXPECT_EQ(config->iconWoolBasketNewSprite, "icon_ruvi_basket_new");
     EXPECT_EQ(config->btnBoosterGrayNewSprite, "btn_booster_gray_new");
     EXPECT_EQ(GameplayUIOptionConfig::iconPlusNewSprite, "icon_plus_new");
     EXPECT_EQ(config->iconLockNew, GameplayUIOptionConfig::DefaultLockBadgeTemplate);
@@ -122,7 +122,7 @@ TEST_F(SkinOptionsTest, TheLevelAndHomeScreensTakeTheNewArtWithNativeSizesButThe
     EXPECT_EQ(RectOf(level->btnSettingUI.Get())->sizeDelta(), Vector2(120, 110));
     EXPECT_EQ(level->coinFrameUI->sprite(), "coin_frame_new");
     EXPECT_EQ(RectOf(level->coinFrameUI.Get())->sizeDelta(), Vector2(300, 90));
-    EXPECT_EQ(level->iconWool->sprite(), "icon_wool_new");
+    EXPECT_EQ(level->iconWool->sprite(), "icon_ruvi_new");
     EXPECT_EQ(RectOf(level->iconWool.Get())->sizeDelta(), Vector2(33, 33));
     EXPECT_EQ(RectOf(level->iconWoolBasket.Get())->sizeDelta(), Vector2(80, 70));
     EXPECT_EQ(home->btnSettingUI->sprite(), "btn_setting_new");
