@@ -46,6 +46,8 @@
 #include "shop/offers/secret_deal/SecretDealHomeEntries.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
 #include "support/TempDir.h"
+#include "ui_kit/widgets/BetterUIPattern.h"
+#include "platform/render/Material.h"
 
 namespace {
 
@@ -147,6 +149,29 @@ TEST_F(HomeFrameTest, ShowsItselfThreeQuartersOfASecondAfterCreation) {
     EXPECT_NEAR(platform::Time::time() - created, HomeFrame::ShowDelay, 0.04f);
     EXPECT_TRUE(RuzIRE::IsEnterGameUseForAdsResume);
     EXPECT_FALSE(TempData::InsideGamePlay);
+}
+
+// The home backdrop carries a faint tiled pattern over its whole rectangle; it takes no touches, and
+// its runtime material carries the tiling and the backdrop's size after each frame.
+TEST_F(HomeFrameTest, TheBackdropPatternTilesTheWholeBackdropAndTakesNoTouches) {
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    engine->RunFrames(2);
+    auto* pattern = frame->GetComponentInChildren<BetterUIPattern>();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_FALSE(pattern->raycastTarget());
+    platform::Material* material = pattern->runtimeMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(pattern->material(), material->name());
+    EXPECT_EQ(material->GetVector("_TileSize"), platform::Vector4(160, 160, 0, 0));
+    EXPECT_FLOAT_EQ(material->GetFloat("_StaggerMode"), 1.f);
+    // The pattern follows its backdrop's rectangle.
+    auto* backdrop = pattern->transform().parent()->GetComponent<platform::RectTransform>();
+    backdrop->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    backdrop->SetSizeDelta({1080, 2400});
+    engine->RunFrames(1);
+    EXPECT_EQ(material->GetVector("_RectSize"), platform::Vector4(1080, 2400, 0, 0));
+    EXPECT_FALSE(log->Contains(platform::LogType::Error, "BetterPattern"));
 }
 
 TEST_F(HomeFrameTest, TheTokenUnlockTextNamesLevelFifteenFromTheFirstFrame) {
