@@ -35,6 +35,7 @@
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/BetterUIPattern.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ using platform::GameObject;
 using platform::RectTransform;
 using L = UiLayout;
 using P = UiPalette;
+
+constexpr const char* HomeBackdropPatternTexture = "home_pattern_knit";
 
 // Portrait: the player's bar across the top (avatar, hearts, coins, settings), the Play button
 // low in the middle where a thumb finds it, the menu bar along the bottom.
@@ -309,6 +312,24 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         L::Apply(root, {L::At(path.c_str(), L::TopRight, {8, 8}, {36, 36}, L::Colored(P::Badge))});
 }
 
+// A faint knit pattern tiled over the home backdrop, staggered by half a tile row by row. It takes
+// no touches, so it never changes what a tap on the home screen reaches.
+void AddBackdropPattern(GameObject& backdrop) {
+    BetterUIPattern::RegisterShader();
+    GameObject* holder = UiTemplate::Child(backdrop, "Pattern");
+    auto* pattern = holder->AddComponent<BetterUIPattern>();
+    pattern->texture = HomeBackdropPatternTexture;
+    pattern->tileSize = {160, 160};
+    pattern->spacing = {24, 24};
+    pattern->horizontalAnchor = BetterUIPattern::HorizontalAnchor::Center;
+    pattern->verticalAnchor = BetterUIPattern::VerticalAnchor::Center;
+    pattern->staggerMode = BetterUIPattern::StaggerMode::Row;
+    pattern->staggerRatio = 0.5f;
+    pattern->SetColor({1.f, 1.f, 1.f, 0.08f});
+    pattern->SetRaycastTarget(false);
+    L::Apply(backdrop, {L::Fill("Pattern")});
+}
+
 void BuildHomeFrame(GameObject& root) {
     auto* frame = root.AddComponent<HomeFrame>();
     // The features' references on the screen (the card album's claim chain).
@@ -419,6 +440,7 @@ void HomeFrame::RegisterTemplates() {
         [](GameObject& root) {
             root.AddComponent<platform::Image>();
             L::Apply(root, {L::Fill("", {0, 0}, L::Colored(P::Backdrop))});
+            AddBackdropPattern(root);
         },
         rect);
 }

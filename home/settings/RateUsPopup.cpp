@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/I2FixNewLine.h"
+#include "ui_kit/widgets/I2TextFormatOverride.h"
 
 namespace {
 
@@ -45,6 +47,16 @@ void RateUsPopup::RegisterTemplate() {
         platform::GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {680, 560});
         popup->txtTitle = UiTemplate::TextChild(*panel, "TxtTitle", {0, 200}, {600, 80}, "");
         popup->txtMessage = UiTemplate::TextChild(*panel, "TxtMessage", {0, 40}, {600, 180}, "");
+        popup->txtMessage->SetFontSize(RateUsPopup::MessageSize);
+        // The message's translations break their line where they write "\\n". The French one runs a
+        // line longer than the others and would fill its box to the edge: it takes a smaller size.
+        platform::GameObject& message = popup->txtMessage->gameObject();
+        message.AddComponent<I2FixNewLine>();
+        I2TextFormatOverride::Rule longer;
+        longer.languages = {"fr"};
+        longer.overrideFontSize = true;
+        longer.fontSize = RateUsPopup::FrenchMessageSize;
+        message.AddComponent<I2TextFormatOverride>()->rules.push_back(std::move(longer));
         platform::Button* yes = UiTemplate::ButtonChild(*panel, "BtnYes", {150, -190}, {240, 110});
         popup->txtYes = UiTemplate::TextChild(yes->gameObject(), "TxtYes", {0, 0}, {240, 110}, "");
         platform::Button* no = UiTemplate::ButtonChild(*panel, "BtnNo", {-150, -190}, {240, 110});

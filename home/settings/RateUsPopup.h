@@ -21,6 +21,9 @@ class RateUsPopup : public FrameBase {
     static constexpr const char* MessageTerm = "RATE_US_MESSAGE";
     static constexpr const char* YesTerm = "RATE_US_YES";
     static constexpr const char* NoTerm = "RATE_US_NO";
+    // The message's size, and the French one's (a line longer than the others).
+    static constexpr float MessageSize = 36.f;
+    static constexpr float FrenchMessageSize = 32.f;
     // Registers the template: a title, a message, "BtnYes" and "BtnNo" (idempotent).
     static void RegisterTemplate();
 

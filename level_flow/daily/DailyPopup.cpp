@@ -21,6 +21,7 @@
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/ClickOnceButton.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
@@ -352,6 +353,9 @@ void BuildDailyPopup(GameObject& root) {
     popup->claimContainer = claim;
     popup->btnClaim = Ui::ButtonChild(*claim, "BtnClaim");
     Ui::TextChild(popup->btnClaim->gameObject(), "Label", {0, 0}, {240, 100}, "Claim");
+    // Today's claim takes one press: the button goes inert at once and comes back each time the
+    // claim area shows again.
+    popup->btnClaim->gameObject().AddComponent<ClickOnceButton>()->uiButton = popup->btnClaim;
     popup->btnClaimAds = Ui::ButtonChild(*claim, "BtnClaimAds");
     Ui::TextChild(popup->btnClaimAds->gameObject(), "Label", {0, 0}, {240, 100}, "Claim x2");
     popup->rewardsAdsBtn = &popup->btnClaimAds->gameObject();

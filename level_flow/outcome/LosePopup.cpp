@@ -31,6 +31,7 @@
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/OutlineModifier.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ void BuildLosePopup(GameObject& root) {
     lpBackground->parent = &background->transform();
     popup->lpBackground = lpBackground;
 
-    Ui::TextChild(root, "Title", {0, 420}, {800, 120}, "LEVEL FAILED");
+    OutlineModifier::OutlineTitle(*Ui::TextChild(root, "Title", {0, 420}, {800, 120}, "LEVEL FAILED"));
     GameObject* bar = Ui::Child(root, "ProgressBar", {0, 100}, {700, 60});
     auto* fill = Ui::Child(*bar, "Fill", {0, 0}, {700, 60})->AddComponent<platform::Image>();
     fill->SetType(platform::Image::Type::Filled);

@@ -34,6 +34,7 @@
 #include "ui_kit/kit/UIOptionUtils.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/OutlineModifier.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
@@ -419,7 +420,7 @@ void BuildWinPopup(GameObject& root) {
 
     GameObject* content = Ui::Child(root, "Content", {0, 0}, {1080, 1920});
     popup->objContentGroup = content;
-    Ui::TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED");
+    OutlineModifier::OutlineTitle(*Ui::TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED"));
     popup->txtCoin = Ui::TextChild(*content, "TxtCoin", {0, 0}, {400, 120}, "20");
 
     GameObject* bar = Ui::Child(*content, "MultiBar", {0, -380}, {760, 90});

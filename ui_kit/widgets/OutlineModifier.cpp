@@ -102,6 +102,34 @@ size_t OutlineModifier::CacheKey::Hash() const {
     return h;
 }
 
+Material* OutlineModifier::LabelFontMaterial() {
+    static platform::Ref<Material> shared;
+    if (shared) return shared.Get();
+    const platform::Shader* shader = platform::Shader::Find(LabelShaderName);
+    if (!shader) {
+        using platform::ShaderProperty;
+        shader = platform::Shader::Register(LabelShaderName, {ShaderProperty::OfColor("_FaceColor"),
+                                                              ShaderProperty::OfColor("_OutlineColor", Color::black()),
+                                                              ShaderProperty::OfFloat("_OutlineWidth"),
+                                                              ShaderProperty::OfFloat("_OutlineSoftness"),
+                                                              ShaderProperty::OfFloat("_FaceDilate")},
+                                            3000);
+    }
+    Material* material = Material::Create(shader, LabelMaterialName);
+    shared = material;
+    return material;
+}
+
+OutlineModifier* OutlineModifier::OutlineTitle(Text& title) {
+    if (!title.fontSharedMaterial()) title.SetFontSharedMaterial(LabelFontMaterial());
+    auto* outline = title.gameObject().AddComponent<OutlineModifier>();
+    // Through the setters: a title built awake applies each change at once.
+    outline->SetModifyFlags(true, true, false, true);
+    outline->SetOutline(TitleOutlineColor, TitleOutlineWidth, 0.f);
+    outline->SetDilateValue(TitleDilate);
+    return outline;
+}
+
 OutlineModifier::Cache& OutlineModifier::MaterialCache() {
     static Cache cache;
     return cache;

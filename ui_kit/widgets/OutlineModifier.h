@@ -50,6 +50,18 @@ class OutlineModifier : public platform::Behaviour {
     using Cache = std::unordered_map<CacheKey, CacheEntry, CacheKeyHash>;
 
     static constexpr const char* RuntimeMaterialNameSuffix = "OutlineModifier Runtime";
+    // The distance-field text shader the labels are drawn with: face colour and the four values a
+    // modifier sets (outline colour, width, softness, face dilation).
+    static constexpr const char* LabelShaderName = "UI/TextDistanceField";
+    static constexpr const char* LabelMaterialName = "Label Font Material";
+    // The labels' shared font material, made once (and again after its engine went away).
+    static platform::Material* LabelFontMaterial();
+    // Outlines a popup's title with the titles' one look (a dark outline and a little dilation), on
+    // the label font material when the text has none: every title shares one runtime copy.
+    static OutlineModifier* OutlineTitle(platform::Text& title);
+    static constexpr platform::Color TitleOutlineColor{0.12f, 0.14f, 0.30f, 1.f};
+    static constexpr float TitleOutlineWidth = 0.25f;
+    static constexpr float TitleDilate = 0.1f;
     // Shared by every modifier; main thread only.
     static Cache& MaterialCache();
 

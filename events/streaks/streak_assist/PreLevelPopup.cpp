@@ -23,10 +23,14 @@
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/LockCommingSoonBtn.h"
+#include "ui_kit/widgets/LockShake.h"
+#include "ui_kit/widgets/UIColorOverride.h"
 
 namespace {
 
-constexpr platform::Color kWhite{1.f, 1.f, 1.f, 1.f};
+using TagTint = Scripts::Veyla::Common::UIColorOverride;
+using TagTintTweens = Scripts::Veyla::Common::UIColorOverrideExtensionMethods;
 
 StreakAssistManager* AssistManager() {
     return StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
@@ -48,8 +52,8 @@ void SetOpacity(platform::Graphic* graphic, float alpha) {
     graphic->SetColor(color);
 }
 
-platform::Image* ImageOf(const platform::Ref<platform::Button>& button) {
-    return button ? button->GetComponent<platform::Image>() : nullptr;
+TagTint* TintOf(const platform::Ref<platform::Button>& button) {
+    return button ? button->GetComponent<TagTint>() : nullptr;
 }
 
 }  // namespace
@@ -220,10 +224,7 @@ void PreLevelPopup::OpenLockedBoosterStreakInfo() {
     StreakAssistManager* assist = AssistManager();
     const int32_t start = assist ? assist->LevelStartEnableStreakAssist() : StreakAssistManager::DefaultLevelStartEnableStreakAssist;
     KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString(LockTerm, std::to_string(start)), LockTooltipSeconds);
-    if (auto* lock = lockedIcon.Get()) {
-        platform::DOKill(&lock->transform(), true);
-        platform::DOShakeRotation(&lock->transform(), 0.5f, platform::Vector3(0.f, 0.f, 20.f), 10, 0.f);
-    }
+    if (auto* shake = lockedIcon ? lockedIcon->GetComponent<LockShake>() : nullptr) shake->Shake();
 }
 
 void PreLevelPopup::OpenTalkBoxInfo() {
@@ -293,19 +294,15 @@ platform::Routine PreLevelPopup::RunIntroduction() {
             SetShown(popup->tutorialHandIcon, false);
             SetShown(popup->tutorialBg, false);
             popup->DropSortingLifts();
-            if (auto* tag = popup->btnRewardsInfo.Get()) {
-                tag->SetInteractable(true);
-                if (auto* image = tag->GetComponent<platform::Image>()) {
-                    platform::DOKill(image);
-                    image->SetColor(kWhite);
-                }
-            }
+            if (auto* tag = popup->btnRewardsInfo.Get()) tag->SetInteractable(true);
+            popup->tagTint_.Kill();
+            if (TagTint* tint = TintOf(popup->btnRewardsInfo)) tint->ApplyColor(popup->tagRestColor_);
             if (auto* bg = popup->tutorialBg.Get()) platform::DOKill(bg);
         }
     } cleanup{this};
 
     platform::Button* tag = btnRewardsInfo.Get();
-    platform::Image* tagImage = ImageOf(btnRewardsInfo);
+    TagTint* tint = TintOf(btnRewardsInfo);
     // 1. Dim the screen, tint the tag, lift the streak-assist area and the tag above the dimmer.
     if (tag) tag->SetInteractable(false);
     SetOpacity(tutorialBg.Get(), 0.f);
@@ -313,7 +310,11 @@ platform::Routine PreLevelPopup::RunIntroduction() {
     SetShown(tutorialBtn, true);
     platform::Tweener fade;
     if (auto* bg = tutorialBg.Get()) fade = platform::DOFade(bg, 0.5f, 0.5f);
-    if (tagImage) platform::DOColor(tagImage, colorOverride, 0.5f);
+    tagTint_.Kill();
+    if (tint) {
+        tagRestColor_ = tint->Color();
+        tagTint_ = TagTintTweens::DOColor(tint, colorOverride, 0.5f);
+    }
     if (auto* canvas = streakAssistCanvas.Get()) {
         streakCanvasOverride_ = canvas->overrideSorting();
         streakCanvasOrder_ = canvas->sortingOrder();
@@ -357,7 +358,8 @@ platform::Routine PreLevelPopup::RunIntroduction() {
     ReportFeatureFirstShow();
     platform::Tweener unfade;
     if (auto* bg = tutorialBg.Get()) unfade = platform::DOFade(bg, 0.f, 0.5f);
-    if (tagImage && btnRewardsInfo) platform::DOColor(tagImage, kWhite, 0.5f);
+    // The tint goes back to the tag's own colour.
+    if (tint && btnRewardsInfo) tagTint_ = TagTintTweens::DOColor(tint, tagRestColor_, 0.5f);
     {
         platform::WaitUntil faded = unfade.WaitForCompletion();
         co_await faded;
@@ -380,6 +382,16 @@ platform::Image* ImageChild(GameObject& parent, const char* name) {
     return Ui::Child(parent, name)->AddComponent<platform::Image>();
 }
 
+// The tag's colour goes through an override of its own image, so the introduction's highlight
+// tints it and gives it back its colour.
+void AddTagTint(platform::Button& tag, platform::Color color) {
+    auto* tint = tag.gameObject().AddComponent<TagTint>();
+    tint->settings.overrideType = TagTint::OverrideType::Color;
+    tint->settings.colorApplyMode = TagTint::ColorApplyMode::Override;
+    tint->graphics.emplace_back(tag.GetComponent<platform::Image>());
+    tint->color = color;
+}
+
 void BuildPreLevelPopup(GameObject& root) {
     // Pushed popups start hidden; hidden before the popup is added, so its set-up (Awake) runs
     // on the first showing with every field below in place.
@@ -393,10 +405,12 @@ void BuildPreLevelPopup(GameObject& root) {
     // The tags carry a canvas of their own, so the introduction can lift one above its dimmer.
     auto* hardTag = Ui::ButtonChild(root, "HardModeTag");
     hardTag->gameObject().AddComponent<platform::Canvas>();
+    AddTagTint(*hardTag, UiPalette::PlayHard);
     Ui::TextChild(hardTag->gameObject(), "Label", {0, 0}, {200, 60}, "Rewards");
     popup->hardModeTag = &hardTag->gameObject();
     auto* superHardTag = Ui::ButtonChild(root, "SuperHardModeTag");
     superHardTag->gameObject().AddComponent<platform::Canvas>();
+    AddTagTint(*superHardTag, UiPalette::PlayVeryHard);
     Ui::TextChild(superHardTag->gameObject(), "Label", {0, 0}, {200, 60}, "Rewards");
     popup->superHardModeTag = &superHardTag->gameObject();
     popup->btnRewardsInfo = hardTag;
@@ -417,6 +431,23 @@ void BuildPreLevelPopup(GameObject& root) {
     popup->lockedOverlay = locked;
     popup->btnLockedBoosterStreak = Ui::ButtonChild(*locked, "BtnLocked");
     popup->lockedIcon = Ui::Child(*locked, "LockIcon");
+    // The lock takes no touches: a tap on it is the locked area's.
+    auto* lockImage = popup->lockedIcon->AddComponent<platform::Image>();
+    lockImage->SetSprite("icon_lock");
+    lockImage->SetRaycastTarget(false);
+    popup->lockedIcon->AddComponent<LockShake>();
+
+    // Beside the streak-assist booster, the place of the boosters still to come: locked, a tap says
+    // they are coming soon and shakes its lock.
+    auto* soon = Ui::ButtonChild(root, "BtnComingSoon");
+    Ui::TextChild(soon->gameObject(), "Label", {0, 0}, {0, 0}, "?")->SetRaycastTarget(false);
+    GameObject* soonLock = Ui::Child(soon->gameObject(), "LockIcon");
+    auto* soonLockImage = soonLock->AddComponent<platform::Image>();
+    soonLockImage->SetSprite("icon_lock");
+    soonLockImage->SetRaycastTarget(false);
+    auto* comingSoon = soon->gameObject().AddComponent<LockCommingSoonBtn>();
+    comingSoon->root = soon->GetComponent<platform::Image>();
+    comingSoon->lockShake = soonLock->AddComponent<LockShake>();
 
     // The talk box over the tags, hidden until a tag is tapped.
     GameObject* talk = Ui::Child(root, "TalkBox");
@@ -473,6 +504,9 @@ void BuildPreLevelPopup(GameObject& root) {
         L::Fill("BoosterStreak/LockedOverlay", {0, 0}, L::Colored(P::Lock)),
         L::Fill("BoosterStreak/LockedOverlay/BtnLocked", {0, 0}, L::Colored(kClear)),
         L::At("BoosterStreak/LockedOverlay/LockIcon", L::Center, {0, 60}, {100, 120}, L::Colored(P::Dark)),
+        L::At("BtnComingSoon", L::Center, {0, -120}, {300, 110}, L::Colored(P::Lock)),
+        L::Fill("BtnComingSoon/Label", {0, 0}, L::Label(60)),
+        L::At("BtnComingSoon/LockIcon", L::TopRight, {-12, -10}, {50, 50}, L::Colored(P::Secondary)),
         L::At("TalkBox", L::Center, {0, 300}, {600, 300}),
         L::Fill("TalkBox/BtnCloseTalkBox", {0, 0}, L::Colored(kClear)),
         L::At("TalkBox/Group", L::Center, {0, 0}, {600, 300}, L::Colored(P::Light)),

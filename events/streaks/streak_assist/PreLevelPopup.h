@@ -73,12 +73,13 @@ class PreLevelPopup : public FrameBase {
     platform::Ref<platform::GameObject> boosterStreak;
     platform::Ref<platform::Button> btnLockedBoosterStreak;
     platform::Ref<platform::GameObject> lockedOverlay;
+    // Carries the LockShake that a tap on the locked area shakes.
     platform::Ref<platform::GameObject> lockedIcon;
     // Opacity of the streak-assist parts while locked.
     float lockedAlpha = 0.6f;
     float animationDuration = 1.f;
     // The introduction: the dimmer, the canvas lifted above it, the tap target, the hand, and the
-    // highlight colour of the tag button.
+    // highlight colour of the tag button (taken by the tag's UIColorOverride).
     platform::Ref<platform::Image> tutorialBg;
     platform::Ref<platform::Canvas> streakAssistCanvas;
     platform::Ref<platform::Button> tutorialBtn;
@@ -136,6 +137,9 @@ class PreLevelPopup : public FrameBase {
     platform::RoutineHandle tutorialRoutine_;
     // The canvas of the tag lifted by the introduction, and what both canvases had before.
     platform::Ref<platform::Canvas> liftedTagCanvas_;
+    // The tag's tint while the introduction highlights it, and the colour it goes back to.
+    platform::Tweener tagTint_;
+    platform::Color tagRestColor_{1.f, 1.f, 1.f, 1.f};
     bool streakCanvasOverride_ = false;
     int streakCanvasOrder_ = 0;
     bool tagCanvasOverride_ = false;

@@ -49,6 +49,8 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/GameplayUIOptionConfig.h"
 #include "ui_kit/kit/HomeUIOption.h"
+#include "ui_kit/widgets/BetterUIPattern.h"
+#include "platform/render/Material.h"
 
 namespace {
 
@@ -170,6 +172,29 @@ TEST_F(HomeFrameTest, TheSettingsButtonTakesTheSecondSkinWhenTheScreenStarts) {
     EXPECT_EQ(face->sprite(), config->btnSettingNewSprite);
     EXPECT_EQ(face->rectTransform()->sizeDelta(), platform::Vector2(132, 128));
     platform::SpriteCatalog::Clear();
+}
+
+// The home backdrop carries a faint tiled pattern over its whole rectangle; it takes no touches, and
+// its runtime material carries the tiling and the backdrop's size after each frame.
+TEST_F(HomeFrameTest, TheBackdropPatternTilesTheWholeBackdropAndTakesNoTouches) {
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    engine->RunFrames(2);
+    auto* pattern = frame->GetComponentInChildren<BetterUIPattern>();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_FALSE(pattern->raycastTarget());
+    platform::Material* material = pattern->runtimeMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(pattern->material(), material->name());
+    EXPECT_EQ(material->GetVector("_TileSize"), platform::Vector4(160, 160, 0, 0));
+    EXPECT_FLOAT_EQ(material->GetFloat("_StaggerMode"), 1.f);
+    // The pattern follows its backdrop's rectangle.
+    auto* backdrop = pattern->transform().parent()->GetComponent<platform::RectTransform>();
+    backdrop->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    backdrop->SetSizeDelta({1080, 2400});
+    engine->RunFrames(1);
+    EXPECT_EQ(material->GetVector("_RectSize"), platform::Vector4(1080, 2400, 0, 0));
+    EXPECT_FALSE(log->Contains(platform::LogType::Error, "BetterPattern"));
 }
 
 TEST_F(HomeFrameTest, TheTokenUnlockTextNamesLevelFifteenFromTheFirstFrame) {

@@ -327,6 +327,35 @@ TEST_F(DailyPopupTest, AnOpenPopupFollowsTheDayChange) {
     EXPECT_EQ(popup->TodayIndex(), 3);
 }
 
+// Today's claim button takes one press: it goes inert at once (a second tap of the same frame
+// reaches nothing), and is pressable again when the claim area comes back for the next day.
+TEST_F(DailyPopupTest, TheClaimButtonTakesOnePressUntilTheClaimAreaShowsAgain) {
+    SetRecoveryAds(false);
+    Data().currentDailyDay = 2;
+    Data().claimedDays = {};
+    auto* service = platform::GameObject::Create("DayChangeService")->AddComponent<DayChangeService>();
+    DailyPopup* popup = Open();
+    ASSERT_EQ(popup->BottomMode(), Mode::ClaimToday);
+    platform::Button* claim = popup->btnClaim.Get();
+    ASSERT_TRUE(claim->interactable());
+
+    claim->Press();
+    EXPECT_FALSE(claim->interactable());
+    claim->Press();
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(Data().ClaimedDays(), (std::vector<int32_t>{2}));
+
+    platform::DeviceClock::Advance(TimeSpan::FromDays(1));
+    service->TriggerDayChanged();
+    ASSERT_EQ(popup->BottomMode(), Mode::ClaimToday);
+    EXPECT_TRUE(claim->interactable());
+    claim->Press();
+    EXPECT_EQ(collected, 2);
+    EXPECT_EQ(Data().ClaimedDays(), (std::vector<int32_t>{2, 3}));
+    popup->OnClose();
+    Pass(1);
+}
+
 TEST_F(DailyPopupTest, TheLastDayCellFitsThreeOrFourRewards) {
     struct Case {
         int32_t rewards;

@@ -2,6 +2,7 @@
 // progress, the lock tooltip, the one-time introduction and Play.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/localization/LocalizedText.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -35,6 +37,11 @@
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/support/InstantPopups.h"
+#include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/UiLayout.h"
+#include "ui_kit/widgets/LockCommingSoonBtn.h"
+#include "ui_kit/widgets/LockShake.h"
+#include "ui_kit/widgets/UIColorOverride.h"
 
 namespace {
 
@@ -234,6 +241,106 @@ TEST_F(PreLevelPopupTest, TheLockTooltipNamesTheStartLevelInEveryEnabledLanguage
     ASSERT_TRUE(Shown(popup->lockedOverlay));
     popup->btnLockedBoosterStreak->Press();
     EXPECT_EQ(KitTooltipManager::CurrentText(), "Streak bonus unlocks at level 25!");
+}
+
+// A tap on the locked area shakes the lock with the lock sound; a tap during the shake neither
+// restarts it nor sounds again, and the lock ends upright.
+TEST_F(PreLevelPopupTest, TheLockedAreaShakesItsLockOnceWithTheLockSound) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingManager>();
+    auto lockSounds = [settings] {
+        int n = 0;
+        for (EnumAudio played : settings->PlayedSounds()) n += played == EnumAudio::chain_offer_lock;
+        return n;
+    };
+    Data().level = 12;
+    PreLevelPopup* popup = Open();
+    ASSERT_TRUE(Shown(popup->lockedOverlay));
+    auto* lock = popup->lockedIcon->GetComponent<LockShake>();
+    ASSERT_NE(lock, nullptr);
+
+    // A finger on the lock reaches the locked area.
+    GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();
+    engine->Tick();
+    const std::optional<platform::Vector2> onLock = platform::UIPointer::ScreenCenterOf(*popup->lockedIcon);
+    ASSERT_TRUE(onLock.has_value());
+    EXPECT_EQ(platform::UIPointer::TopmostAt(*onLock), &popup->btnLockedBoosterStreak->gameObject());
+    popup->btnLockedBoosterStreak->Press();
+    EXPECT_TRUE(lock->IsShaking());
+    EXPECT_EQ(lockSounds(), 1);
+    RunSeconds(0.2);
+    const float turned = lock->transform().localEulerAngles().z;
+    EXPECT_GT(std::abs(turned > 180.f ? turned - 360.f : turned), 0.5f);
+    popup->btnLockedBoosterStreak->Press();
+    EXPECT_EQ(lockSounds(), 1) << "a tap during the shake does not sound again";
+    RunSeconds(0.4);
+    EXPECT_FALSE(lock->IsShaking()) << "the first shake ended on time: the second tap did not restart it";
+    EXPECT_NEAR(lock->transform().localEulerAngles().z, 0.f, 1e-3f);
+}
+
+// Beside the streak-assist booster, the boosters still to come have a locked place: a tap tells the
+// player they are coming soon (in every enabled language) and shakes its lock; nothing else happens.
+TEST_F(PreLevelPopupTest, TheComingSoonPlaceSaysSoAndShakesItsLock) {
+    platform::LocalizationManager shipped;
+    ASSERT_GT(shipped.LoadFrom(), 0u);
+    for (const std::string& language : shipped.EnabledLanguages())
+        EXPECT_TRUE(shipped.HasTranslation(LockCommingSoonBtn::TooltipTerm, language)) << language;
+    platform::LocalizationManager::SetInstance(&shipped);
+    ASSERT_TRUE(shipped.SetCurrentLanguage("English"));
+    Data().SetHasSeenStreakAssistIntro(true);
+    PreLevelPopup* popup = Open();
+    platform::Transform* found = popup->transform().Find("BtnComingSoon");
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->gameObject().activeInHierarchy());
+    auto* lock = found->gameObject().GetComponentInChildren<LockShake>();
+    ASSERT_NE(lock, nullptr);
+
+    found->GetComponent<platform::Button>()->Press();
+    EXPECT_EQ(KitTooltipManager::CurrentText(), "Coming soon!");
+    EXPECT_TRUE(lock->IsShaking());
+    RunSeconds(0.6);
+    EXPECT_FALSE(lock->IsShaking());
+    EXPECT_NEAR(lock->transform().localEulerAngles().z, 0.f, 1e-3f);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_TRUE(entry->changes.empty());
+}
+
+// The introduction's highlight goes through the tag's colour override: the tag takes the highlight
+// colour (keeping its opacity) and, at the end or when the introduction is cut short, its own colour
+// again.
+TEST_F(PreLevelPopupTest, TheIntroductionTintsTheTagThroughItsOverrideAndGivesItsColourBack) {
+    auto rgbNear = [](platform::Color a, platform::Color b) {
+        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+    };
+    for (bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "to its end");
+        Data().SetHasSeenStreakAssistIntro(false);
+        Assist();
+        PreLevelPopup* popup = Open();
+        ASSERT_TRUE(popup->IsTutorialRunning());
+        platform::Image* tagImage = popup->btnRewardsInfo->GetComponent<platform::Image>();
+        auto* tint = popup->btnRewardsInfo->GetComponent<Scripts::Veyla::Common::UI::UIColorOverride>();
+        ASSERT_NE(tint, nullptr);
+        const platform::Color own = tagImage->color();
+        EXPECT_TRUE(rgbNear(own, UiPalette::PlayHard));
+
+        RunSeconds(0.55);
+        EXPECT_TRUE(rgbNear(tagImage->color(), popup->colorOverride));
+        EXPECT_FLOAT_EQ(tagImage->color().a, own.a);
+        if (cutShort) {
+            popup->Close();
+            engine->Tick();
+        } else {
+            popup->tutorialBtn->Press();
+            engine->Tick();
+            ASSERT_NE(ShownInfoPopup(), nullptr);
+            ShownInfoPopup()->Hide();
+            RunSeconds(0.6);
+            ASSERT_FALSE(popup->IsTutorialRunning());
+            popup->Close();
+            engine->Tick();
+        }
+        EXPECT_TRUE(rgbNear(tagImage->color(), own));
+    }
 }
 
 TEST_F(PreLevelPopupTest, TheIntroductionRunsOnceLiftsTheStreakAreaAndReportsTheFirstShowOnce) {

@@ -19,7 +19,10 @@
 #include "gameplay/level_data/LevelTemplates.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/widgets/ResourcesBar.h"
+#include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/WinPopup.h"
+#include "platform/render/Material.h"
+#include "ui_kit/widgets/OutlineModifier.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
@@ -186,6 +189,49 @@ class WinPopupTest : public ::testing::Test {
     test::RecordingEntry* entry = nullptr;
     SettingManager* settings = nullptr;
 };
+
+// The win and lose titles are outlined alike, so the two share one runtime copy of the label font
+// material carrying the titles' outline; a title whose popup hides lets go of it and gets the label
+// material back.
+TEST_F(WinPopupTest, TheWinAndLoseTitlesShareOneOutlinedMaterial) {
+    auto countOf = [](const platform::Material* material) {
+        for (const auto& [key, entry] : OutlineModifier::MaterialCache())
+            if (entry.Material.Get() == material) return entry.ReferenceCount;
+        return 0;
+    };
+    auto titleOf = [](platform::Component* popup) {
+        platform::Transform* title = popup->transform().Find("Content/Title");
+        if (!title) title = popup->transform().Find("Title");
+        return title ? title->GetComponent<platform::Text>() : nullptr;
+    };
+    WinPopup* win = Open();
+    ASSERT_NE(win, nullptr);
+    LosePopup::RegisterTemplates();
+    LosePopup* lose = FrameManager::Instance()->Push<LosePopup>();
+    ASSERT_NE(lose, nullptr);
+    engine->Tick();
+    platform::Text* winTitle = titleOf(win);
+    platform::Text* loseTitle = titleOf(lose);
+    ASSERT_NE(winTitle, nullptr);
+    ASSERT_NE(loseTitle, nullptr);
+
+    platform::Material* outlined = winTitle->fontSharedMaterial();
+    ASSERT_NE(outlined, nullptr);
+    EXPECT_NE(outlined->name().find(OutlineModifier::RuntimeMaterialNameSuffix), std::string::npos);
+    EXPECT_EQ(loseTitle->fontSharedMaterial(), outlined);
+    EXPECT_EQ(countOf(outlined), 2);
+    const platform::Color outline = outlined->GetColor("_OutlineColor");
+    EXPECT_NEAR(outline.b, OutlineModifier::TitleOutlineColor.b, 1e-6);
+    EXPECT_FLOAT_EQ(outlined->GetFloat("_OutlineWidth"), OutlineModifier::TitleOutlineWidth);
+    EXPECT_FLOAT_EQ(outlined->GetFloat("_FaceDilate"), OutlineModifier::TitleDilate);
+    EXPECT_FLOAT_EQ(outlined->GetFloat("_OutlineSoftness"), 0.f) << "the titles leave the softness alone";
+
+    lose->Hide();
+    ASSERT_TRUE(RunUntil([lose] { return !lose->gameObject().activeSelf(); }));
+    EXPECT_EQ(loseTitle->fontSharedMaterial(), OutlineModifier::LabelFontMaterial());
+    EXPECT_EQ(winTitle->fontSharedMaterial(), outlined);
+    EXPECT_EQ(countOf(outlined), 1);
+}
 
 TEST_F(WinPopupTest, RemoteValuesFallBackToTheirRules) {
     struct Multipliers {
