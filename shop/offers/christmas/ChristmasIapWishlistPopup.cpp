@@ -22,6 +22,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -34,6 +35,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/AutoFindPosition.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 
 namespace {
@@ -95,8 +97,16 @@ void ChristmasIapWishlistPopup::RegisterTemplate() {
         popup->avatar = Ui::Child(*panel, "Avatar", {-300, -60}, {180, 180});
         popup->frame = Ui::Child(*panel, "Frame", {300, -60}, {180, 180});
         popup->coin = Ui::Child(*panel, "Coin", {200, -120}, {150, 150});
-        popup->txtInfo = Ui::TextChild(*panel, "TxtInfo", {0, 480}, {800, 120}, "");
-        popup->iconStamp = Ui::Child(*panel, "IconStamp", {360, 480}, {60, 60});
+        platform::Text* info = Ui::TextChild(*panel, "TxtInfo", {0, 480}, {800, 120}, "");
+        popup->txtInfo = info;
+        // A child of the text: the marker's place is a character's, in the text's own space.
+        GameObject* stampObject = Ui::Child(info->gameObject(), "IconStamp", {360, 0}, {60, 60});
+        auto* stampImage = stampObject->AddComponent<platform::Image>();
+        stampImage->SetSprite("wishlist_stamp_star");
+        stampImage->SetRaycastTarget(false);
+        auto* stamp = stampObject->AddComponent<AutoFindPosition>();
+        stamp->targetTMP = info;
+        popup->iconStamp = stamp;
     });
 }
 
@@ -145,6 +155,7 @@ void ChristmasIapWishlistPopup::UpdateLocalize() {
     SetText(txtLetsCollectDisabled, locked);
     SetText(txtClaim, TMPLocalizeUtils::GetLocalizedString(ClaimTerm));
     SetText(txtInfo, TMPLocalizeUtils::GetLocalizedString(InfoTerm));
+    if (AutoFindPosition* stamp = iconStamp.Get()) stamp->Fit();
 }
 
 void ChristmasIapWishlistPopup::OnShow(std::function<void()> onCompleted, bool instant) {

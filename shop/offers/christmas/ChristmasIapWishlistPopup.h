@@ -14,6 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+class AutoFindPosition;
 class KitButton;
 class HomeFrame;
 class ResourcesItem;
@@ -48,7 +49,8 @@ class ChristmasIapWishlistPopup : public FrameBase {
     platform::Ref<ResourcesItem> chest;
     platform::Vector2 chestSecondPos{0, -120};
     platform::Ref<platform::GameObject> avatar, frame, coin;
-    platform::Ref<platform::GameObject> iconStamp;
+    // The stamp icon drawn in the info text, on the "|" the text's translation places for it.
+    platform::Ref<AutoFindPosition> iconStamp;
     platform::Ref<platform::Text> txtInfo;
 
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
 #include "shop/offers/starter_pack/StarterPackHomeEntries.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Selectable.h"
@@ -20,6 +21,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
+#include "ui_kit/widgets/StarterPackConfettiSfx.h"
 
 namespace {
 
@@ -59,6 +61,26 @@ void PackRow(platform::GameObject& panel, const std::string& name, float y,
             Cell(*row, "Cell" + std::to_string(i), {-375.f + 150.f * static_cast<float>(i), 0}));
 }
 
+// Confetti over the title: two bursts, the second smaller; the popup plays it at each showing.
+platform::ParticleSystem* Confetti(platform::GameObject& parent) {
+    platform::GameObject* object = UiTemplate::Child(parent, "Confetti", {0, 400}, {960, 200});
+    auto* system = object->AddComponent<platform::ParticleSystem>();
+    platform::ParticleMainModule& main = system->main();
+    main.duration = 1.5f;
+    main.loop = false;
+    main.playOnAwake = false;
+    main.startLifetime = platform::MinMaxCurve(1.2f, 1.8f);
+    main.startSpeed = platform::MinMaxCurve(300.f, 600.f);
+    main.startSize = platform::MinMaxCurve(12.f, 24.f);
+    main.maxParticles = 200;
+    platform::ParticleEmissionModule& emission = system->emission();
+    emission.rateOverTime = 0.f;
+    emission.bursts = {{0.f, 60, 1, 0.01f}, {0.45f, 40, 1, 0.01f}};
+    system->shape().shapeType = platform::ParticleSystemShapeType::Rectangle;
+    object->AddComponent<StarterPackConfettiSfx>()->particles = system;
+    return system;
+}
+
 HomeFrame* Home() {
     return platform::FindObjectOfType<HomeFrame>();
 }
@@ -82,6 +104,7 @@ void StarterPackIapPopup::RegisterTemplate() {
         platform::GameObject* third = UiTemplate::Child(*panel, "ThirdPack", {0, -360}, {960, 360});
         PackRow(*third, "Rewards", 60, popup->thirdPack);
         popup->thirdIapBtn = BuyButton(*third, "BtnBuyBig", {0, -100}, BigProductId, popup);
+        popup->confetti = Confetti(*panel);
     });
 }
 
@@ -163,6 +186,10 @@ void StarterPackIapPopup::OnShow(std::function<void()> onCompleted, bool instant
     UpdateRewardsOnce();
     FrameBase::OnShow(std::move(onCompleted), instant);
     _isClicked = false;
+    if (platform::ParticleSystem* burst = confetti.Get()) {
+        burst->Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);
+        burst->Play();
+    }
     // A sequence rather than a routine: the events go on when the popup closes right away.
     showEvents_.Kill();
     const auto payload = StarterPackIapService::FindPayload();

@@ -21,6 +21,7 @@ class AnimatedResourceItem;
 class KitButton;
 namespace platform {
 class Button;
+class ParticleSystem;
 }  // namespace platform
 
 class StarterPackIapPopup : public FrameBase {
@@ -53,6 +54,9 @@ class StarterPackIapPopup : public FrameBase {
     std::vector<platform::Ref<AnimatedResourceItem>> firstPack;
     std::vector<platform::Ref<AnimatedResourceItem>> secondPack;
     std::vector<platform::Ref<AnimatedResourceItem>> thirdPack;
+    // The confetti that bursts over the packs at every showing; its firework sound is the
+    // StarterPackConfettiSfx on the same object.
+    platform::Ref<platform::ParticleSystem> confetti;
 
     void Awake() override;
     void OnDestroy() override;

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusStepSO.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
@@ -16,6 +20,7 @@
 #include "shop/offers/christmas/ChristmasIapWishlistConfig.h"
 #include "shop/offers/christmas/ChristmasIapWishlistPopup.h"
 #include "shop/offers/seasonal/SwitchedOfferFixture.h"
+#include "ui_kit/widgets/AutoFindPosition.h"
 
 namespace {
 
@@ -120,6 +125,46 @@ TEST_F(ChristmasWishlistTest, PendingStampsPlayHalfASecondApartAfterHalfASecond)
     popup = Open();
     EXPECT_EQ(popup->StampStates(), (std::vector<std::string>{"done", "done", "idle"}));
     EXPECT_TRUE(popup->CanInteract());
+}
+
+TEST_F(ChristmasWishlistTest, TheStampIconSitsOnTheInfoTextsBarInEveryLanguage) {
+    // The shipped tables, so the translations' own markers are what is tested.
+    platform::LocalizationManager tables;
+    ASSERT_GT(tables.LoadFrom(platform::Resources::DefaultRoot() / "Localization"), 0u);
+    ASSERT_TRUE(tables.SetCurrentLanguage("English"));
+    platform::LocalizationManager::SetInstance(&tables);
+    Session({"p.one"}, 1);
+    W* popup = Open();
+    ASSERT_NE(popup->iconStamp.Get(), nullptr);
+    platform::Text& info = *popup->txtInfo;
+    // Where the stamp is drawn and where the text draws its bar, both in world space.
+    auto stampAt = [&] { return popup->iconStamp->transform().position(); };
+    auto barAt = [&] {
+        info.ForceMeshUpdate();
+        for (const platform::TextCharacterInfo& c : info.textInfo().characterInfo)
+            if (c.character == U'|')
+                return info.transform().TransformPoint(
+                    {(c.bottomLeft.x + c.topRight.x) / 2, (c.bottomLeft.y + c.topRight.y) / 2, 0});
+        ADD_FAILURE() << "no bar in \"" << info.text() << "\"";
+        return platform::Vector3{};
+    };
+    auto expectOnBar = [&](const char* language) {
+        const platform::Vector3 stamp = stampAt(), bar = barAt();
+        EXPECT_NEAR(stamp.x, bar.x, 0.01f) << language;
+        EXPECT_NEAR(stamp.y, bar.y, 0.01f) << language;
+    };
+    expectOnBar("English");
+    const platform::Vector3 english = stampAt();
+
+    // A language change while the card shows refits the icon to the new text's bar.
+    for (const char* language : {"French", "German", "Spanish"}) {
+        ASSERT_TRUE(tables.SetCurrentLanguage(language));
+        expectOnBar(language);
+    }
+    EXPECT_NE(stampAt().x, english.x) << "the German bar is not where the English one is";
+
+    popup->Hide(nullptr, true);
+    platform::LocalizationManager::SetInstance(nullptr);
 }
 
 // ---------------------------------------------------------------- the claim

@@ -9,13 +9,17 @@
 
 #include "player_data/cloud/EventIds.h"
 #include "events/EventPayloadStorage.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/Feature.h"
 #include "shop/offers/starter_pack/OfferStoreFixture.h"
 #include "shop/offers/starter_pack/StarterPackIapPopup.h"
 #include "shop/offers/starter_pack/StarterPackIapService.h"
 #include "shop/offers/starter_pack/StarterPackIapStepSO.h"
+#include "ui_kit/support/InstantPopups.h"
+#include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/AnimatedResourceItem.h"
+#include "ui_kit/widgets/StarterPackConfettiSfx.h"
 
 namespace {
 
@@ -202,6 +206,40 @@ TEST_F(StarterPackOfferTest, ThePopupShowsThePricePointsButtonAndSendsThreeShowE
     engine->RunFrames(30);
     EXPECT_EQ(IapShows(),
               (std::vector<std::string>{"starterpacksmall3", "starterpackmedium", "starterpackbig"}));
+}
+
+TEST_F(StarterPackOfferTest, EveryShowingBurstsTheConfettiWithAFireworkSoundPerBurst) {
+    test::InstantPopups instant;
+    SettingManager* settings = platform::GameObject::Create("Sound")->AddComponent<SettingManager>();
+    StarterPackConfettiSfx::ResetCooldown();
+    Session(0);
+    // The sounds asked for (the test's resources configure no clips).
+    auto fireworks = [settings] {
+        int n = 0;
+        for (EnumAudio sound : settings->PlayedSounds())
+            n += sound == EnumAudio::firework_explosion_1 || sound == EnumAudio::firework_explosion_2;
+        return n;
+    };
+    auto run = [this](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 100); ++i) engine->Tick(0.01);
+    };
+    StarterPackIapPopup* popup = FrameManager::Instance()->Push<StarterPackIapPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->confetti.Get(), nullptr);
+    run(0.2f);
+    EXPECT_GT(popup->confetti->particleCount(), 0);
+    EXPECT_EQ(fireworks(), 1) << "the opening burst";
+
+    // Closed in the middle of its confetti and opened again: the cached popup bursts anew.
+    popup->OnClose();
+    ASSERT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(popup->confetti->particleCount(), 0);
+    ASSERT_EQ(FrameManager::Instance()->Push<StarterPackIapPopup>(), popup) << "the cached instance";
+    run(2.f);
+    EXPECT_EQ(fireworks(), 3) << "both bursts of the second showing";
+    run(2.f);
+    EXPECT_EQ(fireworks(), 3) << "the confetti does not loop";
+    StarterPackConfettiSfx::ResetCooldown();
 }
 
 TEST_F(StarterPackOfferTest, ClosingAnOutOfCoinShowingAfterTheFortyEightHoursEndsTheOffer) {
