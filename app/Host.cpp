@@ -1820,7 +1820,12 @@ int RunHost(const HostOptions& options) {
     int exitCode = 0;
     {
         platform::Engine engine(engineOptions);
-        if (window) window->input().ApplyScreen();
+        if (window) {
+            window->input().ApplyScreen();
+            const HostOptions::SafeAreaInsets& in = options.safeAreaInsets;
+            if (in.left || in.top || in.right || in.bottom)
+                window->input().SetSafeAreaInsets({in.left, in.top, in.right, in.bottom});
+        }
         if (auto* store = engine.Store())
             store->SetFlushObserver([&saved, &saveError](bool ok, const std::string& error) {
                 saved = ok;

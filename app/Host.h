@@ -240,6 +240,11 @@ struct HostOptions {
     bool window = false;
     int windowWidth = 720, windowHeight = 1280;
     bool autoPlay = false;
+    // With a window: the bands a phone's notch and home indicator take from the screen, in pixels
+    // from each edge; the game's safe area is the rest (all zero: the whole window).
+    struct SafeAreaInsets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeAreaInsets;
     // A PNG the last frame is written to, drawn off-screen in a hidden window (empty: none).
     std::filesystem::path screenshot;
     // The font the window's text is drawn with (empty: the packaged default).

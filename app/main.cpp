@@ -1,5 +1,6 @@
 // tanglory: the game on the headless platform.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -91,6 +92,36 @@ CLI::Validator RemoteValue() {
             return {};
         },
         "", "RemoteValue");
+}
+
+// "top=96,bottom=48": each key once, a whole number of pixels from 0 on.
+bool ParseSafeArea(const std::string& text, tanglory::HostOptions::SafeAreaInsets& insets, std::string& why) {
+    insets = {};
+    std::vector<std::string> seen;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        const size_t eq = part.find('=');
+        const std::string key = part.substr(0, eq);
+        int value = -1;
+        const char* digits = eq == std::string::npos ? nullptr : part.data() + eq + 1;
+        const auto parsed = digits ? std::from_chars(digits, part.data() + part.size(), value)
+                                   : std::from_chars_result{nullptr, std::errc::invalid_argument};
+        int* slot = key == "top" ? &insets.top : key == "bottom" ? &insets.bottom : key == "left" ? &insets.left
+                  : key == "right" ? &insets.right : nullptr;
+        if (!slot || eq == std::string::npos || parsed.ec != std::errc() || parsed.ptr != part.data() + part.size() ||
+            value < 0 || std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            why = "must be KEY=PIXELS[,KEY=PIXELS...] with the keys top, bottom, left and right each once (such as "
+                  "top=96,bottom=48), not " + Quoted(text);
+            return false;
+        }
+        seen.push_back(key);
+        *slot = value;
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -197,6 +228,11 @@ int main(int argc, char** argv) {
     // With --window or --screenshot: checked after parsing, as CLI11's needs() asks for all of them.
     app.add_option("--size", windowSize,
                    "the window's (or the screenshot's) size in pixels, WxH (default 720x1280)");
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "with --window or --screenshot: the bands a phone's notch and home indicator take from "
+                   "the screen, in pixels from each edge, such as top=96,bottom=48 (keys top, bottom, left, "
+                   "right; default: the whole window is safe)");
     app.add_flag("--auto", options.autoPlay, "with --window: the automatic player plays while you watch")
         ->needs(window);
     std::string screenshot;
@@ -401,7 +437,7 @@ int main(int argc, char** argv) {
     }
 
     // The options that only shape a window: without one they would silently do nothing.
-    for (const char* option : {"--size", "--font"})
+    for (const char* option : {"--size", "--font", "--safe-area"})
         if (app.count(option) && !options.window && screenshot.empty()) {
             std::fprintf(stderr,
                          "%s: needs --window or --screenshot\nRun with --help for more information.\n",
@@ -428,6 +464,21 @@ int main(int argc, char** argv) {
         }
         options.windowWidth = width;
         options.windowHeight = height;
+    }
+    if (app.count("--safe-area")) {
+        std::string why;
+        if (!ParseSafeArea(safeArea, options.safeAreaInsets, why)) {
+            std::fprintf(stderr, "--safe-area: %s\nRun with --help for more information.\n", why.c_str());
+            return 2;
+        }
+        if ((options.safeAreaInsets.left + options.safeAreaInsets.right) * 4 > options.windowWidth ||
+            (options.safeAreaInsets.top + options.safeAreaInsets.bottom) * 4 > options.windowHeight) {
+            std::fprintf(stderr,
+                         "--safe-area: the bands may take at most a quarter of the %dx%d screen's width and "
+                         "of its height, not %s\nRun with --help for more information.\n",
+                         options.windowWidth, options.windowHeight, Quoted(safeArea).c_str());
+            return 2;
+        }
     }
     if (!screenshot.empty()) {
         if (frames < 0 && seconds < 0) {

@@ -156,6 +156,7 @@ platform::Routine GameEntry::StartRoutine() {
         if (auto* slider = loading_slider.Get()) slider->SetValue(0.f);
     });
     Step("GameData.Load", [&] { s.LoadRecords(); });
+    ++startMilestones_;
     // Purchasing starts on the loaded record: a purchase the store delivers again at its start is
     // granted into it.
     Step("IAP.Start", [&] {
@@ -186,6 +187,7 @@ platform::Routine GameEntry::StartRoutine() {
         co_await configs;
         LogIfFaulted("KitConfigManager.Load", configs);
     }
+    ++startMilestones_;
 
     if (s.PlayerLevel() == 1) {
         platform::Task<> preload;
@@ -199,6 +201,7 @@ platform::Routine GameEntry::StartRoutine() {
             LogIfFaulted("KitResource.LoadAsync", preload);
         }
     }
+    ++startMilestones_;
 
     Step("CheckUpdateLevel", [&] {
         CheckedUpdateLevel = checkUpdateLevel;
@@ -244,6 +247,7 @@ platform::Routine GameEntry::StartRoutine() {
     }
     Step("SurveyService.Init", [&] { s.InitSurvey(); });
     Step("CheckSetTimeUserStartGame", [&] { CheckSetTimeUserStartGame(false); });
+    ++startMilestones_;
     startRoutineDone_ = true;
 }
 
@@ -364,9 +368,18 @@ void GameEntry::Update() {
     if (timeLoadTracking >= totalTimeLoad && CanFinishEntryTrustTimeWait()) FinishBoot();
 }
 
+float GameEntry::LoadedShare() const {
+    const int done = std::min(startMilestones_, StartMilestones) + (_entryTrustTimeDone ? 1 : 0);
+    return static_cast<float>(done) / static_cast<float>(StartMilestones + 1);
+}
+
 void GameEntry::UpdadeProgress() {
     if (!loadingContainer) return;
     float p = totalTimeLoad > 0.f ? std::min(timeLoadTracking / totalTimeLoad, 1.f) : 1.f;
+    // The load time paces the bar (it also waits for an app-open ad), but the bar never runs
+    // ahead of the work really done: a slow step or a late trusted time holds it, short of the end.
+    const float loaded = LoadedShare();
+    if (loaded < 1.f) p = std::min(p, std::min(loaded, NearlyLoaded));
     auto* slider = loading_slider.Get();
     // The bar never moves back when the load time is lengthened.
     if (slider && slider->value() >= p) return;
@@ -377,6 +390,11 @@ void GameEntry::UpdadeProgress() {
 void GameEntry::FinishBoot() {
     BootServices& s = services();
     canLoading = false;
+    // Whatever held the bar short, the wait is over: it shows the end while the cover stays.
+    if (auto* slider = loadingContainer ? loading_slider.Get() : nullptr; slider && slider->value() < 1.f) {
+        slider->SetValue(1.f);
+        if (auto* text = txt_progress.Get()) text->SetText("100%");
+    }
     if (auto* ad = appOpen.Get()) ad->SetStopLoopLoadAOA(true);
     platform::Debug::Log("[BootCloud] Boot finished -> CLOSE gate (prepare change scene)");
     RunEntryDataMigrations();

@@ -104,6 +104,12 @@ class GameEntry : public KitEntryScene {
     bool IsStartRoutineDone() const { return startRoutineDone_; }
     // Whether the boot has finished (gate closed, scene chosen).
     bool IsBootFinished() const { return !canLoading; }
+    // The share of the start's real work done (0 to 1): the records loaded, the boot
+    // configurations loaded, the first level's template warmed, the rest of the start routine run,
+    // and trusted time known (or given up on). The loading bar never shows more than this; until
+    // all of it is done it stops short of the end.
+    float LoadedShare() const;
+    static constexpr float NearlyLoaded = 0.99f;
 
   private:
     platform::Routine StartRoutine();
@@ -144,6 +150,9 @@ class GameEntry : public KitEntryScene {
 
     bool started_ = false;
     bool startRoutineDone_ = false;
+    // Milestones of the start routine reached, out of StartMilestones (trusted time is the last share).
+    int startMilestones_ = 0;
+    static constexpr int StartMilestones = 4;
     platform::Event<>* backendReady_ = nullptr;
     platform::Event<bool>* remoteConfigFetched_ = nullptr;
     platform::Event<>* dayChanged_ = nullptr;

@@ -91,6 +91,9 @@
 #include "shop/vip/NoAdsVipPassPopup.h"
 #include "shop/vip/NoAdsVipPassShopGroup.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/kit/KitPositionObject.h"
+#include "ui_kit/kit/KitSafeArea.h"
+#include "ui_kit/kit/KitScaleObject.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/AutoCleanUpWhenUpdateFallbackFont.h"
@@ -174,9 +177,25 @@ void BuildEntry(const GameSceneOptions& options) {
         UiLayout::Fill("LoadingContainer/LoadingBar/Slider", {6, 6}),
         UiLayout::Fill("LoadingContainer/LoadingBar/Slider/Fill", {0, 0}, UiLayout::Colored(UiPalette::Play)),
         UiLayout::Fill("LoadingContainer/LoadingBar/Progress", {0, 0}, UiLayout::Label(44)),
-        UiLayout::At("LoadingContainer/Caption", UiLayout::Bottom, {0, 420}, {900, 80}),
-        UiLayout::At("LoadingContainer/CaptionInGame", UiLayout::Bottom, {0, 420}, {900, 80}),
+        UiLayout::At("LoadingContainer/Caption", UiLayout::Bottom, {0, 480}, {900, 80}),
+        UiLayout::At("LoadingContainer/CaptionInGame", UiLayout::Bottom, {0, 480}, {900, 80}),
     });
+    // The bar sits at about a sixth of the screen's height from the bottom whatever the phone's
+    // shape (the canvas matches the width, so a taller phone has more reference units), and a
+    // little smaller on a tablet, whose 4:3 screen is short for the design.
+    auto* barPlace = bar->AddComponent<KitPositionObject>();
+    barPlace->allData = {
+        {KitSize::Size_2732x2048_4x3, {0, 240, 0}},
+        {KitSize::Size_1920x1080_16x9, {0, 320, 0}},
+        {KitSize::Size_2400x1080_20x9, {0, 380, 0}},
+    };
+    barPlace->Apply();
+    auto* barScale = bar->AddComponent<KitScaleObject>();
+    barScale->allData = {
+        {KitSize::Size_1920x1080_16x9, {1, 1, 1}},
+        {KitSize::Size_2732x2048_4x3, {0.9f, 0.9f, 1}},
+    };
+    barScale->Apply();
     // The bar only shows the progress: a drag on it must not move it.
     slider->SetInteractable(false);
     slider->SetFillRect(UiTemplate::RectOf(*fill));
@@ -287,8 +306,12 @@ void BuildHome() {
     canvas->AddComponent<platform::Canvas>()->SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
     UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
     canvas->AddComponent<platform::GraphicRaycaster>();
-    UiTemplate::Child(*canvas, "HomeController")->AddComponent<HomeController>();
-    UiLayout::Apply(*canvas, {UiLayout::Fill("HomeController")});
+    auto* home = UiTemplate::Child(*canvas, "HomeController");
+    home->AddComponent<HomeController>();
+    // The home screen keeps out of a notch and the home indicator's band; the canvas's own
+    // backdrop fills those bands.
+    home->AddComponent<KitSafeArea>();
+    UiLayout::Apply(*canvas, {UiLayout::Paint("", UiLayout::Colored(UiPalette::Backdrop)), UiLayout::Fill("HomeController")});
     // Where reward presentations fly their coins from: the middle of the screen.
     UiTemplate::Child(*canvas, "SplashItem")->AddComponent<SplashItem>();
     auto* events = platform::GameObject::Create("EventSystem");

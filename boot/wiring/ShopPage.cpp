@@ -36,7 +36,8 @@ namespace {
 constexpr const char* kExtraConditions = "extra_conditions";
 
 platform::Ref<ResourcesBar> BuildShopCoinBar(platform::GameObject& pageRoot) {
-    return ResourcesBar::BuildPopupCoinBar(pageRoot);
+    // The page is part of the home screen, which already keeps to the safe area.
+    return ResourcesBar::BuildPopupCoinBar(pageRoot, false);
 }
 
 }  // namespace

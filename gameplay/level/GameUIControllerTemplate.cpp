@@ -23,6 +23,7 @@
 #include "ui_kit/kit/BoosterItemUIOption.h"
 #include "ui_kit/kit/GameplayUIOption.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/KitSafeArea.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ScaleOut.h"
@@ -217,6 +218,9 @@ GameUIController* GameUIController::BuildDefault() {
     ui->baseCanvasContainer = Rect(base);
     GameObject* infoBar = UiTemplate::Child(*root, "InfoBar");
     ui->canvasGroupInfoBar = infoBar->AddComponent<platform::CanvasGroup>();
+    // The HUD and the play area's anchors keep out of a notch and the home indicator's band.
+    base->AddComponent<KitSafeArea>();
+    infoBar->AddComponent<KitSafeArea>();
     GameObject* temp = UiTemplate::Child(*root, "Temp");
     ui->canvasGroupTemp = temp->AddComponent<platform::CanvasGroup>();
     ui->tempCanvasContainer = Rect(temp);

@@ -693,7 +693,7 @@ void BuildContinuePopup(GameObject& root) {
         L::Paint("Panel/BtnClose", L::Colored(P::Close)),
         L::Paint("Panel/BtnClose/Label", L::Label(64)),
         // In the top corner: centred, the coins covered the level's title under the dim.
-        L::At("CoinBar", L::TopRight, {-40, -40}, {360, 100}),
+        L::At("SafeArea/CoinBar", L::TopRight, {-40, -40}, {360, 100}),
     });
 
     // Pushed popups start hidden; the framework shows them.

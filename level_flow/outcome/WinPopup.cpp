@@ -483,7 +483,7 @@ void BuildWinPopup(GameObject& root) {
         L::Paint("Content/ButtonContainer/BtnNext", L::Colored(P::Primary)),
         L::Paint("Content/ButtonContainer/BtnNext/Label", L::Label(56)),
         // In the top corner: centred, the coins covered the level's title under the dim.
-        L::At("CoinBar", L::TopRight, {-40, -40}, {360, 100}),
+        L::At("SafeArea/CoinBar", L::TopRight, {-40, -40}, {360, 100}),
     });
 
     // Pushed popups start hidden; the framework shows them.

@@ -198,6 +198,7 @@ void UiRenderer::Draw(int width, int height) {
     drawCalls_ = 0;
     ++frame_;
     drawnIcons_.clear();
+    drawnTexts_.clear();
     if (!ready_ || width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
@@ -478,6 +479,20 @@ void UiRenderer::DrawText(const Text& text, const ScreenBox& rect, float scale, 
     float top = v == VAlign::Top ? area.y1
               : v == VAlign::Bottom ? area.y0 + total
                                     : (area.y0 + area.y1) / 2 + total / 2;
+    DrawnText* drawn = nullptr;
+    if (recording_) {
+        DrawnText record;
+        record.objectId = text.gameObject().GetInstanceID();
+        record.text = shown;
+        record.pixels = font->pixels;
+        record.x0 = rect.x0, record.y0 = rect.y0, record.x1 = rect.x1, record.y1 = rect.y1;
+        record.inkX0 = record.inkY0 = 1e30f;
+        record.inkX1 = record.inkY1 = -1e30f;
+        const ScreenBox clip = clipOn_ ? clip_ : ScreenBox{0, 0, float(width_), float(height_)};
+        record.clipX0 = clip.x0, record.clipY0 = clip.y0, record.clipX1 = clip.x1, record.clipY1 = clip.y1;
+        drawnTexts_.push_back(std::move(record));
+        drawn = &drawnTexts_.back();
+    }
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
         float y1 = std::round(top - float(lineSkip) * float(i));
@@ -490,7 +505,15 @@ void UiRenderer::DrawText(const Text& text, const ScreenBox& rect, float scale, 
         x0 = std::round(x0);
         // Surfaces are top row first: v = 0 is the top of the quad.
         Quad(ScreenBox{x0, y1 - float(tex->height), x0 + float(tex->width), y1}, 0, 1, 1, 0, rgba, tex->texture);
+        if (drawn) {
+            drawn->inkX0 = std::min(drawn->inkX0, x0);
+            drawn->inkX1 = std::max(drawn->inkX1, x0 + float(tex->width));
+            drawn->inkY0 = std::min(drawn->inkY0, y1 - float(tex->height));
+            drawn->inkY1 = std::max(drawn->inkY1, y1);
+        }
     }
+    // Nothing reached the screen (every line empty): not a shown text.
+    if (drawn && drawn->inkX1 < drawn->inkX0) drawnTexts_.pop_back();
 }
 
 UiRenderer::Font* UiRenderer::FontOfSize(int pixels) {

@@ -55,8 +55,21 @@ class UiRenderer {
         std::string sprite;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
+    // The texts the last Draw put on the screen, while recording is on: the text's object, what it
+    // showed, its glyph size, its rectangle, where its lines' ink went and the clip in force (the
+    // whole framebuffer when none), all in framebuffer pixels (origin bottom left). A text whose
+    // ink runs out of its clip is cut; one whose ink leaves its rectangle overflows it.
+    struct DrawnText {
+        int32_t objectId = 0;
+        std::string text;
+        int pixels = 0;  // the font size the text was drawn at
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
+        float clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    };
     void SetRecording(bool on) { recording_ = on; }
     const std::vector<DrawnIcon>& drawnIcons() const { return drawnIcons_; }
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     // The icon a sprite name is drawn with; empty for a name that says nothing known.
     static std::string IconOf(const std::string& sprite);
 
@@ -114,6 +127,7 @@ class UiRenderer {
     uint64_t frame_ = 0;
     bool recording_ = false;
     std::vector<DrawnIcon> drawnIcons_;
+    std::vector<DrawnText> drawnTexts_;
 
     std::map<int, std::unique_ptr<Font>> fonts_;
     std::map<std::string, TextLayout> layouts_;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/input/Input.h"
@@ -24,10 +26,29 @@ void WindowInput::ApplyScreen() const {
     // The screen belongs to the engine: before one runs there is nothing to set.
     if (!Engine::Current()) return;
     Screen::SetSize(pixelWidth_, pixelHeight_);
-    Screen::SetSafeArea(Rect{0, 0, float(pixelWidth_), float(pixelHeight_)});
+    // The screen's origin is bottom left: the bottom band lifts the area, the top band shortens it.
+    const Insets& in = insets_;
+    const int width = pixelWidth_ - in.left - in.right, height = pixelHeight_ - in.top - in.bottom;
+    if (width * 4 >= pixelWidth_ * 3 && height * 4 >= pixelHeight_ * 3)
+        Screen::SetSafeArea(Rect{float(in.left), float(in.bottom), float(width), float(height)});
+    else
+        Screen::SetSafeArea(Rect{0, 0, float(pixelWidth_), float(pixelHeight_)});
     // Canvases without a scaler place themselves only when asked; those with one follow in their
     // next update anyway.
     Canvas::ForceUpdateCanvases();
+}
+
+void WindowInput::SetSafeAreaInsets(Insets insets) {
+    const bool negative = insets.left < 0 || insets.top < 0 || insets.right < 0 || insets.bottom < 0;
+    if (negative || (insets.left + insets.right) * 4 > pixelWidth_ || (insets.top + insets.bottom) * 4 > pixelHeight_) {
+        Debug::LogError("window: safe-area insets " + std::to_string(insets.left) + "," + std::to_string(insets.top) +
+                        "," + std::to_string(insets.right) + "," + std::to_string(insets.bottom) +
+                        " leave too little of the " + std::to_string(pixelWidth_) + "x" +
+                        std::to_string(pixelHeight_) + " screen; the whole screen stays safe");
+        insets = {};
+    }
+    insets_ = insets;
+    ApplyScreen();
 }
 
 Vector2 WindowInput::ToScreen(float windowX, float windowY) const {

@@ -149,6 +149,12 @@ TEST(HostWindow, BadWindowOptionsExitWithTwo) {
         {"--size 720x1280 --frames 1", "--size: needs --window or --screenshot"},
         {"--font /usr/share/fonts/x.ttf --frames 1", "--font: needs --window or --screenshot"},
         {"--auto --frames 1", "--auto"},
+        {"--safe-area top=90 --frames 1", "--safe-area: needs --window or --screenshot"},
+        {"--screenshot " + shot.string() + " --frames 1 --safe-area top=-4", "--safe-area: must be KEY=PIXELS"},
+        {"--screenshot " + shot.string() + " --frames 1 --safe-area notch=90", "--safe-area: must be KEY=PIXELS"},
+        {"--screenshot " + shot.string() + " --frames 1 --safe-area top=9,top=9", "--safe-area: must be KEY=PIXELS"},
+        {"--screenshot " + shot.string() + " --frames 1 --safe-area top=200,bottom=200",
+         "--safe-area: the bands may take at most a quarter"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunTanglory("--data-dir " + data.string() + " " + c.args);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "player_data/cloud/IDataMigrationStep.h"
 #include "shop/vip/NoAdsVipPass.h"
@@ -61,6 +63,8 @@ class RecordingServices : public BootServices {
         platform::Event<> backendReady;
         platform::Event<bool> remoteFetched;
         platform::Event<> dayChanged;
+        // The boot configurations' load: done at once unless a test holds it here.
+        std::optional<platform::TaskCompletionSource<>> configsLoad;
         // The level-exit gate: answers true (and keeps the continuation) while set.
         bool deferLevelExit = false;
         std::function<void()> deferred;
@@ -82,6 +86,11 @@ class RecordingServices : public BootServices {
         return key == "show_open_ads" ? s->remoteShowOpenAds : s->remoteShowOpenAdsFirstOpen;
     }
     bool IsAdsBlocked() override { return s->adsBlocked; }
+    platform::Task<> LoadBootConfigs() override {
+        if (!s->configsLoad) return BootServices::LoadBootConfigs();
+        Called("KitConfigManager.Load");
+        return s->configsLoad->GetTask();
+    }
     bool IsSignedIn() override { return s->signedIn; }
     bool RemovePreviewGameplayEnabled() override { return s->removePreview; }
     bool EventCycleExists() override { return s->eventCycle; }

@@ -23,6 +23,7 @@
 #include "player_data/record/GameData.h"
 #include "ui_kit/kit/GameplayUIOptionConfig.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/KitSafeArea.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/EffectUIManager.h"
@@ -194,8 +195,19 @@ void ResourcesBar::SetPlusImage() {
     }
 }
 
-ResourcesBar* ResourcesBar::BuildPopupCoinBar(platform::GameObject& popupRoot) {
-    platform::GameObject* object = UiTemplate::Child(popupRoot, "CoinBar", {0, 880}, {360, 100});
+ResourcesBar* ResourcesBar::BuildPopupCoinBar(platform::GameObject& popupRoot, bool inSafeAreaHolder) {
+    // The bar sits in a holder that fills the safe area, so it stays out of a notch while the
+    // popup's dim still covers the whole screen.
+    platform::GameObject* holder = &popupRoot;
+    if (inSafeAreaHolder) {
+        platform::Transform* found = popupRoot.transform().Find(SafeAreaHolderName);
+        holder = found ? &found->gameObject() : UiTemplate::Child(popupRoot, SafeAreaHolderName);
+        if (!found) {
+            UiLayout::Apply(*holder, UiLayout::Fill(""));
+            holder->AddComponent<KitSafeArea>();
+        }
+    }
+    platform::GameObject* object = UiTemplate::Child(*holder, "CoinBar", {0, 880}, {360, 100});
     auto* bar = object->AddComponent<ResourcesBar>();
     bar->coinIcon = UiTemplate::RectOf(*UiTemplate::Child(*object, "CoinIcon", {-130, 0}, {80, 80}));
     bar->txtCoin = UiTemplate::TextChild(*object, "TxtCoin", {40, 0}, {200, 80}, "0");

@@ -44,9 +44,11 @@ class ResourcesBar : public platform::Behaviour {
     // installs at boot; it answers false when there is no menu bar (the tap then logs an error).
     static inline std::function<bool()> openHomeShop;
 
-    // The coin bar of a level popup's template: "CoinBar" at the top of the popup's root, with its
-    // coin icon and count.
-    static ResourcesBar* BuildPopupCoinBar(platform::GameObject& popupRoot);
+    // The coin bar of a level popup's template: "SafeArea/CoinBar" at the top of the popup's root
+    // (the holder fills the device's safe area), with its coin icon and count. A root that is
+    // already inside the safe area (a page of the home screen) takes "CoinBar" directly.
+    static constexpr const char* SafeAreaHolderName = "SafeArea";
+    static ResourcesBar* BuildPopupCoinBar(platform::GameObject& popupRoot, bool inSafeAreaHolder = true);
 
     // Short text of a coin count, with the device's decimal separator: 999, 1.23K, 12K, 1000K,
     // 1.5M, 2B.
