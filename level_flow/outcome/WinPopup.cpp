@@ -14,6 +14,7 @@
 #include "gameplay/level/GameManager.h"
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
@@ -35,7 +36,9 @@
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/OutlineModifier.h"
+#include "ui_kit/widgets/SpineEnable.h"
 #include "ui_kit/widgets/SplashItem.h"
+#include "ui_kit/widgets/UIRotateAndScaleLoop.h"
 
 namespace {
 
@@ -410,6 +413,19 @@ using platform::GameObject;
 using platform::RectTransform;
 using Ui = UiTemplate;
 
+// The celebration burst over the popup: one pass of its animation, restarted at every showing.
+std::shared_ptr<platform::SkeletonDataAsset> CelebrationSkeleton() {
+    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
+        platform::SkeletonDescription description;
+        description.name = "WinVFX";
+        description.width = 800;
+        description.height = 800;
+        description.animations = {{SpineEnable::AnimationName, WinPopup::CelebrationSeconds}};
+        return platform::SkeletonDataAsset::Create(description);
+    }();
+    return asset;
+}
+
 void BuildWinPopup(GameObject& root) {
     auto* popup = root.AddComponent<WinPopup>();
 
@@ -420,6 +436,17 @@ void BuildWinPopup(GameObject& root) {
 
     GameObject* content = Ui::Child(root, "Content", {0, 0}, {1080, 1920});
     popup->objContentGroup = content;
+    // Light rays turning and breathing behind the coins won; they go with the content when the
+    // reward is taken. Drawn first, so the title and the amount stay on top, and never hit by taps.
+    GameObject* shine = Ui::Child(*content, "Shine", {0, 0}, {WinPopup::ShineSize, WinPopup::ShineSize});
+    auto* shineImage = shine->AddComponent<platform::Image>();
+    shineImage->SetSprite("fx_shine_rays");
+    shineImage->SetRaycastTarget(false);
+    popup->shine = shine->AddComponent<UIRotateAndScaleLoop>();
+    popup->shine->rotateSpeed = WinPopup::ShineDegreesPerSecond;
+    popup->shine->minScale = WinPopup::ShineMinScale;
+    popup->shine->maxScale = WinPopup::ShineMaxScale;
+    popup->shine->scaleSpeed = WinPopup::ShineScaleSpeed;
     OutlineModifier::OutlineTitle(*Ui::TextChild(*content, "Title", {0, 420}, {800, 120}, "LEVEL COMPLETED"));
     popup->txtCoin = Ui::TextChild(*content, "TxtCoin", {0, 0}, {400, 120}, "20");
 
@@ -457,7 +484,13 @@ void BuildWinPopup(GameObject& root) {
     Ui::TextChild(popup->btnNext->gameObject(), "Label", {0, 0}, {300, 100}, "Next");
 
     popup->objfConfetti = Ui::Child(root, "Confetti", {0, 600}, {1080, 600});
-    popup->objWinVFX = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});
+    GameObject* vfx = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});
+    popup->objWinVFX = vfx;
+    // The graphic first: it is built when the object wakes, before the replay asks for its state.
+    auto* burst = vfx->AddComponent<platform::SkeletonGraphic>();
+    burst->SetSkeletonDataAsset(CelebrationSkeleton());
+    burst->SetRaycastTarget(false);
+    vfx->AddComponent<SpineEnable>()->ske = burst;
 
     popup->coinBar = ResourcesBar::BuildPopupCoinBar(root);
 
@@ -467,6 +500,7 @@ void BuildWinPopup(GameObject& root) {
     L::Apply(root, {
         L::Fill("", {0, 0}, L::Colored(P::Dim)),
         // "LEVEL COMPLETED" at 96 ran wider than its 800-unit line.
+        L::Paint("Content/Shine", L::Colored({1.f, 0.85f, 0.3f, 0.35f})),
         L::Paint("Content/Title", L::Label(76, P::Coin)),
         L::Paint("Content/TxtCoin", L::Label(110, P::Coin)),
         L::Paint("Content/MultiBar", L::Colored(P::Bar)),

@@ -26,6 +26,7 @@ class Transform;
 }  // namespace platform
 
 class ResourcesBar;
+class UIRotateAndScaleLoop;
 
 // The arrow's swing over the multiplier bar: back and forth between -range and +range along x,
 // at constant speed. Enabled while the arrow moves; stopping it leaves the arrow where it is.
@@ -75,6 +76,14 @@ class WinPopup : public FrameBase {
     static constexpr float AdsGuardSeconds = 1.f;
     // Levels up to this one follow one another without the home screen.
     static constexpr int32_t LastInPlaceLevel = 9;
+    // The light rays behind the coins won: a slow turn and a gentle breath.
+    static constexpr float ShineSize = 360.f;
+    static constexpr float ShineDegreesPerSecond = 45.f;
+    static constexpr float ShineMinScale = 1.f;
+    static constexpr float ShineMaxScale = 1.15f;
+    static constexpr float ShineScaleSpeed = 0.3f;
+    // One pass of the celebration burst (the WinVFX skeleton's "animation").
+    static constexpr float CelebrationSeconds = 1.5f;
 
     // ---- set on the template ----
     platform::Ref<platform::Button> btnNext;
@@ -98,6 +107,8 @@ class WinPopup : public FrameBase {
     // The five multiplier labels, left to right.
     std::vector<platform::Ref<platform::Text>> listTranTxtMultiply;
     platform::Ref<WinPopupBackground> wpBackground;
+    // The rays behind the coins won (under the content group).
+    platform::Ref<UIRotateAndScaleLoop> shine;
 
     // Registers the popup's template (and the background's) unless already registered.
     static void RegisterTemplates();

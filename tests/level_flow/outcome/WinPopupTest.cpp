@@ -39,6 +39,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/widgets/UIRotateAndScaleLoop.h"
 
 namespace {
 
@@ -609,6 +610,70 @@ TEST_F(WinPopupTest, ARewardedTicketCompletesAtOnceWithoutAnAdvertisement) {
     ASSERT_TRUE(popup->gameObject().activeSelf());
     popup->OnNext();
     EXPECT_EQ(Data().Coin(), granted);
+}
+
+// The decorations of a showing: the rays behind the coins turn and breathe while the content shows
+// and stop with it; the celebration burst plays its animation once from the start at every win,
+// beside the background's own start-then-loop.
+TEST_F(WinPopupTest, TheRaysTurnAndBreatheAndTheBurstReplaysAtEveryWin) {
+    WinPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->shine);
+    platform::Transform& rays = popup->shine->transform();
+    ASSERT_TRUE(rays.gameObject().activeInHierarchy());
+    EXPECT_EQ(rays.parent(), &popup->objContentGroup->transform());
+    EXPECT_LT(rays.GetSiblingIndex(), popup->txtCoin->transform().GetSiblingIndex()) << "drawn behind the coins";
+    auto turned = [&] {
+        const float z = rays.localEulerAngles().z;
+        return z > 180.f ? z - 360.f : z;
+    };
+    auto burst = [popup] {
+        auto* graphic = popup->objWinVFX->GetComponent<platform::SkeletonGraphic>();
+        return graphic && graphic->animationState() ? graphic->animationState()->GetCurrent(0) : nullptr;
+    };
+    auto background = [popup] {
+        auto entry = popup->wpBackground->skeletonGraphic->animationState()->GetCurrent(0);
+        return entry && entry->animation() ? entry->animation()->name() : std::string("<none>");
+    };
+
+    platform::TrackEntryPtr first = burst();
+    ASSERT_TRUE(first && first->animation());
+    EXPECT_EQ(first->animation()->name(), "animation");
+    EXPECT_FALSE(first->loop());
+    EXPECT_EQ(background(), "Start") << "the burst leaves the background's animation alone";
+
+    // Half a second: 22.5 degrees and a breath up from 1; then over its top at 1.15 and back down.
+    const float z0 = turned();
+    engine->RunSeconds(0.25);
+    EXPECT_NEAR(turned() - z0, WinPopup::ShineDegreesPerSecond * 0.25f, 2.f);
+    float top = 0.f;
+    for (int i = 0; i < 90; ++i) {
+        engine->Tick();
+        top = std::max(top, rays.localScale().x);
+    }
+    EXPECT_NEAR(top, WinPopup::ShineMaxScale, 1e-3);
+    EXPECT_LT(rays.localScale().x, top) << "past the top it shrinks again";
+    EXPECT_GE(rays.localScale().x, WinPopup::ShineMinScale);
+    EXPECT_EQ(background(), "Loop");
+
+    // The reward taken: the rays go with the content and stand still; the burst hides.
+    popup->OnNext();
+    EXPECT_FALSE(rays.gameObject().activeInHierarchy());
+    EXPECT_FALSE(Shown(popup->objWinVFX));
+    const float still = turned();
+    ASSERT_TRUE(RunUntil([&] { return !popup->gameObject().activeSelf(); }));
+    EXPECT_FLOAT_EQ(turned(), still);
+
+    // The next win shows the same popup again: the burst starts over.
+    WinPopup* again = Open();
+    ASSERT_EQ(again, popup);
+    platform::TrackEntryPtr second = burst();
+    ASSERT_TRUE(second && second->animation());
+    EXPECT_NE(second, first) << "a new pass of the burst";
+    EXPECT_EQ(second->animation()->name(), "animation");
+    EXPECT_LT(second->trackTime(), 0.05f);
+    engine->RunSeconds(0.3);
+    EXPECT_NE(turned(), still) << "the rays turn again";
 }
 
 }  // namespace
