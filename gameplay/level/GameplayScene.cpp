@@ -21,7 +21,6 @@
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
-#include "gameplay/play_area/BackgroundScaler.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/CameraZAdjuster.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
@@ -34,7 +33,6 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -87,13 +85,7 @@ class PlayAreaLayer : public platform::Behaviour {
     uint64_t walkedVersion_ = 0;
 };
 
-// The backdrop behind the model: its own orthographic camera, drawn first, sees only this layer.
-constexpr int32_t kBackdropLayer = 11;
-constexpr const char* kBackdropRopeNode = "Backdrop/RopeNode";
-// The backdrop's art at the design size (1080 x 1920 pixels at 100 a unit), scaled to cover the
-// view of any screen.
-constexpr float kBackdropPixelsWide = 1080.f, kBackdropPixelsHigh = 1920.f;
-constexpr float kBackdropCameraSize = 9.6f;
+constexpr const char* kGarlandRopeNode = "Garland/RopeNode";
 
 // The spiral path over the level's model follows whichever model is loaded.
 class SpiralPathTarget : public platform::Behaviour {
@@ -112,63 +104,41 @@ void SetLayerDeep(platform::GameObject& go, int32_t layer) {
     for (platform::Transform* child : go.transform().children()) SetLayerDeep(child->gameObject(), layer);
 }
 
-// A garland hanging across the top of the backdrop: a 2D rope of hinged nodes laid along a
-// sagging line, both ends pinned to the world, drawn by its line. It swings under 2D gravity;
-// nothing cuts it (no swipe reaches the backdrop).
-void BuildGarland(platform::Transform& backdrop) {
+// A garland hanging across the top of the play area, above the box row: a 2D rope of hinged nodes
+// laid along a sagging line, both ends pinned to the world just outside the view, drawn by its
+// line through the play area's camera (no camera of its own: a second full-screen pass would cost
+// the frame more than the rope). It swings under 2D gravity; nothing cuts it.
+void BuildGarland(const platform::Camera& playAreaCamera) {
     using platform::GameObject;
-    GameObject* root = GameObject::Create("Garland", &backdrop);
-    // In front of the background, within the camera's clip range.
-    root->transform().SetLocalPosition({0, 8.f, GameplayInput::CameraDistance + 2.f});
+    const float size = playAreaCamera.orthographicSize();
+    const float halfWidth = size * playAreaCamera.aspect();
+    GameObject* root = GameObject::Create("Garland");
+    // Its ends a fourteenth of the way down the view, behind the level's counters; the middle sags
+    // a thirtieth of the view lower, still above the box row.
+    const platform::Vector3 camera = playAreaCamera.transform().position();
+    root->transform().SetPosition({camera.x, camera.y + size * 0.86f, camera.z + GameplayInput::CameraDistance});
     auto* rope = root->AddComponent<Rope2D::Rope>();
     auto* line = root->AddComponent<platform::LineRenderer>();
     line->SetStartColor(platform::Color(0.93f, 0.78f, 0.52f, 1.f));
     line->SetEndColor(platform::Color(0.93f, 0.78f, 0.52f, 1.f));
     rope->lr = line;
     rope->useLineRenderer = true;
-    rope->lineWidthMultiplier = 0.12f;
+    rope->lineWidthMultiplier = 0.08f;
     rope->shortestNodeCount = 2;
     auto* maker = GameObject::Create("RopeMaker", &root->transform())->AddComponent<Rope2D::RopeMaker>();
-    maker->end1 = {-6.6f, 0.f, 0.f};
-    maker->end2 = {6.6f, 0.f, 0.f};
-    maker->midPoints = {{-3.3f, -1.1f, 0.f}, {0.f, -1.5f, 0.f}, {3.3f, -1.1f, 0.f}};
+    const float end = halfWidth * 1.08f, sag = size * 0.066f;
+    maker->end1 = {-end, 0.f, 0.f};
+    maker->end2 = {end, 0.f, 0.f};
+    maker->midPoints = {{-end / 2, -sag * 0.75f, 0.f}, {0.f, -sag, 0.f}, {end / 2, -sag * 0.75f, 0.f}};
     maker->fixEnd1 = maker->fixEnd2 = Rope2D::RopeMaker::FixEndType::Pivotable;
     maker->smoothness = 0.5f;
-    maker->scale = 0.7f;
+    maker->scale = 0.4f;
     maker->spacing = 0.f;
     maker->jointAngleLimits = {-15.f, 15.f};
-    if (auto* node = platform::Resources::Load<GameObject>(kBackdropRopeNode))
+    if (auto* node = platform::Resources::Load<GameObject>(kGarlandRopeNode))
         maker->ropeNodePrefabs = {node->GetComponent<Rope2D::RopeNode>()};
     maker->CreateRope();
-    SetLayerDeep(*root, kBackdropLayer);
-}
-
-// The backdrop camera with the background sprite and the garland. The model camera then only
-// clears depth, so its picture lies over the backdrop.
-void BuildBackdrop(platform::Camera& modelCamera) {
-    using platform::GameObject;
-    GameObject* cameraObject = GameObject::Create("BackdropCamera");
-    cameraObject->transform().SetPosition({0, 0, -GameplayInput::CameraDistance});
-    auto* camera = cameraObject->AddComponent<platform::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(kBackdropCameraSize);
-    camera->SetDepth(modelCamera.depth() - 1);
-    camera->SetClearFlags(platform::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(modelCamera.backgroundColor());
-    camera->SetCullingMask(int32_t{1} << kBackdropLayer);
-    modelCamera.SetCullingMask(modelCamera.cullingMask() & ~(int32_t{1} << kBackdropLayer));
-    modelCamera.SetClearFlags(platform::CameraClearFlags::Depth);
-
-    GameObject* background = GameObject::Create("Background", &cameraObject->transform());
-    background->transform().SetLocalPosition({0, 0, GameplayInput::CameraDistance + 5.f});
-    auto* sprite = background->AddComponent<platform::SpriteRenderer>();
-    sprite->SetSprite(platform::Sprite::Create("gameplay_background",
-                                               platform::Rect(0, 0, kBackdropPixelsWide, kBackdropPixelsHigh)));
-    sprite->SetColor(modelCamera.backgroundColor());
-    auto* scaler = background->AddComponent<BackgroundScaler>();
-    scaler->backgroundCamera = camera;
-    background->SetLayer(kBackdropLayer);
-    BuildGarland(cameraObject->transform());
+    SetLayerDeep(*root, kPlayAreaLayer);
 }
 
 // The countdown of the timed add-box bonus under the place whose box the bonus opens (the first
@@ -208,9 +178,9 @@ void GameplayScene::RegisterTemplates() {
     // The flying key of the token-collection event; its key types name it as their token template.
     platform::Templates::Register(kKeyTokenTemplate,
                                   [](platform::GameObject& root) { root.AddComponent<KeyToken>(); });
-    // A node of the backdrop's garland: a light body, a round collider for cuts, a sprite that
+    // A node of the play area's garland: a light body, a round collider for cuts, a sprite that
     // hides while the rope draws with its line.
-    platform::Templates::Register(kBackdropRopeNode, [](platform::GameObject& root) {
+    platform::Templates::Register(kGarlandRopeNode, [](platform::GameObject& root) {
         auto* node = root.AddComponent<Rope2D::RopeNode>();
         node->rb = root.AddComponent<platform::Rigidbody2D>();
         node->rb->SetMass(0.2f);
@@ -317,7 +287,7 @@ void GameplayScene::Build() {
     // view; a wider screen keeps the scene's distance.
     auto* backOff = input.camera->gameObject().AddComponent<CameraZAdjuster>();
     backOff->defaultZ = -GameplayInput::CameraDistance;
-    BuildBackdrop(*input.camera);
+    BuildGarland(*ortho);
     manager->orthoCam = ortho;
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
     layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform()};

@@ -1,7 +1,6 @@
 // The level scene's fitting and backdrop as the scene builder makes them, with a level loaded:
 // the add-box bonus countdown under its box, the model camera backing off on narrow screens, the
-// background covering the backdrop camera's view, the garland rope hanging, and the spiral path
-// over the loaded model.
+// garland rope hanging over the play area, and the spiral path over the loaded model.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,7 +18,6 @@
 #include "gameplay/level_data/SpiralPathGenerator.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
-#include "gameplay/play_area/BackgroundScaler.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/CameraZAdjuster.h"
@@ -33,7 +31,6 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Sprite.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/RectTransform.h"
@@ -143,14 +140,13 @@ TEST_F(GameplaySceneFittingTest, WithoutBonusTimeTheTagStaysHidden) {
     EXPECT_FALSE(tag->IsCounting());
 }
 
-// The model camera's distance and the backdrop's cover at a tall phone, a 9:16 phone and a tablet.
-TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheBackgroundCoversTheView) {
+// The model camera's distance at a tall phone, a 9:16 phone and a tablet.
+TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreens) {
     struct Case {
         int width, height;
-        float cameraZ, backgroundScale;
+        float cameraZ;
     };
-    // The background is 10.8 x 19.2 units under a view 19.2 units high.
-    const std::vector<Case> cases{{1080, 2400, -12.5f, 1.f}, {1080, 1920, -10.f, 1.f}, {1536, 2048, -10.f, 1.3333f}};
+    const std::vector<Case> cases{{1080, 2400, -12.5f}, {1080, 1920, -10.f}, {1536, 2048, -10.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         engine.reset();
@@ -163,17 +159,7 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheBack
         ASSERT_NE(model, nullptr);
         ASSERT_NE(model->GetComponent<CameraZAdjuster>(), nullptr);
         EXPECT_NEAR(model->transform().position().z, c.cameraZ, 1e-3);
-
-        platform::Camera* backdrop = CameraNamed("BackdropCamera");
-        ASSERT_NE(backdrop, nullptr);
-        EXPECT_LT(backdrop->depth(), model->depth()) << "drawn before the model";
-        EXPECT_EQ(model->clearFlags(), platform::CameraClearFlags::Depth) << "the model lies over the backdrop";
-        auto* scaler = platform::FindObjectOfType<BackgroundScaler>();
-        ASSERT_NE(scaler, nullptr);
-        EXPECT_EQ(scaler->backgroundCamera.Get(), backdrop);
-        EXPECT_NEAR(scaler->transform().localScale().x, c.backgroundScale, 1e-3);
-        EXPECT_NE(backdrop->cullingMask() & (int32_t{1} << scaler->gameObject().layer()), 0);
-        EXPECT_EQ(model->cullingMask() & (int32_t{1} << scaler->gameObject().layer()), 0);
+        EXPECT_EQ(model->transform().position().x, 0.f);
     }
 }
 
@@ -187,14 +173,22 @@ TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndTheSpiralPathLies
     EXPECT_EQ(nodes.back()->GetFixedType(), 2);
     const float firstX = nodes.front()->transform().position().x;
     const float lastX = nodes.back()->transform().position().x;
-    // It swings but stays hung: still spanning the screen, its middle below its ends, its line
-    // drawn through every node.
+    // It swings but stays hung: still spanning the play area camera's view from edge to edge,
+    // its middle below its ends and above the box row, its line drawn through every node and
+    // seen by that camera.
     engine->RunSeconds(3.0);
     EXPECT_NEAR(nodes.front()->transform().position().x, firstX, 0.3f);
     EXPECT_NEAR(nodes.back()->transform().position().x, lastX, 0.3f);
+    const platform::Camera* ortho = manager->OrthoCam();
+    ASSERT_NE(ortho, nullptr);
+    EXPECT_LT(ortho->WorldToViewportPoint(nodes.front()->transform().position()).x, 0.02f);
+    EXPECT_GT(ortho->WorldToViewportPoint(nodes.back()->transform().position()).x, 0.98f);
     const float middleY = nodes[nodes.size() / 2]->transform().position().y;
     EXPECT_LT(middleY, nodes.front()->transform().position().y);
+    const float rowTop = BoxManager::Instance()->boxContainerTransform->position().y + 0.25f;
+    EXPECT_GT(middleY, rowTop) << "above the box row";
     EXPECT_EQ(rope->lr->positionCount(), static_cast<int>(nodes.size()));
+    EXPECT_NE(ortho->cullingMask() & (int32_t{1} << rope->gameObject().layer()), 0);
 
     auto* spiral = platform::FindObjectOfType<SpiralPathGenerator>();
     ASSERT_NE(spiral, nullptr);
