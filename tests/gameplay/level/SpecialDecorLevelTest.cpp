@@ -1,6 +1,6 @@
 // The special decorations the shipped levels carry, in the level scene as it plays: each chosen
 // level puts one on its deepest stack; it waits on the model while that stack has layers left and
-// is thrown off when the stack's last layer is cleared.
+// is thrown off when the stack's last layer is cleared, without touching the level's deal.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -49,7 +49,12 @@ TEST_F(SpecialDecorLevelTest, AChosenLevelsDeepestStackWearsOneUntilItsLastLayer
             break;
         }
     EXPECT_FALSE(decor->isDropping);
+    // The throw leaves the engine's generator (the level's deal) where it was.
+    platform::Random::InitState(7);
     platform::Bus::Send(RuviLastLayerCleared{host});
+    const float next = platform::Random::value();
+    platform::Random::InitState(7);
+    EXPECT_EQ(next, platform::Random::value());
     EXPECT_TRUE(decor->isDropping);
     EXPECT_FALSE(decor->rigidbody()->isKinematic());
     EXPECT_EQ(decor->transform().parent(), manager->decorationRoot.Get());
