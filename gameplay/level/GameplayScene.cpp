@@ -10,20 +10,32 @@
 #include "gameplay/level/GameUIController.h"
 #include "remote_config/RemovePreviewABTestManager.h"
 #include "gameplay/level_data/CameraScale.h"
+#include "gameplay/level_data/Rope2D.h"
+#include "gameplay/level_data/RopeMaker.h"
+#include "gameplay/level_data/SpiralPathGenerator.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "gameplay/model/GameplayInput.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/model/WorldTapInput.h"
+#include "gameplay/play_area/AddBoxTimeTag.h"
 #include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/CameraZAdjuster.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
+#include "gameplay/play_area/WorldAnchorFollow.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/EventSystem.h"
 #include "ui_kit/kit/UICustomInputModule.h"
@@ -37,6 +49,11 @@ constexpr const char* kKeyTokenTemplate = "KeyToken";
 // Box places in the row (two open at the start of a level) and the layout of the play area.
 constexpr int kBoxPlaces = 4;
 constexpr float kBoxSpacing = 1.6f;
+// The play area camera's size on a 9:16 screen: the row of four places fills about two thirds of
+// the width (a third at the size this layout was first drawn with), the waiting slots under it in
+// proportion. Narrower screens widen it (CameraScale) so the row keeps that share.
+constexpr float kPlayAreaCameraSize = 6.5f;
+constexpr float kFirstPlayAreaCameraSize = 10.8f;
 // The play area's layer: what the orthographic camera draws and the model camera does not. Its
 // world buttons keep their own layer (the taps ray-cast for it), seen by the same camera.
 constexpr int32_t kPlayAreaLayer = 10;
@@ -68,6 +85,90 @@ class PlayAreaLayer : public platform::Behaviour {
     uint64_t walkedVersion_ = 0;
 };
 
+constexpr const char* kGarlandRopeNode = "Garland/RopeNode";
+
+// The spiral path over the level's model follows whichever model is loaded.
+class SpiralPathTarget : public platform::Behaviour {
+  public:
+    platform::Ref<SpiralPathGenerator> spiral;
+
+    void Update() override {
+        SpiralPathGenerator* path = spiral.Get();
+        const GameManager* manager = GameManager::Instance();
+        if (path && manager) path->targetModel = manager->targetModelTransform;
+    }
+};
+
+void SetLayerDeep(platform::GameObject& go, int32_t layer) {
+    go.SetLayer(layer);
+    for (platform::Transform* child : go.transform().children()) SetLayerDeep(child->gameObject(), layer);
+}
+
+// A garland hanging across the top of the play area, above the box row: a 2D rope of hinged nodes
+// laid along a sagging line, both ends pinned to the world just outside the view, drawn by its
+// line through the play area's camera (no camera of its own: a second full-screen pass would cost
+// the frame more than the rope). It swings under 2D gravity; nothing cuts it.
+void BuildGarland(const platform::Camera& playAreaCamera) {
+    using platform::GameObject;
+    const float size = playAreaCamera.orthographicSize();
+    const float halfWidth = size * playAreaCamera.aspect();
+    GameObject* root = GameObject::Create("Garland");
+    // Its ends a fourteenth of the way down the view, behind the level's counters; the middle sags
+    // a thirtieth of the view lower, still above the box row.
+    const platform::Vector3 camera = playAreaCamera.transform().position();
+    root->transform().SetPosition({camera.x, camera.y + size * 0.86f, camera.z + GameplayInput::CameraDistance});
+    auto* rope = root->AddComponent<Rope2D::Rope>();
+    auto* line = root->AddComponent<platform::LineRenderer>();
+    line->SetStartColor(platform::Color(0.93f, 0.78f, 0.52f, 1.f));
+    line->SetEndColor(platform::Color(0.93f, 0.78f, 0.52f, 1.f));
+    rope->lr = line;
+    rope->useLineRenderer = true;
+    rope->lineWidthMultiplier = 0.08f;
+    rope->shortestNodeCount = 2;
+    auto* maker = GameObject::Create("RopeMaker", &root->transform())->AddComponent<Rope2D::RopeMaker>();
+    const float end = halfWidth * 1.08f, sag = size * 0.066f;
+    maker->end1 = {-end, 0.f, 0.f};
+    maker->end2 = {end, 0.f, 0.f};
+    maker->midPoints = {{-end / 2, -sag * 0.75f, 0.f}, {0.f, -sag, 0.f}, {end / 2, -sag * 0.75f, 0.f}};
+    maker->fixEnd1 = maker->fixEnd2 = Rope2D::RopeMaker::FixEndType::Pivotable;
+    maker->smoothness = 0.5f;
+    maker->scale = 0.4f;
+    maker->spacing = 0.f;
+    maker->jointAngleLimits = {-15.f, 15.f};
+    if (auto* node = platform::Resources::Load<GameObject>(kGarlandRopeNode))
+        maker->ropeNodePrefabs = {node->GetComponent<Rope2D::RopeNode>()};
+    maker->CreateRope();
+    SetLayerDeep(*root, kPlayAreaLayer);
+}
+
+// The countdown of the timed add-box bonus under the place whose box the bonus opens (the first
+// place shut at the start of a level), on the play screen's main group so it fades with it.
+void BuildAddBoxTimeTag(GameUIController& ui, const BoxManager& boxes, int32_t bonusPlace,
+                        platform::Camera& orthoCamera) {
+    platform::Transform* place = nullptr;
+    if (bonusPlace >= 0 && static_cast<size_t>(bonusPlace) < boxes.spawnPoints.size())
+        place = boxes.spawnPoints[static_cast<size_t>(bonusPlace)].point.Get();
+    platform::GameObject* base =
+        ui.canvasGroupBase ? &ui.canvasGroupBase->gameObject() : &ui.gameObject();
+    platform::GameObject* tagObject = UiTemplate::Child(*base, "AddBoxTimeTag", {0, 0}, {0, 0});
+    platform::GameObject* content = UiTemplate::Child(*tagObject, "Content", {0, 0}, {170, 60});
+    content->AddComponent<platform::Image>()->SetColor(platform::Color(0.18f, 0.55f, 0.27f, 0.92f));
+    platform::Text* countdown = UiTemplate::TextChild(*content, "TxtCountdown", {0, 0}, {170, 60}, "");
+    countdown->SetFontSize(40);
+    countdown->SetAlignment(platform::TextAlignment::Center);
+    countdown->SetColor(platform::Color(1, 1, 1, 1));
+    auto* follow = content->AddComponent<WorldAnchorFollow>();
+    follow->target = place;
+    follow->worldCamera = &orthoCamera;
+    // Just under the box.
+    follow->worldOffset = {0, -0.52f, 0};
+    content->SetActive(false);
+    auto* tag = tagObject->AddComponent<AddBoxTimeTag>();
+    tag->boxAnchor = place;
+    tag->content = content;
+    tag->countdown = countdown;
+}
+
 }  // namespace
 
 void GameplayScene::RegisterTemplates() {
@@ -77,6 +178,17 @@ void GameplayScene::RegisterTemplates() {
     // The flying key of the token-collection event; its key types name it as their token template.
     platform::Templates::Register(kKeyTokenTemplate,
                                   [](platform::GameObject& root) { root.AddComponent<KeyToken>(); });
+    // A node of the play area's garland: a light body, a round collider for cuts, a sprite that
+    // hides while the rope draws with its line.
+    platform::Templates::Register(kGarlandRopeNode, [](platform::GameObject& root) {
+        auto* node = root.AddComponent<Rope2D::RopeNode>();
+        node->rb = root.AddComponent<platform::Rigidbody2D>();
+        node->rb->SetMass(0.2f);
+        node->rb->SetDrag(0.6f);
+        node->col = root.AddComponent<platform::CircleCollider2D>();
+        node->rend = root.AddComponent<platform::SpriteRenderer>();
+        node->nodeLength = 1.f;
+    });
 }
 
 GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
@@ -92,7 +204,9 @@ GameplayScene::PlayArea GameplayScene::BuildPlayArea() {
     auto* areaObject = GameObject::Create("WaitingArea");
     auto* area = areaObject->AddComponent<WaitingAreaManager>();
     area->waitingSlotContainer = &GameObject::Create("WaitingSlots", &areaObject->transform())->transform();
-    area->waitingSlotContainer->SetPosition({0, -4, 0});
+    // Under the waiting area's anchor by the same share of the play area camera's view at every
+    // camera size (four units of the wider view this layout was first drawn with).
+    area->waitingSlotContainer->SetPosition({0, -4.f * kPlayAreaCameraSize / kFirstPlayAreaCameraSize, 0});
     area->waitingSlotPrefab = platform::Resources::Load<GameObject>("WaitingSlot");
     // The plus stands in the row of waiting slots, after the last one.
     auto* plus = GameObject::Create("AddWaitingSlot", area->waitingSlotContainer.Get());
@@ -167,7 +281,13 @@ void GameplayScene::Build() {
     if (input.worldTaps) input.worldTaps->cam = ortho;
     auto* scale = orthoObject->AddComponent<CameraScale>();
     scale->currentCam = ortho;
+    scale->sizeCameraDefault = kPlayAreaCameraSize;
     scale->CalculateCameraSize();
+    // The model camera backs off on screens narrower than 9:16, so the model keeps its width in
+    // view; a wider screen keeps the scene's distance.
+    auto* backOff = input.camera->gameObject().AddComponent<CameraZAdjuster>();
+    backOff->defaultZ = -GameplayInput::CameraDistance;
+    BuildGarland(*ortho);
     manager->orthoCam = ortho;
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
     layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform()};
@@ -206,6 +326,23 @@ void GameplayScene::Build() {
 
     // The in-level ad break counts the play time of every level of this scene.
     GameObject::Create("CheckingBreakAds")->AddComponent<CheckingBreakAds>();
+
+    BuildAddBoxTimeTag(*ui, *area.boxes, manager->boxUnlockStart, *ortho);
+
+    // A path over the loaded model's surface: rays from a spiral coming down round it, kept where
+    // they meet its pieces.
+    auto* spiralObject = GameObject::Create("SpiralPath");
+    auto* spiral = spiralObject->AddComponent<SpiralPathGenerator>();
+    spiral->spiralRadiusStart = 5.f;
+    spiral->spiralRadiusEnd = 3.5f;
+    spiral->spiralHeightStart = 2.5f;
+    spiral->spiralHeightEnd = -2.5f;
+    spiral->spiralTurns = 3.f;
+    spiral->pointsPerTurn = 16;
+    spiral->raycastOffsetDistance = 10.f;
+    spiral->hitLayer = int32_t{1} << LevelTemplates::PieceLayer;
+    spiral->drawGizmos = false;
+    spiralObject->AddComponent<SpiralPathTarget>()->spiral = spiral;
 
     auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
     keys->keyIconRT = ui->keyIconRT.Get();

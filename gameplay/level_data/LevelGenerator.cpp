@@ -248,6 +248,26 @@ void Decorate(Rng& rng, int32_t levelId, LevelTemplateData& data) {
                 {Vector3(0.f, Round4(shape.height * 0.5), 0.f), Round4(0.4 * shape.radius)});
 }
 
+// The levels whose deepest stack wears a special decoration, a cube on its surface piece that
+// stays until the whole stack is cleared: picked by hand, spread over the catalogue past the
+// early levels. No random draw, so the rest of every level is as before.
+constexpr int32_t kSpecialDecorLevels[] = {65, 110, 155, 200};
+
+void PlaceSpecialDecor(int32_t levelId, LevelTemplateData& data) {
+    if (std::find(std::begin(kSpecialDecorLevels), std::end(kSpecialDecorLevels), levelId) ==
+        std::end(kSpecialDecorLevels))
+        return;
+    LevelPieceData* deepest = nullptr;
+    for (LevelPieceData& piece : data.pieces)
+        if (!deepest || piece.totalInnerCount > deepest->totalInnerCount) deepest = &piece;
+    if (!deepest || deepest->totalInnerCount == 0) return;
+    const LevelPieceShape& shape = data.shapes.at(deepest->shape);
+    const float size = Round4(0.45 * shape.radius);
+    LevelDecorationData deco{Vector3(0.f, Round4(shape.height * 0.5 + size * 0.5), 0.f), size};
+    deco.chosen = true;
+    deepest->specialDecorations.push_back(deco);
+}
+
 // The rope rings of every shape at the default ring count, and of each piece that asks for
 // another count, from the very mesh data the piece templates get. The bake keeps at most 8 points
 // per ring on a 0.001 grid, so the written text does not hang on a maths library's last bit.
@@ -402,6 +422,7 @@ LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
     data.phases = Phases(plan, total);
     Place(rng, plan, data);
     Decorate(rng, levelId, data);
+    PlaceSpecialDecor(levelId, data);
     MarkTutorialPieces(levelId, data);
     BakeRopeRings(data);
     return data;

@@ -18,6 +18,7 @@
 #include "gameplay/model/ModelDragRotate.h"
 #include "gameplay/model/RopeBakeUtil.h"
 #include "gameplay/model/RuviDecoration.h"
+#include "gameplay/model/SpecialDecor.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartLayerSpawner.h"
 #include "gameplay/tutorials/TutorialTargetMarker.h"
@@ -27,6 +28,7 @@
 #include "platform/json/Json.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
@@ -373,7 +375,7 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     if (!r.Object(piece, at)) return false;
     r.CheckKeys(piece, at,
                 {"initColor", "totalInnerCount", "innerColorTypes", "innerFixedColors", "shape", "position",
-                 "rotation", "scale", "decorations", "overrideRingCount", "overrideRingSampleCount",
+                 "rotation", "scale", "decorations", "specialDecorations", "overrideRingCount", "overrideRingSampleCount",
                  "ropeBakeData", "lastLayerKeyThreshold", "popUpTime", "popDownTime", "popScaleFactor",
                  "tutorialMarker"});
     const JsonDocument* color = r.Member(piece, "initColor", at, true);
@@ -425,17 +427,23 @@ bool ReadPiece(Reader& r, const JsonDocument& piece, const std::string& at, cons
     if (!r.Rotation(piece, "rotation", at, out.rotation, false)) return false;
     if (!r.Vector(piece, "scale", at, out.scale, false)) return false;
 
-    if (const JsonDocument* decorations = r.Member(piece, "decorations", at, false)) {
-        const std::string list = at + ".decorations";
+    // "chosen" marks a placement picked for the look of the level rather than taken from a design;
+    // it is read past.
+    for (const auto& [key, into] : {std::pair<const char*, std::vector<LevelDecorationData>*>{"decorations", &out.decorations},
+                                    {"specialDecorations", &out.specialDecorations}}) {
+        const JsonDocument* decorations = r.Member(piece, key, at, false);
+        if (!decorations) continue;
+        const std::string list = at + "." + key;
         if (!r.Array(*decorations, list, 64)) return false;
         for (size_t k = 0; k < decorations->size(); ++k) {
             const std::string d = At(list, k);
             if (!r.Object((*decorations)[k], d)) return false;
-            r.CheckKeys((*decorations)[k], d, {"position", "scale"});
+            r.CheckKeys((*decorations)[k], d, {"position", "scale", "chosen"});
             LevelDecorationData deco;
             if (!r.Vector((*decorations)[k], "position", d, deco.position, true)) return false;
             if (!r.FloatMember((*decorations)[k], "scale", d, 1e-4, 1e3, deco.scale, false)) return false;
-            out.decorations.push_back(deco);
+            if (!r.BoolMember((*decorations)[k], "chosen", d, deco.chosen)) return false;
+            into->push_back(deco);
         }
     }
 
@@ -546,10 +554,12 @@ std::string PieceLine(const LevelPieceData& p) {
     s += ", \"position\": " + Vec(p.position);
     s += ", \"rotation\": " + Rot(p.rotation);
     if (p.scale != defaults.scale) s += ", \"scale\": " + Vec(p.scale);
-    if (!p.decorations.empty())
-        s += ", \"decorations\": " + List(p.decorations, [](const LevelDecorationData& d) {
-                 return "{\"position\": " + Vec(d.position) + ", \"scale\": " + Num(d.scale) + "}";
-             });
+    const auto decorationText = [](const LevelDecorationData& d) {
+        return "{\"position\": " + Vec(d.position) + ", \"scale\": " + Num(d.scale) +
+               (d.chosen ? ", \"chosen\": true}" : "}");
+    };
+    if (!p.decorations.empty()) s += ", \"decorations\": " + List(p.decorations, decorationText);
+    if (!p.specialDecorations.empty()) s += ", \"specialDecorations\": " + List(p.specialDecorations, decorationText);
     if (p.overrideRingCount != defaults.overrideRingCount) s += ", \"overrideRingCount\": true";
     if (p.overrideRingSampleCount != defaults.overrideRingSampleCount)
         s += ", \"overrideRingSampleCount\": " + Int(p.overrideRingSampleCount);
@@ -770,6 +780,21 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
                 platform::Mesh::Builtin(platform::PrimitiveType::Sphere));
             deco->AddComponent<platform::MeshRenderer>();
             part->decorations.emplace_back(deco->AddComponent<RuviDecoration>());
+        }
+        // A special decoration sits on the piece until it wakes, then leaves it for the model so
+        // the piece's inner layers neither hide nor copy it. A kinematic body until it drops; its
+        // collider, on the default layer, is never met by a tap (taps cast for the pieces' layer).
+        for (size_t k = 0; k < p.specialDecorations.size(); ++k) {
+            platform::GameObject* deco =
+                platform::GameObject::Create("SpecialDecor" + std::to_string(k + 1), &object->transform());
+            deco->transform().SetLocalPosition(p.specialDecorations[k].position);
+            deco->transform().SetLocalScale(Vector3(p.specialDecorations[k].scale));
+            deco->AddComponent<platform::MeshFilter>()->SetSharedMesh(
+                platform::Mesh::Builtin(platform::PrimitiveType::Cube));
+            deco->AddComponent<platform::MeshRenderer>();
+            deco->AddComponent<platform::BoxCollider>();
+            deco->AddComponent<platform::Rigidbody>()->SetIsKinematic(true);
+            deco->AddComponent<SpecialDecor>();
         }
         holder->allBaseRuviParts.emplace_back(part);
     }

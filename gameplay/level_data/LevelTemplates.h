@@ -6,7 +6,9 @@
 //   Level12                 LevelRuviInfoHolder, RuviPartLayerSpawner, ModelDragRotate
 //   └─ Model                RuviModel, a sphere collider for the core
 //      ├─ Piece001          MeshFilter, MeshRenderer, MeshCollider, RuviPart
-//      │  └─ Decoration1    RuviDecoration (when the file places one)
+//      │  ├─ Decoration1    RuviDecoration (when the file places one)
+//      │  └─ SpecialDecor1  SpecialDecor (when the file places one; it moves to the model when it
+//      │                    wakes, and stays until the whole stack under its piece is cleared)
 //      └─ ...
 //
 // Each surface piece is itself built from a piece template ("Levels/Pieces/..." named after its
@@ -53,6 +55,8 @@ struct LevelPieceGeometry {
 struct LevelDecorationData {
     platform::Vector3 position{0, 0, 0};
     float scale = 0.1f;
+    // The placement was picked for the level's look (the generator writes it; the game reads past).
+    bool chosen = false;
 };
 
 // A tutorial marker on a surface piece: the level tutorials find the pieces they point at by it.
@@ -76,6 +80,8 @@ struct LevelPieceData {
     platform::Quaternion rotation{1, 0, 0, 0};
     platform::Vector3 scale{1, 1, 1};
     std::vector<LevelDecorationData> decorations;
+    // Decorations that stay on the model until the piece's whole stack is cleared.
+    std::vector<LevelDecorationData> specialDecorations;
     bool overrideRingCount = false;
     int32_t overrideRingSampleCount = 10;
     // The piece's own rope bake, for a piece whose ring count differs from its shape's bake.

@@ -11,6 +11,27 @@
 
 using platform::Vector3;
 
+namespace {
+
+// The throws draw from a generator of their own: a decoration shipped on a level must not move
+// the engine's generator, which deals the level's box colours and boosters.
+platform::RandomGenerator& ThrowRandom() {
+    static platform::RandomGenerator generator(0x5EC1A1u);
+    return generator;
+}
+
+Vector3 RandomUnitVector(platform::RandomGenerator& random) {
+    // Rejection from the cube: a bounded number of tries, then straight up.
+    for (int i = 0; i < 16; ++i) {
+        const Vector3 v(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), random.Range(-1.f, 1.f));
+        const float length = glm::length(v);
+        if (length > 0.0001f && length <= 1.f) return v / length;
+    }
+    return Vector3(0, 1, 0);
+}
+
+}  // namespace
+
 void SpecialDecor::Awake() {
     if (!hostPart) {
         if (platform::Transform* parent = transform().parent())
@@ -71,10 +92,10 @@ void SpecialDecor::Drop() {
 
     Vector3 axis{0, 0, 0};
     Vector3 d = decoration_throw::BaseDirection(a, b, up, axis);
-    d = decoration_throw::Spread(d, axis, static_cast<float>(platform::Random::Range(-5, 5)));
+    platform::RandomGenerator& random = ThrowRandom();
+    d = decoration_throw::Spread(d, axis, static_cast<float>(random.Range(-5, 5)));
     body->AddForce(d * launchForce, platform::ForceMode::Impulse);
-    body->AddTorque(platform::Random::onUnitSphere() * platform::Random::Range(0.5f, 2.f),
-                    platform::ForceMode::Impulse);
+    body->AddTorque(RandomUnitVector(random) * random.Range(0.5f, 2.f), platform::ForceMode::Impulse);
 
     if (!isDropping) {
         isDropping = true;

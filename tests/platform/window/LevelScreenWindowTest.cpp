@@ -1,7 +1,8 @@
 // The level screen as a player sees it in a window of a phone's size, checked by where the
 // renderers report they drew each thing (not by golden images): ropes end at their slots, boxes
 // stand apart and show their filled slots, each waiting slot and its occupant shows, the locked
-// place and the plus button have a look, and every HUD sprite is drawn as an icon in its button.
+// place and the plus button have a look, every HUD sprite is drawn as an icon in its button, the
+// play area spans the screen and the add-box bonus shows its countdown under its box.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/model/Rope.h"
 #include "gameplay/model/RuviRopeController.h"
+#include "gameplay/play_area/AddBoxTimeTag.h"
 #include "gameplay/play_area/AddWaitingSlotButton.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
@@ -34,6 +36,8 @@
 #include "platform/engine/SystemInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/DateTime.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Image.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/SceneRenderer.h"
@@ -71,7 +75,8 @@ class LevelScreenWindowTest : public window_test::GameWindowTest, public testing
     void SetUp() override {}  // each test starts its game at its own level
     // A player at this level, with boosters to show counts; booted to the home screen and then
     // into the level, as the host enters it.
-    void StartLevel(int32_t level) {
+    // With bonusSeconds, the timed add-box bonus runs that long from the moment Play is pressed.
+    void StartLevel(int32_t level, int64_t bonusSeconds = 0) {
         const Size size = GetParam();
         SetUpGame(level, 5, 0, size.width, size.height);
         if (IsSkipped() || HasFatalFailure()) return;
@@ -81,6 +86,8 @@ class LevelScreenWindowTest : public window_test::GameWindowTest, public testing
         ASSERT_TRUE(engine->RunUntil([&] { return ActiveScene() == "Home" && !entry.IsLoadingScreenShowing(); },
                                      60 * 20))
             << "at " << ActiveScene();
+        if (bonusSeconds > 0)
+            GameData::Instance()->_endAddBoxUnixTime = platform::DateTime::UtcNow().ToUnixTimeSeconds() + bonusSeconds;
         // Play, as a player enters the level.
         platform::Button* face = window_test::ShownPlayFace();
         ASSERT_NE(face, nullptr);
@@ -98,8 +105,10 @@ class LevelScreenWindowTest : public window_test::GameWindowTest, public testing
         renderer->Draw(window->width(), window->height());
         window->Present();
         const Size size = GetParam();
-        window_test::KeepShot(shot + "_" + std::to_string(size.width), size.width, size.height, window->ReadPixels());
+        lastFrame = window->ReadPixels();
+        window_test::KeepShot(shot + "_" + std::to_string(size.width), size.width, size.height, lastFrame);
     }
+    std::vector<uint8_t> lastFrame;  // the pixels of the last Draw
     const Drawn* DrawnOf(const platform::Renderer* r) const {
         if (!r) return nullptr;
         for (const Drawn& d : renderer->scene()->drawn())
@@ -227,6 +236,63 @@ TEST_P(LevelScreenWindowTest, EachHudButtonShowsItsIconInsideIt) {
         ++shown;
     }
     EXPECT_GE(shown, 4) << "the booster bar and the settings button show";
+}
+
+// The play area as the player reads it: the box row and the waiting slots take a fair share of the
+// width (not a strip in the middle), and the bonus box carries the countdown of the timed add-box
+// bonus just under it, apart from every box.
+TEST_P(LevelScreenWindowTest, ThePlayAreaSpansTheScreenAndTheBonusBoxShowsItsCountdown) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(kLevel, 600));
+    auto* tag = platform::FindObjectOfType<AddBoxTimeTag>();
+    ASSERT_NE(tag, nullptr);
+    ASSERT_TRUE(engine->RunUntil([&] { return tag->content && tag->content->activeInHierarchy(); }, 60 * 5))
+        << "the bonus box arrives and its tag shows";
+    Draw("level_fit");
+    const Size size = GetParam();
+    const float width = static_cast<float>(size.width);
+
+    float rowLeft = 1e9f, rowRight = -1e9f;
+    std::vector<const Drawn*> baskets;
+    const Drawn* bonusBasket = nullptr;
+    for (const auto& ref : BoxManager::Instance()->ActiveBoxes()) {
+        const Box* box = ref.Get();
+        if (!box || !box->gameObject().activeInHierarchy()) continue;
+        const Drawn* basket = DrawnOf(box->basketMesh.Get());
+        ASSERT_NE(basket, nullptr);
+        EXPECT_GE(basket->x1 - basket->x0, 0.1f * width) << "a box is big enough to read: " << *basket;
+        rowLeft = std::min(rowLeft, basket->x0);
+        rowRight = std::max(rowRight, basket->x1);
+        baskets.push_back(basket);
+        if (box->transform().parent() == tag->boxAnchor.Get()) bonusBasket = basket;
+    }
+    ASSERT_GE(baskets.size(), 3u) << "two boxes and the bonus box";
+    // Three of the row's four places: near half the width (a strip of a third before).
+    EXPECT_GE(rowRight - rowLeft, 0.45f * width) << "the box row spans " << rowLeft << ".." << rowRight;
+    EXPECT_TRUE(rowLeft >= 0 && rowRight <= width);
+
+    float slotsLeft = 1e9f, slotsRight = -1e9f;
+    for (const auto& slot : WaitingAreaManager::Instance()->GetWaitingSlots()) {
+        const Drawn* base = DrawnOf(slot->slotRenderer.Get());
+        ASSERT_NE(base, nullptr);
+        slotsLeft = std::min(slotsLeft, base->x0);
+        slotsRight = std::max(slotsRight, base->x1);
+    }
+    EXPECT_GE(slotsRight - slotsLeft, 0.3f * width) << "the waiting slots span " << slotsLeft << ".." << slotsRight;
+
+    // The countdown: on the screen, centred under the bonus box, over no box, in its own colour.
+    ASSERT_NE(bonusBasket, nullptr) << "the bonus box stands at the tag's place";
+    const window_test::ScreenBox box = window_test::ScreenBoxOf(*tag->content);
+    EXPECT_TRUE(box.Inside(width, static_cast<float>(size.height))) << box;
+    EXPECT_NEAR(box.centre().x, (bonusBasket->x0 + bonusBasket->x1) / 2, (bonusBasket->x1 - bonusBasket->x0) / 2);
+    EXPECT_LE(box.y1, bonusBasket->y0 + 2.f) << box << " under " << *bonusBasket;
+    for (const Drawn* basket : baskets)
+        EXPECT_FALSE(box.x0 < basket->x1 && basket->x0 < box.x1 && box.y0 < basket->y1 && basket->y0 < box.y1)
+            << box << " over " << *basket;
+    const std::string text = tag->countdown->text();
+    EXPECT_TRUE(text.size() >= 4 && text[text.size() - 3] == ':') << text;
+    const window_test::Pixel pill = window_test::PixelAt(lastFrame, size.width, size.height,
+                                                         static_cast<int>(box.x0 + 4), static_cast<int>(box.centre().y));
+    EXPECT_TRUE(pill.g > pill.r + 40 && pill.g > pill.b + 40) << "the tag's green at its edge: " << pill;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, LevelScreenWindowTest, testing::Values(Size{720, 1280}, Size{1080, 2400}),
