@@ -12,7 +12,6 @@
 #include "gameplay/level_data/CameraScale.h"
 #include "gameplay/level_data/Rope2D.h"
 #include "gameplay/level_data/RopeMaker.h"
-#include "gameplay/level_data/SpiralPathGenerator.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/model/KeyToken.h"
 #include "gameplay/model/KeyTokenManager.h"
@@ -30,6 +29,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Templates.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -87,16 +87,39 @@ class PlayAreaLayer : public platform::Behaviour {
 
 constexpr const char* kGarlandRopeNode = "Garland/RopeNode";
 
-// The spiral path over the level's model follows whichever model is loaded.
-class SpiralPathTarget : public platform::Behaviour {
+// The garland rests once it has settled: pinned at both ends and never cut, it hangs as it came to
+// rest, so its bodies, their hinges and its line stop updating. A rope solved every fixed step for
+// the whole level would cost the frame more than all the rest of the scene.
+class GarlandRest : public platform::Behaviour {
   public:
-    platform::Ref<SpiralPathGenerator> spiral;
+    platform::Ref<Rope2D::Rope> rope;
+    static constexpr float RestSpeed = 0.02f;    // units a second, every node
+    static constexpr float LongestSwing = 0.5f;  // seconds of game time, whatever the speed
 
-    void Update() override {
-        SpiralPathGenerator* path = spiral.Get();
-        const GameManager* manager = GameManager::Instance();
-        if (path && manager) path->targetModel = manager->targetModelTransform;
+    void FixedUpdate() override {
+        Rope2D::Rope* hung = rope.Get();
+        if (!hung) return;
+        swung_ += platform::Time::fixedDeltaTime();
+        bool still = swung_ >= LongestSwing;
+        if (!still && swung_ >= 0.25f) {
+            still = true;
+            for (const auto& node : hung->GetNodes())
+                if (node && node->rb && glm::length(node->rb->velocity()) > RestSpeed) still = false;
+        }
+        if (!still) return;
+        // The line takes the rested shape once more, then keeps it.
+        hung->UpdateLineRenderer();
+        for (const auto& node : hung->GetNodes())
+            if (node && node->rb) {
+                node->rb->SetVelocity({0.f, 0.f});
+                node->rb->SetEnabled(false);
+            }
+        hung->SetEnabled(false);
+        SetEnabled(false);
     }
+
+  private:
+    float swung_ = 0.f;
 };
 
 void SetLayerDeep(platform::GameObject& go, int32_t layer) {
@@ -138,6 +161,7 @@ void BuildGarland(const platform::Camera& playAreaCamera) {
     if (auto* node = platform::Resources::Load<GameObject>(kGarlandRopeNode))
         maker->ropeNodePrefabs = {node->GetComponent<Rope2D::RopeNode>()};
     maker->CreateRope();
+    root->AddComponent<GarlandRest>()->rope = rope;
     SetLayerDeep(*root, kPlayAreaLayer);
 }
 
@@ -329,20 +353,6 @@ void GameplayScene::Build() {
 
     BuildAddBoxTimeTag(*ui, *area.boxes, manager->boxUnlockStart, *ortho);
 
-    // A path over the loaded model's surface: rays from a spiral coming down round it, kept where
-    // they meet its pieces.
-    auto* spiralObject = GameObject::Create("SpiralPath");
-    auto* spiral = spiralObject->AddComponent<SpiralPathGenerator>();
-    spiral->spiralRadiusStart = 5.f;
-    spiral->spiralRadiusEnd = 3.5f;
-    spiral->spiralHeightStart = 2.5f;
-    spiral->spiralHeightEnd = -2.5f;
-    spiral->spiralTurns = 3.f;
-    spiral->pointsPerTurn = 16;
-    spiral->raycastOffsetDistance = 10.f;
-    spiral->hitLayer = int32_t{1} << LevelTemplates::PieceLayer;
-    spiral->drawGizmos = false;
-    spiralObject->AddComponent<SpiralPathTarget>()->spiral = spiral;
 
     auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
     keys->keyIconRT = ui->keyIconRT.Get();

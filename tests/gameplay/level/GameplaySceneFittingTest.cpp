@@ -1,6 +1,6 @@
 // The level scene's fitting and backdrop as the scene builder makes them, with a level loaded:
-// the add-box bonus countdown under its box, the model camera backing off on narrow screens, the
-// garland rope hanging over the play area, and the spiral path over the loaded model.
+// the add-box bonus countdown under its box, the model camera backing off on narrow screens and the
+// garland rope hanging over the play area.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +15,6 @@
 #include "gameplay/level/LevelExitGate.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/level_data/Rope2D.h"
-#include "gameplay/level_data/SpiralPathGenerator.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
 #include "gameplay/play_area/Box.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchGestures.h"
 #include "platform/render/Camera.h"
@@ -163,7 +163,7 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreens) {
     }
 }
 
-TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndTheSpiralPathLiesOnTheLoadedModel) {
+TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndComesToRest) {
     ASSERT_NO_FATAL_FAILURE(BuildAndPlay());
     auto* rope = platform::FindObjectOfType<Rope2D::Rope>();
     ASSERT_NE(rope, nullptr) << "the backdrop's rope";
@@ -173,10 +173,15 @@ TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndTheSpiralPathLies
     EXPECT_EQ(nodes.back()->GetFixedType(), 2);
     const float firstX = nodes.front()->transform().position().x;
     const float lastX = nodes.back()->transform().position().x;
-    // It swings but stays hung: still spanning the play area camera's view from edge to edge,
-    // its middle below its ends and above the box row, its line drawn through every node and
-    // seen by that camera.
-    engine->RunSeconds(3.0);
+    // It comes to rest as it hangs: still spanning the play area camera's view from edge to
+    // edge, its middle below its ends and above the box row, its line drawn through every node
+    // and seen by that camera, and no node simulated any more.
+    engine->RunSeconds(3.5);
+    for (const auto& node : nodes) EXPECT_FALSE(node->rb->isActiveAndEnabled());
+    EXPECT_FALSE(rope->isActiveAndEnabled()) << "its line keeps the rested shape";
+    const platform::Vector3 rested = nodes[nodes.size() / 2]->transform().position();
+    engine->RunSeconds(1.0);
+    EXPECT_EQ(nodes[nodes.size() / 2]->transform().position(), rested) << "at rest it stays";
     EXPECT_NEAR(nodes.front()->transform().position().x, firstX, 0.3f);
     EXPECT_NEAR(nodes.back()->transform().position().x, lastX, 0.3f);
     const platform::Camera* ortho = manager->OrthoCam();
@@ -189,16 +194,6 @@ TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndTheSpiralPathLies
     EXPECT_GT(middleY, rowTop) << "above the box row";
     EXPECT_EQ(rope->lr->positionCount(), static_cast<int>(nodes.size()));
     EXPECT_NE(ortho->cullingMask() & (int32_t{1} << rope->gameObject().layer()), 0);
-
-    auto* spiral = platform::FindObjectOfType<SpiralPathGenerator>();
-    ASSERT_NE(spiral, nullptr);
-    LevelRuviInfoHolder* holder = manager->CurrentLevelHolder();
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(spiral->targetModel.Get(), manager->targetModelTransform.Get()) << "the loaded level's model";
-    const auto& points = spiral->GetSpiralPathPoints();
-    ASSERT_GE(points.size(), 10u) << "the rays meet the model";
-    const platform::Vector3 centre = spiral->targetModel->position();
-    for (const platform::Vector3& p : points) EXPECT_LT(glm::length(p - centre), 3.5f) << "on the model";
 }
 
 }  // namespace
