@@ -40,6 +40,7 @@
 #include "platform/ui/EventSystem.h"
 #include "ui_kit/kit/UICustomInputModule.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/widgets/ScaleRelativeY.h"
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
@@ -131,15 +132,22 @@ void SetLayerDeep(platform::GameObject& go, int32_t layer) {
 // laid along a sagging line, both ends pinned to the world just outside the view, drawn by its
 // line through the play area's camera (no camera of its own: a second full-screen pass would cost
 // the frame more than the rope). It swings under 2D gravity; nothing cuts it.
-void BuildGarland(const platform::Camera& playAreaCamera) {
+void BuildGarland(platform::Camera& playAreaCamera) {
     using platform::GameObject;
     const float size = playAreaCamera.orthographicSize();
     const float halfWidth = size * playAreaCamera.aspect();
-    GameObject* root = GameObject::Create("Garland");
     // Its ends a fourteenth of the way down the view, behind the level's counters; the middle sags
-    // a thirtieth of the view lower, still above the box row.
+    // a thirtieth of the view lower, still above the box row. Its height is set for the scene's own
+    // camera size, and its anchor corrects it once for the size the camera takes on this screen.
     const platform::Vector3 camera = playAreaCamera.transform().position();
-    root->transform().SetPosition({camera.x, camera.y + size * 0.86f, camera.z + GameplayInput::CameraDistance});
+    GameObject* anchor = GameObject::Create("GarlandAnchor");
+    anchor->SetActive(false);
+    anchor->transform().SetPosition({camera.x, camera.y + kPlayAreaCameraSize * 0.86f, camera.z + GameplayInput::CameraDistance});
+    auto* height = anchor->AddComponent<ScaleRelativeY>();
+    height->_cam = &playAreaCamera;
+    height->referenceOrthoSize = kPlayAreaCameraSize;
+    anchor->SetActive(true);
+    GameObject* root = GameObject::Create("Garland", &anchor->transform());
     auto* rope = root->AddComponent<Rope2D::Rope>();
     auto* line = root->AddComponent<platform::LineRenderer>();
     line->SetStartColor(platform::Color(0.93f, 0.78f, 0.52f, 1.f));
@@ -162,7 +170,7 @@ void BuildGarland(const platform::Camera& playAreaCamera) {
         maker->ropeNodePrefabs = {node->GetComponent<Rope2D::RopeNode>()};
     maker->CreateRope();
     root->AddComponent<GarlandRest>()->rope = rope;
-    SetLayerDeep(*root, kPlayAreaLayer);
+    SetLayerDeep(*anchor, kPlayAreaLayer);
 }
 
 // The countdown of the timed add-box bonus under the place whose box the bonus opens (the first

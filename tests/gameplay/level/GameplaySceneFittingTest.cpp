@@ -36,6 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "ui_kit/widgets/ScaleRelativeY.h"
 
 namespace {
 
@@ -140,8 +141,8 @@ TEST_F(GameplaySceneFittingTest, WithoutBonusTimeTheTagStaysHidden) {
     EXPECT_FALSE(tag->IsCounting());
 }
 
-// The model camera's distance at a tall phone, a 9:16 phone and a tablet.
-TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreens) {
+// The model camera's distance and the garland's height at a tall phone, a 9:16 phone and a tablet.
+TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheGarlandKeepsItsShareOfTheView) {
     struct Case {
         int width, height;
         float cameraZ;
@@ -160,6 +161,15 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreens) {
         ASSERT_NE(model->GetComponent<CameraZAdjuster>(), nullptr);
         EXPECT_NEAR(model->transform().position().z, c.cameraZ, 1e-3);
         EXPECT_EQ(model->transform().position().x, 0.f);
+        // The garland keeps its share of the play area's view, whatever size that camera takes
+        // (wider than the scene's 6.5 on the tall phone).
+        const platform::Camera* ortho = manager->OrthoCam();
+        ASSERT_NE(ortho, nullptr);
+        if (c.height * 9 > c.width * 16) EXPECT_GT(ortho->orthographicSize(), 6.6f);
+        auto* height = platform::FindObjectOfType<ScaleRelativeY>();
+        ASSERT_NE(height, nullptr);
+        EXPECT_NEAR((height->transform().position().y - ortho->transform().position().y) / ortho->orthographicSize(),
+                    0.86f, 1e-3);
     }
 }
 
