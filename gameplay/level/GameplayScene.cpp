@@ -95,6 +95,7 @@ class GarlandRest : public platform::Behaviour {
   public:
     platform::Ref<Rope2D::Rope> rope;
     static constexpr float RestSpeed = 0.02f;    // units a second, every node
+    static constexpr float FirstLook = 0.25f;    // seconds of game time before the speeds are read
     static constexpr float LongestSwing = 0.5f;  // seconds of game time, whatever the speed
 
     void FixedUpdate() override {
@@ -102,7 +103,7 @@ class GarlandRest : public platform::Behaviour {
         if (!hung) return;
         swung_ += platform::Time::fixedDeltaTime();
         bool still = swung_ >= LongestSwing;
-        if (!still && swung_ >= 0.25f) {
+        if (!still && swung_ >= FirstLook) {
             still = true;
             for (const auto& node : hung->GetNodes())
                 if (node && node->rb && glm::length(node->rb->velocity()) > RestSpeed) still = false;
@@ -123,16 +124,12 @@ class GarlandRest : public platform::Behaviour {
     float swung_ = 0.f;
 };
 
-void SetLayerDeep(platform::GameObject& go, int32_t layer) {
-    go.SetLayer(layer);
-    for (platform::Transform* child : go.transform().children()) SetLayerDeep(child->gameObject(), layer);
-}
-
 // A garland hanging across the top of the play area, above the box row: a 2D rope of hinged nodes
 // laid along a sagging line, both ends pinned to the world just outside the view, drawn by its
 // line through the play area's camera (no camera of its own: a second full-screen pass would cost
-// the frame more than the rope). It swings under 2D gravity; nothing cuts it.
-void BuildGarland(platform::Camera& playAreaCamera) {
+// the frame more than the rope). It swings under 2D gravity; nothing cuts it. Answers the object
+// it hangs from, for the play area's layer.
+platform::Transform& BuildGarland(platform::Camera& playAreaCamera) {
     using platform::GameObject;
     const float size = playAreaCamera.orthographicSize();
     const float halfWidth = size * playAreaCamera.aspect();
@@ -170,7 +167,7 @@ void BuildGarland(platform::Camera& playAreaCamera) {
         maker->ropeNodePrefabs = {node->GetComponent<Rope2D::RopeNode>()};
     maker->CreateRope();
     root->AddComponent<GarlandRest>()->rope = rope;
-    SetLayerDeep(*anchor, kPlayAreaLayer);
+    return anchor->transform();
 }
 
 // The countdown of the timed add-box bonus under the place whose box the bonus opens (the first
@@ -319,10 +316,10 @@ void GameplayScene::Build() {
     // view; a wider screen keeps the scene's distance.
     auto* backOff = input.camera->gameObject().AddComponent<CameraZAdjuster>();
     backOff->defaultZ = -GameplayInput::CameraDistance;
-    BuildGarland(*ortho);
+    platform::Transform& garland = BuildGarland(*ortho);
     manager->orthoCam = ortho;
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
-    layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform()};
+    layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform(), &garland};
     if (auto* ghosts = platform::FindObjectOfType<RuviGhostService>()) layer->roots.push_back(ghosts->ghostContainer);
     parts.orthoCamera = ortho;
     RunAdditions(&Addition::afterCameras, parts);
@@ -360,7 +357,6 @@ void GameplayScene::Build() {
     GameObject::Create("CheckingBreakAds")->AddComponent<CheckingBreakAds>();
 
     BuildAddBoxTimeTag(*ui, *area.boxes, manager->boxUnlockStart, *ortho);
-
 
     auto* keys = GameObject::Create("KeyTokens")->AddComponent<KeyTokenManager>();
     keys->keyIconRT = ui->keyIconRT.Get();

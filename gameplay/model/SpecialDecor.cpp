@@ -20,16 +20,6 @@ platform::RandomGenerator& ThrowRandom() {
     return generator;
 }
 
-Vector3 RandomUnitVector(platform::RandomGenerator& random) {
-    // Rejection from the cube: a bounded number of tries, then straight up.
-    for (int i = 0; i < 16; ++i) {
-        const Vector3 v(random.Range(-1.f, 1.f), random.Range(-1.f, 1.f), random.Range(-1.f, 1.f));
-        const float length = glm::length(v);
-        if (length > 0.0001f && length <= 1.f) return v / length;
-    }
-    return Vector3(0, 1, 0);
-}
-
 }  // namespace
 
 void SpecialDecor::Awake() {
@@ -95,7 +85,7 @@ void SpecialDecor::Drop() {
     platform::RandomGenerator& random = ThrowRandom();
     d = decoration_throw::Spread(d, axis, static_cast<float>(random.Range(-5, 5)));
     body->AddForce(d * launchForce, platform::ForceMode::Impulse);
-    body->AddTorque(RandomUnitVector(random) * random.Range(0.5f, 2.f), platform::ForceMode::Impulse);
+    body->AddTorque(random.OnUnitSphere() * random.Range(0.5f, 2.f), platform::ForceMode::Impulse);
 
     if (!isDropping) {
         isDropping = true;

@@ -99,13 +99,15 @@ Vector2 Random::insideUnitCircle() {
     });
 }
 
+Vector3 RandomGenerator::OnUnitSphere() {
+    float z = NextFloatInclusive() * 2.f - 1.f;
+    float angle = NextFloatInclusive() * 6.28318530718f;
+    float r = std::sqrt(std::max(0.f, 1.f - z * z));
+    return Vector3(r * std::cos(angle), r * std::sin(angle), z);
+}
+
 Vector3 Random::onUnitSphere() {
-    return WithGlobal([](RandomGenerator& g) {
-        float z = g.NextFloatInclusive() * 2.f - 1.f;
-        float angle = g.NextFloatInclusive() * 6.28318530718f;
-        float r = std::sqrt(std::max(0.f, 1.f - z * z));
-        return Vector3(r * std::cos(angle), r * std::sin(angle), z);
-    });
+    return WithGlobal([](RandomGenerator& g) { return g.OnUnitSphere(); });
 }
 
 Vector3 Random::insideUnitSphere() {

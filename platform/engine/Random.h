@@ -21,6 +21,8 @@ class RandomGenerator {
     int32_t Range(int32_t min, int32_t max);
     // [min, max] for floats.
     float Range(float min, float max);
+    // A point on the unit sphere, uniform (two draws).
+    Vector3 OnUnitSphere();
 
   private:
     uint32_t x_, y_, z_, w_;

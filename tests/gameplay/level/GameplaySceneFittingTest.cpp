@@ -165,7 +165,9 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheGarl
         // (wider than the scene's 6.5 on the tall phone).
         const platform::Camera* ortho = manager->OrthoCam();
         ASSERT_NE(ortho, nullptr);
-        if (c.height * 9 > c.width * 16) EXPECT_GT(ortho->orthographicSize(), 6.6f);
+        if (c.height * 9 > c.width * 16) {
+            EXPECT_GT(ortho->orthographicSize(), 6.6f);
+        }
         auto* height = platform::FindObjectOfType<ScaleRelativeY>();
         ASSERT_NE(height, nullptr);
         EXPECT_NEAR((height->transform().position().y - ortho->transform().position().y) / ortho->orthographicSize(),

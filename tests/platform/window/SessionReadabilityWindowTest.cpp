@@ -161,8 +161,9 @@ class SessionReadabilityWindowTest : public window_test::GameWindowTest, public 
             EXPECT_TRUE(ClipOf(t).Contains(ink, 1.f, 1.f)) << name << " drawn " << ink << " is cut by " << ClipOf(t);
             EXPECT_TRUE(safe.Contains(ink, 0.f, 0.f)) << name << " drawn " << ink << " leaves the safe area " << safe;
             Box panel{};
-            if (PanelOf(*object, panel))
+            if (PanelOf(*object, panel)) {
                 EXPECT_TRUE(panel.Contains(ink, 2.f, slackY)) << name << " drawn " << ink << " leaves its panel " << panel;
+            }
         }
         EXPECT_GT(texts, 0) << what << ": texts were drawn";
         for (const DrawnIcon& icon : renderer->ui()->drawnIcons()) {
