@@ -48,6 +48,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
+#include "events/streaks/win_streak/WinStreakManager.h"
 #include "ads/MediationManager.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
@@ -482,6 +483,22 @@ std::string Within(double boundSeconds) {
 
 // The play command: enters levels one after another and plays each with the automatic player.
 // Polled once after every frame; Done() once the levels are played or something went wrong.
+// "win streak: <before> → <after>" for every win the win streak counts, with " (lost)" for a loss
+// it counts; printed as the game applies them.
+class WinStreakLines {
+  public:
+    WinStreakLines() { WinStreakManager::OnStreakApplied.Add(applied_); }
+    ~WinStreakLines() { WinStreakManager::OnStreakApplied.Remove(applied_); }
+    WinStreakLines(const WinStreakLines&) = delete;
+    WinStreakLines& operator=(const WinStreakLines&) = delete;
+
+  private:
+    platform::Delegate<int32_t, int32_t, WinStreakState> applied_{
+        [](int32_t before, int32_t after, WinStreakState state) {
+            Print(fmt::format("win streak: {} → {}{}", before, after, state == WinStreakState::Lose ? " (lost)" : ""));
+        }};
+};
+
 class PlaySession {
   public:
     PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,
@@ -777,6 +794,9 @@ class PlaySession {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
     }
 
+    // The levels of this session (1 is its first) the player gives up.
+    void SetLoseLevels(std::set<int> levels) { loseLevels_ = std::move(levels); }
+
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
 
@@ -840,6 +860,8 @@ class PlaySession {
             return;
         }
         GameData* data = GameData::Instance();
+        // A level given up is declined at once.
+        if (givingUp_) data = nullptr;
         if (declineTaps_ == 0 && !revivedThisLevel_ && data && popup->ButtonStatus().coin && popup->btnReviveCoin &&
             data->Coin() >= Configs::REVIVE_COST()) {
             const int32_t before = data->Coin();
@@ -866,7 +888,8 @@ class PlaySession {
         }
         // Without the coins, a player who watches ads revives by the popup's rewarded ad when the
         // popup offers it: once per level, and once per showing whatever the ad answers.
-        if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveAdTried_ && watchesAds_ && popup->ButtonStatus().ads &&
+        if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveAdTried_ && watchesAds_ && !givingUp_ &&
+            popup->ButtonStatus().ads &&
             popup->btnReviveAds && popup->btnReviveAds->gameObject().activeInHierarchy()) {
             reviveAdTried_ = true;
             adsShownBefore_ = RewardedAdsShown();
@@ -1349,6 +1372,9 @@ class PlaySession {
         levelId_ = GameManager::Instance()->realCurrentLevel;
         levelStart_ = now;
         player_.Reset();  // keeps whether it uses boosters
+        // The run's levels count every level played to its end, a retried one again.
+        givingUp_ = loseLevels_.count(played_ + 1) > 0;
+        player_.giveUp = givingUp_;
         introPrinted_ = false;
         revivedThisLevel_ = false;
         reviveAdTried_ = false;
@@ -1510,6 +1536,9 @@ class PlaySession {
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;
     AutoPlayer player_;
+    std::set<int> loseLevels_;
+    // The level in play is one the player gives up: it declines every revive.
+    bool givingUp_ = false;
 };
 
 // The play command's closing line, so a long run reads at a glance: the session's levels, the
@@ -1895,6 +1924,7 @@ int RunHost(const HostOptions& options) {
             OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
+            WinStreakLines winStreak;
             CardPackLines cardPacks;
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
@@ -1910,6 +1940,7 @@ int RunHost(const HostOptions& options) {
                 play->SetSpending(options.playSpending);
                 if (options.visits) play->SetVisits(*options.visits);
                 if (options.background) play->SetBackground(*options.background);
+                play->SetLoseLevels(options.loseLevels);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

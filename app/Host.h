@@ -129,6 +129,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,6 +205,8 @@ struct HostOptions {
     double afterSceneSeconds = 2.0;
     // Levels to play with the automatic player; none: boot only.
     std::optional<int> playLevels;
+    // The levels of the play run (1 is its first) the automatic player gives up.
+    std::set<int> loseLevels;
     // After the boot, one line per configured event with its cycle window on the event's clock
     // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
     bool listEvents = false;

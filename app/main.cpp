@@ -40,6 +40,34 @@ CLI::Validator WholeNumber(int64_t lowest, int64_t highest) {
         "", "WholeNumber");
 }
 
+// Splits "3" or "2,5" into positive level numbers of the run; false for anything else (an empty
+// item, a sign, a zero, a number past the largest int).
+bool ParseLevelList(const std::string& text, std::vector<int>& levels) {
+    levels.clear();
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        int value = 0;
+        auto [at, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (item.empty() || error != std::errc() || at != item.data() + item.size() || value < 1) return false;
+        levels.push_back(value);
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
+
+CLI::Validator LevelList() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::vector<int> levels;
+            if (ParseLevelList(text, levels)) return {};
+            return "must be a list of positive whole numbers separated by commas (such as 3 or 2,5), not " +
+                   Quoted(text);
+        },
+        "", "LevelList");
+}
+
 // The longest run a duration may ask for: as many seconds as --frames' largest count of 1/60 s
 // frames lasts (about 414 days). The run counts its frames in an int, and a longer bound would be
 // one that never ends.
@@ -258,6 +286,12 @@ int main(int argc, char** argv) {
     int levelCount = 1;
     play->add_option("--levels", levelCount, "how many levels to play (default 1)")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    std::string loseLevels;
+    play->add_option("--lose-levels", loseLevels,
+                     "the levels of the run (counted from 1, as --levels counts them) the automatic player gives "
+                     "up: it fills the waiting area, declines the revive and takes the lose popup's way on; such "
+                     "as 3 or 2,5")
+        ->check(LevelList());
     std::string playStoreAnswer;
     play->add_option("--store-answer", playStoreAnswer,
                      "how the store answers the purchases the automatic player makes (short of coins at no "
@@ -634,5 +668,19 @@ int main(int argc, char** argv) {
     if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
         !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
+    if (play->parsed() && !loseLevels.empty()) {
+        std::vector<int> levels;
+        ParseLevelList(loseLevels, levels);
+        for (int number : levels) {
+            if (number > levelCount) {
+                std::fprintf(stderr,
+                             "play: --lose-levels %d is past the %d level(s) the run plays (--levels)\nRun with "
+                             "--help for more information.\n",
+                             number, levelCount);
+                return 2;
+            }
+            options.loseLevels.insert(number);
+        }
+    }
     return tanglory::RunHost(options);
 }

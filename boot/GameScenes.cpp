@@ -61,6 +61,7 @@
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
+#include "events/streaks/win_streak/WinStreakManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
@@ -262,6 +263,14 @@ void BuildEntry(const GameSceneOptions& options) {
         bonus->SetActive(false);
         bonus->AddComponent<PurchaseBonusManager>()->enableSystem = true;
         bonus->SetActive(true);
+    }
+    // The win streak's manager lives for the run; its remote switch ("win_streak_option") decides
+    // at each fetch.
+    if (!WinStreakManager::Exists()) {
+        auto* streak = platform::GameObject::Create("WinStreakManager");
+        streak->SetActive(false);
+        streak->AddComponent<WinStreakManager>()->enableSystem = true;
+        streak->SetActive(true);
     }
     // The card-treasures offer's manager lives for the run; it starts switched on so that it hears
     // the fetches, and its remote switch ("ca_cardtreasures") decides at each one.

@@ -7,6 +7,7 @@
 #include "events/seasonal/TokenCollectionKeySeam.h"
 #include "events/streaks/season_pass/SeasonPassLevelWinGrants.h"
 #include "events/streaks/streak_assist/StreakAssistLevelSeam.h"
+#include "events/streaks/win_streak/WinStreakCardAlbumSync.h"
 #include "events/streaks/win_streak/WinStreakLevelWinGrants.h"
 #include "gameplay/level/LevelWinGrants.h"
 #include "home/profile/ProfileLevelWinGrants.h"
@@ -35,6 +36,8 @@ void Gameplay() {
     InstallStreakAssistLevelSeam();
     // The card model in the level scene.
     RegisterCardLevelSeam();
+    // The win streak follows the album's season resets.
+    RegisterWinStreakCardAlbumSync();
     // The level-win grants; their order is the registry's order values, not this one.
     LevelWinGrants::RegisterGameplayGrants();
     RegisterNotificationLevelWinGrants();
@@ -55,6 +58,7 @@ void UnwireGameplay() {
     UnregisterWinStreakLevelWinGrants();
     UnregisterNotificationLevelWinGrants();
     LevelWinGrants::UnregisterGameplayGrants();
+    UnregisterWinStreakCardAlbumSync();
     UnregisterCardLevelSeam();
     UninstallStreakAssistLevelSeam();
     UninstallTokenCollectionKeySeam();

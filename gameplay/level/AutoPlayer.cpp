@@ -165,6 +165,23 @@ const Candidate* WaitingChoice(const Survey& survey) {
     return safest;
 }
 
+// A visible piece for a player giving the level up: one that must wait, of a colour not waiting
+// yet (it never completes a group), else any that must wait, else any visible piece.
+const Candidate* GiveUpChoice(const GameManager& manager, const Survey& survey) {
+    std::map<RuviColor, int32_t> waiting;
+    if (WaitingAreaManager* area = WaitingAreaManager::Instance())
+        for (const auto& slotRef : area->GetWaitingSlots())
+            if (Slot* slot = slotRef.Get(); slot && slot->IsFilled) ++waiting[slot->FilledColor];
+    const Candidate* mustWait = nullptr;
+    for (const Candidate& c : survey.visible) {
+        if (manager.CountMissingSlotsInBoxes(c.color) > 0) continue;
+        if (!waiting.count(c.color)) return &c;
+        if (!mustWait) mustWait = &c;
+    }
+    if (mustWait) return mustWait;
+    return survey.visible.empty() ? nullptr : &survey.visible.front();
+}
+
 ModelDragRotate* DragRotate(const GameManager& manager) {
     platform::Transform* root = manager.GetTargetLevel();
     return root ? root->gameObject().GetComponent<ModelDragRotate>() : nullptr;
@@ -336,7 +353,7 @@ bool AutoPlayer::TapOnce() {
     if (ModelSettling(*manager)) return false;
     // A booster that ran holds the level (the booster lock) until it settles; the next look
     // waits a tap interval after that.
-    if (useBoosters && TapBooster()) {
+    if (useBoosters && !giveUp && TapBooster()) {
         sinceTap_ = 0.f;
         return false;
     }
@@ -353,6 +370,14 @@ bool AutoPlayer::TapOnce() {
             return LevelTutorials::WaitsForPress() && PressAside();
         }
         if (LevelTutorials::WaitsForPress()) return PressAside();
+    }
+
+    if (giveUp) {
+        PointMemo memo;
+        const Survey survey = Look(*manager, memo);
+        if (const Candidate* choice = GiveUpChoice(*manager, survey)) return TapPiece(*choice->part, choice->point);
+        StartTurn(survey.anyHidden);
+        return false;
     }
 
     // Most looks find a piece for a box; only without one is the whole survey needed.

@@ -38,6 +38,10 @@ class AutoPlayer {
     // and attempt (Reset), and only when no owned booster can act. Whoever drives the player
     // answers that popup (TakeBoosterAsked) and holds the player's taps meanwhile.
     bool buyBoosters = false;
+    // Gives the level up: it taps the pieces that must wait (a colour with no free box slot, one
+    // not waiting yet first), uses no booster, and so fills the waiting area and loses. Off: it
+    // plays to win.
+    bool giveUp = false;
     // A booster type whose buy popup is not worth opening now (the player saw it could not pay and
     // got no ad there): kept across attempts until cleared.
     void SkipBuying(BoosterType type, bool skip);

@@ -9,11 +9,15 @@ class WinStreakOct26ProgressMigrationStep : public IDataMigrationStep {
   public:
     std::string Id() const override { return "win_streak_oct26_progress"; }
     int32_t Version() const override { return 1; }
-    // The feature's stored state does not exist yet (it comes with the feature, which writes it
-    // in the current form), so there is nothing to convert.
-    void Migrate() override {}
+    static constexpr const char* ConfigPath = "WinStreak/WinStreakConfig";
+    // Converts the stored payload and the pending-end copy to the normal strategy's table (a
+    // payload of another strategy, or one already on that table, is left alone); throws InvalidOperationException when the configuration or
+    // the strategy is missing, leaving the payload unsaved so the runner tries again.
+    void Migrate() override;
+    // A one-time reward the player record owns for good.
+    static bool IsPermanentRewardClaimed(const std::string& rewardId);
     // Whether Migrate converts anything. The entry runs the step, and so records its id and
-    // version as applied, only when it does: an empty step recorded now would keep the real
-    // conversion from ever running on this device. Set it with the conversion.
-    static constexpr bool ConvertsStoredState = false;
+    // version as applied, only when it does: an empty step recorded would keep a real
+    // conversion from ever running on this device.
+    static constexpr bool ConvertsStoredState = true;
 };
