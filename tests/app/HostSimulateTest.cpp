@@ -118,12 +118,14 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     for (const char* counted :
          {"summary levels: 17 won, 1 lost", "summary coins: 37450 earned, 200 spent",
           "summary ads: 1 interstitial, 17 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 17)",
-          "summary events joined: 11 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
+          "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
-          "super_out_of_coins_2 2, token_collection 1)",
+          "super_out_of_coins_2 2, token_collection 1, win_streak 2)",
           "summary daily reward: 3 claimed", "summary keys: 41 collected",
-          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 2 started, 2 "
-          "completed (chain_offer 2)",
+          // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
+          // server's week with the chain offer.
+          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 4 started, 4 "
+          "completed (chain_offer 2, win_streak 2)",
           // One launch in three goes to the background and back (the first, fifth and ninth).
           "summary background: 3 trips, 15 min, 0 app open ads",
           // The week's first buy at "Home" is declined by the store.
@@ -187,13 +189,19 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
     };
     EXPECT_EQ(rollbacks(1), (std::vector<std::string>{
                                 "rollback started: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
-                                "rollback completed: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC"}));
+                                "rollback completed: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
+                                "rollback started: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC",
+                                "rollback completed: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC"}));
     for (const int session : {2, 3, 5, 6}) EXPECT_TRUE(rollbacks(session).empty()) << session;
     EXPECT_EQ(rollbacks(4),
               (std::vector<std::string>{"rollback started: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC to "
                                         "2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
                                         "rollback completed: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC "
-                                        "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC"}));
+                                        "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
+                                        "rollback started: win_streak from 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC to "
+                                        "2026-11-02 01:00:00..2026-11-09 01:00:00 UTC",
+                                        "rollback completed: win_streak from 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC "
+                                        "to 2026-11-02 01:00:00..2026-11-09 01:00:00 UTC"}));
     // The server's time came late in that launch (after its boot), and it is the true one.
     const auto trusted = std::find_if(own[4].begin(), own[4].end(),
                                       [](const std::string& line) { return line.rfind("trusted time: ", 0) == 0; });
@@ -201,7 +209,7 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
     EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:03")) << *trusted;
     EXPECT_LT(*trusted, std::string("trusted time: 2026-11-02T01:01")) << *trusted;
     EXPECT_NE(run.out.find("\nsummary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; "
-                           "rollbacks 2 started, 2 completed (chain_offer 2)\n"),
+                           "rollbacks 4 started, 4 completed (chain_offer 2, win_streak 2)\n"),
               std::string::npos)
         << run.out;
 }

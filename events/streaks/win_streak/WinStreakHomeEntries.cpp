@@ -12,8 +12,10 @@
 #include "platform/ui/Selectable.h"
 #include "player_data/cloud/EventIds.h"
 
+// Switched on for this player: the event is on and joined (the join comes first in the home
+// entry; before it there is no cycle of the player's to process).
 bool WinStreakHomeOps::IsWinStreakEnabled() {
-    return EventService::IsWinStreakEnabled();
+    return EventService::IsWinStreakEnabled() && EventService::HasJoined(EventIds::WinStreak);
 }
 void WinStreakHomeOps::WinStreakEnsureJoinEvent() {
     WinStreakService::EnsureJoinEvent();

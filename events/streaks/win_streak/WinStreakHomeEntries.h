@@ -12,6 +12,7 @@ class WinStreakHomeBtn;
 // The entry's calls to the streak's service and manager.
 class WinStreakHomeOps : public HomeEntrySeam<WinStreakHomeOps> {
   public:
+    // The event is on and the player has joined it.
     virtual bool IsWinStreakEnabled();
     // The service's own join (it checks its own switch).
     virtual void WinStreakEnsureJoinEvent();

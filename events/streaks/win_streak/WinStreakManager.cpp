@@ -325,13 +325,19 @@ void WinStreakManager::ReconcileRuntimeAfterRollback() {
     isShowFirstTimePopupFlag_ = false;
 }
 
+// Levels count for the streak once the player has joined the event; before that (below the start
+// level, or with the feature off) a level is none of the streak's business.
+bool WinStreakManager::IsCounting() {
+    return EventService::HasJoined(WinStreakService::EventId);
+}
+
 void WinStreakManager::OnStreakGranted() {
-    if (TempData::IsNightmareLevel) return;
+    if (TempData::IsNightmareLevel || !IsCounting()) return;
     ApplyWin(1);
 }
 
 void WinStreakManager::OnStreakFailed() {
-    if (TempData::IsNightmareLevel) return;
+    if (TempData::IsNightmareLevel || !IsCounting()) return;
     ApplyLose();
 }
 
@@ -341,6 +347,6 @@ void WinStreakManager::OnGameRetry() {
 }
 
 void WinStreakManager::OnStartPlaying() {
-    if (TempData::IsNightmareLevel) return;
+    if (TempData::IsNightmareLevel || !IsCounting()) return;
     WinStreakService::StartNewSession();
 }

@@ -108,6 +108,7 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     void RefreshStrategyForCurrentCycle();
 
   private:
+    static bool IsCounting();
     void InitializeManager();
     void DeinitializeManager();
     void SetStreak(int32_t value, bool notify);

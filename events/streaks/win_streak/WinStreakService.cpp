@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "ads/RuzIRE.h"
@@ -58,6 +59,29 @@ bool ParseInt64(const std::string& text, int64_t& out) {
     if (errno != 0 || end != text.c_str() + text.size()) return false;
     out = value;
     return true;
+}
+
+// Records a milestone's claim and grants its rewards as one step: the player record's reward
+// transaction holds every save (the payload's too) until both are done, and a failure restores
+// the payload as well as the record, so a claim is never kept without its grant or the reverse.
+// live: the payload is the stored one and is saved back on a failure.
+void RecordAndGrant(WinStreakPayLoad* payload, bool live, const std::function<void()>& apply) {
+    GameData* record = GameData::Instance();
+    if (!record) {
+        apply();
+        return;
+    }
+    const std::optional<WinStreakPayLoad> before =
+        payload ? std::optional<WinStreakPayLoad>(*payload) : std::nullopt;
+    try {
+        record->CommitRewardMutation(apply);
+    } catch (...) {
+        if (before) {
+            *payload = *before;
+            if (live) WinStreakService::SavePayLoad(WinStreakService::FindPayLoad());
+        }
+        throw;
+    }
 }
 
 }  // namespace
@@ -738,10 +762,7 @@ bool WinStreakService::ClaimReward(int32_t milestoneIndex) {
         manager->ClaimMilestone(milestone, nullptr);
         RewardUtils::GrantRewards(rewards, "reward", placement, true, false, true);
     };
-    if (GameData* record = GameData::Instance())
-        record->CommitRewardMutation(apply);
-    else
-        apply();
+    RecordAndGrant(payload.get(), true, apply);
     FrameManager* frames = FrameManager::Instance();
     if (PurchaseSuccessPopup* popup = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr) {
         const bool grand = manager->IsFinishedAllMilestones() && !manager->HasRewardToClaim(nullptr);
@@ -827,10 +848,8 @@ bool WinStreakService::ClaimAndGrantRewardsInAllMilestones(const std::vector<Mil
             manager->ClaimMilestone(grant.milestone, usedPayload);
             RewardUtils::GrantRewards(grant.rewards, "reward", placement, true, false, true);
         };
-        if (GameData* record = GameData::Instance())
-            record->CommitRewardMutation(apply);
-        else
-            apply();
+        PayloadPtr live = usedPayload ? nullptr : FindPayLoad();
+        RecordAndGrant(usedPayload ? usedPayload : live.get(), usedPayload == nullptr, apply);
         granted = granted || !grant.rewards.empty();
     }
     return granted;
