@@ -52,9 +52,12 @@ const std::vector<std::string> kStartOrder = {
     "SurveyService.Init",
 };
 
-// The four win-streak and season-pass steps convert nothing yet, so none of them is run (a run
-// would record it as applied and its real conversion would never run).
+// The two win-streak steps convert the stored progress, so they run; the two season-pass steps
+// convert nothing yet, so neither is run (a run would record it as applied and its real
+// conversion would never run).
 const std::vector<std::string> kFinishOrder = {
+    "DataMigrationRunner.Run(win_streak_u87_progress)",
+    "DataMigrationRunner.Run(win_streak_oct26_progress)",
     "MasterPassSummerPassMigrationStep.ReconcileCurrentCycle",
     "MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle",
     "NoAdsTimeManager",
@@ -346,7 +349,8 @@ TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
     auto first = std::find(kStartOrder.begin(), kStartOrder.end(), "MasterPassService.TriggerLoginGame");
     auto secretDeal = std::find(kStartOrder.begin(), kStartOrder.end(), "SecretDealService.TriggerLoginGame");
     expected.insert(expected.end(), first, secretDeal);
-    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 2);
+    // The migrations: the two win-streak steps and the two season-pass reconciliations.
+    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 4);
     expected.insert(expected.end(), {"SecretDealService.TriggerLoginGame", "TempData.InitForSyncCloud"});
     // The recording world makes no welcome-back runtime, so the re-creation step is skipped.
     expected.erase(std::find(expected.begin(), expected.end(), "WelcomeBackRuntime"));

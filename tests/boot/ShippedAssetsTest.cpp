@@ -52,6 +52,8 @@
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
+#include "events/streaks/win_streak/WinStreakConfig.h"
+#include "events/streaks/win_streak/WinStreakProgressMigrations.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/chain_offer/EndlessOfferConfig.h"
 #include "shop/offers/dazzling_drop/DazzlingDropConfig.h"
@@ -516,6 +518,39 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_NE(config, nullptr);
              EXPECT_FALSE(config->Strategies().empty());
              EXPECT_NE(config->GetStrategyBySegment(Anniversary1Plus2Configs::FallbackSegment), nullptr);
+         }},
+        {"WinStreak/WinStreakConfig.json", "WinStreakConfig::Load",
+         [] {
+             WinStreakConfig* config = WinStreakConfig::Load();
+             ASSERT_NE(config, nullptr);
+             const WinStreakStrategySO* normal = config->GetStrategyById(1);
+             ASSERT_NE(normal, nullptr);
+             ASSERT_GT(normal->MilestoneCount(), 0);
+             // Rising milestones up to the maximum, at least one checkpoint, a usable card-album
+             // table, and reward ids of their own (none of an older table's).
+             EXPECT_EQ(normal->GetBaseMilestone(normal->MilestoneCount() - 1).streakRequired, normal->MaxStreak());
+             EXPECT_TRUE(normal->HasValidCardAlbumMilestones());
+             std::set<std::string> legacy, ids;
+             for (const auto& m : WinStreakU87ProgressMigration::LegacyMilestones())
+                 legacy.insert(m.reclaimableRewardIds.begin(), m.reclaimableRewardIds.end());
+             for (const auto& m : WinStreakOct26ProgressMigration::LegacyMilestones())
+                 for (const auto* list : {&m.BaseRewardIds, &m.CardAlbumRewardIds, &m.PermanentRewardIds})
+                     legacy.insert(list->begin(), list->end());
+             int checkpoints = 0, previous = 0;
+             for (const auto* table : {&normal->milestones, &normal->cardAlbumMilestones}) {
+                 previous = 0;
+                 for (const WSMilestone& milestone : *table) {
+                     EXPECT_GT(milestone.streakRequired, previous);
+                     previous = milestone.streakRequired;
+                     checkpoints += milestone.isCheckpoint;
+                     for (const WSReward& reward : milestone.rewards) {
+                         EXPECT_TRUE(WinStreakStrategySO::IsRewardUsable(reward)) << reward.rewardId;
+                         EXPECT_TRUE(ids.insert(reward.rewardId).second) << reward.rewardId << " twice";
+                         EXPECT_FALSE(legacy.count(reward.rewardId)) << reward.rewardId;
+                     }
+                 }
+             }
+             EXPECT_GT(checkpoints, 0);
          }},
         {"PurchaseBonus/PurchaseBonusConfigs.json", "PurchaseBonusConfigs::Load",
          [] {

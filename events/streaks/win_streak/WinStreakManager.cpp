@@ -22,8 +22,10 @@ void WinStreakManager::Awake() {
     if (enableSystem) InitializeManager();
 }
 
+// The fetch notice and the hooks are static lists that outlive the manager: a destroyed manager
+// leaves them whatever its switch (its references already read empty here).
 void WinStreakManager::OnDestroy() {
-    if (instance_.Get() == this) DeinitializeManager();
+    DeinitializeManager();
     CV_Singleton<WinStreakManager>::OnDestroy();
 }
 

@@ -444,9 +444,7 @@ void WinStreakService::StoreOldPayloadIfNotInCycleWindow() {
         (cached && !stale))
         return;
     if (stale) ClearOldPayloadCache();
-    // Nothing to keep of a cycle that never wrote a payload.
-    if (!live) return;
-    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(live->Clone());
+    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(GetPayLoad()->Clone());
     EventService::SavePayload<WinStreakPayLoad>(PendingEndPayloadEventId, oldPayLoad_);
     if (finishing.IsValid()) {
         oldCycleIdentity_ = finishing;
