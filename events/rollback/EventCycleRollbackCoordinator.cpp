@@ -327,7 +327,10 @@ EventCycleRollbackHookResult EventCycleRollbackCoordinator::Run(const EventCycle
     transaction.trustedNowUtcTicks = tObs;
     const bool snapshotFound = snapshot != nullptr;
     snapshot = nullptr;  // the upsert below may move the list
-    Diag(eventId, true, [&] {
+    // A first window set from trusted time (no source cycle yet) is the normal start of a joined
+    // event, not a clock moved back: only a real rollback is a warning.
+    const bool fromACycle = transaction.sourceIdentity.IsValid();
+    Diag(eventId, fromACycle, [&] {
         return "Preparing WinStreak rollback. operationId=" + transaction.operationId +
                "; result=" + ToString(transaction.result) + "; source=" + FormatState(source) +
                "; target=" + FormatState(targetState) + "; targetSnapshotFound=" + Bool(snapshotFound);
@@ -418,7 +421,7 @@ void EventCycleRollbackCoordinator::Complete(EventCycleRollbackJournal& journal,
     SetLastObservedState(entry, CreateWindowState(transaction.targetIdentity, transaction.targetActivity));
     entry.lastObservedClockSource = EventCycleRollbackClockSource::TrustedServer;
     SaveJournal(journal);
-    Diag(transaction.eventId, true, [&] {
+    Diag(transaction.eventId, transaction.sourceIdentity.IsValid(), [&] {
         return "WinStreak rollback completed. operationId=" + transaction.operationId +
                "; result=" + ToString(transaction.result) +
                "; source=" + FormatIdentity(transaction.sourceIdentity) +
