@@ -481,8 +481,6 @@ std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
 }
 
-// The play command: enters levels one after another and plays each with the automatic player.
-// Polled once after every frame; Done() once the levels are played or something went wrong.
 // "win streak: <before> → <after>" for every win the win streak counts, with " (lost)" for a loss
 // it counts; printed as the game applies them.
 class WinStreakLines {
@@ -499,6 +497,8 @@ class WinStreakLines {
         }};
 };
 
+// The play command: enters levels one after another and plays each with the automatic player.
+// Polled once after every frame; Done() once the levels are played or something went wrong.
 class PlaySession {
   public:
     PlaySession(int levels, bool printBalance, bool useBoosters, const SuccessPopupLines& successPopups,

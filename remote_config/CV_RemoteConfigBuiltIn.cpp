@@ -113,6 +113,8 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"christmas_minigame_event", T::BOOLEAN, "false"},
         {"piggy_bank", T::BOOLEAN, "false"},
         {"recurring_piggy_bank_option", T::NUMBER, "0"},
+        {"win_streak_option", T::BOOLEAN, "false"},
+        {"win_streak_halloween", T::BOOLEAN, "false"},
         {"purchase_bonus", T::BOOLEAN, "false"},
         {"recurring_purchase_bonus_option", T::NUMBER, "0"},
         {"starterpack_option", T::BOOLEAN, "false"},
