@@ -70,19 +70,6 @@ void Merge(std::vector<Reward>& list, const Reward& reward) {
 
 }  // namespace
 
-CardPackType ToCardPackType(Reward::Type type) {
-    switch (type) {
-        case Reward::Type::CASilver: return CardPackType::Silver;
-        case Reward::Type::CAAmethyst: return CardPackType::Amethyst;
-        case Reward::Type::CARainbow: return CardPackType::Rainbow;
-        case Reward::Type::CABronze: return CardPackType::Bronze;
-        case Reward::Type::CAEmerald: return CardPackType::Emerald;
-        case Reward::Type::CARuby: return CardPackType::Ruby;
-        case Reward::Type::CAGold: return CardPackType::Gold;
-        default: return CardPackType::None;
-    }
-}
-
 const char* CardPackTypeName(CardPackType type) {
     switch (type) {
         case CardPackType::None: return "None";

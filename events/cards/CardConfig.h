@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "events/cards/CardCollectionAlbum.h"
+#include "events/cards/CardPackReward.h"
 #include "events/cards/CardRarity.h"
 #include "events/cards/CardStarChestData.h"
 #include "events/cards/PackCardData.h"
@@ -40,8 +41,6 @@ struct IAPBonusCardPackData {
 };
 PLATFORM_RECORD(IAPBonusCardPackData, datas)
 
-// The base pack type of a card-pack reward type; None for every other reward type.
-CardPackType ToCardPackType(Reward::Type type);
 const char* CardPackTypeName(CardPackType type);
 
 class CardConfigSO : public HomeClaimChain {
