@@ -280,6 +280,9 @@ int main(int argc, char** argv) {
     auto* events = app.add_subcommand("events",
                                       "boot the game, then print each configured event's cycle window on its clock")
                        ->fallthrough();
+    auto* cards = app.add_subcommand("cards",
+                                     "boot the game, then print the card album: season, stars, sets, waiting packs")
+                      ->fallthrough();
     auto* play =
         app.add_subcommand("play", "play levels with the automatic player, from where the save stands")
             ->fallthrough();
@@ -617,6 +620,7 @@ int main(int argc, char** argv) {
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();
+    options.listCards = cards->parsed();
     if (buy->parsed()) {
         options.buyProduct = productId;
         options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);
@@ -665,7 +669,7 @@ int main(int argc, char** argv) {
         simulateOptions.coins = options.coins;
         return tanglory::RunSimulate(options, simulateOptions);
     }
-    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
+    if (!boot->parsed() && !events->parsed() && !cards->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
         !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     if (play->parsed() && !loseLevels.empty()) {

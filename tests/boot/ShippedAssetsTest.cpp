@@ -21,6 +21,7 @@
 #include "boot/FeatureWiring.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/cards/CardConfig.h"
+#include "platform/render/SpriteAtlas.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
@@ -386,9 +387,20 @@ const std::vector<AssetRow>& Rows() {
          [] {
              CardConfigSO* config = CardConfig::Config();
              ASSERT_NE(config, nullptr);
-             // An unreadable date keeps the season off for good.
-             EXPECT_NE(config->SeasonOldStart(), platform::DateTime::MaxValue());
-             EXPECT_NE(config->SeasonNewStart(), platform::DateTime::MaxValue());
+             for (int32_t type = 0; type <= 9; ++type)
+                 EXPECT_NE(config->GetPackCardData(static_cast<CardPackType>(type)), nullptr) << type;
+             // Every card's sprite is in its set's atlas, in both seasons (the atlases' own row).
+             for (const CardAlbumData& set : config->cardCollectionAlbum.cardAlbums) {
+                 for (const std::string& path : {set.atlasSetPath, set.atlasSeason2SetPath}) {
+                     platform::SpriteAtlas* atlas = platform::SpriteAtlas::Load(path);
+                     ASSERT_NE(atlas, nullptr) << path;
+                     for (const CardUnitData& card : set.cardUnitDatas) {
+                         const std::string& name =
+                             path == set.atlasSetPath ? card.spriteResourceName : card.spriteResourceNameSeasonNew;
+                         EXPECT_NE(atlas->GetSprite(name), nullptr) << path << " " << name;
+                     }
+                 }
+             }
          }},
         {"Configs/GameplayUIOptionConfig.json", "GameplayUIOptionConfig::Instance",
          [] {
@@ -743,6 +755,8 @@ TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
         if (asset.rfind("Levels/", 0) == 0) continue;
         // The purchase bonus's chest sprites are checked by its row, through the stages naming them.
         if (asset.rfind("PurchaseBonus/Chest/", 0) == 0) continue;
+        // The card atlases are checked by the card configuration's row, through the sets naming them.
+        if (asset.rfind("Cards/Atlases/", 0) == 0) continue;
         EXPECT_TRUE(covered.count(asset)) << asset << " has no row";
     }
 }

@@ -1,0 +1,84 @@
+// The card album in the host: a purchase's card pack announced after its grant, and the `cards`
+// command's report of the season, stars, sets and waiting packs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+host_test::RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
+    return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
+}
+
+// The album's two switches as the live answer sets them (the tests run on the in-code defaults).
+const std::string AlbumOn = " --remote turn_on_card_album=true --remote card_collection_feature=true";
+
+std::vector<std::string> Lines(const std::string& out, std::initializer_list<const char*> prefixes) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const char* prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
+}
+
+TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
+    test::TempDir dir;
+    const std::string common =
+        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+    const auto buy = Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common);
+    ASSERT_EQ(buy.exitCode, 0) << buy.out;
+    EXPECT_EQ(Lines(buy.out, {"purchase ", "card pack earned: "}),
+              (std::vector<std::string>{
+                  "purchase puzzle.tanglory.mirthwind.coinshower1: route 13, granted Coins 3000, CASilver 1",
+                  "card pack earned: Silver ×1"}))
+        << buy.out;
+
+    const auto cards = Tanglory("cards" + common);
+    ASSERT_EQ(cards.exitCode, 0) << cards.out;
+    EXPECT_EQ(Lines(cards.out, {"cards: "}),
+              (std::vector<std::string>{
+                  "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, running",
+                  "cards: stars 0",
+                  "cards: set 1 card_album/season_1/set_1/name: 0/4 owned, 0 new, reward Coins 200 (open)",
+                  "cards: set 2 card_album/season_1/set_2/name: 0/4 owned, 0 new, reward Coins 300 (open)",
+                  "cards: set 3 card_album/season_1/set_3/name: 0/4 owned, 0 new, reward Coins 400 (open)",
+                  "cards: collection 0/12 owned, normal process",
+                  "cards: waiting packs: Silver ×1",
+              }))
+        << cards.out;
+}
+
+TEST(HostCards, TheReportSaysWhyTheAlbumIsNotRunning) {
+    struct Case {
+        const char* args;
+        const char* season;
+    };
+    for (const Case& c : {Case{"--level 12 --start-time 2026-08-10T10:00:00+00:00",
+                               "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, locked until level 30 (level 12)"},
+                          Case{"--level 30 --start-time 2026-07-10T10:00:00+00:00",
+                               "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, not started"},
+                          Case{"--level 30 --start-time 2026-12-10T10:00:00+00:00",
+                               "cards: season new 2026-10-01 00:00:00..2026-11-30 23:59:59, ended"},
+                          Case{"--level 30 --start-time 2026-08-10T10:00:00+00:00",
+                               "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, switched off"}}) {
+        test::TempDir dir;
+        const bool off = std::string(c.season).find("switched off") != std::string::npos;
+        const auto run = Tanglory(std::string("cards --log-level off ") + (off ? "" : AlbumOn) + " " + c.args +
+                                  " --data-dir " + (dir.path() / "s").string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const auto lines = Lines(run.out, {"cards: season"});
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_EQ(lines[0], c.season) << c.args;
+    }
+}
+
+}  // namespace
