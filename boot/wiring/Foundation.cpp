@@ -53,6 +53,10 @@ namespace wiring {
 
 namespace {
 
+void AlbumSyncFinished(SyncReason /*reason*/, const CloudSyncResult& result) {
+    if (result.Outcome == CloudSyncOutcome::Completed) CardAlbumSaveService::SaveSuccessData();
+}
+
 // The reload steps the features add, by name; the foundation's own sit at 0, 10, 30 and 70.
 constexpr const char* EventIndexStep = "EventIndexStorage";
 constexpr const char* EventPayloadStep = "EventPayloadStorage";
@@ -215,7 +219,10 @@ void Foundation() {
     // Without it the record held from before the restore would be saved over the restored one at
     // the next pause.
     steps.Add(AnalyticsStep, &Metricove::Reload, 60);
-    CloudSyncService::BeforeBackgroundSync = &CardAlbumSaveService::SaveSuccessData;
+    // The album's record is completed and saved as a sync starts; its changed mark goes only
+    // when the sync succeeded.
+    CloudSyncService::BeforeBackgroundSync = &CardAlbumSaveService::PrepareForSync;
+    CloudSyncService::SyncFinished.Add(&AlbumSyncFinished);
     CloudSyncService::AfterStoreRewritten = &CardAlbumSaveService::ApplyCloudDataToLocal;
 }
 
@@ -231,6 +238,7 @@ void UnwireFoundation() {
     for (const char* name : {EventIndexStep, EventPayloadStep, UserScoringStep, AnalyticsStep})
         steps.Remove(name);
     CloudSyncService::BeforeBackgroundSync = nullptr;
+    CloudSyncService::SyncFinished.Remove(&AlbumSyncFinished);
     CloudSyncService::AfterStoreRewritten = nullptr;
 }
 

@@ -1,78 +1,83 @@
 #pragma once
-// The card album's share of the cloud save. The album keeps its progress in ordinary device-store
-// entries; their values travel to the cloud inside one record stored as JSON text under
-// "card_album" (one of the synced keys), and come back from it when a cloud copy is applied.
+// The card album's share of the cloud save. The album keeps its progress in many device keys
+// built from asset guids (and one waiting count per pack type); the cloud save carries them as
+// one record (CardAlbumCloudData) stored as JSON text under "card_album". Every album setter
+// registers its key here; a device that receives cloud data expands the record back into the
+// album's keys.
 //
-// The record is held in memory once read or written. Everything runs on the main thread.
+// Safeguards around that exchange:
+//  - before the record is first written in a run it is filled with every album key
+//    (CardConfig::SetDataCloudSave), so a record never reaches the cloud holding only the keys
+//    changed so far (applying such a record would reset every key it lacks);
+//  - a downloaded text is read and checked before anything is reset: an unreadable one is kept
+//    aside under "card_album_corrupt_" + unix seconds, an error is logged and nothing changes;
+//  - only the shipped album's keys are applied (the cards', sets' and collection's keys, the two
+//    season counters and the known pack types' waiting counts); any other key is logged and
+//    skipped, and a card text must read as "{int}_{int}";
+//  - the changed mark is cleared only when a sync that carried the record succeeded;
+//  - a record written by the earlier form of this service (pairs named "key"/"value", a
+//    "changed" mark) is read once and rewritten in this form.
+//
+// One process-wide record, main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/json/Record.h"
+#include "events/cards/CardAlbumCloudData.h"
 #include "player_data/cloud/PrefEntry.h"
-
-struct CardAlbumIntPair {
-    std::string key;
-    int32_t value = 0;
-};
-PLATFORM_RECORD(CardAlbumIntPair, key, value)
-
-struct CardAlbumStringPair {
-    std::string key;
-    std::string value;
-};
-PLATFORM_RECORD(CardAlbumStringPair, key, value)
-
-// Pairs in the order their keys were first collected. "changed" is set by every collection and
-// cleared once a sync to the cloud starts.
-struct CardAlbumCloudRecord {
-    std::vector<CardAlbumIntPair> intPairs;
-    std::vector<CardAlbumStringPair> stringPairs;
-    bool changed = false;
-};
-PLATFORM_RECORD(CardAlbumCloudRecord, intPairs, stringPairs, changed)
 
 class CardAlbumSaveService {
   public:
     static constexpr const char* Key = "card_album";
+    static constexpr const char* CorruptKeyPrefix = "card_album_corrupt_";
 
-    // After a cloud copy was applied or the local data wiped: loads the card configuration when
-    // none is held (missing: warning "RewardUtils: missing CardConfigSO", nothing else happens);
-    // does nothing when the card event is off; otherwise resets the card data, reads the record
-    // under "card_album" (absent or empty: an empty record; unreadable: an empty record, the text
-    // kept aside under "card_album_corrupt_" + unix seconds and an error logged), writes every
-    // pair back into the device store under its own key and flushes. The read record becomes the
-    // held one.
+    // Runs action as one batch: the record is saved once, when the outermost batch ends, even
+    // when the action throws; the error is then raised again.
+    static void BatchSave(const std::function<void()>& action);
+    static bool isBatchSaving() { return batchSaveDepth_ > 0; }
+
+    // Copies the current device values of the keys into the record (text keys default to "",
+    // int keys to 0; float keys are skipped with a warning) and saves it unless a batch is open.
+    static void SaveListKeyChange(const std::vector<PrefEntry>& keys);
+    // Writes the record under "card_album" and flushes; nothing for an absent record.
+    static void Save(const CardAlbumCloudData* data);
+    static void SaveDataPreparePushToCloud();
+    static bool HasValueChange();
+
+    // Before a background sync: the record is completed (every album key) and saved, and the
+    // changes seen so far are noted. Not a success yet: the mark stays.
+    static void PrepareForSync();
+    // A sync that carried the record succeeded: the mark is cleared (in memory; it reaches the
+    // device with the next save), unless a value changed after the sync started.
+    static void SaveSuccessData();
+    // Rebuilds the album's device keys from "card_album" (after a cloud copy was applied or the
+    // local data wiped). Nothing without the card configuration (warning "RewardUtils: missing
+    // CardConfigSO") or with the album off; nothing but a logged error for an unreadable text.
     static void ApplyCloudDataToLocal();
 
-    // Collects the current values of the listed entries into the record: an Int or String entry
-    // the store holds replaces (or adds) its pair, one the store no longer holds drops its pair.
-    // Float entries have no place in the record: logged as a warning and skipped. Marks the
-    // record changed and stores it under "card_album" (flushed), unless a batch is open. The
-    // record is read from the store first when none is held (an unreadable text is kept aside
-    // as above). Without a device store: an error is logged and nothing changes.
-    static void SaveListKeyChange(const std::vector<PrefEntry>& keys);
-
-    // Clears the held record's "changed" mark and stores it (unless a batch is open); nothing
-    // when no record is held. Called as every cloud sync starts.
-    static void SaveSuccessData();
-
-    // Between BeginBatch and the matching EndBatch, collections only change the held record;
-    // the last EndBatch stores it once if anything changed. Batches nest. An EndBatch without a
-    // batch is logged as a warning and ignored.
-    static void BeginBatch();
-    static void EndBatch();
-    static bool IsBatchOpen() { return batchDepth_ > 0; }
+    // One of the parts of input split at "_" is exactly "CardUnitData".
+    static bool IsCardUnitData(const std::string& input);
+    // Development builds: the record replaced by an empty one and "card_album" deleted. Other
+    // builds: an error, nothing changes.
+    static void ClearDataForDevTool();
 
     // The held record; nullptr when none has been read or written yet.
-    static const CardAlbumCloudRecord* HeldRecord();
-    // Forgets the held record and any open batch (a new engine, tests).
+    static const CardAlbumCloudData* HeldRecord();
+    // Forgets the held record, any open batch and the run's fill (a new engine, tests).
     static void Forget();
 
-  private:
-    static CardAlbumCloudRecord& Held();
-    static void Store();
+    // Reads a stored record text: a record of this form or of the earlier one; false for
+    // anything else (why says what).
+    static bool TryReadRecord(const std::string& text, CardAlbumCloudData& record, std::string* why);
 
-    static inline int32_t batchDepth_ = 0;
-    static inline bool dirtyInBatch_ = false;
+  private:
+    static CardAlbumCloudData& Held();
+    static void EnsureFilled();
+
+    static inline int32_t batchSaveDepth_ = 0;
+    static inline bool filling_ = false;
+    static inline uint64_t changeGeneration_ = 0;
+    static inline uint64_t syncGeneration_ = 0;
+    static inline bool syncPending_ = false;
 };

@@ -1,16 +1,24 @@
 #pragma once
-// The card collection's configuration asset and its entry points used by the rest of the game.
+// The card collection's configuration asset (CardConfigSO, at "Configs/CardConfigSO") and the
+// static door every card-pack grant goes through (CardConfig).
 //
-// Only the least the player record, the cloud save and the purchase proxy rely on is here: the
-// event switch, and the single door through which every card-pack grant passes. The album, pack
-// opening and the stamp card come with the card collection itself; until then a granted pack
-// waits, unopened, in the card data's pending-open list (CardData.h) and nothing presents it.
+// The asset holds the season calendar and every question whether the album runs, the two
+// remote switches, the pack types with their data and waiting counts, the album (sets, cards,
+// collection rewards), the star chests and the small lookups. Seasons are fixed dates compared
+// with the trusted clock: the old season runs from 1 August to 1 October 2026, the new one to
+// 1 December 2026; the player's recorded album start decides whose assets the player sees.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "events/cards/CardCollectionAlbum.h"
+#include "events/cards/CardRarity.h"
+#include "events/cards/CardStarChestData.h"
+#include "events/cards/PackCardData.h"
+#include "events/cards/RatioNewCardByStreakConfig.h"
+#include "framework/events/IapLogicId.h"
 #include "home/screen/HomeClaimChain.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/ScriptableObject.h"
@@ -20,97 +28,219 @@
 #include "player_data/record/CardPackType.h"
 #include "ui_kit/rewards/Reward.h"
 
-// The asset at "Configs/CardConfigSO" (resources/Configs/CardConfigSO.json). Its claim chain is
-// the one the home screen waits for.
+struct IAPBonusCardPackUnit {
+    IapLogicId logicId{};
+    CardPackType type = CardPackType::None;
+    int32_t amount = 0;
+};
+PLATFORM_RECORD(IAPBonusCardPackUnit, logicId, type, amount)
+
+struct IAPBonusCardPackData {
+    std::vector<IAPBonusCardPackUnit> datas;
+};
+PLATFORM_RECORD(IAPBonusCardPackData, datas)
+
+// The base pack type of a card-pack reward type; None for every other reward type.
+CardPackType ToCardPackType(Reward::Type type);
+const char* CardPackTypeName(CardPackType type);
+
 class CardConfigSO : public HomeClaimChain {
   public:
     static constexpr const char* Path = "Configs/CardConfigSO";
 
-    // Whether the card event runs at all. Off, the album's cloud data is not applied locally.
+    static constexpr const char* keyTurnOnCardAlbum = "turn_on_card_album";
+    static constexpr const char* keyCardCollectionFeature = "card_collection_feature";
+    static constexpr const char* legacySeason1Start = "15/06/2026";
+    static constexpr const char* legacySeason1End = "01/08/2026";
+    static constexpr const char* fixedTimeStartSeasonOld = "01/08/2026";
+    static constexpr const char* fixedTimeEndEvent = "01/10/2026";
+    static constexpr const char* defaultFirstDayStartSeason = "01/10/2026";
+    static constexpr const char* fixedTimeEndSeason2Event = "01/12/2026";
+    static constexpr const char* DefaultDuplicateStarPlacement = "card_mission_duplicate";
+    static constexpr int32_t UnlockLevel = 30;
+
+    // Registers the asset type with its JSON reader (idempotent). Reading links the parts
+    // (back references of sets and cards).
+    static void EnsureRegistered();
+    // Sets the back references of the album, its sets and cards and the star chests. Code that
+    // builds the asset by hand calls it after filling the lists.
+    void Link();
+
+    // ---- switches ----
+    // The asset's own switch (a build may ship the album off).
     bool IsCardEventEnabled() const { return isCardEventEnabled; }
     void SetCardEventEnabled(bool value) { isCardEventEnabled = value; }
+    // The asset's switch and the remote bool "turn_on_card_album".
+    bool IsTurnOnCardEvent() const;
+    // The player's level plus offset is above 29.
+    static bool IsReachLevelUnlockEvent(int32_t offset);
 
-    // Registers the asset type with its JSON reader (idempotent).
-    static void EnsureRegistered();
+    // ---- seasons (now = Now(), the trusted clock's date and time) ----
+    // The trusted current time's date and time part (no zone).
+    static platform::DateTime Now();
+    platform::DateTime NowTime() const { return Now(); }
+    static platform::DateTime SeasonOldStart();
+    static platform::DateTime SeasonOldEnd();
+    static platform::DateTime SeasonNewStart();
+    static platform::DateTime SeasonNewEnd();
+    static platform::DateTime LegacySeasonStart();
+    static platform::DateTime LegacySeasonEnd();
+
+    bool IsStartEvent(bool isOldSeason) const { return IsStartEventAt(Now(), isOldSeason); }
+    // Switched on and now strictly after the season's start.
+    bool IsStartEventAt(platform::DateTime now, bool isOldSeason) const;
+    bool IsEndSeason() const { return IsEndSeasonAt(Now()); }
+    bool IsEndSeasonAt(platform::DateTime now) const;
+    bool IsEndSeasonOld() const;
+    bool IsInEvent() const override { return IsInEventAt(Now()); }
+    bool IsInEventAt(platform::DateTime now) const;
+    bool IsInOldEvent() const;
+    bool IsCardCollectionFeature() const { return IsCardCollectionFeatureAt(Now()); }
+    bool IsCardCollectionFeatureAt(platform::DateTime now) const;
+    bool IsEndEventNotShowEnd(bool isCheckOldSeason) const;
+    bool IsEndOldEvent() const;
+    // The player's recorded album start lies before 1 October 2026 (old assets).
+    static bool InforRewardInOldEvent();
+    bool IsRealInEventSeason() const;
+    bool HasLegacySeasonStartTime() const;
+    bool IsLegacySeasonOrphan() const;
+    bool IsOutOfSeason(bool& isOutOfOldSeason) const;
+    platform::DateTime GetStartTimeEvent() const;
+    // The season's end minus one second.
+    platform::DateTime GetEndTimeEvent() const;
+    int64_t GetTimeRemainingBySecond() const;
+    static int32_t GetTimeSinceEventStartHours(std::optional<platform::DateTime> now = std::nullopt);
+    // The season holding utcNow, in UTC: start, end minus one tick, "card_album:{yyyyMMdd}".
+    static bool TryGetActiveSeasonWindow(platform::DateTime utcNow, platform::DateTime& startUtc,
+                                         platform::DateTime& endUtc, std::string& seasonKey);
+    static void SetTimeStartPlayCardAlbumEvent();
+    static bool TryParseFixedDate(const std::string& value, platform::DateTime& result);
+    static bool TryParseStartEventDate(const std::string& value, platform::DateTime& result);
+
+    // ---- pack types and pack data ----
+    PackCardData* GetPackCardData(CardPackType type);
+    const PackCardData* GetPackCardData(CardPackType type) const;
+    // Identity while the asset has no More-pack part.
+    CardPackType ResolveActivePackType(CardPackType type) const { return type; }
+    CardPackType GetActivePackTypeByRewardType(Reward::Type type) const;
+    PackCardData* GetPackCardDataByRewardType(Reward::Type type) { return GetPackCardData(GetActivePackTypeByRewardType(type)); }
+    // Without a More-pack part: false and no sprite.
+    bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
+    CardPackType NormalizeCardPackVisualType(CardPackType type) const { return type; }
+    bool IsMoreCardPackEnabled() const { return false; }
+    // The first entry of that rarity; else an error and the first entry (nullptr when empty).
+    const CardRarityConfig* GetCardRarity(CardRarity type) const;
+    const IAPBonusCardPackUnit* GetIAPBonusCardPackUnit(IapLogicId logicId) const;
+    void ResetRatioNewCardStreakOpen(CardPackType type) const;
+    void IncreaseStreakOpen(CardPackType type) const;
+
+    // ---- queue and claims ----
+    // True with the type of the first pack data (list order) whose waiting count is above 0;
+    // false with Bronze otherwise.
+    bool HasCardPackWaitOpen(CardPackType& type) const;
+    bool HasAlbumReward(CardAlbumData*& cardAlbumData);
+    bool CanClaim() const { return cardCollectionAlbum.CanClaim(); }
+    bool IsClaimed() const { return cardCollectionAlbum.IsClaimed(); }
+    // Switched on and a pack waits, a set reward or the collection reward can be claimed.
+    bool HasReward() const;
+
+    // Grants one album reward (coins, hearts, boosters, a badge, card packs); another type is an
+    // error and grants nothing.
+    void CollectReward(const Reward& reward, const std::string& reason, const std::string& placement);
+    // The season-end rewards: the star balance (starAmount) turns into as many coins (granted,
+    // not listed); every claimable set reward and the claimable collection rewards, merged by
+    // type. Granted when claimWhenGet; no flag changes.
+    std::vector<Reward> GetEndSeasonReward(int32_t& starAmount, bool claimWhenGet);
+    void SetAllNewCardIsOpen();
+    // Before cloud data is applied: the album's direct resets and every waiting count to 0.
+    void ResetData();
+
+    // ---- pack opening (defined with pack opening) ----
+    std::vector<CardUnitData*> ClaimPackCardData(CardPackType type, const std::string& placementOpen,
+                                                 bool consumeFullNewCardBudget);
+    void ClaimDuplicateStar(const std::vector<CardUnitData*>& listCardClaim, const std::string& placementDuplicate);
+    CardUnitData* ClaimOneChestDropCard(float newCardExponent, CardRarity rarity, const std::string& placementOpen,
+                                        const std::vector<CardUnitData*>& excludeCards, int32_t& cardAlbumIndex,
+                                        int32_t& cardUnitIndex);
+    std::string BuildCardPityStateText();
+    void LogCardPityState();
+    void LogNewCardRatioCurve();
+    std::string BuildChestDropStateText();
+    void TestOpen100PackRuby();
+    void TestOpen10SilverPack();
+    // Raised with the number of cards after each opened pack.
+    platform::Event<int32_t> EventGetCard;
 
     // ---- the claim chain: pending card packs, stamp-card steps and album rewards, presented one
     // after another ----
-    // Whether an album season runs now. Seasons come with the card collection; none runs yet.
-    bool IsInEvent() const override { return false; }
-    // True with the type of the first waiting pack whose count is above 0; false and
-    // CardPackType::None when no pack waits to be opened.
-    bool HasCardPackWaitOpen(CardPackType& type) const;
-    // The album is on and a pack waits to be opened (album and collection rewards come with the
-    // card collection).
-    bool HasReward() const {
-        CardPackType type = CardPackType::None;
-        return IsCardEventEnabled() && HasCardPackWaitOpen(type);
-    }
-    // A claim popup of the chain is showing. Nothing presents claims yet, so never.
     static bool IsClaimRewardChainRunning() { return false; }
-    // Unless the chain runs, presents the next pending claim; with nothing left (always, until the
-    // card collection presents packs) invokes ActionCompleteClaim and clears it. The list is
-    // cleared before it runs, so a callback added while it runs waits for the next chain end.
     void CheckClaimReward() override;
-    // Shows a waiting card-pack reward, or claims it silently, then calls the callback (when
-    // given). Nothing presents packs before the card collection does: granted packs wait in the
-    // pending-open list, so the callback runs at once.
     void CheckClaimCardPackReward(const std::function<void()>& callback);
-    // The more-card-pack part's icon of the card-pack reward type at the current time. Least
-    // form: the asset has no more-card-pack part yet, so false and no sprite.
-    bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
-    // The album (its reward pictures); not part of the asset's JSON until the album comes.
+
+    // ---- fields ----
+    std::vector<CardRarityConfig> cardRarityConfigs;
+    std::vector<PackCardData> packCardDatas;
+    RatioNewCardByStreakConfig ratioNewCardByStreakConfig;
+    CardStarChestData starChestData;
+    IAPBonusCardPackData iapBonusData;
     CardCollectionAlbum cardCollectionAlbum;
-    // (EventCheckClaimReward: raised after each presented claim; ActionCompleteClaim: invoked once
-    // when the chain has nothing left, then emptied.)
 
-    // The album seasons' start dates, from their "dd/MM/yyyy" texts; the maximum date-time when a
-    // text does not parse (no season configured yet, so features keyed to a season stay off).
-    platform::DateTime SeasonOldStart() const { return ParseSeasonStart(seasonOldStartText); }
-    platform::DateTime SeasonNewStart() const { return ParseSeasonStart(seasonNewStartText); }
-    // Whether the old (oldSeason) or the new season has started by the device clock now; false
-    // while its start is not configured.
-    bool IsStartEvent(bool oldSeason) const;
+    CardCollectionAlbum& CardCollectionAlbumData() { return cardCollectionAlbum; }
+    const CardStarChestData& StarChestData() const { return starChestData; }
+    const IAPBonusCardPackData& IapBonusData() const { return iapBonusData; }
+    const RatioNewCardByStreakConfig& RatioNewCardByStreak() const { return ratioNewCardByStreakConfig; }
 
-    PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, seasonOldStartText, seasonNewStartText)
+    PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, cardRarityConfigs, packCardDatas,
+                           ratioNewCardByStreakConfig, starChestData, iapBonusData, cardCollectionAlbum)
 
   private:
-    static platform::DateTime ParseSeasonStart(const std::string& text);
-
     bool isCardEventEnabled = false;
-    std::string seasonOldStartText;
-    std::string seasonNewStartText;
 };
 
 class CardConfig {
   public:
+    // Raised by a season reset after its batch, before the new season's start is recorded, so
+    // features whose rewards follow the album (the win streak) settle theirs. Listeners register
+    // where their feature registers itself.
+    static inline platform::Event<> AlbumSeasonResetSync;
+
     // The configuration asset, loaded from the resource folder on first use and then kept;
     // nullptr (with the resource folder's logged error) when it is missing or unreadable. A later
     // call tries again, so an asset that appears later is found.
     static CardConfigSO* Config();
 
-    // Every card-pack grant goes through here. Appends one pending-open entry to the card data
-    // and saves it (which also files it into the album's cloud record) and stamps the local save
-    // clock, since a grant is progress the cloud copy must not override. A pack kind outside the
-    // enumeration, CardPackType::None or an amount below 1 is logged as an error and grants
-    // nothing. The stamp-card flags are kept with the entry for the stamp card to read.
+    // Every card-pack grant goes through here, in this order: the type is resolved (richer
+    // variants), the grant qualifies for the stamp card when asked to or when the resolved type
+    // is Amethyst or Ruby; a type without pack data is an error and nothing happens; the
+    // waiting count "CardPackContainer_{n}" grows by amount (registered with the cloud record);
+    // "resource_earn" "card_pack_" + the resolved type's name goes out; CardPackEarnedEvent is
+    // sent on the bus. An amount below 1 is an error and grants nothing. It does not check the
+    // season, the switch or the level: callers decide whether packs are offered.
     static void AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, std::string reason,
                                     bool participatesInStampCard, bool showStampCardPopup);
+    static void AddRewardCardPackWaitOpen(CardPackType cardPackType, int32_t amount, std::string reason) {
+        AddCardPackWaitOpen(cardPackType, amount, std::move(reason), false, false);
+    }
+    // A development-build grant from the developer panel (reason "DebugPanel"); in other builds
+    // it logs an error and grants nothing.
+    static void AddDebugCardPack(CardPackType cardPackType, int32_t amount);
 
     // The configuration asset's IsStartEvent; false without the asset.
     static bool IsStartEvent(bool oldSeason);
 
-    // Once per run: with the asset loaded and the card event on, hands the album's and the packs'
-    // save entries to the album cloud save (CardAlbumSaveService), so the cloud record holds them
-    // before the first sync. Until that has happened a later call tries again (the asset or the
-    // switch may come later); after it, calls do nothing. Returns whether this call handed them.
+    // Once per run: with the asset loaded and the album switched on, hands every album save
+    // entry (the collection's, then each pack type's waiting count) to the album cloud save, so
+    // the record holds them all before the first sync. Until that has happened a later call
+    // tries again (the asset or the switch may come later); after it, calls do nothing. Returns
+    // whether this call handed them.
     static bool SetDataCloudSave();
-    // The store entries the album keeps its progress in. The album's own cards and sets come
-    // with the card collection; for now only the packs waiting to be opened.
+    // The store entries the album keeps its progress in (empty without the asset).
     static std::vector<PrefEntry> CloudSaveEntries();
     static bool IsCloudSaveSet() { return cloudSaveSet_; }
     // Forgets the once-per-run mark (a new engine, tests).
     static void ResetCloudSave() { cloudSaveSet_ = false; }
+    // Forgets the held asset (tests that swap resource folders).
+    static void ForgetConfig();
 
   private:
     static inline bool cloudSaveSet_ = false;

@@ -1,10 +1,10 @@
 #pragma once
-// The card collection's run-time data. For now it holds only the packs granted but not yet
-// opened; the album's cards, sets and seasons join it with the card collection.
+// The waiting counts of card packs, read by pack type, and the move of the earlier queue.
 //
-// The pending-open list is kept as JSON text under PendingOpenKey in the device store, so a pack
-// granted just before the app is closed is not lost, and every save files the entry into the
-// album's cloud record. The data is read from the store on first use after a Reset.
+// Granted packs once waited as one JSON list under "card_pack_wait_open". The album keeps one
+// count per pack type under "CardPackContainer_{n}" instead; MigrateLegacyQueue moves the old
+// list into those counts once (every entry, whatever pack data the configuration holds) and
+// removes it, so no pack granted before is lost.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,22 +29,19 @@ PLATFORM_RECORD(CardPendingOpenList, packs)
 class CardData {
   public:
     static constexpr const char* PendingOpenKey = "card_pack_wait_open";
-    // Where an unreadable stored list is kept (with unix seconds appended) before it is replaced.
+    // Where an unreadable old list is kept (with unix seconds appended) before it is removed.
     static constexpr const char* CorruptKeyPrefix = "card_pack_wait_open_corrupt_";
 
-    // The live data, read from the device store when none is held. An unreadable stored text is
-    // kept aside under CorruptKeyPrefix, an error is logged and the list starts empty.
-    static CardData& Current();
-    // Drops the held data; the next Current() reads the device store again (after a cloud copy
-    // or a wipe has rewritten it).
+    // The stored waiting count of a pack type (0 when absent or without a store).
+    static int32_t WaitingCount(CardPackType type);
+    // Moves the old list into the waiting counts, once per store: entries of pack types 0..9 with
+    // a positive amount are added to their counts (registered with the cloud record), the rest
+    // are logged and dropped, the list is removed and the store flushed. An unreadable list is
+    // kept aside first. Answers the number of packs moved.
+    static int32_t MigrateLegacyQueue();
+    // Forgets the run's migration mark (a new engine, tests).
     static void Reset();
 
-    const std::vector<CardPackWaitOpen>& PendingOpen() const { return pending_.packs; }
-    void AddPendingOpen(CardPackWaitOpen pack);
-
-    // Writes the list under PendingOpenKey, flushes, and files the key into the album record.
-    void Save();
-
   private:
-    CardPendingOpenList pending_;
+    static inline bool migrated_ = false;
 };
