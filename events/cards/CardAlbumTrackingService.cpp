@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analytics/Metricove.h"
+#include "events/cards/CardCollectionAlbum.h"
 #include "platform/engine/Debug.h"
 
 FeatureData* CardAlbumTrackingService::Feature(const char* operation) {
@@ -44,7 +45,7 @@ void CardAlbumTrackingService::TrackFeatureClose() {
     Metricove::PushFeatureClose(FeatureType, sequence);
 }
 
-void CardAlbumTrackingService::TrackFeatureShowStart(const CardConfig* /*cardConfig*/) {
+void CardAlbumTrackingService::TrackFeatureShowStart(const CardConfigSO* /*cardConfig*/) {
     FeatureData* feature = Feature("feature_show_start");
     if (!feature) return;
     if (feature->IsPushFeatureShow) return LogSkip("feature_show_start", "already_sent");
@@ -117,4 +118,87 @@ void CardAlbumTrackingService::AddActionSequenceStep(const std::string& step, bo
     if (candidate.size() > MaxActionSequenceLength) return LogSkip(("action_step " + step).c_str(), "max_length");
     actionSequence_ = std::move(candidate);
     Log("action_step " + step + " sequence=" + actionSequence_);
+}
+
+// ---- steps and stages keyed by set ----
+
+bool CardAlbumTrackingService::TryGetSetIndex(const CardCollectionAlbum* collection, const CardAlbumData* set,
+                                              int32_t& index) {
+    index = 0;
+    if (!collection || !set) return false;
+    const auto& sets = collection->CardAlbumDatas();
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (&sets[i] == set) {
+            index = static_cast<int32_t>(i) + 1;
+            return true;
+        }
+    return false;
+}
+
+std::string CardAlbumTrackingService::FormatProcessName(const CardCollectionAlbum* collection) {
+    return collection && !collection->IsNormalProcess() ? GrandProcessName : NormalProcessName;
+}
+
+std::string CardAlbumTrackingService::FormatStage(int32_t index, const CardCollectionAlbum* collection) {
+    return std::to_string(index) + "-" + FormatProcessName(collection);
+}
+
+namespace {
+
+// The card's 1-based position in its set; 0 when it is not there.
+int32_t CardIndexInSet(const CardAlbumData& set, const CardUnitData* card) {
+    const auto& cards = set.CardUnitDatas();
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (&cards[i] == card) return static_cast<int32_t>(i) + 1;
+    return 0;
+}
+
+}  // namespace
+
+void CardAlbumTrackingService::TrackClickSet(const CardCollectionAlbum* collection, const CardAlbumData* set) {
+    int32_t index = 0;
+    if (!TryGetSetIndex(collection, set, index)) return LogSkip("click_set", "invalid_set");
+    FeatureData* feature = Feature("click_set");
+    if (!feature) return;
+    feature->SetInspect();
+    AddActionSequenceStep("setc_" + std::to_string(index), true);
+}
+
+void CardAlbumTrackingService::TrackClickCard(const CardCollectionAlbum* collection, const CardAlbumData* set,
+                                              const CardUnitData* card) {
+    int32_t index = 0;
+    if (!TryGetSetIndex(collection, set, index)) return LogSkip("click_card", "invalid_set");
+    const int32_t cardIndex = CardIndexInSet(*set, card);
+    if (cardIndex < 1) return LogSkip("click_card", "invalid_card");
+    if (!Feature("click_card")) return;
+    AddActionSequenceStep("cardc_" + std::to_string(index) + "_" + std::to_string(cardIndex), true);
+}
+
+void CardAlbumTrackingService::TrackFeatureStep(const CardCollectionAlbum* collection, const CardAlbumData* set,
+                                                const CardUnitData* card) {
+    int32_t index = 0;
+    if (!TryGetSetIndex(collection, set, index)) return LogSkip("feature_step", "invalid_set");
+    const int32_t cardIndex = CardIndexInSet(*set, card);
+    if (cardIndex < 1) return LogSkip("feature_step", "invalid_card");
+    if (!Feature("feature_step")) return;
+    const std::string stage = FormatStage(index, collection);
+    Log("feature_step stage=" + stage + " step=" + std::to_string(cardIndex));
+    Metricove::PushFeatureStep(FeatureType, stage, cardIndex);
+}
+
+void CardAlbumTrackingService::TrackCompleteSet(const CardCollectionAlbum* collection, const CardAlbumData* set) {
+    int32_t index = 0;
+    if (!TryGetSetIndex(collection, set, index)) return LogSkip("feature_stage", "invalid_set");
+    if (!Feature("feature_stage")) return;
+    const std::string stage = FormatStage(index, collection);
+    Log("feature_stage stage=" + stage);
+    Metricove::PushFeatureStage(FeatureType, stage, std::nullopt);
+}
+
+void CardAlbumTrackingService::TrackCompleteCollection(const CardCollectionAlbum* collection) {
+    if (!collection) return LogSkip("feature_stage", "invalid_collection");
+    if (!Feature("feature_stage")) return;
+    const std::string stage = FormatProcessName(collection);
+    Log("feature_stage stage=" + stage);
+    Metricove::PushFeatureStage(FeatureType, stage, std::nullopt);
 }

@@ -15,7 +15,7 @@
 
 class CardAlbumData;
 class CardCollectionAlbum;
-class CardConfig;
+class CardConfigSO;
 class CardUnitData;
 
 class CardAlbumTrackingService {
@@ -35,7 +35,7 @@ class CardAlbumTrackingService {
     static void TrackFeatureClose();
     // The album's start popup shows: begins the show session, unless the show was already sent
     // for this player or a session is pending.
-    static void TrackFeatureShowStart(const CardConfig* cardConfig = nullptr);
+    static void TrackFeatureShowStart(const CardConfigSO* cardConfig = nullptr);
     // Sends the pending session's feature_show and marks the feature's show as sent.
     static void TrackFeatureShowEnd(FeatureData& feature);
 

@@ -11,11 +11,14 @@
 
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
+#include "events/cards/CardAlbumSaveService.h"
+#include "events/cards/CardConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "remote_config/BackendTestSupport.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "CardAlbumTestAlbum.h"
 
 namespace test {
 namespace {
@@ -25,6 +28,7 @@ using Tracking = CardAlbumTrackingService;
 class CardAlbumTrackingTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        TestAlbum{TwoSetsOfThree(), {}}.WriteTo(resources.path());
         engine = EngineWithTable(data.path(), resources.path(), "");
         backend_test::RunUntilReady(*engine);
         platform::Services::EmbeddedAnalytics().ClearRecords();
@@ -32,6 +36,8 @@ class CardAlbumTrackingTest : public ::testing::Test {
     }
     void TearDown() override {
         Tracking::ResetForTests();
+        CardAlbumSaveService::Forget();
+        CardConfig::ForgetConfig();
         engine.reset();
         platform::Services::Reset();
     }
@@ -101,6 +107,35 @@ TEST_F(CardAlbumTrackingTest, OneShowPerPlayerAndLaterOpensAreClicks) {
     EXPECT_EQ(Values("feature_close", "action_sequence").size(), 2u);
     EXPECT_EQ(Values("feature_open", "open_type"), (std::vector<std::string>{"Auto", "Click"}));
     EXPECT_TRUE(feature.IsPushFeatureShow);
+}
+
+TEST_F(CardAlbumTrackingTest, StepsAndStagesAreKeyedBySetAndProcess) {
+    Feature();
+    CardConfigSO* config = CardConfig::Config();
+    ASSERT_NE(config, nullptr);
+    CardCollectionAlbum& album = config->cardCollectionAlbum;
+    CardAlbumData& first = album.CardAlbumDatas()[0];
+    CardAlbumData& second = album.CardAlbumDatas()[1];
+    CardAlbumData stranger;
+
+    Tracking::TrackFeatureOpen();
+    Tracking::TrackClickSet(&album, &first);
+    Tracking::TrackClickSet(&album, &second);
+    Tracking::TrackClickSet(&album, &stranger);  // not in the album: skipped
+    Tracking::TrackClickCard(&album, &second, &second.CardUnitDatas()[2]);
+    Tracking::TrackClickCard(&album, &second, &first.CardUnitDatas()[0]);  // not in that set
+    EXPECT_EQ(Tracking::ActionSequence(), "setc_1,setc_2,cardc_2_3");
+
+    Tracking::TrackFeatureStep(&album, &first, &first.CardUnitDatas()[1]);
+    Tracking::TrackCompleteSet(&album, &first);
+    album.SetIsClaimNormalRewardInt(1);  // the grand process
+    Tracking::TrackFeatureStep(&album, &second, &second.CardUnitDatas()[0]);
+    Tracking::TrackCompleteCollection(&album);
+    Tracking::TrackCompleteCollection(nullptr);
+    EXPECT_EQ(Values("feature_step", "stage"), (std::vector<std::string>{"1-normal", "2-grand"}));
+    EXPECT_EQ(Values("feature_step", "step"), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(Values("feature_stage", "stage"), (std::vector<std::string>{"1-normal", "grand"}));
+    EXPECT_EQ(Tracking::FormatProcessName(nullptr), "normal");
 }
 
 TEST_F(CardAlbumTrackingTest, WithoutTheAnalyticsLayerNothingIsSent) {
