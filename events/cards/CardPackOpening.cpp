@@ -22,6 +22,8 @@
 #include "events/seasonal/ThanksGivingTrackingService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/text/Format.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
@@ -267,6 +269,24 @@ bool GrantCard(CardCollectionAlbum& album, CardUnitData* card, const std::string
     return true;
 }
 
+// One opening reaches the file in one flush: the season counters, the cards and the album's record,
+// the dry streaks and the stars are all written before the store is flushed once, so a crash
+// keeps all of an opening or none of it.
+class OpeningFlushHold {
+  public:
+    OpeningFlushHold() : store_(platform::Engine::CurrentStore()) {
+        if (store_) store_->HoldFlushes();
+    }
+    ~OpeningFlushHold() {
+        if (store_) store_->ReleaseFlushes(true);
+    }
+    OpeningFlushHold(const OpeningFlushHold&) = delete;
+    OpeningFlushHold& operator=(const OpeningFlushHold&) = delete;
+
+  private:
+    platform::DeviceStore* store_;
+};
+
 const char* RarityName(CardRarity rarity) {
     return CardRarityName(rarity);
 }
@@ -385,6 +405,7 @@ CardUnitData* CardCollectionAlbum::GetOneCardUnitDataByDropChest(float newCardEx
 
 std::vector<CardUnitData*> CardConfigSO::ClaimPackCardData(CardPackType type, const std::string& placementOpen,
                                                            bool consumeFullNewCardBudget) {
+    const OpeningFlushHold hold;
     const CardPackType resolved = ResolveActivePackType(type);
     const PackCardData* data = GetPackCardData(resolved);
     std::vector<CardUnitData*> cards = cardCollectionAlbum.GetCardUnitDataByPack(resolved, data, consumeFullNewCardBudget);
@@ -422,6 +443,7 @@ CardUnitData* CardConfigSO::ClaimOneChestDropCard(float newCardExponent, CardRar
                                                   int32_t& cardAlbumIndex, int32_t& cardUnitIndex) {
     cardAlbumIndex = -1;
     cardUnitIndex = -1;
+    const OpeningFlushHold hold;
     CardUnitData* card = cardCollectionAlbum.GetOneCardUnitDataByDropChest(newCardExponent, rarity, excludeCards);
     if (!card) return nullptr;
     int32_t setIndex = 0, cardIndex = 0;
