@@ -10,6 +10,7 @@
 #include "HostAnniversary.h"
 #include "HostPickYourPoison.h"
 #include "HostCardPacks.h"
+#include "HostCards.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -1896,6 +1897,7 @@ int RunHost(const HostOptions& options) {
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
             CardPackLines cardPacks;
+            CardEarnedLines cardsEarned;
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
@@ -1937,6 +1939,8 @@ int RunHost(const HostOptions& options) {
 
             // What the host prints after each frame, in boot and play alike.
             auto observeFrame = [&] {
+                // First: a grant's line follows the grant's own, before what the grant opens.
+                cardsEarned.Poll();
                 joins.Poll();
                 game.Poll();
                 ads.Poll();
@@ -2036,6 +2040,7 @@ int RunHost(const HostOptions& options) {
                 }
             }
             if (options.listEvents && exitCode == 0) PrintEvents();
+            if (options.listCards && exitCode == 0) PrintCards();
             if (play && play->Failed()) exitCode = 1;
             if (buy && buy->Failed()) exitCode = 1;
             if (account && account->Failed()) exitCode = 1;

@@ -207,6 +207,9 @@ struct HostOptions {
     // After the boot, one line per configured event with its cycle window on the event's clock
     // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
     bool listEvents = false;
+    // After the boot, the card album: the season, the star balance, each set, the collection and
+    // the waiting packs ("cards: ..." lines).
+    bool listCards = false;
     // Seeds the game's random numbers (a run that repeats exactly); none: the engine's own seed.
     std::optional<uint32_t> seed;
     // The instant the device clock starts at in fixed-step mode (it then follows game time);

@@ -252,6 +252,9 @@ int main(int argc, char** argv) {
     auto* events = app.add_subcommand("events",
                                       "boot the game, then print each configured event's cycle window on its clock")
                        ->fallthrough();
+    auto* cards = app.add_subcommand("cards",
+                                     "boot the game, then print the card album: season, stars, sets, waiting packs")
+                      ->fallthrough();
     auto* play =
         app.add_subcommand("play", "play levels with the automatic player, from where the save stands")
             ->fallthrough();
@@ -583,6 +586,7 @@ int main(int argc, char** argv) {
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();
+    options.listCards = cards->parsed();
     if (buy->parsed()) {
         options.buyProduct = productId;
         options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);
@@ -631,7 +635,7 @@ int main(int argc, char** argv) {
         simulateOptions.coins = options.coins;
         return tanglory::RunSimulate(options, simulateOptions);
     }
-    if (!boot->parsed() && !events->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
+    if (!boot->parsed() && !events->parsed() && !cards->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
         !shop->parsed() && !offers->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     return tanglory::RunHost(options);

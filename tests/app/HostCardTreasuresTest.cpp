@@ -34,7 +34,7 @@ std::vector<std::string> CardTreasureLines(const std::string& out) {
     return lines;
 }
 
-// 1 July 2026 is the first two-day window of the shipped schedule (the old album season's first
+// 5 August 2026 is the first two-day window of the shipped schedule (the old album season's first
 // Wednesday, in UTC).
 std::string Args(const std::string& save, const std::string& at) {
     return "--seed 5 --log-level off --tz +07:00 --remote ca_cardtreasures=true --card-album --level 30 --start-time " +
@@ -46,7 +46,7 @@ const std::string Cdf = "puzzle.tanglory.mirthwind.ca_cardtreasures_cdf_";
 TEST(HostCardTreasures, ACycleDayShowsTheThreePackagesOnceADay) {
     test::TempDir dir;
     const std::string save = (dir.path() / "save").string();
-    const RunResult first = Tanglory("play " + Args(save, "2026-07-01T10:00:00+07:00"));
+    const RunResult first = Tanglory("play " + Args(save, "2026-08-05T10:00:00+07:00"));
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(CardTreasureLines(first.out), (std::vector<std::string>{
                                                 "home flow: BirthdayIap2StepSO",
@@ -59,7 +59,7 @@ TEST(HostCardTreasures, ACycleDayShowsTheThreePackagesOnceADay) {
         << first.out;
 
     // Later the same local day: the session still runs, the automatic popup does not come back.
-    const RunResult second = Tanglory("play " + Args(save, "2026-07-01T15:00:00+07:00"));
+    const RunResult second = Tanglory("play " + Args(save, "2026-08-05T15:00:00+07:00"));
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_EQ(CardTreasureLines(second.out), std::vector<std::string>{}) << second.out;
 }
@@ -67,7 +67,7 @@ TEST(HostCardTreasures, ACycleDayShowsTheThreePackagesOnceADay) {
 TEST(HostCardTreasures, AStoreAnswerBuysTheFirstPackageOnce) {
     test::TempDir dir;
     const std::string save = (dir.path() / "save").string();
-    const RunResult run = Tanglory("play --store-answer success " + Args(save, "2026-07-01T10:00:00+07:00"));
+    const RunResult run = Tanglory("play --store-answer success " + Args(save, "2026-08-05T10:00:00+07:00"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(CardTreasureLines(run.out), (std::vector<std::string>{
                                               "home flow: BirthdayIap2StepSO",
@@ -86,9 +86,9 @@ TEST(HostCardTreasures, AStoreAnswerBuysTheFirstPackageOnce) {
 
 TEST(HostCardTreasures, AWindowEndingDuringALevelIsSettledAtTheNextHomeEntry) {
     test::TempDir dir;
-    // Fifteen seconds before the window's end (3 July 00:00 UTC); the first level takes longer.
+    // Fifteen seconds before the window's end (7 August 00:00 UTC); the first level takes longer.
     const RunResult run =
-        Tanglory("play --levels 2 " + Args((dir.path() / "save").string(), "2026-07-03T06:59:45+07:00"));
+        Tanglory("play --levels 2 " + Args((dir.path() / "save").string(), "2026-08-07T06:59:45+07:00"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string out = run.out;
     const size_t won = out.find("level 30 (id 30): won");
