@@ -219,7 +219,9 @@ bool CardAlbumSaveService::HasValueChange() {
 }
 
 void CardAlbumSaveService::PrepareForSync() {
-    if (!platform::Engine::CurrentStore()) return;
+    platform::DeviceStore* store = platform::Engine::CurrentStore();
+    // Nothing registered in this run and nothing stored: no record goes to the cloud.
+    if (!store || (!HeldRecord() && !store->HasKey(Key))) return;
     Held();
     SaveDataPreparePushToCloud();
     syncGeneration_ = changeGeneration_;

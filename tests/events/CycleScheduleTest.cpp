@@ -298,25 +298,21 @@ class CardTreasureConfigTest : public ::testing::Test {
     CardTreasureLocalSchedule schedule;
 };
 
+// The album's seasons are fixed dates (1 August and 1 October 2026): texts an older asset carried
+// change nothing.
 TEST_F(CardTreasureConfigTest, SnapsAndStepsThroughTheSeasonsOfTheCardConfiguration) {
-    Start(
-        R"({"isCardEventEnabled": true, "seasonOldStartText": "01/08/2026", "seasonNewStartText": "01/10/2026"})");
-    EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2026, 7, 1)), Utc(2026, 8, 5));  // before all: the first
-    EXPECT_EQ(schedule.SnapStartAtOrBefore(DateTime(2026, 8, 18, 23, 59, 59, U)), Utc(2026, 8, 5));
-    EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2026, 8, 19)), Utc(2026, 8, 19));
-    EXPECT_EQ(schedule.GetCycleEnd(Utc(2026, 8, 19)), Utc(2026, 8, 21));
-    EXPECT_EQ(schedule.GetNextCycleStart(Utc(2026, 9, 30)), Utc(2026, 10, 7));
-    EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2027, 3, 1)), Utc(2026, 12, 2));
-    EXPECT_EQ(schedule.GetNextCycleStart(Utc(2026, 12, 2)), Utc(2027, 12, 2));
-}
-
-TEST_F(CardTreasureConfigTest, WithoutSeasonDatesEverythingLiesInTheFarFuture) {
-    Start(
-        R"({"isCardEventEnabled": true, "seasonOldStartText": "01/08/2026", "seasonNewStartText": "31/02/2026"})");
-    const DateTime far = CardTreasureLocalSchedule::FarFutureUtc();
-    EXPECT_EQ(far, DateTime(9000, 1, 1, 0, 0, 0, U));
-    EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2026, 8, 19)), far);
-    EXPECT_EQ(schedule.GetNextCycleStart(Utc(2026, 8, 19)), far);
+    for (const char* text : {R"({"isCardEventEnabled": true})",
+                             R"({"isCardEventEnabled": true, "seasonOldStartText": "01/07/2026", "seasonNewStartText": "31/02/2026"})"}) {
+        Start(text);
+        EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2026, 7, 1)), Utc(2026, 8, 5));  // before all: the first
+        EXPECT_EQ(schedule.SnapStartAtOrBefore(DateTime(2026, 8, 18, 23, 59, 59, U)), Utc(2026, 8, 5));
+        EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2026, 8, 19)), Utc(2026, 8, 19));
+        EXPECT_EQ(schedule.GetCycleEnd(Utc(2026, 8, 19)), Utc(2026, 8, 21));
+        EXPECT_EQ(schedule.GetNextCycleStart(Utc(2026, 9, 30)), Utc(2026, 10, 7));
+        EXPECT_EQ(schedule.SnapStartAtOrBefore(Utc(2027, 3, 1)), Utc(2026, 12, 2));
+        EXPECT_EQ(schedule.GetNextCycleStart(Utc(2026, 12, 2)), Utc(2027, 12, 2));
+        engine.reset();
+    }
 }
 
 TEST_F(CardTreasureConfigTest, WithoutCardConfigurationEverythingLiesInTheFarFuture) {

@@ -1,66 +1,22 @@
+// The album's cloud record: its rules, batches, the fill before the first save, the sync's
+// success, and applying a downloaded record safely.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CardsFixture.h"
 #include "boot/wiring/Wiring.h"
-#include "events/cards/CardAlbumSaveService.h"
-#include "events/cards/CardConfig.h"
-#include "events/cards/CardData.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/DeviceStore.h"
-#include "platform/time/DateTime.h"
-#include "platform/time/DeviceClock.h"
-#include "player_data/cloud/LocalSaveClock.h"
+#include "player_data/cloud/CloudSyncService.h"
+#include "platform/render/SpriteAtlas.h"
 #include "player_data/cloud/PrefEntry.h"
-#include "support/TempDir.h"
+#include <set>
 
 namespace {
 
+using cards_test::CardsFixture;
 using platform::LogType;
-
-class CardsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        // The foundation's hooks into the features, as the boot wires them.
-        wiring::Foundation();
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
-        CardConfig::ResetCloudSave();
-    }
-    void TearDown() override {
-        wiring::UnwireFoundation();
-        CardAlbumSaveService::Forget();
-        CardData::Reset();
-        CardConfig::ResetCloudSave();
-        platform::DeviceClock::Reset();
-    }
-    void WriteConfig(const std::string& text) {
-        auto file = resources.path() / "Configs" / "CardConfigSO.json";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    platform::DeviceStore& Store() { return *engine->Store(); }
-    std::string AlbumText() { return Store().GetString(CardAlbumSaveService::Key, "<none>"); }
-    // Keys holding a kept-aside unreadable text.
-    std::vector<std::string> KeysStartingWith(const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const auto& key : Store().Keys())
-            if (key.rfind(prefix, 0) == 0) out.push_back(key);
-        return out;
-    }
-
-    test::TempDir data;
-    test::TempDir resources;
-    std::unique_ptr<platform::Engine> engine;
-    platform::ScopedLogCapture logs;
-};
 
 TEST(PrefEntryTest, TextFormPutsTheTypeNameBeforeTheKey) {
     struct Case {
@@ -71,252 +27,259 @@ TEST(PrefEntryTest, TextFormPutsTheTypeNameBeforeTheKey) {
          {Case{PrefValueType::String, "String : k"}, Case{PrefValueType::Int, "Int : k"},
           Case{PrefValueType::Float, "Float : k"}, Case{static_cast<PrefValueType>(7), "Unknown : k"}})
         EXPECT_EQ(PrefEntry("k", c.type).ToString(), c.text);
-    EXPECT_EQ(PrefEntry("no_ad", PrefValueType::Int).ToString(), "Int : no_ad");
-    EXPECT_EQ(static_cast<int32_t>(PrefValueType::Float), 2);
     EXPECT_NE(PrefEntry("a", PrefValueType::Int), PrefEntry("a", PrefValueType::String));
 }
 
-TEST_F(CardsTest, SaveListKeyChangeCollectsUpdatesAndDropsPairsInFirstCollectedOrder) {
-    Store().SetInt("album_level", 3);
-    Store().SetString("album_set", "red");
-    Store().SetInt("album_cards", 9);
-    Store().SetFloat("album_ratio", 0.5f);
-    CardAlbumSaveService::SaveListKeyChange({{"album_level", PrefValueType::Int},
-                                             {"album_set", PrefValueType::String},
-                                             {"album_cards", PrefValueType::Int},
-                                             {"album_ratio", PrefValueType::Float}});
-    EXPECT_EQ(AlbumText(), R"({"intPairs":[{"key":"album_level","value":3},{"key":"album_cards","value":9}],)"
-                           R"("stringPairs":[{"key":"album_set","value":"red"}],"changed":true})");
-    EXPECT_TRUE(logs->Contains(LogType::Warning, "Float : album_ratio"));
-
-    // A changed value keeps its place; a key gone from the store drops its pair.
-    Store().SetInt("album_level", 4);
-    Store().DeleteKey("album_cards");
-    CardAlbumSaveService::SaveListKeyChange(
-        {{"album_cards", PrefValueType::Int}, {"album_level", PrefValueType::Int}});
-    EXPECT_EQ(AlbumText(), R"({"intPairs":[{"key":"album_level","value":4}],)"
-                           R"("stringPairs":[{"key":"album_set","value":"red"}],"changed":true})");
-
-    // Flushed: a second store on the same directory reads it.
-    auto reopened = platform::DeviceStore::Open(data.path());
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetString(CardAlbumSaveService::Key), AlbumText());
+TEST(CardAlbumCloudDataTest, APairChangesTheRecordOnlyWhenNewOrDifferent) {
+    CardAlbumCloudData record;
+    struct Step {
+        const char* key;
+        int32_t value;
+        bool changes;
+    };
+    for (const Step& s : {Step{"a", 1, true}, Step{"a", 1, false}, Step{"b", 0, true}, Step{"a", 2, true}}) {
+        record.hasValueChange = false;
+        EXPECT_EQ(record.AddIntPair(s.key, s.value), s.changes) << s.key << s.value;
+        EXPECT_EQ(record.hasValueChange, s.changes) << s.key << s.value;
+    }
+    record.AddStringPair("c", "1_0");
+    record.hasValueChange = false;
+    record.AddStringPair("c", "1_0");
+    EXPECT_FALSE(record.hasValueChange);
+    EXPECT_EQ(platform::JsonUtility::ToJson(record),
+              R"({"hasValueChange":false,"intPairs":[{"Key":"a","Value":2},{"Key":"b","Value":0}],)"
+              R"("stringPairs":[{"Key":"c","Value":"1_0"}]})");
 }
 
-TEST_F(CardsTest, SaveListKeyChangeExtendsTheStoredRecordAndKeepsAnUnreadableOneAside) {
-    Store().SetString(CardAlbumSaveService::Key, R"({"intPairs":[{"key":"old","value":1}],"changed":false})");
-    Store().SetInt("new", 2);
-    CardAlbumSaveService::SaveListKeyChange({{"new", PrefValueType::Int}});
-    EXPECT_EQ(
-        AlbumText(),
-        R"({"intPairs":[{"key":"old","value":1},{"key":"new","value":2}],"stringPairs":[],"changed":true})");
+class SaveServiceTest : public CardsFixture {
+  protected:
+    // The record as it reached the device.
+    CardAlbumCloudData Stored() {
+        CardAlbumCloudData record;
+        EXPECT_TRUE(CardAlbumSaveService::TryReadRecord(AlbumText(), record, nullptr)) << AlbumText();
+        return record;
+    }
+    static const IntPair* FindInt(const CardAlbumCloudData& r, const std::string& key) {
+        for (const IntPair& p : r.intPairs)
+            if (p.Key == key) return &p;
+        return nullptr;
+    }
+    static const StringPair* FindText(const CardAlbumCloudData& r, const std::string& key) {
+        for (const StringPair& p : r.stringPairs)
+            if (p.Key == key) return &p;
+        return nullptr;
+    }
+    std::vector<std::string> KeptAside() {
+        std::vector<std::string> out;
+        for (const auto& key : Store().Keys())
+            if (key.rfind(CardAlbumSaveService::CorruptKeyPrefix, 0) == 0) out.push_back(Store().GetString(key));
+        return out;
+    }
+};
 
-    CardAlbumSaveService::Forget();
-    Store().SetString(CardAlbumSaveService::Key, "{not json");
-    CardAlbumSaveService::SaveListKeyChange({{"new", PrefValueType::Int}});
-    EXPECT_EQ(AlbumText(), R"({"intPairs":[{"key":"new","value":2}],"stringPairs":[],"changed":true})");
-    auto kept = KeysStartingWith("card_album_corrupt_");
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Store().GetString(kept[0]), "{not json");
-    EXPECT_EQ(logs->Count(LogType::Error), 1);
-}
+// A record holding only the keys changed so far would, once applied on another device, reset
+// every key it lacks: the first save of a run carries every album key.
+TEST_F(SaveServiceTest, TheFirstSaveOfARunCarriesEveryAlbumKey) {
+    Card(0, 0).SetQuantity(2);
+    const CardAlbumCloudData record = Stored();
+    EXPECT_EQ(record.stringPairs.size(), 6u);
+    EXPECT_EQ(record.intPairs.size(), 4u + 2u + 4u);  // flags and counters, two sets, four pack types
+    EXPECT_EQ(FindText(record, "c11_CardUnitData")->Value, "1_2");
+    EXPECT_EQ(FindText(record, "c23_CardUnitData")->Value, "1_0");
+    ASSERT_NE(FindInt(record, "CardPackContainer_7"), nullptr);
+    EXPECT_TRUE(record.hasValueChange);
 
-TEST_F(CardsTest, BatchesHoldTheStoreBackUntilTheOutermostEnd) {
-    Store().SetInt("a", 1);
-    CardAlbumSaveService::BeginBatch();
-    CardAlbumSaveService::BeginBatch();
-    CardAlbumSaveService::SaveListKeyChange({{"a", PrefValueType::Int}});
+    // A setter writing the value already there changes nothing; a new value rewrites the text.
+    CardAlbumSaveService::PrepareForSync();
     CardAlbumSaveService::SaveSuccessData();
-    CardAlbumSaveService::SaveListKeyChange({{"a", PrefValueType::Int}});
-    CardAlbumSaveService::EndBatch();
-    EXPECT_EQ(AlbumText(), "<none>");
-    ASSERT_NE(CardAlbumSaveService::HeldRecord(), nullptr);
-    EXPECT_TRUE(CardAlbumSaveService::HeldRecord()->changed);
-    CardAlbumSaveService::EndBatch();
-    EXPECT_EQ(AlbumText(), R"({"intPairs":[{"key":"a","value":1}],"stringPairs":[],"changed":true})");
-
-    // A batch with no collection stores nothing; a stray end is only a warning.
-    Store().DeleteKey(CardAlbumSaveService::Key);
-    CardAlbumSaveService::BeginBatch();
-    CardAlbumSaveService::EndBatch();
-    EXPECT_EQ(AlbumText(), "<none>");
-    CardAlbumSaveService::EndBatch();
-    EXPECT_TRUE(logs->Contains(LogType::Warning, "EndBatch without an open batch"));
-    EXPECT_FALSE(CardAlbumSaveService::IsBatchOpen());
+    Card(0, 0).SetQuantity(2);
+    EXPECT_FALSE(CardAlbumSaveService::HasValueChange());
+    Card(0, 0).SetQuantity(3);
+    EXPECT_TRUE(CardAlbumSaveService::HasValueChange());
+    EXPECT_EQ(FindText(Stored(), "c11_CardUnitData")->Value, "1_3");
 }
 
-TEST_F(CardsTest, SaveSuccessDataClearsTheHeldMarkAndDoesNothingWithoutARecord) {
-    Store().SetString(CardAlbumSaveService::Key, R"({"changed":true})");
+TEST_F(SaveServiceTest, BatchesNestAndSaveOnceAtTheOutermostEndEvenOnAThrow) {
+    Card(0, 0).SetQuantity(1);  // the record exists
+    const std::string before = AlbumText();
+    CardAlbumSaveService::BatchSave([&] {
+        CardAlbumSaveService::BatchSave([&] {
+            for (int i = 0; i < 100; ++i) Card(1, 0).SetQuantity(i);
+        });
+        EXPECT_EQ(AlbumText(), before);
+        EXPECT_TRUE(CardAlbumSaveService::isBatchSaving());
+    });
+    EXPECT_EQ(FindText(Stored(), "c21_CardUnitData")->Value, "1_99");
+
+    EXPECT_THROW(CardAlbumSaveService::BatchSave([&] {
+        Card(1, 1).SetQuantity(7);
+        throw std::runtime_error("boom");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(CardAlbumSaveService::isBatchSaving());
+    EXPECT_EQ(FindText(Stored(), "c22_CardUnitData")->Value, "1_7");
+}
+
+// A sync that failed must not read as clean: the mark goes only with a completed sync, and not
+// when a value changed after the sync took the record.
+TEST_F(SaveServiceTest, TheChangedMarkClearsOnlyWhenASyncSucceeded) {
+    wiring::Foundation();
+    Card(0, 0).SetQuantity(1);
+    ASSERT_TRUE(CardAlbumSaveService::HasValueChange());
+    struct Case {
+        CloudSyncOutcome outcome;
+        bool changeDuringSync;
+        bool clean;
+    };
+    for (const Case& c : {Case{CloudSyncOutcome::WriteFailed, false, false}, Case{CloudSyncOutcome::NotSignedIn, false, false},
+                          Case{CloudSyncOutcome::Completed, true, false}, Case{CloudSyncOutcome::Completed, false, true}}) {
+        CloudSyncService::BeforeBackgroundSync();
+        if (c.changeDuringSync) Card(0, 1).SetQuantity(Card(0, 1).Quantity() + 1);
+        CloudSyncService::SyncFinished.Invoke(SyncReason::SaveTrigger, CloudSyncResult(CloudDecision::Skip, false, c.outcome));
+        EXPECT_EQ(CardAlbumSaveService::HasValueChange(), !c.clean) << CloudSyncOutcomeName(c.outcome);
+    }
+    // No sync under way: a stray success changes nothing.
+    Card(0, 2).SetQuantity(1);
     CardAlbumSaveService::SaveSuccessData();
-    EXPECT_EQ(CardAlbumSaveService::HeldRecord(), nullptr);
-    EXPECT_EQ(AlbumText(), R"({"changed":true})");
-
-    Store().SetString("s", "x");
-    CardAlbumSaveService::SaveListKeyChange({{"s", PrefValueType::String}});
-    CardAlbumSaveService::SaveSuccessData();
-    EXPECT_FALSE(CardAlbumSaveService::HeldRecord()->changed);
-    EXPECT_EQ(AlbumText(), R"({"intPairs":[],"stringPairs":[{"key":"s","value":"x"}],"changed":false})");
+    EXPECT_TRUE(CardAlbumSaveService::HasValueChange());
+    wiring::UnwireFoundation();
 }
 
-TEST_F(CardsTest, ApplyCloudDataToLocalNeedsTheConfigAndTheEventSwitch) {
-    const std::string album = R"({"intPairs":[{"key":"i","value":5}],"stringPairs":[],"changed":true})";
-    Store().SetString(CardAlbumSaveService::Key, album);
-
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_TRUE(logs->Contains(LogType::Warning, "RewardUtils: missing CardConfigSO"));
-    EXPECT_FALSE(Store().HasKey("i"));
-
-    WriteConfig(R"({"isCardEventEnabled":false})");
-    logs->Clear();
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_FALSE(logs->Contains("RewardUtils: missing CardConfigSO"));
-    EXPECT_FALSE(Store().HasKey("i"));
-    EXPECT_EQ(CardAlbumSaveService::HeldRecord(), nullptr);
-
-    CardConfig::Config()->SetCardEventEnabled(true);
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_EQ(Store().GetInt("i", -1), 5);
-    EXPECT_EQ(AlbumText(), album);
-}
-
-TEST_F(CardsTest, ApplyCloudDataToLocalWritesEveryPairBackAndFlushes) {
-    WriteConfig(R"({"isCardEventEnabled":true})");
+TEST_F(SaveServiceTest, ApplyingARecordRestoresTheAlbumsOwnKeysOnly) {
+    OwnAll();
+    Album().cardAlbums[1].SetIsClaimedRewardInt(1);
+    Game().level = 30;
     Store().SetInt("level", 1);
     Store().SetString(CardAlbumSaveService::Key,
-                      R"({"intPairs":[{"key":"level","value":7},{"key":"stars","value":-2}],)"
-                      R"("stringPairs":[{"key":"set","value":"blue \"x\""}],"changed":false})");
+                      R"({"hasValueChange":true,"intPairs":[{"Key":"level","Value":7},{"Key":"col_CANormal","Value":1},)"
+                      R"({"Key":"CardPackContainer_4","Value":3},{"Key":"CardPackContainer_8","Value":9}],)"
+                      R"("stringPairs":[{"Key":"c11_CardUnitData","Value":"0_2"},{"Key":"c12_CardUnitData","Value":""},)"
+                      R"({"Key":"c13_CardUnitData","Value":"2_x"},{"Key":"other_CardUnitData","Value":"1_1"},)"
+                      R"({"Key":"new_game_data","Value":"{}"}]})");
     CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_EQ(Store().GetInt("level", 0), 1) << "not an album key";
+    EXPECT_FALSE(Store().HasKey("other_CardUnitData"));
+    EXPECT_FALSE(Store().HasKey("CardPackContainer_8")) << "no such pack type in this album";
+    EXPECT_EQ(Store().GetInt("CardPackContainer_4", 0), 3);
+    EXPECT_EQ(Album().IsClaimNormalRewardInt(), 1);
+    EXPECT_EQ(Card(0, 0).KeyUnitCardDataString(), "0_2");
+    EXPECT_EQ(Card(0, 1).KeyUnitCardDataString(), "1_0") << "empty text";
+    EXPECT_EQ(Card(0, 2).KeyUnitCardDataString(), "1_0") << "unreadable text skipped, reset";
+    EXPECT_EQ(Card(1, 0).KeyUnitCardDataString(), "1_0") << "missing from the record: reset";
+    EXPECT_EQ(Album().cardAlbums[1].IsClaimedRewardInt(), 0);
+    EXPECT_TRUE(logs->Contains(LogType::Warning, "\"level\" is no key of this album"));
+    EXPECT_TRUE(logs->Contains(LogType::Warning, "card text of \"c13_CardUnitData\" is unreadable"));
+
+    // Flushed.
     auto reopened = platform::DeviceStore::Open(data.path());
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetInt("level", 0), 7);
-    EXPECT_EQ(reopened->GetInt("stars", 0), -2);
-    EXPECT_EQ(reopened->GetString("set"), "blue \"x\"");
-    ASSERT_NE(CardAlbumSaveService::HeldRecord(), nullptr);
-    EXPECT_EQ(CardAlbumSaveService::HeldRecord()->intPairs.size(), 2u);
+    EXPECT_EQ(reopened->GetString("c11_CardUnitData"), "0_2");
 }
 
-TEST_F(CardsTest, ApplyCloudDataToLocalWithAnAbsentOrUnreadableRecordChangesNoEntry) {
-    WriteConfig(R"({"isCardEventEnabled":true})");
-    Store().SetInt("level", 3);
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_EQ(Store().GetInt("level", 0), 3);
-    ASSERT_NE(CardAlbumSaveService::HeldRecord(), nullptr);
-    EXPECT_TRUE(CardAlbumSaveService::HeldRecord()->intPairs.empty());
-
-    Store().SetString(CardAlbumSaveService::Key, "[1,2]");
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_EQ(Store().GetInt("level", 0), 3);
-    auto kept = KeysStartingWith("card_album_corrupt_");
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Store().GetString(kept[0]), "[1,2]");
-    EXPECT_TRUE(logs->Contains(LogType::Error, "unreadable \"card_album\""));
-}
-
-TEST_F(CardsTest, GrantedPacksWaitInTheCardDataAndTravelInTheAlbumRecord) {
-    CardConfig::AddCardPackWaitOpen(CardPackType::Gold, 2, "iap_pack", true, true);
-    CardConfig::AddCardPackWaitOpen(CardPackType::Bronze, 1, "level_win", false, true);
-    ASSERT_EQ(CardData::Current().PendingOpen().size(), 2u);
-    const CardPackWaitOpen& gold = CardData::Current().PendingOpen()[0];
-    EXPECT_EQ(gold.type, CardPackType::Gold);
-    EXPECT_EQ(gold.amount, 2);
-    EXPECT_EQ(gold.reason, "iap_pack");
-    EXPECT_TRUE(gold.participatesInStampCard);
-    EXPECT_GT(LocalSaveClock::Get(), 0);
-
-    const std::string pending = Store().GetString(CardData::PendingOpenKey);
-    EXPECT_EQ(pending, R"({"packs":[{"type":8,"amount":2,"reason":"iap_pack","participatesInStampCard":true,)"
-                       R"("showStampCardPopup":true},{"type":0,"amount":1,"reason":"level_win",)"
-                       R"("participatesInStampCard":false,"showStampCardPopup":true}]})");
-    ASSERT_NE(CardAlbumSaveService::HeldRecord(), nullptr);
-    ASSERT_EQ(CardAlbumSaveService::HeldRecord()->stringPairs.size(), 1u);
-    EXPECT_EQ(CardAlbumSaveService::HeldRecord()->stringPairs[0].value, pending);
-
-    // A wiped device gets the pending packs back from the album record, and the card data
-    // re-reads them (here the cloud copy knows only the first grant).
-    WriteConfig(R"({"isCardEventEnabled":true})");
-    const std::string cloudPending = R"({"packs":[{"type":8,"amount":2,"reason":"iap_pack"}]})";
-    CardAlbumCloudRecord cloud;
-    cloud.stringPairs.push_back({CardData::PendingOpenKey, cloudPending});
-    Store().SetString(CardAlbumSaveService::Key, platform::JsonUtility::ToJson(cloud));
-    Store().DeleteKey(CardData::PendingOpenKey);
-
-    CardAlbumSaveService::ApplyCloudDataToLocal();
-    EXPECT_EQ(Store().GetString(CardData::PendingOpenKey), cloudPending);
-    ASSERT_EQ(CardData::Current().PendingOpen().size(), 1u);
-    EXPECT_EQ(CardData::Current().PendingOpen()[0].type, CardPackType::Gold);
-}
-
-TEST_F(CardsTest, AddCardPackWaitOpenRefusesKindsAndAmountsItCannotGrant) {
-    struct Case {
-        CardPackType type;
-        int32_t amount;
-    };
-    for (const Case& c : {Case{CardPackType::None, 1}, Case{static_cast<CardPackType>(10), 1},
-                          Case{CardPackType::Ruby, 0}, Case{CardPackType::Ruby, -3}}) {
-        CardConfig::AddCardPackWaitOpen(c.type, c.amount, "bad", true, true);
+// An unreadable download is met before anything is reset: the local album survives.
+TEST_F(SaveServiceTest, AnUnreadableDownloadIsKeptAsideAndResetsNothing) {
+    Card(0, 0).SetQuantity(2);
+    CardConfig::AddCardPackWaitOpen(CardPackType::Silver, 2, "gift", false, false);
+    for (const char* text : {"{not json", "[1,2]", R"({"intPairs":{"Key":"a"}})",
+                             R"({"intPairs":[{"Key":"col_CANormal","Value":"one"}]})"}) {
+        Store().SetString(CardAlbumSaveService::Key, text);
+        logs->Clear();
+        CardAlbumSaveService::ApplyCloudDataToLocal();
+        EXPECT_TRUE(logs->Contains(LogType::Error, "unreadable \"card_album\"")) << text;
+        EXPECT_EQ(Card(0, 0).Quantity(), 2) << text;
+        EXPECT_EQ(CardData::WaitingCount(CardPackType::Silver), 2) << text;
     }
-    EXPECT_EQ(logs->Count(LogType::Error), 4);
-    EXPECT_TRUE(CardData::Current().PendingOpen().empty());
+    EXPECT_EQ(KeptAside().size(), 4u);
+    // The next save writes this device's whole album again.
+    Card(0, 1).SetQuantity(1);
+    EXPECT_EQ(FindText(Stored(), "c11_CardUnitData")->Value, "1_2");
+}
+
+TEST_F(SaveServiceTest, AnAlbumSwitchedOffLeavesTheDownloadForLater) {
+    Card(0, 0).SetQuantity(2);
+    const std::string cloud = R"({"intPairs":[],"stringPairs":[{"Key":"c11_CardUnitData","Value":"1_5"}]})";
+    Store().SetString(CardAlbumSaveService::Key, cloud);
+    SetRemote("turn_on_card_album", false);
+    CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_EQ(Card(0, 0).Quantity(), 2);
+    EXPECT_EQ(AlbumText(), cloud);
+    SetRemote("turn_on_card_album", true);
+    CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_EQ(Card(0, 0).Quantity(), 5);
+
+    // Without the configuration: a warning and nothing else.
+    std::filesystem::remove(resources.path() / "Configs" / "CardConfigSO.json");
+    platform::Resources::UnloadAsset(CardConfig::Config());
+    CardConfig::ForgetConfig();
+    CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_TRUE(logs->Contains(LogType::Warning, "RewardUtils: missing CardConfigSO"));
+}
+
+// The earlier form named its pairs "key"/"value", marked "changed" and carried the pack list.
+TEST_F(SaveServiceTest, ARecordOfTheEarlierFormIsReadOnceAndItsPacksWait) {
+    Store().SetString(CardAlbumSaveService::Key,
+                      R"({"intPairs":[{"key":"s1_CardAlbum","value":1}],"stringPairs":[{"key":"card_pack_wait_open",)"
+                      R"("value":"{\"packs\":[{\"type\":4,\"amount\":2}]}"},{"key":"c11_CardUnitData","value":"0_3"}],)"
+                      R"("changed":true})");
+    CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_EQ(Album().cardAlbums[0].IsClaimedRewardInt(), 1);
+    EXPECT_EQ(Card(0, 0).Quantity(), 3);
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Silver), 2);
     EXPECT_FALSE(Store().HasKey(CardData::PendingOpenKey));
-    EXPECT_EQ(LocalSaveClock::Get(), 0);
+    // Rewritten in this form, and complete.
+    EXPECT_EQ(AlbumText().find("\"key\""), std::string::npos) << AlbumText();
+    EXPECT_EQ(FindInt(Stored(), "CardPackContainer_4")->Value, 2);
+    EXPECT_EQ(Stored().stringPairs.size(), 6u);
 }
 
-TEST_F(CardsTest, AnUnreadablePendingListIsKeptAsideBeforeTheNextGrantReplacesIt) {
-    Store().SetString(CardData::PendingOpenKey, "oops");
-    CardConfig::AddCardPackWaitOpen(CardPackType::Silver, 1, "gift", true, true);
-    EXPECT_EQ(CardData::Current().PendingOpen().size(), 1u);
-    auto kept = KeysStartingWith(CardData::CorruptKeyPrefix);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Store().GetString(kept[0]), "oops");
+TEST_F(SaveServiceTest, ClearingForTheDeveloperPanelThenApplyingResetsTheAlbum) {
+    OwnAll();
+    CardConfig::AddCardPackWaitOpen(CardPackType::Ruby, 1, "gift", false, false);
+    CardAlbumSaveService::ClearDataForDevTool();
+    EXPECT_EQ(AlbumText(), "<none>");
+    CardAlbumSaveService::ApplyCloudDataToLocal();
+    EXPECT_EQ(Album().CountCardAchieve(), 0);
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 0);
 }
 
-TEST(CardConfigAssetTest, TheShippedAssetLoadsWithTheCardEventOn) {
+TEST_F(SaveServiceTest, SetDataCloudSaveHandsEveryEntryOverOncePerRunWhileTheAlbumIsOn) {
+    SetRemote("turn_on_card_album", false);
+    EXPECT_FALSE(CardConfig::SetDataCloudSave());
+    SetRemote("turn_on_card_album", true);
+    EXPECT_TRUE(CardConfig::SetDataCloudSave());
+    EXPECT_FALSE(CardConfig::SetDataCloudSave());
+    const std::vector<PrefEntry> entries = CardConfig::CloudSaveEntries();
+    ASSERT_EQ(entries.size(), 4u + 2u * 4u + 4u);
+    EXPECT_EQ(entries[0].Key(), "col_CANormal");
+    EXPECT_EQ(entries[4].Key(), "s1_CardAlbum");
+    EXPECT_EQ(entries[5].Key(), "c11_CardUnitData");
+    EXPECT_EQ(entries.back().Key(), "CardPackContainer_7");
+    EXPECT_TRUE(CardAlbumSaveService::IsCardUnitData("abc_CardUnitData"));
+    EXPECT_FALSE(CardAlbumSaveService::IsCardUnitData("abc_CardUnitDatas"));
+}
+
+TEST(CardConfigAssetTest, TheShippedAlbumLoadsWithEveryPackTypeAndUniqueGuids) {
     platform::Engine engine;  // the source tree's resource folder
     CardConfigSO* config = CardConfig::Config();
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->IsCardEventEnabled());
-}
-
-// The settings popups call this on every enable: only the first call with the album on hands the
-// entries over; an album still off (or no asset) leaves the call for later.
-TEST_F(CardsTest, SetDataCloudSaveHandsThePackEntriesOverOncePerRun) {
-    EXPECT_FALSE(CardConfig::SetDataCloudSave());  // no asset
-    WriteConfig(R"({"isCardEventEnabled":false})");
-    EXPECT_FALSE(CardConfig::SetDataCloudSave());
-    EXPECT_EQ(AlbumText(), "<none>");
-
-    CardConfig::Config()->SetCardEventEnabled(true);
-    Store().SetString(CardData::PendingOpenKey, R"({"packs":[]})");
-    EXPECT_TRUE(CardConfig::SetDataCloudSave());
-    const CardAlbumCloudRecord* record = CardAlbumSaveService::HeldRecord();
-    ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->stringPairs.size(), 1u);
-    EXPECT_EQ(record->stringPairs[0].key, CardData::PendingOpenKey);
-    EXPECT_NE(AlbumText(), "<none>");
-
-    // Later calls change nothing, even after the value moved on.
-    CardAlbumSaveService::SaveSuccessData();
-    Store().SetString(CardData::PendingOpenKey, "later");
-    EXPECT_FALSE(CardConfig::SetDataCloudSave());
-    EXPECT_FALSE(CardAlbumSaveService::HeldRecord()->changed);
-    EXPECT_EQ(CardAlbumSaveService::HeldRecord()->stringPairs[0].value, R"({"packs":[]})");
-}
-
-TEST_F(CardsTest, IsStartEventComparesEachSeasonsStartWithTheDeviceClock) {
-    EXPECT_FALSE(CardConfig::IsStartEvent(true));  // no asset
-    WriteConfig(R"({"isCardEventEnabled":true,"seasonOldStartText":"10/03/2026","seasonNewStartText":"oops"})");
-    struct Case {
-        const char* now;
-        bool oldStarted;
-    };
-    for (const Case& c : {Case{"2026-03-09T12:00:00Z", false}, Case{"2026-03-10T12:00:00Z", true},
-                          Case{"2027-01-01T00:00:00Z", true}}) {
-        platform::DateTime now;
-        ASSERT_TRUE(platform::DateTime::TryParse(c.now, now)) << c.now;
-        platform::DeviceClock::SetUtcNow(now);
-        EXPECT_EQ(CardConfig::IsStartEvent(true), c.oldStarted) << c.now;
-        EXPECT_FALSE(CardConfig::IsStartEvent(false)) << "an unreadable start never begins";
+    for (int32_t type = 0; type <= 9; ++type)
+        EXPECT_NE(config->GetPackCardData(static_cast<CardPackType>(type)), nullptr) << type;
+    std::set<std::string> guids{config->cardCollectionAlbum.guid};
+    size_t count = 1;
+    for (const auto& set : config->cardCollectionAlbum.cardAlbums) {
+        guids.insert(set.guid);
+        ++count;
+        EXPECT_NE(platform::SpriteAtlas::Load(set.atlasSetPath), nullptr) << set.atlasSetPath;
+        EXPECT_NE(platform::SpriteAtlas::Load(set.atlasSeason2SetPath), nullptr) << set.atlasSeason2SetPath;
+        for (const auto& card : set.cardUnitDatas) {
+            guids.insert(card.guid);
+            ++count;
+        }
     }
+    EXPECT_EQ(guids.size(), count);
+    EXPECT_GE(config->cardCollectionAlbum.cardAlbums.size(), 2u);
+    CardConfig::ForgetConfig();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
 #include "home/flow/HomeFlowManager.h"
@@ -57,7 +58,8 @@ class StampCardRewardedPackFlowTest : public ::testing::Test {
         step = platform::ScriptableObject::CreateInstance<DrainStep>();
         step->stepName = "stamp_card";
         step->category = HomeFlowCategory::EventFeature;
-        config = platform::ScriptableObject::CreateInstance<CardConfigSO>();
+        // The shipped configuration: the door counts the packs in its pack data.
+        config = CardConfig::Config();
         step->config = config;
         profile->steps.emplace_back(step);
         flow->flowProfile = profile;
@@ -73,16 +75,15 @@ class StampCardRewardedPackFlowTest : public ::testing::Test {
         StampCardRewardedPackFlow::SetCardRewardPopupOpener({});
         engine.reset();
         CardData::Reset();
+        CardConfig::ForgetConfig();
+        CardAlbumSaveService::Forget();
     }
 
     void Grant(CardPackType type) { CardConfig::AddCardPackWaitOpen(type, 1, "test", false, false); }
     // The player closes the popup: its pack is opened (it leaves the waiting list) first.
     void ClosePopup() {
-        CardPendingOpenList rest;
-        rest.packs = CardData::Current().PendingOpen();
-        rest.packs.erase(rest.packs.begin());
-        engine->Store()->SetString(CardData::PendingOpenKey, platform::JsonUtility::ToJson(rest));
-        CardData::Reset();
+        CardPackType type = CardPackType::None;
+        if (config->HasCardPackWaitOpen(type)) config->GetPackCardData(type)->SetQuantityCardPackWaitOpen(-1);
         auto close = std::move(closePopup);
         closePopup = nullptr;
         close();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
@@ -59,6 +60,8 @@ class MasterPassPurchaseSuccessPopupTest : public ::testing::Test {
         TempData::ShouldStartPlayLevelSequence = true;
         MasterPassService::InstallPayloadForTests(std::nullopt);
         CardData::Reset();
+        CardConfig::ForgetConfig();
+        CardAlbumSaveService::Forget();
         engine.reset();
     }
     template <class T>
@@ -188,7 +191,9 @@ TEST_F(MasterPassPurchaseSuccessPopupTest, CardPacksOpenOnlyOnceThePassBoardsCol
     auto* board = Push<PassBoard>();
     ASSERT_NE(board, nullptr);
     board->SetPlayingCollect(true);
-    auto* config = platform::ScriptableObject::CreateInstance<CardConfigSO>();
+    // The shipped configuration: the door counts the pack in its pack data.
+    CardConfigSO* config = CardConfig::Config();
+    ASSERT_NE(config, nullptr);
     int claims = 0;
     platform::Delegate<> onClaim{[&] { ++claims; }};
     CardConfig::AddCardPackWaitOpen(CardPackType::Gold, 1, "iap_pack", true, true);
