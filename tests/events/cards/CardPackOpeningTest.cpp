@@ -36,10 +36,17 @@ using P = CardPackType;
 
 class CardPackOpeningTest : public ::testing::Test {
   protected:
-    void Load(const TestAlbum& album) {
-        album.WriteTo(resources.path());
-        // A fresh data folder each time, so a test may load several albums.
-        engine = EngineWithTable(data.path() / std::to_string(loads++), resources.path(), "");
+    // The album given, or (none) the one the game ships.
+    void Load(const TestAlbum* album) {
+        if (album) {
+            album->WriteTo(resources.path());
+            // A fresh data folder each time, so a test may load several albums.
+            engine = EngineWithTable(data.path() / std::to_string(loads++), resources.path(), "");
+        } else {
+            platform::EngineOptions options;
+            options.dataDir = data.path() / std::to_string(loads++);
+            engine = std::make_unique<platform::Engine>(options);
+        }
         backend_test::RunUntilReady(*engine);
         platform::Services::EmbeddedAnalytics().ClearRecords();
         GameData::Install(GameData::CreateGameData());
@@ -49,6 +56,7 @@ class CardPackOpeningTest : public ::testing::Test {
         ASSERT_NE(config, nullptr);
         ResourceEvents::OnResource.Add(this, &CardPackOpeningTest::OnResource);
     }
+    void Load(const TestAlbum& album) { Load(&album); }
     void TearDown() override {
         ResourceEvents::OnResource.Remove(this, &CardPackOpeningTest::OnResource);
         platform::Application::SetDevelopmentBuild(developmentBuild);
@@ -355,6 +363,21 @@ TEST_F(CardPackOpeningTest, TheStreakBonusCountsEveryEntry) {
         EXPECT_FLOAT_EQ(config->RatioNewCardByStreak().GetSumStreakPercent(), c.bonus)
             << c.bronze << " " << c.silver;
     }
+}
+
+// Every pack type the game ships opens into as many cards as it holds, from a fresh season until
+// the shipped album (12 cards, packs of up to 8) is complete, however few new cards are left.
+TEST_F(CardPackOpeningTest, TheShippedAlbumOpensEveryPackType) {
+    Load(nullptr);
+    ASSERT_FALSE(config->packCardDatas.empty());
+    platform::Random::InitState(31);
+    for (int round = 0; round < 6; ++round)
+        for (const PackCardData& pack : config->packCardDatas)
+            EXPECT_EQ(config->ClaimPackCardData(pack.type, "home_screen", true).size(),
+                      static_cast<size_t>(pack.GetQuantity()))
+                << CardPackTypeName(pack.type);
+    EXPECT_EQ(Album().CountCardAchieve(), Album().CountAllCard());
+    EXPECT_GT(GameData::Instance()->star, 0);
 }
 
 }  // namespace
