@@ -408,6 +408,12 @@ std::vector<CardUnitData*> CardConfigSO::ClaimPackCardData(CardPackType type, co
     const OpeningFlushHold hold;
     const CardPackType resolved = ResolveActivePackType(type);
     const PackCardData* data = GetPackCardData(resolved);
+    if (!data) {
+        // Only types with pack data are ever queued; a caller outside the queue gets nothing.
+        platform::Debug::LogError(platform::Format("[CardPackOpening] gói {0} không có dữ liệu, không mở được",
+                                                   CardPackTypeName(resolved)));
+        return {};
+    }
     std::vector<CardUnitData*> cards = cardCollectionAlbum.GetCardUnitDataByPack(resolved, data, consumeFullNewCardBudget);
     const std::string reason = ThanksGivingTrackingService::CardOpenReason(placementOpen, DefaultOpenReason);
     // One save of the album's record for the whole pack rather than one per card.
