@@ -14,7 +14,19 @@
 
 namespace {
 
+void ForgetRun() {
+    CardAlbumSaveService::Forget();
+    CardConfig::ResetCloudSave();
+    CardData::Reset();
+}
+
 std::optional<CardAlbumCloudData>& HeldSlot() {
+    // The record belongs to a run: the next engine (another store) starts without one.
+    static const bool watching = [] {
+        platform::Engine::destroyed().Add(&ForgetRun);
+        return true;
+    }();
+    (void)watching;
     static std::optional<CardAlbumCloudData> record;
     return record;
 }

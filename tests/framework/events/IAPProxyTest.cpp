@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "events/cards/CardAlbumSaveService.h"
+#include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
+#include "events/cards/CardPackEarnedEvent.h"
+#include "platform/bus/Bus.h"
 #include "framework/events/IAPProxy.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
@@ -40,9 +44,16 @@ class IAPProxyTest : public ::testing::Test {
         GameData::Install(nullptr);
         engine.reset();
         CardData::Reset();
+        CardConfig::ForgetConfig();
+        CardAlbumSaveService::Forget();
     }
 
     GameData& Record() { return *GameData::Instance(); }
+    static int32_t WaitingPacks() {
+        int32_t total = 0;
+        for (int32_t type = 0; type <= 9; ++type) total += CardData::WaitingCount(static_cast<CardPackType>(type));
+        return total;
+    }
     // What a reader of the record sees: coins, unlimited-heart minutes, the three boosters and
     // the card packs waiting to be opened.
     std::string State() {
@@ -51,7 +62,7 @@ class IAPProxyTest : public ::testing::Test {
                            std::to_string(Record().GetCount(BoosterType::AddSlot)) + " clean " +
                            std::to_string(Record().GetCount(BoosterType::Clean)) + " box " +
                            std::to_string(Record().GetCount(BoosterType::MagicBox)) + " packs " +
-                           std::to_string(CardData::Current().PendingOpen().size());
+                           std::to_string(WaitingPacks());
         return text;
     }
 
@@ -146,18 +157,24 @@ TEST_F(IAPProxyTest, EveryCardPackKindWaitsToOpenAndCountsForTheStampCard) {
         {[](const IAPProxy& p) { p.AddGoldCard(2, "reward"); }, CardPackType::Gold},
         {[](const IAPProxy& p) { p.AddRainbowCard(2, "reward"); }, CardPackType::Rainbow},
     };
+    struct Heard : platform::IListener<CardPackEarnedEvent> {
+        void React(const CardPackEarnedEvent& m) override { messages.push_back(m); }
+        std::vector<CardPackEarnedEvent> messages;
+    } heard;
+    platform::Bus::Subscribe<CardPackEarnedEvent>(&heard);
     for (const auto& [grant, kind] : rows) {
         SCOPED_TRACE(static_cast<int>(kind));
-        const size_t before = CardData::Current().PendingOpen().size();
+        const int32_t before = CardData::WaitingCount(kind);
+        heard.messages.clear();
         grant(proxy);
-        const auto& pending = CardData::Current().PendingOpen();
-        ASSERT_EQ(pending.size(), before + 1);
-        EXPECT_EQ(pending.back().type, kind);
-        EXPECT_EQ(pending.back().amount, 2);
-        EXPECT_EQ(pending.back().reason, "reward");
-        EXPECT_TRUE(pending.back().participatesInStampCard);
-        EXPECT_TRUE(pending.back().showStampCardPopup);
+        EXPECT_EQ(CardData::WaitingCount(kind), before + 2);
+        ASSERT_EQ(heard.messages.size(), 1u);
+        EXPECT_EQ(heard.messages[0].ResolvedType, kind);
+        EXPECT_EQ(heard.messages[0].Reason, "reward");
+        EXPECT_TRUE(heard.messages[0].ParticipatesInStampCard);
+        EXPECT_TRUE(heard.messages[0].ShowStampCardPopup);
     }
+    platform::Bus::Unsubscribe<CardPackEarnedEvent>(&heard);
 }
 
 TEST_F(IAPProxyTest, TheSuccessPopupGoesThroughTheDelegateAndIsAnErrorWithoutOne) {

@@ -11,6 +11,8 @@
 #include "ads/RuzIRE.h"
 #include "ads/audio/OdeeoAds.h"
 #include "events/cards/CardConfig.h"
+#include "platform/store/DeviceStore.h"
+#include "remote_config/FirebaseManager.h"
 #include "events/nightmare/NightmareQuitPopup.h"
 #include "analytics/Metricove.h"
 #include "boot/RecordingEntry.h"
@@ -308,6 +310,9 @@ namespace {
 // Every showing in the level cancels an earlier exit request; leaving and retrying request one
 // before their interstitial. Enabling also hands the card album's entries to its cloud save.
 TEST_F(SettingInGameTest, LevelExitNoticesPairShowingWithLeaving) {
+    // The album's remote switch as the live configuration sets it.
+    GameObject::Create("Remote")->AddComponent<FirebaseManager>();
+    engine->Store()->SetInt("turn_on_card_album", 1);
     SettingInGamePopup* settings = Open();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(CardConfig::IsCloudSaveSet()) << "the shipped album is on";

@@ -52,7 +52,7 @@ TEST_F(RewardTypeHandlersTest, ARegisteredHandlerGrantsItsTypeAndAnUnhandledType
         ASSERT_EQ(recorder.Granted().size(), 1u);
         EXPECT_EQ(recorder.Granted()[0].type, Type::Coins);
     }
-    EXPECT_TRUE(CardData::Current().PendingOpen().empty());
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 0);
     EXPECT_TRUE(GameData::Instance()->listFrameSaveData.empty());
     EXPECT_EQ(log->Count(platform::LogType::Warning) + log->Count(platform::LogType::Error), 0)
         << "an unhandled kind is skipped silently, as Star or Badge";

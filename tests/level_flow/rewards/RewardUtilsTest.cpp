@@ -127,14 +127,12 @@ TEST_F(RewardUtilsTest, EachRewardTypeChangesAFreshRecordByItsRule) {
         {{Type::DoubleToken, 15},
          {"double_key_time"},
          [](GameData& d) { EXPECT_EQ(d.GetDoubleKeyEndTime() - d.GetDoubleKeyStartTime(), 900); }},
+        // The card door reports the pack under the placement the reward path recorded.
         {{Type::CARuby, 2},
-         {},
+         {"card_pack_Ruby"},
          [](GameData& d) {
              EXPECT_EQ(d.PlaceClaimCardPack(), "pack_a");
-             ASSERT_FALSE(CardData::Current().PendingOpen().empty());
-             const auto& pack = CardData::Current().PendingOpen().back();
-             EXPECT_EQ(pack.type, CardPackType::Ruby);
-             EXPECT_EQ(pack.amount, 2);
+             EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 2);
          }},
         {{Type::Frame, 2}, {"frame"}, [](GameData& d) { EXPECT_TRUE(d.IsFrameUnlock("Blue")); }},
         {{Type::NoAdTime, 60},
@@ -179,7 +177,7 @@ TEST_F(RewardUtilsTest, WithoutDoCardOnlyTheNonPackRewardsAreGranted) {
     RewardUtils::GrantRewards({Reward(Type::Coins, 100), Reward(Type::CASilver, 1), Reward(Type::Star, 3)},
                               "reward", "gift_code", false, false, true);
     EXPECT_EQ(record->Coin(), 300);
-    EXPECT_TRUE(CardData::Current().PendingOpen().empty());
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Silver), 0);
     EXPECT_EQ(record->PlaceClaimCardPack(), placementBefore);
     EXPECT_EQ(record->Star(), 0);
 }
@@ -389,7 +387,7 @@ TEST_F(RewardUtilsAssetsTest, CardPackWithoutTheCardConfigurationIsSkippedWithAW
                               true, true);
     EXPECT_TRUE(log->Contains(platform::LogType::Warning,
                               "RewardUtils: missing CardConfigSO, cannot grant card pack reward CAEmerald"));
-    EXPECT_TRUE(CardData::Current().PendingOpen().empty());
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Emerald), 0);
     EXPECT_EQ(record->PlaceClaimCardPack(), "");
     EXPECT_EQ(record->Coin(), 210);  // the list goes on
 }

@@ -138,8 +138,8 @@ TEST_F(PurchaseItemsTest, SetVisualShowsHidesAndPicksTheCardPackPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logs->Clear();
-        config->cardCollectionAlbum.spriteRewards.clear();
-        if (c.albumSprite) config->cardCollectionAlbum.spriteRewards.push_back({c.type, c.albumSprite});
+        config->cardCollectionAlbum.rewardCardAlbumSpriteData.clear();
+        if (c.albumSprite) config->cardCollectionAlbum.rewardCardAlbumSpriteData.push_back({c.type, c.albumSprite});
         item->ResetVisual();
         item->SetVisual(c.type, c.quantity, true);
         EXPECT_EQ(item->gameObject().activeSelf(), c.shown);
@@ -300,7 +300,7 @@ TEST_F(PurchaseItemsTest, TheMoreCardPackIconIsBoundToTheShownPackAndClearedOnRe
     auto* icon = dynamic_cast<MoreCardPackPurchaseSuccessIcon*>(item->MoreCardPackIcon());
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->IsListening());  // the item turns it off at creation
-    config->cardCollectionAlbum.spriteRewards.push_back({Reward::Type::CARuby, "album_ruby"});
+    config->cardCollectionAlbum.rewardCardAlbumSpriteData.push_back({Reward::Type::CARuby, "album_ruby"});
     item->SetVisual(Reward::Type::CARuby, 1, false);
     EXPECT_TRUE(icon->HasReward());
     EXPECT_EQ(icon->Type(), Reward::Type::CARuby);

@@ -59,7 +59,8 @@ class PurchaseSuccessPopupTest : public ::testing::Test {
     void SetUp() override {
         const auto cards = resources.path() / "Configs" / "CardConfigSO.json";
         std::filesystem::create_directories(cards.parent_path());
-        std::ofstream(cards) << "{}";
+        // Pack data for every type: the card door counts granted packs only in a type it knows.
+        std::ofstream(cards) << R"({"packCardDatas": [{"type": 0}, {"type": 1}, {"type": 2}, {"type": 3}, {"type": 4}, {"type": 5}, {"type": 6}, {"type": 7}, {"type": 8}, {"type": 9}]})";
         platform::EngineOptions options;
         options.dataDir = data.path();
         options.resourceDir = resources.path();

@@ -350,7 +350,7 @@ TEST_F(ChainOfferPopupTest, AClosedPopupsMoveUnlocksTheNextItemWithoutARoutine) 
 TEST_F(ChainOfferPopupTest, AFreeCardPackIsFlownAndOpenedBeforeTheMove) {
     WriteStages(6, true);
     std::ofstream(resources.path() / "Configs" / "CardConfigSO.json")
-        << R"({"isCardEventEnabled": true, "seasonOldStartText": "01/01/2020"})";
+        << R"({"isCardEventEnabled": true, "packCardDatas": [{"type": 0}, {"type": 1}, {"type": 2}, {"type": 3}, {"type": 4}, {"type": 5}, {"type": 6}, {"type": 7}, {"type": 8}, {"type": 9}]})";
     EndlessOfferPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     Item* front = popup->items()[0].Get();
@@ -381,7 +381,7 @@ TEST_F(ChainOfferPopupTest, AFreeCardPackIsFlownAndOpenedBeforeTheMove) {
 TEST_F(ChainOfferPopupTest, AClaimFliesCopiesOfTheShownCellsAndTheCopiesGoWhenLanded) {
     WriteStages(6, true);
     std::ofstream(resources.path() / "Configs" / "CardConfigSO.json")
-        << R"({"isCardEventEnabled": true, "seasonOldStartText": "01/01/2020"})";
+        << R"({"isCardEventEnabled": true, "packCardDatas": [{"type": 0}, {"type": 1}, {"type": 2}, {"type": 3}, {"type": 4}, {"type": 5}, {"type": 6}, {"type": 7}, {"type": 8}, {"type": 9}]})";
     EndlessOfferPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     Item* front = popup->items()[0].Get();
