@@ -202,6 +202,8 @@ struct DeviceStore::Impl {
     // ChangeStamp: moved by every change of the contents (all of them mark a key dirty or clear
     // the whole store). Read without the lock by callers that remember what they read.
     std::atomic<uint64_t> changeStamp{NextChangeStamp()};
+    // Reads answered (ReadCount).
+    mutable std::atomic<uint64_t> reads{0};
     // The change stamp every change up to which is in the file (FlushedThrough); the contents as
     // opened are.
     std::atomic<uint64_t> flushedStamp{changeStamp.load()};
@@ -871,6 +873,7 @@ bool DeviceStore::Impl::SetAsideWhatIsAtPath(std::string* failure) {
 }
 
 int32_t DeviceStore::GetInt(std::string_view key, int32_t def) const {
+    impl_->reads.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(impl_->mutex);
     const Value* value = impl_->Find(key);
     const int32_t* i = value ? std::get_if<int32_t>(value) : nullptr;
@@ -878,6 +881,7 @@ int32_t DeviceStore::GetInt(std::string_view key, int32_t def) const {
 }
 
 float DeviceStore::GetFloat(std::string_view key, float def) const {
+    impl_->reads.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(impl_->mutex);
     const Value* value = impl_->Find(key);
     const float* f = value ? std::get_if<float>(value) : nullptr;
@@ -885,6 +889,7 @@ float DeviceStore::GetFloat(std::string_view key, float def) const {
 }
 
 std::string DeviceStore::GetString(std::string_view key, std::string def) const {
+    impl_->reads.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(impl_->mutex);
     const Value* value = impl_->Find(key);
     const std::string* s = value ? std::get_if<std::string>(value) : nullptr;
@@ -919,9 +924,12 @@ void DeviceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool DeviceStore::HasKey(std::string_view key) const {
+    impl_->reads.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(impl_->mutex);
     return impl_->Find(key) != nullptr;
 }
+
+uint64_t DeviceStore::ReadCount() const { return impl_->reads.load(std::memory_order_relaxed); }
 
 uint64_t DeviceStore::ChangeStamp() const { return impl_->changeStamp.load(std::memory_order_acquire); }
 

@@ -82,6 +82,9 @@ class DeviceStore {
     // aside, DeleteAll), and no two stores of the process ever answer the same value: a caller
     // that remembers what it read (a key found absent) may trust it while the stamp stays.
     uint64_t ChangeStamp() const;
+    // Reads answered since the store opened (GetInt, GetFloat, GetString, HasKey), for benchmarks
+    // that count what a step reads.
+    uint64_t ReadCount() const;
     // Whether every change up to the one that gave this store changeStamp is durable: a flush that
     // worked has been made since (a held flush is none).
     bool FlushedThrough(uint64_t changeStamp) const;
