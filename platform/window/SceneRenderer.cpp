@@ -6,18 +6,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/Png.h"
 
 namespace platform::window {
 
@@ -113,7 +117,39 @@ struct GpuTexture {
     int width = 0, height = 0;
     std::vector<uint8_t> pending;  // uploaded at the next draw, when a context is current
     bool dirty = false;
+    // Per row, bottom row first: whether any texel of it shows (alpha above zero).
+    std::vector<bool> shownRows;
+    // A picture of the game's own is one whole image: its edges do not blend with the opposite
+    // ones (a backdrop's top row would take on its bottom's colour).
+    bool clampToEdge = false;
 };
+
+// A see-through sprite is drawn only over the runs of its rows where its picture shows: rows that
+// are wholly clear would blend nothing, and a software rasterizer pays for every pixel of a quad
+// (a full-screen backdrop whose middle is clear costs a whole frame otherwise). Each run keeps one
+// clear row on either side, so what linear filtering blends at its edges is drawn as before. More
+// runs than this and the sprite is drawn whole.
+constexpr size_t kMostRowRuns = 8;
+
+// The runs [first, last) of shown rows of [begin, end), widened by one row each side.
+std::vector<std::pair<int, int>> ShownRowRuns(const std::vector<bool>& shown, int begin, int end) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = begin; y < end;) {
+        if (!shown[static_cast<size_t>(y)]) {
+            ++y;
+            continue;
+        }
+        int last = y;
+        while (last < end && shown[static_cast<size_t>(last)]) ++last;
+        const int from = std::max(begin, y - 1), to = std::min(end, last + 1);
+        if (!runs.empty() && from <= runs.back().second)
+            runs.back().second = to;
+        else
+            runs.emplace_back(from, to);
+        y = last;
+    }
+    return runs;
+}
 
 enum class Cull { None, Back, BackMirrored };
 
@@ -201,6 +237,7 @@ struct SceneRenderer::State {
     std::unordered_map<int32_t, GpuMesh> meshes;  // by the engine mesh's instance id
     GpuMesh quad;                                 // the sprite quad
     std::unordered_map<std::string, GpuTexture> textures;
+    std::unordered_set<std::string> noPicture;  // names looked for in the resource folder, not there
     int frame = 0;
 
     Vector3 lightDirection = glm::normalize(Vector3(0.3f, -1.f, 0.5f));
@@ -314,13 +351,63 @@ struct SceneRenderer::State {
                          t.pending.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            const GLint wrap = t.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             t.pending.clear();
             t.pending.shrink_to_fit();
             t.dirty = false;
         }
         return t.id;
+    }
+
+    static void Store(GpuTexture& t, int width, int height, const std::vector<uint8_t>& rgba) {
+        t.width = width;
+        t.height = height;
+        // GL's first row is the bottom one, so texture coordinate v = 0 is the image's last row.
+        t.pending.resize(rgba.size());
+        t.shownRows.assign(static_cast<size_t>(height), false);
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row);
+            std::copy_n(from, row, t.pending.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+            for (size_t x = 3; x < row; x += 4)
+                if (from[static_cast<std::ptrdiff_t>(x)] != 0) {
+                    t.shownRows[static_cast<size_t>(y)] = true;
+                    break;
+                }
+        }
+        t.dirty = true;
+    }
+
+    // The pixels of a texture name: those handed over, else the game's own picture of that name
+    // (Textures/<name>.png in the resource folder), read the first time the name is drawn. A name
+    // without a picture is looked for once and then draws flat, as before; a name that could
+    // climb out of the folder is never looked for.
+    GpuTexture* Find(const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (auto it = textures.find(name); it != textures.end()) return &it->second;
+        if (noPicture.contains(name)) return nullptr;
+        noPicture.insert(name);
+        const std::filesystem::path root = Resources::Root();
+        if (root.empty() || std::filesystem::path(name).is_absolute() || name.find("..") != std::string::npos ||
+            name.find('\\') != std::string::npos)
+            return nullptr;
+        const std::filesystem::path file = root / "Textures" / (name + ".png");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;
+        if (!ReadPng(file, &width, &height, &rgba, &error)) {
+            Debug::LogError("scene renderer: texture \"" + name + "\" draws flat: " + error);
+            return nullptr;
+        }
+        noPicture.erase(name);
+        GpuTexture& t = textures[name];
+        Store(t, width, height, rgba);
+        t.clampToEdge = true;
+        return &t;
     }
 
     void EvictIdleMeshes() {
@@ -393,16 +480,10 @@ void SceneRenderer::SetTextureImage(const std::string& name, int width, int heig
                         " bytes for " + std::to_string(width) + "x" + std::to_string(height) + "; ignored");
         return;
     }
+    state_->noPicture.erase(name);
     GpuTexture& t = state_->textures[name];
-    t.width = width;
-    t.height = height;
-    // GL's first row is the bottom one, so texture coordinate v = 0 is the image's last row.
-    t.pending.resize(rgba.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
-                    row, t.pending.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
-    t.dirty = true;
+    State::Store(t, width, height, rgba);
+    t.clampToEdge = false;
 }
 
 void SceneRenderer::SetLight(Vector3 direction, Color color, Color ambient) {
@@ -596,13 +677,37 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
             record(*renderer, corners, item.model);
         }
         item.color = Multiply(renderer->color(), material ? MainColor(*renderer, material) : Color::white());
-        if (auto it = s.textures.find(sprite->texture()); it != s.textures.end()) {
+        const GpuTexture* picture = s.Find(sprite->texture());
+        if (picture) {
             item.texture = s.TextureFor(sprite->texture());
             const Rect sr = sprite->rect();
-            const auto tw = static_cast<float>(it->second.width), th = static_cast<float>(it->second.height);
+            const auto tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);
             item.uvRect = {sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
         }
         if (item.transparent) item.depth = depthOf(*renderer);
+        // A see-through sprite on whole rows of its picture: only the runs of rows that show.
+        const Rect sr = sprite->rect();
+        const int rowBegin = static_cast<int>(sr.y), rowEnd = static_cast<int>(sr.y + sr.height);
+        if (picture && item.transparent && rowBegin >= 0 && rowEnd <= picture->height && rowBegin < rowEnd &&
+            static_cast<float>(rowBegin) == sr.y && static_cast<float>(rowEnd) == sr.y + sr.height) {
+            const auto runs = ShownRowRuns(picture->shownRows, rowBegin, rowEnd);
+            const bool whole = runs.size() == 1 && runs[0] == std::make_pair(rowBegin, rowEnd);
+            if (!whole && runs.size() <= kMostRowRuns) {
+                const auto th = static_cast<float>(picture->height);
+                for (const auto& [from, to] : runs) {
+                    Item part = item;
+                    // The run's share of the unit quad, bottom row first as the quad's v is.
+                    const float f0 = (static_cast<float>(from) - sr.y) / sr.height;
+                    const float f1 = (static_cast<float>(to) - sr.y) / sr.height;
+                    part.model = item.model * glm::translate(Matrix4x4(1.f), Vector3(0, (f0 + f1) * 0.5f - 0.5f, 0)) *
+                                 glm::scale(Matrix4x4(1.f), Vector3(1, f1 - f0, 1));
+                    part.uvRect.y = static_cast<float>(from) / th;
+                    part.uvRect.w = static_cast<float>(to - from) / th;
+                    s.items.push_back(part);
+                }
+                continue;
+            }
+        }
         s.items.push_back(item);
     }
     for (LineRenderer* renderer : FindObjectsOfType<LineRenderer>()) {
