@@ -4,6 +4,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -102,6 +103,33 @@ void main() {
 }
 )";
 
+// A camera's backdrop: the parts of one see-through sprite alone in a camera that has just cleared
+// its colour, so what lies under them is that colour. The blend with it is done here: the pass
+// reads no framebuffer back and runs neither lighting nor the mesh program's per-instance work.
+constexpr const char* kBackdropVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uTransform;
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kBackdropFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uClear;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv);
+    fragColor = vec4(mix(uClear, c.rgb, c.a), 1.0);
+}
+)";
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -168,6 +196,7 @@ struct Item {
     Cull cull = Cull::Back;
     Matrix4x4 model{1.f};
     Color color = Color::white();
+    int32_t spriteId = 0;  // the sprite renderer's instance id, for a sprite's parts
     // Lines: a range of the frame's line vertices, a triangle strip.
     GLint firstVertex = 0;
     GLsizei vertexCount = 0;
@@ -232,6 +261,9 @@ struct SceneRenderer::State {
     GLint uMeshViewProjection = -1, uUvRect = -1, uLit = -1, uTextured = -1, uMeshOpaque = -1, uTexture = -1,
           uToLight = -1, uLightColor = -1, uAmbient = -1;
     GLint uLineViewProjection = -1, uLineOpaque = -1;
+    GLuint backdropProgram = 0;
+    GLint uBackdropTransform = -1, uBackdropUvRect = -1, uBackdropColor = -1, uBackdropClear = -1,
+          uBackdropTexture = -1;
     GLuint instanceBuffer = 0;
     GLuint lineVao = 0, lineBuffer = 0;
     std::unordered_map<int32_t, GpuMesh> meshes;  // by the engine mesh's instance id
@@ -245,6 +277,9 @@ struct SceneRenderer::State {
     Color ambient{0.45f, 0.45f, 0.45f, 1.f};
 
     std::vector<Item> items;
+    // The rectangle whose depth was last cleared, while nothing has drawn into the depth buffer
+    // since; all zeros once something may have.
+    std::array<GLint, 4> clearDepth{};
     std::vector<float> instanceData;
     std::vector<LineVertex> lineVertices;
     std::vector<Vector3> linePoints;  // one line's points in the world, reused
@@ -258,6 +293,7 @@ struct SceneRenderer::State {
         if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (meshProgram) glDeleteProgram(meshProgram);
+        if (backdropProgram) glDeleteProgram(backdropProgram);
         if (lineProgram) glDeleteProgram(lineProgram);
     }
 
@@ -447,6 +483,13 @@ bool SceneRenderer::Init(std::string* error) {
     s.uAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
     s.uLineViewProjection = glGetUniformLocation(s.lineProgram, "uViewProjection");
     s.uLineOpaque = glGetUniformLocation(s.lineProgram, "uOpaque");
+    s.backdropProgram = LinkProgram(kBackdropVertex, kBackdropFragment, "scene renderer", error);
+    if (!s.backdropProgram) return false;
+    s.uBackdropTransform = glGetUniformLocation(s.backdropProgram, "uTransform");
+    s.uBackdropUvRect = glGetUniformLocation(s.backdropProgram, "uUvRect");
+    s.uBackdropColor = glGetUniformLocation(s.backdropProgram, "uColor");
+    s.uBackdropClear = glGetUniformLocation(s.backdropProgram, "uClear");
+    s.uBackdropTexture = glGetUniformLocation(s.backdropProgram, "uTexture");
 
     glGenBuffers(1, &s.instanceBuffer);
     glGenVertexArrays(1, &s.lineVao);
@@ -506,6 +549,7 @@ void SceneRenderer::Draw(int width, int height) {
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     drawn_.clear();
     cameraIndex_ = 0;
+    s.clearDepth = {};  // the frame's own clear is not this renderer's to know
     for (const Camera* camera : cameras) {
         DrawCamera(camera, width, height);
         ++cameraIndex_;
@@ -556,14 +600,19 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     const CameraClearFlags clear = camera->clearFlags();
-    if (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) {
+    const bool clearsColor = clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor;
+    if (clearsColor) {
         const Color bg = camera->backgroundColor();
         // Opaque, so a screenshot of the frame is not see-through where nothing was drawn.
         glClearColor(bg.r, bg.g, bg.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (clear == CameraClearFlags::Depth) {
+    } else if (clear == CameraClearFlags::Depth && s.clearDepth != std::array<GLint, 4>{vx, vy, vw, vh}) {
+        // A depth buffer nothing has drawn into since it was cleared over this same rectangle is
+        // left as it is: a second clear after drawing is a whole pass of its own for a software
+        // rasterizer.
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (clear != CameraClearFlags::Nothing) s.clearDepth = {vx, vy, vw, vh};
     glDisable(GL_SCISSOR_TEST);
 
     // The world size of one framebuffer pixel at a point, for the thinnest line drawn.
@@ -666,6 +715,7 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         }
         item.lit = IsLit(material);
         item.cull = Cull::None;
+        item.spriteId = renderer->GetInstanceID();
         const Bounds local = sprite->bounds();
         const Vector3 size(local.size().x, local.size().y, 1.f);
         const Vector3 flip(renderer->flipX() ? -1.f : 1.f, renderer->flipY() ? -1.f : 1.f, 1.f);
@@ -760,6 +810,37 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         if (item.transparent) item.depth = depthOf(*renderer);
         s.items.push_back(item);
     }
+
+    // The camera's backdrop: nothing but the parts of one textured see-through sprite, over the
+    // colour just cleared (so blending over it is known) and under nothing (so depth is unused).
+    const bool backdrop = clearsColor && !s.items.empty() && std::all_of(s.items.begin(), s.items.end(), [&](const Item& i) {
+        return i.mesh == &s.quad && i.transparent && !i.lit && i.texture && i.texture == s.items[0].texture &&
+               i.spriteId == s.items[0].spriteId;
+    });
+    if (backdrop) {
+        const Color bg = camera->backgroundColor();
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(s.backdropProgram);
+        glUniform3f(s.uBackdropClear, bg.r, bg.g, bg.b);
+        glUniform1i(s.uBackdropTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.items[0].texture);
+        glBindVertexArray(s.quad.vao);
+        for (const Item& item : s.items) {
+            glUniformMatrix4fv(s.uBackdropTransform, 1, GL_FALSE, glm::value_ptr(viewProjection * item.model));
+            glUniform4f(s.uBackdropUvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+            glUniform4f(s.uBackdropColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            glDrawElements(GL_TRIANGLES, s.quad.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+        }
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
+
+    if (!s.items.empty()) s.clearDepth = {};
 
     // Opaque first, by queue and then grouped so pieces sharing a mesh become one call;
     // transparent after, by queue and then farthest first. Stable, so ties keep creation order.
