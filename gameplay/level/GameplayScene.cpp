@@ -20,6 +20,7 @@
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/model/WorldTapInput.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
+#include "gameplay/play_area/BackgroundScaler.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/CameraZAdjuster.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
@@ -33,6 +34,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -87,6 +89,51 @@ class PlayAreaLayer : public platform::Behaviour {
 };
 
 constexpr const char* kGarlandRopeNode = "Garland/RopeNode";
+
+// The level's backdrop: a picture behind the model and the play area, on a layer of its own.
+constexpr int32_t kBackgroundLayer = 11;
+constexpr const char* kBackgroundSprite = "Sprites/GameplayBackground";
+// The backdrop's middle, where its picture is clear: a soft sky blue the picture's lighter top and
+// deeper bottom fade into (white counters and the pieces' colours read on it).
+const platform::Color kBackgroundMiddle(0.38f, 0.64f, 0.84f, 1.f);
+
+// The backdrop, scaled once to cover the play area camera's view. That camera draws over the
+// model's picture, so the backdrop is drawn first by a twin of it (same place, same view, lower
+// depth than the model camera) that sees only the backdrop and clears the screen to the backdrop's
+// middle colour; the model camera then keeps that picture and clears only depth. The picture is
+// clear in its middle, so only its top and bottom bands cost the frame any drawing. Without its
+// sprite the level shows the model camera's clear colour, as it did before.
+void BuildBackground(platform::Camera& modelCamera, platform::Camera& playAreaCamera) {
+    using platform::GameObject;
+    auto* sprite = platform::Resources::Load<platform::Sprite>(kBackgroundSprite);
+    if (!sprite) {
+        platform::Debug::LogError(std::string("Gameplay: no background sprite at ") + kBackgroundSprite +
+                                  "; the level shows its clear colour");
+        return;
+    }
+    GameObject* cameraObject = GameObject::Create("BackgroundCamera");
+    cameraObject->transform().SetPosition(playAreaCamera.transform().position());
+    cameraObject->transform().SetRotation(playAreaCamera.transform().rotation());
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(playAreaCamera.orthographicSize());
+    camera->SetNearClipPlane(playAreaCamera.nearClipPlane());
+    camera->SetFarClipPlane(playAreaCamera.farClipPlane());
+    camera->SetDepth(modelCamera.depth() - 1);
+    camera->SetClearFlags(platform::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(kBackgroundMiddle);
+    camera->SetCullingMask(int32_t{1} << kBackgroundLayer);
+    modelCamera.SetCullingMask(modelCamera.cullingMask() & ~(int32_t{1} << kBackgroundLayer));
+    modelCamera.SetClearFlags(platform::CameraClearFlags::Depth);
+
+    // Where the play area lies, in front of its camera at the play area's distance.
+    GameObject* background = GameObject::Create("Background");
+    background->SetLayer(kBackgroundLayer);
+    const platform::Vector3 at = playAreaCamera.transform().position();
+    background->transform().SetPosition({at.x, at.y, at.z + GameplayInput::CameraDistance});
+    background->AddComponent<platform::SpriteRenderer>()->SetSprite(sprite);
+    background->AddComponent<BackgroundScaler>()->backgroundCamera = &playAreaCamera;
+}
 
 // The garland rests once it has settled: pinned at both ends and never cut, it hangs as it came to
 // rest, so its bodies, their hinges and its line stop updating. A rope solved every fixed step for
@@ -316,6 +363,7 @@ void GameplayScene::Build() {
     // view; a wider screen keeps the scene's distance.
     auto* backOff = input.camera->gameObject().AddComponent<CameraZAdjuster>();
     backOff->defaultZ = -GameplayInput::CameraDistance;
+    BuildBackground(*input.camera, *ortho);
     platform::Transform& garland = BuildGarland(*ortho);
     manager->orthoCam = ortho;
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace platform::window {
 
@@ -56,6 +57,38 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
         std::filesystem::remove(temp, ignored);
         return Fail(error, "png: " + path.string() + ": " + ec.message());
     }
+    return true;
+}
+
+bool ReadPng(const std::filesystem::path& path, int* width, int* height, std::vector<uint8_t>* rgba,
+             std::string* error, int maxSide) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const std::string name = path.string();
+    if (!png_image_begin_read_from_file(&image, name.c_str())) {
+        std::string reason = image.message[0] ? image.message : "read failed";
+        png_image_free(&image);
+        return Fail(error, "png: " + name + ": " + reason);
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(maxSide) ||
+        image.height > static_cast<png_uint_32>(maxSide)) {
+        const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+        png_image_free(&image);
+        return Fail(error, "png: " + name + ": " + size + " is not a size read here (1 to " +
+                               std::to_string(maxSide) + " a side)");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        std::string reason = image.message[0] ? image.message : "read failed";
+        png_image_free(&image);
+        return Fail(error, "png: " + name + ": " + reason);
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    *rgba = std::move(pixels);
+    png_image_free(&image);
     return true;
 }
 

@@ -4,20 +4,25 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/Png.h"
 
 namespace platform::window {
 
@@ -98,6 +103,33 @@ void main() {
 }
 )";
 
+// A camera's backdrop: the parts of one see-through sprite alone in a camera that has just cleared
+// its colour, so what lies under them is that colour. The blend with it is done here: the pass
+// reads no framebuffer back and runs neither lighting nor the mesh program's per-instance work.
+constexpr const char* kBackdropVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uTransform;
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kBackdropFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uClear;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv);
+    fragColor = vec4(mix(uClear, c.rgb, c.a), 1.0);
+}
+)";
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -113,7 +145,39 @@ struct GpuTexture {
     int width = 0, height = 0;
     std::vector<uint8_t> pending;  // uploaded at the next draw, when a context is current
     bool dirty = false;
+    // Per row, bottom row first: whether any texel of it shows (alpha above zero).
+    std::vector<bool> shownRows;
+    // A picture of the game's own is one whole image: its edges do not blend with the opposite
+    // ones (a backdrop's top row would take on its bottom's colour).
+    bool clampToEdge = false;
 };
+
+// A see-through sprite is drawn only over the runs of its rows where its picture shows: rows that
+// are wholly clear would blend nothing, and a software rasterizer pays for every pixel of a quad
+// (a full-screen backdrop whose middle is clear costs a whole frame otherwise). Each run keeps one
+// clear row on either side, so what linear filtering blends at its edges is drawn as before. More
+// runs than this and the sprite is drawn whole.
+constexpr size_t kMostRowRuns = 8;
+
+// The runs [first, last) of shown rows of [begin, end), widened by one row each side.
+std::vector<std::pair<int, int>> ShownRowRuns(const std::vector<bool>& shown, int begin, int end) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = begin; y < end;) {
+        if (!shown[static_cast<size_t>(y)]) {
+            ++y;
+            continue;
+        }
+        int last = y;
+        while (last < end && shown[static_cast<size_t>(last)]) ++last;
+        const int from = std::max(begin, y - 1), to = std::min(end, last + 1);
+        if (!runs.empty() && from <= runs.back().second)
+            runs.back().second = to;
+        else
+            runs.emplace_back(from, to);
+        y = last;
+    }
+    return runs;
+}
 
 enum class Cull { None, Back, BackMirrored };
 
@@ -132,6 +196,7 @@ struct Item {
     Cull cull = Cull::Back;
     Matrix4x4 model{1.f};
     Color color = Color::white();
+    int32_t spriteId = 0;  // the sprite renderer's instance id, for a sprite's parts
     // Lines: a range of the frame's line vertices, a triangle strip.
     GLint firstVertex = 0;
     GLsizei vertexCount = 0;
@@ -196,11 +261,15 @@ struct SceneRenderer::State {
     GLint uMeshViewProjection = -1, uUvRect = -1, uLit = -1, uTextured = -1, uMeshOpaque = -1, uTexture = -1,
           uToLight = -1, uLightColor = -1, uAmbient = -1;
     GLint uLineViewProjection = -1, uLineOpaque = -1;
+    GLuint backdropProgram = 0;
+    GLint uBackdropTransform = -1, uBackdropUvRect = -1, uBackdropColor = -1, uBackdropClear = -1,
+          uBackdropTexture = -1;
     GLuint instanceBuffer = 0;
     GLuint lineVao = 0, lineBuffer = 0;
     std::unordered_map<int32_t, GpuMesh> meshes;  // by the engine mesh's instance id
     GpuMesh quad;                                 // the sprite quad
     std::unordered_map<std::string, GpuTexture> textures;
+    std::unordered_set<std::string> noPicture;  // names looked for in the resource folder, not there
     int frame = 0;
 
     Vector3 lightDirection = glm::normalize(Vector3(0.3f, -1.f, 0.5f));
@@ -208,6 +277,9 @@ struct SceneRenderer::State {
     Color ambient{0.45f, 0.45f, 0.45f, 1.f};
 
     std::vector<Item> items;
+    // The rectangle whose depth was last cleared, while nothing has drawn into the depth buffer
+    // since; all zeros once something may have.
+    std::array<GLint, 4> clearDepth{};
     std::vector<float> instanceData;
     std::vector<LineVertex> lineVertices;
     std::vector<Vector3> linePoints;  // one line's points in the world, reused
@@ -221,6 +293,7 @@ struct SceneRenderer::State {
         if (lineBuffer) glDeleteBuffers(1, &lineBuffer);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (meshProgram) glDeleteProgram(meshProgram);
+        if (backdropProgram) glDeleteProgram(backdropProgram);
         if (lineProgram) glDeleteProgram(lineProgram);
     }
 
@@ -314,13 +387,63 @@ struct SceneRenderer::State {
                          t.pending.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            const GLint wrap = t.clampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             t.pending.clear();
             t.pending.shrink_to_fit();
             t.dirty = false;
         }
         return t.id;
+    }
+
+    static void Store(GpuTexture& t, int width, int height, const std::vector<uint8_t>& rgba) {
+        t.width = width;
+        t.height = height;
+        // GL's first row is the bottom one, so texture coordinate v = 0 is the image's last row.
+        t.pending.resize(rgba.size());
+        t.shownRows.assign(static_cast<size_t>(height), false);
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row);
+            std::copy_n(from, row, t.pending.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+            for (size_t x = 3; x < row; x += 4)
+                if (from[static_cast<std::ptrdiff_t>(x)] != 0) {
+                    t.shownRows[static_cast<size_t>(y)] = true;
+                    break;
+                }
+        }
+        t.dirty = true;
+    }
+
+    // The pixels of a texture name: those handed over, else the game's own picture of that name
+    // (Textures/<name>.png in the resource folder), read the first time the name is drawn. A name
+    // without a picture is looked for once and then draws flat, as before; a name that could
+    // climb out of the folder is never looked for.
+    GpuTexture* Find(const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (auto it = textures.find(name); it != textures.end()) return &it->second;
+        if (noPicture.contains(name)) return nullptr;
+        noPicture.insert(name);
+        const std::filesystem::path root = Resources::Root();
+        if (root.empty() || std::filesystem::path(name).is_absolute() || name.find("..") != std::string::npos ||
+            name.find('\\') != std::string::npos)
+            return nullptr;
+        const std::filesystem::path file = root / "Textures" / (name + ".png");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;
+        if (!ReadPng(file, &width, &height, &rgba, &error)) {
+            Debug::LogError("scene renderer: texture \"" + name + "\" draws flat: " + error);
+            return nullptr;
+        }
+        noPicture.erase(name);
+        GpuTexture& t = textures[name];
+        Store(t, width, height, rgba);
+        t.clampToEdge = true;
+        return &t;
     }
 
     void EvictIdleMeshes() {
@@ -360,6 +483,13 @@ bool SceneRenderer::Init(std::string* error) {
     s.uAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
     s.uLineViewProjection = glGetUniformLocation(s.lineProgram, "uViewProjection");
     s.uLineOpaque = glGetUniformLocation(s.lineProgram, "uOpaque");
+    s.backdropProgram = LinkProgram(kBackdropVertex, kBackdropFragment, "scene renderer", error);
+    if (!s.backdropProgram) return false;
+    s.uBackdropTransform = glGetUniformLocation(s.backdropProgram, "uTransform");
+    s.uBackdropUvRect = glGetUniformLocation(s.backdropProgram, "uUvRect");
+    s.uBackdropColor = glGetUniformLocation(s.backdropProgram, "uColor");
+    s.uBackdropClear = glGetUniformLocation(s.backdropProgram, "uClear");
+    s.uBackdropTexture = glGetUniformLocation(s.backdropProgram, "uTexture");
 
     glGenBuffers(1, &s.instanceBuffer);
     glGenVertexArrays(1, &s.lineVao);
@@ -393,16 +523,10 @@ void SceneRenderer::SetTextureImage(const std::string& name, int width, int heig
                         " bytes for " + std::to_string(width) + "x" + std::to_string(height) + "; ignored");
         return;
     }
+    state_->noPicture.erase(name);
     GpuTexture& t = state_->textures[name];
-    t.width = width;
-    t.height = height;
-    // GL's first row is the bottom one, so texture coordinate v = 0 is the image's last row.
-    t.pending.resize(rgba.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
-                    row, t.pending.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
-    t.dirty = true;
+    State::Store(t, width, height, rgba);
+    t.clampToEdge = false;
 }
 
 void SceneRenderer::SetLight(Vector3 direction, Color color, Color ambient) {
@@ -425,6 +549,7 @@ void SceneRenderer::Draw(int width, int height) {
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     drawn_.clear();
     cameraIndex_ = 0;
+    s.clearDepth = {};  // the frame's own clear is not this renderer's to know
     for (const Camera* camera : cameras) {
         DrawCamera(camera, width, height);
         ++cameraIndex_;
@@ -475,14 +600,19 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     const CameraClearFlags clear = camera->clearFlags();
-    if (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) {
+    const bool clearsColor = clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor;
+    if (clearsColor) {
         const Color bg = camera->backgroundColor();
         // Opaque, so a screenshot of the frame is not see-through where nothing was drawn.
         glClearColor(bg.r, bg.g, bg.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (clear == CameraClearFlags::Depth) {
+    } else if (clear == CameraClearFlags::Depth && s.clearDepth != std::array<GLint, 4>{vx, vy, vw, vh}) {
+        // A depth buffer nothing has drawn into since it was cleared over this same rectangle is
+        // left as it is: a second clear after drawing is a whole pass of its own for a software
+        // rasterizer.
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (clear != CameraClearFlags::Nothing) s.clearDepth = {vx, vy, vw, vh};
     glDisable(GL_SCISSOR_TEST);
 
     // The world size of one framebuffer pixel at a point, for the thinnest line drawn.
@@ -585,6 +715,7 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         }
         item.lit = IsLit(material);
         item.cull = Cull::None;
+        item.spriteId = renderer->GetInstanceID();
         const Bounds local = sprite->bounds();
         const Vector3 size(local.size().x, local.size().y, 1.f);
         const Vector3 flip(renderer->flipX() ? -1.f : 1.f, renderer->flipY() ? -1.f : 1.f, 1.f);
@@ -596,13 +727,37 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
             record(*renderer, corners, item.model);
         }
         item.color = Multiply(renderer->color(), material ? MainColor(*renderer, material) : Color::white());
-        if (auto it = s.textures.find(sprite->texture()); it != s.textures.end()) {
+        const GpuTexture* picture = s.Find(sprite->texture());
+        if (picture) {
             item.texture = s.TextureFor(sprite->texture());
             const Rect sr = sprite->rect();
-            const auto tw = static_cast<float>(it->second.width), th = static_cast<float>(it->second.height);
+            const auto tw = static_cast<float>(picture->width), th = static_cast<float>(picture->height);
             item.uvRect = {sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
         }
         if (item.transparent) item.depth = depthOf(*renderer);
+        // A see-through sprite on whole rows of its picture: only the runs of rows that show.
+        const Rect sr = sprite->rect();
+        const int rowBegin = static_cast<int>(sr.y), rowEnd = static_cast<int>(sr.y + sr.height);
+        if (picture && item.transparent && rowBegin >= 0 && rowEnd <= picture->height && rowBegin < rowEnd &&
+            static_cast<float>(rowBegin) == sr.y && static_cast<float>(rowEnd) == sr.y + sr.height) {
+            const auto runs = ShownRowRuns(picture->shownRows, rowBegin, rowEnd);
+            const bool whole = runs.size() == 1 && runs[0] == std::make_pair(rowBegin, rowEnd);
+            if (!whole && runs.size() <= kMostRowRuns) {
+                const auto th = static_cast<float>(picture->height);
+                for (const auto& [from, to] : runs) {
+                    Item part = item;
+                    // The run's share of the unit quad, bottom row first as the quad's v is.
+                    const float f0 = (static_cast<float>(from) - sr.y) / sr.height;
+                    const float f1 = (static_cast<float>(to) - sr.y) / sr.height;
+                    part.model = item.model * glm::translate(Matrix4x4(1.f), Vector3(0, (f0 + f1) * 0.5f - 0.5f, 0)) *
+                                 glm::scale(Matrix4x4(1.f), Vector3(1, f1 - f0, 1));
+                    part.uvRect.y = static_cast<float>(from) / th;
+                    part.uvRect.w = static_cast<float>(to - from) / th;
+                    s.items.push_back(part);
+                }
+                continue;
+            }
+        }
         s.items.push_back(item);
     }
     for (LineRenderer* renderer : FindObjectsOfType<LineRenderer>()) {
@@ -655,6 +810,37 @@ void SceneRenderer::DrawCamera(const Camera* camera, int width, int height) {
         if (item.transparent) item.depth = depthOf(*renderer);
         s.items.push_back(item);
     }
+
+    // The camera's backdrop: nothing but the parts of one textured see-through sprite, over the
+    // colour just cleared (so blending over it is known) and under nothing (so depth is unused).
+    const bool backdrop = clearsColor && !s.items.empty() && std::all_of(s.items.begin(), s.items.end(), [&](const Item& i) {
+        return i.mesh == &s.quad && i.transparent && !i.lit && i.texture && i.texture == s.items[0].texture &&
+               i.spriteId == s.items[0].spriteId;
+    });
+    if (backdrop) {
+        const Color bg = camera->backgroundColor();
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(s.backdropProgram);
+        glUniform3f(s.uBackdropClear, bg.r, bg.g, bg.b);
+        glUniform1i(s.uBackdropTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.items[0].texture);
+        glBindVertexArray(s.quad.vao);
+        for (const Item& item : s.items) {
+            glUniformMatrix4fv(s.uBackdropTransform, 1, GL_FALSE, glm::value_ptr(viewProjection * item.model));
+            glUniform4f(s.uBackdropUvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+            glUniform4f(s.uBackdropColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            glDrawElements(GL_TRIANGLES, s.quad.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+        }
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
+
+    if (!s.items.empty()) s.clearDepth = {};
 
     // Opaque first, by queue and then grouped so pieces sharing a mesh become one call;
     // transparent after, by queue and then farthest first. Stable, so ties keep creation order.

@@ -12,8 +12,13 @@
 // size, aspect, clip planes, rectangle), so a pixel drawn at a world point is where the camera's
 // ray casts and WorldToScreenPoint put it.
 //
-// What it lacks: textures are names without pixels in the engine, so a texture draws only when
-// its image was handed over with SetTextureImage (otherwise the surface is flat in its colour);
+// Textures are names without pixels in the engine: a texture draws when its image was handed over
+// with SetTextureImage, or, for a sprite, when the resource folder ships Textures/<name>.png (read
+// once, the first time the name is drawn; its edges clamp). A see-through sprite is drawn only over
+// the runs of its picture's rows that show, so a full-screen backdrop clear in its middle costs the
+// frame only its bands.
+//
+// What it lacks: a texture with neither draws flat in its colour;
 // the engine's meshes have one submesh, so each material slot past the first is one more pass
 // over the whole mesh (what a shader would do in its own passes is not known here: each pass is
 // its material's colour, lit or flat). Vertex colours tint the material's colour. Lines are

@@ -1,8 +1,10 @@
 // The level scene's fitting and backdrop as the scene builder makes them, with a level loaded:
-// the add-box bonus countdown under its box, the model camera backing off on narrow screens and the
-// garland rope hanging over the play area.
+// the add-box bonus countdown under its box, the model camera backing off on narrow screens, the
+// backdrop covering the play area camera's view behind the model, and the garland rope hanging over
+// the play area.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "gameplay/level_data/Rope2D.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
+#include "gameplay/play_area/BackgroundScaler.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/CameraZAdjuster.h"
@@ -31,6 +34,7 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/RectTransform.h"
@@ -172,6 +176,64 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheGarl
         ASSERT_NE(height, nullptr);
         EXPECT_NEAR((height->transform().position().y - ortho->transform().position().y) / ortho->orthographicSize(),
                     0.86f, 1e-3);
+    }
+}
+
+// The shipped backdrop (7.2 x 12.8 units) at a 9:16 phone, where it just fits the 13-unit-high
+// view, and a 9:20 one, where the view is 16.25 units high and the backdrop overflows the sides.
+TEST_F(GameplaySceneFittingTest, TheBackdropCoversThePlayAreaCameraViewAndIsDrawnBehindTheModel) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const std::vector<Case> cases{{1080, 1920, 1.015625f}, {1080, 2400, 1.2695313f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(ClockedEngine());
+        platform::Screen::SetSize(c.width, c.height);
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 6;
+        ASSERT_NO_FATAL_FAILURE(BuildAndPlay());
+        const platform::Camera* ortho = manager->OrthoCam();
+        ASSERT_NE(ortho, nullptr);
+        auto* scaler = platform::FindObjectOfType<BackgroundScaler>();
+        ASSERT_NE(scaler, nullptr) << Errors();
+        EXPECT_EQ(scaler->backgroundCamera.Get(), ortho);
+        const auto* sprite = scaler->GetComponent<platform::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->sprite(), nullptr);
+        EXPECT_EQ(sprite->sprite()->texture(), "GameplayBackground");
+        const platform::Vector3 scale = scaler->transform().localScale();
+        EXPECT_NEAR(scale.x, c.scale, 1e-4);
+        EXPECT_EQ(scale.y, scale.x);
+        EXPECT_EQ(scale.z, 1.f);
+        // Centred on the view and covering it on both axes, fitting one of them.
+        const platform::Vector3 at = scaler->transform().position(), eye = ortho->transform().position();
+        EXPECT_NEAR(at.x, eye.x, 1e-4);
+        EXPECT_NEAR(at.y, eye.y, 1e-4);
+        const float halfHigh = ortho->orthographicSize(), halfWide = halfHigh * ortho->aspect();
+        const platform::Vector3 half = sprite->bounds().extents;
+        EXPECT_GE(half.x, halfWide - 1e-3f);
+        EXPECT_GE(half.y, halfHigh - 1e-3f);
+        EXPECT_TRUE(std::abs(half.x - halfWide) < 1e-3f || std::abs(half.y - halfHigh) < 1e-3f);
+
+        // Drawn first, by a twin of the play area camera that sees only the backdrop; the model's
+        // camera leaves the backdrop out and keeps its picture, clearing only depth.
+        const platform::Camera* backdrop = CameraNamed("BackgroundCamera");
+        ASSERT_NE(backdrop, nullptr);
+        const platform::Camera* model = platform::Camera::main();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(backdrop->orthographic());
+        EXPECT_EQ(backdrop->orthographicSize(), ortho->orthographicSize());
+        EXPECT_EQ(backdrop->transform().position(), eye);
+        EXPECT_LT(backdrop->depth(), model->depth());
+        const int32_t layer = int32_t{1} << scaler->gameObject().layer();
+        EXPECT_EQ(backdrop->cullingMask(), layer);
+        EXPECT_EQ(model->cullingMask() & layer, 0);
+        EXPECT_EQ(ortho->cullingMask() & layer, 0);
+        EXPECT_EQ(model->clearFlags(), platform::CameraClearFlags::Depth);
+        EXPECT_EQ(backdrop->clearFlags(), platform::CameraClearFlags::SolidColor);
     }
 }
 

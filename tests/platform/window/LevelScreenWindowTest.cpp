@@ -2,7 +2,8 @@
 // renderers report they drew each thing (not by golden images): ropes end at their slots, boxes
 // stand apart and show their filled slots, each waiting slot and its occupant shows, the locked
 // place and the plus button have a look, every HUD sprite is drawn as an icon in its button, the
-// play area spans the screen and the add-box bonus shows its countdown under its box.
+// play area spans the screen over the level's backdrop and the add-box bonus shows its countdown
+// under its box.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@
 #include "platform/ui/Selectable.h"
 #include "gameplay/boosters/BoosterItem.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/model/Rope.h"
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/play_area/AddBoxTimeTag.h"
 #include "gameplay/play_area/AddWaitingSlotButton.h"
+#include "gameplay/play_area/BackgroundScaler.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
 #include "gameplay/play_area/BoxUnlockButton.h"
@@ -293,6 +296,34 @@ TEST_P(LevelScreenWindowTest, ThePlayAreaSpansTheScreenAndTheBonusBoxShowsItsCou
     const window_test::Pixel pill = window_test::PixelAt(lastFrame, size.width, size.height,
                                                          static_cast<int>(box.x0 + 4), static_cast<int>(box.centre().y));
     EXPECT_TRUE(pill.g > pill.r + 40 && pill.g > pill.b + 40) << "the tag's green at its edge: " << pill;
+}
+
+// The backdrop fills the whole screen and is drawn first, so the model and the play area lie over
+// it; the screen's edge halfway up shows its clear middle, its top the light band of its picture.
+TEST_P(LevelScreenWindowTest, TheBackdropFillsTheScreenBehindTheModelAndThePlayArea) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(kLevel));
+    Draw("level_backdrop");
+    const Size size = GetParam();
+    auto* scaler = platform::FindObjectOfType<BackgroundScaler>();
+    ASSERT_NE(scaler, nullptr);
+    const Drawn* backdrop = DrawnOf(scaler->GetComponent<platform::SpriteRenderer>());
+    ASSERT_NE(backdrop, nullptr) << "the backdrop is drawn";
+    EXPECT_TRUE(backdrop->x0 <= 0.5f && backdrop->x1 >= size.width - 0.5f && backdrop->y0 <= 0.5f &&
+                backdrop->y1 >= size.height - 0.5f)
+        << *backdrop;
+    EXPECT_EQ(backdrop->cameraIndex, 0) << "drawn before anything else";
+    for (const auto& ref : BoxManager::Instance()->ActiveBoxes())
+        if (const Box* box = ref.Get(); box && box->gameObject().activeInHierarchy())
+            if (const Drawn* basket = DrawnOf(box->basketMesh.Get())) EXPECT_GT(basket->cameraIndex, 0);
+    for (const auto& part : platform::FindObjectsOfType<platform::MeshRenderer>())
+        if (part->gameObject().layer() == LevelTemplates::PieceLayer)
+            if (const Drawn* drawn = DrawnOf(part)) EXPECT_GT(drawn->cameraIndex, 0);
+    const window_test::Pixel middle = window_test::PixelAt(lastFrame, size.width, size.height, 1, size.height / 2);
+    EXPECT_NEAR(middle.r, 97, 3) << middle;
+    EXPECT_NEAR(middle.g, 163, 3) << middle;
+    EXPECT_NEAR(middle.b, 214, 3) << middle;
+    const window_test::Pixel top = window_test::PixelAt(lastFrame, size.width, size.height, 1, size.height - 2);
+    EXPECT_GT(top.r, middle.r + 30) << "the light band at the top: " << top;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, LevelScreenWindowTest, testing::Values(Size{720, 1280}, Size{1080, 2400}),

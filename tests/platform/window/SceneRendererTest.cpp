@@ -224,6 +224,36 @@ TEST_F(SceneRendererTest, LinesAndSpritesDrawWhereTheyStand) {
     EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.6f, 2, 0})), {0, 0, 255}, 40));
 }
 
+// A see-through sprite whose picture is clear in its middle draws only its two bands (one call
+// each), where they belong, and the camera's clear colour shows between them; the same sprite made
+// opaque is drawn whole, its clear rows included.
+TEST_F(SceneRendererTest, ASeeThroughSpriteDrawsOnlyTheRowsThatShow) {
+    Camera* camera = MakeCamera({0, 0, -10});
+    camera->SetBackgroundColor({0, 1, 0, 1});
+    // Eight rows, top first: two red, four clear, two blue.
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < 8; ++y) {
+        const std::vector<uint8_t> texel = y < 2 ? std::vector<uint8_t>{255, 0, 0, 255}
+                                          : y >= 6 ? std::vector<uint8_t>{0, 0, 255, 255}
+                                                   : std::vector<uint8_t>{0, 0, 0, 0};
+        rows.insert(rows.end(), texel.begin(), texel.end());
+    }
+    renderer_->SetTextureImage("bands", 1, 8, rows);
+    auto* sprite = GameObject::Create("bands")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create("bands", {0, 0, 1, 8}, {0.5f, 0.5f}, 1.f));  // 1 x 8 units
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 3.5f, 0})), {255, 0, 0}, 2)) << At(camera->WorldToScreenPoint({0, 3.5f, 0}));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), {0, 255, 0}, 2)) << At(camera->WorldToScreenPoint({0, 0, 0}));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, -3.5f, 0})), {0, 0, 255}, 2));
+
+    sprite->SetSharedMaterial(Material::Create(Shader::Find("Sprites/Default")));
+    sprite->sharedMaterial()->SetRenderQueue(2000);
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), {0, 0, 0}, 2)) << "an opaque sprite's clear texel";
+}
+
 // Lines are as wide as their renderer says in the world (from start to end width), facing the
 // camera; one thinner than a pixel still shows as a pixel.
 TEST_F(SceneRendererTest, LinesAreAsWideAsTheirWidthsAndNeverThinnerThanAPixel) {
