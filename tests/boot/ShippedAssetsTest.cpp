@@ -54,6 +54,7 @@
 #include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
 #include "events/streaks/win_streak/WinStreakConfig.h"
+#include "platform/render/Sprite.h"
 #include "events/streaks/win_streak/WinStreakProgressMigrations.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/chain_offer/EndlessOfferConfig.h"
@@ -530,6 +531,15 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_NE(config, nullptr);
              EXPECT_FALSE(config->Strategies().empty());
              EXPECT_NE(config->GetStrategyBySegment(Anniversary1Plus2Configs::FallbackSegment), nullptr);
+         }},
+        {"Sprites/GameplayBackground.json", "the gameplay scene's backdrop",
+         [] {
+             // The whole picture of its texture, whose file ships beside it.
+             auto* sprite = platform::Resources::Load<platform::Sprite>("Sprites/GameplayBackground");
+             ASSERT_NE(sprite, nullptr);
+             EXPECT_GT(sprite->rect().width, 0.f);
+             EXPECT_GT(sprite->rect().height, 0.f);
+             EXPECT_TRUE(fs::exists(ShippedRoot() / "Textures" / (sprite->texture() + ".png"))) << sprite->texture();
          }},
         {"WinStreak/WinStreakConfig.json", "WinStreakConfig::Load",
          [] {

@@ -41,7 +41,7 @@ struct TestStreak {
 struct TestAlbum {
     std::vector<TestSet> sets;
     std::vector<TestPack> packs;
-    std::vector<TestStreak> streaks;
+    std::vector<TestStreak> streaks{};
     // Stars a duplicate pays, by rarity number (Common first).
     std::vector<int32_t> duplicateStars{1, 2, 3, 4, 5, 6};
 

@@ -163,7 +163,9 @@ TEST_F(CardPackOpeningTest, SeededDrawsFollowTheRules) {
             c.check(Guids(cards));
         }
         // No new card in 20 packs: the dry streak's entry is made by the first, then counts 19 more.
-        if (c.owned.size() == 6) EXPECT_EQ(GameData::Instance()->GetCardPackStreakOpenCount(c.pack.type), 19);
+        if (c.owned.size() == 6) {
+            EXPECT_EQ(GameData::Instance()->GetCardPackStreakOpenCount(c.pack.type), 19);
+        }
         TearDown();
     }
 }

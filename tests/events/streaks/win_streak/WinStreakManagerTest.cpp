@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "events/CycleManagerTestSupport.h"
+#include "events/cards/CardConfig.h"
+#include "events/streaks/win_streak/WinStreakCardAlbumSync.h"
 #include "events/streaks/win_streak/WinStreakTestSupport.h"
 
 namespace {
@@ -73,6 +75,23 @@ TEST_F(WinStreakManagerTest, NothingCountsWhileTheFeatureIsOffOrTheClockWasSetBa
     streak->ApplyLose();
     EXPECT_EQ(Payload().currentStreak, 3) << "an untrusted clock an hour behind the baseline";
     EXPECT_EQ(streak->State(), WinStreakState::None);
+}
+
+// The album's season reset reaches the win streak through the boot's registration: a payload paid
+// in the album's table goes back to the base table (no free start pack taken in the new season),
+// and the base milestones already reached become claimable.
+TEST_F(WinStreakManagerTest, TheAlbumsSeasonResetMovesThePayloadBackToTheBaseTable) {
+    Payload().currentStreak = 5;
+    Payload().useCardAlbumRewards = true;
+    RegisterWinStreakCardAlbumSync();
+    RegisterWinStreakCardAlbumSync();  // a second boot registration does not double the listener
+    CardConfig::AlbumSeasonResetSync.Invoke();
+    UnregisterWinStreakCardAlbumSync();
+    EXPECT_FALSE(Payload().useCardAlbumRewards);
+    EXPECT_EQ(Payload().claimableRewards, (std::vector<std::string>{"b2", "b5"}));
+    Payload().useCardAlbumRewards = true;
+    CardConfig::AlbumSeasonResetSync.Invoke();
+    EXPECT_TRUE(Payload().useCardAlbumRewards) << "unregistered, the reset no longer reaches the win streak";
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ TEST_F(WinStreakTest, PendingEndIdentityReadsOnlyThreeNumbers) {
         Store().SetString(WinStreakService::PendingEndIdentityKey, c.text);
         EventCycleRollbackCycleIdentity identity{1, 2, 3};
         EXPECT_EQ(WinStreakService::TryLoadPendingEndIdentity(identity), c.ok) << c.text;
-        if (!c.ok) EXPECT_EQ(identity, EventCycleRollbackCycleIdentity{}) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(identity, EventCycleRollbackCycleIdentity{}) << c.text;
+        }
     }
     WinStreakService::SavePendingEndIdentity({5, 9, 2});
     EXPECT_EQ(Store().GetString(WinStreakService::PendingEndIdentityKey), "5|9|2");
