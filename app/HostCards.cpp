@@ -10,6 +10,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackEarnedEvent.h"
 #include "platform/bus/Bus.h"
+#include "platform/localization/LocalizationManager.h"
 #include "player_data/record/GameData.h"
 
 namespace tanglory {
@@ -72,7 +73,9 @@ void PrintCards() {
     for (CardAlbumData& set : album.cardAlbums) {
         ++index;
         std::string claim = set.IsClaimed() ? "claimed" : set.CanClaim() ? "claimable" : "open";
-        Print(fmt::format("cards: set {} {}: {}/{} owned, {} new, reward {} ({})", index, set.CurrentSet().albumName,
+        // The set's name as the player reads it, in the game's language.
+        const std::string name = platform::LocalizationManager::Instance().GetTranslation(set.CurrentSet().albumName);
+        Print(fmt::format("cards: set {} {}: {}/{} owned, {} new, reward {} ({})", index, name,
                           set.CountAchieveCard(), set.CardUnitDatas().size(), set.CountNewCard(),
                           RewardText(set.GetReward()), claim));
     }

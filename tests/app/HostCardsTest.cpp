@@ -48,9 +48,9 @@ TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
               (std::vector<std::string>{
                   "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, running",
                   "cards: stars 0",
-                  "cards: set 1 card_album/season_1/set_1/name: 0/4 owned, 0 new, reward Coins 200 (open)",
-                  "cards: set 2 card_album/season_1/set_2/name: 0/4 owned, 0 new, reward Coins 300 (open)",
-                  "cards: set 3 card_album/season_1/set_3/name: 0/4 owned, 0 new, reward Coins 400 (open)",
+                  "cards: set 1 Garden: 0/4 owned, 0 new, reward Coins 200 (open)",
+                  "cards: set 2 Kitchen: 0/4 owned, 0 new, reward Coins 300 (open)",
+                  "cards: set 3 Workshop: 0/4 owned, 0 new, reward Coins 400 (open)",
                   "cards: collection 0/12 owned, normal process",
                   "cards: waiting packs: Silver ×1",
               }))

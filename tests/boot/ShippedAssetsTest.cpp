@@ -402,6 +402,16 @@ const std::vector<AssetRow>& Rows() {
                      }
                  }
              }
+             // Every set's and card's name is a term of the base language, in both seasons (the
+             // language rows then hold every language to it).
+             const platform::JsonDocument english = ReadShipped("Localization/English.json");
+             for (const CardAlbumData& set : config->cardCollectionAlbum.cardAlbums) {
+                 for (const std::string& term : {set.cardSetOld.albumName, set.cardSetNew.albumName})
+                     EXPECT_TRUE(english["terms"].contains(term)) << term;
+                 for (const CardUnitData& card : set.cardUnitDatas)
+                     for (const std::string& term : {card.keyName, card.keyNameSeasonNew})
+                         EXPECT_TRUE(english["terms"].contains(term)) << term;
+             }
          }},
         {"Configs/GameplayUIOptionConfig.json", "GameplayUIOptionConfig::Instance",
          [] {
