@@ -259,19 +259,6 @@ TEST(HostBuy, AProductTheStoreDoesNotSellOrABadAnswerExitsWithTwoBeforeTheSaveIs
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
-// The run's lines that start with one of the prefixes, in order.
-std::vector<std::string> LinesStarting(const std::string& out, const std::vector<std::string>& prefixes) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        for (const std::string& prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
-}
-
 TEST(HostBuy, ABundlesPopupShowsItsTitleAndItemsAndItsCloseFliesTenCoinsIntoTheBar) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
@@ -281,7 +268,7 @@ TEST(HostBuy, ABundlesPopupShowsItsTitleAndItemsAndItsCloseFliesTenCoinsIntoTheB
     // Granted first, then presented: the title, the items as they popped in (the legacy placement
     // puts the hearts left of the coins), and at the tap the ten coin icons whatever the amount,
     // the bar counting to the record's balance.
-    ExpectLines(LinesStarting(run.out, {"purchase ", "success popup", "coins flew: "}),
+    ExpectLines(host_test::LinesStarting(run.out, {"purchase ", "success popup", "coins flew: "}),
                 {R"(purchase puzzle\.tanglory\.mirthwind\.beginnerbundle: route \d+, )"
                  "granted Coins 1000, HeartTime 60, AddSlot 1, Clean 1, MagicBox 1",
                  "success popup: [A-Z_ ]+",
@@ -308,7 +295,8 @@ TEST(HostBuy, ASevenDayVipPassGivesItsDailyGiftThroughTheHomeFlowOnceOnTheNextUt
     const std::string nextDay = "play --levels 1 --start-time 2026-03-02T00:00:30Z" + common;
     run = Tanglory(nextDay, 600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const auto lines = LinesStarting(run.out, {"home flow: NoAdsVipPassDailyStepSO", "vip gift: ", "home: Play"});
+    const auto lines =
+        host_test::LinesStarting(run.out, {"home flow: NoAdsVipPassDailyStepSO", "vip gift: ", "home: Play"});
     EXPECT_EQ(lines, (std::vector<std::string>{"home flow: NoAdsVipPassDailyStepSO",
                                                "vip gift: +100 coins, +3 RvTicket (5 left)", "home: Play"}))
         << run.out;

@@ -21,17 +21,9 @@ RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
 
 // The run's lines about this offer, the home flow and the purchase, in order.
 std::vector<std::string> CardTreasureLines(const std::string& out) {
-    static const char* prefixes[] = {"card treasures: ", "popup: BirthdayIap2Popup", "home flow: BirthdayIap2StepSO",
-                                     "home flow: closed BirthdayIap2Popup", "purchase ", "success popup: "};
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        for (const char* prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
+    return host_test::LinesStarting(
+        out, {"card treasures: ", "popup: BirthdayIap2Popup", "home flow: BirthdayIap2StepSO",
+              "home flow: closed BirthdayIap2Popup", "purchase ", "success popup: "});
 }
 
 // 5 August 2026 is the first two-day window of the shipped schedule (the old album season's first

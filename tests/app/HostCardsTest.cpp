@@ -18,17 +18,6 @@ host_test::RunResult Tanglory(const std::string& args, int timeoutSeconds = 300)
 // The album's two switches as the live answer sets them (the tests run on the in-code defaults).
 const std::string AlbumOn = " --remote turn_on_card_album=true --remote card_collection_feature=true";
 
-std::vector<std::string> Lines(const std::string& out, std::initializer_list<const char*> prefixes) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        for (const char* prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
-}
 
 TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
     test::TempDir dir;
@@ -36,7 +25,7 @@ TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
         AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
     const auto buy = Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common);
     ASSERT_EQ(buy.exitCode, 0) << buy.out;
-    EXPECT_EQ(Lines(buy.out, {"purchase ", "card pack earned: "}),
+    EXPECT_EQ(host_test::LinesStarting(buy.out, {"purchase ", "card pack earned: "}),
               (std::vector<std::string>{
                   "purchase puzzle.tanglory.mirthwind.coinshower1: route 13, granted Coins 3000, CASilver 1",
                   "card pack earned: Silver ×1"}))
@@ -44,7 +33,7 @@ TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
 
     const auto cards = Tanglory("cards" + common);
     ASSERT_EQ(cards.exitCode, 0) << cards.out;
-    EXPECT_EQ(Lines(cards.out, {"cards: "}),
+    EXPECT_EQ(host_test::LinesStarting(cards.out, {"cards: "}),
               (std::vector<std::string>{
                   "cards: season old 2026-08-01 00:00:00..2026-09-30 23:59:59, running",
                   "cards: stars 0",
@@ -75,7 +64,7 @@ TEST(HostCards, TheReportSaysWhyTheAlbumIsNotRunning) {
         const auto run = Tanglory(std::string("cards --log-level off ") + (off ? "" : AlbumOn) + " " + c.args +
                                   " --data-dir " + (dir.path() / "s").string());
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        const auto lines = Lines(run.out, {"cards: season"});
+        const auto lines = host_test::LinesStarting(run.out, {"cards: season"});
         ASSERT_EQ(lines.size(), 1u) << run.out;
         EXPECT_EQ(lines[0], c.season) << c.args;
     }

@@ -21,17 +21,8 @@ RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
 
 // The run's lines about the offers, the flow, the purchase and its popup, in order.
 std::vector<std::string> OfferLines(const std::string& out) {
-    static const char* prefixes[] = {"offer", "home flow: ", "purchase ", "success popup: ", "success popup items: ",
-                                     "level: "};
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        for (const char* prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
+    return host_test::LinesStarting(
+        out, {"offer", "home flow: ", "purchase ", "success popup: ", "success popup items: ", "level: "});
 }
 
 TEST(HostOffers, SummerOfferTwoOpensSellsOnceAndRefusesAClockSetBack) {

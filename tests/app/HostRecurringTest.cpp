@@ -23,16 +23,7 @@ RunResult Tanglory(const std::string& args, int timeoutSeconds = 300) {
 }
 
 std::vector<std::string> OfferLines(const std::string& out) {
-    static const char* prefixes[] = {"offer recurring", "home flow: ", "purchase ", "success popup: "};
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        for (const char* prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
+    return host_test::LinesStarting(out, {"offer recurring", "home flow: ", "purchase ", "success popup: "});
 }
 
 platform::JsonDocument Payload(const std::filesystem::path& data, const char* eventId) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a shell command line as the app tests run the tanglory binary: output and error together,
 // bounded by `timeout` so a hang cannot stall the suite.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,9 +12,9 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
@@ -41,6 +42,20 @@ inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The run's lines that start with one of the prefixes, in order.
+inline std::vector<std::string> LinesStarting(const std::string& out,
+                                              const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const std::string& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
 }
 
 // A saved player at that level: a boot makes the save, the test moves the player on and may

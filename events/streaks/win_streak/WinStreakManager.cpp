@@ -39,16 +39,17 @@ void WinStreakManager::EnableSystem(bool enable) {
     platform::Debug::Log(std::string("[WinStreakManager] System has been ") + (enable ? "enabled" : "disabled"));
 }
 
+bool WinStreakManager::HasConfigOrTurnsOff() {
+    if (winStreakConfig) return true;
+    platform::Debug::LogError(std::string("[WinStreakManager] The win-streak configuration ") + ConfigPath +
+                              " is missing: the win streak is off.");
+    EnableSystem(false);
+    return false;
+}
+
 void WinStreakManager::InitializeManager() {
-    if (!winStreakConfig) {
-        winStreakConfig = WinStreakConfig::Load();
-        if (!winStreakConfig) {
-            platform::Debug::LogError(std::string("[WinStreakManager] The win-streak configuration ") + ConfigPath +
-                                      " is missing: the win streak is off.");
-            EnableSystem(false);
-            return;
-        }
-    }
+    if (!winStreakConfig) winStreakConfig = WinStreakConfig::Load();
+    if (!HasConfigOrTurnsOff()) return;
     RefreshStrategyForCurrentCycle();
     if (!listening_) {
         FirebaseManager::OnRemoteConfigFetched.Add(this, &WinStreakManager::FetchStrategyFromRemoteConfig);
@@ -88,12 +89,7 @@ void WinStreakManager::FetchStrategyFromRemoteConfig(bool success) {
         EnableSystem(false);
         return;
     }
-    if (!winStreakConfig) {
-        platform::Debug::LogError(std::string("[WinStreakManager] The win-streak configuration ") + ConfigPath +
-                                  " is missing: the win streak is off.");
-        EnableSystem(false);
-        return;
-    }
+    if (!HasConfigOrTurnsOff()) return;
     RefreshStrategyForCurrentCycle();
     if (!currentStrategy) {
         platform::Debug::LogError("[WinStreakManager] No win-streak strategy could be resolved: the win streak is off.");

@@ -109,6 +109,8 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
 
   private:
     static bool IsCounting();
+    // Without its configuration the win streak switches itself off, with an error.
+    bool HasConfigOrTurnsOff();
     void InitializeManager();
     void DeinitializeManager();
     void SetStreak(int32_t value, bool notify);
