@@ -15,6 +15,7 @@
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/json/Json.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ProfileTypes.h"
 #include "player_data/record/ResourceEvents.h"
@@ -107,6 +108,11 @@ void CardConfigSO::EnsureRegistered() {
         platform::TypeRegistry::Register<CardConfigSO>([](std::string_view json, platform::Object& target) {
             auto& config = static_cast<CardConfigSO&>(target);
             platform::JsonUtility::FromJsonOverwrite(json, config);
+            // The More part may be left out of the asset: then nothing resolves to a More type.
+            const auto document = platform::TryParseJson(json);
+            if (document && document->is_object() && document->contains("moreCardPackConfig")) {
+                config.hasMoreCardPackConfig_ = true;
+            }
             config.Link();
         });
         return true;
@@ -285,14 +291,47 @@ const PackCardData* CardConfigSO::GetPackCardData(CardPackType type) const {
     return const_cast<CardConfigSO*>(this)->GetPackCardData(type);
 }
 
-CardPackType CardConfigSO::GetActivePackTypeByRewardType(Reward::Type type) const {
-    const CardPackType base = ToCardPackType(type);
-    return base == CardPackType::None ? CardPackType::Bronze : base;
+CardPackType CardConfigSO::ResolveActivePackType(CardPackType type) const {
+    const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    return more ? more->ResolvePackType(IsCardCollectionFeature(), type) : type;
 }
 
-bool CardConfigSO::TryGetActiveCardPackIcon(Reward::Type /*type*/, std::string& sprite) const {
+CardPackType CardConfigSO::GetActivePackTypeByRewardType(Reward::Type type) const {
+    if (const MoreCardPackConfig* more = MoreCardPackConfigPart())
+        return more->ResolveRewardType(IsCardCollectionFeature(), type);
+    return MoreCardPackConfig::GetBasePackTypeByRewardType(type);
+}
+
+bool CardConfigSO::TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const {
     sprite.clear();
-    return false;
+    const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    return more && more->TryGetActiveIcon(IsCardCollectionFeature(), type, sprite);
+}
+
+CardPackType CardConfigSO::NormalizeCardPackVisualType(CardPackType type) const {
+    const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    return more ? more->NormalizeVisualType(type) : type;
+}
+
+bool CardConfigSO::IsMoreCardPackEnabled() const {
+    const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    return more && more->IsEnabled(this);
+}
+
+bool CardConfigSO::TryTakeCardPackWaitOpen(CardPackType queued) {
+    PackCardData* data = GetPackCardData(queued);
+    if (!data) {
+        platform::Debug::LogError(std::string("CardConfig: no pack data for card pack type ") +
+                                  std::to_string(static_cast<int32_t>(queued)) + "; no pack taken");
+        return false;
+    }
+    if (data->GetQuantityCardPackWaitOpen() < 1) {
+        platform::Debug::LogError(std::string("CardConfig: no ") + CardPackTypeName(queued) +
+                                  " card pack waits to be opened; no pack taken");
+        return false;
+    }
+    data->SetQuantityCardPackWaitOpen(-1);
+    return true;
 }
 
 const CardRarityConfig* CardConfigSO::GetCardRarity(CardRarity type) const {

@@ -17,6 +17,7 @@
 #include "events/cards/CardPackReward.h"
 #include "events/cards/CardRarity.h"
 #include "events/cards/CardStarChestData.h"
+#include "events/cards/MoreCardPackConfig.h"
 #include "events/cards/PackCardData.h"
 #include "events/cards/RatioNewCardByStreakConfig.h"
 #include "framework/events/IapLogicId.h"
@@ -119,14 +120,33 @@ class CardConfigSO : public HomeClaimChain {
     // ---- pack types and pack data ----
     PackCardData* GetPackCardData(CardPackType type);
     const PackCardData* GetPackCardData(CardPackType type) const;
-    // Identity while the asset has no More-pack part.
-    CardPackType ResolveActivePackType(CardPackType type) const { return type; }
+    // The pack type a grant or an opening uses now: the More variant of a mapped base type while
+    // More packs are on (and the card-collection feature runs); else the type. Identity without
+    // the asset's More part.
+    CardPackType ResolveActivePackType(CardPackType type) const;
+    // The base pack of a card-pack reward (Bronze for any other reward type), resolved likewise.
     CardPackType GetActivePackTypeByRewardType(Reward::Type type) const;
     PackCardData* GetPackCardDataByRewardType(Reward::Type type) { return GetPackCardData(GetActivePackTypeByRewardType(type)); }
-    // Without a More-pack part: false and no sprite.
+    // The More icon of the reward's pack while More packs are on; false and no sprite otherwise.
     bool TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const;
-    CardPackType NormalizeCardPackVisualType(CardPackType type) const { return type; }
-    bool IsMoreCardPackEnabled() const { return false; }
+    // The base type of a More type (visuals and the first-open mask are keyed by base type),
+    // whatever the flag.
+    CardPackType NormalizeCardPackVisualType(CardPackType type) const;
+    bool IsMoreCardPackEnabled() const;
+    // The asset's More part ("moreCardPackConfig"), nullptr when the asset has none.
+    MoreCardPackConfig* MoreCardPackConfigPart() { return hasMoreCardPackConfig_ ? &moreCardPackConfig : nullptr; }
+    const MoreCardPackConfig* MoreCardPackConfigPart() const {
+        return hasMoreCardPackConfig_ ? &moreCardPackConfig : nullptr;
+    }
+    // Code that builds the asset by hand sets or removes the More part.
+    void SetMoreCardPackConfig(MoreCardPackConfig config) {
+        moreCardPackConfig = std::move(config);
+        hasMoreCardPackConfig_ = true;
+    }
+    void ClearMoreCardPackConfig() {
+        moreCardPackConfig = MoreCardPackConfig{};
+        hasMoreCardPackConfig_ = false;
+    }
     // The first entry of that rarity; else an error and the first entry (nullptr when empty).
     const CardRarityConfig* GetCardRarity(CardRarity type) const;
     const IAPBonusCardPackUnit* GetIAPBonusCardPackUnit(IapLogicId logicId) const;
@@ -137,6 +157,11 @@ class CardConfigSO : public HomeClaimChain {
     // True with the type of the first pack data (list order) whose waiting count is above 0;
     // false with Bronze otherwise.
     bool HasCardPackWaitOpen(CardPackType& type) const;
+    // Takes one pack of the queued type off its waiting count, the type the pack waits under, not
+    // the type it opens as (a Silver pack queued before More packs came on opens as SilverMore but
+    // leaves the Silver queue). False, and nothing changes, when none of that type waits or the type
+    // has no pack data. The opening screen calls it once per pack it opens, before drawing.
+    bool TryTakeCardPackWaitOpen(CardPackType queued);
     bool HasAlbumReward(CardAlbumData*& cardAlbumData);
     bool CanClaim() const { return cardCollectionAlbum.CanClaim(); }
     bool IsClaimed() const { return cardCollectionAlbum.IsClaimed(); }
@@ -182,6 +207,8 @@ class CardConfigSO : public HomeClaimChain {
     RatioNewCardByStreakConfig ratioNewCardByStreakConfig;
     CardStarChestData starChestData;
     IAPBonusCardPackData iapBonusData;
+    // Read only when "moreCardPackConfig" is in the asset (MoreCardPackConfigPart).
+    MoreCardPackConfig moreCardPackConfig;
     CardCollectionAlbum cardCollectionAlbum;
 
     CardCollectionAlbum& CardCollectionAlbumData() { return cardCollectionAlbum; }
@@ -190,10 +217,12 @@ class CardConfigSO : public HomeClaimChain {
     const RatioNewCardByStreakConfig& RatioNewCardByStreak() const { return ratioNewCardByStreakConfig; }
 
     PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, cardRarityConfigs, packCardDatas,
-                           ratioNewCardByStreakConfig, starChestData, iapBonusData, cardCollectionAlbum)
+                           ratioNewCardByStreakConfig, starChestData, iapBonusData, moreCardPackConfig,
+                           cardCollectionAlbum)
 
   private:
     bool isCardEventEnabled = false;
+    bool hasMoreCardPackConfig_ = false;
 };
 
 class CardConfig {
