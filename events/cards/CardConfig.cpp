@@ -291,20 +291,27 @@ const PackCardData* CardConfigSO::GetPackCardData(CardPackType type) const {
     return const_cast<CardConfigSO*>(this)->GetPackCardData(type);
 }
 
-CardPackType CardConfigSO::ResolveActivePackType(CardPackType type) const {
+// The More part while its flag is on, so the remote switches are read only when they matter (every
+// grant and every pack cell asks).
+const MoreCardPackConfig* CardConfigSO::ActiveMorePart() const {
     const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    return more && more->IsLocalToggleOn() ? more : nullptr;
+}
+
+CardPackType CardConfigSO::ResolveActivePackType(CardPackType type) const {
+    const MoreCardPackConfig* more = ActiveMorePart();
     return more ? more->ResolvePackType(IsCardCollectionFeature(), type) : type;
 }
 
 CardPackType CardConfigSO::GetActivePackTypeByRewardType(Reward::Type type) const {
-    if (const MoreCardPackConfig* more = MoreCardPackConfigPart())
+    if (const MoreCardPackConfig* more = ActiveMorePart())
         return more->ResolveRewardType(IsCardCollectionFeature(), type);
     return MoreCardPackConfig::GetBasePackTypeByRewardType(type);
 }
 
 bool CardConfigSO::TryGetActiveCardPackIcon(Reward::Type type, std::string& sprite) const {
     sprite.clear();
-    const MoreCardPackConfig* more = MoreCardPackConfigPart();
+    const MoreCardPackConfig* more = ActiveMorePart();
     return more && more->TryGetActiveIcon(IsCardCollectionFeature(), type, sprite);
 }
 

@@ -221,6 +221,8 @@ class CardConfigSO : public HomeClaimChain {
                            cardCollectionAlbum)
 
   private:
+    const MoreCardPackConfig* ActiveMorePart() const;
+
     bool isCardEventEnabled = false;
     bool hasMoreCardPackConfig_ = false;
 };
