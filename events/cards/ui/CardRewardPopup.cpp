@@ -263,6 +263,7 @@ void CardRewardPopup::Init(CardPackType type, std::function<void()> actionClose,
     _reveal = {};
     _revealRunning = false;
     _revealed = 0;
+    ++_openings;
     _isFreeCardStart = isFreeCardStart;
     _queuedType = type;
     const CardConfigSO* config = CardConfig::Config();

@@ -125,6 +125,8 @@ class CardRewardPopup : public FrameBase {
     int StarsArrived() const { return numberStarDoneEffect; }
     int StarsNeeded() const { return totalStarNeedToDoneEffect; }
     bool IsCloseDone() const { return _isClose; }
+    // How many openings this instance was prepared for (Init calls).
+    int Openings() const { return _openings; }
 
   private:
     void ShowAllCardOpened(bool isSkip);
@@ -146,6 +148,7 @@ class CardRewardPopup : public FrameBase {
     bool _isFreeCardStart = false;
     bool _revealRunning = false;
     int _revealed = 0;
+    int _openings = 0;
     platform::RoutineHandle _reveal;
     CardPackType _type = CardPackType::Bronze;
     CardPackType _queuedType = CardPackType::Bronze;
