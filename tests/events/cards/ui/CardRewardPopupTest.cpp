@@ -348,5 +348,48 @@ TEST_F(CardRewardPopupTest, ANewCardInTheStarExchangeReportsAfterItsWait) {
     EXPECT_EQ(item->StarEffect(), nullptr) << "a new card makes no star";
 }
 
+// The claim chain's pack step, as the home screen drives it: each closing screen asks for the next
+// step; a call while the screen shows does nothing; after the last pack the chain ends once.
+TEST_F(CardRewardPopupTest, TheClaimChainOpensOnePackPerStep) {
+    CardConfigSO& config = Config();
+    CardConfig::AddRewardCardPackWaitOpen(CardPackType::Bronze, 2, "test");
+    CardConfig::AddRewardCardPackWaitOpen(CardPackType::Emerald, 1, "test");
+    struct Listener {
+        CardConfigSO* config;
+        int steps = 0, ends = 0;
+        void Next() {
+            ++steps;
+            config->CheckClaimReward();
+        }
+        void End() { ++ends; }
+    } listener{&config};
+    config.EventCheckClaimReward.Add(&listener, &Listener::Next);
+    config.ActionCompleteClaim.Add(&listener, &Listener::End);
+    config.CheckClaimReward();
+    std::vector<CardPackType> opened;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        CardRewardPopup* popup = FrameManager::Instance()->CheckShowingFrame<CardRewardPopup>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(CardConfigSO::IsClaimRewardChainRunning());
+        const int openings = popup->Openings();
+        config.CheckClaimReward();  // ignored while the screen shows
+        EXPECT_EQ(popup->Openings(), openings);
+        ASSERT_TRUE(Until([&] { return Shown(popup->buttonOpen); }));
+        Tap(popup->buttonOpen);
+        opened.push_back(popup->Type());
+        Tap(popup->buttonSkip);
+        Tap(popup->buttonClose);
+        ASSERT_TRUE(Until([&] { return listener.steps == step + 1; }, 1200));
+        engine->Tick();
+    }
+    EXPECT_EQ(opened, (std::vector<CardPackType>{CardPackType::Bronze, CardPackType::Bronze, CardPackType::Emerald}));
+    EXPECT_EQ(listener.ends, 1);
+    EXPECT_FALSE(CardConfigSO::IsClaimRewardChainRunning());
+    EXPECT_EQ(Waiting(CardPackType::Bronze) + Waiting(CardPackType::Emerald), 0);
+    config.EventCheckClaimReward.Remove(&listener, &Listener::Next);
+    config.ActionCompleteClaim.Remove(&listener, &Listener::End);
+}
+
 }  // namespace
 }  // namespace cards_test
