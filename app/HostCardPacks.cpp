@@ -5,6 +5,8 @@
 #include "HostSupport.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/ui/Text.h"
+#include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardRewardPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 
@@ -63,6 +65,41 @@ bool CloseCardPackPopup(FrameBase& popup) {
     if (!platform::detail::IsA<CardGuaranteedPackPopup>(popup)) return false;
     platform::detail::AsKnown<CardGuaranteedPackPopup>(&popup)->OnBtnCloseClicked();
     return true;
+}
+
+bool IsCardOpeningPopup(const FrameBase& popup) { return platform::detail::IsA<CardRewardPopup>(popup); }
+
+std::string CardPackOpenedLine(const FrameBase& frame) {
+    const auto& popup = static_cast<const CardRewardPopup&>(frame);
+    CardConfigSO* config = CardConfig::Config();
+    std::string line = std::string("card pack opened: ") + CardPackTypeName(popup.Type()) + ":";
+    const char* separator = " ";
+    for (const CardUnitData* card : popup.DrawnCards()) {
+        int setNumber = 0;
+        int cardNumber = 0;
+        if (config) {
+            const auto& sets = config->cardCollectionAlbum.cardAlbums;
+            for (size_t s = 0; s < sets.size() && !setNumber; ++s)
+                for (size_t c = 0; c < sets[s].cardUnitDatas.size(); ++c)
+                    if (&sets[s].cardUnitDatas[c] == card) {
+                        setNumber = static_cast<int>(s) + 1;
+                        cardNumber = static_cast<int>(c) + 1;
+                        break;
+                    }
+        }
+        line += separator + std::to_string(setNumber) + "-" + std::to_string(cardNumber) + " " +
+                CardRarityName(card->Rarity());
+        if (card->Quantity() > 1) {
+            const CardRarityConfig* rarity = config ? config->GetCardRarity(card->Rarity()) : nullptr;
+            const int stars = rarity ? rarity->starDuplicate : 0;
+            line += " dup (+" + std::to_string(stars) + (stars == 1 ? " star)" : " stars)");
+        } else {
+            line += " new";
+        }
+        separator = ", ";
+    }
+    if (popup.DrawnCards().empty()) line += " nothing drawn";
+    return line;
 }
 
 }  // namespace tanglory

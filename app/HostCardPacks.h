@@ -8,6 +8,8 @@
 // ("popup: CardGuaranteedPackPopup Gold $4.99, 50%") once each time the pack's popup shows, with the
 // texts the popup shows.
 
+#include <string>
+
 class FrameBase;
 
 namespace tanglory {
@@ -34,5 +36,12 @@ bool IsCardPackFlowPopup(const FrameBase& popup);
 // Closes the card-pack popup through its close button's path (which resumes the flow its step
 // paused); false for any other popup.
 bool CloseCardPackPopup(FrameBase& popup);
+
+// The pack-opening screen, which the card claim chain shows before the home flow starts.
+bool IsCardOpeningPopup(const FrameBase& popup);
+// What the opened pack gave, as "card pack opened: Silver: 1-2 Rare new, 1-5 Common dup (+1 star)"
+// (set and card numbers from 1, the rarity, new or duplicate with the stars it paid), for the
+// pack-opening screen after its Open.
+std::string CardPackOpenedLine(const FrameBase& popup);
 
 }  // namespace tanglory

@@ -11,6 +11,7 @@
 #include "HostOffers.h"
 #include "HostAnniversary.h"
 #include "HostCardPacks.h"
+#include "events/cards/ui/CardRewardPopup.h"
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
@@ -187,7 +188,8 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
-            !IsCardPackFlowPopup(*frame) && !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
+            !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) &&
+            !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
@@ -235,6 +237,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         platform::Button* tap = platform::detail::AsKnown<NoAdsVipPassInfoPopup>(&popup)->btnTap.Get();
         return TapAnswer(tap, "vip pass info: tap");
     }
+    if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
@@ -281,6 +284,35 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return Step::Busy;
     }
     popup.Hide();
+    return Step::Busy;
+}
+
+HomeVisit::Step HomeVisit::AnswerCardOpening(double now, FrameBase& popup) {
+    auto* opening = platform::detail::AsKnown<CardRewardPopup>(&popup);
+    // The chain opens its next pack in the same popup: each opening is answered anew.
+    if (opening->Openings() != cardOpening_) {
+        cardOpening_ = opening->Openings();
+        answered_ = false;
+        answeringSince_ = now;
+    }
+    auto button = [](const platform::Ref<KitButton>& kit) -> platform::Button* {
+        KitButton* shown = kit.Get();
+        return shown && shown->gameObject().activeInHierarchy() ? shown->gameObject().GetComponent<platform::Button>()
+                                                               : nullptr;
+    };
+    if (answered_) return Step::Busy;  // closing
+    if (opening->DrawnCards().empty() && !opening->IsShowAllDone()) {
+        // Open once the pack has arrived; the draw happens at the tap.
+        if (platform::Button* open = button(opening->buttonOpen); open && Pressable(open))
+            platform::UIPointer::Click(&open->gameObject());
+        return Step::Busy;
+    }
+    // The cards fly out on their own; Close once the grid shows it.
+    platform::Button* close = button(opening->buttonClose);
+    if (!close || !Pressable(close)) return Step::Busy;
+    Print(CardPackOpenedLine(popup));
+    answered_ = true;
+    platform::UIPointer::Click(&close->gameObject());
     return Step::Busy;
 }
 

@@ -91,6 +91,9 @@ class HomeVisit {
     // A popup the flow waits on, other than the daily one: the rate-us question first.
     FrameBase* ShownFlowPopup() const;
     // A popup answered by one button: pressed once it takes a tap, its line printed once.
+    // The pack-opening screen: Open, then Close once the cards lie in the grid ("card pack
+    // opened: ...").
+    Step AnswerCardOpening(double now, FrameBase& popup);
     Step TapAnswer(platform::Button* button, const char* line);
     Step AnswerFlowPopup(double now, FrameBase& popup);
 
@@ -107,6 +110,7 @@ class HomeVisit {
     std::vector<platform::Ref<FrameBase>> shown_;
     platform::Ref<FrameBase> answering_;
     bool answered_ = false;  // the answer's tap (or close) was made for answering_
+    int cardOpening_ = 0;    // the pack-opening screen's opening last answered
     bool bought_ = false;    // the buy tap was made for answering_
     std::optional<StoreAnswer> storeAnswer_;
     bool buyAnyOffer_ = false;

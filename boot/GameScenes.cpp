@@ -82,6 +82,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
+#include "events/cards/ui/CardRewardPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -376,6 +377,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     ChristmasIapBonusPopup::RegisterTemplate();
     ChristmasIapEndlessPopup::RegisterTemplate();
     CardGuaranteedPackPopup::RegisterTemplates();
+    // The card pack opening screen, which the card claim chain pushes for every waiting pack.
+    CardRewardPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

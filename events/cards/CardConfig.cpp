@@ -6,11 +6,14 @@
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardData.h"
 #include "events/cards/CardPackEarnedEvent.h"
+#include "events/cards/ui/CardRewardPopup.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/DevLogExtensions.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
@@ -20,6 +23,7 @@
 #include "player_data/record/ProfileTypes.h"
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/CV_Data.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -466,15 +470,43 @@ void CardConfigSO::ResetData() {
     for (PackCardData& data : packCardDatas) data.ResetQuantityCardPackWaitOpen();
 }
 
+bool CardConfigSO::IsClaimRewardChainPopupShowing() {
+    // Asking makes no popup manager where none is.
+    FrameManager* frames = platform::Engine::Current() ? platform::FindObjectOfType<FrameManager>() : nullptr;
+    return frames && frames->CheckShowingFrame<CardRewardPopup>() != nullptr;
+}
+
+bool CardConfigSO::ShowCardRewardPopup(CardPackType type) {
+    FrameManager* frames = FrameManager::Instance();
+    CardRewardPopup* popup =
+        frames ? frames->Push<CardRewardPopup>([this, type](CardRewardPopup* shown) {
+            shown->Init(type, [this] { EventCheckClaimReward.Invoke(); }, false);
+        })
+               : nullptr;
+    if (!popup) platform::Debug::LogError("CardConfig: the pack-opening screen could not open");
+    return popup != nullptr;
+}
+
 void CardConfigSO::CheckClaimReward() {
     if (IsClaimRewardChainRunning()) return;
-    // Nothing presents claims yet: the chain ends at once.
+    // One waiting pack per step; the screen's close asks for the next step. Packs of a legacy
+    // season are not presented here.
+    CardPackType type = CardPackType::Bronze;
+    if (IsInEventAt(Now()) && !HasLegacySeasonStartTime() && HasCardPackWaitOpen(type)) {
+        _isClaimRewardChainRunning = true;
+        if (ShowCardRewardPopup(type)) return;
+    }
+    // Nothing more to present: the chain ends.
+    EndClaimRewardChain();
     const platform::Event<> done = ActionCompleteClaim;
     ActionCompleteClaim.Clear();
     done.Invoke();
 }
 
 void CardConfigSO::CheckClaimCardPackReward(const std::function<void()>& callback) {
+    CardPackType type = CardPackType::Bronze;
+    if (IsInEventAt(Now()) && !HasLegacySeasonStartTime() && HasCardPackWaitOpen(type) && ShowCardRewardPopup(type))
+        return;
     if (callback) callback();
 }
 

@@ -197,9 +197,17 @@ class CardConfigSO : public HomeClaimChain {
 
     // ---- the claim chain: pending card packs, stamp-card steps and album rewards, presented one
     // after another ----
-    static bool IsClaimRewardChainRunning() { return false; }
+    // A chain step set the running flag and its popup still shows (between steps it reads false,
+    // so the next call proceeds).
+    static bool IsClaimRewardChainRunning() { return _isClaimRewardChainRunning && IsClaimRewardChainPopupShowing(); }
+    // The pack-opening screen shows.
+    static bool IsClaimRewardChainPopupShowing();
+    static void EndClaimRewardChain() { _isClaimRewardChainRunning = false; }
     void CheckClaimReward() override;
     void CheckClaimCardPackReward(const std::function<void()>& callback);
+    // Pushes the pack-opening screen for one pack of the type; its close raises
+    // EventCheckClaimReward. False when no screen could open.
+    bool ShowCardRewardPopup(CardPackType type);
 
     // ---- fields ----
     std::vector<CardRarityConfig> cardRarityConfigs;
@@ -225,6 +233,7 @@ class CardConfigSO : public HomeClaimChain {
 
     bool isCardEventEnabled = false;
     bool hasMoreCardPackConfig_ = false;
+    static inline bool _isClaimRewardChainRunning = false;
 };
 
 class CardConfig {

@@ -2,6 +2,8 @@
 // command's report of the season, stars, sets and waiting packs.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,3 +73,34 @@ TEST(HostCards, TheReportSaysWhyTheAlbumIsNotRunning) {
 }
 
 }  // namespace
+
+// The pack a purchase queued is opened on the next home entry: the host taps Open, lets the
+// cards fly out, taps Close and names each card; the album then owns them and nothing waits.
+TEST(HostCards, TheHomeEntryOpensAWaitingPackOnItsScreen) {
+    test::TempDir dir;
+    const std::string common =
+        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+    const auto buy = Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common);
+    ASSERT_EQ(buy.exitCode, 0) << buy.out;
+
+    const auto play = Tanglory("play" + common);
+    ASSERT_EQ(play.exitCode, 0) << play.out;
+    const auto opened = host_test::LinesStarting(play.out, {"card pack opened: "});
+    ASSERT_EQ(opened.size(), 1u) << play.out;
+    // A first pack of the season: four cards, all new (set-card, rarity, new or dup with its stars).
+    const std::regex card(R"((\d)-(\d) (Common|UnCommon|Rare|Epic|Legendary|Secret) (new|dup \(\+\d+ stars?\)))");
+    const std::regex line("card pack opened: Silver: ((\\d-\\d \\w+ new)(, )?){4}");
+    EXPECT_TRUE(std::regex_match(opened[0], line)) << opened[0];
+    EXPECT_EQ(std::distance(std::sregex_iterator(opened[0].begin(), opened[0].end(), card), std::sregex_iterator()), 4);
+    // The screen comes before the home flow's own popups.
+    const auto order = host_test::LinesStarting(play.out, {"card pack opened: ", "home flow: "});
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), opened[0]);
+
+    const auto cards = Tanglory("cards" + common);
+    ASSERT_EQ(cards.exitCode, 0) << cards.out;
+    const auto report = host_test::LinesStarting(cards.out, {"cards: collection", "cards: waiting packs"});
+    EXPECT_EQ(report, (std::vector<std::string>{"cards: collection 4/12 owned, normal process",
+                                                "cards: waiting packs: none"}))
+        << cards.out;
+}
