@@ -224,7 +224,7 @@ TEST_F(CardRewardPopupTest, NothingQueuedOpensNothing) {
     EXPECT_TRUE(popup->DrawnCards().empty());
     EXPECT_EQ(Waiting(CardPackType::Silver), 0) << "never below 0";
     EXPECT_EQ(static_cast<int>(Config().cardCollectionAlbum.GetListCardAchieve().size()), owned);
-    EXPECT_TRUE(logs->Contains("no Silver pack waits"));
+    EXPECT_TRUE(logs->Contains("no Silver card pack waits"));
     Tap(popup->buttonClose);
     ASSERT_TRUE(Until([&] { return closes == 1; }, 600));
 }
