@@ -6,7 +6,7 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
-#include "framework/util/DevLogExtensions.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/json/Json.h"
@@ -334,14 +334,14 @@ void CardAlbumSaveService::ApplyCloudDataToLocal() {
 }
 
 void CardAlbumSaveService::ClearDataForDevTool() {
-#if TANGLORY_DEV_LOG
+    if (!platform::Application::isDevelopmentBuild()) {
+        platform::Debug::LogError("CardAlbumSaveService: clearing the album record exists only in development builds");
+        return;
+    }
     HeldSlot() = CardAlbumCloudData{};
     FilledThisRun() = false;
     if (platform::DeviceStore* store = platform::Engine::CurrentStore()) {
         store->DeleteKey(Key);
         store->Flush();
     }
-#else
-    platform::Debug::LogError("CardAlbumSaveService: clearing the album record exists only in development builds");
-#endif
 }

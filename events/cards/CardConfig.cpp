@@ -9,8 +9,8 @@
 #include "events/cards/ui/CardRewardPopup.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
-#include "framework/util/DevLogExtensions.h"
 #include "platform/bus/Bus.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -559,13 +559,11 @@ void CardConfig::AddCardPackWaitOpen(CardPackType cardPackType, int32_t amount, 
 }
 
 void CardConfig::AddDebugCardPack(CardPackType cardPackType, int32_t amount) {
-#if TANGLORY_DEV_LOG
+    if (!platform::Application::isDevelopmentBuild()) {
+        platform::Debug::LogError("CardConfig: developer card-pack grants exist only in development builds");
+        return;
+    }
     AddCardPackWaitOpen(cardPackType, amount, "DebugPanel", false, true);
-#else
-    (void)cardPackType;
-    (void)amount;
-    platform::Debug::LogError("CardConfig: developer card-pack grants exist only in development builds");
-#endif
 }
 
 bool CardConfig::IsStartEvent(bool oldSeason) {

@@ -2,6 +2,8 @@
 // success, and applying a downloaded record safely.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Application.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,7 +234,17 @@ TEST_F(SaveServiceTest, ARecordOfTheEarlierFormIsReadOnceAndItsPacksWait) {
     EXPECT_EQ(Stored().stringPairs.size(), 6u);
 }
 
+// Sets the kind of build for a test and puts the earlier one back.
+struct BuildKind {
+    explicit BuildKind(bool development) : was(platform::Application::isDevelopmentBuild()) {
+        platform::Application::SetDevelopmentBuild(development);
+    }
+    ~BuildKind() { platform::Application::SetDevelopmentBuild(was); }
+    bool was;
+};
+
 TEST_F(SaveServiceTest, ClearingForTheDeveloperPanelThenApplyingResetsTheAlbum) {
+    const BuildKind development(true);
     OwnAll();
     CardConfig::AddCardPackWaitOpen(CardPackType::Ruby, 1, "gift", false, false);
     CardAlbumSaveService::ClearDataForDevTool();
@@ -240,6 +252,23 @@ TEST_F(SaveServiceTest, ClearingForTheDeveloperPanelThenApplyingResetsTheAlbum) 
     CardAlbumSaveService::ApplyCloudDataToLocal();
     EXPECT_EQ(Album().CountCardAchieve(), 0);
     EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 0);
+}
+
+// Outside development builds the developer panel's clear and grant change nothing.
+TEST_F(SaveServiceTest, TheDeveloperClearAndGrantDoNothingOutsideDevelopmentBuilds) {
+    OwnAll();
+    CardConfig::AddCardPackWaitOpen(CardPackType::Ruby, 1, "gift", false, false);
+    const std::string before = AlbumText();
+    {
+        const BuildKind release(false);
+        CardAlbumSaveService::ClearDataForDevTool();
+        CardConfig::AddDebugCardPack(CardPackType::Ruby, 5);
+    }
+    EXPECT_EQ(AlbumText(), before);
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 1);
+    const BuildKind development(true);
+    CardConfig::AddDebugCardPack(CardPackType::Ruby, 5);
+    EXPECT_EQ(CardData::WaitingCount(CardPackType::Ruby), 6) << "granted in a development build";
 }
 
 TEST_F(SaveServiceTest, SetDataCloudSaveHandsEveryEntryOverOncePerRunWhileTheAlbumIsOn) {
