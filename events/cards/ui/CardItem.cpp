@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -69,7 +70,9 @@ void CardItem::Init(CardAlbumData* cardAlbumData, CardUnitData* cardUnitData, Cl
     const int32_t quantity = _data->Quantity();
     if (image && config) image->SetSprite(_data->SpriteName(*config));
     OnHideFx();
-    const std::string name = config ? _data->KeyName(*config) : std::string();
+    // The card's name as the player reads it: its term in the game's language.
+    const std::string name =
+        config ? platform::LocalizationManager::Instance().GetTranslation(_data->KeyName(*config)) : std::string();
     if (txtName) {
         txtName->SetText(name);
         txtName->SetColor(special ? colorSpecialTxtName : platform::Color{1.f, 1.f, 1.f, 1.f});

@@ -87,6 +87,15 @@ class GameplaySceneFittingTest : public ::testing::Test {
             [this] { return manager->CurrentLevelHolder() && manager->CanInteractWithGame(); }, 60 * 30))
             << Errors();
     }
+    // A new engine on a screen of that size, a new player at level 6, and the scene built and played.
+    void BuildAndPlayOn(int width, int height) {
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(ClockedEngine());
+        platform::Screen::SetSize(width, height);
+        GameData::Install(GameData::CreateGameData());
+        GameData::Instance()->level = 6;
+        BuildAndPlay();
+    }
     std::string Errors() {
         std::string text;
         for (const auto& entry : log->Entries())
@@ -154,12 +163,7 @@ TEST_F(GameplaySceneFittingTest, TheModelCameraBacksOffOnNarrowScreensAndTheGarl
     const std::vector<Case> cases{{1080, 2400, -12.5f}, {1080, 1920, -10.f}, {1536, 2048, -10.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        engine.reset();
-        engine = std::make_unique<platform::Engine>(ClockedEngine());
-        platform::Screen::SetSize(c.width, c.height);
-        GameData::Install(GameData::CreateGameData());
-        GameData::Instance()->level = 6;
-        ASSERT_NO_FATAL_FAILURE(BuildAndPlay());
+        ASSERT_NO_FATAL_FAILURE(BuildAndPlayOn(c.width, c.height));
         platform::Camera* model = platform::Camera::main();
         ASSERT_NE(model, nullptr);
         ASSERT_NE(model->GetComponent<CameraZAdjuster>(), nullptr);
@@ -189,12 +193,7 @@ TEST_F(GameplaySceneFittingTest, TheBackdropCoversThePlayAreaCameraViewAndIsDraw
     const std::vector<Case> cases{{1080, 1920, 1.015625f}, {1080, 2400, 1.2695313f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        engine.reset();
-        engine = std::make_unique<platform::Engine>(ClockedEngine());
-        platform::Screen::SetSize(c.width, c.height);
-        GameData::Install(GameData::CreateGameData());
-        GameData::Instance()->level = 6;
-        ASSERT_NO_FATAL_FAILURE(BuildAndPlay());
+        ASSERT_NO_FATAL_FAILURE(BuildAndPlayOn(c.width, c.height));
         const platform::Camera* ortho = manager->OrthoCam();
         ASSERT_NE(ortho, nullptr);
         auto* scaler = platform::FindObjectOfType<BackgroundScaler>();

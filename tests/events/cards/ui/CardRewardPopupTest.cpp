@@ -4,6 +4,8 @@
 // of duplicates and the shrinking of new cards. The star widget's timing stands apart.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -312,6 +315,29 @@ TEST_F(CardRewardPopupTest, CardFaceFollowsRarity) {
     EXPECT_TRUE(Shown(card->lockImg));
     EXPECT_FALSE(Shown(card->activeObj));
     EXPECT_EQ(card->listStars[0]->sprite(), card->starLock);
+}
+
+// The card's name is its term as the game's language reads it, not the term itself.
+TEST_F(CardRewardPopupTest, TheCardsNameIsReadInTheGamesLanguage) {
+    test::TempDir folder;
+    const std::string term = "card_album/test/card_1";
+    Card(0, 0).keyName = term;
+    Card(0, 0).keyNameSeasonNew = term;
+    {
+        std::ofstream out(folder.path() / "English.json");
+        out << R"({"name": "English", "code": "en", "order": 0, "terms": {")" << term << R"(": "Watering Can"}})";
+    }
+    platform::LocalizationManager manager;
+    ASSERT_EQ(manager.LoadFrom(folder.path()), 1u);
+    platform::LocalizationManager& previous = platform::LocalizationManager::Instance();
+    platform::LocalizationManager::SetInstance(&manager);
+    CardRewardPopup* popup = Push(CardPackType::Bronze);
+    ASSERT_NE(popup, nullptr);
+    CardItem* card = popup->listCard[0].Get();
+    card->Init(&Album().cardAlbums[0], &Card(0, 0), nullptr, true, false);
+    const std::string shown = card->txtName ? card->txtName->text() : std::string();
+    platform::LocalizationManager::SetInstance(&previous);
+    EXPECT_EQ(shown, "Watering Can");
 }
 
 TEST_F(CardRewardPopupTest, StarTimingAndAFirstCopyFliesNothing) {
