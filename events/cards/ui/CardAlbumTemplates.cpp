@@ -27,7 +27,6 @@
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/offers/same_price_bigger_prize/OnlyRewardPick.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -116,10 +115,9 @@ void BuildAlbumItem(GameObject& root) {
     item->groupNotiNew = noti;
     item->txtValueNoti = UiTemplate::TextChild(*noti, "TxtValueNoti", {0, 0}, {60, 60}, "");
     GameObject* reward = UiTemplate::Child(root, "RewardPick", {-110, 170}, {70, 70});
-    auto* pick = reward->AddComponent<OnlyRewardPick>();
-    pick->coinIcon = UiTemplate::Child(*reward, "Coin", {0, 0}, {70, 70});
-    pick->coinIcon->AddComponent<platform::Image>()->SetColor(P::Coin);
-    item->rewardPick = pick;
+    item->rewardPick = reward->AddComponent<platform::Image>();
+    item->rewardPick->SetColor(P::Coin);
+    item->txtRewardPick = UiTemplate::TextChild(*reward, "TxtRewardPick", {0, -45}, {120, 40}, "");
     // Over everything: the whole tile opens the set.
     item->btnOpen = UiTemplate::KitButtonChild(root, "BtnOpen", {0, 0}, {300, 380}, "");
     item->btnOpen->gameObject().GetComponent<platform::Image>()->SetColor({1, 1, 1, 0});

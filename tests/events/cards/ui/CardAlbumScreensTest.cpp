@@ -145,12 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Owned, CardAlbumFill,
                                            FillCase{8, 0.8f, 0.8f, "8/10"}, FillCase{9, 0.8f, 0.9f, "9/10"},
                                            FillCase{10, 1.f, 1.f, "10/10"}));
 
-TEST_F(CardAlbumScreensTest, ThePageWritesCoinsBareAndOtherRewardsWithX) {
+TEST_F(CardAlbumScreensTest, CoinsAreWrittenBareAndOtherRewardsWithX) {
     CardAlbumPopUpManager* pager = OpenPager(1);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->CurrentPage()->txtValueReward->text(), "100");
     pager->OnNextBtnClick();
     EXPECT_EQ(pager->CurrentPage()->txtValueReward->text(), "x2");
+    // The tiles write theirs the same way.
+    for (auto [set, text] : {std::pair{1, "100"}, std::pair{2, "x2"}}) {
+        auto* tile = Made<CardAlbumItem>(card_album_templates::AlbumItemTemplate);
+        tile->Init(Set(set), nullptr, false);
+        EXPECT_EQ(tile->txtRewardPick->text(), text);
+    }
 }
 
 TEST_F(CardAlbumScreensTest, AClaimedSetShowsItsDoneMarkOnTheTileAndThePage) {
