@@ -281,6 +281,16 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     auto* page = pageObject->AddComponent<HomeCardAlbum>();
     page->txtStarChest = UiTemplate::TextChild(*pageObject, "TxtStarChest", {300, 780}, {200, 80}, "0");
     page->btnStarChest = UiTemplate::KitButtonChild(*pageObject, "BtnStarChest", {440, 780}, {120, 100}, "Stars");
+    page->btnCardInfor = UiTemplate::KitButtonChild(*pageObject, "BtnCardInfor", {-440, 780}, {120, 100}, "Info");
+    for (auto [field, name, type, label] :
+         {std::tuple{&page->badgeNormal, "BadgeNormal", BadgeType::CANormal, "Badge"},
+          std::tuple{&page->badgeGrand, "BadgeGrand", BadgeType::CAGrand, "Grand badge"}}) {
+        KitButton* badge = UiTemplate::KitButtonChild(*pageObject, name, {-200, 780}, {200, 100}, label);
+        auto* preview = badge->gameObject().AddComponent<BadgeInforPreviewButton>();
+        preview->badgeType = type;
+        preview->btn = badge;
+        *field = &badge->gameObject();
+    }
     page->sliderFillCardAchieve = SliderChild(*pageObject, "SliderFillCardAchieve", {0, 650}, {800, 50});
     page->txtCountCardAchieve = UiTemplate::TextChild(*pageObject, "TxtCountCardAchieve", {0, 650}, {800, 50}, "");
     GameObject* spawn = UiTemplate::Child(*pageObject, "RootSpawnCardAlbum", {0, 0}, {1000, 1100});

@@ -20,6 +20,7 @@
 #include "events/cards/ui/CardPopup.h"
 #include "events/cards/ui/CheckShowCardStartPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
+#include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
@@ -469,23 +470,51 @@ TEST_F(CardAlbumScreensTest, TheAlbumIconUnlocksWhenASeasonStartsCheckedEveryHal
 
 // ---- the Card tab's page ----
 
-TEST_F(CardAlbumScreensTest, TheCardPageMakesOneTilePerSetAndOpensThePagerAtTheTappedSet) {
-    auto* object = platform::GameObject::CreateWith<platform::RectTransform>("Page");
-    object->SetActive(false);
-    auto* page = object->AddComponent<HomeCardAlbum>();
-    page->rootSpawnCardAlbum = &object->transform();
+TEST_F(CardAlbumScreensTest, TheCardTabsPageOpensThePagerThePreviewsAndItsBadge) {
+    auto* root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
+    auto* bar = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar")->AddComponent<MenuBarManager>();
+    bar->transform().SetParent(&root->transform(), false);
+    card_album_templates::BuildCardTab(*root, *bar);
+    ASSERT_NE(bar->buttonCard.Get(), nullptr);
+    ASSERT_NE(bar->rectCard.Get(), nullptr);
+    platform::GameObject& pageObject = bar->rectCard->gameObject();
+    auto* page = pageObject.GetComponent<HomeCardAlbum>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(pageObject.activeSelf());
+    EXPECT_TRUE(page->cardAlbumItems.empty());
+
     Own(1, 4);
-    object->SetActive(true);
+    pageObject.SetActive(true);
     ASSERT_EQ(page->cardAlbumItems.size(), static_cast<size_t>(kSets));
     EXPECT_EQ(page->cardAlbumItems[0]->txtFill->text(), "4/10");
+    EXPECT_EQ(page->txtCountCardAchieve->text(), "4/43");
+    // The normal process: its badge only.
+    EXPECT_TRUE(Shown(page->badgeNormal));
+    EXPECT_FALSE(Shown(page->badgeGrand));
+
     page->cardAlbumItems[8]->btnOpen->OnClicked.Invoke();
     CardAlbumPopUpManager* pager = FrameManager::Instance()->CheckShowingFrame<CardAlbumPopUpManager>();
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->pagnitionTxt->text(), "09/12");
+    pager->Hide();
+
+    page->badgeNormal->GetComponent<KitButton>()->OnClicked.Invoke();
+    auto* preview = FrameManager::Instance()->CheckShowingFrame<BadgeInforPopupPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ShownBadge(), BadgeType::CANormal);
+    preview->Hide();
+
+    page->btnCardInfor->OnClicked.Invoke();
+    auto* infor = FrameManager::Instance()->CheckShowingFrame<CardInforPopup>();
+    ASSERT_NE(infor, nullptr);
+    EXPECT_TRUE(Shown(infor->season1.animator.object));
+
     // Shown again: the same tiles, refilled.
-    object->SetActive(false);
-    object->SetActive(true);
+    pageObject.SetActive(false);
+    Own(2, 1);
+    pageObject.SetActive(true);
     EXPECT_EQ(page->cardAlbumItems.size(), static_cast<size_t>(kSets));
+    EXPECT_EQ(page->cardAlbumItems[1]->txtFill->text(), "1/3");
 }
 
 }  // namespace
