@@ -30,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 #include "../CardsFixture.h"
 
 namespace cards_test {
@@ -46,13 +47,17 @@ std::string TwelveSets() {
         std::string list;
         for (int c = 1; c <= cards; ++c) {
             const int rarity = s == 2 && c == 3 ? 5 : 0;
-            list += std::string(c > 1 ? "," : "") + R"({"guid": "c)" + std::to_string(s) + "_" + std::to_string(c) +
+            const std::string id = std::to_string(s) + "_" + std::to_string(c);
+            list += std::string(c > 1 ? "," : "") + R"({"guid": "c)" + id + R"(", "spriteResourceName": "pic)" + id +
                     R"(", "rarity": )" + std::to_string(rarity) + "}";
         }
         const std::string reward = s == 1   ? R"({"type": 0, "amount": 100})"
                                    : s == 2 ? R"({"type": 2, "amount": 2})"
                                             : R"({"type": 0, "amount": 50})";
-        sets += std::string(s > 1 ? "," : "") + R"({"guid": "s)" + std::to_string(s) + R"(", "cardUnitDatas": [)" +
+        // Set 1 draws its cards from an atlas.
+        const std::string atlas = s == 1 ? R"("atlasSetPath": "Atlas/set1", )" : "";
+        sets += std::string(s > 1 ? "," : "") + R"({"guid": "s)" + std::to_string(s) + R"(", )" + atlas +
+                R"("cardUnitDatas": [)" +
                 list + R"(], "cardSetOld": {"albumName": "Set )" + std::to_string(s) + R"(", "normalRewards": )" +
                 reward + R"(, "grandRewards": )" + reward + "}}";
     }
@@ -210,6 +215,28 @@ TEST_F(CardAlbumScreensTest, NewMarksClearOnCloseAndOnTurnOnlyForTheSetShown) {
     EXPECT_EQ(Set(3)->CountNewCard(), 0);
     EXPECT_EQ(Set(12)->CountNewCard(), 1);
     EXPECT_FALSE(pager->gameObject().activeSelf());
+}
+
+TEST_F(CardAlbumScreensTest, CardPicturesComeOutOfTheSetsAtlas) {
+    WriteResource("Atlas/set1", R"({"$type": "SpriteAtlas", "texture": "set1",
+        "sprites": [{"name": "pic1_1", "rect": [0, 0, 256, 356], "pivot": [0.5, 0.5], "pixelsPerUnit": 100}]})");
+    CardAlbumPopup* page = OpenPager(1)->CurrentPage();
+    ASSERT_TRUE(engine->RunUntil([] { return platform::SpriteCatalog::Has("pic1_1"); }, 30));
+    EXPECT_EQ(page->cardItems[0]->image->sprite(), "pic1_1");
+    EXPECT_EQ(platform::SpriteCatalog::SizeOf("pic1_1"), (platform::Vector2{256, 356}));
+    // A card the atlas lacks keeps its picture's name; a set without an atlas loads nothing.
+    EXPECT_EQ(page->cardItems[1]->image->sprite(), "pic1_2");
+    EXPECT_FALSE(logs->Contains("Cannot load atlas"));
+    platform::SpriteCatalog::Clear();
+}
+
+TEST_F(CardAlbumScreensTest, ThePageTooltipsPointAtTheirButtons) {
+    CardAlbumPopup* page = OpenPager(1)->CurrentPage();
+    page->btnToolTipCardInfor->OnClicked.Invoke();
+    TooltipContainer* tooltip = TooltipContainer::Instance();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_TRUE(tooltip->Showing());
+    EXPECT_EQ(tooltip->Source(), &page->btnToolTipCardInfor->gameObject());
 }
 
 // ---- the pager ----
