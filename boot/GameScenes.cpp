@@ -83,6 +83,7 @@
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/ui/CardStarChestPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -379,6 +380,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     CardGuaranteedPackPopup::RegisterTemplates();
     // The card pack opening screen, which the card claim chain pushes for every waiting pack.
     CardRewardPopup::RegisterTemplate();
+    // The album's star count popup with its chest panels, and the chest reward popup.
+    CardStarChestPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();
