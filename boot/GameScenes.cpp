@@ -82,6 +82,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
+#include "events/cards/ui/CardAlbumTemplates.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
@@ -379,6 +380,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     CardGuaranteedPackPopup::RegisterTemplates();
     // The card pack opening screen, which the card claim chain pushes for every waiting pack.
     CardRewardPopup::RegisterTemplate();
+    // The album screens: the set tiles of the Card tab, the pager, the enlarged card, the
+    // collection-reward preview and the badge preview.
+    card_album_templates::RegisterAll();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();
