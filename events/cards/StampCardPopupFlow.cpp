@@ -1,5 +1,6 @@
 #include "events/cards/StampCardPopupFlow.h"
 
+#include <memory>
 #include <utility>
 
 void StampCardPopupFlow::QueueOnHomeTab(std::function<void()> present) {
@@ -13,4 +14,29 @@ bool StampCardPopupFlow::TryShowQueuedOnHomeTab() {
     queued_.erase(queued_.begin());
     present();
     return true;
+}
+
+bool StampCardPopupFlow::CanPresentInClaimRewardChain() {
+    return presenter_.canPresent && presenter_.present && presenter_.canPresent();
+}
+
+bool StampCardPopupFlow::IsShowing() {
+    return presenter_.isShowing && presenter_.isShowing();
+}
+
+platform::Routine StampCardPopupFlow::ShowQueuedPresentationInClaimRewardChain(std::function<void(bool)> onCompleted) {
+    // The completion runs once: when the presenter reports, or as "nothing shown" when its
+    // presentation ends without reporting. A routine stopped from outside calls nothing; the chain
+    // then reads as between steps, because the stamp popup no longer shows.
+    auto done = std::make_shared<std::function<void(bool)>>(std::move(onCompleted));
+    auto finish = [done](bool presented) {
+        auto call = std::move(*done);
+        *done = nullptr;
+        if (call) call(presented);
+    };
+    if (presenter_.present) {
+        platform::Routine presentation = presenter_.present(finish);
+        co_await std::move(presentation);
+    }
+    finish(false);
 }
