@@ -53,6 +53,8 @@ class CardAlbumRewardPopup : public FrameBase {
     CardAlbumData* AlbumData() const { return _cardAlbumData; }
     // The presentation has ended: the amount and the close button show.
     bool IsPresentationDone() const { return _presentationDone; }
+    // The close was tapped: the popup hides and then runs the close action.
+    bool IsClosing() const { return _isRuningAnimHide; }
 
   private:
     void PopIn();
