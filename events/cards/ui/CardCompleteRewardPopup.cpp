@@ -87,6 +87,7 @@ void CardCompleteRewardPopup::RegisterTemplate() {
             popup->rootAnimatorBadge = UiTemplate::RectOf(*animated);
             popup->badgeAnimator = animated->AddComponent<platform::Animator>();
             platform::GameObject* holder = UiTemplate::Child(*animated, "BadgeHolder", {0, 0}, {260, 260});
+            holder->AddComponent<platform::Image>();  // takes the finger that turns the badge
             popup->badgeRotateController = holder->AddComponent<BadgeRotateController>();
             fly->SetActive(false);
             popup->rootBadgeFly = fly;
