@@ -86,6 +86,7 @@
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/ui/CardStarChestPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -388,6 +389,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The album screens: the set tiles of the Card tab, the pager, the enlarged card, the
     // collection-reward preview and the badge preview.
     card_album_templates::RegisterAll();
+    // The album's star count popup with its chest panels, and the chest reward popup.
+    CardStarChestPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

@@ -1,8 +1,7 @@
 #pragma once
 // The star-chest panel the opening screens slide in while duplicate stars fly into it: it slides
 // in by its own width, bumps the chest at each arrival, and slides back out when it was shown.
-// Least form: only the opening screen's share; the star count, the chest's purchase and its
-// reward popup come with the album's screens.
+// The chest itself is bought in the star count popup (CardStarChestPopup).
 #include <functional>
 
 #include "platform/engine/Component.h"

@@ -2,11 +2,13 @@
 
 #include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
 #include "events/cards/StampCardPackMarker.h"
+#include "events/cards/ui/HoveringItem.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 std::string RewardItem::ValueText(Reward::Type type, int value) {
     return (type == Reward::Type::Coins ? std::string() : std::string("x")) + std::to_string(value);
@@ -43,4 +45,13 @@ void RewardItem::Init(Reward::Type kind, const std::string& sprite, int amount) 
         const float factor = ScaleFor(kind);
         picture->transform().SetLocalScale({factor, factor, factor});
     }
+}
+
+RewardItem* RewardItem::Build(platform::GameObject& parent, const std::string& name, platform::Vector2 position) {
+    platform::GameObject* root = UiTemplate::Child(parent, name, position, {160, 160});
+    auto* cell = root->AddComponent<RewardItem>();
+    cell->img = UiTemplate::Child(*root, "Img", {0, 10}, {140, 140})->AddComponent<platform::Image>();
+    cell->txtValue = UiTemplate::TextChild(*root, "TxtValue", {0, -60}, {160, 50}, "");
+    root->AddComponent<HoveringItem>();
+    return cell;
 }

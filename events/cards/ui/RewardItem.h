@@ -7,9 +7,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Math.h"
 #include "ui_kit/rewards/Reward.h"
 
 namespace platform {
+class GameObject;
 class Image;
 class Text;
 }  // namespace platform
@@ -28,6 +30,10 @@ class RewardItem : public platform::Behaviour {
     // How far a Star cell's amount moves up, and the size factor of a Star cell.
     static constexpr float StarTextRise = 10.f;
     static constexpr float StarScale = 2.f;
+
+    // A cell as the card screens' templates build it: a picture, its amount text below and the
+    // hovering motion, under the parent at that position.
+    static RewardItem* Build(platform::GameObject& parent, const std::string& name, platform::Vector2 position);
 
     // Shows the reward: its sprite, its amount text, its size by kind.
     void Init(Reward::Type type, const std::string& sprite, int value);

@@ -5,6 +5,7 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardUnitData.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -34,6 +35,7 @@ void StarExchange::CallMoveToChest(const CardUnitData& data, platform::Vector3 p
         text->transform().SetLocalScale({1, 1, 1});
         text->gameObject().SetActive(true);
     }
+    if (platform::Animator* states = animator.Get()) states->Play(StateIdle);
     gameObject().SetActive(true);
     _tween = platform::Tweens::Sequence();
     _tween.SetTarget(this).SetUpdate(true);
@@ -42,6 +44,10 @@ void StarExchange::CallMoveToChest(const CardUnitData& data, platform::Vector3 p
         _tween.Append(platform::DOScale(&star->transform(), scaleZoomOut, durationZoomOutStarFirst));
     }
     _tween.AppendInterval(DelayBeforeRotate(index));
+    _tween.AppendCallback([self = platform::Ref<StarExchange>(this)] {
+        if (StarExchange* exchange = self.Get())
+            if (platform::Animator* states = exchange->animator.Get()) states->Play(StateRotate);
+    });
     if (platform::Text* text = txtStarValue.Get())
         _tween.Append(platform::DOScale(&text->transform(), 0.f, timeZoomBackTxt));
     else
@@ -53,7 +59,7 @@ void StarExchange::CallMoveToChest(const CardUnitData& data, platform::Vector3 p
             if (exchange->fxExchange) exchange->fxExchange->SetActive(false);
     });
     if (star)
-        _tween.Append(platform::DOMove(&star->transform(), posEnd, baseTimeStarFly));
+        _tween.Append(platform::DOMove(&star->transform(), posEnd, baseTimeStarFly).SetEase(easeMove));
     else
         _tween.AppendInterval(baseTimeStarFly);
     _tween.OnComplete([self, actionComplete = std::move(actionComplete)] {

@@ -8,9 +8,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
+class Animator;
 class GameObject;
 class Text;
 }  // namespace platform
@@ -22,6 +24,10 @@ class StarExchange : public platform::Behaviour {
     platform::Ref<platform::GameObject> model;
     platform::Ref<platform::Text> txtStarValue;
     platform::Ref<platform::GameObject> fxExchange;
+    // The star's idle and spinning states (optional).
+    platform::Ref<platform::Animator> animator;
+    static constexpr const char* StateIdle = "star_idle";
+    static constexpr const char* StateRotate = "star_rotate";
     float timeMove = 0.75f;
     float scaleZoomOut = 1.1f;
     float durationZoom = 1.f;
@@ -34,6 +40,7 @@ class StarExchange : public platform::Behaviour {
     float timeWaitToMove = 0.5f;
     float timeZoomBackTxt = 0.1f;
     float baseTimeStarFly = 0.3f;
+    platform::Ease easeMove = platform::Ease::InQuad;
 
     // How long the opening screen waits for a star: 2.62 s with the defaults.
     float TotalTimeMove() const {

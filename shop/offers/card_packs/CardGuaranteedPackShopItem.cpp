@@ -69,7 +69,10 @@ void CardGuaranteedPackShopItem::OnDestroy() {
 }
 
 void CardGuaranteedPackShopItem::InitItem(ECardGuaranteedPackType type, ToolTipIAPBonusReward* toolTip) {
-    if (CardPackInforButton* icon = btnCardIcon.Get()) icon->SetToolTip(toolTip);
+    if (CardPackInforButton* icon = btnCardIcon.Get()) {
+        icon->SetToolTip(toolTip);
+        icon->SetPackType(type == ECardGuaranteedPackType::Gold ? CardPackType::Gold : CardPackType::Rainbow);
+    }
     packType = type;
     Metricove::Data().IAPShowType = IAPShowType::pack;
     CardGuaranteedPackHandler& handler = Handler();
@@ -261,7 +264,8 @@ void CardGuaranteedPackShopItem::RegisterTemplates() {
         panel->scissorTxt = UiTemplate::TextChild(*holder, "TxtScissor", {0, -50}, {150, 50}, "");
         panel->cardTxt = UiTemplate::TextChild(*holder, "TxtCard", {160, -50}, {150, 50}, "");
         item->groupPanel = panel;
-        platform::GameObject* icon = UiTemplate::Child(root, "BtnCardIcon", {-200, 120}, {80, 80});
+        // The pack's icon: a tap opens the pack tooltip.
+        platform::GameObject* icon = &UiTemplate::KitButtonChild(root, "BtnCardIcon", {-200, 120}, {80, 80}, "")->gameObject();
         item->btnCardIcon = icon->AddComponent<CardPackInforButton>();
         item->discountPercentTxt = UiTemplate::TextChild(root, "TxtDiscountPercent", {200, 120}, {150, 50}, "");
         platform::GameObject* discount = UiTemplate::Child(root, "Discount", {0, -60}, {200, 40});

@@ -5,6 +5,8 @@
 
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
+#include "events/cards/IAPCardAlbumRewardBonus.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "framework/util/TextFormatUtils.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
@@ -43,6 +45,10 @@ void OutOfCoinPopup::RegisterTemplate() {
             panel.packButtons[i]->onPurchaseComplete.Add(
                 platform::Delegate<const platform::StoreProduct&>(popup, &OutOfCoinPopup::OnPurchaseComplete));
         }
+        // The first shower pays a card pack on top while the album runs: its badge and tooltip.
+        ToolTipIAPBonusReward* cardTooltip = ToolTipIAPBonusReward::Build(root);
+        if (!panel.packButtons.empty())
+            IAPCardAlbumRewardBonus::Build(panel.packButtons[0]->gameObject(), IapLogicId::CoinShower1, {110, 60}, cardTooltip);
     });
 }
 

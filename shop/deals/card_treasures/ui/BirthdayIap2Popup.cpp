@@ -84,8 +84,7 @@ void BirthdayIap2Popup::RegisterTemplate() {
         countdown->enableClockAnim = false;
         countdown->timerText = UiTemplate::TextChild(*timerRoot, "TxtTime", {0, 0}, {300, 60}, "");
         popup->timer = countdown;
-        platform::GameObject* tooltipRoot = UiTemplate::Child(*panel, "CardPackTooltip", {0, 0}, {400, 300});
-        auto* tooltip = tooltipRoot->AddComponent<ToolTipIAPBonusReward>();
+        auto* tooltip = ToolTipIAPBonusReward::Build(*panel, "CardPackTooltip");
         platform::GameObject* slots = UiTemplate::Child(*panel, "Packages", {0, -40}, {900, 720});
         for (int i = 0; i < SlotCount; ++i) popup->packageItems.emplace_back(BuildSlot(*slots, i, tooltip, popup));
         popup->closeButton = UiTemplate::KitButtonChild(*panel, "BtnClose", {430, 560}, {90, 90}, "X");

@@ -107,8 +107,12 @@ void BirthdayIap2RewardDisplayer::ShowCardPackTooltip(platform::Transform* pivot
     ToolTipIAPBonusReward* tooltip = toolTipIAPBonusReward.Get();
     if (!tooltip || !cardConfig || !pivot) return;
     // A kind the card collection has no pack for shows nothing.
-    if (ToCardPackType(type) == CardPackType::None) return;
-    tooltip->ShowForChainOffer(pivot->position(), type, 1, true);
+    const CardPackType pack = ToCardPackType(type);
+    if (pack == CardPackType::None) return;
+    // The pack this kind opens as today, as this offer's card configuration describes it.
+    const PackCardData* data = cardConfig->GetPackCardData(cardConfig->ResolveActivePackType(pack));
+    if (!data) return;
+    tooltip->ShowForChainOffer(pivot->position(), *data, 1, true);
 }
 
 void BirthdayIap2RewardDisplayer::OnDestroy() {

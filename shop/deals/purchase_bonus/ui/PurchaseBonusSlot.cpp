@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "events/cards/DynamicCardInforButton.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Templates.h"
@@ -85,6 +87,11 @@ PurchaseBonusRewardDisplayer* BuildRewardPanel(platform::GameObject& parent) {
                                 ->AddComponent<platform::Image>();
     panel->chestInfoButton = UiTemplate::KitButtonChild(*panel->chestRewardDisplay.Get(), "ChestInfo", {80, 80}, {60, 60}, "i");
     panel->cardIcon = ItemChild<ResourcesItem>(*root, "Card", {0, 20});
+    // The card cell's info button (usable while the cell shows a pack) and the tooltip it opens.
+    UiTemplate::KitButtonChild(panel->cardIcon->gameObject(), "CardInfo", {55, 55}, {50, 50}, "i");
+    auto* cardInfo = panel->cardIcon->gameObject().AddComponent<DynamicCardInforButton>();
+    cardInfo->toolTipIAPBonusReward = ToolTipIAPBonusReward::Build(*root, "CardTooltip");
+    cardInfo->isShowForceScreen = true;
     panel->scissorResourceItem = ItemChild<AnimatedResourceItem>(*root, "Scissors", {-200, 20});
     panel->hammerResourceItem = ItemChild<AnimatedResourceItem>(*root, "Hammer", {0, -100});
     panel->cleanResourceItem = ItemChild<AnimatedResourceItem>(*root, "Clean", {200, 20});

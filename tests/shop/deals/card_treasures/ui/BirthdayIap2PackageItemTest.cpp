@@ -82,6 +82,10 @@ TEST_F(BirthdayIap2PackageItemTest, RewardsAreSummedPerKind) {
 // through exactly one callback; the coins are not a card pack and hold none.
 TEST_F(BirthdayIap2PackageItemTest, CardPackTapOpensTheTooltipThroughOneCallback) {
     BirthdayIap2RewardDisplayer* rewards = Slot()->GetComponent<BirthdayIap2RewardDisplayer>();
+    PackCardData silverPack;
+    silverPack.type = CardPackType::Silver;
+    silverPack.quantity = 3;
+    cardConfig->packCardDatas.push_back(silverPack);
     const std::vector<Reward> list{{Reward::Type::Coins, 100}, {Reward::Type::CASilver, 1}};
     rewards->Setup(list);
     rewards->Setup(list);
