@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "HostAlbum.h"
 #include "HostAnalytics.h"
 #include "HostAccount.h"
 #include "HostAds.h"
@@ -2071,6 +2072,7 @@ int RunHost(const HostOptions& options) {
                 }
             }
             if (options.listEvents && exitCode == 0) PrintEvents();
+            if (options.listCards && options.walkAlbum && exitCode == 0) WalkAlbum(engine);
             if (options.listCards && exitCode == 0) PrintCards();
             if (play && play->Failed()) exitCode = 1;
             if (buy && buy->Failed()) exitCode = 1;

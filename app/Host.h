@@ -213,6 +213,9 @@ struct HostOptions {
     // After the boot, the card album: the season, the star balance, each set, the collection and
     // the waiting packs ("cards: ..." lines).
     bool listCards = false;
+    // With listCards: before the report, the Card tab is opened and the album pager walked through
+    // every set, one "album page ..." line per page shown.
+    bool walkAlbum = false;
     // Seeds the game's random numbers (a run that repeats exactly); none: the engine's own seed.
     std::optional<uint32_t> seed;
     // The instant the device clock starts at in fixed-step mode (it then follows game time);

@@ -283,6 +283,10 @@ int main(int argc, char** argv) {
     auto* cards = app.add_subcommand("cards",
                                      "boot the game, then print the card album: season, stars, sets, waiting packs")
                       ->fallthrough();
+    bool walkAlbum = false;
+    cards->add_flag("--album", walkAlbum,
+                    "before the report, open the Card tab and walk the album pager through every set, printing "
+                    "one line per page shown (\"album page 01/03: set 1 2/4 owned, 1 new (open)\")");
     auto* play =
         app.add_subcommand("play", "play levels with the automatic player, from where the save stands")
             ->fallthrough();
@@ -621,6 +625,7 @@ int main(int argc, char** argv) {
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();
     options.listCards = cards->parsed();
+    options.walkAlbum = cards->parsed() && walkAlbum;
     if (buy->parsed()) {
         options.buyProduct = productId;
         options.storeAnswer = *tanglory::ParseStoreAnswer(storeAnswer);

@@ -104,3 +104,33 @@ TEST(HostCards, TheHomeEntryOpensAWaitingPackOnItsScreen) {
                                                 "cards: waiting packs: none"}))
         << cards.out;
 }
+
+TEST(HostCards, TheAlbumWalkShowsEveryPageAndLooksAtTheNewCards) {
+    test::TempDir dir;
+    const std::string common =
+        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+    ASSERT_EQ(Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common).exitCode, 0);
+    ASSERT_EQ(Tanglory("play" + common).exitCode, 0);
+
+    const auto walk = Tanglory("cards --album" + common);
+    ASSERT_EQ(walk.exitCode, 0) << walk.out;
+    const auto pages = host_test::LinesStarting(walk.out, {"album page "});
+    ASSERT_EQ(pages.size(), 3u) << walk.out;
+    // Each set once, in order; a page shows its owned cards as new until it is turned.
+    const std::regex page(R"(album page 0(\d)/3: set (\d) (\d)/4 owned, (\d) new \(open\))");
+    int owned = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(pages[i], m, page)) << pages[i];
+        EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 1);
+        EXPECT_EQ(std::stoi(m[2]), static_cast<int>(i) + 1);
+        EXPECT_EQ(m[3], m[4]) << pages[i];
+        owned += std::stoi(m[3]);
+    }
+    EXPECT_EQ(owned, 4);
+    EXPECT_EQ(host_test::LinesStarting(walk.out, {"album: "}),
+              (std::vector<std::string>{"album: closed, back to the Card tab"}));
+    // The walk looked at every page: no card counts as new any more.
+    for (const std::string& set : host_test::LinesStarting(walk.out, {"cards: set "}))
+        EXPECT_NE(set.find(", 0 new,"), std::string::npos) << set;
+}

@@ -5,6 +5,7 @@
 
 #include "events/cards/CardAlbumData.h"
 #include "events/cards/CardAlbumTrackingService.h"
+#include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/CardAlbumPopUpManager.h"
 #include "events/cards/ui/CardAlbumUiUtils.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/offers/same_price_bigger_prize/OnlyRewardPick.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -52,7 +52,11 @@ void CardAlbumItem::UpdateDisplay(bool isInitInClaimReward) {
     if (!album) return;
     const CardSetData& set = album->CurrentSet();
     if (txtName) txtName->SetText(set.albumName);
-    if (rewardPick) rewardPick->UpdateDisplay(album->GetReward());
+    const Reward& reward = album->GetReward();
+    std::string rewardSprite;
+    if (rewardPick && cardConfig && cardConfig->cardCollectionAlbum.TryGetSpriteReward(reward.type, rewardSprite))
+        rewardPick->SetSprite(rewardSprite);
+    if (txtRewardPick) txtRewardPick->SetText(card_album_ui::RewardAmountText(reward.type, reward.amount));
     card_album_ui::ShowSetArt(*this, *album, set.imgIcon, cardIconImage.Get(), /*nativeSize=*/true);
     card_album_ui::ShowSetArt(*this, *album, set.cardSetSpriteData.imgPanelName, panelNameImg.Get(), true);
 

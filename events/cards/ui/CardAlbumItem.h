@@ -21,7 +21,6 @@ class Transform;
 class CardAlbumData;
 class CardConfigSO;
 class KitButton;
-class OnlyRewardPick;
 
 class CardAlbumItem : public platform::Behaviour {
   public:
@@ -40,7 +39,9 @@ class CardAlbumItem : public platform::Behaviour {
     platform::Ref<platform::Text> txtValueNoti;
     platform::Ref<platform::GameObject> groupNotiNew;
     platform::Ref<KitButton> btnOpen;
-    platform::Ref<OnlyRewardPick> rewardPick;
+    // The set reward's icon and amount ("100" coins, "x2" for the others).
+    platform::Ref<platform::Image> rewardPick;
+    platform::Ref<platform::Text> txtRewardPick;
     float timeFill = 1.f;
     float timeScaleUp = 0.5f;
 

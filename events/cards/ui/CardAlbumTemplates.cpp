@@ -27,7 +27,6 @@
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/offers/same_price_bigger_prize/OnlyRewardPick.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -116,10 +115,9 @@ void BuildAlbumItem(GameObject& root) {
     item->groupNotiNew = noti;
     item->txtValueNoti = UiTemplate::TextChild(*noti, "TxtValueNoti", {0, 0}, {60, 60}, "");
     GameObject* reward = UiTemplate::Child(root, "RewardPick", {-110, 170}, {70, 70});
-    auto* pick = reward->AddComponent<OnlyRewardPick>();
-    pick->coinIcon = UiTemplate::Child(*reward, "Coin", {0, 0}, {70, 70});
-    pick->coinIcon->AddComponent<platform::Image>()->SetColor(P::Coin);
-    item->rewardPick = pick;
+    item->rewardPick = reward->AddComponent<platform::Image>();
+    item->rewardPick->SetColor(P::Coin);
+    item->txtRewardPick = UiTemplate::TextChild(*reward, "TxtRewardPick", {0, -45}, {120, 40}, "");
     // Over everything: the whole tile opens the set.
     item->btnOpen = UiTemplate::KitButtonChild(root, "BtnOpen", {0, 0}, {300, 380}, "");
     item->btnOpen->gameObject().GetComponent<platform::Image>()->SetColor({1, 1, 1, 0});
@@ -283,6 +281,16 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     auto* page = pageObject->AddComponent<HomeCardAlbum>();
     page->txtStarChest = UiTemplate::TextChild(*pageObject, "TxtStarChest", {300, 780}, {200, 80}, "0");
     page->btnStarChest = UiTemplate::KitButtonChild(*pageObject, "BtnStarChest", {440, 780}, {120, 100}, "Stars");
+    page->btnCardInfor = UiTemplate::KitButtonChild(*pageObject, "BtnCardInfor", {-440, 780}, {120, 100}, "Info");
+    for (auto [field, name, type, label] :
+         {std::tuple{&page->badgeNormal, "BadgeNormal", BadgeType::CANormal, "Badge"},
+          std::tuple{&page->badgeGrand, "BadgeGrand", BadgeType::CAGrand, "Grand badge"}}) {
+        KitButton* badge = UiTemplate::KitButtonChild(*pageObject, name, {-200, 780}, {200, 100}, label);
+        auto* preview = badge->gameObject().AddComponent<BadgeInforPreviewButton>();
+        preview->badgeType = type;
+        preview->btn = badge;
+        *field = &badge->gameObject();
+    }
     page->sliderFillCardAchieve = SliderChild(*pageObject, "SliderFillCardAchieve", {0, 650}, {800, 50});
     page->txtCountCardAchieve = UiTemplate::TextChild(*pageObject, "TxtCountCardAchieve", {0, 650}, {800, 50}, "");
     GameObject* spawn = UiTemplate::Child(*pageObject, "RootSpawnCardAlbum", {0, 0}, {1000, 1100});

@@ -22,6 +22,11 @@ void ShowCardArt(platform::Behaviour& owner, const CardConfigSO& config, CardUni
     if (!image) return;
     const std::string name = card.SpriteName(config);
     if (name.empty()) return;
+    // A set without an atlas keeps the picture by name (no load to fail on every display).
+    if (!card.cardAlbumData || card.cardAlbumData->AtlasPath().empty()) {
+        image->SetSprite(name);
+        return;
+    }
     // A hidden owner cannot run the load; the name alone still names the picture.
     if (!owner.isActiveAndEnabled()) {
         image->SetSprite(name);

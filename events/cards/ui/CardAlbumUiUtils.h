@@ -31,7 +31,8 @@ void SetShown(const platform::Ref<T>& part, bool shown) {
 void ShowSetArt(platform::Behaviour& owner, CardAlbumData& album, const std::string& sprite, platform::Image* image,
                 bool nativeSize);
 // The card's picture out of its set's atlas, loaded through the album (asynchronously on first
-// use, started on owner); the image keeps what it shows when the atlas lacks the sprite.
+// use, started on owner); the image keeps what it shows when the atlas lacks the sprite, and a set
+// without an atlas names the picture only.
 void ShowCardArt(platform::Behaviour& owner, const CardConfigSO& config, CardUnitData& card, platform::Image* image);
 
 // Opens the set reward popup for a claimed set, then runs onClose once it closes. The popup is

@@ -7,6 +7,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/CardAlbumItem.h"
 #include "events/cards/ui/CardAlbumTemplates.h"
+#include "events/cards/ui/CardInforPopup.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -17,9 +18,15 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
-void HomeCardAlbum::Awake() { hookStar_.Bind(btnStarChest.Get(), this, &HomeCardAlbum::ShowStarChestPopup); }
+void HomeCardAlbum::Awake() {
+    hookStar_.Bind(btnStarChest.Get(), this, &HomeCardAlbum::ShowStarChestPopup);
+    hookInfor_.Bind(btnCardInfor.Get(), this, &HomeCardAlbum::ShowCardInforPopup);
+}
 
-void HomeCardAlbum::OnDestroy() { hookStar_.Unbind(); }
+void HomeCardAlbum::OnDestroy() {
+    hookStar_.Unbind();
+    hookInfor_.Unbind();
+}
 
 void HomeCardAlbum::OnEnable() {
     UpdateDisplay();
@@ -48,6 +55,9 @@ void HomeCardAlbum::UpdateDisplay() {
         txtStarChest->SetText(std::to_string(record->star));
     if (!config) return;
     CardCollectionAlbum& collection = config->cardCollectionAlbum;
+    const bool normal = collection.IsNormalProcess();
+    if (platform::GameObject* badge = badgeNormal.Get()) badge->SetActive(normal);
+    if (platform::GameObject* badge = badgeGrand.Get()) badge->SetActive(!normal);
     const int32_t owned = collection.CountCardAchieve();
     const int32_t all = collection.CountAllCard();
     if (sliderFillCardAchieve) sliderFillCardAchieve->SetValue(all > 0 ? static_cast<float>(owned) / all : 0.f);
@@ -78,6 +88,15 @@ void HomeCardAlbum::UpdateDisplay() {
         }, false);
         if (firstDisplay) item->MoveOutEffect(parent);
     }
+}
+
+void HomeCardAlbum::ShowCardInforPopup() {
+    CardAlbumTrackingService::TrackTutorialCheck();
+    FrameManager* frames = FrameManager::Instance();
+    if (!frames) return;
+    const CardConfigSO* config = cardConfig ? cardConfig : CardConfig::Config();
+    const bool normal = !config || config->cardCollectionAlbum.IsNormalProcess();
+    frames->Push<CardInforPopup>([normal](CardInforPopup* popup) { popup->_isNormal = normal; });
 }
 
 void HomeCardAlbum::ShowStarChestPopup() {

@@ -11,6 +11,7 @@
 #include "ui_kit/kit/KitClickHook.h"
 
 namespace platform {
+class GameObject;
 class Slider;
 class Text;
 class Transform;
@@ -30,6 +31,11 @@ class HomeCardAlbum : public platform::Behaviour {
     platform::Ref<platform::Text> txtCountCardAchieve;
     platform::Ref<platform::Slider> sliderFillCardAchieve;
     platform::Ref<KitButton> btnStarChest;
+    platform::Ref<KitButton> btnCardInfor;
+    // The badges of the normal and of the grand process (each a badge preview button); the one of
+    // the collection's process shows.
+    platform::Ref<platform::GameObject> badgeNormal;
+    platform::Ref<platform::GameObject> badgeGrand;
     // Run time: the tiles made, one per set, in the collection's order.
     std::vector<platform::Ref<CardAlbumItem>> cardAlbumItems;
 
@@ -40,11 +46,13 @@ class HomeCardAlbum : public platform::Behaviour {
 
     void UpdateDisplay();
     void ShowStarChestPopup();
+    // The collection reward's preview, in the collection's process.
+    void ShowCardInforPopup();
 
   private:
     void OnChangeStar(ChangeStarArgs args);
 
     bool _isFeatureTrackingActive = false;
     bool listeningStar_ = false;
-    KitClickHook hookStar_;
+    KitClickHook hookStar_, hookInfor_;
 };
