@@ -114,7 +114,8 @@ int ToolTipIAPBonusReward::StarCount(const PackCardData& data) {
 
 std::string ToolTipIAPBonusReward::ValueText(const PackCardData& data) {
     const bool special = data.type == CardPackType::Gold || data.type == CardPackType::Rainbow;
-    return "x" + std::to_string(special ? data.quantity - 1 : data.quantity);
+    // A pack the configuration does not describe has no count: never below 0.
+    return "x" + std::to_string(std::max(special ? data.quantity - 1 : data.quantity, 0));
 }
 
 void ToolTipIAPBonusReward::StopPending() {

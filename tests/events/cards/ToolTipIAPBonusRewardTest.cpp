@@ -24,7 +24,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UICamera.h"
+#include "platform/engine/Templates.h"
 #include "shop/IAPRewardCatalogSO.h"
+#include "shop/offers/out_of_coins/OutOfCoinPopup.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -362,6 +364,27 @@ TEST_F(OfferBadge, AProductWithoutABonusShowsNone) {
     IAPCardAlbumRewardBonus* badge = Badge(IapLogicId::CoinShower3);
     EXPECT_FALSE(badge->btnToolTipRewardBonus->gameObject().activeSelf());
     EXPECT_EQ(badge->txtValue->text(), "+0");
+}
+
+}  // namespace
+}  // namespace cards_test
+
+namespace cards_test {
+namespace {
+
+// The out-of-coin popup carries the badge on its first coin shower, whose product pays a pack more
+// while the album runs.
+TEST_F(OfferBadge, TheOutOfCoinPopupCarriesTheBadgeOnItsFirstShower) {
+    OutOfCoinPopup::RegisterTemplate();
+    platform::GameObject* popup = platform::Templates::Build(OutOfCoinPopup::TemplateName);
+    ASSERT_NE(popup, nullptr);
+    const auto badges = popup->GetComponentsInChildren<IAPCardAlbumRewardBonus>(true);
+    ASSERT_EQ(badges.size(), 1u);
+    IAPCardAlbumRewardBonus* badge = badges.front();
+    EXPECT_EQ(badge->logicId, IapLogicId::CoinShower1);
+    EXPECT_NE(badge->toolTipIAPBonusReward.Get(), nullptr);
+    EXPECT_TRUE(badge->btnToolTipRewardBonus->gameObject().activeInHierarchy());
+    EXPECT_EQ(badge->txtValue->text(), "+2");
 }
 
 }  // namespace

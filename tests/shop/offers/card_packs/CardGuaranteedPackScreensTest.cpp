@@ -33,6 +33,8 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
+#include "events/cards/CardPackInforButton.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "shop/IAPDiscountText.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
@@ -373,6 +375,23 @@ TEST_F(CardGuaranteedPackShopPageTest, ThePageFollowsTheOfferState) {
     const int before = refreshes;
     OpenGoldWindow(TimeSpan::FromHours(2));
     EXPECT_EQ(refreshes, before);
+}
+
+// The shop cell's pack icon opens the page's card-pack tooltip on the gold pack.
+TEST_F(CardGuaranteedPackShopPageTest, ThePackIconOpensThePackTooltip) {
+    ToolTipIAPBonusReward* tooltip = ToolTipIAPBonusReward::Build(manager->gameObject(), "CardPackTooltip");
+    manager->toolTipCardInfor = tooltip;
+    manager->gameObject().SetActive(true);
+    OpenGoldWindow(TimeSpan::FromHours(2));
+    CardGuaranteedPackShopItem* item = manager->instance.Get();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->btnCardIcon.Get(), nullptr);
+    ASSERT_NE(item->btnCardIcon->btn.Get(), nullptr);
+    item->btnCardIcon->btn->OnClicked.Invoke();
+    EXPECT_TRUE(tooltip->IsShowing());
+    EXPECT_EQ(tooltip->ShownData().type, CardPackType::Gold);
+    item->HideToolTip();
+    EXPECT_FALSE(tooltip->IsShowing());
 }
 
 TEST_F(CardGuaranteedPackShopPageTest, PagingSendsTheShowEventOnEachArrival) {
