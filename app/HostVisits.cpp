@@ -118,6 +118,8 @@ struct MenuVisits::Impl {
     size_t next = 0;
     double since = -1;
     std::optional<double> reachableSince;
+    // When the last scroll toward a covered shop pack was made.
+    std::optional<double> scrolledAt;
     std::string failure;
     bool settled = true;
     // The shop's buy: the product tapped and whether its purchase was processed.
@@ -633,6 +635,18 @@ struct MenuVisits::Impl {
                     Print("shop: no coin pack to buy");  // not a visit of its own: the page's line was printed
                     ++next;  // past the purchase's wait
                     return Step::Done;
+                }
+                // A pack the menu bar covers is scrolled up to the page's middle, as a player would,
+                // at most once a second while it stays covered.
+                if (!platform::UIPointer::IsReachable(product->gameObject()) &&
+                    (!scrolledAt || now - *scrolledAt >= 1.0 - 1e-9)) {
+                    if (const auto centre = platform::UIPointer::ScreenCenterOf(product->gameObject())) {
+                        // The finger goes down in the page's lower part, clear of the carousel on top.
+                        const float middle = platform::Screen::height() / 2.f;
+                        const platform::Vector2 from{platform::Screen::width() / 2.f, middle / 2.f};
+                        platform::UIPointer::Drag(from, {from.x, from.y + (middle - centre->y)}, 10);
+                        scrolledAt = now;
+                    }
                 }
                 if (!Steady(&product->gameObject(), now)) return Step::Busy;
                 // The store's answer is scripted just before the tap it answers.

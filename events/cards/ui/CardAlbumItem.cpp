@@ -11,6 +11,7 @@
 #include "events/cards/ui/CardAlbumUiUtils.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
@@ -51,7 +52,8 @@ void CardAlbumItem::UpdateDisplay(bool isInitInClaimReward) {
     CardAlbumData* album = _cardAlbumData;
     if (!album) return;
     const CardSetData& set = album->CurrentSet();
-    if (txtName) txtName->SetText(set.albumName);
+    // The set's name is a term: the player reads it in the game's language.
+    if (txtName) txtName->SetText(platform::LocalizationManager::Instance().GetTranslation(set.albumName));
     const Reward& reward = album->GetReward();
     std::string rewardSprite;
     if (rewardPick && cardConfig && cardConfig->cardCollectionAlbum.TryGetSpriteReward(reward.type, rewardSprite))

@@ -121,6 +121,9 @@ void BuildAlbumItem(GameObject& root) {
     // Over everything: the whole tile opens the set.
     item->btnOpen = UiTemplate::KitButtonChild(root, "BtnOpen", {0, 0}, {300, 380}, "");
     item->btnOpen->gameObject().GetComponent<platform::Image>()->SetColor({1, 1, 1, 0});
+    L::Apply(root, {L::Paint("PanelName", L::Colored(P::Primary)), L::Paint("TxtName", L::Label(34)),
+                    L::Paint("GroupProgress/TxtFill", L::Label(28)), L::Paint("GroupNotiNew/TxtValueNoti", L::Label(28)),
+                    L::Paint("RewardPick/TxtRewardPick", L::Label(28, P::Dark))});
 }
 
 void BuildAlbumPage(GameObject& root) {
@@ -152,6 +155,14 @@ void BuildAlbumPage(GameObject& root) {
     page->btnToolTipRewardInfor = UiTemplate::KitButtonChild(*progress, "BtnToolTipRewardInfor", {420, 40}, {60, 60}, "?");
     page->btnClose = UiTemplate::KitButtonChild(root, "BtnClose", {450, 820}, {110, 110}, "X");
     page->btnClose->gameObject().GetComponent<platform::Image>()->SetColor(P::Close);
+    L::Apply(root, {L::Paint("TxtTitle", L::Label(56)), L::Paint("GroupProgress/TxtValueFill", L::Label(32)),
+                    L::Paint("GroupProgress/TxtValueReward", L::Label(32, P::Dark)),
+                    L::Paint("GroupClaimed", L::Label(48, P::Dark)), L::Paint("TxtCurrentIndex", L::Label(36, P::Dark)),
+                    L::Paint("BtnToolTipCardInfor", L::Colored(P::Primary)),
+                    L::Paint("BtnToolTipCardInfor/TxtBtnToolTipCardInfor", L::Label(40)),
+                    L::Paint("GroupProgress/BtnToolTipRewardInfor", L::Colored(P::Primary)),
+                    L::Paint("GroupProgress/BtnToolTipRewardInfor/TxtBtnToolTipRewardInfor", L::Label(36)),
+                    L::Paint("BtnClose/TxtBtnClose", L::Label(48))});
 }
 
 void BuildPager(GameObject& root) {
@@ -179,6 +190,9 @@ void BuildPager(GameObject& root) {
     pager->pagnitionTxt = UiTemplate::TextChild(root, "PagnitionTxt", {0, -820}, {300, 80}, "");
     pager->prevBtn = UiTemplate::KitButtonChild(root, "PrevBtn", {-460, 0}, {110, 160}, "<");
     pager->nextBtn = UiTemplate::KitButtonChild(root, "NextBtn", {460, 0}, {110, 160}, ">");
+    L::Apply(root, {L::Paint("PagnitionTxt", L::Label(44)), L::Paint("PrevBtn", L::Colored(P::Primary)),
+                    L::Paint("PrevBtn/TxtPrevBtn", L::Label(64)), L::Paint("NextBtn", L::Colored(P::Primary)),
+                    L::Paint("NextBtn/TxtNextBtn", L::Label(64))});
 }
 
 void BuildCardPopup(GameObject& root) {
@@ -291,6 +305,14 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
         preview->btn = badge;
         *field = &badge->gameObject();
     }
+    L::Apply(*pageObject, {L::Paint("TxtStarChest", L::Label(44)), L::Paint("BtnStarChest", L::Colored(P::Coin)),
+                           L::Paint("BtnStarChest/TxtBtnStarChest", L::Label(32, P::Dark)),
+                           L::Paint("BtnCardInfor", L::Colored(P::Primary)),
+                           L::Paint("BtnCardInfor/TxtBtnCardInfor", L::Label(32)),
+                           L::Paint("BadgeNormal", L::Colored(P::Primary)),
+                           L::Paint("BadgeNormal/TxtBadgeNormal", L::Label(32)),
+                           L::Paint("BadgeGrand", L::Colored(P::Primary)),
+                           L::Paint("BadgeGrand/TxtBadgeGrand", L::Label(32))});
     page->sliderFillCardAchieve = SliderChild(*pageObject, "SliderFillCardAchieve", {0, 650}, {800, 50});
     page->txtCountCardAchieve = UiTemplate::TextChild(*pageObject, "TxtCountCardAchieve", {0, 650}, {800, 50}, "");
     GameObject* spawn = UiTemplate::Child(*pageObject, "RootSpawnCardAlbum", {0, 0}, {1000, 1100});
@@ -313,6 +335,7 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     auto* lockLook = button->gameObject().AddComponent<CheckShowCardStartPopup>();
     lockLook->iconCard = iconImage;
     bar.buttonCard = button->gameObject().AddComponent<MenuBarButton>();
+    L::Apply(bar.gameObject(), {L::Paint("BtnCard/Txt", L::Label(40))});
 }
 
 }  // namespace card_album_templates

@@ -16,8 +16,8 @@ class CheckShowCardStartPopup : public platform::Behaviour {
   public:
     CardConfigSO* cardConfig = nullptr;
     platform::Ref<platform::Image> iconCard;
-    std::string unlockSpr = "card_icon_unlock";
-    std::string lockSpr = "card_icon_lock";
+    std::string unlockSpr = "card_album_icon";
+    std::string lockSpr = "card_album_icon_lock";
     float timeCheckInterval = 0.5f;
 
     void OnEnable() override;
