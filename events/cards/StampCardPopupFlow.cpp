@@ -1,5 +1,7 @@
 #include "events/cards/StampCardPopupFlow.h"
 
+#include "events/cards/CardConfig.h"
+
 #include <memory>
 #include <utility>
 
@@ -8,7 +10,8 @@ void StampCardPopupFlow::QueueOnHomeTab(std::function<void()> present) {
 }
 
 bool StampCardPopupFlow::TryShowQueuedOnHomeTab() {
-    if (queued_.empty()) return false;
+    // The claim chain's popups come first; the presentation waits for the next arrival.
+    if (queued_.empty() || CardConfigSO::IsClaimRewardChainRunning()) return false;
     // Taken out before it runs: a presentation may queue the next one.
     std::function<void()> present = std::move(queued_.front());
     queued_.erase(queued_.begin());

@@ -25,7 +25,8 @@ class StampCardPopupFlow {
 
     // Queues a presentation for the next arrival at the Home tab.
     static void QueueOnHomeTab(std::function<void()> present);
-    // Shows the oldest queued presentation, if any; true when one was shown.
+    // Shows the oldest queued presentation, if any, unless the card claim chain is showing one of
+    // its popups; true when one was shown.
     static bool TryShowQueuedOnHomeTab();
     static void ClearQueue() { queued_.clear(); }
 

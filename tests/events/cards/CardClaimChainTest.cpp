@@ -47,6 +47,7 @@ class CardClaimChainTest : public CardsFixture {
         Config().ActionCompleteClaim.Clear();
         CardConfigSO::EndClaimRewardChain();
         StampCardPopupFlow::SetClaimChainPresenter({});
+        StampCardPopupFlow::ClearQueue();
         CardsFixture::TearDown();
     }
 
@@ -199,6 +200,17 @@ TEST_F(CardClaimChainTest, AStampStepThatShowsHoldsTheChainUntilItEnds) {
     engine->RunFrames(3);
     EXPECT_EQ(stamp.presentations, 1);
     EXPECT_EQ(steps, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(CardClaimChainTest, AHomeTabPresentationWaitsWhileAChainPopupShows) {
+    int shown = 0;
+    StampCardPopupFlow::QueueOnHomeTab([&] { ++shown; });
+    CardConfig::AddRewardCardPackWaitOpen(CardPackType::Bronze, 1, "test");
+    Start();
+    EXPECT_FALSE(StampCardPopupFlow::TryShowQueuedOnHomeTab());
+    AnswerAll();
+    EXPECT_TRUE(StampCardPopupFlow::TryShowQueuedOnHomeTab());
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(CardClaimChainTest, TheStampStepIsNeverOfferedUntilTheStampCardRegisters) {
