@@ -6,7 +6,13 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/ui/Text.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardAlbumRewardPopup.h"
+#include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "HostHome.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/ProfileTypes.h"
+#include "ui_kit/kit/KitButton.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackService.h"
 
@@ -100,6 +106,57 @@ std::string CardPackOpenedLine(const FrameBase& frame) {
     }
     if (popup.DrawnCards().empty()) line += " nothing drawn";
     return line;
+}
+
+bool IsCardChainRewardPopup(const FrameBase& popup) {
+    return platform::detail::IsA<CardAlbumRewardPopup>(popup) || platform::detail::IsA<CardCompleteRewardPopup>(popup);
+}
+
+namespace {
+
+platform::Button* Shown(platform::Button* button) {
+    return button && button->gameObject().activeInHierarchy() ? button : nullptr;
+}
+platform::Button* Shown(const platform::Ref<KitButton>& kit) {
+    KitButton* shown = kit.Get();
+    return shown ? Shown(shown->gameObject().GetComponent<platform::Button>()) : nullptr;
+}
+
+}  // namespace
+
+platform::Button* CardChainRewardTap(FrameBase& frame, std::string& line) {
+    line.clear();
+    if (platform::detail::IsA<CardAlbumRewardPopup>(frame)) {
+        auto* popup = platform::detail::AsKnown<CardAlbumRewardPopup>(&frame);
+        if (!popup->IsPresentationDone() || popup->IsClosing()) return nullptr;
+        platform::Button* close = Shown(popup->btnClose.Get());
+        if (!close) return nullptr;
+        int setNumber = 0;
+        if (const CardConfigSO* config = CardConfig::Config()) {
+            const auto& sets = config->cardCollectionAlbum.cardAlbums;
+            for (size_t s = 0; s < sets.size(); ++s)
+                if (&sets[s] == popup->AlbumData()) setNumber = static_cast<int>(s) + 1;
+        }
+        const CardAlbumData* set = popup->AlbumData();
+        line = "set reward: set " + std::to_string(setNumber) + " " + (set ? RewardText(set->GetReward()) : "+nothing");
+        return close;
+    }
+    if (!platform::detail::IsA<CardCompleteRewardPopup>(frame)) return nullptr;
+    auto* popup = platform::detail::AsKnown<CardCompleteRewardPopup>(&frame);
+    if (popup->Stage() == 0) return popup->IsLaidOut() ? Shown(popup->btnContinue1) : nullptr;
+    if (popup->Stage() != 1) return nullptr;
+    platform::Button* next = Shown(popup->btnContinue2);
+    if (!next) return nullptr;
+    line = std::string("collection reward: ") + (popup->IsNormalProcess() ? "normal" : "grand");
+    const char* separator = " ";
+    for (const auto& [cell, reward] : popup->LaidOut()) {
+        line += separator;
+        line += reward.type == Reward::Type::Badge
+                    ? "badge " + std::string(BadgeTypeName(static_cast<BadgeType>(reward.amount)))
+                    : RewardText(reward);
+        separator = ", ";
+    }
+    return next;
 }
 
 }  // namespace tanglory

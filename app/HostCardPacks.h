@@ -11,6 +11,9 @@
 #include <string>
 
 class FrameBase;
+namespace platform {
+class Button;
+}
 
 namespace tanglory {
 
@@ -43,5 +46,13 @@ bool IsCardOpeningPopup(const FrameBase& popup);
 // (set and card numbers from 1, the rarity, new or duplicate with the stars it paid), for the
 // pack-opening screen after its Open.
 std::string CardPackOpenedLine(const FrameBase& popup);
+
+// The claim chain's set and collection reward popups (after the packs, before the home flow).
+bool IsCardChainRewardPopup(const FrameBase& popup);
+// The button a player taps next on such a popup once it takes the tap (nullptr: not yet, or it is
+// closing); when that tap closes the popup, line is what it gave: "set reward: set 1 +100 coins"
+// (the set's number from 1 and its reward), or "collection reward: normal +2000 coins, badge
+// CANormal, +1 CAGold" (normal or grand, the rewards as laid out, the badge by name).
+platform::Button* CardChainRewardTap(FrameBase& popup, std::string& line);
 
 }  // namespace tanglory

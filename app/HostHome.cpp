@@ -188,7 +188,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
-            !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) &&
+            !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
@@ -238,6 +238,16 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return TapAnswer(tap, "vip pass info: tap");
     }
     if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
+    if (IsCardChainRewardPopup(popup)) {
+        // The set and collection rewards are answered by their state, not by answered_: the chain
+        // shows its next set in the same popup.
+        std::string line;
+        platform::Button* tap = CardChainRewardTap(popup, line);
+        if (!tap || !Pressable(tap)) return Step::Busy;
+        if (!line.empty()) Print(line);
+        platform::UIPointer::Click(&tap->gameObject());
+        return Step::Busy;
+    }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();

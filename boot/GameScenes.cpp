@@ -83,6 +83,8 @@
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "events/cards/ui/CardAlbumTemplates.h"
+#include "events/cards/ui/CardAlbumRewardPopup.h"
+#include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/ui/CardStarChestPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
@@ -381,6 +383,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     CardGuaranteedPackPopup::RegisterTemplates();
     // The card pack opening screen, which the card claim chain pushes for every waiting pack.
     CardRewardPopup::RegisterTemplate();
+    // The set and collection reward popups, which the claim chain pushes after the packs.
+    CardAlbumRewardPopup::RegisterTemplate();
+    CardCompleteRewardPopup::RegisterTemplate();
     // The album screens: the set tiles of the Card tab, the pager, the enlarged card, the
     // collection-reward preview and the badge preview.
     card_album_templates::RegisterAll();

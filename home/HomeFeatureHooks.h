@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Routine.h"
+#include "player_data/record/ProfileTypes.h"
 
+namespace platform {
+class GameObject;
+}
 class HomeFlowStepSO;
 class NightmareIapDoubleTokenBadge;
 struct HalloweenIapPayload;
@@ -22,6 +27,12 @@ struct HomeFeatureHooks {
     static inline std::function<bool()> oldCardSeasonStarted;
     // Readies the album's data for the cloud save the settings popup offers.
     static inline std::function<void()> cardDataCloudSave;
+    // The badge information popup's turnable 3D badge, made (or replaced) under the popup's model
+    // root and turnable at once; unset, the popup shows no 3D badge.
+    static inline std::function<void(platform::GameObject* modelRoot, BadgeType type)> showBadgeView;
+    // The tooltip of a locked badge's equip tap: its term and height; unset or false, the popup
+    // shows the badge's own description.
+    static inline std::function<bool(BadgeType type, std::string& term, float& height)> lockedBadgeTooltip;
 
     // ---- the season pass ----
     // The saved cycle has started and not ended.
@@ -83,6 +94,8 @@ struct HomeFeatureHooks {
         cardSeasonRunning = nullptr;
         oldCardSeasonStarted = nullptr;
         cardDataCloudSave = nullptr;
+        showBadgeView = nullptr;
+        lockedBadgeTooltip = nullptr;
         passSessionRunning = nullptr;
         passSkin = nullptr;
         nightmareProfileSync = nullptr;

@@ -8,6 +8,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumHomeHooks.h"
+#include "events/cards/ui/CardRewardScreenHooks.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -89,6 +90,7 @@ void HomeFlow() {
     RegisterPurchaseBonusHomeHooks();
     RegisterAnniversaryHomeHooks();
     RegisterCardAlbumHomeHooks();
+    RegisterCardRewardScreenHooks();
     RegisterSeasonPassHomeHooks();
     RegisterNightmareHomeHooks();
     RegisterPickYourPoisonHomeHooks();
@@ -101,6 +103,7 @@ void UnwireHomeFlow() {
     for (const std::string& name : Wired()) HomeFlowSteps::Unregister(name);
     Wired().clear();
     HomeFeatureHooks::Clear();
+    UnregisterCardRewardScreenHooks();
     LevelHomeNightmare::InstallDefault(nullptr);
 }
 

@@ -6,6 +6,10 @@
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardData.h"
 #include "events/cards/CardPackEarnedEvent.h"
+#include "events/cards/CardAlbumTrackingService.h"
+#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/ui/CardAlbumRewardPopup.h"
+#include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -471,9 +475,19 @@ void CardConfigSO::ResetData() {
 }
 
 bool CardConfigSO::IsClaimRewardChainPopupShowing() {
+    if (_isClaimRewardChainStampStepRunning && StampCardPopupFlow::IsShowing()) return true;
     // Asking makes no popup manager where none is.
     FrameManager* frames = platform::Engine::Current() ? platform::FindObjectOfType<FrameManager>() : nullptr;
-    return frames && frames->CheckShowingFrame<CardRewardPopup>() != nullptr;
+    if (!frames) return false;
+    return frames->CheckShowingFrame<CardRewardPopup>() != nullptr ||
+           frames->CheckShowingFrame<CardAlbumRewardPopup>() != nullptr ||
+           frames->CheckShowingFrame<CardCompleteRewardPopup>() != nullptr;
+}
+
+void CardConfigSO::EndClaimRewardChain() {
+    _isClaimRewardChainRunning = false;
+    _isClaimRewardChainStampStepRunning = false;
+    _skipStampStepUntilClaimRewardChainEnds = false;
 }
 
 bool CardConfigSO::ShowCardRewardPopup(CardPackType type) {
@@ -487,27 +501,128 @@ bool CardConfigSO::ShowCardRewardPopup(CardPackType type) {
     return popup != nullptr;
 }
 
+bool CardConfigSO::ShowRewardCardAlbum(CardAlbumData* cardAlbumData, const std::string& placement) {
+    if (!cardAlbumData || !cardAlbumData->CanClaim()) return false;
+    CardAlbumTrackingService::TrackCompleteSet(&cardCollectionAlbum, cardAlbumData);
+    // Granted before the popup: it only celebrates, so closing it early loses nothing.
+    cardAlbumData->Claim(placement);
+    FrameManager* frames = FrameManager::Instance();
+    CardAlbumRewardPopup* popup =
+        frames ? frames->Push<CardAlbumRewardPopup>([this, cardAlbumData](CardAlbumRewardPopup* shown) {
+            shown->Init(cardAlbumData, [this] { EventCheckClaimReward.Invoke(); });
+        })
+               : nullptr;
+    if (!popup) platform::Debug::LogError("CardConfig: the set reward popup could not open");
+    return popup != nullptr;
+}
+
+bool CardConfigSO::ShowRewardCardCollection(const std::string& /*placement*/, std::function<void()> actionCompleteCheck) {
+    if (!cardCollectionAlbum.CanClaim()) return false;
+    FrameManager* frames = FrameManager::Instance();
+    CardCompleteRewardPopup* popup = frames ? frames->GetFrame<CardCompleteRewardPopup>() : nullptr;
+    std::function<void()> onHide = actionCompleteCheck ? std::move(actionCompleteCheck)
+                                                       : std::function<void()>([this] { EventCheckClaimReward.Invoke(); });
+    // The list is read before the claim: a normal claim resets the cards, and the grand reward's
+    // list is another one.
+    if (popup) popup->Init(std::move(onHide), cardCollectionAlbum.GetRewards());
+    CardAlbumTrackingService::TrackCompleteCollection(&cardCollectionAlbum);
+    cardCollectionAlbum.Claim();
+    if (!popup || !frames->Push<CardCompleteRewardPopup>()) {
+        platform::Debug::LogError("CardConfig: the collection reward popup could not open");
+        return false;
+    }
+    return true;
+}
+
+void CardConfigSO::OnClaimRewardChainStampStepCompleted(bool presented) {
+    _isClaimRewardChainStampStepRunning = false;
+    if (!presented) _skipStampStepUntilClaimRewardChainEnds = true;
+    EventCheckClaimReward.Invoke();
+}
+
 void CardConfigSO::CheckClaimReward() {
     if (IsClaimRewardChainRunning()) return;
-    // One waiting pack per step; the screen's close asks for the next step. Packs of a legacy
-    // season are not presented here.
+    if (!IsInEventAt(Now())) {
+        FinishClaimRewardChain(false);
+        return;
+    }
+    if (HasLegacySeasonStartTime()) {
+        // A legacy season's packs are not presented: they are opened at once, unseen.
+        SilentClaimCardPackEndSeason();
+        FinishClaimRewardChain(false);
+        return;
+    }
     CardPackType type = CardPackType::Bronze;
-    if (IsInEventAt(Now()) && !HasLegacySeasonStartTime() && HasCardPackWaitOpen(type)) {
+    if (HasCardPackWaitOpen(type)) {
         _isClaimRewardChainRunning = true;
         if (ShowCardRewardPopup(type)) return;
+        // No screen to open it in: the pack stays queued for a later chain, which ends here.
+        FinishClaimRewardChain(true);
+        return;
     }
-    // Nothing more to present: the chain ends.
+    FrameManager* frames = FrameManager::Instance();
+    if (!_skipStampStepUntilClaimRewardChainEnds && frames && StampCardPopupFlow::CanPresentInClaimRewardChain()) {
+        _isClaimRewardChainRunning = true;
+        _isClaimRewardChainStampStepRunning = true;
+        frames->StartCoroutine(StampCardPopupFlow::ShowQueuedPresentationInClaimRewardChain(
+            [this](bool presented) { OnClaimRewardChainStampStepCompleted(presented); }));
+        return;
+    }
+    // The set rewards one by one, then the collection's. A step whose popup could not open has
+    // still granted its reward; the chain goes on rather than wait for a close that never comes.
+    CardAlbumData* set = nullptr;
+    while (HasAlbumReward(set)) {
+        _isClaimRewardChainRunning = true;
+        if (ShowRewardCardAlbum(set, "home_screen")) return;
+        if (set->CanClaim()) break;  // not claimed either: asking again would find it again
+    }
+    if (cardCollectionAlbum.CanClaim()) {
+        _isClaimRewardChainRunning = true;
+        if (ShowRewardCardCollection("home_screen", nullptr)) return;
+    }
+    FinishClaimRewardChain(true);
+}
+
+void CardConfigSO::FinishClaimRewardChain(bool nothingLeft) {
     EndClaimRewardChain();
+    if (!nothingLeft) {
+        // Out of the season the callers' continuations run but stay registered.
+        ActionCompleteClaim.Invoke();
+        return;
+    }
+    // Taken out before it runs: a continuation may start the next chain and register anew.
     const platform::Event<> done = ActionCompleteClaim;
     ActionCompleteClaim.Clear();
     done.Invoke();
 }
 
 void CardConfigSO::CheckClaimCardPackReward(const std::function<void()>& callback) {
-    CardPackType type = CardPackType::Bronze;
-    if (IsInEventAt(Now()) && !HasLegacySeasonStartTime() && HasCardPackWaitOpen(type) && ShowCardRewardPopup(type))
-        return;
+    if (IsInEventAt(Now())) {
+        CardPackType type = CardPackType::Bronze;
+        if (HasLegacySeasonStartTime())
+            SilentClaimCardPackEndSeason();
+        else if (HasCardPackWaitOpen(type) && ShowCardRewardPopup(type))
+            return;
+    }
     if (callback) callback();
+}
+
+void CardConfigSO::SilentClaimCardPackEndSeason() {
+    const std::string placement = "card_mission_end_season";
+    // Each opened pack would announce its own cards; the listeners hear the batch once, with the
+    // total, so nobody counts the cards twice.
+    const platform::Event<int32_t> listeners = EventGetCard;
+    EventGetCard.Clear();
+    int32_t total = 0;
+    for (PackCardData& data : packCardDatas) {
+        const int32_t waiting = data.GetQuantityCardPackWaitOpen();
+        if (waiting < 1) continue;
+        for (int32_t i = 0; i < waiting; ++i)
+            total += static_cast<int32_t>(ClaimPackCardData(data.type, placement, true).size());
+        data.SetQuantityCardPackWaitOpen(-waiting);
+    }
+    EventGetCard = listeners;
+    EventGetCard.Invoke(total);
 }
 
 // ---- the door ----

@@ -196,18 +196,43 @@ class CardConfigSO : public HomeClaimChain {
     platform::Event<int32_t> EventGetCard;
 
     // ---- the claim chain: pending card packs, stamp-card steps and album rewards, presented one
-    // after another ----
+    // after another, one step per CheckClaimReward; each closing popup raises EventCheckClaimReward,
+    // and the home screen answers by asking for the next step ----
     // A chain step set the running flag and its popup still shows (between steps it reads false,
     // so the next call proceeds).
     static bool IsClaimRewardChainRunning() { return _isClaimRewardChainRunning && IsClaimRewardChainPopupShowing(); }
-    // The pack-opening screen shows.
+    // The stamp card's presentation runs as the chain's step and shows; else the pack-opening
+    // screen, the set reward popup or the collection reward popup shows (false without a popup
+    // manager).
     static bool IsClaimRewardChainPopupShowing();
-    static void EndClaimRewardChain() { _isClaimRewardChainRunning = false; }
+    // Back to idle: the running flag, the stamp step's and the stamp step's skip are cleared.
+    static void EndClaimRewardChain();
+    static bool IsClaimRewardChainStampStepRunning() { return _isClaimRewardChainStampStepRunning; }
+    static bool IsStampStepSkippedUntilChainEnds() { return _skipStampStepUntilClaimRewardChainEnds; }
+    // One step: a waiting pack, the stamp card's queued presentation, a set reward, the collection
+    // reward, in that order; ignored while a step's popup shows. With nothing left the chain ends
+    // and ActionCompleteClaim runs once and is emptied. Out of season (or after a legacy player's
+    // packs were opened silently) the chain ends and ActionCompleteClaim runs but stays registered.
     void CheckClaimReward() override;
+    // The level screen's variant: opens a waiting pack (a legacy player's packs silently) and then
+    // leaves the callback to the screen's close; otherwise runs the callback. Sets no chain flag.
     void CheckClaimCardPackReward(const std::function<void()>& callback);
+    // Opens every waiting pack without a screen (placement "card_mission_end_season") and empties
+    // the queues; EventGetCard is raised once, with the number of cards of all the packs.
+    void SilentClaimCardPackEndSeason();
     // Pushes the pack-opening screen for one pack of the type; its close raises
     // EventCheckClaimReward. False when no screen could open.
     bool ShowCardRewardPopup(CardPackType type);
+    // Claims a claimable set reward and pushes the set reward popup, whose close raises
+    // EventCheckClaimReward. False, and nothing claimed, when the set cannot be claimed; false,
+    // with the reward claimed, when the popup could not open.
+    bool ShowRewardCardAlbum(CardAlbumData* cardAlbumData, const std::string& placement);
+    // Claims the collection reward (normal, then grand) and pushes its popup, whose hide runs
+    // actionCompleteCheck when given, else raises EventCheckClaimReward. False as above.
+    bool ShowRewardCardCollection(const std::string& placement, std::function<void()> actionCompleteCheck);
+    // The stamp step's end: unless something was presented the stamp step is not tried again
+    // until the chain ends; then the next step is asked for.
+    void OnClaimRewardChainStampStepCompleted(bool presented);
 
     // ---- fields ----
     std::vector<CardRarityConfig> cardRarityConfigs;
@@ -230,10 +255,15 @@ class CardConfigSO : public HomeClaimChain {
 
   private:
     const MoreCardPackConfig* ActiveMorePart() const;
+    // Steps 8 and 9 of the chain: idle again, then the continuations; emptied only when the chain
+    // found nothing left (not when it ended out of season).
+    void FinishClaimRewardChain(bool nothingLeft);
 
     bool isCardEventEnabled = false;
     bool hasMoreCardPackConfig_ = false;
     static inline bool _isClaimRewardChainRunning = false;
+    static inline bool _isClaimRewardChainStampStepRunning = false;
+    static inline bool _skipStampStepUntilClaimRewardChainEnds = false;
 };
 
 class CardConfig {

@@ -1,6 +1,7 @@
 #include "events/cards/CardPurchaseSuccessHooks.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,13 @@ void InstallCardPurchaseSuccessHooks() {
     };
     Screens::checkClaimReward = [](CardConfigSO* cards) { cards->CheckClaimReward(); };
     Screens::onClaimComplete = [](CardConfigSO* cards, std::function<void()> action) {
-        cards->ActionCompleteClaim.Add(platform::Delegate<>(std::move(action)));
+        // Runs once: a chain that ends out of season (or after a legacy player's silent opening)
+        // leaves its continuations registered, and the showing's end must not run again at the
+        // next chain's end.
+        auto once = std::make_shared<std::function<void()>>(std::move(action));
+        cards->ActionCompleteClaim.Add(platform::Delegate<>([once] {
+            if (auto run = std::exchange(*once, nullptr)) run();
+        }));
     };
     Screens::cardPackSprite = [](CardConfigSO* cards, Reward::Type type, std::string& sprite) {
         return cards->TryGetActiveCardPackIcon(type, sprite) ||

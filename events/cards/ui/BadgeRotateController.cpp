@@ -9,6 +9,8 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 platform::Transform* BadgeRotateController::Holder() const {
     if (targetModel) return targetModel.Get();
@@ -42,6 +44,15 @@ void BadgeRotateController::Init(const ProfileConfig* profileConfig, BadgeType b
         else
             platform::Debug::LogError("BadgeRotateController: no template \"" + entry->badge3DObject +
                                       "\" for the badge model of " + entry->name);
+    }
+    if (!_targetModel && entry && !entry->badgeSprite.empty()) {
+        // A badge without a model of its own turns as a flat medal of its sprite.
+        platform::GameObject* flat = platform::GameObject::CreateWith<platform::RectTransform>("BadgeModel");
+        flat->transform().SetParent(Holder(), false);
+        auto* image = flat->AddComponent<platform::Image>();
+        image->SetSprite(entry->badgeSprite);
+        image->SetNativeSize();
+        _targetModel = flat;
     }
 
     finalDisplayedRotY = 0.f;

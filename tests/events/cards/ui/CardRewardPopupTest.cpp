@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardItem.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/ui/PanelStarChest.h"
@@ -377,6 +378,7 @@ TEST_F(CardRewardPopupTest, ANewCardInTheStarExchangeReportsAfterItsWait) {
 // The claim chain's pack step, as the home screen drives it: each closing screen asks for the next
 // step; a call while the screen shows does nothing; after the last pack the chain ends once.
 TEST_F(CardRewardPopupTest, TheClaimChainOpensOnePackPerStep) {
+    CardAlbumRewardPopup::RegisterTemplate();
     CardConfigSO& config = Config();
     CardConfig::AddRewardCardPackWaitOpen(CardPackType::Bronze, 2, "test");
     CardConfig::AddRewardCardPackWaitOpen(CardPackType::Emerald, 1, "test");
@@ -410,6 +412,15 @@ TEST_F(CardRewardPopupTest, TheClaimChainOpensOnePackPerStep) {
         engine->Tick();
     }
     EXPECT_EQ(opened, (std::vector<CardPackType>{CardPackType::Bronze, CardPackType::Bronze, CardPackType::Emerald}));
+    // A set the packs completed comes next, in its own popup; each close asks for the next step.
+    for (int i = 0; i < 3 && listener.ends == 0; ++i) {
+        auto* set = FrameManager::Instance()->CheckShowingFrame<CardAlbumRewardPopup>();
+        if (!set) break;
+        ASSERT_TRUE(Until([&] { return set->IsPresentationDone(); }));
+        set->OnClickClose();
+        ASSERT_TRUE(Until([&] { return listener.ends == 1 || set->IsPresentationDone() == false; }));
+        engine->Tick();
+    }
     EXPECT_EQ(listener.ends, 1);
     EXPECT_FALSE(CardConfigSO::IsClaimRewardChainRunning());
     EXPECT_EQ(Waiting(CardPackType::Bronze) + Waiting(CardPackType::Emerald), 0);
