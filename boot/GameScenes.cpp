@@ -62,6 +62,8 @@
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/cards/card_rush/CardRushBirthdayManager.h"
+#include "events/cards/card_rush/CardRushManager.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
@@ -280,6 +282,20 @@ void BuildEntry(const GameSceneOptions& options) {
         birthday->SetActive(false);
         birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
         birthday->SetActive(true);
+    }
+    // The two card rush managers live for the run; each starts switched on so that it hears the
+    // fetches, and its remote switch ("card_rush_event", "card_rush_bd_event") decides at each one.
+    if (!CardRushManager::Find()) {
+        auto* rush = platform::GameObject::Create("CardRushManager");
+        rush->SetActive(false);
+        rush->AddComponent<CardRushManager>()->enableSystem = true;
+        rush->SetActive(true);
+    }
+    if (!CardRushBirthdayManager::Find()) {
+        auto* rush = platform::GameObject::Create("CardRushBirthdayManager");
+        rush->SetActive(false);
+        rush->AddComponent<CardRushBirthdayManager>()->enableSystem = true;
+        rush->SetActive(true);
     }
     // The anniversary one-plus-two deal's manager lives for the run; its remote switch
     // ("anniversary_1plus2") decides at each fetch.
