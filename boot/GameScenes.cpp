@@ -64,6 +64,7 @@
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
+#include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
@@ -395,6 +396,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     CardGuaranteedPackPopup::RegisterTemplates();
     // The card pack opening screen, which the card claim chain pushes for every waiting pack.
     CardRewardPopup::RegisterTemplate();
+    // The card rush announcements (normal and birthday), which its home-flow step pushes.
+    CardRushPopup::RegisterTemplate();
+    CardRushBirthdayPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

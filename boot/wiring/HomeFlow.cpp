@@ -8,6 +8,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumHomeHooks.h"
+#include "events/cards/card_rush/CardRushHomeFlowSteps.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -78,6 +79,7 @@ void HomeFlow() {
     RegisterPiggyBankHomeFlowSteps();
     RegisterSpecialDealHomeFlowSteps();
     RegisterBlackFridayHomeFlowSteps();
+    RegisterCardRushHomeFlowSteps();
     RegisterSamePriceBiggerPrizeHomeFlowSteps();
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();
