@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "events/cards/MoreCardPackManager.h"
+#include "events/cards/MoreCardPackStaticCardPackIcon.h"
 #include "events/cards/card_rush/CardRushService.h"
 #include "events/cards/card_rush/CardRushTrackingService.h"
 #include "events/cards/card_rush/ui/CardRushTimer.h"
@@ -36,7 +37,27 @@ void CardRushPopup::BuildLayout(platform::GameObject& root, CardRushPopup& popup
     art->SetRaycastTarget(false);
     popup.txtTitle = UiTemplate::TextChild(*panel, "TxtTitle", {0, 470}, {700, 100}, "");
     popup.btnClose = UiTemplate::KitButtonChild(*panel, "BtnClose", {390, 490}, {90, 90}, "X");
-    popup.txtBody = UiTemplate::TextChild(*panel, "TxtBody", {0, -120}, {760, 160}, "");
+    popup.txtBody = UiTemplate::TextChild(*panel, "TxtBody", {0, -60}, {760, 120}, "");
+    // The packs the session enriches: their More artwork once More packs are on (a showing on a
+    // later entry to home the same day).
+    platform::GameObject* packs = UiTemplate::Child(*panel, "Packs", {0, -170}, {600, 110});
+    const struct {
+        const char* name;
+        CardPackType type;
+        const char* sprite;
+        float x;
+    } shown[] = {{"Bronze", CardPackType::Bronze, "ic_card_pack_bronze", -180},
+                 {"Emerald", CardPackType::Emerald, "ic_card_pack_emerald", 0},
+                 {"Silver", CardPackType::Silver, "ic_card_pack_silver", 180}};
+    for (const auto& pack : shown) {
+        platform::GameObject* object = UiTemplate::Child(*packs, pack.name, {pack.x, 0}, {110, 110});
+        auto* image = object->AddComponent<platform::Image>();
+        image->SetSprite(pack.sprite);
+        image->SetRaycastTarget(false);
+        auto* more = object->AddComponent<MoreCardPackStaticCardPackIcon>();
+        more->icon = image;
+        more->cardPackType = pack.type;
+    }
     popup.timer = CardRushTimer::Build(*panel, eventId, {0, -260}, {360, 70});
     popup.continueBtn = UiTemplate::KitButtonChild(*panel, "BtnContinue", {0, -420}, {420, 130}, "");
 }

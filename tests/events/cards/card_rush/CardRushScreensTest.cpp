@@ -13,6 +13,7 @@
 #include "events/cards/CardsFixture.h"
 #include "events/cards/MoreCardPackManager.h"
 #include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
+#include "events/cards/MoreCardPackStaticCardPackIcon.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushLifecycleSchedule.h"
 #include "events/cards/card_rush/CardRushManager.h"
@@ -66,6 +67,8 @@ class CardRushScreensTest : public CardsFixture {
   protected:
     void SetUp() override {
         CardsFixture::SetUp();
+        // Before anything loads the configuration, which is then kept for the run.
+        WriteConfig(AlbumJson());
         EventPayloadStorage::ForgetAll();
         CardRushLifecycleSchedule::ClearCache();
         MoreCardPackManager::Reset();
@@ -86,6 +89,7 @@ class CardRushScreensTest : public CardsFixture {
         MoreCardPackManager::Reset();
         CardsFixture::TearDown();
     }
+    virtual std::string AlbumJson() const { return SmallAlbum; }
     template <class M>
     static M* Make(const char* name) {
         auto* object = platform::GameObject::Create(name);
@@ -291,6 +295,51 @@ TEST_F(CardRushScreensTest, APackPictureShowsItsMoreArtOnlyWhileTheFlagIsOn) {
     int index = 7;
     EXPECT_FALSE(MoreCardPackPurchaseSuccessIcon::TryGetMoreSpriteIndex(Reward::Type::CARuby, index));
     EXPECT_EQ(index, -1);
+}
+
+// The small album with More mappings: Bronze with its icon, Emerald without one.
+class CardRushPackIconTest : public CardRushScreensTest {
+  protected:
+    std::string AlbumJson() const override {
+        std::string album = SmallAlbum;
+        const std::string at = R"("cardCollectionAlbum")";
+        album.replace(album.find(at), at.size(), R"("moreCardPackConfig": {"mappings": [
+            {"rewardType": 16, "basePackType": 0, "morePackType": 1, "moreIcon": "bronze_more"},
+            {"rewardType": 17, "basePackType": 2, "morePackType": 3}]}, "cardCollectionAlbum")");
+        return album;
+    }
+};
+
+TEST_F(CardRushPackIconTest, AFixedPackIconFollowsTheMoreFlagAndRefusesMoreTypes) {
+    struct Case {
+        CardPackType type;
+        const char* onFlag;  // the sprite while More packs are on
+        bool error;
+    };
+    const Case cases[] = {{CardPackType::Bronze, "bronze_more", false},
+                          {CardPackType::Emerald, "base", false},  // its mapping has no icon
+                          {CardPackType::Ruby, "base", false},
+                          {CardPackType::BronzeMore, "base", true},
+                          {CardPackType::None, "base", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        MoreCardPackManager::SetFlag(false);
+        auto* object = platform::GameObject::Create("Pack");
+        object->SetActive(false);
+        auto* image = object->AddComponent<platform::Image>();
+        image->SetSprite("base");
+        auto* icon = object->AddComponent<MoreCardPackStaticCardPackIcon>();
+        icon->cardPackType = c.type;
+        logs->Clear();
+        object->SetActive(true);
+        EXPECT_EQ(image->sprite(), "base");
+        MoreCardPackManager::SetFlag(true);
+        EXPECT_EQ(image->sprite(), c.onFlag);
+        EXPECT_EQ(logs->Count(platform::LogType::Error) > 0, c.error);
+        MoreCardPackManager::SetFlag(false);
+        EXPECT_EQ(image->sprite(), "base");
+        platform::Object::DestroyImmediate(object);
+    }
 }
 
 }  // namespace
