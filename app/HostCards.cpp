@@ -24,7 +24,10 @@ std::string RewardText(const Reward& reward) {
 
 struct CardEarnedLines::Listener : platform::IListener<CardPackEarnedEvent> {
     void React(const CardPackEarnedEvent& message) override {
-        lines.push_back(fmt::format("card pack earned: {} ×{}", CardPackTypeName(message.ResolvedType), message.Amount));
+        // A pack the richer variant replaced reads "Silver ×1 → SilverMore".
+        std::string line = fmt::format("card pack earned: {} ×{}", CardPackTypeName(message.RequestedType), message.Amount);
+        if (message.ResolvedType != message.RequestedType) line += " → " + std::string(CardPackTypeName(message.ResolvedType));
+        lines.push_back(std::move(line));
     }
     std::vector<std::string> lines;
 };

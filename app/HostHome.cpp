@@ -12,6 +12,7 @@
 #include "HostAnniversary.h"
 #include "HostCardPacks.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
@@ -226,6 +227,13 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         KitButton* kit = platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay.Get();
         platform::Button* play = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
         return TapAnswer(play, "master pass: play");
+    }
+    if (platform::detail::IsA<CardRushPopup>(popup)) {
+        // A card rush announcement (either variant): the player goes on with Continue, which turns
+        // the richer packs on at once.
+        KitButton* kit = platform::detail::AsKnown<CardRushPopup>(&popup)->continueBtn.Get();
+        platform::Button* next = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
+        return TapAnswer(next, "card rush: continue");
     }
     if (platform::detail::IsA<IAPPurchaseFailedPopUp>(popup)) {
         platform::Button* next = platform::detail::AsKnown<IAPPurchaseFailedPopUp>(&popup)->btnContinue.Get();

@@ -9,7 +9,8 @@
 // the home flow opens and waits on are answered too, so the flow goes on to the Play tap: the
 // rate-us question with its "no" button ("rate us: no"), the chain offer with a tap on its free
 // front stage ("chain offer: stage 0 taken, +N coins") and then closed, a bought VIP pass's
-// information popup with its full-screen tap ("vip pass info: tap"), a failed purchase's notice
+// information popup with its full-screen tap ("vip pass info: tap"), a card rush announcement with
+// its Continue button ("card rush: continue"), a failed purchase's notice
 // with its Continue button ("purchase failed: continue"), anything else closed as a player closes
 // it ("home flow: closed <popup>"). Internal to the host (Host.cpp's play session drives it per
 // frame).

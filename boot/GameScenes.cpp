@@ -62,6 +62,9 @@
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/cards/card_rush/CardRushBirthdayManager.h"
+#include "events/cards/card_rush/CardRushManager.h"
+#include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
 #include "shop/offers/recurring/RecurringOneOrAllPopup.h"
@@ -285,6 +288,20 @@ void BuildEntry(const GameSceneOptions& options) {
         birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
         birthday->SetActive(true);
     }
+    // The two card rush managers live for the run; each starts switched on so that it hears the
+    // fetches, and its remote switch ("card_rush_event", "card_rush_bd_event") decides at each one.
+    if (!CardRushManager::Find()) {
+        auto* rush = platform::GameObject::Create("CardRushManager");
+        rush->SetActive(false);
+        rush->AddComponent<CardRushManager>()->enableSystem = true;
+        rush->SetActive(true);
+    }
+    if (!CardRushBirthdayManager::Find()) {
+        auto* rush = platform::GameObject::Create("CardRushBirthdayManager");
+        rush->SetActive(false);
+        rush->AddComponent<CardRushBirthdayManager>()->enableSystem = true;
+        rush->SetActive(true);
+    }
     // The anniversary one-plus-two deal's manager lives for the run; its remote switch
     // ("anniversary_1plus2") decides at each fetch.
     if (!Anniversary1Plus2Manager::Find()) {
@@ -391,6 +408,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     card_album_templates::RegisterAll();
     // The album's star count popup with its chest panels, and the chest reward popup.
     CardStarChestPopup::RegisterTemplate();
+    // The card rush announcements (normal and birthday), which its home-flow step pushes.
+    CardRushPopup::RegisterTemplate();
+    CardRushBirthdayPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

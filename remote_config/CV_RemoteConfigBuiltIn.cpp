@@ -133,6 +133,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"secret_deal", T::BOOLEAN, "false"},
         {"card_rush_event", T::BOOLEAN, "false"},
         {"card_rush_bd_event", T::BOOLEAN, "false"},
+        {"card_rush_bd_lifecycle", T::STRING, ""},
         {"turn_on_card_album", T::BOOLEAN, "false"},
         {"card_collection_feature", T::BOOLEAN, "false"},
         {"ca_stampcard", T::BOOLEAN, "false"},

@@ -9,6 +9,7 @@
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumHomeHooks.h"
 #include "events/cards/ui/CardRewardScreenHooks.h"
+#include "events/cards/card_rush/CardRushHomeFlowSteps.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -79,6 +80,7 @@ void HomeFlow() {
     RegisterPiggyBankHomeFlowSteps();
     RegisterSpecialDealHomeFlowSteps();
     RegisterBlackFridayHomeFlowSteps();
+    RegisterCardRushHomeFlowSteps();
     RegisterSamePriceBiggerPrizeHomeFlowSteps();
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "events/cards/CardConfig.h"
+#include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
 #include "player_data/record/CardPackType.h"
 #include "shop/presentation/PurchaseSuccessScreenHooks.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 void InstallCardPurchaseSuccessHooks() {
     using Screens = PurchaseSuccessScreenHooks;
@@ -30,6 +32,11 @@ void InstallCardPurchaseSuccessHooks() {
         return cards->TryGetActiveCardPackIcon(type, sprite) ||
                cards->cardCollectionAlbum.TryGetSpriteReward(type, sprite);
     };
+    Screens::decorateCardPackItem = [](platform::GameObject& visual) {
+        auto* more = UiTemplate::Child(visual, "MoreCardPack")->AddComponent<MoreCardPackPurchaseSuccessIcon>();
+        // The item's picture box keeps its size: the More artwork is drawn into it.
+        more->setNativeSize = false;
+    };
 }
 
 void UninstallCardPurchaseSuccessHooks() {
@@ -39,4 +46,5 @@ void UninstallCardPurchaseSuccessHooks() {
     Screens::checkClaimReward = nullptr;
     Screens::onClaimComplete = nullptr;
     Screens::cardPackSprite = nullptr;
+    Screens::decorateCardPackItem = nullptr;
 }

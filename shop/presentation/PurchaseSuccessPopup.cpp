@@ -69,6 +69,8 @@ PurchaseSuccessItem* BuildRewardItem(platform::GameObject& row, const std::strin
     item->imgIcon = icon;
     item->txtQuantity = text;
     item->cardPackFallbackSprite = cardFallback;
+    if (!cardFallback.empty() && PurchaseSuccessScreenHooks::decorateCardPackItem)
+        PurchaseSuccessScreenHooks::decorateCardPackItem(*visual);
     return item;
 }
 

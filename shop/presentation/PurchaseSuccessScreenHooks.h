@@ -10,6 +10,9 @@
 #include "ui_kit/rewards/Reward.h"
 
 class CardConfigSO;
+namespace platform {
+class GameObject;
+}
 class HomeFrame;
 class ResourcesBar;
 
@@ -42,4 +45,7 @@ class PurchaseSuccessScreenHooks {
     static inline std::function<void(CardConfigSO* cards, std::function<void()> action)> onClaimComplete;
     // The picture of a card pack: the season's icon, else the album's; false when there is none.
     static inline std::function<bool(CardConfigSO* cards, Reward::Type type, std::string& sprite)> cardPackSprite;
+    // Adds the card album's own look to a card-pack item's visual (under it, as the template is
+    // built): its More artwork badge, which the item then binds to the pack it shows.
+    static inline std::function<void(platform::GameObject& visual)> decorateCardPackItem;
 };

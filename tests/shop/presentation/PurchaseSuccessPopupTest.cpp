@@ -10,6 +10,8 @@
 
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPurchaseSuccessHooks.h"
+#include "events/cards/MoreCardPackManager.h"
+#include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
 #include "player_data/record/CardPackType.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameUIController.h"
@@ -212,6 +214,25 @@ TEST_F(PurchaseSuccessPopupTest, CardPacksRecordTheirPlacementAndDoubleTokensPau
     EXPECT_EQ(popup->ShowOrder(), (std::vector<Shown>{{T::Coins, 70}}));
     Close(popup);
     EXPECT_EQ(popup->CoinsFlownByLastClose(), 0);
+}
+
+// The shipped card-pack items carry the card album's More look: a pack shown while More packs are
+// on takes its More artwork, and the base picture again once they are off.
+TEST_F(PurchaseSuccessPopupTest, CardPackItemsShowTheMoreArtworkWhileMorePacksAreOn) {
+    struct Case {
+        bool more;
+        const char* sprite;
+    };
+    for (const Case c : {Case{true, "ic_card_pack_silver_more"}, Case{false, "ic_card_pack_silver"}}) {
+        MoreCardPackManager::SetFlag(c.more);
+        PurchaseSuccessPopup* popup = ShowList({{T::CASilver, 1}});
+        PurchaseSuccessItem* item = popup->caSilverItem.Get();
+        ASSERT_TRUE(item);
+        EXPECT_NE(item->GetComponentInChildren<MoreCardPackPurchaseSuccessIcon>(true), nullptr);
+        EXPECT_EQ(item->imgIcon->sprite(), c.sprite) << c.more;
+        popup->Hide(nullptr, true);
+    }
+    MoreCardPackManager::Reset();
 }
 
 // Regression: the count form used to keep the key tokens of the showing before it, so a key
