@@ -11,6 +11,7 @@
 #include "HostPickYourPoison.h"
 #include "HostCardPacks.h"
 #include "HostCards.h"
+#include "HostChestDrop.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -1926,6 +1927,7 @@ int RunHost(const HostOptions& options) {
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
             WinStreakLines winStreak;
+            ChestDropLines chestDrop;
             CardPackLines cardPacks;
             CardEarnedLines cardsEarned;
             LevelKitLines levelKits;
