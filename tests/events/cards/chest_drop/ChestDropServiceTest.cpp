@@ -326,6 +326,8 @@ TEST_F(ChestDropTest, BootstrapPutsEachHandlerOnItsHookOnce) {
     Service::Bootstrap();
     CommonHook::InvokeOnWin();
     EXPECT_EQ(Saved().currentWinStreak, 1);
+    EXPECT_NE(Config().BuildChestDropStateText().find("Cấp 1/2, thắng 1/3, đã tham gia"), std::string::npos)
+        << Config().BuildChestDropStateText();
     CommonHook::InvokeOnLose();
     EXPECT_EQ(Saved().currentWinStreak, 0);
     Service::Shutdown();
