@@ -83,6 +83,7 @@
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -379,6 +380,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     CardGuaranteedPackPopup::RegisterTemplates();
     // The card pack opening screen, which the card claim chain pushes for every waiting pack.
     CardRewardPopup::RegisterTemplate();
+    // The chest-drop popup, which the chest drop's home-flow step pushes for a completed tier.
+    ChestDropRewardPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

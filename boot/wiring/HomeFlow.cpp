@@ -8,6 +8,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumHomeHooks.h"
+#include "events/cards/chest_drop/ui/ChestDropHomeFlowSteps.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -82,6 +83,7 @@ void HomeFlow() {
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();
     RegisterCardPacksHomeFlowSteps();
+    RegisterChestDropHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 
