@@ -11,6 +11,8 @@
 #include "events/cards/chest_drop/CardChestDropConfig.h"
 #include "events/cards/chest_drop/ChestDropService.h"
 #include "events/cards/chest_drop/StartDropChestRuntime.h"
+#include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
+#include "platform/ui/Selectable.h"
 #include "platform/bus/Event.h"
 
 namespace tanglory {
@@ -47,6 +49,32 @@ struct ChestDropLines::Impl {
                               names.empty() ? std::string("none") : names, starLevel));
         }};
 };
+
+bool ChestDropChestWaits() {
+    const CardChestDropConfig* config = ChestDropService::ResolveChestDropConfig();
+    return config && StartDropChestRuntime::HasActiveSession(*config);
+}
+
+bool IsChestDropPopup(const FrameBase& popup) { return platform::detail::IsA<ChestDropRewardPopup>(popup); }
+
+platform::Button* ChestDropTapArea(FrameBase& popup) {
+    if (!IsChestDropPopup(popup)) return nullptr;
+    return platform::detail::AsKnown<ChestDropRewardPopup>(&popup)->tapArea.Get();
+}
+
+bool ChestDropPopupClosing(const FrameBase& popup) {
+    return IsChestDropPopup(popup) && static_cast<const ChestDropRewardPopup&>(popup).IsClosing();
+}
+
+std::optional<std::string> ChestDropOpenedLine(const FrameBase& frame) {
+    if (!IsChestDropPopup(frame)) return std::nullopt;
+    const auto& popup = static_cast<const ChestDropRewardPopup&>(frame);
+    if (!popup.IsShowingResults() || popup.IsClosing()) return std::nullopt;
+    std::string names;
+    for (const CardUnitData* card : popup.DrawnCards()) names += (names.empty() ? "" : ", ") + CardText(card);
+    return fmt::format("chest drop: {} cards: {}, star level {}", popup.DrawnCards().size(),
+                       names.empty() ? std::string("none") : names, popup.OpenedStarLevel());
+}
 
 ChestDropLines::ChestDropLines() : impl_(std::make_unique<Impl>()) {
     ChestDropService::OnStreakApplied.Add(impl_->applied);

@@ -8,8 +8,27 @@
 // presentation)" when a chest left open is finished without its popup (at the first join of a
 // later run, or before another chest opens).
 #include <memory>
+#include <optional>
+#include <string>
+
+class FrameBase;
+namespace platform {
+class Button;
+}
 
 namespace tanglory {
+
+// Whether an opening chest waits for its popup (the home flow's chest-drop step opens it).
+bool ChestDropChestWaits();
+// The chest-drop popup: each tap on its chest draws a card; once the five lie out, the next tap
+// closes it.
+bool IsChestDropPopup(const FrameBase& popup);
+platform::Button* ChestDropTapArea(FrameBase& popup);
+// The popup took its closing tap (its stars fly, then it hides).
+bool ChestDropPopupClosing(const FrameBase& popup);
+// "chest drop: 5 cards: <set>-<card> <rarity>, ..., star level <S>" once the popup lays its cards
+// out (before the closing tap); none before.
+std::optional<std::string> ChestDropOpenedLine(const FrameBase& popup);
 
 class ChestDropLines {
   public:

@@ -11,6 +11,7 @@
 #include "HostOffers.h"
 #include "HostAnniversary.h"
 #include "HostCardPacks.h"
+#include "HostChestDrop.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
@@ -188,7 +189,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
-            !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) &&
+            !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsChestDropPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
@@ -238,6 +239,16 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return TapAnswer(tap, "vip pass info: tap");
     }
     if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
+    if (IsChestDropPopup(popup)) {
+        // Each tap draws a card; once the five lie out, their line and then the closing tap.
+        if (auto line = ChestDropOpenedLine(popup); line && !answered_) {
+            Print(*line);
+            answered_ = true;
+        }
+        platform::Button* tap = ChestDropTapArea(popup);
+        if (!ChestDropPopupClosing(popup) && Pressable(tap)) platform::UIPointer::Click(&tap->gameObject());
+        return Step::Busy;
+    }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
