@@ -683,7 +683,10 @@ void ChestDropRewardPopup::RegisterTemplate() {
             platform::GameObject* chest = UiTemplate::Child(root, "Chest", {0, 0}, {420, 420});
             chest->AddComponent<platform::Image>()->SetSprite("chest_drop_chest");
             auto* body = chest->AddComponent<platform::Rigidbody2D>();
+            // No gravity, and a drag that stops a knock within a few tens of pixels: the
+            // alternating pushes sway the chest about its place.
             body->SetGravityScale(0.f);
+            body->SetDrag(4.f);
             popup->chestBody = body;
             popup->fxTapSpawnPoint = &UiTemplate::Child(root, "FxTapSpawn", {0, 0}, {10, 10})->transform();
             popup->fxTapTemplate = BurstOriginal(root, FxTapKey);
