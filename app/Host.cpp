@@ -12,6 +12,7 @@
 #include "HostPickYourPoison.h"
 #include "HostCardPacks.h"
 #include "HostCards.h"
+#include "HostChestDrop.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -558,6 +559,14 @@ class PlaySession {
                     // The visit's lines and the daily claim come before the Play tap.
                     switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
                         case HomeVisit::Step::Ready:
+                            if (finalVisit_) {
+                                // Done once the screen's entry work (its flow) has ended.
+                                if (ReadyPlayButton())
+                                    done_ = true;
+                                else if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                                    Fail(HomeNotReadyLine());
+                                break;
+                            }
                             // The menus the player looks at first (simulate's visit plan), once
                             // the screen's entry work is done.
                             if (visits_ && !visits_->Finished() && (visits_->Started() || ReadyPlayButton())) {
@@ -1357,10 +1366,16 @@ class PlaySession {
     }
 
     void ReachedHome(double now) {
-        if (played_ >= levels_)
-            done_ = true;
-        else
+        if (played_ < levels_) {
             Replay(now);
+        } else if (ChestDropChestWaits()) {
+            // The last level completed a chest-drop tier: the player stays for the home flow,
+            // which opens the chest, and the run ends once the flow is done.
+            Replay(now);
+            finalVisit_ = true;
+        } else {
+            done_ = true;
+        }
     }
 
     static bool BootFinished() {
@@ -1480,6 +1495,8 @@ class PlaySession {
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;
     HomeVisit visit_;
+    // The run's levels are played; the home visit after the last one is for its home flow.
+    bool finalVisit_ = false;
     std::unique_ptr<MenuVisits> visits_;
     std::unique_ptr<BackgroundTrip> trip_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
@@ -1927,6 +1944,7 @@ int RunHost(const HostOptions& options) {
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
             WinStreakLines winStreak;
+            ChestDropLines chestDrop;
             CardPackLines cardPacks;
             CardEarnedLines cardsEarned;
             LevelKitLines levelKits;

@@ -11,6 +11,7 @@
 #include "HostOffers.h"
 #include "HostAnniversary.h"
 #include "HostCardPacks.h"
+#include "HostChestDrop.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "HostCardTreasures.h"
@@ -190,6 +191,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
+            !IsChestDropPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
@@ -254,6 +256,16 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         if (!tap || !Pressable(tap)) return Step::Busy;
         if (!line.empty()) Print(line);
         platform::UIPointer::Click(&tap->gameObject());
+        return Step::Busy;
+    }
+    if (IsChestDropPopup(popup)) {
+        // Each tap draws a card; once the five lie out, their line and then the closing tap.
+        if (auto line = ChestDropOpenedLine(popup); line && !answered_) {
+            Print(*line);
+            answered_ = true;
+        }
+        platform::Button* tap = ChestDropTapArea(popup);
+        if (!ChestDropPopupClosing(popup) && Pressable(tap)) platform::UIPointer::Click(&tap->gameObject());
         return Step::Busy;
     }
     if (platform::detail::IsA<RateUsPopup>(popup)) {

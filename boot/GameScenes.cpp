@@ -90,6 +90,7 @@
 #include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/ui/CardStarChestPopup.h"
+#include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
 #include "shop/offers/christmas/ChristmasIapEndlessPopup.h"
 #include "shop/special_deal/SpecialDeal.h"
@@ -411,6 +412,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The card rush announcements (normal and birthday), which its home-flow step pushes.
     CardRushPopup::RegisterTemplate();
     CardRushBirthdayPopup::RegisterTemplate();
+    // The chest-drop popup, which the chest drop's home-flow step pushes for a completed tier.
+    ChestDropRewardPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.
     Recurring1Plus1Popup::RegisterTemplate();
     RecurringOneOrAllPopup::RegisterTemplate();

@@ -1,6 +1,7 @@
 #include "boot/wiring/Wiring.h"
 
 #include "events/cards/CardLevelSeam.h"
+#include "events/cards/chest_drop/ChestDropHooks.h"
 #include "events/nightmare/NightmareLevelSeam.h"
 #include "events/seasonal/SeasonalLevelWinGrants.h"
 #include "events/seasonal/ThanksGivingLevelSeam.h"
@@ -36,6 +37,8 @@ void Gameplay() {
     InstallStreakAssistLevelSeam();
     // The card model in the level scene.
     RegisterCardLevelSeam();
+    // The chest drop's level results (once the first scene is there) and its join on home entry.
+    RegisterChestDropHooks();
     // The win streak follows the album's season resets.
     RegisterWinStreakCardAlbumSync();
     // The level-win grants; their order is the registry's order values, not this one.
@@ -59,6 +62,7 @@ void UnwireGameplay() {
     UnregisterNotificationLevelWinGrants();
     LevelWinGrants::UnregisterGameplayGrants();
     UnregisterWinStreakCardAlbumSync();
+    UnregisterChestDropHooks();
     UnregisterCardLevelSeam();
     UninstallStreakAssistLevelSeam();
     UninstallTokenCollectionKeySeam();

@@ -10,6 +10,7 @@
 #include "events/cards/CardAlbumHomeHooks.h"
 #include "events/cards/ui/CardRewardScreenHooks.h"
 #include "events/cards/card_rush/CardRushHomeFlowSteps.h"
+#include "events/cards/chest_drop/ui/ChestDropHomeFlowSteps.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -85,6 +86,7 @@ void HomeFlow() {
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();
     RegisterCardPacksHomeFlowSteps();
+    RegisterChestDropHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 

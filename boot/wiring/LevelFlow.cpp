@@ -1,7 +1,7 @@
 #include "boot/wiring/Wiring.h"
 
 #include "events/cards/CardRewardHandlers.h"
-#include "events/cards/ChestDropOutcomeHooks.h"
+#include "events/cards/chest_drop/ChestDropOutcomeHooks.h"
 #include "events/nightmare/NightmareOutcomeHooks.h"
 #include "events/seasonal/SeasonalRewardHandlers.h"
 #include "events/seasonal/ThanksGivingBoosterHooks.h"

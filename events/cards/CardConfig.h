@@ -19,6 +19,7 @@
 #include "events/cards/CardStarChestData.h"
 #include "events/cards/MoreCardPackConfig.h"
 #include "events/cards/PackCardData.h"
+#include "events/cards/chest_drop/CardChestDropConfig.h"
 #include "events/cards/RatioNewCardByStreakConfig.h"
 #include "framework/events/IapLogicId.h"
 #include "home/screen/HomeClaimChain.h"
@@ -243,6 +244,8 @@ class CardConfigSO : public HomeClaimChain {
     // Read only when "moreCardPackConfig" is in the asset (MoreCardPackConfigPart).
     MoreCardPackConfig moreCardPackConfig;
     CardCollectionAlbum cardCollectionAlbum;
+    // The chest drop's tiers and chests.
+    CardChestDropConfig chestDropConfig;
 
     CardCollectionAlbum& CardCollectionAlbumData() { return cardCollectionAlbum; }
     const CardStarChestData& StarChestData() const { return starChestData; }
@@ -251,7 +254,7 @@ class CardConfigSO : public HomeClaimChain {
 
     PLATFORM_RECORD_FRIEND(CardConfigSO, isCardEventEnabled, cardRarityConfigs, packCardDatas,
                            ratioNewCardByStreakConfig, starChestData, iapBonusData, moreCardPackConfig,
-                           cardCollectionAlbum)
+                           cardCollectionAlbum, chestDropConfig)
 
   private:
     const MoreCardPackConfig* ActiveMorePart() const;

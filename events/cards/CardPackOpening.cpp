@@ -19,6 +19,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardDrawRandom.h"
 #include "events/cards/CardPityCalculator.h"
+#include "events/cards/chest_drop/ChestDropService.h"
 #include "events/seasonal/ThanksGivingTrackingService.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -536,11 +537,22 @@ void CardConfigSO::LogNewCardRatioCurve() {
 }
 
 std::string CardConfigSO::BuildChestDropStateText() {
-    // The chest drop itself (its tiers and the day's progress) is not in the game yet; what its
-    // cards would be drawn with is.
+    // The day's progress and the open chest (read as saved, no reset), then what its cards are
+    // drawn with.
     CardCollectionAlbum& album = cardCollectionAlbum;
     const AlbumSnapshot snapshot(album);
-    std::string text = "=== Trạng thái rương rơi ===\nRương rơi chưa có trong trò chơi: chưa có cấp rương hay tiến độ.\n";
+    const std::shared_ptr<ChestDropPayload> chest = ChestDropService::GetPayload();
+    std::string text = "=== Trạng thái rương rơi ===\n";
+    text += platform::Format("Cấp {0}/{1}, thắng {2}/{3}{4}{5}, lần đặt lại gần nhất {6}\n", chest->currentTierIndex + 1,
+                             chestDropConfig.GetTierCount(), chest->currentWinStreak,
+                             chestDropConfig.GetRequiredWinStreakForTier(chest->currentTierIndex),
+                             chest->isJoined ? ", đã tham gia" : ", chưa tham gia", chest->isLocked ? ", đã khoá" : "",
+                             chest->lastResetDateUtc);
+    if (chest->openingStartingStarLevel >= 0 && chest->openingRemainingDraws > 0)
+        text += platform::Format("Rương đang mở: {0} sao (+{1}), còn {2} lượt rút\n", chest->openingStartingStarLevel,
+                                 chest->openingStepsSucceeded, chest->openingRemainingDraws);
+    else
+        text += "Không có rương đang mở\n";
     text += platform::Format("Thẻ mới còn lại: {0}/{1}\n", static_cast<int32_t>(snapshot.newCards.size()),
                              static_cast<int32_t>(snapshot.cards.size()));
     text += "Tỉ lệ kéo hoàn thành bộ theo độ hiếm:\n";

@@ -116,12 +116,14 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The month of this seed, counted: a change of the shipped content or of the scripted player
     // moves these, and then they are read again from a run.
     for (const char* counted :
-         {"summary levels: 17 won, 1 lost", "summary coins: 37450 earned, 200 spent",
-          "summary ads: 1 interstitial, 17 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 17)",
+         // The chest drop's cards, drawn at the launch after a tier's third win, take numbers of
+         // the game's one generator, so the levels after them play otherwise.
+         {"summary levels: 18 won, 0 lost", "summary coins: 37590 earned, 100 spent",
+          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 2)",
-          "summary daily reward: 3 claimed", "summary keys: 41 collected",
+          "summary daily reward: 3 claimed", "summary keys: 42 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer.
           "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 4 started, 4 "

@@ -1,6 +1,6 @@
-#include "events/cards/ChestDropOutcomeHooks.h"
+#include "events/cards/chest_drop/ChestDropOutcomeHooks.h"
 
-#include "events/cards/ChestDropService.h"
+#include "events/cards/chest_drop/ChestDropService.h"
 #include "level_flow/outcome/OutcomeHooks.h"
 
 void RegisterChestDropOutcomeHooks() {
