@@ -1,6 +1,7 @@
 #include "boot/wiring/Wiring.h"
 
 #include "events/cards/CardHomeEntries.h"
+#include "events/cards/chest_drop/ui/ChestDropHomeEntries.h"
 #include "events/seasonal/AnniversaryHomeEntries.h"
 #include "events/seasonal/ThanksGivingHomeEntries.h"
 #include "events/seasonal/TokenCollectionHomeEntries.h"
@@ -62,6 +63,7 @@ void HomeScreen() {
 
     // Live-ops events
     RegisterCardHomeEntries();
+    RegisterChestDropHomeEntries();
     RegisterThanksGivingHomeEntries();
     RegisterUmbrellaHomeEntries();
     RegisterAnniversaryHomeEntries();
@@ -82,6 +84,7 @@ void UnwireHomeScreen() {
     UnregisterAnniversaryHomeEntries();
     UnregisterUmbrellaHomeEntries();
     UnregisterThanksGivingHomeEntries();
+    UnregisterChestDropHomeEntries();
     UnregisterCardHomeEntries();
 
     // Timed and seasonal offers
