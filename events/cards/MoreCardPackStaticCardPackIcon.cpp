@@ -3,6 +3,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/MoreCardPackManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 
 void MoreCardPackStaticCardPackIcon::Awake() {

@@ -253,19 +253,15 @@ class CardRushManagerBase : public CommonToggleManager<T> {
 
   private:
     platform::Routine SessionTimerRoutine() {
-        for (;;) {
-            if (IsValidLoginTime()) {
-                if (!ShouldKeepSession()) {
-                    // The handle goes first: ending the session would otherwise stop this very routine.
-                    timer_ = {};
-                    EndSessionByTime();
-                    co_return;
-                }
-                TouchLastSeenLocalTime();
-            }
-            OnTimerTickAction.Invoke();
-            co_await platform::WaitForSeconds{SessionTimerWait};
-        }
+        return CardRushService::SessionTimer(
+            {[this] { return IsValidLoginTime(); }, [this] { return ShouldKeepSession(); },
+             [this] {
+                 // The handle goes first: ending the session would otherwise stop this very routine.
+                 timer_ = {};
+                 EndSessionByTime();
+             },
+             [this] { TouchLastSeenLocalTime(); }, [this] { OnTimerTickAction.Invoke(); }},
+            SessionTimerWait);
     }
 
     // A remote fetch re-evaluates at once, so a More flag left on by an earlier run is put right

@@ -153,3 +153,17 @@ DateTime CardRushService::LoginValidationNow() {
 }
 
 int64_t CardRushService::ToUtcTicks(DateTime value) { return value.ToUniversalTime().Ticks(); }
+
+platform::Routine CardRushService::SessionTimer(SessionTimerSteps steps, float waitSeconds) {
+    for (;;) {
+        if (steps.isValidLoginTime()) {
+            if (!steps.shouldKeepSession()) {
+                steps.endSession();
+                co_return;
+            }
+            steps.touchLastSeen();
+        }
+        steps.tick();
+        co_await platform::WaitForSeconds{waitSeconds};
+    }
+}

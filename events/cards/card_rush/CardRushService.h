@@ -12,10 +12,12 @@
 // packs with a More variant are granted as that variant. A session that has just opened (its
 // announcement not shown yet) leaves the flag off; the announcement's Continue turns it on.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "events/cards/card_rush/CardRushTypes.h"
+#include "platform/engine/Routine.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/TimeSpan.h"
@@ -81,4 +83,17 @@ class CardRushService {
     static platform::DateTime LoginValidationNow();
     // UTC ticks of a date-time; a plain (unspecified) one is read as device-local time.
     static int64_t ToUtcTicks(platform::DateTime value);
+
+    // What a manager's session timer does each tick (CardRushManagerBase). The routine lives here,
+    // outside the manager's template, so both managers share one compiled coroutine.
+    struct SessionTimerSteps {
+        std::function<bool()> isValidLoginTime;
+        std::function<bool()> shouldKeepSession;
+        std::function<void()> endSession;  // the session is over; the routine ends after it
+        std::function<void()> touchLastSeen;
+        std::function<void()> tick;
+    };
+    // Every waitSeconds: while the clock is not behind the guard, ends the session (and itself) once
+    // it should not be kept, else moves the guard; then ticks.
+    static platform::Routine SessionTimer(SessionTimerSteps steps, float waitSeconds);
 };

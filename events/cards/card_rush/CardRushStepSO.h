@@ -13,10 +13,9 @@ class CardRushStepSO : public HomeFlowStepSO {
     // The normal announcement is pushed by this name; the birthday one by its class.
     static constexpr const char* NormalPopupName = "CardRushPopup";
 
-    CardRushStepSO() {
-        stepName = "CardRushStepSO";
-        category = HomeFlowCategory::EventFeature;
-    }
+    // The category stays the flow's default (Utility), as every shipped step's: its place in the
+    // profile is its order.
+    CardRushStepSO() { stepName = "CardRushStepSO"; }
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
 };

@@ -7,6 +7,7 @@
 #include "events/cards/chest_drop/ChestDropService.h"
 #include "events/cards/chest_drop/StartDropChestRuntime.h"
 #include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
+#include "events/cards/chest_drop/ui/ProgressBarWinStreak.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/widgets/MenuBarManager.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -65,4 +66,9 @@ platform::Routine ChestDropStepSO::OnExecute() {
     if (FrameManager* frames = FrameManager::Instance())
         co_await frames->PushAndWait<ChestDropRewardPopup>([](ChestDropRewardPopup* popup) { popup->Init(nullptr); });
     if (ChestDropStepBar* bar = Bar()) bar->RefreshUI();
+}
+
+ChestDropStepBar* ChestDropStepSO::Bar() const {
+    if (ChestDropStepBar* bar = _progressBarWinStreak.Get()) return bar;
+    return ProgressBarWinStreak::Live();
 }

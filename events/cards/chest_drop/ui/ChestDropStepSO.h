@@ -15,8 +15,8 @@ class CardChestDropConfig;
 class CardConfigSO;
 class StarDropChestData;
 
-// What the step asks of the home chest-drop bar. The bar derives from this and hands itself to the
-// step when it is made (ChestDropStepSO::Init).
+// What the step asks of the home chest-drop bar (ProgressBarWinStreak derives from it). A step
+// handed none (ChestDropStepSO::Init) uses the bar on the home screen.
 class ChestDropStepBar : public platform::Behaviour {
   public:
     // Shows the saved win count: animated when it went up, at once when it went down.
@@ -38,10 +38,13 @@ class ChestDropStepSO : public HomeFlowStepSO {
     const CardChestDropConfig* chestDropConfig = nullptr;
     float delayBeforeShowPopup = 0.5f;
 
-    ChestDropStepSO() { category = HomeFlowCategory::EventFeature; }
+    // The category stays the flow's default (Utility), as every shipped step's: its place in the
+    // profile is its order.
+    ChestDropStepSO() = default;
 
     void Init(ChestDropStepBar* progressBarWinStreak) { _progressBarWinStreak = progressBarWinStreak; }
-    ChestDropStepBar* Bar() const { return _progressBarWinStreak.Get(); }
+    // The bar handed to Init, else the one on the home screen, else none.
+    ChestDropStepBar* Bar() const;
 
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;

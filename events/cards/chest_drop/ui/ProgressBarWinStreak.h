@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "events/cards/chest_drop/ui/ChestDropStepSO.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -41,7 +42,7 @@ class StreakAnimProgress;
 class TooltipChestDropPanel;
 class WinStreakProgress;
 
-class ProgressBarWinStreak : public platform::Behaviour {
+class ProgressBarWinStreak : public ChestDropStepBar {
   public:
     static constexpr float NearEventEndCheckIntervalSeconds = 1;
     static constexpr int64_t NearEventEndThresholdSeconds = 86400;
@@ -64,19 +65,21 @@ class ProgressBarWinStreak : public platform::Behaviour {
     float shakeStrength = 12;
     int32_t shakeVibrato = 10;
 
-    // The home-flow step's hold on the bar: told of each bar made (this) and gone (nullptr). The
-    // chest drop's step fills it at boot.
+    // Told of each bar made (this) and gone (nullptr), for whoever holds on to the bar. The home-flow
+    // step needs none of it: it finds the live bar (Live) when it was handed none.
     static inline std::function<void(ProgressBarWinStreak*)> bindStep;
     // The bar on the home screen, or none.
     static ProgressBarWinStreak* Live();
 
     // overrideTier: the tier shown (else the current one); overrideActiveCells: the count shown,
     // clamped to the tier's requirement (else the saved count, which is then noted as shown).
-    void RefreshUI(const StarDropChestData* overrideTier = nullptr, std::optional<int32_t> overrideActiveCells = {});
+    void RefreshUI(const StarDropChestData* overrideTier, std::optional<int32_t> overrideActiveCells = {});
+    // The current tier at its saved count.
+    void RefreshUI() override { RefreshUI(nullptr); }
     void RefreshOrRevealChange();
     void ShowTierAboutToComplete(const StarDropChestData* tier);
-    platform::Routine CoRevealPendingChange();
-    platform::Routine CoPlayAchieveSequence(const StarDropChestData* tier, int32_t fromStreak, int32_t toStreak);
+    platform::Routine CoRevealPendingChange() override;
+    platform::Routine CoPlayAchieveSequence(const StarDropChestData* tier, int32_t fromStreak, int32_t toStreak) override;
     void CheckDayRolledOver();
     void CheckStillUnlockedNearEventEnd();
     void OnClickProgressBar();
