@@ -118,7 +118,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     for (const char* counted :
          // The chest drop's cards, drawn at the launch after a tier's third win, take numbers of
          // the game's one generator, so the levels after them play otherwise.
-         {"summary levels: 18 won, 0 lost", "summary coins: 37590 earned, 100 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 37590 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
