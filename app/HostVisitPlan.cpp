@@ -15,6 +15,7 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
         plan.shop = true;
         plan.shopBuy = whale;
     }
+    plan.album = day % 4 == 2 && slot == 0;
     if (plan.settings) {
         plan.vibration = day % 7 == 3;
         plan.support = day % 10 == 6;
@@ -49,6 +50,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profileFrame, "frame");
     add(plan.profileName, "name");
     add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
+    add(plan.album, "album");
     return text.empty() ? "none" : text;
 }
 

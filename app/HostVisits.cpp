@@ -11,6 +11,12 @@
 #include "HostRedeem.h"
 #include "HostSupport.h"
 #include "analytics/Metricove.h"
+#include "events/cards/CardAlbumData.h"
+#include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardAlbumItem.h"
+#include "events/cards/ui/CardAlbumPopUpManager.h"
+#include "events/cards/ui/CardAlbumPopup.h"
+#include "events/cards/ui/HomeCardAlbum.h"
 #include "home/account/ProviderLoginButton.h"
 #include "home/account/SaveProgressPopup.h"
 #include "home/account/SaveProgressSucceededPopup.h"
@@ -45,6 +51,7 @@
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -130,6 +137,12 @@ struct MenuVisits::Impl {
     }};
     // The avatar cell the profile visit picked (its place in the avatar tab), -1 before.
     int profileCell = -1;
+    // The album visit: where its way back starts (past a shut Card tab), the first page read.
+    size_t albumEnd = 0;
+    double cardTabTappedAt = 0;
+    static constexpr double kCardTabAnswerSeconds = 1.0;
+    std::string albumPages;
+    bool albumPrinted = false;
     std::optional<double> standingSince;
     // The frame cell the frame visit picked, -1 before.
     int frameCell = -1;
@@ -611,6 +624,89 @@ struct MenuVisits::Impl {
         });
     }
 
+    // The set shown on the album pager now, as "set 1 2/4".
+    static std::string AlbumPageText(const CardAlbumPopUpManager& pager) {
+        CardAlbumData* set = pager.CurrentSet();
+        CardConfigSO* config = CardConfig::Config();
+        if (!set || !config) return "no set";
+        return fmt::format("set {} {}/{}", config->cardCollectionAlbum.GetIndexCardAlbum(set) + 1,
+                           set->CountAchieveCard(), set->CardUnitDatas().size());
+    }
+
+    static CardAlbumPopUpManager* ShownPager() {
+        FrameManager* frames = FrameManager::Instance();
+        CardAlbumPopUpManager* pager = frames ? frames->CheckShowingFrame<CardAlbumPopUpManager>() : nullptr;
+        return pager && pager->gameObject().activeInHierarchy() ? pager : nullptr;
+    }
+
+    void AddAlbum() {
+        Add("the Card tab could not be tapped", [this](double now) {
+            MenuBarManager* bar = MenuBarManager::Instance();
+            MenuBarButton* tab = bar ? bar->buttonCard.Get() : nullptr;
+            if (!tab || !tab->gameObject().activeInHierarchy()) {
+                // No Card tab on this home screen: nothing to visit.
+                Print("visit: album (no Card tab)");
+                next = albumEnd - 1;  // Poll moves on past this step, to the way back
+                return Step::Done;
+            }
+            if (MenuBarManager::IsContentMoving() || !Tap(&tab->gameObject(), now)) return Step::Busy;
+            cardTabTappedAt = now;
+            return Step::Done;
+        });
+        Add("the Card tab showed no album page", [this](double now) {
+            const MenuBarManager* bar = MenuBarManager::Instance();
+            if (!bar || MenuBarManager::IsContentMoving()) return Step::Busy;
+            // The tap reaches the tab through the input on a later frame: a moment to take it.
+            if (bar->OptionMenu() != MenuBarOption::Card && now - cardTabTappedAt < kCardTabAnswerSeconds)
+                return Step::Busy;
+            if (bar->OptionMenu() != MenuBarOption::Card) {
+                // The tab stayed shut (a season flow runs, or the season ended): back home.
+                Print("visit: album (the Card tab is shut)");
+                next = albumEnd - 1;  // Poll moves on past this step, to the way back
+                return Step::Done;
+            }
+            HomeCardAlbum* page = ActiveObject<HomeCardAlbum>();
+            CardAlbumItem* tile = page && !page->cardAlbumItems.empty() ? page->cardAlbumItems.front().Get() : nullptr;
+            KitButton* open = tile ? tile->btnOpen.Get() : nullptr;
+            if (!open || !Tap(&open->gameObject(), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the album pager did not open", [this](double now) {
+            CardAlbumPopUpManager* pager = ShownPager();
+            KitButton* nextButton = pager ? pager->nextBtn.Get() : nullptr;
+            if (!nextButton || !Steady(&nextButton->gameObject(), now)) return Step::Busy;
+            albumPages = AlbumPageText(*pager);
+            if (!Tap(&nextButton->gameObject(), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the album page could not be closed", [this](double now) {
+            CardAlbumPopUpManager* pager = ShownPager();
+            if (!pager) return Step::Done;
+            CardAlbumPopup* page = pager->CurrentPage();
+            KitButton* close = page ? page->btnClose.Get() : nullptr;
+            if (!close || !Steady(&close->gameObject(), now)) return Step::Busy;
+            if (!albumPrinted) {
+                Print("visit: album " + albumPages + ", " + AlbumPageText(*pager));
+                albumPrinted = true;
+            }
+            Tap(&close->gameObject(), now);
+            return Step::Busy;
+        });
+        albumEnd = actions.size();
+        Add("the Home tab could not be tapped after the album", [this](double now) {
+            MenuBarManager* bar = MenuBarManager::Instance();
+            if (bar && bar->OptionMenu() == MenuBarOption::Home) return Step::Done;
+            MenuBarButton* tab = bar ? bar->buttonHome.Get() : nullptr;
+            if (!tab || MenuBarManager::IsContentMoving() || !Tap(&tab->gameObject(), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the Home tab did not bring the home page back after the album", [](double) {
+            const MenuBarManager* bar = MenuBarManager::Instance();
+            return bar && bar->OptionMenu() == MenuBarOption::Home && !MenuBarManager::IsContentMoving() ? Step::Done
+                                                                                                         : Step::Busy;
+        });
+    }
+
     void AddShop(std::optional<StoreAnswer> buy) {
         Add("the Shop tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
@@ -680,6 +776,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     if (plan.Settings()) impl_->AddSettings(plan);
     if (plan.Profile()) impl_->AddProfile(plan);
     if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt);
+    if (plan.album) impl_->AddAlbum();
 }
 
 MenuVisits::~MenuVisits() = default;

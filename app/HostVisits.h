@@ -8,7 +8,9 @@
 // - language: from the settings popup, its language button, then the language popup's close;
 // - profile: the home avatar, the first unlocked avatar cell that is not the worn one, apply, close;
 // - shop: the menu bar's Shop tab, the page read once it stands with its store prices, the Home tab;
-//   with a buy, first the page's first coin pack (its buy button) and the store's answer.
+//   with a buy, first the page's first coin pack (its buy button) and the store's answer;
+// - album: the menu bar's Card tab (only while it is open: a shut tab is left alone), the first
+//   set's tile, the pager's next arrow, the page's close, the Home tab.
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
 // kSupportAwaySeconds); the gift-code button, where the player types kGiftCode, redeems it, reads
@@ -19,7 +21,8 @@
 // popup's close. Inside the profile popup (after the avatar): the frame tab and its first unlocked
 // frame not worn, applied; the change-name button, the field retyped with kPlayerName, save.
 // Each visit prints one line ("visit: settings", "visit: language", "visit: profile avatar 3",
-// "visit: shop home_shop", "visit: shop buy <product>", "visit: vibration", "visit: support",
+// "visit: shop home_shop", "visit: shop buy <product>", "visit: album set 1 2/4, set 2 1/4",
+// "visit: vibration", "visit: support",
 // "visit: gift_code <answer>", "visit: copy_uid", "visit: community group",
 // "visit: account sign-in Google", "visit: frame 2",
 // "visit: name <name>"). Each step waits at most
@@ -41,6 +44,7 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
+    bool album = false;    // the Card tab, the first set's page and the next one, back to Home
     // In the settings popup (each opens it when settings is off):
     bool vibration = false;  // the vibration switch off and on (where the popup offers it)
     bool support = false;    // the support mail, and back in the game
@@ -56,7 +60,7 @@ struct VisitPlan {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
     bool Profile() const { return profile || profileFrame || profileName; }
-    bool Any() const { return Settings() || Profile() || shop; }
+    bool Any() const { return Settings() || Profile() || shop || album; }
 };
 
 // The days (from 0) of the once-a-month visits, in the day's settings session.
@@ -77,7 +81,8 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // The month's plan: the day's second session (the only one, with one a day) opens the settings;
 // every third day (day 2, 5, ...) the day's last session opens the profile and the language popup;
 // every second day (day 1, 3, ...) the day's first session opens the Shop tab, and a whale buys
-// its first coin pack there. In the settings session: the vibration switch every seventh day from
+// its first coin pack there; every fourth day from day 2 (2, 6, ...) the day's first session opens the
+// Card tab's album. In the settings session: the vibration switch every seventh day from
 // day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
 // kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from

@@ -101,8 +101,8 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
     // The menus a player opens now and then, through the screen's buttons: the settings in each
     // day's second session, the Shop tab (and its first coin pack) in day 1's first, the settings'
-    // language popup and the profile in day 2's last.
-    EXPECT_NE(first.out.find("\nsummary visits: language 1, profile 1, settings 4, shop 1, shop buy 1\n"),
+    // language popup and the profile in day 2's last, the Card tab's album in day 2's first.
+    EXPECT_NE(first.out.find("\nsummary visits: album 1, language 1, profile 1, settings 4, shop 1, shop buy 1\n"),
               std::string::npos)
         << first.out;
     for (const size_t second : {1u, 4u, 7u}) EXPECT_NE(sessions[second].find("SettingHomePopup"), std::string::npos) << sessions[second];

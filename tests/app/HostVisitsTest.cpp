@@ -32,6 +32,9 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {1, 0, 3, true, "shop buy"},
         {1, 0, 3, false, "shop"},
         {2, 2, 3, false, "language, profile"},
+        {2, 0, 3, false, "album"},
+        {6, 0, 3, false, "album"},
+        {4, 0, 3, false, "none"},
         {3, 1, 3, false, "settings, vibration"},
         {6, 1, 3, false, "settings, support"},
         {8, 2, 3, false, "language, profile, frame"},
@@ -48,7 +51,7 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {23, 0, 1, false, "settings, community page, language, profile, shop"},
         // One launch a day: that launch opens whatever the day's sessions would.
         {12, 0, 1, false, "settings, account"},
-        {14, 0, 1, false, "settings, language, profile, name"},
+        {14, 0, 1, false, "settings, language, profile, name, album"},
         {20, 0, 1, false, "settings, gift_code, language, profile"},
         {17, 0, 1, true, "settings, vibration, language, profile, frame, shop buy"},
         // Two a day: the second is both the settings and the last session.
@@ -101,7 +104,7 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     ASSERT_EQ(first.exitCode, 0) << first.out;
     // 24 settings sessions but the first: the boot sends its new player straight into a level, and
     // the launch ends with that one level before any home visit.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, community 2, copy_uid 1, frame 2, gift_code 1, language 8, "
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, community 2, copy_uid 1, frame 2, gift_code 1, language 8, "
                              "name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
@@ -122,6 +125,9 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
 
     // The other visits of the month, each in its day's launch.
     EXPECT_NE(Session(first.out, 4).find("  | visit: vibration\n"), std::string::npos) << Session(first.out, 4);
+    // The Card tab's album: the first set's page and the next one, read off the pager.
+    EXPECT_NE(Session(first.out, 3).find("  | visit: album set 1 0/4, set 2 0/4\n"), std::string::npos)
+        << Session(first.out, 3);
     EXPECT_NE(Session(first.out, 7).find("  | visit: support\n"), std::string::npos) << Session(first.out, 7);
     // Signed in since day 12: day 16's settings show the user id, and its copy reaches the clipboard.
     EXPECT_NE(Session(first.out, 17).find("  | visit: support\n  | visit: copy_uid\n"), std::string::npos)
