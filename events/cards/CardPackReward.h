@@ -24,3 +24,18 @@ inline CardPackType ToCardPackType(Reward::Type type) {
             return CardPackType::None;
     }
 }
+
+// The reward type of a base pack (the reward a grant of it names); false, and Unknown, for None and
+// the More variants, which no reward names.
+inline bool ToBaseRewardType(CardPackType type, Reward::Type& rewardType) {
+    for (Reward::Type candidate : {Reward::Type::CABronze, Reward::Type::CAEmerald, Reward::Type::CASilver,
+                                   Reward::Type::CAAmethyst, Reward::Type::CARuby, Reward::Type::CAGold,
+                                   Reward::Type::CARainbow}) {
+        if (type != CardPackType::None && ToCardPackType(candidate) == type) {
+            rewardType = candidate;
+            return true;
+        }
+    }
+    rewardType = Reward::Type::Unknown;
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPackReward.h"
 #include "events/cards/MoreCardPackManager.h"
 #include "events/cards/StampCardPackMarker.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
@@ -81,16 +82,7 @@ void IAPCardAlbumRewardBonus::OnEnable() {
 }
 
 bool IAPCardAlbumRewardBonus::TryGetRewardType(CardPackType type, Reward::Type& rewardType) {
-    switch (type) {
-        case CardPackType::Bronze: rewardType = Reward::Type::CABronze; return true;
-        case CardPackType::Emerald: rewardType = Reward::Type::CAEmerald; return true;
-        case CardPackType::Silver: rewardType = Reward::Type::CASilver; return true;
-        case CardPackType::Amethyst: rewardType = Reward::Type::CAAmethyst; return true;
-        case CardPackType::Ruby: rewardType = Reward::Type::CARuby; return true;
-        case CardPackType::Gold: rewardType = Reward::Type::CAGold; return true;
-        case CardPackType::Rainbow: rewardType = Reward::Type::CARainbow; return true;
-        default: return false;
-    }
+    return ToBaseRewardType(type, rewardType);
 }
 
 void IAPCardAlbumRewardBonus::UpdateCardPackIcon() {

@@ -1,6 +1,7 @@
 #include "events/cards/MoreCardPackStaticCardPackIcon.h"
 
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPackReward.h"
 #include "events/cards/MoreCardPackManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -31,16 +32,7 @@ void MoreCardPackStaticCardPackIcon::OnDisable() {
 void MoreCardPackStaticCardPackIcon::OnFlagChanged(bool) { UpdateCardPackIconBaseOnMoreCardRushEvent(); }
 
 bool MoreCardPackStaticCardPackIcon::ToRewardType(CardPackType type, Reward::Type& rewardType) {
-    switch (type) {
-        case CardPackType::Bronze: rewardType = Reward::Type::CABronze; return true;
-        case CardPackType::Emerald: rewardType = Reward::Type::CAEmerald; return true;
-        case CardPackType::Silver: rewardType = Reward::Type::CASilver; return true;
-        case CardPackType::Amethyst: rewardType = Reward::Type::CAAmethyst; return true;
-        case CardPackType::Ruby: rewardType = Reward::Type::CARuby; return true;
-        case CardPackType::Gold: rewardType = Reward::Type::CAGold; return true;
-        case CardPackType::Rainbow: rewardType = Reward::Type::CARainbow; return true;
-        default: rewardType = Reward::Type::Unknown; return false;
-    }
+    return ToBaseRewardType(type, rewardType);
 }
 
 void MoreCardPackStaticCardPackIcon::UpdateCardPackIconBaseOnMoreCardRushEvent() {
