@@ -24,6 +24,7 @@
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "support/BenchFolder.h"
+#include "support/CardBenchGame.h"
 
 namespace {
 
@@ -57,32 +58,8 @@ std::string AlbumJson() {
     return json + "]}}";
 }
 
-struct Album {
-    BenchFolder dir;
-    platform::Engine engine;
-    CardConfigSO* config = nullptr;
-    int64_t flushes = 0;
-
-    static platform::EngineOptions Options(const BenchFolder& dir) {
-        const auto path = dir / "resources" / "Configs" / "CardConfigSO.json";
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << AlbumJson();
-        return dir.Options(true);
-    }
-
-    Album() : engine(Options(dir)) {
-        GameData::Install(GameData::CreateGameData());
-        CardConfig::ForgetConfig();
-        CardAlbumSaveService::Forget();
-        config = CardConfig::Config();
-        engine.Store()->SetFlushObserver([this](bool, const std::string&) { ++flushes; });
-    }
-    ~Album() {
-        engine.Store()->SetFlushObserver(nullptr);
-        CardAlbumSaveService::Forget();
-        CardConfig::ForgetConfig();
-        GameData::Install(nullptr);
-    }
+struct Album : CardBenchGame {
+    Album() : CardBenchGame(AlbumJson()) {}
 
     // Every other card owned once, no new mark, the budget spent, no dry streak.
     void Restore() {

@@ -25,6 +25,7 @@
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "support/BenchFolder.h"
+#include "support/CardBenchGame.h"
 
 namespace {
 
@@ -53,33 +54,8 @@ std::string ConfigJson() {
     return json + R"(], "newCardRatioByRarity": [{"rarity": 0, "ratioNewCardConfig": 2.5}]}})";
 }
 
-struct Game {
-    BenchFolder dir;
-    platform::Engine engine;
-    CardConfigSO* config = nullptr;
-    int64_t flushes = 0;
-
-    static platform::EngineOptions Options(const BenchFolder& dir) {
-        const auto path = dir / "resources" / "Configs" / "CardConfigSO.json";
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << ConfigJson();
-        return dir.Options(true);
-    }
-
-    Game() : engine(Options(dir)) {
-        GameData::Install(GameData::CreateGameData());
-        CardConfig::ForgetConfig();
-        CardAlbumSaveService::Forget();
-        config = CardConfig::Config();
-        engine.Store()->SetFlushObserver([this](bool, const std::string&) { ++flushes; });
-    }
-    ~Game() {
-        engine.Store()->SetFlushObserver(nullptr);
-        EventPayloadStorage::ForgetAll();
-        CardAlbumSaveService::Forget();
-        CardConfig::ForgetConfig();
-        GameData::Install(nullptr);
-    }
+struct Game : CardBenchGame {
+    Game() : CardBenchGame(ConfigJson()) {}
 
     // No card owned, and a chest of star level 1 left open with kDraws draws.
     void Restore() {

@@ -32,6 +32,7 @@
 #include "home/widgets/HomeController.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/RuviNoConnectionService.h"
+#include "platform/engine/TypeName.h"
 #include "platform/bus/StartupHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -111,6 +112,16 @@
 #include "ui_kit/widgets/SplashItem.h"
 
 namespace {
+
+// A remote-switched manager made for the whole run: it starts switched on, so that it hears the
+// remote fetches, and each fetch decides. Made inactive first so that it wakes switched on.
+template <class M>
+void RunSwitchedManager() {
+    auto* holder = platform::GameObject::Create(platform::TypeName<M>());
+    holder->SetActive(false);
+    holder->template AddComponent<M>()->enableSystem = true;
+    holder->SetActive(true);
+}
 
 // Removes the loading cover once its scene has started, as the home screen and the level's
 // manager do.
@@ -260,56 +271,35 @@ void BuildEntry(const GameSceneOptions& options) {
     cyclesObject->SetActive(true);
     // The super out-of-coin offer's manager lives for the run; its remote toggle decides at each fetch.
     if (!SOOCManager::Find()) {
-        auto* sooc = platform::GameObject::Create("SOOCManager");
-        sooc->SetActive(false);
-        sooc->AddComponent<SOOCManager>()->enableSystem = true;
-        sooc->SetActive(true);
+        RunSwitchedManager<SOOCManager>();
     }
     // The purchase bonus's manager lives for the run too; its remote switch ("purchase_bonus")
     // decides at each fetch.
     if (!PurchaseBonusManager::Find()) {
-        auto* bonus = platform::GameObject::Create("PurchaseBonusManager");
-        bonus->SetActive(false);
-        bonus->AddComponent<PurchaseBonusManager>()->enableSystem = true;
-        bonus->SetActive(true);
+        RunSwitchedManager<PurchaseBonusManager>();
     }
     // The win streak's manager lives for the run; its remote switch ("win_streak_option") decides
     // at each fetch.
     if (!WinStreakManager::Exists()) {
-        auto* streak = platform::GameObject::Create("WinStreakManager");
-        streak->SetActive(false);
-        streak->AddComponent<WinStreakManager>()->enableSystem = true;
-        streak->SetActive(true);
+        RunSwitchedManager<WinStreakManager>();
     }
     // The card-treasures offer's manager lives for the run; it starts switched on so that it hears
     // the fetches, and its remote switch ("ca_cardtreasures") decides at each one.
     if (!BirthdayIap2Manager::Find()) {
-        auto* birthday = platform::GameObject::Create("BirthdayIap2Manager");
-        birthday->SetActive(false);
-        birthday->AddComponent<BirthdayIap2Manager>()->enableSystem = true;
-        birthday->SetActive(true);
+        RunSwitchedManager<BirthdayIap2Manager>();
     }
     // The two card rush managers live for the run; each starts switched on so that it hears the
     // fetches, and its remote switch ("card_rush_event", "card_rush_bd_event") decides at each one.
     if (!CardRushManager::Find()) {
-        auto* rush = platform::GameObject::Create("CardRushManager");
-        rush->SetActive(false);
-        rush->AddComponent<CardRushManager>()->enableSystem = true;
-        rush->SetActive(true);
+        RunSwitchedManager<CardRushManager>();
     }
     if (!CardRushBirthdayManager::Find()) {
-        auto* rush = platform::GameObject::Create("CardRushBirthdayManager");
-        rush->SetActive(false);
-        rush->AddComponent<CardRushBirthdayManager>()->enableSystem = true;
-        rush->SetActive(true);
+        RunSwitchedManager<CardRushBirthdayManager>();
     }
     // The anniversary one-plus-two deal's manager lives for the run; its remote switch
     // ("anniversary_1plus2") decides at each fetch.
     if (!Anniversary1Plus2Manager::Find()) {
-        auto* anniversary = platform::GameObject::Create("Anniversary1Plus2Manager");
-        anniversary->SetActive(false);
-        anniversary->AddComponent<Anniversary1Plus2Manager>()->enableSystem = true;
-        anniversary->SetActive(true);
+        RunSwitchedManager<Anniversary1Plus2Manager>();
     }
     // The pick-your-poison pack's manager takes the pack's purchases for the run; whether the pack
     // is on sale is the pack service's question (its lifecycle and the Nightmare event).

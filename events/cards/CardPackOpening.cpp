@@ -19,6 +19,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardDrawRandom.h"
 #include "events/cards/CardPityCalculator.h"
+#include "events/cards/CardStoreFlushHold.h"
 #include "events/cards/chest_drop/ChestDropService.h"
 #include "events/seasonal/ThanksGivingTrackingService.h"
 #include "platform/engine/Application.h"
@@ -273,20 +274,6 @@ bool GrantCard(CardCollectionAlbum& album, CardUnitData* card, const std::string
 // One opening reaches the file in one flush: the season counters, the cards and the album's record,
 // the dry streaks and the stars are all written before the store is flushed once, so a crash
 // keeps all of an opening or none of it.
-class OpeningFlushHold {
-  public:
-    OpeningFlushHold() : store_(platform::Engine::CurrentStore()) {
-        if (store_) store_->HoldFlushes();
-    }
-    ~OpeningFlushHold() {
-        if (store_) store_->ReleaseFlushes(true);
-    }
-    OpeningFlushHold(const OpeningFlushHold&) = delete;
-    OpeningFlushHold& operator=(const OpeningFlushHold&) = delete;
-
-  private:
-    platform::DeviceStore* store_;
-};
 
 const char* RarityName(CardRarity rarity) {
     return CardRarityName(rarity);
@@ -406,7 +393,7 @@ CardUnitData* CardCollectionAlbum::GetOneCardUnitDataByDropChest(float newCardEx
 
 std::vector<CardUnitData*> CardConfigSO::ClaimPackCardData(CardPackType type, const std::string& placementOpen,
                                                            bool consumeFullNewCardBudget) {
-    const OpeningFlushHold hold;
+    const CardStoreFlushHold hold;
     const CardPackType resolved = ResolveActivePackType(type);
     const PackCardData* data = GetPackCardData(resolved);
     if (!data) {
@@ -450,7 +437,7 @@ CardUnitData* CardConfigSO::ClaimOneChestDropCard(float newCardExponent, CardRar
                                                   int32_t& cardAlbumIndex, int32_t& cardUnitIndex) {
     cardAlbumIndex = -1;
     cardUnitIndex = -1;
-    const OpeningFlushHold hold;
+    const CardStoreFlushHold hold;
     CardUnitData* card = cardCollectionAlbum.GetOneCardUnitDataByDropChest(newCardExponent, rarity, excludeCards);
     if (!card) return nullptr;
     int32_t setIndex = 0, cardIndex = 0;

@@ -1,5 +1,7 @@
 #include "events/cards/MoreCardPackConfig.h"
 
+#include "events/cards/CardPackReward.h"
+
 #include "events/cards/CardConfig.h"
 
 namespace {
@@ -32,16 +34,8 @@ CardPackType MoreCardPackConfig::ResolveRewardType(bool isCardCollectionFeature,
 }
 
 CardPackType MoreCardPackConfig::GetBasePackTypeByRewardType(Reward::Type rewardType) {
-    switch (rewardType) {
-        case Reward::Type::CASilver: return CardPackType::Silver;
-        case Reward::Type::CAAmethyst: return CardPackType::Amethyst;
-        case Reward::Type::CARainbow: return CardPackType::Rainbow;
-        case Reward::Type::CABronze: return CardPackType::Bronze;
-        case Reward::Type::CAEmerald: return CardPackType::Emerald;
-        case Reward::Type::CARuby: return CardPackType::Ruby;
-        case Reward::Type::CAGold: return CardPackType::Gold;
-        default: return CardPackType::Bronze;
-    }
+    const CardPackType type = ToCardPackType(rewardType);
+    return type == CardPackType::None ? CardPackType::Bronze : type;
 }
 
 bool MoreCardPackConfig::TryGetActiveIcon(bool isCardCollectionFeature, Reward::Type rewardType,

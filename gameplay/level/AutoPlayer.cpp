@@ -147,13 +147,19 @@ std::optional<Candidate> FirstBoxedChoice(const GameManager& manager, PointMemo&
     return best;
 }
 
-// A visible piece that must wait. Safest is a colour already waiting (the next box of it takes the
-// whole group), then the colour most on show (its box comes soonest and fills at once).
-const Candidate* WaitingChoice(const Survey& survey) {
+// How many waiting slots each colour fills now.
+std::map<RuviColor, int32_t> WaitingColors() {
     std::map<RuviColor, int32_t> waiting;
     if (WaitingAreaManager* area = WaitingAreaManager::Instance())
         for (const auto& slotRef : area->GetWaitingSlots())
             if (Slot* slot = slotRef.Get(); slot && slot->IsFilled) ++waiting[slot->FilledColor];
+    return waiting;
+}
+
+// A visible piece that must wait. Safest is a colour already waiting (the next box of it takes the
+// whole group), then the colour most on show (its box comes soonest and fills at once).
+const Candidate* WaitingChoice(const Survey& survey) {
+    const std::map<RuviColor, int32_t> waiting = WaitingColors();
     auto score = [&](const Candidate& c) {
         auto w = waiting.find(c.color);
         auto shown = survey.onShow.find(c.color);
@@ -168,10 +174,7 @@ const Candidate* WaitingChoice(const Survey& survey) {
 // A visible piece for a player giving the level up: one that must wait, of a colour not waiting
 // yet (it never completes a group), else any that must wait, else any visible piece.
 const Candidate* GiveUpChoice(const GameManager& manager, const Survey& survey) {
-    std::map<RuviColor, int32_t> waiting;
-    if (WaitingAreaManager* area = WaitingAreaManager::Instance())
-        for (const auto& slotRef : area->GetWaitingSlots())
-            if (Slot* slot = slotRef.Get(); slot && slot->IsFilled) ++waiting[slot->FilledColor];
+    const std::map<RuviColor, int32_t> waiting = WaitingColors();
     const Candidate* mustWait = nullptr;
     for (const Candidate& c : survey.visible) {
         if (manager.CountMissingSlotsInBoxes(c.color) > 0) continue;

@@ -50,7 +50,6 @@ void BadgeInforPopup::RegisterTemplate() {
                     {type, &UiTemplate::TextChild(*titles, "Title" + name, {0, 0}, {600, 100}, name)->gameObject()});
             }
             popup->btnEquip = UiTemplate::ButtonChild(root, "BtnEquip", {-150, -300}, {260, 110});
-            popup->btnEquip->gameObject().AddComponent<platform::Image>();
             popup->btnUnequip = UiTemplate::ButtonChild(root, "BtnUnequip", {150, -300}, {260, 110});
             popup->btnClose = UiTemplate::ButtonChild(root, "BtnClose", {320, 420}, {100, 100});
         },
@@ -112,7 +111,7 @@ void BadgeInforPopup::OnClickEquip() {
             KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString(term), {0.f, height}, TooltipSeconds);
             return;
         }
-        const ProfileConfig* config = profileConfig ? profileConfig : ProfileConfig::Instance();
+        const ProfileConfig* config = ProfileConfig::Instance();
         const BadgeReward* entry = config ? config->GetBadgeRewardByType(type_) : nullptr;
         if (entry && !entry->description.empty())
             KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString(entry->description), TooltipSeconds);

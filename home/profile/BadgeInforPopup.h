@@ -36,7 +36,6 @@ class BadgeInforPopup : public FrameBase {
     static bool IsNormalCollectionBadge(BadgeType type);
     static bool IsGrandCollectionBadge(BadgeType type);
 
-    ProfileConfig* profileConfig = nullptr;  // ProfileConfig::Instance() when unset
     platform::Ref<platform::GameObject> targetModelRoot;
     platform::Ref<platform::Button> btnEquip;
     platform::Ref<platform::Button> btnUnequip;

@@ -33,9 +33,6 @@ class CardRushBirthdayManager : public CardRushManagerBase<CardRushBirthdayManag
     std::string BuildPayloadSummary() const;
 
   protected:
-    void InitializeManager() override { CardRushManagerBase::InitializeManager(); }
-    void DeinitializeManager() override { CardRushManagerBase::DeinitializeManager(); }
-
     bool ResolveState(CardRushState& state) override;
     bool ShouldKeepSession() override { return ShouldKeepBirthdaySessionActive(); }
     platform::DateTime SessionNow() const override { return CardRushService::BirthdayNow(); }

@@ -31,9 +31,6 @@ class CardRushManager : public CardRushManagerBase<CardRushManager, CardRushPayl
     std::string BuildPayloadSummary() const;
 
   protected:
-    void InitializeManager() override { CardRushManagerBase::InitializeManager(); }
-    void DeinitializeManager() override { CardRushManagerBase::DeinitializeManager(); }
-
     bool ResolveState(CardRushState& state) override;
     bool ShouldKeepSession() override { return ShouldKeepSessionActive(); }
     platform::DateTime SessionNow() const override { return CardRushService::NormalNow(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "events/cards/CardStoreFlushHold.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardDrawRandom.h"
 #include "events/cards/CardUnitData.h"
@@ -114,6 +115,9 @@ CardUnitData* StartDropChestRuntime::DrawOneCard(const CardChestDropConfig& conf
             exclusions.push_back(card);
 
     int32_t albumIndex = -1, unitIndex = -1;
+    // The card and the draw it used up are saved together: a card saved without its draw would be
+    // drawn again when a left-over session is finished at the next start.
+    const CardStoreFlushHold hold;
     CardUnitData* card = cardConfig->ClaimOneChestDropCard(config.GetRatioNewCardConfig(rarity), rarity,
                                                            ChestDropClaimPlacement, exclusions, albumIndex, unitIndex);
     payload->openingRemainingDraws -= 1;

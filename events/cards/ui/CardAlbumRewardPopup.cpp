@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardAlbumData.h"
 #include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardConfig.h"
@@ -21,17 +22,12 @@
 
 namespace {
 
+using card_album_ui::SetShown;
+
 // The tile's completion has a few clips of its own; past this the popup goes on without it, so a
 // tile that never reports cannot keep the close button hidden.
 constexpr float TileShowBoundSeconds = 5.f;
 
-template <class T>
-void SetShown(const platform::Ref<T>& part, bool shown) {
-    if (T* got = part.Get()) got->gameObject().SetActive(shown);
-}
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* got = object.Get()) got->SetActive(shown);
-}
 template <class T>
 platform::Transform* TransformOf(const platform::Ref<T>& part) {
     T* got = part.Get();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/BadgeRotateController.h"
@@ -28,15 +29,10 @@
 
 namespace {
 
+using card_album_ui::SetShown;
+
 constexpr int CellCount = 3;
 
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* got = object.Get()) got->SetActive(shown);
-}
-template <class T>
-void SetShown(const platform::Ref<T>& part, bool shown) {
-    if (T* got = part.Get()) got->gameObject().SetActive(shown);
-}
 void SetScale(platform::Transform* part, float scale) {
     if (part) part->SetLocalScale({scale, scale, scale});
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardAlbumData.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardUnitData.h"
@@ -19,14 +20,8 @@
 
 namespace {
 
-void SetShown(platform::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class T>
-void SetShown(const platform::Ref<T>& part, bool shown) {
-    if (T* got = part.Get()) got->gameObject().SetActive(shown);
-}
-void SetShown(const platform::Ref<platform::GameObject>& part, bool shown) { SetShown(part.Get(), shown); }
+using card_album_ui::SetShown;
+
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/PackCardData.h"
@@ -25,16 +26,10 @@
 
 namespace {
 
+using card_album_ui::SetShown;
+
 constexpr const char* LogTag = "[CardRewardPopup] ";
 
-void SetShown(platform::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) { SetShown(object.Get(), shown); }
-template <class T>
-void SetShown(const platform::Ref<T>& part, bool shown) {
-    if (T* got = part.Get()) got->gameObject().SetActive(shown);
-}
 
 void PlaySound(EnumAudio audio) {
     if (SettingManager* sound = SettingManager::Find()) sound->PlaySound(audio);

@@ -8,6 +8,7 @@
 #include "events/cards/ui/CardAlbumItem.h"
 #include "events/cards/ui/CardAlbumTemplates.h"
 #include "events/cards/ui/CardInforPopup.h"
+#include "events/cards/ui/CardStarChestPopup.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -101,12 +102,5 @@ void HomeCardAlbum::ShowCardInforPopup() {
 
 void HomeCardAlbum::ShowStarChestPopup() {
     CardAlbumTrackingService::TrackStarTradeCheck();
-    FrameManager* frames = FrameManager::Instance();
-    if (!frames) return;
-    if (!platform::Templates::Has(StarChestPopupName)) {
-        platform::Debug::LogWarning(std::string("[HomeCardAlbum] the star chest popup is not in this build: ") +
-                                    StarChestPopupName);
-        return;
-    }
-    frames->Push<FrameBase>(StarChestPopupName);
+    CardStarChestPopup::Open();
 }

@@ -23,7 +23,6 @@ struct ChangeStarArgs;
 
 class HomeCardAlbum : public platform::Behaviour {
   public:
-    static constexpr const char* StarChestPopupName = "CardStarChestPopup";
 
     CardConfigSO* cardConfig = nullptr;
     platform::Ref<platform::Transform> rootSpawnCardAlbum;

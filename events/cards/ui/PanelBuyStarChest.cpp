@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/CardStarChestPopup.h"
 #include "events/cards/ui/StarChestRewardPopup.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using card_album_ui::SetShown;
+
 const char* ChestName(StarChestType type) {
     switch (type) {
         case StarChestType::Bronze: return "Bronze";
@@ -30,10 +33,6 @@ const char* ChestName(StarChestType type) {
     return "Bronze";
 }
 
-template <class T>
-void SetShown(const platform::Ref<T>& part, bool shown) {
-    if (T* got = part.Get()) got->gameObject().SetActive(shown);
-}
 
 }  // namespace
 

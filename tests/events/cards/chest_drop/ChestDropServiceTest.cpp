@@ -22,7 +22,9 @@
 #include "events/cards/chest_drop/StartDropChestRuntime.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/time/DeviceClock.h"
@@ -263,8 +265,14 @@ TEST_F(ChestDropTest, ASessionClimbsByTheStartingTiersChancesAndEndsAfterFive) {
         SCOPED_TRACE(c.star);
         OpenSession(c.star);
         std::set<std::string> drawn;
+        // A card and the draw it used up reach the file in one flush, so a crash never leaves a
+        // card saved with its draw still to come (it would be drawn again at the next start).
+        int flushes = 0;
+        platform::Engine::CurrentStore()->SetFlushObserver([&flushes](bool, const std::string&) { ++flushes; });
         for (size_t i = 0; i < c.rarities.size(); ++i) {
+            flushes = 0;
             CardUnitData* card = Draw();
+            EXPECT_EQ(flushes, 1) << i;
             ASSERT_NE(card, nullptr);
             if (c.star == 1) EXPECT_EQ(card->Rarity(), c.rarities[i]) << i;
             if (c.star == 4 && i > 0)
@@ -272,6 +280,7 @@ TEST_F(ChestDropTest, ASessionClimbsByTheStartingTiersChancesAndEndsAfterFive) {
             drawn.insert(card->Guid());
             if (i + 1 < c.rarities.size()) EXPECT_LE(Runtime::GetCurrentStarLevel(Chest()), 5);
         }
+        platform::Engine::CurrentStore()->SetFlushObserver(nullptr);
         EXPECT_EQ(drawn.size(), 5u);  // a session never draws a card twice
         EXPECT_EQ(std::min(c.star + Saved().openingStepsSucceeded, 5), c.finalLevel);
         EXPECT_FALSE(Runtime::HasActiveSession(Chest()));
