@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"

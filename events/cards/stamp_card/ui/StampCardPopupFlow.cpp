@@ -1,4 +1,4 @@
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 
 #include "events/cards/CardConfig.h"
 
