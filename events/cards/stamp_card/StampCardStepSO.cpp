@@ -14,7 +14,7 @@
 #include "ui_kit/frames/FrameManager.h"
 
 bool StampCardStepSO::OnCanExecute() {
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     if (!manager || !manager->ShouldExecuteCurrentPresentation()) return false;
     const StampCardPresentationReason reason = manager->CurrentPresentationReason();
     if (reason == StampCardPresentationReason::QualifyingPack) MarkForceBypassThisCycle();
@@ -27,14 +27,14 @@ platform::Routine StampCardStepSO::OnExecute() {
 }
 
 bool StampCardPendingRewardStepSO::OnCanExecute() {
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     if (!manager || !manager->HasPendingRewardToClaim()) return false;
     MarkForceBypassThisCycle();
     return SetResultOk(1);
 }
 
 platform::Routine StampCardPendingRewardStepSO::OnExecute() {
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     StampCardRewardGrant grant;
     if (!manager || !manager->TryClaimNextExpiredReward(grant)) co_return;
     // Granted and saved by the claim: the popup only presents it.

@@ -13,7 +13,7 @@
 #include "home/flow/HomeFlowManager.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Scene.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -60,13 +60,13 @@ bool StampCardPopupFlow::TryShowQueuedOnHomeTab() {
     FrameManager* frames = ExistingFrames();
     if (!frames || !IsHomeTabActive() || HomeFlowBusy()) return false;
     // Other reasons wait for the home flow's step.
-    if (!IsCarriedOverFromAnotherTab(StampCardManager::Instance()->CurrentPresentationReason())) return false;
+    if (!IsCarriedOverFromAnotherTab(StampCardManager::Find()->CurrentPresentationReason())) return false;
     frames->StartCoroutine(ShowQueuedPresentation());
     return true;
 }
 
 bool StampCardPopupFlow::HasQueuedPresentation() {
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     return manager && manager->ShouldExecuteCurrentPresentation();
 }
 
@@ -135,11 +135,11 @@ platform::Routine StampCardPopupFlow::RunQueued(std::function<void(bool)> onComp
     _isShowing = true;
     Hold hold{_isShowing, std::move(*done)};
 
-    if (!StampCardManager::Instance() || !ExistingFrames()) co_return;
+    if (!StampCardManager::Find() || !ExistingFrames()) co_return;
     co_await WaitForRewardSourceFramesToClose();
     if (!IsHomeTabActive()) co_return;
     FrameManager* frames = ExistingFrames();
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     if (!frames || !manager) co_return;
     StampCardPopup* popup = frames->GetFrame<StampCardPopup>();
     if (!popup) co_return;
@@ -170,10 +170,10 @@ platform::Routine StampCardPopupFlow::ShowManualPresentation(std::function<void(
     if (*done) report = [call = std::move(*done)](bool) { call(); };
     Hold hold{_isShowing, std::move(report)};
 
-    StampCardManager* manager = StampCardManager::Instance();
+    StampCardManager* manager = StampCardManager::Find();
     if (!manager || !ExistingFrames() || !manager->IsCurrentCycleAvailable()) co_return;
     co_await WaitForRewardSourceFramesToClose();
-    manager = StampCardManager::Instance();
+    manager = StampCardManager::Find();
     FrameManager* frames = ExistingFrames();
     if (!manager || !frames) co_return;
     // The popup first, so that a missing one leaves a queued presentation queued.
