@@ -11,8 +11,11 @@
 #include "events/cards/ui/CardRewardScreenHooks.h"
 #include "events/cards/card_rush/CardRushHomeFlowSteps.h"
 #include "events/cards/chest_drop/ui/ChestDropHomeFlowSteps.h"
+#include "events/cards/stamp_card/StampCardStepSO.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
+#include "events/streaks/season_pass/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
 #include "events/streaks/streak_assist/StreakAssistHomeHooks.h"
@@ -87,6 +90,7 @@ void HomeFlow() {
     RegisterChristmasHomeFlowSteps();
     RegisterCardPacksHomeFlowSteps();
     RegisterChestDropHomeFlowSteps();
+    RegisterStampCardHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 
@@ -99,6 +103,9 @@ void HomeFlow() {
     RegisterNightmareHomeHooks();
     RegisterPickYourPoisonHomeHooks();
     RegisterStreakAssistHomeHooks();
+    // The season pass's popup is a reward source the stamp card waits for before it shows.
+    StampCardPopupFlow::AddRewardSourceFrame(
+        [](const FrameBase& frame) { return dynamic_cast<const MasterPassPopup*>(&frame) != nullptr; });
 }
 
 void UnwireHomeFlow() {
@@ -108,6 +115,8 @@ void UnwireHomeFlow() {
     Wired().clear();
     HomeFeatureHooks::Clear();
     UnregisterCardRewardScreenHooks();
+    UnregisterStampCardHomeFlowSteps();
+    StampCardPopupFlow::ClearRewardSourceFrames();
     LevelHomeNightmare::InstallDefault(nullptr);
 }
 

@@ -2,7 +2,7 @@
 
 #include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/CardConfig.h"
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "home/HomeFeatureHooks.h"
 
 void RegisterCardAlbumHomeHooks() {

@@ -7,7 +7,7 @@
 #include "events/cards/CardData.h"
 #include "events/cards/CardPackEarnedEvent.h"
 #include "events/cards/CardAlbumTrackingService.h"
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"

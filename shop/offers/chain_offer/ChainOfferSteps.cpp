@@ -12,7 +12,7 @@
 #include "player_data/cloud/EventIds.h"
 #include "ui_kit/rewards/Reward.h"
 #include "events/UserEventCycleSnapshot.h"
-#include "events/cards/StampCardRewardedPackFlow.h"
+#include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
 #include "framework/time/WeekParityUtils.h"
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"

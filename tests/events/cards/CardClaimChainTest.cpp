@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "events/cards/CardConfig.h"
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/StampCardFlowSupport.h"
+#include "events/cards/stamp_card/StampCardManager.h"
+#include "events/cards/stamp_card/ui/StampCardPopup.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
 #include "events/cards/ui/CardRewardPopup.h"
@@ -46,7 +49,6 @@ class CardClaimChainTest : public CardsFixture {
         Config().EventCheckClaimReward.Remove(this, &CardClaimChainTest::Next);
         Config().ActionCompleteClaim.Clear();
         CardConfigSO::EndClaimRewardChain();
-        StampCardPopupFlow::SetClaimChainPresenter({});
         StampCardPopupFlow::ClearQueue();
         CardsFixture::TearDown();
     }
@@ -146,60 +148,46 @@ TEST_F(CardClaimChainTest, ACallWhileAStepShowsIsIgnoredAndOneBetweenStepsProcee
     Config().EventCheckClaimReward.Add(this, &CardClaimChainTest::Next);
 }
 
-// A stand-in stamp card: it offers its step while asked to, and its presentation reports after a
-// frame whether it showed anything.
-struct FakeStamp {
-    bool offer = true;
-    bool presents = false;
-    bool showing = false;
-    int presentations = 0;
-    platform::Routine Present(std::function<void(bool)> done) {
-        ++presentations;
-        showing = presents;
-        co_await platform::WaitForNextFrame{};
-        showing = false;
-        done(presents);
+// The stamp card's step, on a live card in an open window (15 August 2026) with a pack
+// presentation queued. Without the popup's template the presentation shows nothing.
+class CardClaimChainStampTest : public CardClaimChainTest {
+  protected:
+    void SetUp() override {
+        CardClaimChainTest::SetUp();
+        SetRemote("ca_stampcard", true);
+        SetNow("2026-08-15T10:00:00Z");
+        manager = stamp_card_test::StartManager(*engine, resources.path());
+        stamp_card_test::Earn(*manager, CardPackType::Amethyst);
+        ASSERT_TRUE(StampCardPopupFlow::CanPresentInClaimRewardChain());
     }
-    void Install() {
-        StampCardPopupFlow::SetClaimChainPresenter(
-            {[this] { return offer; }, [this] { return showing; },
-             [this](std::function<void(bool)> done) { return Present(std::move(done)); }});
-    }
+    StampCardManager* manager = nullptr;
 };
 
-TEST_F(CardClaimChainTest, AStampStepThatPresentsNothingIsSkippedUntilTheChainEnds) {
-    FakeStamp stamp;
-    stamp.Install();
+TEST_F(CardClaimChainStampTest, AStampStepThatPresentsNothingIsSkippedUntilTheChainEnds) {
     OwnAll();
     Start();
-    EXPECT_TRUE(CardConfigSO::IsClaimRewardChainStampStepRunning());
-    engine->RunFrames(3);
     // The step reported nothing shown: the chain went straight on to the first set.
     EXPECT_TRUE(CardConfigSO::IsStampStepSkippedUntilChainEnds());
+    EXPECT_TRUE(StampCardPopupFlow::HasQueuedPresentation()) << "nothing shown, nothing consumed";
     AnswerAll();
-    EXPECT_EQ(stamp.presentations, 1) << "the stamp step is not retried while the chain runs";
     EXPECT_EQ(steps, (std::vector<std::string>{"set s1", "set s2", "collection normal", "pack Bronze", "end"}));
     EXPECT_FALSE(CardConfigSO::IsStampStepSkippedUntilChainEnds()) << "the chain's end clears the skip";
-
-    // The next chain asks the stamp card again.
-    Start();
-    engine->RunFrames(3);
-    EXPECT_EQ(stamp.presentations, 2);
 }
 
-TEST_F(CardClaimChainTest, AStampStepThatShowsHoldsTheChainUntilItEnds) {
-    FakeStamp stamp;
-    stamp.presents = true;
-    stamp.Install();
+TEST_F(CardClaimChainStampTest, AStampStepThatShowsHoldsTheChainUntilItsPopupCloses) {
+    StampCardPopup::RegisterTemplate();
     Start();
+    StampCardPopup* popup = FrameManager::Instance()->CheckShowingFrame<StampCardPopup>();
+    ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(CardConfigSO::IsClaimRewardChainRunning()) << "the stamp popup shows: the chain is busy";
     Config().CheckClaimReward();
-    EXPECT_EQ(stamp.presentations, 1);
-    // Its end asks for the next step; with nothing more on offer the chain ends.
-    stamp.offer = false;
-    engine->RunFrames(3);
-    EXPECT_EQ(stamp.presentations, 1);
+    EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<StampCardPopup>(), popup);
+    EXPECT_TRUE(steps.empty());
+    // Its close asks for the next step; with nothing more on offer the chain ends.
+    popup->OnCloseClicked();
+    ASSERT_TRUE(engine->RunUntil([&] { return !steps.empty(); }, 60));
     EXPECT_EQ(steps, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(StampCardPopupFlow::HasQueuedPresentation());
 }
 
 TEST_F(CardClaimChainTest, AHomeTabPresentationWaitsWhileAChainPopupShows) {
@@ -213,7 +201,7 @@ TEST_F(CardClaimChainTest, AHomeTabPresentationWaitsWhileAChainPopupShows) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(CardClaimChainTest, TheStampStepIsNeverOfferedUntilTheStampCardRegisters) {
+TEST_F(CardClaimChainTest, WithoutAStampCardTheStepIsNeverOffered) {
     EXPECT_FALSE(StampCardPopupFlow::CanPresentInClaimRewardChain());
     bool reported = false, presented = true;
     FrameManager::Instance()->StartCoroutine(StampCardPopupFlow::ShowQueuedPresentationInClaimRewardChain([&](bool shown) {

@@ -12,7 +12,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/cards/CardAlbumStepSO.h"
-#include "events/cards/StampCardPopupFlow.h"
+#include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"

@@ -1,4 +1,4 @@
-#include "events/cards/StampCardRewardedPackFlow.h"
+#include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The rewarded card-pack drain run by a home-flow step: one popup per waiting pack, the flow
 // paused under the step's type only while packs wait, and resumed once however the routine ends.
-#include "events/cards/StampCardRewardedPackFlow.h"
+#include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
 
 #include <gtest/gtest.h>
 

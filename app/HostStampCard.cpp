@@ -1,0 +1,102 @@
+#include "HostStampCard.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HostBuy.h"
+#include "HostSupport.h"
+#include "events/cards/stamp_card/StampCardManager.h"
+#include "events/cards/stamp_card/ui/StampCardPopup.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Selectable.h"
+#include "ui_kit/kit/KitButton.h"
+
+namespace tanglory {
+namespace {
+
+std::string CardText(const StampCardSnapshot& card) {
+    return fmt::format("{}/{} ({})", card.Stamps, card.MaxStamps, StampCardTierName(card.Tier));
+}
+
+platform::Button* Shown(const platform::Ref<KitButton>& kit) {
+    KitButton* shown = kit.Get();
+    return shown && shown->gameObject().activeInHierarchy() ? shown->gameObject().GetComponent<platform::Button>()
+                                                           : nullptr;
+}
+
+}  // namespace
+
+struct StampCardLines::Impl {
+    platform::Ref<StampCardManager> manager;
+    std::string cycleKey;
+    int32_t stamps = 0;
+    std::vector<std::string> lines;
+
+    void Remember() {
+        std::optional<StampCardSnapshot> card = manager ? manager->GetSnapshot() : std::nullopt;
+        cycleKey = card ? card->CycleKey : std::string();
+        stamps = card ? card->Stamps : 0;
+    }
+    // A stamp: the card of the same cycle holds more than before, or a new cycle starts with some.
+    void OnStateChanged() {
+        std::optional<StampCardSnapshot> card = manager ? manager->GetSnapshot() : std::nullopt;
+        if (!card) {
+            cycleKey.clear();
+            stamps = 0;
+            return;
+        }
+        const int32_t before = card->CycleKey == cycleKey ? stamps : 0;
+        if (card->Stamps > before) lines.push_back("stamp card: " + CardText(*card));
+        cycleKey = card->CycleKey;
+        stamps = card->Stamps;
+    }
+};
+
+StampCardLines::StampCardLines() : impl_(std::make_unique<Impl>()) {}
+
+StampCardLines::~StampCardLines() {
+    if (StampCardManager* manager = impl_->manager.Get()) manager->StateChanged.Remove(impl_.get(), &Impl::OnStateChanged);
+}
+
+void StampCardLines::Poll() {
+    // The manager is made at boot: heard from the first poll that finds it.
+    if (!impl_->manager) {
+        if (StampCardManager* manager = StampCardManager::Find()) {
+            impl_->manager = manager;
+            impl_->Remember();
+            manager->StateChanged.Add(impl_.get(), &Impl::OnStateChanged);
+        }
+    }
+    for (const std::string& line : impl_->lines) Print(line);
+    impl_->lines.clear();
+}
+
+bool IsStampCardPopup(const FrameBase& popup) { return platform::detail::IsA<StampCardPopup>(popup); }
+
+std::string StampCardPopupLine(const FrameBase& frame) {
+    const auto& popup = static_cast<const StampCardPopup&>(frame);
+    if (!popup.Snapshot()) return {};
+    return fmt::format("stamp card popup: {}, reason {}", CardText(*popup.Snapshot()),
+                       StampCardPresentationReasonName(popup.Reason()));
+}
+
+platform::Button* StampCardPopupTap(FrameBase& frame, bool& collects) {
+    auto* popup = platform::detail::AsKnown<StampCardPopup>(&frame);
+    collects = popup->Snapshot() && popup->Snapshot()->HasClaimableRewards();
+    if (popup->IsClosing() || popup->IsStamping()) return nullptr;
+    return collects ? Shown(popup->collectButton) : Shown(popup->closeButton);
+}
+
+std::string StampCardClaimedLine(const FrameBase& frame) {
+    const auto& popup = static_cast<const StampCardPopup&>(frame);
+    if (!popup.ClaimedGrant || popup.ClaimedGrant->Rewards.empty()) return {};
+    std::string text;
+    for (const Reward& reward : popup.ClaimedGrant->Rewards)
+        text += (text.empty() ? "" : ", ") + RewardTypeName(reward.type) + " " + std::to_string(reward.amount);
+    return "stamp card claimed: " + text;
+}
+
+}  // namespace tanglory

@@ -1,0 +1,44 @@
+#pragma once
+// The stamp card in the host. Internal to the host (Host.cpp keeps one StampCardLines for the run;
+// HostHome answers the popup).
+//
+// "stamp card: <stamps>/<max> (<tier>)" each time the card gains stamps ("stamp card: 1/3
+// (Tier1)"), at the poll after the grant's own lines. "stamp card popup: <stamps>/<max> (<tier>),
+// reason <reason>" when the popup shows; a card the player can collect is collected with its
+// collect button, printing "stamp card claimed: <type> <amount>, ..." with what the claim granted;
+// any other card is closed with its close button.
+#include <memory>
+#include <string>
+
+class FrameBase;
+namespace platform {
+class Button;
+}
+
+namespace tanglory {
+
+class StampCardLines {
+  public:
+    StampCardLines();
+    ~StampCardLines();
+    StampCardLines(const StampCardLines&) = delete;
+    StampCardLines& operator=(const StampCardLines&) = delete;
+
+    void Poll();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+bool IsStampCardPopup(const FrameBase& popup);
+// The popup's line once it shows its card; empty before it has one.
+std::string StampCardPopupLine(const FrameBase& popup);
+// The button the player taps: collect when the card has rewards to claim, else close; nullptr
+// while the popup is closing.
+platform::Button* StampCardPopupTap(FrameBase& popup, bool& collects);
+// After a collect tap: "stamp card claimed: ..." with the popup's claimed grant; empty when the
+// claim granted nothing.
+std::string StampCardClaimedLine(const FrameBase& popup);
+
+}  // namespace tanglory
