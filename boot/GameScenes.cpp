@@ -89,6 +89,7 @@
 #include "events/cards/ui/CardAlbumTemplates.h"
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
+#include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/ui/CardStarChestPopup.h"
 #include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
@@ -402,6 +403,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The card rush announcements (normal and birthday), which its home-flow step pushes.
     CardRushPopup::RegisterTemplate();
     CardRushBirthdayPopup::RegisterTemplate();
+    // The stamp card popup (its popup flow, home-flow step and home button open it).
+    RegisterStampCardTemplates();
     // The chest-drop popup, which the chest drop's home-flow step pushes for a completed tier.
     ChestDropRewardPopup::RegisterTemplate();
     // The two recurring offers' popups, opened from their home icons and home-flow steps.

@@ -24,6 +24,7 @@
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackLookSource.h"
+#include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/seasonal/ThanksGivingService.h"
@@ -539,6 +540,8 @@ void WireKitAndEvents() {
     });
     // The card packs' look on the reward cells.
     InstallCardPackLookSource();
+    // The stamp marker on the reward cells that show a card pack.
+    InstallStampCardPackMarkers();
     // A profile frame shows its own picture; the festive pass's reward shows the pass's badge.
     RewardSprites::ByType().Add(
         static_cast<int32_t>(Reward::Type::Frame), [](int32_t amount, std::string& sprite) {
@@ -574,6 +577,7 @@ void UnwireKitAndEvents() {
     RewardSprites::ByEvent().Remove(EventIds::MasterPass);
     RewardSprites::ByType().Remove(static_cast<int32_t>(Reward::Type::Frame));
     UninstallCardPackLookSource();
+    UninstallStampCardPackMarkers();
     for (Reward::Type type : {Reward::Type::Avatar, Reward::Type::DoubleToken, Reward::Type::NoAdTime,
                               Reward::Type::RvTicket})
         RewardSprites::ByType().Remove(static_cast<int32_t>(type));

@@ -2,6 +2,7 @@
 
 #include "events/cards/CardHomeEntries.h"
 #include "events/cards/chest_drop/ui/ChestDropHomeEntries.h"
+#include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "events/seasonal/AnniversaryHomeEntries.h"
 #include "events/seasonal/ThanksGivingHomeEntries.h"
 #include "events/seasonal/TokenCollectionHomeEntries.h"
@@ -64,6 +65,7 @@ void HomeScreen() {
     // Live-ops events
     RegisterCardHomeEntries();
     RegisterChestDropHomeEntries();
+    RegisterStampCardHomeEntries();
     RegisterThanksGivingHomeEntries();
     RegisterUmbrellaHomeEntries();
     RegisterAnniversaryHomeEntries();
@@ -84,6 +86,7 @@ void UnwireHomeScreen() {
     UnregisterAnniversaryHomeEntries();
     UnregisterUmbrellaHomeEntries();
     UnregisterThanksGivingHomeEntries();
+    UnregisterStampCardHomeEntries();
     UnregisterChestDropHomeEntries();
     UnregisterCardHomeEntries();
 

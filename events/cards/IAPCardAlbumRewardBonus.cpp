@@ -5,7 +5,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackReward.h"
 #include "events/cards/MoreCardPackManager.h"
-#include "events/cards/StampCardPackMarker.h"
+#include "events/cards/stamp_card/ui/StampCardPackMarker.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -27,7 +27,7 @@ IAPCardAlbumRewardBonus* IAPCardAlbumRewardBonus::Build(platform::GameObject& pa
     auto* icon = UiTemplate::Child(button->gameObject(), "imgCard", {0, 10}, {90, 90})->AddComponent<platform::Image>();
     icon->SetSprite("ic_card_pack_silver");
     badge->txtValue = UiTemplate::TextChild(button->gameObject(), "TxtValue", {30, -40}, {80, 40}, "");
-    UiTemplate::Child(button->gameObject(), "StampMarker", {-40, 40}, {40, 40})->AddComponent<StampCardPackMarker>();
+    StampCardPackMarker::Build(button->gameObject(), {-40, 40}, {40, 40});
     badge->toolTipIAPBonusReward = tooltip;
     badge->posShow = &button->transform();
     return badge;
@@ -101,10 +101,8 @@ void IAPCardAlbumRewardBonus::UpdateCardPackIcon() {
 void IAPCardAlbumRewardBonus::RefreshStampCardMarker() {
     StampCardPackMarker* marker = stampCardMarker.Get();
     if (!marker) return;
-    const IAPBonusCardPackUnit* unit = Bonus();
-    Reward::Type reward{};
-    if (unit && TryGetRewardType(unit->type, reward))
-        marker->Configure(reward);
+    if (const IAPBonusCardPackUnit* unit = Bonus())
+        marker->Configure(unit->type);
     else
         marker->Clear();
 }

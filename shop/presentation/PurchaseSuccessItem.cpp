@@ -53,7 +53,9 @@ void PurchaseSuccessItem::SetVisual(Reward::Type rewardType, int32_t quantity, b
     shownType_ = rewardType;
     shownQuantity_ = quantity;
     hasReward_ = quantity > 0;
-    if (auto* marker = stampCardMarker.Get()) {
+    platform::GameObject* markerHost = visualRoot ? &visualRoot.Get()->gameObject() : &gameObject();
+    if (auto* marker = RewardCellMarkerMakers::EnsureStampCardMarker(
+            stampCardMarker, *markerHost, quantity > 0 && RewardAmountText::IsRewardCardPack(rewardType))) {
         if (quantity < 1)
             marker->Clear();
         else

@@ -116,7 +116,9 @@ void ResourcesItem::SetSingle(Reward::Type type, int32_t amount, platform::Vecto
     ApplySprite(type, amount, useMoreCoin);
 
     if (platform::GameObject* badge = notiCardPack.Get()) badge->SetActive(RewardAmountText::IsRewardCardPack(type));
-    if (RewardCellMarker* marker = stampCardMarker.Get()) marker->Configure(type);
+    if (RewardCellMarker* marker = RewardCellMarkerMakers::EnsureStampCardMarker(
+            stampCardMarker, gameObject(), RewardAmountText::IsRewardCardPack(type)))
+        marker->Configure(type);
 
     platform::RectTransform* icon = IconRectTransform();
     if (icon) {

@@ -3,6 +3,8 @@
 // presentation's items drive without knowing the feature: the card album's stamp-card marker and
 // its more-card-pack badge over a card pack's picture. A cell is given (or finds in its children)
 // the feature's component by these shapes and tells it what it shows.
+#include <functional>
+
 #include "platform/engine/GameObject.h"
 #include "ui_kit/rewards/Reward.h"
 
@@ -28,4 +30,18 @@ class CardPackPictureBadge : public platform::Behaviour {
     virtual void Init(platform::Image* picture, Reward::Type type) = 0;
     // No reward is shown: the badge hides and the binding is dropped.
     virtual void Clear() = 0;
+};
+
+// The makers of the marks the features draw on reward cells, set at boot by the feature that owns
+// the mark (none: no cell shows one). A cell that holds no stamp marker of its own asks for one the
+// first time it shows a card pack, under the object it gives.
+struct RewardCellMarkerMakers {
+    static inline std::function<RewardCellMarker*(platform::GameObject& host)> stampCardMarker;
+
+    // The cell's own marker, else one made under host for a card pack; none otherwise.
+    static RewardCellMarker* EnsureStampCardMarker(platform::Ref<RewardCellMarker>& held, platform::GameObject& host,
+                                                   bool showsCardPack) {
+        if (!held && showsCardPack && stampCardMarker) held = stampCardMarker(host);
+        return held.Get();
+    }
 };

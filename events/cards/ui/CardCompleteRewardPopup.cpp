@@ -7,6 +7,7 @@
 #include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/CardCollectionAlbum.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/stamp_card/ui/StampCardPackMarker.h"
 #include "events/cards/ui/BadgeRotateController.h"
 #include "events/cards/ui/HoveringItem.h"
 #include "events/cards/ui/RewardItem.h"
@@ -73,6 +74,7 @@ void CardCompleteRewardPopup::RegisterTemplate() {
                 auto* item = cell->AddComponent<RewardItem>();
                 item->img = UiTemplate::Child(*cell, "Img", {0, 20}, {180, 180})->AddComponent<platform::Image>();
                 item->txtValue = UiTemplate::TextChild(*cell, "TxtValue", {0, -90}, {200, 50}, "");
+                item->stampCardMarker = StampCardPackMarker::Build(*cell);
                 popup->rewardItems.emplace_back(item);
                 cell->SetActive(false);
             }

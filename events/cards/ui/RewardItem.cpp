@@ -1,7 +1,7 @@
 #include "events/cards/ui/RewardItem.h"
 
 #include "events/cards/MoreCardPackPurchaseSuccessIcon.h"
-#include "events/cards/StampCardPackMarker.h"
+#include "events/cards/stamp_card/ui/StampCardPackMarker.h"
 #include "events/cards/ui/HoveringItem.h"
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/GameObject.h"
@@ -52,6 +52,7 @@ RewardItem* RewardItem::Build(platform::GameObject& parent, const std::string& n
     auto* cell = root->AddComponent<RewardItem>();
     cell->img = UiTemplate::Child(*root, "Img", {0, 10}, {140, 140})->AddComponent<platform::Image>();
     cell->txtValue = UiTemplate::TextChild(*root, "TxtValue", {0, -60}, {160, 50}, "");
+    cell->stampCardMarker = StampCardPackMarker::Build(*root);
     root->AddComponent<HoveringItem>();
     return cell;
 }

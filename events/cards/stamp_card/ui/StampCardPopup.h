@@ -140,6 +140,7 @@ class StampCardPopup : public FrameBase {
     bool _proceeded = false;
     bool _isClosing = false;
     bool _subscribed = false;
+    platform::Ref<StampCardManager> subscribedManager_;
     FooterHint _shownHint = FooterHint::CollectAll;
     KitClickHook hookClose_;
     KitClickHook hookCollect_;
