@@ -51,8 +51,8 @@ class StampCardConfig : public platform::ScriptableObject {
     static constexpr const char* ResourcePath = Path;
 
     static void EnsureRegistered();
-    // The shipped asset, kept once loaded; none while it cannot be loaded (logged; asked for again
-    // at the next call).
+    // The shipped asset, kept once loaded; none while it cannot be loaded (the resource folder logs
+    // it; asked for again at the next call).
     static StampCardConfig* Load();
 
     const std::vector<int32_t>& ActiveWeeks() const { return activeWeeks; }

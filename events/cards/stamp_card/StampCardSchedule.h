@@ -54,6 +54,7 @@ class StampCardWindowRange {
     StampCardSeasonWindow season_;
     const std::vector<int32_t>* activeWeeks_ = nullptr;
     platform::DateTime first_;
+    int32_t lastActiveWeek_ = 0;  // no week after the largest configured one can open
     bool empty_ = true;
 };
 

@@ -21,7 +21,7 @@ enum class StampCardPresentationReason : int32_t {
 constexpr bool IsDefinedStampCardTier(StampCardTier tier) {
     return tier == StampCardTier::Tier1 || tier == StampCardTier::Tier2 || tier == StampCardTier::Tier3;
 }
-// "Tier1", "Tier2", "Tier3"; "Tier" followed by the number for an undefined value.
+// "Tier1", "Tier2", "Tier3"; "Undefined" for any other value.
 const char* StampCardTierName(StampCardTier tier);
 // "None", "ColdLaunch", ...; "Unknown" for a value outside the enumeration.
 const char* StampCardPresentationReasonName(StampCardPresentationReason reason);
