@@ -40,6 +40,11 @@ class StampCardPopupFlowTest : public cards_test::CardsFixture {
   protected:
     void SetUp() override {
         CardsFixture::SetUp();
+        // The small album with a Gold pack too: the Tier1 milestone grants one.
+        std::string album = cards_test::SmallAlbum;
+        const std::string ruby = R"({"type": 7, "quantity": 6})";
+        album.replace(album.find(ruby), ruby.size(), ruby + R"(, {"type": 8, "quantity": 6})");
+        WriteConfig(album);
         SetRemote("ca_stampcard", true);
         SetNow("2026-08-15T10:00:00Z");
         frames = platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
@@ -145,7 +150,7 @@ TEST_F(StampCardPopupFlowTest, TheHomeTabShowsAPackEarnedElsewhereOnlyWhileTheHo
 
 TEST_F(StampCardPopupFlowTest, AColdLaunchIsNeverShownByTheHomeTab) {
     // The home start's hook queues the cycle's first showing.
-    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup);
+    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post);
     ASSERT_EQ(manager->CurrentPresentationReason(), Reason::ColdLaunch);
     EXPECT_FALSE(StampCardPopupFlow::TryShowQueuedOnHomeTab());
     engine->RunFrames(2);
@@ -189,7 +194,7 @@ TEST_F(StampCardPopupFlowTest, TheIconShowsAQueuedPresentationWithItsReasonElseA
 TEST_F(StampCardPopupFlowTest, TheStampStepShowsTheQueuedPresentationAndBypassesTheQuotaForPacksOnly) {
     auto* step = platform::ScriptableObject::CreateInstance<StampCardStepSO>();
     EXPECT_FALSE(step->CanExecute()) << "nothing queued";
-    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup);
+    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post);
     ASSERT_TRUE(step->CanExecute());
     EXPECT_FALSE(step->ForceBypassQuotaFlag) << "a cold launch counts against the quota";
     Earn(CardPackType::Amethyst);
