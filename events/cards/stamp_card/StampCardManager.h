@@ -227,8 +227,9 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     void StartAccessMonitor();
     void StopAccessMonitor();
     platform::Routine InitializeRoutine();
-    platform::Routine TimerRoutine();
-    platform::Routine AccessMonitorRoutine();
+    // Each run carries its generation: a stopped or replaced run ends at its next step.
+    platform::Routine TimerRoutine(uint64_t generation);
+    platform::Routine AccessMonitorRoutine(uint64_t generation);
     void OnTrustedTime();
     void OnRemoteStateFetched(bool success, bool enabled);
     void Unhook();
@@ -237,6 +238,8 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     platform::RoutineHandle timer_;
     platform::RoutineHandle accessMonitor_;
     platform::RoutineHandle initializeRoutine_;
+    uint64_t timerGeneration_ = 0;
+    uint64_t monitorGeneration_ = 0;
     bool initialized_ = false;
     bool hooked_ = false;
     bool hasProcessedFirstHomeThisProcess_ = false;
