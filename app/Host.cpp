@@ -13,6 +13,7 @@
 #include "HostCardPacks.h"
 #include "HostCards.h"
 #include "HostChestDrop.h"
+#include "HostStampCard.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -1947,6 +1948,7 @@ int RunHost(const HostOptions& options) {
             ChestDropLines chestDrop;
             CardPackLines cardPacks;
             CardEarnedLines cardsEarned;
+            StampCardLines stampCard;
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
@@ -1991,6 +1993,7 @@ int RunHost(const HostOptions& options) {
             auto observeFrame = [&] {
                 // First: a grant's line follows the grant's own, before what the grant opens.
                 cardsEarned.Poll();
+                stampCard.Poll();
                 joins.Poll();
                 game.Poll();
                 ads.Poll();

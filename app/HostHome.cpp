@@ -12,6 +12,7 @@
 #include "HostAnniversary.h"
 #include "HostCardPacks.h"
 #include "HostChestDrop.h"
+#include "HostStampCard.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "HostCardTreasures.h"
@@ -248,6 +249,23 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return TapAnswer(tap, "vip pass info: tap");
     }
     if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
+    if (IsStampCardPopup(popup)) {
+        // Its card once it shows one; then the player collects a card with rewards to claim, or
+        // closes it, once its stamps are stamped.
+        if (!answered_) {
+            const std::string line = StampCardPopupLine(popup);
+            if (line.empty()) return Step::Busy;
+            Print(line);
+            answered_ = true;
+        }
+        bool collects = false;
+        platform::Button* tap = StampCardPopupTap(popup, collects);
+        if (!Pressable(tap)) return Step::Busy;
+        platform::UIPointer::Click(&tap->gameObject());
+        if (collects)
+            if (const std::string claimed = StampCardClaimedLine(popup); !claimed.empty()) Print(claimed);
+        return Step::Busy;
+    }
     if (IsCardChainRewardPopup(popup)) {
         // The set and collection rewards are answered by their state, not by answered_: the chain
         // shows its next set in the same popup.

@@ -9,6 +9,7 @@
 #include "HostBuy.h"
 #include "HostSupport.h"
 #include "events/cards/stamp_card/StampCardManager.h"
+#include "events/cards/stamp_card/ui/StampCardHomeIcon.h"
 #include "events/cards/stamp_card/ui/StampCardPopup.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Selectable.h"
@@ -34,6 +35,27 @@ struct StampCardLines::Impl {
     std::string cycleKey;
     int32_t stamps = 0;
     std::vector<std::string> lines;
+    platform::Ref<StampCardHomeIcon> icon;
+    bool iconShown = false;
+    int framesToSearch = 0;
+
+    // The home screen's button: looked for now and then while none is found (scenes without one).
+    void FollowIcon() {
+        if (!icon && --framesToSearch <= 0) {
+            framesToSearch = 30;
+            icon = platform::FindObjectOfType<StampCardHomeIcon>();
+        }
+        // Outside the home screen (a level) the button is gone, not hidden: its state is kept.
+        StampCardHomeIcon* shown = icon.Get();
+        if (!shown || !shown->gameObject().activeInHierarchy()) return;
+        platform::GameObject* content = shown->content ? shown->content.Get() : &shown->gameObject();
+        const bool now = content && content->activeInHierarchy();
+        if (now == iconShown) return;
+        iconShown = now;
+        std::optional<StampCardSnapshot> card = now && manager ? manager->GetSnapshot() : std::nullopt;
+        Print(now ? "home button: StampCard shown" + (card ? " " + CardText(*card) : std::string())
+                  : std::string("home button: StampCard hidden"));
+    }
 
     void Remember() {
         std::optional<StampCardSnapshot> card = manager ? manager->GetSnapshot() : std::nullopt;
@@ -72,6 +94,7 @@ void StampCardLines::Poll() {
     }
     for (const std::string& line : impl_->lines) Print(line);
     impl_->lines.clear();
+    impl_->FollowIcon();
 }
 
 bool IsStampCardPopup(const FrameBase& popup) { return platform::detail::IsA<StampCardPopup>(popup); }

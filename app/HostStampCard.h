@@ -6,7 +6,9 @@
 // (Tier1)"), at the poll after the grant's own lines. "stamp card popup: <stamps>/<max> (<tier>),
 // reason <reason>" when the popup shows; a card the player can collect is collected with its
 // collect button, printing "stamp card claimed: <type> <amount>, ..." with what the claim granted;
-// any other card is closed with its close button.
+// any other card is closed with its close button. "home button: StampCard shown <stamps>/<max>
+// (<tier>)" and "home button: StampCard hidden" when the home screen's button starts or stops
+// showing.
 #include <memory>
 #include <string>
 
