@@ -195,8 +195,13 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
 
   private:
     bool EnsureConfigs();
-    platform::DateTime GetUtcNow() const;
-    bool IsTrustedClock() const;
+    // Its object is alive and active, so routines can run on it.
+    bool IsActiveHost() const;
+    // The trusted-time provider when one exists (never made here); once hooked in, the manager
+    // listens to the first one it finds.
+    TrustTimeProvider* FindProvider();
+    platform::DateTime GetUtcNow();
+    bool IsTrustedClock();
     void SavePayload();
     bool SetAccessState(bool hasActiveScheduleWindow, bool cycleMismatch, const std::string& resolvedCycleKey);
     bool TryResolveActiveWindow(platform::DateTime utcNow, StampCardSeasonWindow& season, StampCardWindow& window);
@@ -209,7 +214,7 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     void RefreshAccessGuard();
     void QueuePresentation(StampCardPayload& record, StampCardPresentationReason reason);
     void OnHomeStartPrePopup();
-    bool IsThirdDay(const StampCardPayload& record) const;
+    bool IsThirdDay(const StampCardPayload& record);
     bool HasOpenCurrentCycle(const StampCardPayload& record);
     bool IsCurrentCycleFullyClaimed(const StampCardPayload& record) const;
     bool HasCompletedCurrentCycleReward(const StampCardPayload& record);

@@ -13,7 +13,6 @@ void StampCardHomeIcon::OnEnable() {
     if (platform::Button* button = openButton.Get()) {
         button->onClick.RemoveListener(this, &StampCardHomeIcon::OnClick);
         button->onClick.AddListener(this, &StampCardHomeIcon::OnClick);
-        wired_ = button;
     }
     if (StampCardManager* manager = StampCardManager::Find()) {
         manager->StateChanged.Add(this, &StampCardHomeIcon::Refresh);

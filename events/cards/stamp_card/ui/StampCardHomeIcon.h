@@ -42,5 +42,4 @@ class StampCardHomeIcon : public platform::Behaviour {
 
     platform::RoutineHandle _openFlow;
     platform::Ref<StampCardManager> subscribed_;
-    platform::Ref<platform::Button> wired_;
 };

@@ -7,6 +7,7 @@
 #include "analytics/Metricove.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
+#include "events/cards/stamp_card/ui/StampCardStaticPackMarker.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/GameObject.h"
@@ -52,6 +53,9 @@ BirthdayIap2PackageItem* BuildSlot(platform::GameObject& parent, int index, Tool
     RewardCell(*rewardsRoot, "Silver", {70, 40}, rewards->silverCard, rewards->silverCardText);
     RewardCell(*rewardsRoot, "Amethyst", {-70, -70}, rewards->amethystCard, rewards->amethystCardText);
     RewardCell(*rewardsRoot, "Ruby", {70, -70}, rewards->rubyCard, rewards->rubyCardText);
+    // The two packs that earn a stamp carry its mark while a stamp card runs.
+    StampCardStaticPackMarker::Build(*rewards->amethystCard.Get(), CardPackType::Amethyst);
+    StampCardStaticPackMarker::Build(*rewards->rubyCard.Get(), CardPackType::Ruby);
     RewardCell(*rewardsRoot, "Gold", {-70, -180}, rewards->goldCard, rewards->goldCardText);
     RewardCell(*rewardsRoot, "Rainbow", {70, -180}, rewards->rainbowCard, rewards->rainbowCardText);
     rewards->toolTipIAPBonusReward = tooltip;
