@@ -15,6 +15,7 @@
 #include "events/cards/stamp_card/StampCardFlowSupport.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackEarnedEvent.h"
+#include "events/cards/CardRewardHandlers.h"
 #include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
 #include "events/cards/stamp_card/StampCardStepSO.h"
@@ -54,8 +55,16 @@ class StampCardPopupFlowTest : public cards_test::CardsFixture {
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
         manager = stamp_card_test::StartManager(*engine, resources.path());
         ASSERT_TRUE(manager->IsCurrentCycleAvailable());
+        // The steps as boot registers them, with the pack-opening screen they open packs in.
+        RegisterStampCardHomeFlowSteps();
+        // Card-pack rewards become waiting packs through the card collection's handlers.
+        RegisterCardRewardHandlers();
     }
     void TearDown() override {
+        UnregisterCardRewardHandlers();
+        UnregisterStampCardHomeFlowSteps();
+        HomeFlowSteps::Unregister(StampCardStepSO::StepName);
+        HomeFlowSteps::Unregister(StampCardPendingRewardStepSO::StepName);
         StampCardPopupFlow::ClearQueue();
         StampCardPopupFlow::ClearRewardSourceFrames();
         CardsFixture::TearDown();
@@ -209,8 +218,9 @@ TEST_F(StampCardPopupFlowTest, TheStampStepShowsTheQueuedPresentationAndBypasses
     EXPECT_FALSE(step->CanExecute());
 }
 
-// Two ended cycles owe their rewards (w3 and w5 of the old season, each completed on Tier1 and
-// left unclaimed): one run of the step claims one, the next run the other.
+// Two ended cycles owe their rewards (w3 and w5 of the old season, each completed and left
+// unclaimed; the second on Tier2, which the full first card earned): one run of the step claims
+// one, the next run the other.
 TEST_F(StampCardPopupFlowTest, ThePendingRewardStepClaimsOneOwedCyclePerRun) {
     auto completeAndEnd = [&](const char* inWindow, const char* afterIt) {
         SetNow(inWindow);
@@ -244,7 +254,8 @@ TEST_F(StampCardPopupFlowTest, ThePendingRewardStepClaimsOneOwedCyclePerRun) {
         Config().GetPackCardData(CardPackType::Gold)->SetQuantityCardPackWaitOpen(-1);
         opening->Hide(nullptr, /*instant=*/true);
         engine->RunFrames(3);
-        EXPECT_EQ(Game().Coin(), coinsBefore + 500 * run) << "one cycle's Coins 500 per run";
+        // The earlier cycle first (Tier1: Coins 500), then the one after it (Tier2: Coins 1000).
+        EXPECT_EQ(Game().Coin() - coinsBefore, run == 1 ? 500 : 1500);
     }
     EXPECT_FALSE(step->CanExecute()) << "nothing owed any more";
 }
