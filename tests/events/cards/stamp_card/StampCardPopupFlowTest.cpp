@@ -135,6 +135,27 @@ TEST_F(StampCardPopupFlowTest, APresentationWaitsForTheRewardPopupsInFront) {
     EXPECT_EQ(reported, (std::vector<bool>{true}));
 }
 
+TEST_F(StampCardPopupFlowTest, AClaimInThePopupIsPresentedOnceThePopupHasClosed) {
+    Earn(CardPackType::Amethyst, 3);
+    StartQueued();
+    engine->RunFrames(2);
+    StampCardPopup* popup = ShownPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Snapshot() && popup->Snapshot()->IsComplete());
+    engine->RunSeconds(3);  // the three new stamps are stamped
+    popup->OnCollectClicked();
+    ASSERT_TRUE(popup->ClaimedGrant);
+    PurchaseSuccessPopup* success = nullptr;
+    ASSERT_TRUE(engine->RunUntil([&] { return (success = frames->CheckShowingFrame<PurchaseSuccessPopup>()); }, 60));
+    EXPECT_EQ(ShownPopup(), nullptr) << "after the stamp card's hide";
+    EXPECT_EQ(success->Index(), BigRewardType::StampCard);
+    EXPECT_FALSE(popup->ClaimedGrant) << "handed to the presentation";
+    EXPECT_TRUE(reported.empty()) << "the presentation waits for the rewards to be seen";
+    success->Hide(nullptr, /*instant=*/true);
+    engine->RunFrames(3);
+    EXPECT_EQ(reported, (std::vector<bool>{true}));
+}
+
 TEST_F(StampCardPopupFlowTest, TheHomeTabShowsAPackEarnedElsewhereOnlyWhileTheHomeFlowIsIdle) {
     Earn(CardPackType::Ruby);
     HomeFlowManager* flow = platform::GameObject::Create("Flow")->AddComponent<HomeFlowManager>();
