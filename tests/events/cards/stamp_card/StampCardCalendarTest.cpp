@@ -125,6 +125,12 @@ TEST(StampCardSchedule, EdgesOfTheSequence) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Windows(StampCardSeasonWindow(c.start, c.end, "s"), c.weeks), c.expected);
     }
+    // The sequence keeps what it was given: walking it after its arguments are gone is safe.
+    int count = 0;
+    for (const StampCardWindow& w :
+         StampCardSchedule::EnumerateWindows(StampCardSeasonWindow(sat, sat.AddDays(30), "s"), std::vector<int32_t>{1, 2}))
+        count += w.WeekNumber();
+    EXPECT_EQ(count, 3);
 }
 
 TEST(StampCardSchedule, LookupsOverTheWindows) {
