@@ -179,9 +179,10 @@ bool StampCardManager::EnsureConfigs() {
 
 TrustTimeProvider* StampCardManager::FindProvider() {
     if (TrustTimeProvider* kept = trustedProvider_.Get()) return kept;
-    // Looked for, never made: the provider is the boot's to start.
-    TrustTimeProvider* provider =
-        TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : platform::FindObjectOfType<TrustTimeProvider>();
+    // Never made nor claimed here: the provider is the boot's to start, and reading it asks its
+    // server, so it is read only once it is the game's (as the card configuration reads it).
+    if (!TrustTimeProvider::Exists()) return nullptr;
+    TrustTimeProvider* provider = TrustTimeProvider::Instance();
     if (!provider) return nullptr;
     trustedProvider_ = provider;
     // A provider made after the manager hooked in (or made again) is heard from as well.
@@ -190,8 +191,13 @@ TrustTimeProvider* StampCardManager::FindProvider() {
 }
 
 DateTime StampCardManager::GetUtcNow() {
-    if (TrustTimeProvider* provider = FindProvider()) return provider->Now().UtcDateTime();
-    return DateTime::UtcNow();
+    TrustTimeProvider* provider = FindProvider();
+    if (!provider) return DateTime::UtcNow();
+    if (provider->IsTrusted()) return provider->Now().UtcDateTime();
+    // The provider's untrusted time (forward-only) without its request for server time: the
+    // access monitor reads the clock every second, and the provider's own callers, not the
+    // stamp card, set the pace of its retries.
+    return provider->GetLocalPreventCheatingBackwardTime().UtcDateTime();
 }
 
 bool StampCardManager::IsTrustedClock() {

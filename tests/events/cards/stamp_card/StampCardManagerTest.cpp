@@ -96,7 +96,8 @@ class StampCardManagerTest : public CardsFixture {
         Boot();
     }
     TrustTimeProvider* Trusted(const std::string& utc) {
-        auto* provider = platform::GameObject::Create("TrustTime")->AddComponent<TrustTimeProvider>();
+        platform::GameObject::Create("TrustTime")->AddComponent<TrustTimeProvider>();
+        TrustTimeProvider* provider = TrustTimeProvider::Instance();
         provider->HandleSuccess(platform::DateTimeOffset(At(utc)));
         EXPECT_TRUE(provider->IsTrusted());
         return provider;
@@ -261,7 +262,8 @@ TEST_F(StampCardManagerTest, AnUntrustedClockSetBackIntoAnOlderWindowIsBlockedUn
 
     // A provider appears (unable to reach its server) and then hears from it.
     platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
-    auto* provider = platform::GameObject::Create("TrustTime")->AddComponent<TrustTimeProvider>();
+    platform::GameObject::Create("TrustTime")->AddComponent<TrustTimeProvider>();
+    TrustTimeProvider* provider = TrustTimeProvider::Instance();
     engine->RunSeconds(1.5);
     ticks = 0;
     provider->HandleSuccess(platform::DateTimeOffset(At("2026-08-15T11:00:00Z")));

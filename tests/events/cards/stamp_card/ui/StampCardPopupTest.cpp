@@ -17,6 +17,7 @@
 #include "events/cards/stamp_card/ui/StampCardStampView.h"
 #include "events/EventPayloadStorage.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Time.h"
@@ -202,12 +203,16 @@ TEST_F(StampCardPopupTest, NewStampsAreStampedOneByOneOnRealTime) {
         EXPECT_TRUE(engine->RunUntil(condition, 600));
         return platform::Time::realtimeSinceStartupAsDouble() - start;
     };
-    const double frame = 2.0 / 60.0;
-    EXPECT_NEAR(elapsedUntil([&] { return stamping(3); }), 0.5, frame);
+    // Each wait ends in the first frame at or after its time: never earlier, at most a frame late.
+    auto expectAfterWaits = [](double elapsed, double expected, int waits) {
+        EXPECT_GE(elapsed, expected - 1e-6);
+        EXPECT_LE(elapsed, expected + (waits + 1) / 60.0);
+    };
+    expectAfterWaits(elapsedUntil([&] { return stamping(3); }), 0.5, 1);
     EXPECT_FALSE(stamping(4));
     // The fourth stamp's 0.6 s, then the 0.2 s between stamps.
-    EXPECT_NEAR(elapsedUntil([&] { return stamping(4); }), 0.5 + 0.6 + 0.2, frame);
-    EXPECT_NEAR(elapsedUntil([&] { return !popup->IsStamping(); }), 0.5 + 0.6 + 0.2 + 0.6, frame);
+    expectAfterWaits(elapsedUntil([&] { return stamping(4); }), 0.5 + 0.6 + 0.2, 3);
+    expectAfterWaits(elapsedUntil([&] { return !popup->IsStamping(); }), 0.5 + 0.6 + 0.2 + 0.6, 4);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(done(i)) << i;
     EXPECT_FALSE(views[5]->gameObject().activeSelf() && done(5));
     // Filled stamps draw above empty ones.
@@ -290,6 +295,22 @@ TEST_F(StampCardPopupClaimTest, TheFirstOfCloseAndCollectWins) {
     EXPECT_EQ(ClaimedMask(), 1);
     const auto closes = platform::Services::EmbeddedAnalytics().Events("feature_close");
     EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(StampCardPopupClaimTest, ACollectAfterTheCloseClaimsNothing) {
+    // A Tier3 card halfway: its Coins milestone is claimable, but a close leaves it for later.
+    const bool development = platform::Application::isDevelopmentBuild();
+    platform::Application::SetDevelopmentBuild(true);
+    const bool started = manager->DebugStartCycle(T::Tier3) && manager->DebugSetStamps(3);
+    platform::Application::SetDevelopmentBuild(development);
+    ASSERT_TRUE(started);
+    StampCardPopup* popup = OpenLive(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Snapshot()->HasClaimableRewards());
+    popup->OnCloseClicked();
+    popup->OnCollectClicked();
+    EXPECT_FALSE(popup->ClaimedGrant.has_value());
+    EXPECT_EQ(ClaimedMask(), 0);
 }
 
 TEST_F(StampCardPopupClaimTest, ARefusedClaimKeepsThePopupOpenAndUsable) {

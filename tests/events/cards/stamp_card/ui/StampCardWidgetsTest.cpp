@@ -124,9 +124,15 @@ TEST_F(StampCardWidgetsTest, WithoutACardMarkersHideTheIconHidesAndTheCountdownR
 
     StampCardHomeIcon* icon = BuildIcon();
     EXPECT_FALSE(icon->content->activeSelf());
-    EXPECT_EQ(icon->timer->timerText->text(), "00:00:00");
     icon->OnClick();
     EXPECT_FALSE(icon->IsOpening());
+
+    auto* clock = platform::GameObject::CreateWith<platform::RectTransform>("Timer");
+    clock->SetActive(false);
+    auto* timer = clock->AddComponent<StampCardTimerText>();
+    timer->timerText = UiTemplate::TextChild(*clock, "Txt");
+    clock->SetActive(true);
+    EXPECT_EQ(timer->timerText->text(), "00:00:00");
 }
 
 TEST_F(StampCardWidgetsTest, PackMarkerShowsPlusOneOnlyOnStampPacksWhileACardIsOpen) {
@@ -189,6 +195,7 @@ TEST_F(StampCardWidgetsTest, RewardCellsThatShowAPackCarryTheMarker) {
 TEST_F(StampCardWidgetsTest, HomeIconFollowsTheCardAndOpensItOncePerTapOutsideTheHomeFlow) {
     StartCard();
     StampCardPopup::RegisterTemplate();
+    FrameManager* frames = FrameManager::Instance();
     StampCardHomeIcon* icon = BuildIcon();
     EXPECT_TRUE(icon->content->activeSelf());
     EXPECT_EQ(icon->badgeText->text(), "0/3");
@@ -208,7 +215,7 @@ TEST_F(StampCardWidgetsTest, HomeIconFollowsTheCardAndOpensItOncePerTapOutsideTh
     icon->OnClick();
     icon->OnClick();
     EXPECT_TRUE(icon->IsOpening());
-    auto* popup = FrameManager::Instance()->GetFrame<StampCardPopup>();
+    auto* popup = frames->GetFrame<StampCardPopup>();
     ASSERT_TRUE(engine->RunUntil([&] { return popup->gameObject().activeSelf(); }, 120));
     int shown = 0;
     platform::Delegate<FrameBase*> count([&](FrameBase* frame) {
