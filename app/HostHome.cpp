@@ -18,6 +18,7 @@
 #include "HostCardTreasures.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
+#include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
@@ -133,7 +134,8 @@ std::string RewardText(const Reward& reward) {
 
 HomeVisit::HomeVisit()
     : onPurchase_([this](const IAPManager::PurchaseReport& report) {
-          if (report.outcome == "granted") ++granted_;
+          // The month's card-treasures package is the plan's, not the spender's choice of offers.
+          if (report.outcome == "granted" && report.productId != kCardTreasuresProduct) ++granted_;
       }),
       onShown_([this](FrameBase* frame) {
           std::erase_if(shown_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "HostSupport.h"
+#include "HostVisits.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
 #include "events/rollback/EventCycleRollbackCoordinator.h"
@@ -911,12 +912,17 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                               result->lastError.empty() ? "" : ": " + result->lastError, *run.frames, *run.seconds));
             return 1;
         }
-        const int64_t boughtBefore = Sum(totals.purchases), failedBefore = Sum(totals.purchasesFailed);
+        // The spender's own purchases: the plan's card-treasures package leaves its rules alone.
+        auto spent = [](const Counts& purchases) {
+            const auto plan = purchases.find(kCardTreasuresProduct);
+            return Sum(purchases) - (plan == purchases.end() ? 0 : plan->second);
+        };
+        const int64_t boughtBefore = spent(totals.purchases), failedBefore = Sum(totals.purchasesFailed);
         if (!FromJson(result->totals, totals)) {
             Print(fmt::format("simulate: session {} answered no readable counts", number));
             return 1;
         }
-        if (Sum(totals.purchases) > boughtBefore) totals.lastBuyDay = session.day;
+        if (spent(totals.purchases) > boughtBefore) totals.lastBuyDay = session.day;
         if (Sum(totals.purchasesFailed) > failedBefore) totals.lastFailedWeek = week;
         ++totals.sessions;
         if (shift == ClockShift::BackOneDay) ++totals.clock["set back"];

@@ -109,8 +109,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     ASSERT_EQ(first.exitCode, 0) << first.out;
     // 24 settings sessions but the first: the boot sends its new player straight into a level, and
     // the launch ends with that one level before any home visit.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, community 2, copy_uid 1, frame 2, gift_code 1, language 8, "
-                             "name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
+    // The card-treasures package once: on day 13, the first day of the 14 November stamp-card window
+    // (day 0's launch, in the window from 31 October, plays its level before any visit).
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, card_treasures 1, community 2, copy_uid 1, frame 2, "
+                             "gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
 
