@@ -65,6 +65,7 @@
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
+#include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "shop/offers/out_of_coins/SOOCManager.h"
 #include "shop/offers/recurring/Recurring1Plus1Popup.h"
@@ -296,6 +297,11 @@ void BuildEntry(const GameSceneOptions& options) {
     }
     if (!CardRushBirthdayManager::Find()) {
         RunSwitchedManager<CardRushBirthdayManager>();
+    }
+    // The stamp card's manager lives for the run; its remote switch ("ca_stampcard") decides at
+    // each fetch.
+    if (!StampCardManager::Find()) {
+        RunSwitchedManager<StampCardManager>();
     }
     // The anniversary one-plus-two deal's manager lives for the run; its remote switch
     // ("anniversary_1plus2") decides at each fetch.

@@ -21,6 +21,7 @@
 #include "boot/FeatureWiring.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/stamp_card/StampCardConfig.h"
 #include "platform/render/SpriteAtlas.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/TokenCollectionConfig.h"
@@ -426,6 +427,14 @@ const std::vector<AssetRow>& Rows() {
              EXPECT_FALSE(config->listAvatarRewards.empty());
              EXPECT_FALSE(config->listFrameRewards.empty());
              EXPECT_FALSE(config->listBadgeRewards.empty());
+         }},
+        {"Configs/StampCardConfigSO.json", "StampCardConfig::Load",
+         [] {
+             StampCardConfig* config = StampCardConfig::Load();
+             ASSERT_NE(config, nullptr);
+             EXPECT_FALSE(config->ActiveWeeks().empty());
+             for (StampCardTier tier : {StampCardTier::Tier1, StampCardTier::Tier2, StampCardTier::Tier3})
+                 EXPECT_GT(config->GetMaxStamps(tier), 0);
          }},
         {"Configs/RvTicketConfig.json", "RvTicketConfigSO::Load",
          [] {

@@ -104,7 +104,7 @@ void StampCardManager::InitializeManager() {
     if (initialized_) return;
     initialized_ = true;
     CommonToggleManager<StampCardManager>::InitializeManager();
-    if (isActiveAndEnabled()) initializeRoutine_ = StartCoroutine(InitializeRoutine());
+    if (IsActiveHost()) initializeRoutine_ = StartCoroutine(InitializeRoutine());
 }
 
 platform::Routine StampCardManager::InitializeRoutine() {
@@ -116,11 +116,10 @@ platform::Routine StampCardManager::InitializeRoutine() {
         platform::Bus::Subscribe<CardPackEarnedEvent>(this);
         homeStartHook_ = CommonHook::Callback(this, &StampCardManager::OnHomeStartPrePopup);
         CommonHook::Home::RegisterOnHomeStart(homeStartHook_, HomeStartPhase::PrePopup);
-        if (TrustTimeProvider::Exists()) {
-            if (TrustTimeProvider* provider = TrustTimeProvider::Instance()) {
-                provider->OnTrustedTime.Add(this, &StampCardManager::OnTrustedTime);
-                trustedProvider_ = provider;
-            }
+        if (TrustTimeProvider* provider = trustedProvider_.Get()) {
+            provider->OnTrustedTime.Add(this, &StampCardManager::OnTrustedTime);
+        } else {
+            FindProvider();
         }
         OnStateFetched.Add(this, &StampCardManager::OnRemoteStateFetched);
     }
@@ -167,22 +166,42 @@ void StampCardManager::OnRemoteStateFetched(bool success, bool enabled) {
 
 // ---- loading, saving, time ----
 
+bool StampCardManager::IsActiveHost() const {
+    // Not isActiveAndEnabled: the manager initialises in Awake, before it counts as enabled.
+    return IsAlive() && gameObject().activeInHierarchy();
+}
+
 bool StampCardManager::EnsureConfigs() {
     if (!cardConfig) cardConfig = CardConfig::Config();
     if (!stampCardConfig) stampCardConfig = StampCardConfig::Load();
     return cardConfig && stampCardConfig;
 }
 
-DateTime StampCardManager::GetUtcNow() const {
-    if (TrustTimeProvider::Exists()) {
-        if (TrustTimeProvider* provider = TrustTimeProvider::Instance()) return provider->Now().UtcDateTime();
-    }
-    return DateTime::UtcNow();
+TrustTimeProvider* StampCardManager::FindProvider() {
+    if (TrustTimeProvider* kept = trustedProvider_.Get()) return kept;
+    // Never made nor claimed here: the provider is the boot's to start, and reading it asks its
+    // server, so it is read only once it is the game's (as the card configuration reads it).
+    if (!TrustTimeProvider::Exists()) return nullptr;
+    TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    if (!provider) return nullptr;
+    trustedProvider_ = provider;
+    // A provider made after the manager hooked in (or made again) is heard from as well.
+    if (hooked_) provider->OnTrustedTime.Add(this, &StampCardManager::OnTrustedTime);
+    return provider;
 }
 
-bool StampCardManager::IsTrustedClock() const {
-    if (!TrustTimeProvider::Exists()) return false;
-    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
+DateTime StampCardManager::GetUtcNow() {
+    TrustTimeProvider* provider = FindProvider();
+    if (!provider) return DateTime::UtcNow();
+    if (provider->IsTrusted()) return provider->Now().UtcDateTime();
+    // The provider's untrusted time (forward-only) without its request for server time: the
+    // access monitor reads the clock every second, and the provider's own callers, not the
+    // stamp card, set the pace of its retries.
+    return provider->GetLocalPreventCheatingBackwardTime().UtcDateTime();
+}
+
+bool StampCardManager::IsTrustedClock() {
+    TrustTimeProvider* provider = FindProvider();
     return provider && provider->IsTrusted();
 }
 
@@ -583,7 +602,7 @@ void StampCardManager::React(const CardPackEarnedEvent& e) {
     StateChanged.Invoke();
 }
 
-bool StampCardManager::IsThirdDay(const StampCardPayload& record) const {
+bool StampCardManager::IsThirdDay(const StampCardPayload& record) {
     if (record.currentCycleStartUtcTicks <= 0) return false;
     const DateTime startDate = StampCardTime::FromUtcTicks(record.currentCycleStartUtcTicks).Date();
     const DateTime today = StampCardTime::AsUtc(GetUtcNow()).Date();
@@ -681,18 +700,21 @@ std::vector<Reward> StampCardManager::GrantMilestones(StampCardTier tier, int32_
             SavePayload();
             RewardUtils::GrantRewards(rewards, StampCardTrackingService::RewardReason, placement, true, false, true);
         };
-        GameData* playerRecord = GameData::Instance();
-        if (!playerRecord || !payload_) {
-            apply();
-        } else {
-            const StampCardPayload before = *payload_;
-            try {
+        const std::optional<StampCardPayload> before =
+            payload_ ? std::optional<StampCardPayload>(*payload_) : std::nullopt;
+        try {
+            if (GameData* playerRecord = GameData::Instance()) {
                 playerRecord->CommitRewardMutation(apply);
-            } catch (...) {
-                *payload_ = before;
-                SavePayload();
-                throw;
+            } else {
+                apply();
             }
+        } catch (...) {
+            // A failed grant keeps no mark either.
+            if (payload_ && before) {
+                *payload_ = *before;
+                SavePayload();
+            }
+            throw;
         }
         for (const Reward& reward : rewards) result.push_back(reward.Clone());
     }
@@ -774,7 +796,7 @@ void StampCardManager::NotifyPopupInspected() { StampCardTrackingService::TrackI
 // ---- routines ----
 
 void StampCardManager::StartTimer() {
-    if (timer_ || !isActiveAndEnabled() || !IsCurrentCycleAvailable()) return;
+    if (timer_ || !IsActiveHost() || !IsCurrentCycleAvailable()) return;
     const uint64_t generation = ++timerGeneration_;
     platform::RoutineHandle handle = StartCoroutine(TimerRoutine(generation));
     if (generation == timerGeneration_) timer_ = handle;
@@ -804,7 +826,7 @@ platform::Routine StampCardManager::TimerRoutine(uint64_t generation) {
 }
 
 void StampCardManager::StartAccessMonitor() {
-    if (accessMonitor_ || !IsEnabledSystem() || !isActiveAndEnabled()) return;
+    if (accessMonitor_ || !IsEnabledSystem() || !IsActiveHost()) return;
     const uint64_t generation = ++monitorGeneration_;
     platform::RoutineHandle handle = StartCoroutine(AccessMonitorRoutine(generation));
     if (generation == monitorGeneration_) accessMonitor_ = handle;
@@ -818,7 +840,7 @@ void StampCardManager::StopAccessMonitor() {
 
 platform::Routine StampCardManager::AccessMonitorRoutine(uint64_t generation) {
     for (;;) {
-        if (!IsEnabledSystem() || !isActiveAndEnabled()) {
+        if (!IsEnabledSystem() || !IsActiveHost()) {
             if (generation == monitorGeneration_) accessMonitor_ = {};
             co_return;
         }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "events/cards/CardConfig.h"
 #include "events/cards/CardPackEarnedEvent.h"
 #include "events/cards/stamp_card/StampCardConfig.h"
 #include "events/cards/stamp_card/StampCardPayload.h"
@@ -32,13 +33,13 @@
 #include "framework/events/CommonHook.h"
 #include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 #include "remote_config/CommonToggleManager.h"
 #include "ui_kit/rewards/Reward.h"
 
-class CardConfigSO;
 class TrustTimeProvider;
 
 // A read-only view of the open card handed to the screens.
@@ -95,9 +96,10 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     // The wait after initialisation before the manager hooks in, seconds of game time.
     static constexpr float InitializeDelay = 0.1f;
 
-    // Loaded on first need from their paths when not set (tests may set them first).
-    CardConfigSO* cardConfig = nullptr;
-    StampCardConfig* stampCardConfig = nullptr;
+    // Loaded on first need from their paths when not set (tests may set them first). Held as
+    // references: a scene change unloads unused assets, and a config unloaded is loaded again.
+    platform::Ref<CardConfigSO> cardConfig;
+    platform::Ref<StampCardConfig> stampCardConfig;
 
     // Raised after any change of the card's state.
     platform::Event<> StateChanged;
@@ -195,8 +197,13 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
 
   private:
     bool EnsureConfigs();
-    platform::DateTime GetUtcNow() const;
-    bool IsTrustedClock() const;
+    // Its object is alive and active, so routines can run on it.
+    bool IsActiveHost() const;
+    // The trusted-time provider when one exists (never made here); once hooked in, the manager
+    // listens to the first one it finds.
+    TrustTimeProvider* FindProvider();
+    platform::DateTime GetUtcNow();
+    bool IsTrustedClock();
     void SavePayload();
     bool SetAccessState(bool hasActiveScheduleWindow, bool cycleMismatch, const std::string& resolvedCycleKey);
     bool TryResolveActiveWindow(platform::DateTime utcNow, StampCardSeasonWindow& season, StampCardWindow& window);
@@ -209,7 +216,7 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     void RefreshAccessGuard();
     void QueuePresentation(StampCardPayload& record, StampCardPresentationReason reason);
     void OnHomeStartPrePopup();
-    bool IsThirdDay(const StampCardPayload& record) const;
+    bool IsThirdDay(const StampCardPayload& record);
     bool HasOpenCurrentCycle(const StampCardPayload& record);
     bool IsCurrentCycleFullyClaimed(const StampCardPayload& record) const;
     bool HasCompletedCurrentCycleReward(const StampCardPayload& record);

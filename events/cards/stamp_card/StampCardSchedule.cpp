@@ -38,10 +38,10 @@ DateTime StampCardSchedule::GetFirstSaturdayOnOrAfter(DateTime utcSeasonStart) {
     return DateTime::SpecifyKind(saturday, DateTimeKind::Utc);
 }
 
-StampCardWindowRange::StampCardWindowRange(StampCardSeasonWindow season, const std::vector<int32_t>* activeWeeks)
-    : season_(std::move(season)), activeWeeks_(activeWeeks) {
-    if (!activeWeeks_ || activeWeeks_->empty() || season_.EndUtc() < season_.StartUtc()) return;
-    lastActiveWeek_ = *std::max_element(activeWeeks_->begin(), activeWeeks_->end());
+StampCardWindowRange::StampCardWindowRange(StampCardSeasonWindow season, std::vector<int32_t> activeWeeks)
+    : season_(std::move(season)), activeWeeks_(std::move(activeWeeks)) {
+    if (activeWeeks_.empty() || season_.EndUtc() < season_.StartUtc()) return;
+    lastActiveWeek_ = *std::max_element(activeWeeks_.begin(), activeWeeks_.end());
     if (lastActiveWeek_ < 1) return;
     first_ = StampCardSchedule::GetFirstSaturdayOnOrAfter(season_.StartUtc());
     empty_ = false;
@@ -74,7 +74,7 @@ void StampCardWindowRange::iterator::Advance() {
             done_ = true;
             return;
         }
-        if (!StampCardCollectionExtensions::Contains(*range.activeWeeks_, week_)) continue;
+        if (!StampCardCollectionExtensions::Contains(range.activeWeeks_, week_)) continue;
         DateTime end;
         // A window cut short by the season's end is not offered, nor any later one.
         if (!TryAddTicks(start, StampCardSchedule::CycleDurationTicks - 1, end) || end > seasonEnd) {
@@ -88,7 +88,7 @@ void StampCardWindowRange::iterator::Advance() {
 
 StampCardWindowRange StampCardSchedule::EnumerateWindows(const StampCardSeasonWindow& season,
                                                          const std::vector<int32_t>& activeWeeks) {
-    return StampCardWindowRange(season, &activeWeeks);
+    return StampCardWindowRange(season, activeWeeks);
 }
 
 bool StampCardSchedule::TryGetActiveWindow(const StampCardSeasonWindow& season, const std::vector<int32_t>& activeWeeks,

@@ -15,8 +15,8 @@ class StampCardCollectionExtensions {
 };
 
 // The windows of one season in calendar order, produced one at a time as the range is walked
-// (lookups stop at the first match without building the rest). It holds its own copy of the
-// season and a reference to the week list, which must outlive it.
+// (lookups stop at the first match without building the rest). It holds its own copies of the
+// season and the week list, so it may outlive both arguments; its iterators point into it.
 class StampCardWindowRange {
   public:
     class iterator {
@@ -46,13 +46,13 @@ class StampCardWindowRange {
         StampCardWindow current_;
     };
 
-    StampCardWindowRange(StampCardSeasonWindow season, const std::vector<int32_t>* activeWeeks);
+    StampCardWindowRange(StampCardSeasonWindow season, std::vector<int32_t> activeWeeks);
     iterator begin() const { return iterator(this, false); }
     iterator end() const { return iterator(this, true); }
 
   private:
     StampCardSeasonWindow season_;
-    const std::vector<int32_t>* activeWeeks_ = nullptr;
+    std::vector<int32_t> activeWeeks_;
     platform::DateTime first_;
     int32_t lastActiveWeek_ = 0;  // no week after the largest configured one can open
     bool empty_ = true;
