@@ -190,19 +190,20 @@ void BuySession::Fail(const std::string& line) {
 // A buy button as the shop's templates make one: an image and a Button, the store's product button
 // bound to the product and the game's companion, with a price label in the label font. It goes
 // last on the home canvas, over the home screen's own content.
-void BuySession::MakeButton() {
+platform::Button* MakeHomeBuyButton(const std::string& productId, const std::string& holderName, platform::Text** price) {
     auto* frame = platform::FindObjectOfType<HomeFrame>();
+    if (!frame) return nullptr;
     platform::GameObject& canvas = frame->transform().root()->gameObject();
-    auto* holder = UiTemplate::Child(canvas, "HostBuy");
+    auto* holder = UiTemplate::Child(canvas, holderName);
     // Inactive while it is put together: the components wake with their fields set.
     holder->SetActive(false);
     platform::Button* button = UiTemplate::ButtonChild(*holder, "BuyButton");
-    platform::Text* price = UiTemplate::TextChild(button->gameObject(), "Price");
-    price->SetFont(LabelFonts::DefaultFontName);
+    platform::Text* label = UiTemplate::TextChild(button->gameObject(), "Price");
+    label->SetFont(LabelFonts::DefaultFontName);
     auto* product = button->gameObject().AddComponent<platform::ProductButton>();
-    product->productId = productId_;
+    product->productId = productId;
     auto* support = button->gameObject().AddComponent<ButtonIAPSupport>();
-    support->_txtPrice = price;
+    support->_txtPrice = label;
     // The answers the template binds to the companion.
     product->onProductFetched.Add(platform::Delegate<const platform::StoreProduct&>(support, &ButtonIAPSupport::OnProuctFetChed));
     product->onPurchaseComplete.Add(
@@ -210,13 +211,22 @@ void BuySession::MakeButton() {
     product->onPurchaseFailed.Add(
         platform::Delegate<const platform::StoreProduct&, const platform::PurchaseFailureDescription&>(
             support, &ButtonIAPSupport::OnPurchaseFailed));
+    const std::string buttonPath = holderName + "/BuyButton", pricePath = buttonPath + "/Price";
     UiLayout::Apply(canvas, {
-        UiLayout::Fill("HostBuy"),
-        UiLayout::At("HostBuy/BuyButton", UiLayout::Center, {0, -300}, {480, 150}, UiLayout::Colored(UiPalette::Play)),
-        UiLayout::Fill("HostBuy/BuyButton/Price", {0, 0}, UiLayout::Label(52)),
+        UiLayout::Fill(holderName.c_str()),
+        UiLayout::At(buttonPath.c_str(), UiLayout::Center, {0, -300}, {480, 150}, UiLayout::Colored(UiPalette::Play)),
+        UiLayout::Fill(pricePath.c_str(), {0, 0}, UiLayout::Label(52)),
     });
     holder->transform().SetAsLastSibling();
     holder->SetActive(true);
+    if (price) *price = label;
+    return button;
+}
+
+void BuySession::MakeButton() {
+    platform::Text* price = nullptr;
+    platform::Button* button = MakeHomeBuyButton(productId_, "HostBuy", &price);
+    if (!button) return;
     impl_->button = &button->gameObject();
     impl_->price = price;
 }

@@ -9,12 +9,23 @@
 #include "Host.h"
 #include "ui_kit/rewards/Reward.h"
 
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
+
 namespace tanglory {
 
 class SuccessPopupLines;
 
 // The reward kinds by their declared names, as the host prints them ("Coins", "HeartTime", ...).
 std::string RewardTypeName(Reward::Type type);
+
+// A store buy button for the product over the home screen, under a holder object of the given name
+// on its canvas (the price text in *price); nullptr without a home screen. The caller taps it and
+// removes the holder when done.
+platform::Button* MakeHomeBuyButton(const std::string& productId, const std::string& holderName,
+                                    platform::Text** price = nullptr);
 
 // Whether the store sells the product: the resource folder's product catalogue (what the embedded
 // store sells) has its id. False, with *error saying why, otherwise.

@@ -251,7 +251,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
     if (IsStampCardPopup(popup)) {
         // Its card once it shows one; then the player collects a card with rewards to claim, or
-        // closes it, once its stamps are stamped.
+        // closes it, once its stamps are stamped (the claim's line comes with its presentation).
         if (!answered_) {
             const std::string line = StampCardPopupLine(popup);
             if (line.empty()) return Step::Busy;
@@ -262,8 +262,6 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         platform::Button* tap = StampCardPopupTap(popup, collects);
         if (!Pressable(tap)) return Step::Busy;
         platform::UIPointer::Click(&tap->gameObject());
-        if (collects)
-            if (const std::string claimed = StampCardClaimedLine(popup); !claimed.empty()) Print(claimed);
         return Step::Busy;
     }
     if (IsCardChainRewardPopup(popup)) {

@@ -33,9 +33,13 @@
 #include "events/EventIndexStorage.h"
 #include "events/rollback/EventCycleRollbackCoordinator.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/cards/CardConfig.h"
+#include "events/cards/stamp_card/StampCardSchedule.h"
+#include "events/cards/stamp_card/StampCardTime.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/services/Services.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
@@ -113,6 +117,31 @@ struct Session {
     int day = 0;        // from the start's local date
     int slot = 0;       // the session's place among the day's slots
 };
+
+// The start of the stamp-card window open at the moment (below 1: none), on the card seasons'
+// calendar with the shipped configuration's weeks; a purchase on the window's first day of the run
+// fills its card (PlanVisits).
+int64_t StampCardWindowStartAt(platform::DateTime utc) {
+    static const std::vector<int32_t> weeks = [] {
+        std::ifstream in(platform::Resources::DefaultRoot() / "Configs" / "StampCardConfigSO.json");
+        const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+        std::vector<int32_t> read;
+        if (config.is_object() && config.contains("activeWeeks") && config["activeWeeks"].is_array())
+            for (const auto& week : config["activeWeeks"])
+                if (week.is_number_integer()) read.push_back(week.get<int32_t>());
+        return read;
+    }();
+    const StampCardSeasonWindow seasons[] = {
+        {CardConfigSO::SeasonOldStart(), CardConfigSO::SeasonOldEnd(), "old"},
+        {CardConfigSO::SeasonNewStart(), CardConfigSO::SeasonNewEnd(), "new"},
+    };
+    for (const StampCardSeasonWindow& season : seasons) {
+        if (!season.Contains(utc)) continue;
+        StampCardWindow window;
+        if (StampCardSchedule::TryGetActiveWindow(season, weeks, utc, window)) return window.StartUtc().Ticks();
+    }
+    return 0;
+}
 
 std::vector<Session> Sessions(const SimulateOptions& options, platform::DateTime startUtc, platform::TimeSpan offset) {
     std::vector<Session> sessions;
@@ -797,6 +826,12 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
 
     // Once here rather than in every session's child.
     platform::PrepareCrypto();
+    // Each stamp-card window's first day in the run (by the window's start ticks); a resumed run
+    // finds the same days again from the sessions before its first.
+    std::map<int64_t, int> stampCardDays;
+    for (size_t index = 0; index < next; ++index)
+        if (const int64_t window = StampCardWindowStartAt(sessions[index].utc); window > 0 && !stampCardDays.count(window))
+            stampCardDays[window] = sessions[index].day;
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
         HostOptions run = base;
@@ -830,8 +865,12 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.playBuysHomeOffers = buys;
         run.playBuysAnyOffer = buys;
         // The home screen's menus a player opens now and then (HostVisits.h).
+        // The run's first day inside each stamp-card window: the player buys the card-treasures package.
+        const int64_t window = StampCardWindowStartAt(session.utc);
+        if (window > 0 && !stampCardDays.count(window)) stampCardDays[window] = session.day;
+        const bool stampCardDay = window > 0 && stampCardDays[window] == session.day;
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
-                                options.spend == SimulateOptions::Spend::Whale);
+                                options.spend == SimulateOptions::Spend::Whale, stampCardDay);
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.

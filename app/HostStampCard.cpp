@@ -13,6 +13,9 @@
 #include "events/cards/stamp_card/ui/StampCardPopup.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Selectable.h"
+#include "shop/BigRewardType.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace tanglory {
@@ -36,6 +39,24 @@ struct StampCardLines::Impl {
     int32_t stamps = 0;
     std::vector<std::string> lines;
     platform::Ref<StampCardHomeIcon> icon;
+    // The purchase-success popup last read for a claim, and which of its showings.
+    platform::Ref<PurchaseSuccessPopup> claimPopup;
+    int claimShowing = -1;
+
+    // Both roads of a claim (the popup's collect, the pending-reward step) present what it
+    // granted in the purchase-success popup as a stamp-card reward: its line once per showing.
+    void FollowClaims() {
+        FrameManager* frames = FrameManager::Instance();
+        PurchaseSuccessPopup* popup = frames ? frames->CheckShowingFrame<PurchaseSuccessPopup>() : nullptr;
+        if (!popup || popup->Index() != BigRewardType::StampCard) return;
+        if (claimPopup.Get() == popup && claimShowing == popup->InitCount()) return;
+        claimPopup = popup;
+        claimShowing = popup->InitCount();
+        std::string text;
+        for (const Reward& reward : popup->Rewards())
+            text += (text.empty() ? "" : ", ") + RewardTypeName(reward.type) + " " + std::to_string(reward.amount);
+        Print("stamp card claimed: " + (text.empty() ? std::string("nothing") : text));
+    }
     bool iconShown = false;
     int framesToSearch = 0;
 
@@ -94,6 +115,7 @@ void StampCardLines::Poll() {
     }
     for (const std::string& line : impl_->lines) Print(line);
     impl_->lines.clear();
+    if (impl_->manager) impl_->FollowClaims();
     impl_->FollowIcon();
 }
 
@@ -111,15 +133,6 @@ platform::Button* StampCardPopupTap(FrameBase& frame, bool& collects) {
     collects = popup->Snapshot() && popup->Snapshot()->HasClaimableRewards();
     if (popup->IsClosing() || popup->IsStamping()) return nullptr;
     return collects ? Shown(popup->collectButton) : Shown(popup->closeButton);
-}
-
-std::string StampCardClaimedLine(const FrameBase& frame) {
-    const auto& popup = static_cast<const StampCardPopup&>(frame);
-    if (!popup.ClaimedGrant || popup.ClaimedGrant->Rewards.empty()) return {};
-    std::string text;
-    for (const Reward& reward : popup.ClaimedGrant->Rewards)
-        text += (text.empty() ? "" : ", ") + RewardTypeName(reward.type) + " " + std::to_string(reward.amount);
-    return "stamp card claimed: " + text;
 }
 
 }  // namespace tanglory

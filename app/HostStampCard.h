@@ -5,8 +5,9 @@
 // "stamp card: <stamps>/<max> (<tier>)" each time the card gains stamps ("stamp card: 1/3
 // (Tier1)"), at the poll after the grant's own lines. "stamp card popup: <stamps>/<max> (<tier>),
 // reason <reason>" when the popup shows; a card the player can collect is collected with its
-// collect button, printing "stamp card claimed: <type> <amount>, ..." with what the claim granted;
-// any other card is closed with its close button. "home button: StampCard shown <stamps>/<max>
+// collect button, any other card with its close button. "stamp card claimed: <type> <amount>, ..."
+// when a claim's rewards are presented (the purchase-success popup as a stamp-card reward, after the
+// popup's collect or from the pending-reward step), in the order they were granted. "home button: StampCard shown <stamps>/<max>
 // (<tier>)" and "home button: StampCard hidden" when the home screen's button starts or stops
 // showing.
 #include <memory>
@@ -37,10 +38,6 @@ bool IsStampCardPopup(const FrameBase& popup);
 // The popup's line once it shows its card; empty before it has one.
 std::string StampCardPopupLine(const FrameBase& popup);
 // The button the player taps: collect when the card has rewards to claim, else close; nullptr
-// while the popup is closing.
+// while the popup is closing or still stamping.
 platform::Button* StampCardPopupTap(FrameBase& popup, bool& collects);
-// After a collect tap: "stamp card claimed: ..." with the popup's claimed grant; empty when the
-// claim granted nothing.
-std::string StampCardClaimedLine(const FrameBase& popup);
-
 }  // namespace tanglory

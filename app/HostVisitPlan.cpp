@@ -6,7 +6,7 @@
 
 namespace tanglory {
 
-VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
+VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDay) {
     VisitPlan plan;
     const int second = perDay > 1 ? 1 : 0;
     plan.settings = slot == second;
@@ -16,6 +16,7 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale) {
         plan.shopBuy = whale;
     }
     plan.album = day % 4 == 2 && slot == 0;
+    plan.cardTreasures = stampCardDay;
     if (plan.settings) {
         plan.vibration = day % 7 == 3;
         plan.support = day % 10 == 6;
@@ -51,6 +52,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profileName, "name");
     add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
     add(plan.album, "album");
+    add(plan.cardTreasures, "card_treasures");
     return text.empty() ? "none" : text;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostBuy.h"
 #include "HostRedeem.h"
 #include "HostSupport.h"
 #include "analytics/Metricove.h"
@@ -135,6 +136,8 @@ struct MenuVisits::Impl {
     platform::Delegate<const IAPManager::PurchaseReport&> processed{[this](const IAPManager::PurchaseReport& report) {
         if (!buying.empty() && report.productId == buying) bought = true;
     }};
+    // The card-treasures visit's buy button, while it stands.
+    platform::Ref<platform::GameObject> cardTreasuresButton;
     // The avatar cell the profile visit picked (its place in the avatar tab), -1 before.
     int profileCell = -1;
     // The album visit: where its way back starts (past a shut Card tab), the first page read.
@@ -769,6 +772,35 @@ struct MenuVisits::Impl {
                                                                                                          : Step::Busy;
         });
     }
+    // The card-treasures package bought at the home screen through the store: its Amethyst pack
+    // stamps the stamp card. The store answers with a success, whatever the session's spending.
+    void AddCardTreasures() {
+        Add("the card-treasures package could not be bought", [this](double now) {
+            platform::GameObject* holder = cardTreasuresButton.Get();
+            if (!holder) {
+                platform::Button* button = MakeHomeBuyButton(kCardTreasuresProduct, "HostCardTreasuresBuy");
+                if (!button) return Step::Busy;
+                cardTreasuresButton = &button->gameObject();
+                return Step::Busy;
+            }
+            if (!Steady(holder, now)) return Step::Busy;
+            if (std::string error; !ScriptNextStoreAnswer(StoreAnswer::Success, &error))
+                return Fail("the store cannot be scripted: " + error);
+            if (!Tap(holder, now)) return Step::Busy;
+            buying = kCardTreasuresProduct;
+            bought = false;
+            Print(std::string("visit: card_treasures ") + kCardTreasuresProduct);
+            return Step::Done;
+        });
+        // Answered once processed: what the pack then opens (its pack screen, the stamp card's
+        // popup, a claim's presentation) is answered at the home screen as the flow's popups are.
+        Add("the card-treasures purchase was not answered", [this](double) {
+            if (!bought) return Step::Busy;
+            if (platform::GameObject* button = cardTreasuresButton.Get())
+                platform::Object::Destroy(&button->transform().parent()->gameObject());
+            return Step::Done;
+        });
+    }
 };
 
 MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer)
@@ -777,6 +809,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     if (plan.Profile()) impl_->AddProfile(plan);
     if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt);
     if (plan.album) impl_->AddAlbum();
+    if (plan.cardTreasures) impl_->AddCardTreasures();
 }
 
 MenuVisits::~MenuVisits() = default;

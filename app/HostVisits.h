@@ -45,6 +45,7 @@ struct VisitPlan {
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
     bool album = false;    // the Card tab, the first set's page and the next one, back to Home
+    bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // In the settings popup (each opens it when settings is off):
     bool vibration = false;  // the vibration switch off and on (where the popup offers it)
     bool support = false;    // the support mail, and back in the game
@@ -60,8 +61,12 @@ struct VisitPlan {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
     bool Profile() const { return profile || profileFrame || profileName; }
-    bool Any() const { return Settings() || Profile() || shop || album; }
+    bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
 };
+
+// The package the month's player buys on the first day of each stamp-card window: its Amethyst pack
+// is what stamps the card, and nothing else in a month grants one.
+inline constexpr const char* kCardTreasuresProduct = "puzzle.tanglory.mirthwind.ca_cardtreasures_s_1";
 
 // The days (from 0) of the once-a-month visits, in the day's settings session.
 inline constexpr int kAccountDay = 12;
@@ -86,9 +91,11 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
 // kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
-// day 8 (8, 17, 26), the name on kNameDay. day counts from 0, slot is the session's place among
-// the day's slots (0 for 08:00), perDay the day's slot count.
-VisitPlan PlanVisits(int day, int slot, int perDay, bool whale);
+// day 8 (8, 17, 26), the name on kNameDay. On a stamp-card day (the run's first day inside a
+// stamp-card window) every session buys the card-treasures package, last, whatever the player's
+// spending: three packs fill the first card, so the month reaches the card's claim. day counts
+// from 0, slot is the session's place among the day's slots (0 for 08:00), perDay the day's slot count.
+VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDay = false);
 
 // "visit: settings", "visit: language, profile, shop buy" for a plan (for a reader of the lines).
 std::string PlanText(const VisitPlan& plan);

@@ -42,11 +42,13 @@ platform::Routine StampCardPendingRewardStepSO::OnExecute() {
     if (!frames || !frames->GetFrame<PurchaseSuccessPopup>()) {
         platform::Debug::LogWarning(MissingPopupWarning);
     } else {
-        std::vector<Reward> rewards = grant.Rewards;
         const std::string placement = StampCardTrackingService::GetPlacementForTier(grant.Tier);
-        co_await frames->PushAndWait<PurchaseSuccessPopup>([rewards, placement](PurchaseSuccessPopup* popup) {
-            popup->Init(rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
-        });
+        // Named before the wait: a closure with captures built inside a co_await is destroyed twice.
+        std::function<void(PurchaseSuccessPopup*)> setUp = [&grant, &placement](PurchaseSuccessPopup* popup) {
+            popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
+        };
+        platform::Routine shown = frames->PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
+        co_await std::move(shown);
     }
     co_await StampCardRewardedPackFlow::OpenRewardedCardPacks<StampCardPendingRewardStepSO>(cardConfig);
 }

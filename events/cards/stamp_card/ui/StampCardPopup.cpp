@@ -557,7 +557,10 @@ platform::Routine StampCardPopup::ShowClaimedRewardPopup() {
     StampCardRewardGrant grant = std::move(*ClaimedGrant);
     ClaimedGrant.reset();
     const std::string placement = StampCardTrackingService::GetPlacementForTier(grant.Tier);
-    co_await frames->PushAndWait<PurchaseSuccessPopup>([rewards = grant.Rewards, placement](PurchaseSuccessPopup* popup) {
-        popup->Init(rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
-    });
+    // Named before the wait: a closure with captures built inside a co_await is destroyed twice.
+    std::function<void(PurchaseSuccessPopup*)> setUp = [&grant, &placement](PurchaseSuccessPopup* popup) {
+        popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
+    };
+    platform::Routine shown = frames->PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
+    co_await std::move(shown);
 }

@@ -24,8 +24,8 @@ inline StampCardManager* StartManager(platform::Engine& engine, const std::files
     auto* manager = holder->AddComponent<StampCardManager>();
     manager->enableSystem = true;
     holder->SetActive(true);
-    // It hooks in after its first wait.
-    for (int i = 0; i < 20 && !manager->IsCurrentCycleAvailable(); ++i) engine.Tick(0.05f);
+    // It hooks in (bus, home start) after its first wait.
+    for (float waited = 0; waited < 2 * StampCardManager::InitializeDelay; waited += 0.05f) engine.Tick(0.05f);
     EXPECT_TRUE(manager->IsCurrentCycleAvailable());
     return manager;
 }

@@ -15,6 +15,7 @@
 #include "events/cards/stamp_card/StampCardFlowSupport.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardPackEarnedEvent.h"
+#include "events/cards/CardRewardHandlers.h"
 #include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
 #include "events/cards/stamp_card/StampCardStepSO.h"
@@ -40,6 +41,11 @@ class StampCardPopupFlowTest : public cards_test::CardsFixture {
   protected:
     void SetUp() override {
         CardsFixture::SetUp();
+        // The small album with a Gold pack too: the Tier1 milestone grants one.
+        std::string album = cards_test::SmallAlbum;
+        const std::string ruby = R"({"type": 7, "quantity": 6})";
+        album.replace(album.find(ruby), ruby.size(), ruby + R"(, {"type": 8, "quantity": 6})");
+        WriteConfig(album);
         SetRemote("ca_stampcard", true);
         SetNow("2026-08-15T10:00:00Z");
         frames = platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
@@ -49,8 +55,16 @@ class StampCardPopupFlowTest : public cards_test::CardsFixture {
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
         manager = stamp_card_test::StartManager(*engine, resources.path());
         ASSERT_TRUE(manager->IsCurrentCycleAvailable());
+        // The steps as boot registers them, with the pack-opening screen they open packs in.
+        RegisterStampCardHomeFlowSteps();
+        // Card-pack rewards become waiting packs through the card collection's handlers.
+        RegisterCardRewardHandlers();
     }
     void TearDown() override {
+        UnregisterCardRewardHandlers();
+        UnregisterStampCardHomeFlowSteps();
+        HomeFlowSteps::Unregister(StampCardStepSO::StepName);
+        HomeFlowSteps::Unregister(StampCardPendingRewardStepSO::StepName);
         StampCardPopupFlow::ClearQueue();
         StampCardPopupFlow::ClearRewardSourceFrames();
         CardsFixture::TearDown();
@@ -121,6 +135,27 @@ TEST_F(StampCardPopupFlowTest, APresentationWaitsForTheRewardPopupsInFront) {
     EXPECT_EQ(reported, (std::vector<bool>{true}));
 }
 
+TEST_F(StampCardPopupFlowTest, AClaimInThePopupIsPresentedOnceThePopupHasClosed) {
+    Earn(CardPackType::Amethyst, 3);
+    StartQueued();
+    engine->RunFrames(2);
+    StampCardPopup* popup = ShownPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Snapshot() && popup->Snapshot()->IsComplete());
+    engine->RunSeconds(3);  // the three new stamps are stamped
+    popup->OnCollectClicked();
+    ASSERT_TRUE(popup->ClaimedGrant);
+    PurchaseSuccessPopup* success = nullptr;
+    ASSERT_TRUE(engine->RunUntil([&] { return (success = frames->CheckShowingFrame<PurchaseSuccessPopup>()); }, 60));
+    EXPECT_EQ(ShownPopup(), nullptr) << "after the stamp card's hide";
+    EXPECT_EQ(success->Index(), BigRewardType::StampCard);
+    EXPECT_FALSE(popup->ClaimedGrant) << "handed to the presentation";
+    EXPECT_TRUE(reported.empty()) << "the presentation waits for the rewards to be seen";
+    success->Hide(nullptr, /*instant=*/true);
+    engine->RunFrames(3);
+    EXPECT_EQ(reported, (std::vector<bool>{true}));
+}
+
 TEST_F(StampCardPopupFlowTest, TheHomeTabShowsAPackEarnedElsewhereOnlyWhileTheHomeFlowIsIdle) {
     Earn(CardPackType::Ruby);
     HomeFlowManager* flow = platform::GameObject::Create("Flow")->AddComponent<HomeFlowManager>();
@@ -145,7 +180,7 @@ TEST_F(StampCardPopupFlowTest, TheHomeTabShowsAPackEarnedElsewhereOnlyWhileTheHo
 
 TEST_F(StampCardPopupFlowTest, AColdLaunchIsNeverShownByTheHomeTab) {
     // The home start's hook queues the cycle's first showing.
-    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup);
+    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post);
     ASSERT_EQ(manager->CurrentPresentationReason(), Reason::ColdLaunch);
     EXPECT_FALSE(StampCardPopupFlow::TryShowQueuedOnHomeTab());
     engine->RunFrames(2);
@@ -189,7 +224,7 @@ TEST_F(StampCardPopupFlowTest, TheIconShowsAQueuedPresentationWithItsReasonElseA
 TEST_F(StampCardPopupFlowTest, TheStampStepShowsTheQueuedPresentationAndBypassesTheQuotaForPacksOnly) {
     auto* step = platform::ScriptableObject::CreateInstance<StampCardStepSO>();
     EXPECT_FALSE(step->CanExecute()) << "nothing queued";
-    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup);
+    CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post);
     ASSERT_TRUE(step->CanExecute());
     EXPECT_FALSE(step->ForceBypassQuotaFlag) << "a cold launch counts against the quota";
     Earn(CardPackType::Amethyst);
@@ -204,8 +239,9 @@ TEST_F(StampCardPopupFlowTest, TheStampStepShowsTheQueuedPresentationAndBypasses
     EXPECT_FALSE(step->CanExecute());
 }
 
-// Two ended cycles owe their rewards (w3 and w5 of the old season, each completed on Tier1 and
-// left unclaimed): one run of the step claims one, the next run the other.
+// Two ended cycles owe their rewards (w3 and w5 of the old season, each completed and left
+// unclaimed; the second on Tier2, which the full first card earned): one run of the step claims
+// one, the next run the other.
 TEST_F(StampCardPopupFlowTest, ThePendingRewardStepClaimsOneOwedCyclePerRun) {
     auto completeAndEnd = [&](const char* inWindow, const char* afterIt) {
         SetNow(inWindow);
@@ -239,7 +275,8 @@ TEST_F(StampCardPopupFlowTest, ThePendingRewardStepClaimsOneOwedCyclePerRun) {
         Config().GetPackCardData(CardPackType::Gold)->SetQuantityCardPackWaitOpen(-1);
         opening->Hide(nullptr, /*instant=*/true);
         engine->RunFrames(3);
-        EXPECT_EQ(Game().Coin(), coinsBefore + 500 * run) << "one cycle's Coins 500 per run";
+        // The earlier cycle first (Tier1: Coins 500), then the one after it (Tier2: Coins 1000).
+        EXPECT_EQ(Game().Coin() - coinsBefore, run == 1 ? 500 : 1500);
     }
     EXPECT_FALSE(step->CanExecute()) << "nothing owed any more";
 }
