@@ -82,6 +82,7 @@ ResourcesItem* BuildRewardCell(GameObject& parent, const std::string& name, Vect
     cell->button = button;
     cell->iconImage = Picture(*object, "Icon", {0, 15}, {size.x * 0.8f, size.y * 0.8f});
     cell->amountText = Label(*object, "TxtAmount", {0, -size.y * 0.45f}, {size.x + 40, 44});
+    L::Apply(*object, {L::Paint("TxtAmount", L::Label(32, P::Dark))});
     return cell;
 }
 
@@ -111,9 +112,9 @@ void BuildPopup(GameObject& root) {
     GameObject* instruction = UiTemplate::Child(*card, "InstructionHeader", {0, 560}, {900, 110});
     popup->instructionHeader = instruction;
     popup->instructionLeadText = Label(*instruction, "TxtLead", {-250, 0}, {260, 90});
-    Picture(*instruction, "PackAmethyst", {-80, 0}, {90, 90}, "ic_card_pack_amethyst");
+    Picture(*instruction, "PackAmethyst", {-80, 0}, {90, 90}, "ic_card_pack_amethyst")->SetColor({0.60f, 0.35f, 0.85f, 1.f});
     popup->instructionConnectorText = Label(*instruction, "TxtConnector", {0, 0}, {60, 90});
-    Picture(*instruction, "PackRuby", {80, 0}, {90, 90}, "ic_card_pack_ruby");
+    Picture(*instruction, "PackRuby", {80, 0}, {90, 90}, "ic_card_pack_ruby")->SetColor({0.90f, 0.15f, 0.25f, 1.f});
     popup->instructionTailText = Label(*instruction, "TxtTail", {250, 0}, {260, 90});
     GameObject* completedHeader = UiTemplate::Child(*card, "CompletedHeader", {0, 560}, {900, 110});
     popup->completedHeader = completedHeader;
@@ -143,6 +144,7 @@ void BuildPopup(GameObject& root) {
     popup->footerLeadText = Label(*footer, "TxtLead", {0, 0}, {300, 90});
     GameObject* stampHolder = UiTemplate::Child(*footer, "StampHolder", {0, 0}, {80, 80});
     popup->footerStamp = Picture(*stampHolder, "Stamp", {0, 0}, {80, 80}, "stamp_card_stamp_filled");
+    popup->footerStamp->SetColor(P::Badge);
     popup->footerTailText = Label(*footer, "TxtTail", {0, 0}, {420, 90});
     GameObject* completedFooter = UiTemplate::Child(*card, "CompletedFooter", {0, -500}, {880, 100});
     popup->completedFooter = completedFooter;
@@ -178,6 +180,9 @@ void BuildPopup(GameObject& root) {
                          L::Paint((slot + "/Placeholder").c_str(), L::Colored(P::Light)),
                          L::Paint((slot + "/Filled").c_str(), L::Colored(P::Badge))});
     }
+    // One line each: a hint too long for the footer shrinks its font instead.
+    popup->footerLeadText->SetEnableWordWrapping(false);
+    popup->footerTailText->SetEnableWordWrapping(false);
 }
 
 }  // namespace
