@@ -104,6 +104,9 @@ void StampCardManager::InitializeManager() {
     if (initialized_) return;
     initialized_ = true;
     CommonToggleManager<StampCardManager>::InitializeManager();
+    // The packs are heard from at once: a qualifying pack granted during the wait below (a
+    // purchase the store delivers at start-up) still earns its stamp; React reconciles first.
+    platform::Bus::Subscribe<CardPackEarnedEvent>(this);
     if (IsActiveHost()) initializeRoutine_ = StartCoroutine(InitializeRoutine());
 }
 
@@ -113,7 +116,6 @@ platform::Routine StampCardManager::InitializeRoutine() {
     EnsureConfigs();
     if (!hooked_) {
         hooked_ = true;
-        platform::Bus::Subscribe<CardPackEarnedEvent>(this);
         homeStartHook_ = CommonHook::Callback(this, &StampCardManager::OnHomeStartPrePopup);
         CommonHook::Home::RegisterOnHomeStart(homeStartHook_, HomeStartPhase::PrePopup);
         if (TrustTimeProvider* provider = trustedProvider_.Get()) {
@@ -128,9 +130,9 @@ platform::Routine StampCardManager::InitializeRoutine() {
 }
 
 void StampCardManager::Unhook() {
+    platform::Bus::Unsubscribe<CardPackEarnedEvent>(this);
     if (!hooked_) return;
     hooked_ = false;
-    platform::Bus::Unsubscribe<CardPackEarnedEvent>(this);
     CommonHook::Home::UnregisterOnHomeStart(homeStartHook_);
     if (TrustTimeProvider* provider = trustedProvider_.Get())
         provider->OnTrustedTime.Remove(this, &StampCardManager::OnTrustedTime);

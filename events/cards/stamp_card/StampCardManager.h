@@ -6,8 +6,8 @@
 // settles cycles that have ended, and answers the screens through snapshots and predicates.
 //
 // A remote-switched scene singleton kept across scene loads (switch "ca_stampcard"), made at boot
-// switched on so that it hears the fetches. It wakes, waits 0.1 s of game time, then hooks in
-// (bus, home start, trusted time) and reconciles. While a cycle is open a countdown ticks every
+// switched on so that it hears the fetches. It listens to the bus from its creation, waits 0.1 s
+// of game time, then hooks in (home start, trusted time) and reconciles. While a cycle is open a countdown ticks every
 // second of game time (TimerTick); an access monitor checks every second of real time whether the
 // open window changed and reconciles only then.
 //

@@ -387,6 +387,19 @@ TEST_F(StampCardManagerTest, PacksFromTheBusStampTheCardByTheirKind) {
     }
 }
 
+TEST_F(StampCardManagerTest, APackGrantedBeforeTheManagerHookedInStillStamps) {
+    manager->StateChanged.Remove(onChanged);
+    manager->TimerTick.Remove(onTick);
+    platform::Object::DestroyImmediate(&manager->gameObject());
+    auto* object = platform::GameObject::Create("StampCardManager");
+    object->SetActive(false);
+    manager = object->AddComponent<StampCardManager>();
+    manager->enableSystem = true;
+    object->SetActive(true);
+    Send(CardPackType::Amethyst, 1);
+    EXPECT_EQ(Record().stamps, 1);
+}
+
 TEST_F(StampCardManagerTest, TheCardDoorsGrantsStampTheCardAndTheCountIsSavedButNotTheQueue) {
     CardConfig::AddCardPackWaitOpen(CardPackType::Amethyst, 2, "purchase", true, true);
     EXPECT_EQ(Record().stamps, 2);
