@@ -339,6 +339,26 @@ TEST_F(StampCardManagerTest, ARecordThatCannotBeReadIsKeptAsideAndReplaced) {
     EXPECT_TRUE(keptAside);
 }
 
+TEST_F(StampCardManagerTest, TheConfigurationOutlivesASceneChangeAndAMissingOneKeepsTheCardInactive) {
+    // A scene change unloads the assets nothing holds; the manager's are held.
+    platform::Resources::UnloadUnusedAssets();
+    manager->Reconcile();
+    EXPECT_TRUE(manager->IsCurrentCycleAvailable());
+    EXPECT_EQ(manager->GetSnapshot()->MaxStamps, 3);
+
+    // Let go of and unloaded, then asked for again when it can no longer be read.
+    std::filesystem::remove(resources.path() / "Configs" / "StampCardConfigSO.json");
+    manager->stampCardConfig = nullptr;
+    platform::Resources::UnloadUnusedAssets();
+    const std::string before = StoredText();
+    manager->Reconcile();
+    EXPECT_FALSE(manager->IsCurrentCycleAvailable());
+    EXPECT_FALSE(manager->HasActiveScheduleWindow());
+    EXPECT_FALSE(manager->IsTimerRunning());
+    Send(CardPackType::Amethyst, 1);
+    EXPECT_EQ(StoredText(), before) << "the record is left alone";
+}
+
 // ---- stamps ----
 
 TEST_F(StampCardManagerTest, PacksFromTheBusStampTheCardByTheirKind) {
