@@ -69,8 +69,14 @@ HomeShop* PageShop() {
 }
 
 bool StorePriced(HomeShop& shop) {
-    for (const ButtonIAPSupport* support : shop.GetComponentsInChildren<ButtonIAPSupport>())
-        if (support->gameObject().activeInHierarchy() && !support->HasStorePrice()) return false;
+    for (const ButtonIAPSupport* support : shop.GetComponentsInChildren<ButtonIAPSupport>()) {
+        if (!support->gameObject().activeInHierarchy() || support->HasStorePrice()) continue;
+        // A button that names no product is never priced (the hard level kit's fourth pack can
+        // show so): the page stands without it.
+        const auto* product = support->gameObject().GetComponent<platform::ProductButton>();
+        if (product && product->productId.empty()) continue;
+        return false;
+    }
     return true;
 }
 

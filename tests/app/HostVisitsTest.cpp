@@ -25,6 +25,7 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         int day, slot, perDay;
         bool whale;
         const char* plan;
+        bool stampCardDay = false;
     };
     const Case cases[] = {
         {0, 0, 3, false, "none"},
@@ -57,9 +58,13 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         // Two a day: the second is both the settings and the last session.
         {12, 1, 2, false, "settings, account"},
         {12, 0, 2, false, "none"},
+        // A stamp-card window's first day: every session buys the card-treasures package, last.
+        {0, 0, 3, false, "card_treasures", true},
+        {0, 2, 3, false, "card_treasures", true},
+        {1, 0, 3, true, "shop buy, card_treasures", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlanText(PlanVisits(c.day, c.slot, c.perDay, c.whale)), c.plan)
+        EXPECT_EQ(PlanText(PlanVisits(c.day, c.slot, c.perDay, c.whale, c.stampCardDay)), c.plan)
             << "day " << c.day << " slot " << c.slot << " of " << c.perDay;
 }
 
