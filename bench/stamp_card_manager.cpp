@@ -31,7 +31,8 @@
 
 namespace {
 
-constexpr const char* kCardConfig = R"({"isCardEventEnabled": true, "packCardDatas": [{"type": 6, "quantity": 5}]})";
+constexpr const char* kCardConfig =
+    R"({"isCardEventEnabled": true, "packCardDatas": [{"type": 6, "quantity": 5}]})";
 
 struct Game : CardBenchGame {
     StampCardManager* manager = nullptr;
@@ -123,8 +124,10 @@ void BM_StampCardReact_100Packs(benchmark::State& state) {
             stamps += game.manager->GetPayload()->stamps;
             state.ResumeTiming();
         }
-        state.counters["flushes"] = benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
-        state.counters["stamps"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kAvgIterations);
+        state.counters["flushes"] =
+            benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
+        state.counters["stamps"] =
+            benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kAvgIterations);
     }
     platform::Debug::SetLogEnabled(true);
 }

@@ -24,9 +24,13 @@ namespace {
 
 constexpr const char* kLogTag = "[StampCardManager] ";
 
-const char* Bool(bool value) { return value ? "True" : "False"; }
+const char* Bool(bool value) {
+    return value ? "True" : "False";
+}
 
-int32_t Bit(size_t index) { return index < 32 ? static_cast<int32_t>(1u << index) : 0; }
+int32_t Bit(size_t index) {
+    return index < 32 ? static_cast<int32_t>(1u << index) : 0;
+}
 
 // Clears the claim flag however the claim ends.
 class ClaimScope {
@@ -56,7 +60,9 @@ void ClearPendingBits(std::vector<StampCardPendingRewardPayload>& list, const st
 
 // ---- snapshot ----
 
-bool StampCardSnapshot::IsComplete() const { return MaxStamps >= 1 && Stamps >= MaxStamps; }
+bool StampCardSnapshot::IsComplete() const {
+    return MaxStamps >= 1 && Stamps >= MaxStamps;
+}
 
 bool StampCardSnapshot::IsMilestoneReached(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= Milestones.size()) return false;
@@ -104,6 +110,9 @@ void StampCardManager::InitializeManager() {
     if (initialized_) return;
     initialized_ = true;
     CommonToggleManager<StampCardManager>::InitializeManager();
+    // The packs are heard from at once: a qualifying pack granted during the wait below (a
+    // purchase the store delivers at start-up) still earns its stamp; React reconciles first.
+    platform::Bus::Subscribe<CardPackEarnedEvent>(this);
     if (IsActiveHost()) initializeRoutine_ = StartCoroutine(InitializeRoutine());
 }
 
@@ -113,7 +122,6 @@ platform::Routine StampCardManager::InitializeRoutine() {
     EnsureConfigs();
     if (!hooked_) {
         hooked_ = true;
-        platform::Bus::Subscribe<CardPackEarnedEvent>(this);
         homeStartHook_ = CommonHook::Callback(this, &StampCardManager::OnHomeStartPrePopup);
         CommonHook::Home::RegisterOnHomeStart(homeStartHook_, HomeStartPhase::PrePopup);
         if (TrustTimeProvider* provider = trustedProvider_.Get()) {
@@ -128,9 +136,9 @@ platform::Routine StampCardManager::InitializeRoutine() {
 }
 
 void StampCardManager::Unhook() {
+    platform::Bus::Unsubscribe<CardPackEarnedEvent>(this);
     if (!hooked_) return;
     hooked_ = false;
-    platform::Bus::Unsubscribe<CardPackEarnedEvent>(this);
     CommonHook::Home::UnregisterOnHomeStart(homeStartHook_);
     if (TrustTimeProvider* provider = trustedProvider_.Get())
         provider->OnTrustedTime.Remove(this, &StampCardManager::OnTrustedTime);
@@ -161,7 +169,8 @@ void StampCardManager::OnTrustedTime() {
 }
 
 void StampCardManager::OnRemoteStateFetched(bool success, bool enabled) {
-    platform::Debug::Log(std::string(kLogTag) + "remote fetched success=" + Bool(success) + ", enabled=" + Bool(enabled));
+    platform::Debug::Log(std::string(kLogTag) + "remote fetched success=" + Bool(success) +
+                         ", enabled=" + Bool(enabled));
 }
 
 // ---- loading, saving, time ----
@@ -206,7 +215,8 @@ bool StampCardManager::IsTrustedClock() {
 }
 
 std::shared_ptr<StampCardPayload> StampCardManager::GetPayload() {
-    std::shared_ptr<StampCardPayload> found = EventService::FindPayload<StampCardPayload>(StampCardPayload::PayloadId);
+    std::shared_ptr<StampCardPayload> found =
+        EventService::FindPayload<StampCardPayload>(StampCardPayload::PayloadId);
     if (!found) {
         // Never stored, or unreadable: the store keeps an unreadable text aside before a new
         // record replaces it.
@@ -218,7 +228,8 @@ std::shared_ptr<StampCardPayload> StampCardManager::GetPayload() {
     }
     if (found != payload_) {
         payload_ = found;
-        if (StampCardCycleStore::EnsureMigrated(found.get())) EventService::SavePayload(StampCardPayload::PayloadId, found);
+        if (StampCardCycleStore::EnsureMigrated(found.get()))
+            EventService::SavePayload(StampCardPayload::PayloadId, found);
     }
     return found;
 }
@@ -231,8 +242,8 @@ void StampCardManager::SavePayload() {
 
 bool StampCardManager::SetAccessState(bool hasActiveScheduleWindow, bool cycleMismatch,
                                       const std::string& resolvedCycleKey) {
-    const bool changed = hasActiveScheduleWindow_ != hasActiveScheduleWindow || isCycleMismatch_ != cycleMismatch ||
-                         resolvedCycleKey_ != resolvedCycleKey;
+    const bool changed = hasActiveScheduleWindow_ != hasActiveScheduleWindow ||
+                         isCycleMismatch_ != cycleMismatch || resolvedCycleKey_ != resolvedCycleKey;
     hasActiveScheduleWindow_ = hasActiveScheduleWindow;
     isCycleMismatch_ = cycleMismatch;
     resolvedCycleKey_ = resolvedCycleKey;
@@ -258,7 +269,8 @@ void StampCardManager::Reconcile() {
 
     if (record->seasonKey == DebugSource) {
         // A developer cycle ignores the calendar until it ends.
-        if (record->currentCycleKey.empty() || now > StampCardTime::FromUtcTicks(record->currentCycleEndUtcTicks) ||
+        if (record->currentCycleKey.empty() ||
+            now > StampCardTime::FromUtcTicks(record->currentCycleEndUtcTicks) ||
             IsCurrentCycleFullyClaimed(*record)) {
             accessChanged |= SetAccessState(false, false, {});
             StopTimer();
@@ -280,7 +292,8 @@ void StampCardManager::Reconcile() {
             if (untrusted && !StampCardCycleStore::IsLatestWindow(record.get(), window, DebugSource)) {
                 // The device clock points at a window older than the latest cycle on record.
                 StopTimer();
-                const StampCardCyclePayload* latest = StampCardCycleStore::GetLatest(record.get(), DebugSource);
+                const StampCardCyclePayload* latest =
+                    StampCardCycleStore::GetLatest(record.get(), DebugSource);
                 accessChanged |= SetAccessState(true, true, latest ? latest->cycleKey : std::string());
                 resolved = true;
             } else {
@@ -324,7 +337,8 @@ bool StampCardManager::TryResolveActiveWindow(DateTime utcNow, StampCardSeasonWi
 
 bool StampCardManager::FinalizeExpiredCurrent(StampCardPayload& record, DateTime now) {
     if (record.currentCycleKey.empty() || record.currentCycleEndUtcTicks < 1) return false;
-    if (!(StampCardTime::AsUtc(now) > StampCardTime::FromUtcTicks(record.currentCycleEndUtcTicks))) return false;
+    if (!(StampCardTime::AsUtc(now) > StampCardTime::FromUtcTicks(record.currentCycleEndUtcTicks)))
+        return false;
     const std::string key = record.currentCycleKey;
     const int32_t reached =
         stampCardConfig ? stampCardConfig->GetReachedMilestoneMask(record.currentTier, record.stamps) : 0;
@@ -370,8 +384,8 @@ bool StampCardManager::TryActivateWindow(StampCardPayload& record, const StampCa
         const StampCardTier tier =
             record.lastResolvedCycleEndUtcTicks < 1
                 ? record.nextTier
-                : StampCardProgressionService::ResolveTierForJoin(record.nextTier,
-                                                                  HasMissedScheduledCycle(record, season, window));
+                : StampCardProgressionService::ResolveTierForJoin(
+                      record.nextTier, HasMissedScheduledCycle(record, season, window));
         record.nextTier = tier;
         record.cycleStates.push_back(StampCardCycleStore::Create(season, window, tier));
         record.hasEverJoined = true;
@@ -383,15 +397,18 @@ bool StampCardManager::TryActivateWindow(StampCardPayload& record, const StampCa
     return true;
 }
 
-bool StampCardManager::HasMissedScheduledCycle(const StampCardPayload& record, const StampCardSeasonWindow& season,
+bool StampCardManager::HasMissedScheduledCycle(const StampCardPayload& record,
+                                               const StampCardSeasonWindow& season,
                                                const StampCardWindow& window) const {
     if (!stampCardConfig) return false;
     const DateTime from = StampCardTime::FromUtcTicks(record.lastResolvedCycleEndUtcTicks);
     const auto& weeks = stampCardConfig->ActiveWeeks();
     if (record.seasonStartUtcTicks >= 1 && record.seasonEndUtcTicks >= 1) {
         const StampCardSeasonWindow recorded(StampCardTime::FromUtcTicks(record.seasonStartUtcTicks),
-                                             StampCardTime::FromUtcTicks(record.seasonEndUtcTicks), record.seasonKey);
-        if (StampCardSchedule::HasScheduledWindowBetween(recorded, weeks, from, window.StartUtc())) return true;
+                                             StampCardTime::FromUtcTicks(record.seasonEndUtcTicks),
+                                             record.seasonKey);
+        if (StampCardSchedule::HasScheduledWindowBetween(recorded, weeks, from, window.StartUtc()))
+            return true;
     }
     return StampCardSchedule::HasScheduledWindowBetween(season, weeks, from, window.StartUtc());
 }
@@ -413,7 +430,8 @@ void StampCardManager::RefreshAccessGuard() {
     const DateTime now = GetUtcNow();
     if (record->seasonKey == DebugSource) {
         // A developer cycle follows no window: only its end changes its access.
-        if (!record->currentCycleKey.empty() && now > StampCardTime::FromUtcTicks(record->currentCycleEndUtcTicks))
+        if (!record->currentCycleKey.empty() &&
+            now > StampCardTime::FromUtcTicks(record->currentCycleEndUtcTicks))
             Reconcile();
         return;
     }
@@ -424,7 +442,8 @@ void StampCardManager::RefreshAccessGuard() {
         return;
     }
     if (!untrusted) {
-        if (!(hasActiveScheduleWindow_ && !isCycleMismatch_ && resolvedCycleKey_ == window.Key())) Reconcile();
+        if (!(hasActiveScheduleWindow_ && !isCycleMismatch_ && resolvedCycleKey_ == window.Key()))
+            Reconcile();
         return;
     }
     if (resolvedCycleKey_ == window.Key()) {
@@ -451,7 +470,8 @@ bool StampCardManager::IsCurrentCycleAvailable() {
     if (!IsEnabledSystem() || !hasActiveScheduleWindow_ || isCycleMismatch_) return false;
     EnsureConfigs();
     std::shared_ptr<StampCardPayload> record = GetPayload();
-    if (!record || record->currentCycleKey.empty() || record->currentCycleKey != resolvedCycleKey_) return false;
+    if (!record || record->currentCycleKey.empty() || record->currentCycleKey != resolvedCycleKey_)
+        return false;
     return !IsCurrentCycleFullyClaimed(*record);
 }
 
@@ -469,7 +489,8 @@ bool StampCardManager::HasCompletedCurrentCycleReward(const StampCardPayload& re
     return (reached & ~record.claimedMilestoneMask) != 0;
 }
 
-bool StampCardManager::TryFindPendingReward(StampCardPayload& record, StampCardCyclePayload*& cycle, size_t& index) {
+bool StampCardManager::TryFindPendingReward(StampCardPayload& record, StampCardCyclePayload*& cycle,
+                                            size_t& index) {
     cycle = nullptr;
     index = 0;
     for (auto& state : record.cycleStates) {
@@ -526,8 +547,8 @@ bool StampCardManager::TryGetTimeRemaining(TimeSpan& remaining) {
     return true;
 }
 
-std::optional<StampCardSnapshot> StampCardManager::BuildSnapshot(const StampCardPayload& record,
-                                                                 std::optional<int32_t> animationCount) const {
+std::optional<StampCardSnapshot> StampCardManager::BuildSnapshot(
+    const StampCardPayload& record, std::optional<int32_t> animationCount) const {
     if (!stampCardConfig || record.currentCycleKey.empty()) return std::nullopt;
     StampCardSnapshot snapshot;
     snapshot.IsAvailable = IsEnabledSystem();
@@ -596,8 +617,8 @@ void StampCardManager::React(const CardPackEarnedEvent& e) {
         record->pendingStampAnimationCount += added;
         if (!stampCardPlacement) QueuePresentation(*record, StampCardPresentationReason::QualifyingPack);
         SavePayload();
-        StampCardTrackingService::TrackStampsEarned(previous, added, stampCardConfig->GetMilestones(record->currentTier),
-                                                    record->currentTier);
+        StampCardTrackingService::TrackStampsEarned(
+            previous, added, stampCardConfig->GetMilestones(record->currentTier), record->currentTier);
     }
     StateChanged.Invoke();
 }
@@ -698,7 +719,8 @@ std::vector<Reward> StampCardManager::GrantMilestones(StampCardTier tier, int32_
         auto apply = [&] {
             onGranted(bit);
             SavePayload();
-            RewardUtils::GrantRewards(rewards, StampCardTrackingService::RewardReason, placement, true, false, true);
+            RewardUtils::GrantRewards(rewards, StampCardTrackingService::RewardReason, placement, true, false,
+                                      true);
         };
         const std::optional<StampCardPayload> before =
             payload_ ? std::optional<StampCardPayload>(*payload_) : std::nullopt;
@@ -729,7 +751,8 @@ bool StampCardManager::TryClaimCurrentRewards(StampCardRewardGrant& grant) {
     std::shared_ptr<StampCardPayload> record = GetPayload();
     if (!record || !HasOpenCurrentCycle(*record)) return false;
     const StampCardTier tier = record->currentTier;
-    const int32_t mask = stampCardConfig->GetReachedMilestoneMask(tier, record->stamps) & ~record->claimedMilestoneMask;
+    const int32_t mask =
+        stampCardConfig->GetReachedMilestoneMask(tier, record->stamps) & ~record->claimedMilestoneMask;
     if (mask == 0) return false;
     const std::string key = record->currentCycleKey;
     std::vector<Reward> rewards = GrantMilestones(tier, mask, [this](int32_t bit) {
@@ -770,7 +793,8 @@ bool StampCardManager::TryClaimNextExpiredReward(StampCardRewardGrant& grant) {
             }
         });
         SavePayload();
-        grant = StampCardRewardGrant(entry.cycleKey, entry.tier, entry.milestoneMask, AggregateRewards(rewards));
+        grant =
+            StampCardRewardGrant(entry.cycleKey, entry.tier, entry.milestoneMask, AggregateRewards(rewards));
         StateChanged.Invoke();
         return true;
     }
@@ -789,9 +813,13 @@ void StampCardManager::NotifyPopupShown(StampCardPresentationReason reason, cons
     StampCardTrackingService::TrackPopupShown(reason);
 }
 
-void StampCardManager::NotifyPopupClosed(bool proceeded) { StampCardTrackingService::TrackPopupClosed(proceeded); }
+void StampCardManager::NotifyPopupClosed(bool proceeded) {
+    StampCardTrackingService::TrackPopupClosed(proceeded);
+}
 
-void StampCardManager::NotifyPopupInspected() { StampCardTrackingService::TrackInspect(); }
+void StampCardManager::NotifyPopupInspected() {
+    StampCardTrackingService::TrackInspect();
+}
 
 // ---- routines ----
 
@@ -855,7 +883,8 @@ platform::Routine StampCardManager::AccessMonitorRoutine(uint64_t generation) {
 
 bool StampCardManager::RequireDevelopmentBuild(const char* operation) const {
     if (platform::Application::isDevelopmentBuild()) return true;
-    platform::Debug::LogWarning(std::string(kLogTag) + operation + " refused: developer operations run only in development builds");
+    platform::Debug::LogWarning(std::string(kLogTag) + operation +
+                                " refused: developer operations run only in development builds");
     return false;
 }
 
@@ -900,9 +929,9 @@ bool StampCardManager::DebugStartCycle(StampCardTier tier) {
     record->presentationQueued = true;
     record->presentationReason = StampCardPresentationReason::Manual;
     if (record->trackingParticipationCycleKey != key &&
-        StampCardTrackingService::TryTrackCycleJoined(record->trackingParticipationCycleKey, key,
-                                                      StampCardTime::FromUtcTicks(record->currentCycleStartUtcTicks),
-                                                      tier))
+        StampCardTrackingService::TryTrackCycleJoined(
+            record->trackingParticipationCycleKey, key,
+            StampCardTime::FromUtcTicks(record->currentCycleStartUtcTicks), tier))
         record->trackingParticipationCycleKey = key;
     SavePayload();
     SetAccessState(true, false, key);
@@ -921,12 +950,14 @@ bool StampCardManager::DebugSetStamps(int32_t stamps) {
     const int32_t target = std::clamp(stamps, 0, stampCardConfig->GetMaxStamps(tier));
     const int32_t previous = record->stamps;
     record->pendingStampAnimationCount =
-        target >= previous ? std::clamp(target - previous + record->pendingStampAnimationCount, 0, target) : 0;
+        target >= previous ? std::clamp(target - previous + record->pendingStampAnimationCount, 0, target)
+                           : 0;
     record->stamps = target;
     QueuePresentation(*record, StampCardPresentationReason::Manual);
     SavePayload();
     if (target > previous)
-        StampCardTrackingService::TrackStampsEarned(previous, target - previous, stampCardConfig->GetMilestones(tier), tier);
+        StampCardTrackingService::TrackStampsEarned(previous, target - previous,
+                                                    stampCardConfig->GetMilestones(tier), tier);
     StateChanged.Invoke();
     return true;
 }

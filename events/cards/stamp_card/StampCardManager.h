@@ -6,9 +6,9 @@
 // settles cycles that have ended, and answers the screens through snapshots and predicates.
 //
 // A remote-switched scene singleton kept across scene loads (switch "ca_stampcard"), made at boot
-// switched on so that it hears the fetches. It wakes, waits 0.1 s of game time, then hooks in
-// (bus, home start, trusted time) and reconciles. While a cycle is open a countdown ticks every
-// second of game time (TimerTick); an access monitor checks every second of real time whether the
+// switched on so that it hears the fetches. It listens to the bus from its creation, waits 0.1 s
+// of game time, then hooks in (home start, trusted time) and reconciles. While a cycle is open a countdown
+// ticks every second of game time (TimerTick); an access monitor checks every second of real time whether the
 // open window changed and reconciles only then.
 //
 // Clock guard: with an untrusted clock, a device clock set back into a window older than the
@@ -78,8 +78,12 @@ struct StampCardRewardGrant {
     std::vector<Reward> Rewards;
 
     StampCardRewardGrant() = default;
-    StampCardRewardGrant(std::string cycleKey, StampCardTier tier, int32_t milestoneMask, std::vector<Reward> rewards)
-        : CycleKey(std::move(cycleKey)), Tier(tier), MilestoneMask(milestoneMask), Rewards(std::move(rewards)) {}
+    StampCardRewardGrant(std::string cycleKey, StampCardTier tier, int32_t milestoneMask,
+                         std::vector<Reward> rewards)
+        : CycleKey(std::move(cycleKey)),
+          Tier(tier),
+          MilestoneMask(milestoneMask),
+          Rewards(std::move(rewards)) {}
 };
 
 class StampCardManager : public CommonToggleManager<StampCardManager>,
@@ -205,8 +209,10 @@ class StampCardManager : public CommonToggleManager<StampCardManager>,
     platform::DateTime GetUtcNow();
     bool IsTrustedClock();
     void SavePayload();
-    bool SetAccessState(bool hasActiveScheduleWindow, bool cycleMismatch, const std::string& resolvedCycleKey);
-    bool TryResolveActiveWindow(platform::DateTime utcNow, StampCardSeasonWindow& season, StampCardWindow& window);
+    bool SetAccessState(bool hasActiveScheduleWindow, bool cycleMismatch,
+                        const std::string& resolvedCycleKey);
+    bool TryResolveActiveWindow(platform::DateTime utcNow, StampCardSeasonWindow& season,
+                                StampCardWindow& window);
     bool FinalizeExpiredCurrent(StampCardPayload& record, platform::DateTime now);
     bool TryActivateWindow(StampCardPayload& record, const StampCardSeasonWindow& season,
                            const StampCardWindow& window, bool& changed);

@@ -1,6 +1,7 @@
 #include "events/cards/stamp_card/ui/StampCardHomeIcon.h"
 
 #include <optional>
+#include <utility>
 
 #include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
@@ -55,6 +56,8 @@ void StampCardHomeIcon::OnClick() {
 }
 
 platform::Routine StampCardHomeIcon::OpenRoutine() {
-    co_await StampCardPopupFlow::ShowManualPresentation(nullptr);
+    // Named before the wait: temporaries inside a co_await expression are destroyed twice.
+    platform::Routine open = StampCardPopupFlow::ShowManualPresentation(nullptr);
+    co_await std::move(open);
     _openFlow = {};
 }

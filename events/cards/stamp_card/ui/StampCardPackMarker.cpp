@@ -57,7 +57,8 @@ void StampCardPackMarker::Clear() {
 void StampCardPackMarker::Refresh() {
     if (platform::Text* text = amountText.Get()) text->SetText("+1");
     StampCardManager* manager = StampCardManager::Find();
-    const bool shown = _hasSupportedPack && IsStampPack(cardPackType) && manager && manager->IsCurrentCycleAvailable();
+    const bool shown =
+        _hasSupportedPack && IsStampPack(cardPackType) && manager && manager->IsCurrentCycleAvailable();
     if (platform::GameObject* object = marker.Get()) object->SetActive(shown);
 }
 
@@ -68,13 +69,29 @@ bool StampCardPackMarker::IsShown() const {
 
 bool StampCardPackMarker::TryResolveCardPackType(Reward::Type type, CardPackType& packType) {
     switch (type) {
-        case Reward::Type::CASilver: packType = CardPackType::Silver; return true;
-        case Reward::Type::CAAmethyst: packType = CardPackType::Amethyst; return true;
-        case Reward::Type::CARainbow: packType = CardPackType::Rainbow; return true;
-        case Reward::Type::CABronze: packType = CardPackType::Bronze; return true;
-        case Reward::Type::CAEmerald: packType = CardPackType::Emerald; return true;
-        case Reward::Type::CARuby: packType = CardPackType::Ruby; return true;
-        case Reward::Type::CAGold: packType = CardPackType::Gold; return true;
-        default: packType = CardPackType::Bronze; return false;
+        case Reward::Type::CASilver:
+            packType = CardPackType::Silver;
+            return true;
+        case Reward::Type::CAAmethyst:
+            packType = CardPackType::Amethyst;
+            return true;
+        case Reward::Type::CARainbow:
+            packType = CardPackType::Rainbow;
+            return true;
+        case Reward::Type::CABronze:
+            packType = CardPackType::Bronze;
+            return true;
+        case Reward::Type::CAEmerald:
+            packType = CardPackType::Emerald;
+            return true;
+        case Reward::Type::CARuby:
+            packType = CardPackType::Ruby;
+            return true;
+        case Reward::Type::CAGold:
+            packType = CardPackType::Gold;
+            return true;
+        default:
+            packType = CardPackType::Bronze;
+            return false;
     }
 }

@@ -37,9 +37,11 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
     if (platform::Text* target = text.Get()) target->SetText(value);
 }
 
-void SetSprite(const platform::Ref<platform::Image>& image, const std::array<std::string, 3>& sprites, int32_t index) {
+void SetSprite(const platform::Ref<platform::Image>& image, const std::array<std::string, 3>& sprites,
+               int32_t index) {
     platform::Image* target = image.Get();
-    if (!target || index < 0 || index >= static_cast<int32_t>(sprites.size()) || sprites[index].empty()) return;
+    if (!target || index < 0 || index >= static_cast<int32_t>(sprites.size()) || sprites[index].empty())
+        return;
     target->SetSprite(sprites[index]);
 }
 
@@ -50,9 +52,12 @@ int32_t TierIndex(StampCardTier tier) {
 // The card's slot positions for a tier; any tier but the first two uses the six-slot layout.
 std::vector<platform::Vector2> SlotPositions(StampCardTier tier) {
     switch (tier) {
-        case StampCardTier::Tier1: return {{-285, 313}, {0, 313}, {285, 313}};
-        case StampCardTier::Tier2: return {{-140, 433}, {140, 433}, {-140, 173}, {140, 173}};
-        default: return {{-285, 433}, {0, 433}, {285, 433}, {-285, 173}, {0, 173}, {285, 173}};
+        case StampCardTier::Tier1:
+            return {{-285, 313}, {0, 313}, {285, 313}};
+        case StampCardTier::Tier2:
+            return {{-140, 433}, {140, 433}, {-140, 173}, {140, 173}};
+        default:
+            return {{-285, 433}, {0, 433}, {285, 433}, {-285, 173}, {0, 173}, {285, 173}};
     }
 }
 
@@ -192,7 +197,8 @@ void StampCardPopup::Render() {
     RenderTierThreeMilestone();
 
     const bool claimable = card.HasClaimableRewards();
-    SetText(collectText, claimable ? L::Get(L::CollectTerm, "COLLECT") : L::Get(L::LetsCollectTerm, "LET'S COLLECT!"));
+    SetText(collectText,
+            claimable ? L::Get(L::CollectTerm, "COLLECT") : L::Get(L::LetsCollectTerm, "LET'S COLLECT!"));
     if (KitButton* button = collectButton.Get()) {
         if (auto* rect = button->GetComponent<platform::RectTransform>())
             rect->SetSizeDelta(claimable ? platform::Vector2{460, 180} : platform::Vector2{560, 180});
@@ -201,7 +207,8 @@ void StampCardPopup::Render() {
     }
 
     // New stamps stay empty until they are stamped.
-    RenderStamps(std::clamp(card.Stamps - card.NewlyEarnedStampCount, 0, std::max(card.MaxStamps, 0)), tierIndex);
+    RenderStamps(std::clamp(card.Stamps - card.NewlyEarnedStampCount, 0, std::max(card.MaxStamps, 0)),
+                 tierIndex);
 }
 
 void StampCardPopup::RenderCopy(bool complete) {
@@ -217,7 +224,8 @@ void StampCardPopup::RenderCopy(bool complete) {
     RenderFooterHint(ResolveFooterHint(_snapshot));
 }
 
-StampCardPopup::FooterHint StampCardPopup::ResolveFooterHint(const std::optional<StampCardSnapshot>& snapshot) {
+StampCardPopup::FooterHint StampCardPopup::ResolveFooterHint(
+    const std::optional<StampCardSnapshot>& snapshot) {
     if (!snapshot || snapshot->MaxStamps < 1) return FooterHint::CollectAll;
     const StampCardSnapshot& card = *snapshot;
     if (card.Stamps >= card.MaxStamps) return FooterHint::Completed;
@@ -248,8 +256,10 @@ void StampCardPopup::RenderFooterHint(FooterHint hint) {
     if (platform::Image* stamp = footerStamp.Get()) {
         // The stamp may sit in a holder of the footer's row: the row's child is what shows.
         platform::Transform* switched = &stamp->transform();
-        if (platform::GameObject* footer = instructionFooter.Get(); footer && switched->IsChildOf(&footer->transform())) {
-            while (switched->parent() && switched->parent() != &footer->transform()) switched = switched->parent();
+        if (platform::GameObject* footer = instructionFooter.Get();
+            footer && switched->IsChildOf(&footer->transform())) {
+            while (switched->parent() && switched->parent() != &footer->transform())
+                switched = switched->parent();
         }
         switched->gameObject().SetActive(stampVisible);
     }
@@ -270,7 +280,8 @@ void StampCardPopup::FitFooterTextsToWidth(bool stampVisible) {
         }
         if (stampVisible)
             if (platform::Image* stamp = footerStamp.Get())
-                if (auto* stampRect = stamp->GetComponent<platform::RectTransform>()) budget -= stampRect->rect().width;
+                if (auto* stampRect = stamp->GetComponent<platform::RectTransform>())
+                    budget -= stampRect->rect().width;
         budget = std::max(budget, 0.f);
     }
     const float scale = sum > 0.f && budget > 0.f && budget < sum ? budget / sum : 1.f;
@@ -283,24 +294,35 @@ void StampCardPopup::FitFooterTextsToWidth(bool stampVisible) {
 int32_t StampCardPopup::GetRewardOrder(const Reward& reward) {
     switch (reward.type) {
         case Reward::Type::CARainbow:
-        case Reward::Type::CAGold: return 0;
-        case Reward::Type::Coins: return 1;
-        case Reward::Type::HeartTime: return 2;
-        case Reward::Type::MagicBox: return 3;
-        case Reward::Type::AddSlot: return 4;
-        case Reward::Type::Clean: return 5;
-        default: return 100;
+        case Reward::Type::CAGold:
+            return 0;
+        case Reward::Type::Coins:
+            return 1;
+        case Reward::Type::HeartTime:
+            return 2;
+        case Reward::Type::MagicBox:
+            return 3;
+        case Reward::Type::AddSlot:
+            return 4;
+        case Reward::Type::Clean:
+            return 5;
+        default:
+            return 100;
     }
 }
 
 float StampCardPopup::GetMainPopupRewardScale(Reward::Type type) {
     switch (type) {
-        case Reward::Type::Coins: return 1.55f;
-        case Reward::Type::HeartTime: return 1.4f;
+        case Reward::Type::Coins:
+            return 1.55f;
+        case Reward::Type::HeartTime:
+            return 1.4f;
         case Reward::Type::AddSlot:
         case Reward::Type::Clean:
-        case Reward::Type::MagicBox: return 0.83f;
-        default: return 0.9f;
+        case Reward::Type::MagicBox:
+            return 0.83f;
+        default:
+            return 0.9f;
     }
 }
 
@@ -312,8 +334,9 @@ void StampCardPopup::RenderRewards() {
         for (const StampCardMilestoneConfig& milestone : milestones)
             if (milestone.RequiredStamps() == _snapshot->MaxStamps) shown = &milestone;
         rewards = shown->Rewards();
-        std::stable_sort(rewards.begin(), rewards.end(),
-                         [](const Reward& a, const Reward& b) { return GetRewardOrder(a) < GetRewardOrder(b); });
+        std::stable_sort(rewards.begin(), rewards.end(), [](const Reward& a, const Reward& b) {
+            return GetRewardOrder(a) < GetRewardOrder(b);
+        });
     }
     for (size_t i = 0; i < rewardItems.size(); ++i) {
         ResourcesItem* cell = rewardItems[i].Get();
@@ -343,7 +366,8 @@ void StampCardPopup::ConfigureRewardInteraction(ResourcesItem& cell, const Rewar
         if (!tooltip || !shown || !data) return;
         StampCardTrackingService::TrackInspect();
         platform::Transform* anchor = shown->GetCardPackTooltipRoot();
-        tooltip->ShowForChainOffer(anchor ? anchor->position() : shown->transform().position(), *data, 1, false);
+        tooltip->ShowForChainOffer(anchor ? anchor->position() : shown->transform().position(), *data, 1,
+                                   false);
     });
 }
 
@@ -438,8 +462,9 @@ void StampCardPopup::ApplyStampRenderOrder(int32_t filledCount) {
     std::vector<platform::Transform*> children = parent->children();
     size_t next = 0;
     for (platform::Transform*& child : children) {
-        const bool isView = std::any_of(views.begin(), views.end(),
-                                        [child](StampCardStampView* view) { return &view->transform() == child; });
+        const bool isView = std::any_of(views.begin(), views.end(), [child](StampCardStampView* view) {
+            return &view->transform() == child;
+        });
         if (isView) child = &ordered[next++]->transform();
     }
     for (size_t i = 0; i < children.size(); ++i) children[i]->SetSiblingIndex(static_cast<int>(i));
@@ -551,7 +576,8 @@ platform::Routine StampCardPopup::ShowClaimedRewardPopup() {
     if (!ClaimedGrant) co_return;
     FrameManager* frames = FrameManager::Instance();
     if (!frames || !frames->GetFrame<PurchaseSuccessPopup>()) {
-        platform::Debug::LogWarning("Stamp Card reward was claimed, but PurchaseSuccessPopup is not registered.");
+        platform::Debug::LogWarning(
+            "Stamp Card reward was claimed, but PurchaseSuccessPopup is not registered.");
         co_return;
     }
     StampCardRewardGrant grant = std::move(*ClaimedGrant);
@@ -559,7 +585,8 @@ platform::Routine StampCardPopup::ShowClaimedRewardPopup() {
     const std::string placement = StampCardTrackingService::GetPlacementForTier(grant.Tier);
     // Named before the wait: a closure with captures built inside a co_await is destroyed twice.
     std::function<void(PurchaseSuccessPopup*)> setUp = [&grant, &placement](PurchaseSuccessPopup* popup) {
-        popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
+        popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false,
+                    false);
     };
     platform::Routine shown = frames->PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
     co_await std::move(shown);

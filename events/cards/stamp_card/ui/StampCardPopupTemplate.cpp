@@ -36,9 +36,10 @@ std::shared_ptr<const platform::RuntimeAnimatorController> StampAnimation() {
     static const auto controller = [] {
         D d;
         d.name = "StampCardStamp";
-        d.layers = {D::Layer({D::State::WithLength("Stamp_Idle", 1.f, true), D::State::WithLength("Stamp_Finish", 0.6f),
-                              D::State::WithLength("Stamp_Done", 1.f, true)},
-                             {D::Transition::AtExit("Stamp_Finish", "Stamp_Done")})};
+        d.layers = {D::Layer(
+            {D::State::WithLength("Stamp_Idle", 1.f, true), D::State::WithLength("Stamp_Finish", 0.6f),
+             D::State::WithLength("Stamp_Done", 1.f, true)},
+            {D::Transition::AtExit("Stamp_Finish", "Stamp_Done")})};
         return platform::RuntimeAnimatorController::Create(d);
     }();
     return controller;
@@ -82,6 +83,7 @@ ResourcesItem* BuildRewardCell(GameObject& parent, const std::string& name, Vect
     cell->button = button;
     cell->iconImage = Picture(*object, "Icon", {0, 15}, {size.x * 0.8f, size.y * 0.8f});
     cell->amountText = Label(*object, "TxtAmount", {0, -size.y * 0.45f}, {size.x + 40, 44});
+    L::Apply(*object, {L::Paint("TxtAmount", L::Label(32, P::Dark))});
     return cell;
 }
 
@@ -95,7 +97,8 @@ void BuildPopup(GameObject& root) {
 
     popup->tierHeaders = {"stamp_card_header_tier1", "stamp_card_header_tier2", "stamp_card_header_tier3"};
     popup->tierPopupFrames = {"stamp_card_frame_tier1", "stamp_card_frame_tier2", "stamp_card_frame_tier3"};
-    popup->tierTopInfoFrames = {"stamp_card_top_info_tier1", "stamp_card_top_info_tier2", "stamp_card_top_info_tier3"};
+    popup->tierTopInfoFrames = {"stamp_card_top_info_tier1", "stamp_card_top_info_tier2",
+                                "stamp_card_top_info_tier3"};
     popup->tierInfoFrames = {"stamp_card_info_tier1", "stamp_card_info_tier2", "stamp_card_info_tier3"};
     popup->tierEmptyStamps = {"stamp_card_stamp_empty_tier1", "stamp_card_stamp_empty_tier2",
                               "stamp_card_stamp_empty_tier3"};
@@ -111,9 +114,11 @@ void BuildPopup(GameObject& root) {
     GameObject* instruction = UiTemplate::Child(*card, "InstructionHeader", {0, 560}, {900, 110});
     popup->instructionHeader = instruction;
     popup->instructionLeadText = Label(*instruction, "TxtLead", {-250, 0}, {260, 90});
-    Picture(*instruction, "PackAmethyst", {-80, 0}, {90, 90}, "ic_card_pack_amethyst");
+    Picture(*instruction, "PackAmethyst", {-80, 0}, {90, 90}, "ic_card_pack_amethyst")
+        ->SetColor({0.60f, 0.35f, 0.85f, 1.f});
     popup->instructionConnectorText = Label(*instruction, "TxtConnector", {0, 0}, {60, 90});
-    Picture(*instruction, "PackRuby", {80, 0}, {90, 90}, "ic_card_pack_ruby");
+    Picture(*instruction, "PackRuby", {80, 0}, {90, 90}, "ic_card_pack_ruby")
+        ->SetColor({0.90f, 0.15f, 0.25f, 1.f});
     popup->instructionTailText = Label(*instruction, "TxtTail", {250, 0}, {260, 90});
     GameObject* completedHeader = UiTemplate::Child(*card, "CompletedHeader", {0, 560}, {900, 110});
     popup->completedHeader = completedHeader;
@@ -143,6 +148,7 @@ void BuildPopup(GameObject& root) {
     popup->footerLeadText = Label(*footer, "TxtLead", {0, 0}, {300, 90});
     GameObject* stampHolder = UiTemplate::Child(*footer, "StampHolder", {0, 0}, {80, 80});
     popup->footerStamp = Picture(*stampHolder, "Stamp", {0, 0}, {80, 80}, "stamp_card_stamp_filled");
+    popup->footerStamp->SetColor(P::Badge);
     popup->footerTailText = Label(*footer, "TxtTail", {0, 0}, {420, 90});
     GameObject* completedFooter = UiTemplate::Child(*card, "CompletedFooter", {0, -500}, {880, 100});
     popup->completedFooter = completedFooter;
@@ -155,29 +161,32 @@ void BuildPopup(GameObject& root) {
     popup->cardConfig = CardConfig::Config();
 
     L::Apply(*card, {
-        L::Paint("Frame", L::Colored(P::Panel)),
-        L::Paint("Header", L::Colored(P::Primary)),
-        L::Paint("TxtTitle", L::Label(64)),
-        L::Paint("TopInfo", L::Colored(P::Light)),
-        L::Paint("InstructionHeader/TxtLead", L::Label(44, P::Dark)),
-        L::Paint("InstructionHeader/TxtConnector", L::Label(44, P::Dark)),
-        L::Paint("InstructionHeader/TxtTail", L::Label(44, P::Dark)),
-        L::Paint("CompletedHeader/Txt", L::Label(44, P::Dark)),
-        L::Paint("FooterInfo", L::Colored(P::Light)),
-        L::Paint("InstructionFooter/TxtLead", L::Label(40, P::Dark)),
-        L::Paint("InstructionFooter/TxtTail", L::Label(40, P::Dark)),
-        L::Paint("CompletedFooter/Txt", L::Label(44, P::Dark)),
-        L::Paint("BtnCollect", L::Colored(P::Play)),
-        L::Paint("BtnCollect/TxtBtnCollect", L::Label(56)),
-        L::Paint("BtnClose", L::Colored(P::Close)),
-        L::Paint("BtnClose/TxtBtnClose", L::Label(48)),
-    });
+                        L::Paint("Frame", L::Colored(P::Panel)),
+                        L::Paint("Header", L::Colored(P::Primary)),
+                        L::Paint("TxtTitle", L::Label(64)),
+                        L::Paint("TopInfo", L::Colored(P::Light)),
+                        L::Paint("InstructionHeader/TxtLead", L::Label(44, P::Dark)),
+                        L::Paint("InstructionHeader/TxtConnector", L::Label(44, P::Dark)),
+                        L::Paint("InstructionHeader/TxtTail", L::Label(44, P::Dark)),
+                        L::Paint("CompletedHeader/Txt", L::Label(44, P::Dark)),
+                        L::Paint("FooterInfo", L::Colored(P::Light)),
+                        L::Paint("InstructionFooter/TxtLead", L::Label(40, P::Dark)),
+                        L::Paint("InstructionFooter/TxtTail", L::Label(40, P::Dark)),
+                        L::Paint("CompletedFooter/Txt", L::Label(44, P::Dark)),
+                        L::Paint("BtnCollect", L::Colored(P::Play)),
+                        L::Paint("BtnCollect/TxtBtnCollect", L::Label(56)),
+                        L::Paint("BtnClose", L::Colored(P::Close)),
+                        L::Paint("BtnClose/TxtBtnClose", L::Label(48)),
+                    });
     for (int32_t i = 0; i < StampCardPopup::MaxSlots; ++i) {
         const std::string slot = "Stamps/Slot" + std::to_string(i);
         L::Apply(*card, {L::Paint(slot.c_str(), L::Colored(P::Bar)),
                          L::Paint((slot + "/Placeholder").c_str(), L::Colored(P::Light)),
                          L::Paint((slot + "/Filled").c_str(), L::Colored(P::Badge))});
     }
+    // One line each: a hint too long for the footer shrinks its font instead.
+    popup->footerLeadText->SetEnableWordWrapping(false);
+    popup->footerTailText->SetEnableWordWrapping(false);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void StampCardRewardPopup::RegisterTemplate() {
             platform::GameObject* cellObject =
                 UiTemplate::Child(*row, "Reward" + std::to_string(i), {-420.f + 140.f * i, 0}, {130, 130});
             auto* cell = cellObject->AddComponent<ResourcesItem>();
-            cell->iconImage = UiTemplate::Child(*cellObject, "Icon", {0, 10}, {110, 110})->AddComponent<platform::Image>();
+            cell->iconImage =
+                UiTemplate::Child(*cellObject, "Icon", {0, 10}, {110, 110})->AddComponent<platform::Image>();
             cell->amountText = UiTemplate::TextChild(*cellObject, "TxtAmount", {0, -55}, {130, 40}, "");
             cellObject->SetActive(false);
             popup->rewardItems.emplace_back(cell);
@@ -41,7 +42,8 @@ void StampCardRewardPopup::Initialize(const StampCardRewardGrant& grant) {
 void StampCardRewardPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     FrameBase::OnShow(std::move(onCompleted), instant);
     if (platform::Text* text = continueText.Get())
-        text->SetText(StampCardLocalization::Get(StampCardLocalization::TapToContinueTerm, "Tap to Continue"));
+        text->SetText(
+            StampCardLocalization::Get(StampCardLocalization::TapToContinueTerm, "Tap to Continue"));
     // Bound anew at every showing: the hook drops the previous binding first.
     hookContinue_.Bind(continueButton.Get(), this, &StampCardRewardPopup::OnContinue);
     const std::vector<Reward>* rewards = _grant ? &_grant->Rewards : nullptr;

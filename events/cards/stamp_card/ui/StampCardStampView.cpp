@@ -22,7 +22,8 @@ int32_t StampCardStampView::DoneState() {
 void StampCardStampView::Awake() {
     CaptureRestPose();
     // Stamps are stamped while the game may be paused behind the popup.
-    if (platform::Animator* anim = animator.Get()) anim->SetUpdateMode(platform::AnimatorUpdateMode::UnscaledTime);
+    if (platform::Animator* anim = animator.Get())
+        anim->SetUpdateMode(platform::AnimatorUpdateMode::UnscaledTime);
 }
 
 void StampCardStampView::OnDisable() {
@@ -34,14 +35,16 @@ void StampCardStampView::CaptureRestPose() {
     _hasRestPose = true;
     _restLocalScale = transform().localScale();
     _restLocalRotation = transform().localRotation();
-    if (platform::Image* filled = filledImage.Get()) _restFilledLocalRotation = filled->transform().localRotation();
+    if (platform::Image* filled = filledImage.Get())
+        _restFilledLocalRotation = filled->transform().localRotation();
 }
 
 void StampCardStampView::ResetPose() {
     CaptureRestPose();
     transform().SetLocalScale(_restLocalScale);
     transform().SetLocalRotation(_restLocalRotation);
-    if (platform::Image* filled = filledImage.Get()) filled->transform().SetLocalRotation(_restFilledLocalRotation);
+    if (platform::Image* filled = filledImage.Get())
+        filled->transform().SetLocalRotation(_restFilledLocalRotation);
     HideFx();
 }
 

@@ -8,7 +8,8 @@
 #include "ui_kit/kit/UiTemplate.h"
 
 StampCardStaticPackMarker* StampCardStaticPackMarker::Build(platform::GameObject& parent, CardPackType type,
-                                                            platform::Vector2 position, platform::Vector2 size) {
+                                                            platform::Vector2 position,
+                                                            platform::Vector2 size) {
     platform::GameObject* holder = UiTemplate::Child(parent, "StampMark", position, size);
     platform::GameObject* badge = UiTemplate::Child(*holder, "Visual", {0, 0}, size);
     auto* image = badge->AddComponent<platform::Image>();
@@ -42,5 +43,6 @@ void StampCardStaticPackMarker::Refresh() {
     platform::GameObject* shown = visual.Get();
     if (!shown) return;
     StampCardManager* manager = StampCardManager::Find();
-    shown->SetActive(manager && StampCardPackMarker::IsStampPack(cardPackType) && manager->IsCurrentCycleAvailable());
+    shown->SetActive(manager && StampCardPackMarker::IsStampPack(cardPackType) &&
+                     manager->IsCurrentCycleAvailable());
 }

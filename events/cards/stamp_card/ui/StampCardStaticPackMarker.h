@@ -15,7 +15,8 @@ class StampCardStaticPackMarker : public platform::Behaviour {
 
     // A holder under the pictured pack with its mark (a badge with "+1"), hidden until it counts.
     static StampCardStaticPackMarker* Build(platform::GameObject& parent, CardPackType type,
-                                            platform::Vector2 position = {-40, 40}, platform::Vector2 size = {48, 48});
+                                            platform::Vector2 position = {-40, 40},
+                                            platform::Vector2 size = {48, 48});
 
     void OnEnable() override;
     void OnDisable() override;

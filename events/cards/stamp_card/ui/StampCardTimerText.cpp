@@ -15,7 +15,8 @@ void StampCardTimerText::OnEnable() {
 }
 
 void StampCardTimerText::OnDisable() {
-    if (StampCardManager* manager = subscribed_.Get()) manager->TimerTick.Remove(this, &StampCardTimerText::Refresh);
+    if (StampCardManager* manager = subscribed_.Get())
+        manager->TimerTick.Remove(this, &StampCardTimerText::Refresh);
     subscribed_.Reset();
 }
 
@@ -38,8 +39,9 @@ std::string StampCardTimerText::Format(platform::TimeSpan remaining) {
         std::snprintf(buffer, sizeof buffer, "%dd %dh", static_cast<int>(std::floor(remaining.TotalDays())),
                       remaining.Hours());
     } else {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", static_cast<int>(std::floor(remaining.TotalHours())),
-                      remaining.Minutes(), remaining.Seconds());
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d",
+                      static_cast<int>(std::floor(remaining.TotalHours())), remaining.Minutes(),
+                      remaining.Seconds());
     }
     return buffer;
 }

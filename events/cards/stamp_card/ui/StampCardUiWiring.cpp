@@ -35,10 +35,11 @@ void BuildButton(HomeEntryBuild& build) {
     countdown->SetRaycastTarget(false);
     auto* timer = countdown->gameObject().AddComponent<StampCardTimerText>();
     timer->timerText = countdown;
-    UiLayout::Apply(face, {
-        UiLayout::At("TxtStamps", UiLayout::TopRight, {10, 10}, {80, 44}, UiLayout::Label(30)),
-        UiLayout::At("TxtTimer", UiLayout::Bottom, {0, -34}, {150, 40}, UiLayout::Label(26)),
-    });
+    UiLayout::Apply(
+        face, {
+                  UiLayout::At("TxtStamps", UiLayout::TopRight, {10, 10}, {80, 44}, UiLayout::Label(30)),
+                  UiLayout::At("TxtTimer", UiLayout::Bottom, {0, -34}, {150, 40}, UiLayout::Label(26)),
+              });
     auto* icon = build.rightColumn->AddComponent<StampCardHomeIcon>();
     icon->content = &face;
     icon->openButton = button;

@@ -49,8 +49,8 @@ class StampCardManagerTest : public CardsFixture {
         EventPayloadStorage::ForgetAll();
         StampCardTrackingService::ResetSessionState();
         const auto config = resources.path() / "Configs" / "StampCardConfigSO.json";
-        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "Configs" / "StampCardConfigSO.json", config,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "Configs" / "StampCardConfigSO.json",
+                                   config, std::filesystem::copy_options::overwrite_existing);
         RegisterCardRewardHandlers();
         wasDevelopment = platform::Application::isDevelopmentBuild();
         platform::Application::SetDevelopmentBuild(true);
@@ -109,7 +109,9 @@ class StampCardManagerTest : public CardsFixture {
         return std::string("card_album:20260801:w") + (std::string(start) == kW3 ? "3" : "1") + ":" +
                std::to_string(At(start).Ticks());
     }
-    void HomeStart(HomeStartPhase phase = HomeStartPhase::PrePopup) { CommonHook::Home::InvokeOnHomeStart(phase); }
+    void HomeStart(HomeStartPhase phase = HomeStartPhase::PrePopup) {
+        CommonHook::Home::InvokeOnHomeStart(phase);
+    }
     static void Send(CardPackType type, int amount, bool participates = true, bool popup = true,
                      std::string placement = "shop") {
         CardPackEarnedEvent e;
@@ -272,7 +274,8 @@ TEST_F(StampCardManagerTest, AnUntrustedClockSetBackIntoAnOlderWindowIsBlockedUn
     EXPECT_TRUE(manager->IsCurrentCycleAvailable());
     EXPECT_TRUE(manager->IsTimerRunning());
     EXPECT_GE(ticks, 1);
-    EXPECT_EQ(StampCardCycleStore::Find(&Record(), WindowKey(kW1)), nullptr) << "trusted: the claimed cycle is pruned";
+    EXPECT_EQ(StampCardCycleStore::Find(&Record(), WindowKey(kW1)), nullptr)
+        << "trusted: the claimed cycle is pruned";
 }
 
 // The same rule on a trusted clock: the device clock moved back changes nothing.
@@ -339,6 +342,26 @@ TEST_F(StampCardManagerTest, ARecordThatCannotBeReadIsKeptAsideAndReplaced) {
     EXPECT_TRUE(keptAside);
 }
 
+TEST_F(StampCardManagerTest, TheConfigurationOutlivesASceneChangeAndAMissingOneKeepsTheCardInactive) {
+    // A scene change unloads the assets nothing holds; the manager's are held.
+    platform::Resources::UnloadUnusedAssets();
+    manager->Reconcile();
+    EXPECT_TRUE(manager->IsCurrentCycleAvailable());
+    EXPECT_EQ(manager->GetSnapshot()->MaxStamps, 3);
+
+    // Let go of and unloaded, then asked for again when it can no longer be read.
+    std::filesystem::remove(resources.path() / "Configs" / "StampCardConfigSO.json");
+    manager->stampCardConfig = nullptr;
+    platform::Resources::UnloadUnusedAssets();
+    const std::string before = StoredText();
+    manager->Reconcile();
+    EXPECT_FALSE(manager->IsCurrentCycleAvailable());
+    EXPECT_FALSE(manager->HasActiveScheduleWindow());
+    EXPECT_FALSE(manager->IsTimerRunning());
+    Send(CardPackType::Amethyst, 1);
+    EXPECT_EQ(StoredText(), before) << "the record is left alone";
+}
+
 // ---- stamps ----
 
 TEST_F(StampCardManagerTest, PacksFromTheBusStampTheCardByTheirKind) {
@@ -358,12 +381,16 @@ TEST_F(StampCardManagerTest, PacksFromTheBusStampTheCardByTheirKind) {
     const Case cases[] = {
         {"three Amethyst on two stamps", 2, CardPackType::Amethyst, 3, true, true, "shop", true, 3, 1,
          Reason::QualifyingPack},
-        {"a Ruby on a full card", 3, CardPackType::Ruby, 1, true, true, "shop", true, 3, 0, Reason::QualifyingPack},
-        {"a Ruby the stamp card itself granted", 0, CardPackType::Ruby, 1, true, true, "STAMP_CARD_STAGE_2", true, 1,
-         1, Reason::None},
-        {"a purchased Silver", 0, CardPackType::Silver, 1, true, true, "shop", true, 0, 0, Reason::NonQualifyingPack},
-        {"a Silver without participation", 0, CardPackType::Silver, 1, false, false, "shop", true, 0, 0, Reason::None},
-        {"a Silver without the popup", 0, CardPackType::Silver, 1, true, false, "shop", true, 0, 0, Reason::None},
+        {"a Ruby on a full card", 3, CardPackType::Ruby, 1, true, true, "shop", true, 3, 0,
+         Reason::QualifyingPack},
+        {"a Ruby the stamp card itself granted", 0, CardPackType::Ruby, 1, true, true, "STAMP_CARD_STAGE_2",
+         true, 1, 1, Reason::None},
+        {"a purchased Silver", 0, CardPackType::Silver, 1, true, true, "shop", true, 0, 0,
+         Reason::NonQualifyingPack},
+        {"a Silver without participation", 0, CardPackType::Silver, 1, false, false, "shop", true, 0, 0,
+         Reason::None},
+        {"a Silver without the popup", 0, CardPackType::Silver, 1, true, false, "shop", true, 0, 0,
+         Reason::None},
         {"no Amethyst at all", 0, CardPackType::Amethyst, 0, true, true, "shop", true, 0, 0, Reason::None},
         {"an Amethyst without participation", 0, CardPackType::Amethyst, 1, false, false, "shop", true, 0, 0,
          Reason::None},
@@ -385,6 +412,19 @@ TEST_F(StampCardManagerTest, PacksFromTheBusStampTheCardByTheirKind) {
             EXPECT_EQ(Record().presentationReason, c.queued);
         }
     }
+}
+
+TEST_F(StampCardManagerTest, APackGrantedBeforeTheManagerHookedInStillStamps) {
+    manager->StateChanged.Remove(onChanged);
+    manager->TimerTick.Remove(onTick);
+    platform::Object::DestroyImmediate(&manager->gameObject());
+    auto* object = platform::GameObject::Create("StampCardManager");
+    object->SetActive(false);
+    manager = object->AddComponent<StampCardManager>();
+    manager->enableSystem = true;
+    object->SetActive(true);
+    Send(CardPackType::Amethyst, 1);
+    EXPECT_EQ(Record().stamps, 1);
 }
 
 TEST_F(StampCardManagerTest, TheCardDoorsGrantsStampTheCardAndTheCountIsSavedButNotTheQueue) {
@@ -614,10 +654,11 @@ TEST_F(StampCardManagerTest, AMilestoneMarkAndItsGrantAreSavedTogether) {
     Send(CardPackType::Amethyst, 3);
     const int coins = Coins();
     RewardTypeHandlers().Remove(Reward::Type::CAGold);
-    ASSERT_TRUE(RewardTypeHandlers().Add(Reward::Type::CAGold, {[](const Reward&, const RewardGrant&) -> bool {
-                                             throw std::runtime_error("pack store unavailable");
-                                         },
-                                         {}}));
+    ASSERT_TRUE(RewardTypeHandlers().Add(Reward::Type::CAGold,
+                                         {[](const Reward&, const RewardGrant&) -> bool {
+                                              throw std::runtime_error("pack store unavailable");
+                                          },
+                                          {}}));
     StampCardRewardGrant grant;
     EXPECT_THROW(manager->TryClaimCurrentRewards(grant), std::runtime_error);
     EXPECT_FALSE(manager->IsClaimInProgress());
@@ -630,11 +671,12 @@ TEST_F(StampCardManagerTest, AMilestoneMarkAndItsGrantAreSavedTogether) {
     bool durableMidway = true;
     RewardTypeHandlers().Remove(Reward::Type::CAGold);
     ASSERT_TRUE(RewardTypeHandlers().Add(Reward::Type::CAGold, {[&](const Reward&, const RewardGrant&) {
-                                             midStamp = Store().ChangeStamp();
-                                             durableMidway = Store().FlushedThrough(midStamp);
-                                             return true;
-                                         },
-                                         {}}));
+                                                                    midStamp = Store().ChangeStamp();
+                                                                    durableMidway =
+                                                                        Store().FlushedThrough(midStamp);
+                                                                    return true;
+                                                                },
+                                                                {}}));
     ASSERT_TRUE(manager->TryClaimCurrentRewards(grant));
     EXPECT_FALSE(durableMidway);
     EXPECT_NE(midStamp, 0u);

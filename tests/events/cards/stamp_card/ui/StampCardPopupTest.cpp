@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "events/EventPayloadStorage.h"
 #include "events/cards/CardsFixture.h"
 #include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/cards/stamp_card/StampCardFlowSupport.h"
 #include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/stamp_card/ui/StampCardPopup.h"
 #include "events/cards/stamp_card/ui/StampCardStampView.h"
-#include "events/EventPayloadStorage.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -26,6 +26,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "shop/BigRewardType.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -70,11 +72,14 @@ class StampCardPopupTest : public CardsFixture {
         popup->Show();
         return popup;
     }
-    static std::string TextOf(const platform::Ref<platform::Text>& text) { return text ? text->text() : "<none>"; }
+    static std::string TextOf(const platform::Ref<platform::Text>& text) {
+        return text ? text->text() : "<none>";
+    }
     static bool Shown(const platform::GameObject* object) { return object && object->activeSelf(); }
     static bool FooterStampShown(StampCardPopup& popup) {
-        return Shown(popup.footerStamp->transform().parent() ? &popup.footerStamp->transform().parent()->gameObject()
-                                                             : nullptr);
+        return Shown(popup.footerStamp->transform().parent()
+                         ? &popup.footerStamp->transform().parent()->gameObject()
+                         : nullptr);
     }
     static int32_t StateOf(StampCardStampView& view) {
         return view.animator->GetCurrentAnimatorStateInfo(0).fullPathHash;
@@ -150,7 +155,7 @@ TEST_F(StampCardPopupTest, FinalRewardsAreOrderedScaledAndOnlyCardPacksOpenTheir
     StampCardPopup* popup = Open(Card(T::Tier1, 1));
     ASSERT_NE(popup, nullptr);
     const std::vector<std::pair<Reward::Type, float>> expected = {
-        {Reward::Type::CAGold, 0.9f},     {Reward::Type::Coins, 1.55f}, {Reward::Type::HeartTime, 1.4f},
+        {Reward::Type::CAGold, 0.9f},    {Reward::Type::Coins, 1.55f},   {Reward::Type::HeartTime, 1.4f},
         {Reward::Type::MagicBox, 0.83f}, {Reward::Type::AddSlot, 0.83f}, {Reward::Type::Clean, 0.83f}};
     ASSERT_EQ(popup->rewardItems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -228,7 +233,9 @@ TEST_F(StampCardPopupTest, ACardWithoutNewStampsIsDrawnAtOnceWithItsSlotsForTheT
         StampCardStampView* view = popup->stampViews[i].Get();
         EXPECT_EQ(view->gameObject().activeSelf(), i < 4) << i;
         if (i < 4)
-            EXPECT_EQ(StateOf(*view), i < 2 ? StampCardStampView::DoneState() : StampCardStampView::IdleState()) << i;
+            EXPECT_EQ(StateOf(*view),
+                      i < 2 ? StampCardStampView::DoneState() : StampCardStampView::IdleState())
+                << i;
     }
     auto* slot = popup->stampSlots[3]->GetComponent<platform::RectTransform>();
     EXPECT_EQ(slot->anchoredPosition(), (platform::Vector2{140, 173}));
@@ -295,6 +302,31 @@ TEST_F(StampCardPopupClaimTest, TheFirstOfCloseAndCollectWins) {
     EXPECT_EQ(ClaimedMask(), 1);
     const auto closes = platform::Services::EmbeddedAnalytics().Events("feature_close");
     EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(StampCardPopupClaimTest, TheClaimedGrantIsPresentedInThePurchaseSuccessPopupAfterTheClose) {
+    StampCardPopup* popup = OpenLive(3);
+    ASSERT_NE(popup, nullptr);
+    popup->OnCollectClicked();
+    ASSERT_TRUE(popup->ClaimedGrant.has_value());
+
+    PurchaseSuccessPopup::RegisterTemplate();
+    auto* host = platform::GameObject::Create("Host")->AddComponent<ResourcesItem>();
+    const platform::RoutineHandle shown = host->StartCoroutine(popup->ShowClaimedRewardPopup());
+    EXPECT_FALSE(popup->ClaimedGrant.has_value());
+    auto* success = FrameManager::Instance()->GetFrame<PurchaseSuccessPopup>();
+    ASSERT_TRUE(engine->RunUntil([&] { return success->gameObject().activeSelf(); }, 60));
+    EXPECT_EQ(success->Index(), BigRewardType::StampCard);
+    EXPECT_EQ(success->PlacementClaimCardPack(), "stamp_card_stage_1");
+    std::vector<Reward::Type> types;
+    for (const Reward& reward : success->Rewards()) types.push_back(reward.type);
+    EXPECT_EQ(types, (std::vector<Reward::Type>{Reward::Type::CAGold, Reward::Type::AddSlot,
+                                                Reward::Type::Clean, Reward::Type::MagicBox,
+                                                Reward::Type::Coins, Reward::Type::HeartTime}));
+    EXPECT_TRUE(shown.IsRunning()) << "the presentation waits for the success popup to close";
+    success->Hide(nullptr, true);
+    engine->RunFrames(2);
+    EXPECT_FALSE(shown.IsRunning());
 }
 
 TEST_F(StampCardPopupClaimTest, ACollectAfterTheCloseClaimsNothing) {

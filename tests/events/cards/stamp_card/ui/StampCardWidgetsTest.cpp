@@ -59,7 +59,7 @@ TEST(StampCardRewardItemViewTest, AmountsReadAsTheirKind) {
         const char* text;
     };
     const Case cases[] = {
-        {{R::Coins, 2500}, "2500"}, {{R::HeartTime, 60}, "1h"},  {{R::HeartTime, 240}, "4h"},
+        {{R::Coins, 2500}, "2500"},  {{R::HeartTime, 60}, "1h"}, {{R::HeartTime, 240}, "4h"},
         {{R::HeartTime, 90}, "90m"}, {{R::AddSlot, 3}, "x3"},    {{R::CARainbow, 1}, "x1"},
     };
     for (const Case& c : cases) EXPECT_EQ(StampCardRewardItemView::FormatAmount(c.reward), c.text) << c.text;
@@ -67,9 +67,10 @@ TEST(StampCardRewardItemViewTest, AmountsReadAsTheirKind) {
 
 TEST(StampCardPackMarkerTest, ResolvesTheSevenPacksAndNothingElse) {
     const std::pair<R, CardPackType> packs[] = {
-        {R::CASilver, CardPackType::Silver}, {R::CAAmethyst, CardPackType::Amethyst},
+        {R::CASilver, CardPackType::Silver},   {R::CAAmethyst, CardPackType::Amethyst},
         {R::CARainbow, CardPackType::Rainbow}, {R::CABronze, CardPackType::Bronze},
-        {R::CAEmerald, CardPackType::Emerald}, {R::CARuby, CardPackType::Ruby}, {R::CAGold, CardPackType::Gold}};
+        {R::CAEmerald, CardPackType::Emerald}, {R::CARuby, CardPackType::Ruby},
+        {R::CAGold, CardPackType::Gold}};
     for (const auto& [reward, pack] : packs) {
         CardPackType resolved = CardPackType::None;
         EXPECT_TRUE(StampCardPackMarker::TryResolveCardPackType(reward, resolved));
