@@ -227,6 +227,8 @@ void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder,
     TemplateRegistry().families.push_back({prefix, std::move(builder), std::move(rootTransform)});
 }
 
+void Templates::Unregister(const std::string& key) { TemplateRegistry().builders.erase(key); }
+
 bool Templates::Has(const std::string& key) {
     auto& t = TemplateRegistry();
     if (t.builders.count(key)) return true;

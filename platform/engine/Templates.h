@@ -26,6 +26,9 @@ class Templates {
         return [] { return std::unique_ptr<Transform>(std::make_unique<TTransform>()); };
     }
     static bool Has(const std::string& key);
+    // Forgets the builder registered under the key (tests that register a template take it back,
+    // so a later case finds the process as it was); a family is not touched.
+    static void Unregister(const std::string& key);
 
     // Builds a fresh object tree from the template: into the active scene (or under
     // the parent), or as a template asset that never wakes. Answers nullptr for an

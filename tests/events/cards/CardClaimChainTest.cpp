@@ -19,6 +19,7 @@
 #include "events/cards/ui/CardRewardPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
@@ -159,6 +160,10 @@ class CardClaimChainStampTest : public CardClaimChainTest {
         manager = stamp_card_test::StartManager(*engine, resources.path());
         stamp_card_test::Earn(*manager, CardPackType::Amethyst);
         ASSERT_TRUE(StampCardPopupFlow::CanPresentInClaimRewardChain());
+    }
+    void TearDown() override {
+        CardClaimChainTest::TearDown();
+        platform::Templates::Unregister(StampCardPopup::TemplateName);
     }
     StampCardManager* manager = nullptr;
 };

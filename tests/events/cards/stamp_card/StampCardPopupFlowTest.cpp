@@ -27,6 +27,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -68,6 +69,9 @@ class StampCardPopupFlowTest : public cards_test::CardsFixture {
         StampCardPopupFlow::ClearQueue();
         StampCardPopupFlow::ClearRewardSourceFrames();
         CardsFixture::TearDown();
+        // The popups' builders are process-wide: a later case that goes without one finds none.
+        for (const char* name : {StampCardPopup::TemplateName, PurchaseSuccessPopup::TemplateName})
+            platform::Templates::Unregister(name);
         EXPECT_FALSE(StampCardPopupFlow::IsShowing()) << "every presentation ends with its engine";
     }
 

@@ -31,6 +31,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/ResourcesItem.h"
+#include "platform/engine/Templates.h"
 
 namespace cards_test {
 namespace {
@@ -258,6 +259,8 @@ class StampCardPopupClaimTest : public StampCardPopupTest {
     void TearDown() override {
         EventPayloadStorage::ForgetAll();
         StampCardPopupTest::TearDown();
+        // Process-wide: a later case that goes without the success popup finds none.
+        platform::Templates::Unregister(PurchaseSuccessPopup::TemplateName);
     }
     // The popup on the live card, after the given Amethyst packs.
     StampCardPopup* OpenLive(int32_t packs) {
