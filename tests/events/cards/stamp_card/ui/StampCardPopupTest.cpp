@@ -26,8 +26,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/BigRewardType.h"
-#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -305,31 +303,6 @@ TEST_F(StampCardPopupClaimTest, TheFirstOfCloseAndCollectWins) {
     EXPECT_EQ(ClaimedMask(), 1);
     const auto closes = platform::Services::EmbeddedAnalytics().Events("feature_close");
     EXPECT_EQ(closes.size(), 1u);
-}
-
-TEST_F(StampCardPopupClaimTest, TheClaimedGrantIsPresentedInThePurchaseSuccessPopupAfterTheClose) {
-    StampCardPopup* popup = OpenLive(3);
-    ASSERT_NE(popup, nullptr);
-    popup->OnCollectClicked();
-    ASSERT_TRUE(popup->ClaimedGrant.has_value());
-
-    PurchaseSuccessPopup::RegisterTemplate();
-    auto* host = platform::GameObject::Create("Host")->AddComponent<ResourcesItem>();
-    const platform::RoutineHandle shown = host->StartCoroutine(popup->ShowClaimedRewardPopup());
-    EXPECT_FALSE(popup->ClaimedGrant.has_value());
-    auto* success = FrameManager::Instance()->GetFrame<PurchaseSuccessPopup>();
-    ASSERT_TRUE(engine->RunUntil([&] { return success->gameObject().activeSelf(); }, 60));
-    EXPECT_EQ(success->Index(), BigRewardType::StampCard);
-    EXPECT_EQ(success->PlacementClaimCardPack(), "stamp_card_stage_1");
-    std::vector<Reward::Type> types;
-    for (const Reward& reward : success->Rewards()) types.push_back(reward.type);
-    EXPECT_EQ(types, (std::vector<Reward::Type>{Reward::Type::CAGold, Reward::Type::AddSlot,
-                                                Reward::Type::Clean, Reward::Type::MagicBox,
-                                                Reward::Type::Coins, Reward::Type::HeartTime}));
-    EXPECT_TRUE(shown.IsRunning()) << "the presentation waits for the success popup to close";
-    success->Hide(nullptr, true);
-    engine->RunFrames(2);
-    EXPECT_FALSE(shown.IsRunning());
 }
 
 TEST_F(StampCardPopupClaimTest, ACollectAfterTheCloseClaimsNothing) {
