@@ -29,7 +29,6 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/ResourcesItem.h"
-#include "platform/engine/Templates.h"
 
 namespace cards_test {
 namespace {
@@ -257,8 +256,6 @@ class StampCardPopupClaimTest : public StampCardPopupTest {
     void TearDown() override {
         EventPayloadStorage::ForgetAll();
         StampCardPopupTest::TearDown();
-        // Process-wide: a later case that goes without the success popup finds none.
-        platform::Templates::Unregister(PurchaseSuccessPopup::TemplateName);
     }
     // The popup on the live card, after the given Amethyst packs.
     StampCardPopup* OpenLive(int32_t packs) {
