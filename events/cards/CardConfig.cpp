@@ -491,10 +491,14 @@ void CardConfigSO::EndClaimRewardChain() {
 }
 
 bool CardConfigSO::ShowCardRewardPopup(CardPackType type) {
+    return ShowCardRewardPopup(type, [this] { EventCheckClaimReward.Invoke(); });
+}
+
+bool CardConfigSO::ShowCardRewardPopup(CardPackType type, std::function<void()> onClosed) {
     FrameManager* frames = FrameManager::Instance();
     CardRewardPopup* popup =
-        frames ? frames->Push<CardRewardPopup>([this, type](CardRewardPopup* shown) {
-            shown->Init(type, [this] { EventCheckClaimReward.Invoke(); }, false);
+        frames ? frames->Push<CardRewardPopup>([type, &onClosed](CardRewardPopup* shown) {
+            shown->Init(type, std::move(onClosed), false);
         })
                : nullptr;
     if (!popup) platform::Debug::LogError("CardConfig: the pack-opening screen could not open");

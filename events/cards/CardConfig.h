@@ -224,6 +224,8 @@ class CardConfigSO : public HomeClaimChain {
     // Pushes the pack-opening screen for one pack of the type; its close raises
     // EventCheckClaimReward. False when no screen could open.
     bool ShowCardRewardPopup(CardPackType type);
+    // The same with its own close action.
+    bool ShowCardRewardPopup(CardPackType type, std::function<void()> onClosed);
     // Claims a claimable set reward and pushes the set reward popup, whose close raises
     // EventCheckClaimReward. False, and nothing claimed, when the set cannot be claimed; false,
     // with the reward claimed, when the popup could not open.

@@ -22,8 +22,6 @@ class StampCardCycleStore {
     // The first archived state with that key; none for an empty key.
     static StampCardCyclePayload* Find(StampCardPayload* payload, const std::string& cycleKey);
     static const StampCardCyclePayload* Find(const StampCardPayload* payload, const std::string& cycleKey);
-    // Lists always exist in this record type; kept so callers read as the record's rules do.
-    static void EnsureCollections(StampCardCyclePayload& state) { (void)state; }
     // Copies the flat fields into the archived state of the active cycle (created when missing);
     // true when something was captured (an active or current key is set).
     static bool CaptureActive(StampCardPayload* payload);
@@ -45,7 +43,8 @@ class StampCardCycleStore {
     static bool HasPendingRewards(const StampCardCyclePayload& state);
     // Or-s the mask into the entry of the same cycle and tier, or appends a copy; true when the
     // state changed.
-    static bool MergePendingReward(StampCardCyclePayload& state, const StampCardPendingRewardPayload& pending);
+    static bool MergePendingReward(StampCardCyclePayload& state,
+                                   const StampCardPendingRewardPayload& pending);
     // The archived state (with a key, and of another season than excludedSeasonKey when that is
     // non-empty) that starts last; on equal starts the earlier entry. None when there is none.
     static StampCardCyclePayload* GetLatest(StampCardPayload* payload, const std::string& excludedSeasonKey);

@@ -5,12 +5,9 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/stamp_card/StampCardManager.h"
 #include "events/cards/stamp_card/StampCardRewardedPackFlow.h"
-#include "events/cards/stamp_card/StampCardTrackingService.h"
+#include "events/cards/stamp_card/ui/StampCardPopup.h"
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
-#include "events/cards/ui/CardRewardPopup.h"
 #include "home/flow/HomeFlowSteps.h"
-#include "platform/engine/Debug.h"
-#include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 
 bool StampCardStepSO::OnCanExecute() {
@@ -38,16 +35,8 @@ platform::Routine StampCardPendingRewardStepSO::OnExecute() {
     StampCardRewardGrant grant;
     if (!manager || !manager->TryClaimNextExpiredReward(grant)) co_return;
     // Granted and saved by the claim: the popup only presents it.
-    FrameManager* frames = FrameManager::Instance();
-    if (!frames || !frames->GetFrame<PurchaseSuccessPopup>()) {
-        platform::Debug::LogWarning(MissingPopupWarning);
-    } else {
-        const std::string placement = StampCardTrackingService::GetPlacementForTier(grant.Tier);
-        // Named before the wait: a closure with captures built inside a co_await is destroyed twice.
-        std::function<void(PurchaseSuccessPopup*)> setUp = [&grant, &placement](PurchaseSuccessPopup* popup) {
-            popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false, false);
-        };
-        platform::Routine shown = frames->PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
+    if (FrameManager* frames = StampCardPopup::GrantPresenter(MissingPopupWarning)) {
+        platform::Routine shown = StampCardPopup::PresentGrant(*frames, std::move(grant));
         co_await std::move(shown);
     }
     co_await StampCardRewardedPackFlow::OpenRewardedCardPacks<StampCardPendingRewardStepSO>(cardConfig);
@@ -57,15 +46,11 @@ void RegisterStampCardHomeFlowSteps() {
     HomeFlowSteps::Register<StampCardStepSO>(StampCardStepSO::StepName);
     HomeFlowSteps::Register<StampCardPendingRewardStepSO>(StampCardPendingRewardStepSO::StepName);
     StampCardRewardedPackFlow::SetCardRewardPopupOpener(
-        [](CardConfigSO&, CardPackType type, std::function<void()> onClosed) {
-            FrameManager* frames = FrameManager::Instance();
-            CardRewardPopup* popup = frames ? frames->Push<CardRewardPopup>([type, &onClosed](CardRewardPopup* shown) {
-                shown->Init(type, std::move(onClosed), /*isFreeCardStart=*/false);
-            })
-                                            : nullptr;
-            if (!popup) platform::Debug::LogError("StampCardRewardedPackFlow: the pack-opening screen could not open");
-            return popup != nullptr;
+        [](CardConfigSO& config, CardPackType type, std::function<void()> onClosed) {
+            return config.ShowCardRewardPopup(type, std::move(onClosed));
         });
 }
 
-void UnregisterStampCardHomeFlowSteps() { StampCardRewardedPackFlow::SetCardRewardPopupOpener({}); }
+void UnregisterStampCardHomeFlowSteps() {
+    StampCardRewardedPackFlow::SetCardRewardPopupOpener({});
+}

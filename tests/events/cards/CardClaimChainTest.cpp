@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CardsFixture.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/stamp_card/StampCardFlowSupport.h"
 #include "events/cards/stamp_card/StampCardManager.h"
@@ -23,12 +24,13 @@
 #include "platform/ui/RectTransform.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
-#include "CardsFixture.h"
 
 namespace cards_test {
 namespace {
 
-bool Shown(const platform::Ref<KitButton>& button) { return button && button->gameObject().activeInHierarchy(); }
+bool Shown(const platform::Ref<KitButton>& button) {
+    return button && button->gameObject().activeInHierarchy();
+}
 
 class CardClaimChainTest : public CardsFixture {
   public:
@@ -83,7 +85,8 @@ class CardClaimChainTest : public CardsFixture {
             CardAlbumData* shown = set->AlbumData();
             steps.push_back("set " + shown->guid);
             set->OnClickClose();
-            return engine->RunUntil([&] { return !set->gameObject().activeSelf() || set->AlbumData() != shown; }, 600);
+            return engine->RunUntil(
+                [&] { return !set->gameObject().activeSelf() || set->AlbumData() != shown; }, 600);
         }
         if (auto* all = frames->CheckShowingFrame<CardCompleteRewardPopup>()) {
             if (!engine->RunUntil([&] { return all->IsLaidOut(); }, 60)) return false;
@@ -114,8 +117,8 @@ TEST_F(CardClaimChainTest, PacksThenEachSetThenTheCollectionOneStepPerClose) {
     Start();
     AnswerAll();
     // The normal collection reward holds a Bronze pack: the chain opens it before it ends.
-    EXPECT_EQ(steps, (std::vector<std::string>{"pack Bronze", "pack Bronze", "pack Silver", "set s1", "set s2",
-                                               "collection normal", "pack Bronze", "end"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"pack Bronze", "pack Bronze", "pack Silver", "set s1",
+                                               "set s2", "collection normal", "pack Bronze", "end"}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Waiting(CardPackType::Bronze) + Waiting(CardPackType::Silver), 0);
     // The normal reward claimed starts the grand round: the sets begin again.
@@ -155,6 +158,8 @@ class CardClaimChainStampTest : public CardClaimChainTest {
   protected:
     void SetUp() override {
         CardClaimChainTest::SetUp();
+        // Another suite of this binary may have left the popup's template registered.
+        platform::Templates::Unregister(StampCardPopup::TemplateName);
         SetRemote("ca_stampcard", true);
         SetNow("2026-08-15T10:00:00Z");
         manager = stamp_card_test::StartManager(*engine, resources.path());
@@ -175,7 +180,8 @@ TEST_F(CardClaimChainStampTest, AStampStepThatPresentsNothingIsSkippedUntilTheCh
     EXPECT_TRUE(CardConfigSO::IsStampStepSkippedUntilChainEnds());
     EXPECT_TRUE(StampCardPopupFlow::HasQueuedPresentation()) << "nothing shown, nothing consumed";
     AnswerAll();
-    EXPECT_EQ(steps, (std::vector<std::string>{"set s1", "set s2", "collection normal", "pack Bronze", "end"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"set s1", "set s2", "collection normal", "pack Bronze", "end"}));
     EXPECT_FALSE(CardConfigSO::IsStampStepSkippedUntilChainEnds()) << "the chain's end clears the skip";
 }
 
@@ -209,10 +215,11 @@ TEST_F(CardClaimChainTest, AHomeTabPresentationWaitsWhileAChainPopupShows) {
 TEST_F(CardClaimChainTest, WithoutAStampCardTheStepIsNeverOffered) {
     EXPECT_FALSE(StampCardPopupFlow::CanPresentInClaimRewardChain());
     bool reported = false, presented = true;
-    FrameManager::Instance()->StartCoroutine(StampCardPopupFlow::ShowQueuedPresentationInClaimRewardChain([&](bool shown) {
-        reported = true;
-        presented = shown;
-    }));
+    FrameManager::Instance()->StartCoroutine(
+        StampCardPopupFlow::ShowQueuedPresentationInClaimRewardChain([&](bool shown) {
+            reported = true;
+            presented = shown;
+        }));
     EXPECT_TRUE(reported);
     EXPECT_FALSE(presented);
     Start();
@@ -234,7 +241,8 @@ TEST_F(CardClaimChainTest, ALegacyPlayersPacksOpenSilentlyAndTheContinuationStay
     Start();
     Config().EventGetCard.Remove(&counter, &Counter::On);
 
-    EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<CardRewardPopup>(), nullptr) << "nothing is presented";
+    EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<CardRewardPopup>(), nullptr)
+        << "nothing is presented";
     EXPECT_EQ(Waiting(CardPackType::Bronze) + Waiting(CardPackType::Silver), 0);
     // Two Bronze packs of 2 cards and a Silver of 4, announced once as a batch.
     EXPECT_EQ(got, (std::vector<int32_t>{8}));

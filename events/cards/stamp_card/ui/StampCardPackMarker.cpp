@@ -1,6 +1,8 @@
 #include "events/cards/stamp_card/ui/StampCardPackMarker.h"
 
+#include "events/cards/CardPackReward.h"
 #include "events/cards/stamp_card/StampCardManager.h"
+#include "events/cards/stamp_card/StampCardProgressionService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/UiLayout.h"
@@ -68,30 +70,12 @@ bool StampCardPackMarker::IsShown() const {
 }
 
 bool StampCardPackMarker::TryResolveCardPackType(Reward::Type type, CardPackType& packType) {
-    switch (type) {
-        case Reward::Type::CASilver:
-            packType = CardPackType::Silver;
-            return true;
-        case Reward::Type::CAAmethyst:
-            packType = CardPackType::Amethyst;
-            return true;
-        case Reward::Type::CARainbow:
-            packType = CardPackType::Rainbow;
-            return true;
-        case Reward::Type::CABronze:
-            packType = CardPackType::Bronze;
-            return true;
-        case Reward::Type::CAEmerald:
-            packType = CardPackType::Emerald;
-            return true;
-        case Reward::Type::CARuby:
-            packType = CardPackType::Ruby;
-            return true;
-        case Reward::Type::CAGold:
-            packType = CardPackType::Gold;
-            return true;
-        default:
-            packType = CardPackType::Bronze;
-            return false;
-    }
+    packType = ToCardPackType(type);
+    if (packType != CardPackType::None) return true;
+    packType = CardPackType::Bronze;
+    return false;
+}
+
+bool StampCardPackMarker::IsStampPack(CardPackType type) {
+    return StampCardProgressionService::IsQualifyingPack(type);
 }

@@ -40,9 +40,7 @@ class StampCardPackMarker : public RewardCellMarker {
     // The pack of the seven card-pack rewards (true); any other type gives Bronze and false.
     static bool TryResolveCardPackType(Reward::Type type, CardPackType& packType);
     // The packs that earn a stamp.
-    static bool IsStampPack(CardPackType type) {
-        return type == CardPackType::Amethyst || type == CardPackType::Ruby;
-    }
+    static bool IsStampPack(CardPackType type);
 
     bool HasSupportedPack() const { return _hasSupportedPack; }
     bool IsShown() const;

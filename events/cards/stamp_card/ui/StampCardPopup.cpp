@@ -216,6 +216,7 @@ void StampCardPopup::RenderCopy(bool complete) {
     SetShown(instructionFooter, !complete);
     SetShown(completedHeader, complete);
     SetShown(completedFooter, complete);
+    SetText(titleText, L::Get(L::TitleTerm, "Stamp Card"));
     SetText(instructionLeadText, L::Get(L::CollectInstructionTerm, "Collect"));
     SetText(instructionConnectorText, "&");
     SetText(instructionTailText, L::Get(L::ToEarnTerm, "to earn"));
@@ -574,20 +575,29 @@ CardConfigSO* StampCardPopup::ResolveCardConfig() {
 
 platform::Routine StampCardPopup::ShowClaimedRewardPopup() {
     if (!ClaimedGrant) co_return;
-    FrameManager* frames = FrameManager::Instance();
-    if (!frames || !frames->GetFrame<PurchaseSuccessPopup>()) {
-        platform::Debug::LogWarning(
-            "Stamp Card reward was claimed, but PurchaseSuccessPopup is not registered.");
-        co_return;
-    }
+    FrameManager* frames =
+        GrantPresenter("Stamp Card reward was claimed, but PurchaseSuccessPopup is not registered.");
+    if (!frames) co_return;
     StampCardRewardGrant grant = std::move(*ClaimedGrant);
     ClaimedGrant.reset();
+    platform::Routine shown = PresentGrant(*frames, std::move(grant));
+    co_await std::move(shown);
+}
+
+FrameManager* StampCardPopup::GrantPresenter(const char* missingPopupWarning) {
+    FrameManager* frames = FrameManager::Instance();
+    if (frames && frames->GetFrame<PurchaseSuccessPopup>()) return frames;
+    platform::Debug::LogWarning(missingPopupWarning);
+    return nullptr;
+}
+
+platform::Routine StampCardPopup::PresentGrant(FrameManager& frames, StampCardRewardGrant grant) {
     const std::string placement = StampCardTrackingService::GetPlacementForTier(grant.Tier);
     // Named before the wait: a closure with captures built inside a co_await is destroyed twice.
     std::function<void(PurchaseSuccessPopup*)> setUp = [&grant, &placement](PurchaseSuccessPopup* popup) {
         popup->Init(grant.Rewards, BigRewardType::StampCard, nullptr, false, nullptr, placement, false,
                     false);
     };
-    platform::Routine shown = frames->PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
+    platform::Routine shown = frames.PushAndWait<PurchaseSuccessPopup>(std::move(setUp));
     co_await std::move(shown);
 }

@@ -26,6 +26,7 @@
 #include "ui_kit/rewards/Reward.h"
 
 class CardConfigSO;
+class FrameManager;
 class KitButton;
 class ResourcesItem;
 class StampCardStampView;
@@ -53,6 +54,8 @@ class StampCardPopup : public FrameBase {
     std::array<std::string, 3> tierHeaders, tierPopupFrames, tierTopInfoFrames, tierInfoFrames;
     std::array<std::string, 3> tierEmptyStamps;
     std::string filledStamp;
+    // The card's title, in the player's language.
+    platform::Ref<platform::Text> titleText;
     platform::Ref<platform::GameObject> instructionHeader, completedHeader;
     platform::Ref<platform::Text> instructionLeadText, instructionConnectorText, instructionTailText,
         completedHeaderText;
@@ -89,6 +92,12 @@ class StampCardPopup : public FrameBase {
     // After the hide: shows the claimed grant's rewards in the purchase-success popup and waits for
     // it; nothing without a grant. Without that popup the grant is kept, with a warning.
     platform::Routine ShowClaimedRewardPopup();
+
+    // The purchase-success popup's frames, or none with missingPopupWarning logged.
+    static FrameManager* GrantPresenter(const char* missingPopupWarning);
+    // Shows a claim's rewards in the purchase-success popup, as the stamp card's big reward, and
+    // waits for it to close.
+    static platform::Routine PresentGrant(FrameManager& frames, StampCardRewardGrant grant);
 
     void OnCollectClicked();
     void OnCloseClicked();

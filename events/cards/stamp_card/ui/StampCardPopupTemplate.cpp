@@ -108,7 +108,7 @@ void BuildPopup(GameObject& root) {
     GameObject* card = UiTemplate::Child(root, "Card", {0, 0}, {1000, 1560});
     popup->popupFrame = Picture(*card, "Frame", {0, 0}, {1000, 1560});
     popup->header = Picture(*card, "Header", {0, 700}, {900, 200});
-    Label(*card, "TxtTitle", {0, 700}, {800, 110})->SetText("Stamp Card");
+    popup->titleText = Label(*card, "TxtTitle", {0, 700}, {800, 110});
 
     popup->topInfoFrame = Picture(*card, "TopInfo", {0, 560}, {900, 110});
     GameObject* instruction = UiTemplate::Child(*card, "InstructionHeader", {0, 560}, {900, 110});

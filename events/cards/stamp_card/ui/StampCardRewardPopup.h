@@ -1,7 +1,7 @@
 #pragma once
 // A plain presentation of a stamp card grant: one reward cell per reward and a tap to continue.
-// The game shows claimed rewards in the purchase-success presentation; this popup is kept for the
-// developer panel, which opens it by its template.
+// The game shows claimed rewards in the purchase-success presentation, so no flow opens this popup;
+// its template is registered for a developer panel to open.
 #include <functional>
 #include <optional>
 #include <string>

@@ -20,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/ui/CanvasGroup.h"
@@ -46,6 +47,7 @@ class StampCardPopupTest : public CardsFixture {
     }
     void TearDown() override {
         platform::Object::DestroyImmediate(config);
+        platform::Templates::Unregister(StampCardPopup::TemplateName);
         CardsFixture::TearDown();
     }
 

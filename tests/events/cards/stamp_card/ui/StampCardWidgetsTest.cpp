@@ -21,6 +21,7 @@
 #include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "home/flow/HomeFlowManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -86,6 +87,7 @@ TEST(StampCardPackMarkerTest, ResolvesTheSevenPacksAndNothingElse) {
 class StampCardWidgetsTest : public CardsFixture {
   protected:
     void TearDown() override {
+        platform::Templates::Unregister(StampCardPopup::TemplateName);
         UninstallStampCardPackMarkers();
         EventPayloadStorage::ForgetAll();
         CardsFixture::TearDown();
