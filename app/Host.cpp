@@ -1077,7 +1077,10 @@ class PlaySession {
             return;
         }
         const GameData* data = GameData::Instance();
-        const bool retry = data && !data->IsZeroHeart();
+        // The session's last level lost by a player who still means to buy as they leave: Home,
+        // not the retry that would end the launch in the level.
+        const bool leavesHome = leavingVisits_ && played_ >= levels_;
+        const bool retry = data && !data->IsZeroHeart() && !leavesHome;
         platform::Button* button = retry ? popup->btnStart.Get() : popup->btnHome.Get();
         if (!button) {
             Fail(std::string("tanglory: the lose popup has no ") + (retry ? "retry" : "home") + " button");

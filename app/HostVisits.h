@@ -48,8 +48,9 @@ struct VisitPlan {
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home
     // screen the player buys it and leaves the game as soon as the store has delivered, before
-    // what the purchase opens can show (the next launch finds it). A launch whose last level
-    // loads the next one in place (the first levels) ends in the level, without it.
+    // what the purchase opens can show (the next launch finds it). A last level lost leaves by
+    // the lose popup's Home rather than its retry; a last level won that loads the next one in
+    // place (the first levels) ends the launch in the level, without the purchase.
     bool cardTreasuresLeaving = false;
     // In the settings popup (each opens it when settings is off):
     bool vibration = false;  // the vibration switch off and on (where the popup offers it)
