@@ -560,10 +560,24 @@ class PlaySession {
                     // The visit's lines and the daily claim come before the Play tap.
                     switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
                         case HomeVisit::Step::Ready:
+                            if (leaving_) {
+                                // The player's last act, once the screen's entry work has ended:
+                                // the launch ends as soon as the store has delivered.
+                                if (leavingVisits_->Started() || ReadyPlayButton()) {
+                                    const MenuVisits::Step step = leavingVisits_->Poll(now, successPopups_.Settled());
+                                    if (step == MenuVisits::Step::Failed)
+                                        Fail(leavingVisits_->Failure());
+                                    else if (step == MenuVisits::Step::Done)
+                                        done_ = true;
+                                } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
+                                    Fail(HomeNotReadyLine());
+                                }
+                                break;
+                            }
                             if (finalVisit_) {
                                 // Done once the screen's entry work (its flow) has ended.
                                 if (ReadyPlayButton())
-                                    done_ = true;
+                                    Leave(now);
                                 else if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
                                     Fail(HomeNotReadyLine());
                                 break;
@@ -764,7 +778,7 @@ class PlaySession {
     // The step the session is at, as a person would say where it stands ("home", "level", ...).
     std::string_view Step() const {
         switch (state_) {
-            case State::Entering: return BootFinished() ? "home (to Play)" : "boot";
+            case State::Entering: return !BootFinished() ? "boot" : leaving_ ? "home (leaving)" : "home (to Play)";
             case State::BuyingHearts: return waitingForHeart_ ? "buy hearts (waiting for a heart)" : "buy hearts";
             case State::HeartByAd: return "heart by ad";
             case State::CoinOffer: return "out-of-coin offer";
@@ -802,8 +816,14 @@ class PlaySession {
     void SetSpending(const PlaySpending& spending) { visit_.SetSpending(spending); }
 
     // The menus visited at the first ready home screen, before the first Play tap.
+    // The plan's leaving purchase is kept for the home screen after the last level.
     void SetVisits(const VisitPlan& plan) {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
+        if (plan.cardTreasuresLeaving) {
+            VisitPlan last;
+            last.cardTreasures = true;
+            leavingVisits_ = std::make_unique<MenuVisits>(last, storeAnswer_);
+        }
     }
 
     // The levels of this session (1 is its first) the player gives up.
@@ -1057,7 +1077,10 @@ class PlaySession {
             return;
         }
         const GameData* data = GameData::Instance();
-        const bool retry = data && !data->IsZeroHeart();
+        // The session's last level lost by a player who still means to buy as they leave: Home,
+        // not the retry that would end the launch in the level.
+        const bool leavesHome = leavingVisits_ && played_ >= levels_;
+        const bool retry = data && !data->IsZeroHeart() && !leavesHome;
         platform::Button* button = retry ? popup->btnStart.Get() : popup->btnHome.Get();
         if (!button) {
             Fail(std::string("tanglory: the lose popup has no ") + (retry ? "retry" : "home") + " button");
@@ -1375,6 +1398,18 @@ class PlaySession {
             Replay(now);
             finalVisit_ = true;
         } else {
+            Leave(now);
+        }
+    }
+
+    // The levels are played: the run ends, or first goes back to the home screen for the plan's
+    // leaving purchase.
+    void Leave(double now) {
+        if (leavingVisits_ && !leaving_) {
+            Replay(now);
+            finalVisit_ = false;
+            leaving_ = true;
+        } else {
             done_ = true;
         }
     }
@@ -1499,6 +1534,10 @@ class PlaySession {
     // The run's levels are played; the home visit after the last one is for its home flow.
     bool finalVisit_ = false;
     std::unique_ptr<MenuVisits> visits_;
+    // The purchase the player makes last, after the levels (VisitPlan::cardTreasuresLeaving), and
+    // whether the session has gone back Home for it.
+    std::unique_ptr<MenuVisits> leavingVisits_;
+    bool leaving_ = false;
     std::unique_ptr<BackgroundTrip> trip_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).

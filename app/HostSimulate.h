@@ -32,7 +32,9 @@
 // the day's second session, now and then with the vibration switch, support, the community pages,
 // a gift code and, once, the save-progress popup's sign-in; the profile and the language popup
 // every third day, with a frame and a new name now and then; the Shop tab every second day, where a
-// whale buys the first coin pack); each visit prints its "visit: ..." line in
+// whale buys the first coin pack; the card-treasures package on a stamp-card window's first day,
+// the day's last session buying it once more after its levels, as the player's last act: that
+// launch ends as soon as the store has delivered); each visit prints its "visit: ..." line in
 // the session's lines and is counted in "summary visits: ...".
 // One session in three the phone goes to the background for a few minutes and comes back, at the
 // home screen or at a level's end (HostBackground.h: "background: 4 min (win popup)" and the

@@ -17,6 +17,7 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDa
     }
     plan.album = day % 4 == 2 && slot == 0;
     plan.cardTreasures = stampCardDay;
+    plan.cardTreasuresLeaving = stampCardDay && slot == perDay - 1;
     if (plan.settings) {
         plan.vibration = day % 7 == 3;
         plan.support = day % 10 == 6;
@@ -53,6 +54,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
     add(plan.album, "album");
     add(plan.cardTreasures, "card_treasures");
+    add(plan.cardTreasuresLeaving, "card_treasures leaving");
     return text.empty() ? "none" : text;
 }
 

@@ -46,6 +46,12 @@ struct VisitPlan {
     bool shopBuy = false;  // with shop: buys the page's first coin pack
     bool album = false;    // the Card tab, the first set's page and the next one, back to Home
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
+    // The card-treasures package as the session's last act, after its levels: back at the home
+    // screen the player buys it and leaves the game as soon as the store has delivered, before
+    // what the purchase opens can show (the next launch finds it). A last level lost leaves by
+    // the lose popup's Home rather than its retry; a last level won that loads the next one in
+    // place (the first levels) ends the launch in the level, without the purchase.
+    bool cardTreasuresLeaving = false;
     // In the settings popup (each opens it when settings is off):
     bool vibration = false;  // the vibration switch off and on (where the popup offers it)
     bool support = false;    // the support mail, and back in the game
@@ -61,6 +67,7 @@ struct VisitPlan {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
     bool Profile() const { return profile || profileFrame || profileName; }
+    // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
     bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
 };
 
@@ -93,7 +100,10 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
 // day 8 (8, 17, 26), the name on kNameDay. On a stamp-card day (the run's first day inside a
 // stamp-card window) every session buys the card-treasures package, last, whatever the player's
-// spending: three packs fill the first card, so the month reaches the card's claim. day counts
+// spending, and the day's last session buys it once more as the player's last act before leaving
+// (cardTreasuresLeaving). Three packs fill the first card in the day's third session, where the
+// stamp card's popup collects it; the fourth pack fills a card of four, but only as the player
+// leaves, so the next launch's home flow pays it as a completed card not yet collected. day counts
 // from 0, slot is the session's place among the day's slots (0 for 08:00), perDay the day's slot count.
 VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDay = false);
 

@@ -103,8 +103,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // day's second session, the Shop tab (and its first coin pack) in day 1's first, the settings'
     // language popup and the profile in day 2's last, the Card tab's album in day 2's first; day 0
     // is the run's first day in a stamp-card window (from 31 October): each of its launches buys
-    // the card-treasures package, whose Amethyst pack stamps the card (the third fills it).
-    EXPECT_NE(first.out.find("\nsummary visits: album 1, card_treasures 3, language 1, profile 1, settings 4, shop 1, "
+    // the card-treasures package, whose Amethyst pack stamps the card (the third fills it), and
+    // its last launch buys it once more as the player leaves.
+    EXPECT_NE(first.out.find("\nsummary visits: album 1, card_treasures 4, language 1, profile 1, settings 4, shop 1, "
                              "shop buy 1\n"),
               std::string::npos)
         << first.out;
@@ -123,7 +124,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // the game's one generator, so the levels after them play otherwise.
          // The card-treasures packages' coins and packs, the stamp card's claim and the album's
          // rewards from the packs' cards count in the coins earned.
-         {"summary levels: 18 won, 0 lost", "summary coins: 62390 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 67790 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
@@ -139,9 +140,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           "summary purchases failed: 1 (PaymentDeclined 1)"})
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
-    EXPECT_EQ(match[1], "15");
+    // The leaving purchase of day 0's last launch brings it back to the home screen, where the
+    // whale also buys the surprise boost the flow offers there.
+    EXPECT_EQ(match[1], "17");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "11");
+    EXPECT_EQ(match[1], "12");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -238,10 +241,10 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           std::string("  | vip pass info: tap\n"), std::string("  | home flow: closed DoorToDoorPackPopup\n"),
           std::string("  | home flow: closed SpecialDealPopup\n"),
           "  | home flow: NoAdsVipPassExpiredStepSO\n" + vip,
-          // The card-treasures package of the stamp card's window day is the plan's, outside the
-          // spender's one purchase a day.
-          std::string("\nsummary purchases: 3 (puzzle.tanglory.mirthwind.ca_cardtreasures_s_1 1, "
-                      "puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 3\n"),
+          // The card-treasures packages of the stamp card's window day are the plan's, outside the
+          // spender's one purchase a day: the day's one launch buys it before Play and as it leaves.
+          std::string("\nsummary purchases: 4 (puzzle.tanglory.mirthwind.ca_cardtreasures_s_1 2, "
+                      "puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 4\n"),
           std::string("\nsummary purchases failed: 0 (none)\n"),
           // Counted as bought from its popup, which hid with the tap.
           std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})

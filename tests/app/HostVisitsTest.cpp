@@ -58,10 +58,13 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         // Two a day: the second is both the settings and the last session.
         {12, 1, 2, false, "settings, account"},
         {12, 0, 2, false, "none"},
-        // A stamp-card window's first day: every session buys the card-treasures package, last.
+        // A stamp-card window's first day: every session buys the card-treasures package, last, and
+        // the day's last session once more as the player leaves.
         {0, 0, 3, false, "card_treasures", true},
-        {0, 2, 3, false, "card_treasures", true},
+        {0, 1, 3, false, "settings, card_treasures", true},
+        {0, 2, 3, false, "card_treasures, card_treasures leaving", true},
         {1, 0, 3, true, "shop buy, card_treasures", true},
+        {13, 0, 1, false, "settings, shop, card_treasures, card_treasures leaving", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlanText(PlanVisits(c.day, c.slot, c.perDay, c.whale, c.stampCardDay)), c.plan)
@@ -109,9 +112,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     ASSERT_EQ(first.exitCode, 0) << first.out;
     // 24 settings sessions but the first: the boot sends its new player straight into a level, and
     // the launch ends with that one level before any home visit.
-    // The card-treasures package once: on day 13, the first day of the 14 November stamp-card window
-    // (day 0's launch, in the window from 31 October, plays its level before any visit).
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, card_treasures 1, community 2, copy_uid 1, frame 2, "
+    // The card-treasures package on day 13, the first day of the 14 November stamp-card window,
+    // before Play and as the player leaves (day 0's launch, in the window from 31 October, plays
+    // its level before any visit and ends in the level).
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, card_treasures 2, community 2, copy_uid 1, frame 2, "
                              "gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
