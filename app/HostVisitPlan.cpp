@@ -30,6 +30,7 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDa
     if (plan.profile) {
         plan.profileFrame = day % 9 == 8;
         plan.profileName = day == kNameDay;
+        plan.profileBadge = day == kBadgeDay;
     }
     return plan;
 }
@@ -51,6 +52,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profile, "profile");
     add(plan.profileFrame, "frame");
     add(plan.profileName, "name");
+    add(plan.profileBadge, "badge");
     add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
     add(plan.album, "album");
     add(plan.cardTreasures, "card_treasures");

@@ -17,12 +17,16 @@
 #include "events/cards/ui/CardAlbumItem.h"
 #include "events/cards/ui/CardAlbumPopUpManager.h"
 #include "events/cards/ui/CardAlbumPopup.h"
+#include "events/cards/ui/CardStarChestPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
+#include "events/cards/ui/PanelBuyStarChest.h"
+#include "events/cards/ui/StarChestRewardPopup.h"
 #include "home/account/ProviderLoginButton.h"
 #include "home/account/SaveProgressPopup.h"
 #include "home/account/SaveProgressSucceededPopup.h"
 #include "home/gift_code/RedeemCodePopUp.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
+#include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/language/LanguagePopup.h"
 #include "home/profile/ProfileItem.h"
@@ -153,8 +157,12 @@ struct MenuVisits::Impl {
     std::string albumPages;
     bool albumPrinted = false;
     std::optional<double> standingSince;
+    // The star chest panel the album visit buys (-1: none affordable, -2 before it looked).
+    int starPanel = -2;
     // The frame cell the frame visit picked, -1 before.
     int frameCell = -1;
+    // The badge cell the badge visit tapped, -1 before.
+    int badgeCell = -1;
     // The sign-in: the provider button tapped and whether its flow has started.
     platform::Ref<ProviderLoginButton> signingIn;
     bool signInStarted = false;
@@ -563,6 +571,7 @@ struct MenuVisits::Impl {
         });
         if (plan.profileFrame) AddFrame();
         if (plan.profileName) AddName();
+        if (plan.profileBadge) AddBadge();
         AddClose<ProfilePopup>("the profile popup did not close",
                                [](ProfilePopup& popup) { return ButtonObject(popup.btnClose); });
     }
@@ -602,6 +611,52 @@ struct MenuVisits::Impl {
             Tap(ButtonObject(popup->btnApply), now);
             return Step::Busy;
         });
+    }
+
+    // The badge tab: the first badge cell a finger reaches (locked or not) shows its information
+    // popup, which is looked at and closed. No cell reached, the tab was only looked at.
+    void AddBadge() {
+        Add("the badge tab could not be tapped", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            if (!popup) return Step::Busy;
+            if (popup->VisibleTab() == ProfilePopup::Tab::Badge) return Step::Done;
+            Tap(ButtonObject(popup->btnTabBadge), now);
+            return Step::Busy;
+        });
+        Add("the badge tab did not show its badges", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            if (!popup || popup->VisibleTab() != ProfilePopup::Tab::Badge || popup->listBadgeItem.empty())
+                return Step::Busy;
+            if (badgeCell < 0) {
+                // Once the tab stands (its rows laid out): its close button reachable a moment.
+                platform::GameObject* close = ButtonObject(popup->btnClose);
+                if (!close || !platform::UIPointer::IsReachable(*close)) {
+                    standingSince.reset();
+                    return Step::Busy;
+                }
+                if (!standingSince) standingSince = now;
+                if (now - *standingSince < kSteadySeconds - 1e-9) return Step::Busy;
+                badgeCell = PickCell(popup->listBadgeItem, nullptr, false);
+                if (badgeCell < 0) {
+                    Print("visit: badge (no badge reached)");
+                    next += 2;  // past the information popup and its close
+                    return Step::Done;
+                }
+            }
+            ProfileItem* cell = popup->listBadgeItem[size_t(badgeCell)].Get();
+            if (!cell || !Tap(ButtonObject(cell->btnItem), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the badge information popup did not open", [this](double now) {
+            BadgeInforPopup* info = ActiveObject<BadgeInforPopup>();
+            if (!info || !Steady(ButtonObject(info->btnClose), now)) return Step::Busy;
+            const ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            const ProfileItem* cell = popup ? popup->listBadgeItem[size_t(badgeCell)].Get() : nullptr;
+            Print(fmt::format("visit: badge {}{}", badgeCell + 1, cell && cell->IsLocked() ? " (locked)" : ""));
+            return Step::Done;
+        });
+        AddClose<BadgeInforPopup>("the badge information popup did not close",
+                                  [](BadgeInforPopup& info) { return ButtonObject(info.btnClose); });
     }
 
     // The change-name button: the field emptied and kPlayerName typed, save; back in the profile
@@ -701,6 +756,7 @@ struct MenuVisits::Impl {
             Tap(&close->gameObject(), now);
             return Step::Busy;
         });
+        AddStarChest();
         albumEnd = actions.size();
         Add("the Home tab could not be tapped after the album", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
@@ -713,6 +769,62 @@ struct MenuVisits::Impl {
             const MenuBarManager* bar = MenuBarManager::Instance();
             return bar && bar->OptionMenu() == MenuBarOption::Home && !MenuBarManager::IsContentMoving() ? Step::Done
                                                                                                          : Step::Busy;
+        });
+    }
+
+    // Back on the album page: its star button, the star chest popup; the first chest the player's
+    // stars buy (panel order) is bought and its reward popup continued, else the chests are only
+    // looked at and the popup closed.
+    void AddStarChest() {
+        Add("the album page's star button could not be tapped", [this](double now) {
+            HomeCardAlbum* page = ActiveObject<HomeCardAlbum>();
+            KitButton* star = page ? page->btnStarChest.Get() : nullptr;
+            if (!star || !Tap(&star->gameObject(), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the star chest popup did not open with its chests", [this](double now) {
+            FrameManager* frames = FrameManager::Instance();
+            CardStarChestPopup* popup = frames ? frames->CheckShowingFrame<CardStarChestPopup>() : nullptr;
+            if (!popup || popup->panels.empty() || !Steady(KitButtonObject(popup->btnClose), now)) return Step::Busy;
+            const GameData* data = GameData::Instance();
+            const int stars = data ? data->Star() : 0;
+            starPanel = -1;
+            for (size_t i = 0; i < popup->panels.size() && starPanel < 0; ++i) {
+                const PanelBuyStarChest* panel = popup->panels[i].Get();
+                const StarChestUnit* unit = panel ? panel->Unit() : nullptr;
+                if (unit && stars >= unit->starRequire && panel->btnBuy && panel->btnBuy->gameObject().activeInHierarchy())
+                    starPanel = int(i);
+            }
+            if (starPanel < 0) {
+                Print(fmt::format("visit: star chest {} stars (none affordable)", stars));
+                next += 2;  // past the buy and the reward, to the close
+            } else {
+                Print(fmt::format("visit: star chest {} stars, buys chest {} ({} stars)", stars, starPanel + 1,
+                                  popup->panels[size_t(starPanel)]->Unit()->starRequire));
+            }
+            return Step::Done;
+        });
+        Add("the star chest was not bought", [this](double now) {
+            FrameManager* frames = FrameManager::Instance();
+            if (frames && frames->CheckShowingFrame<StarChestRewardPopup>()) return Step::Done;
+            CardStarChestPopup* popup = frames ? frames->CheckShowingFrame<CardStarChestPopup>() : nullptr;
+            PanelBuyStarChest* panel = popup ? popup->panels[size_t(starPanel)].Get() : nullptr;
+            if (panel) Tap(KitButtonObject(panel->btnBuy), now);
+            return Step::Busy;
+        });
+        Add("the star chest reward popup did not continue", [this](double now) {
+            FrameManager* frames = FrameManager::Instance();
+            StarChestRewardPopup* reward = frames ? frames->CheckShowingFrame<StarChestRewardPopup>() : nullptr;
+            if (!reward) return Step::Done;
+            Tap(KitButtonObject(reward->btnContinue1), now);
+            return Step::Busy;
+        });
+        Add("the star chest popup did not close", [this](double now) {
+            FrameManager* frames = FrameManager::Instance();
+            CardStarChestPopup* popup = frames ? frames->CheckShowingFrame<CardStarChestPopup>() : nullptr;
+            if (!popup || !popup->gameObject().activeInHierarchy()) return Step::Done;
+            Tap(KitButtonObject(popup->btnClose), now);
+            return Step::Busy;
         });
     }
 

@@ -44,7 +44,7 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
-    bool album = false;    // the Card tab, the first set's page and the next one, back to Home
+    bool album = false;    // the Card tab, the first set's page and the next one, the star chest, back to Home
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home
     // screen the player buys it and leaves the game as soon as the store has delivered, before
@@ -63,10 +63,11 @@ struct VisitPlan {
     // In the profile popup (each opens it when profile is off):
     bool profileFrame = false;  // the frame tab: the first unlocked frame not worn, applied
     bool profileName = false;   // the name changed
+    bool profileBadge = false;  // the badge tab: the first badge reached, its information popup
     bool Settings() const {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
-    bool Profile() const { return profile || profileFrame || profileName; }
+    bool Profile() const { return profile || profileFrame || profileName || profileBadge; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
     bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
 };
@@ -83,6 +84,8 @@ inline constexpr int kJoinGroupDay = 9;
 inline constexpr int kLikePageDay = 23;
 // The day of the name change, in that day's profile session (a profile day: day % 3 == 2).
 inline constexpr int kNameDay = 14;
+// The day of the badge tab's look, in that day's profile session (a profile day).
+inline constexpr int kBadgeDay = 11;
 // What the player types: the code a promotion handed out, and the new display name.
 inline constexpr const char* kGiftCode = "TANGLORY100";
 inline constexpr const char* kPlayerName = "Mirabel";
@@ -94,12 +97,13 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // every third day (day 2, 5, ...) the day's last session opens the profile and the language popup;
 // every second day (day 1, 3, ...) the day's first session opens the Shop tab, and a whale buys
 // its first coin pack there; every fourth day from day 2 (2, 6, ...) the day's first session opens the
-// Card tab's album. In the settings session: the vibration switch every seventh day from
+// Card tab's album, and then the album page's star button: the first star chest the player's stars
+// buy is bought (its reward popup continued), else the chests are only looked at. In the settings session: the vibration switch every seventh day from
 // day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
 // kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
-// day 8 (8, 17, 26), the name on kNameDay. On a stamp-card day (the run's first day inside a
-// stamp-card window) every session buys the card-treasures package, last, whatever the player's
+// day 8 (8, 17, 26), the name on kNameDay, the badge tab's first badge (its information popup) on
+// kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window) every session buys the card-treasures package, last, whatever the player's
 // spending, and the day's last session buys it once more as the player's last act before leaving
 // (cardTreasuresLeaving). Three packs fill the first card in the day's third session, where the
 // stamp card's popup collects it; the fourth pack fills a card of four, but only as the player

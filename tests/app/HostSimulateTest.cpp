@@ -106,7 +106,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // the card-treasures package, whose Amethyst pack stamps the card (the third fills it), and
     // its last launch buys it once more as the player leaves.
     EXPECT_NE(first.out.find("\nsummary visits: album 1, card_treasures 4, language 1, profile 1, settings 4, shop 1, "
-                             "shop buy 1\n"),
+                             "shop buy 1, star 1\n"),
               std::string::npos)
         << first.out;
     for (const size_t second : {1u, 4u, 7u}) EXPECT_NE(sessions[second].find("SettingHomePopup"), std::string::npos) << sessions[second];
@@ -123,8 +123,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // The chest drop's cards, drawn at the launch after a tier's third win, take numbers of
          // the game's one generator, so the levels after them play otherwise.
          // The card-treasures packages' coins and packs, the stamp card's claim and the album's
-         // rewards from the packs' cards count in the coins earned.
-         {"summary levels: 18 won, 0 lost", "summary coins: 67790 earned, 0 spent",
+         // rewards from the packs' cards count in the coins earned, as do the album visit's star
+         // chest's coins and the set rewards its packs' cards complete.
+         {"summary levels: 18 won, 0 lost", "summary coins: 72690 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "

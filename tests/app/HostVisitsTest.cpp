@@ -42,6 +42,8 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {12, 1, 3, false, "settings, account"},
         {12, 0, 3, false, "none"},  // the sign-in is in the settings session only
         {14, 2, 3, false, "language, profile, name"},
+        {11, 2, 3, false, "language, profile, badge"},
+        {11, 1, 3, false, "settings"},  // the badge is in the profile session only
         {17, 1, 3, false, "settings, vibration"},
         {17, 2, 3, false, "language, profile, frame"},
         {20, 1, 3, false, "settings, gift_code"},
@@ -115,8 +117,9 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The card-treasures package on day 13, the first day of the 14 November stamp-card window,
     // before Play and as the player leaves (day 0's launch, in the window from 31 October, plays
     // its level before any visit and ends in the level).
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, card_treasures 2, community 2, copy_uid 1, frame 2, "
-                             "gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, support 2, vibration 3\n"),
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, card_treasures 2, community 2, copy_uid 1, "
+                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, star 6, "
+                             "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
 
@@ -148,6 +151,9 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     EXPECT_NE(Session(first.out, 10).find("PurchaseSuccessPopup"), std::string::npos) << Session(first.out, 10);
     EXPECT_NE(Session(first.out, 24).find("  | visit: community page\n"), std::string::npos) << Session(first.out, 24);
     EXPECT_NE(first.out.find("reward/community coin 200"), std::string::npos) << first.out;
+    // Day 11 (launch 12): the badge tab's first badge, its information popup.
+    EXPECT_NE(Session(first.out, 12).find("  | visit: badge "), std::string::npos) << Session(first.out, 12);
+    EXPECT_NE(Session(first.out, 12).find("BadgeInforPopup"), std::string::npos) << Session(first.out, 12);
     EXPECT_NE(Session(first.out, 15).find("  | visit: name Mirabel\n"), std::string::npos) << Session(first.out, 15);
     // No gift-code service is set up: the player is shown the unknown error.
     EXPECT_NE(Session(first.out, 21).find("  | visit: gift_code GIFTCODE_UNKNOWN_ERROR\n"), std::string::npos)
