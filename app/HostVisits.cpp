@@ -758,18 +758,7 @@ struct MenuVisits::Impl {
         });
         AddStarChest();
         albumEnd = actions.size();
-        Add("the Home tab could not be tapped after the album", [this](double now) {
-            MenuBarManager* bar = MenuBarManager::Instance();
-            if (bar && bar->OptionMenu() == MenuBarOption::Home) return Step::Done;
-            MenuBarButton* tab = bar ? bar->buttonHome.Get() : nullptr;
-            if (!tab || MenuBarManager::IsContentMoving() || !Tap(&tab->gameObject(), now)) return Step::Busy;
-            return Step::Done;
-        });
-        Add("the Home tab did not bring the home page back after the album", [](double) {
-            const MenuBarManager* bar = MenuBarManager::Instance();
-            return bar && bar->OptionMenu() == MenuBarOption::Home && !MenuBarManager::IsContentMoving() ? Step::Done
-                                                                                                         : Step::Busy;
-        });
+        AddBackHome(" after the album", /*skipWhenHome=*/true);
     }
 
     // Back on the album page: its star button, the star chest popup; the first chest the player's
@@ -878,13 +867,18 @@ struct MenuVisits::Impl {
                 return bought && settled ? Step::Done : Step::Busy;
             });
         }
-        Add("the Home tab could not be tapped", [this](double now) {
+        AddBackHome("", /*skipWhenHome=*/false);
+    }
+    // The Home tab tapped (not when skipWhenHome and Home already shows), then the home page awaited.
+    void AddBackHome(const std::string& when, bool skipWhenHome) {
+        Add("the Home tab could not be tapped" + when, [this, skipWhenHome](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
+            if (skipWhenHome && bar && bar->OptionMenu() == MenuBarOption::Home) return Step::Done;
             MenuBarButton* tab = bar ? bar->buttonHome.Get() : nullptr;
             if (!tab || MenuBarManager::IsContentMoving() || !Tap(&tab->gameObject(), now)) return Step::Busy;
             return Step::Done;
         });
-        Add("the Home tab did not bring the home page back", [](double) {
+        Add("the Home tab did not bring the home page back" + when, [](double) {
             const MenuBarManager* bar = MenuBarManager::Instance();
             return bar && bar->OptionMenu() == MenuBarOption::Home && !MenuBarManager::IsContentMoving() ? Step::Done
                                                                                                          : Step::Busy;
