@@ -1,4 +1,5 @@
 #include "events/cards/CardAlbumStepSO.h"
+#include "events/cards/ui/HomeCardTutorial.h"
 
 platform::Routine CardAlbumStepSO::ExecuteEndSeasonFlow() {
     co_return;
@@ -6,4 +7,12 @@ platform::Routine CardAlbumStepSO::ExecuteEndSeasonFlow() {
 
 platform::Routine CardAlbumStepSO::OnExecute() {
     co_return;
+}
+
+void CardAlbumStepSO::Init(HomeCardTutorial* homeCardTutorial) {
+    _homeCardTutorial = homeCardTutorial;
+}
+
+HomeCardTutorial* CardAlbumStepSO::GetHomeCardTutorial() const {
+    return _homeCardTutorial.Get();
 }

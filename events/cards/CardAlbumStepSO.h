@@ -4,10 +4,15 @@
 // flows and the step's own popups come with the card collection; until then no season flow runs,
 // the album is never out of season and the step never asks to run.
 #include "home/flow/HomeFlowStepSO.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+
+class HomeCardTutorial;
 
 class CardAlbumStepSO : public HomeFlowStepSO {
   public:
+    static constexpr const char* StepName = "CardAlbumStepSO";
+
     bool IsRunningEndSeasonFlow = false;
     bool IsRunningStartSeasonFlow = false;
     bool IsRunningClaimLegacyRewardFlow = false;
@@ -20,6 +25,13 @@ class CardAlbumStepSO : public HomeFlowStepSO {
     // The end-of-season presentation; ends when it is done.
     virtual platform::Routine ExecuteEndSeasonFlow();
 
+    // The home screen's album tutorial, which hands itself over when it starts.
+    void Init(HomeCardTutorial* homeCardTutorial);
+    HomeCardTutorial* GetHomeCardTutorial() const;
+
     bool OnCanExecute() override { return false; }
     platform::Routine OnExecute() override;
+
+  protected:
+    platform::Ref<HomeCardTutorial> _homeCardTutorial;
 };
