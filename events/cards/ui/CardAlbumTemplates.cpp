@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/BadgeInforPopupPreview.h"
 #include "events/cards/ui/BadgeRotateController.h"
@@ -14,6 +15,7 @@
 #include "events/cards/ui/CardPopup.h"
 #include "events/cards/ui/CheckShowCardStartPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
+#include "home/flow/HomeFlowSteps.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
@@ -335,6 +337,7 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     auto* lockLook = button->gameObject().AddComponent<CheckShowCardStartPopup>();
     lockLook->iconCard = iconImage;
     bar.buttonCard = button->gameObject().AddComponent<MenuBarButton>();
+    bar.cardAlbumStepSO = HomeFlowSteps::Get(CardAlbumStepSO::StepName);
     L::Apply(bar.gameObject(), {L::Paint("BtnCard/Txt", L::Label(40))});
 }
 
