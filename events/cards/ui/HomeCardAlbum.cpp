@@ -415,7 +415,10 @@ void HomeCardAlbum::ShowCardInforPopup() {
     if (!frames) return;
     const CardConfigSO* config = Config();
     const bool normal = !config || config->cardCollectionAlbum.IsNormalProcess();
-    frames->Push<CardInforPopup>([normal](CardInforPopup* popup) { popup->_isNormal = normal; });
+    frames->Push<CardInforPopup>([normal](CardInforPopup* popup) {
+        popup->_isNormal = normal;
+        popup->actionClose = nullptr;
+    });
 }
 
 void HomeCardAlbum::ShowCardInforPopupTut(std::function<void()> onClosed) {
