@@ -205,7 +205,7 @@ TEST_F(CardSeasonPopupsTest, StartPopupMarksThePassTracksItsShowAndCountsDown) {
     EXPECT_FALSE(Shown(popup->groupSeasonNew));
     // 10 August 10:00 to 1 October 00:00.
     EXPECT_EQ(popup->txtCountDown->text(), "51d 14h");
-    popup->OnClickContinue();
+    popup->buttonContinue->OnClicked.Invoke();
     ASSERT_TRUE(Until([&] { return Hidden(popup); }));
     if (CardRewardPopup* pack = PackScreen()) ClosePackScreen(*pack);
 
@@ -234,8 +234,9 @@ TEST_F(CardSeasonPopupsTest, EndContinueWithNothingToGiveResetsTheSeasonAndClose
     SetAlbumStart("2026-08-02T08:00:00");
     CardEndPopup* popup = PushEnd();
     ASSERT_NE(popup, nullptr);
-    popup->OnClickContinue();
-    popup->OnClickContinue();
+    EXPECT_TRUE(Shown(popup->cardNewSeasonGroup)) << "the old season has not ended: the new season's look";
+    popup->btnContinue->OnClicked.Invoke();
+    popup->btnContinue->OnClicked.Invoke();
     EXPECT_FALSE(Game().IsClaimFreeStartSeason()) << "the season was reset";
     EXPECT_EQ(Game().TimeStartPlayCardAlbumEvent().Ticks(), At("2026-08-10T10:00:00").Ticks());
     EXPECT_EQ(Frames().CheckShowingFrame<CardUnclaimRewardPopup>(), nullptr);
@@ -246,11 +247,16 @@ TEST_F(CardSeasonPopupsTest, EndContinueWithNothingToGiveResetsTheSeasonAndClose
 }
 
 TEST_F(CardSeasonPopupsTest, EndContinueOpensPacksSilentlyThenHandsTheLeftoversOnOnce) {
+    // The old season the player started in has ended.
+    SetAlbumStart("2026-08-02T08:00:00");
+    SetNow("2026-10-05T10:00:00Z");
     Game().star = 12;
     const int coinsBefore = Game().coin;
     CardConfig::AddRewardCardPackWaitOpen(CardPackType::Bronze, 2, "test");
     CardEndPopup* popup = PushEnd();
     ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Shown(popup->cardOldSeasonGroup));
+    EXPECT_FALSE(Shown(popup->cardNewSeasonGroup));
     popup->OnClickContinue();
     popup->OnClickContinue();  // once only: the stars become coins once
     EXPECT_EQ(Waiting(CardPackType::Bronze), 0) << "waiting packs open without a screen";
