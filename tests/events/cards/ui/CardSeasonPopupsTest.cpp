@@ -408,5 +408,36 @@ TEST_F(CardSeasonPopupsTest, ABadgeRewardFloatsWithItsGlowAndACachedPopupForgets
     EXPECT_FALSE(Shown(popup->fxBadgeGrand));
 }
 
+TEST_F(CardSeasonPopupsTest, APopupHiddenWithoutContinueStillLetsItsOpenerGoOn) {
+    // A back key or a closing host hides the popup: the waiting flow must not stall on it, and
+    // nothing is granted or reset that Continue would have done.
+    Game().star = 5;
+    CardStartPopup* start = PushStart();
+    start->Hide();
+    start->OnClickContinue();
+    CardEndPopup* end = PushEnd();
+    end->Hide();
+    end->OnClickContinue();
+    auto* second = Frames().Push<CardEndPopupSeason2>(
+        [this](CardEndPopupSeason2* shown) { shown->closeAction = [this] { ++closes; }; });
+    second->Hide();
+    second->OnClickContinue();  // its action has run: a late tap runs none
+    engine->RunFrames(3);
+    EXPECT_EQ(closes, 3);
+    EXPECT_EQ(Waiting(CardPackType::Silver), 0);
+    EXPECT_EQ(Game().star, 5) << "no season reset or grant without Continue";
+    EXPECT_FALSE(Game().IsClaimFreeStartSeason());
+
+    // The leftovers were granted at Init; hidden mid-step, the opener still goes on, once.
+    closes = 0;
+    CardUnclaimRewardPopup* leftovers = PushUnclaim();
+    EXPECT_TRUE(leftovers->IsAnimating());
+    leftovers->Hide();
+    leftovers->OnClickContinue();
+    engine->RunFrames(60);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(leftovers->State(), CardUnclaimRewardPopup::StateClosing);
+}
+
 }  // namespace
 }  // namespace cards_test
