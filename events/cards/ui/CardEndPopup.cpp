@@ -32,6 +32,16 @@ void BuildCommon(platform::GameObject& root, platform::Ref<KitButton>& btnContin
     btnContinue = UiTemplate::KitButtonChild(root, "BtnContinue", {0, -500}, {360, 120}, "Continue");
 }
 
+
+// The opener's action after whatever the hide was to run.
+std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
+    if (!then) return first;
+    return [first = std::move(first), then = std::move(then)] {
+        if (first) first();
+        then();
+    };
+}
+
 }  // namespace
 
 bool CardEndPopup::ContinueEndSeason(FrameBase& endPopup, CardConfigSO* config, std::function<void()> closeAction) {
@@ -105,6 +115,12 @@ void CardEndPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     SetShown(cardNewSeasonGroup, !old);
 }
 
+void CardEndPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
+    if (_isClosing) return FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
+    _isClosing = true;
+    FrameBase::Hide(Then(std::move(onCompleted), closeAction), instant, holdCallback);
+}
+
 void CardEndPopup::OnClickContinue() {
     if (_isClosing) return;
     _isClosing = true;
@@ -126,6 +142,18 @@ void CardEndPopupSeason2::Awake() { hookContinue_.Bind(btnContinue.Get(), this, 
 
 void CardEndPopupSeason2::OnDestroy() { hookContinue_.Unbind(); }
 
+void CardEndPopupSeason2::OnShow(std::function<void()> onCompleted, bool instant) {
+    _isClosing = false;
+    FrameBase::OnShow(std::move(onCompleted), instant);
+}
+
+void CardEndPopupSeason2::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
+    _isClosing = true;
+    FrameBase::Hide(Then(std::move(onCompleted), std::exchange(closeAction, nullptr)), instant, holdCallback);
+}
+
 void CardEndPopupSeason2::OnClickContinue() {
+    if (_isClosing) return;
+    _isClosing = true;
     CardEndPopup::ContinueEndSeason(*this, cardConfig, std::exchange(closeAction, nullptr));
 }

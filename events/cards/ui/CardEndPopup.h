@@ -38,6 +38,9 @@ class CardEndPopup : public FrameBase {
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     // Once per showing.
     void OnClickContinue();
+    // A hide without Continue (a back key, a closing host) still runs the opener's action once,
+    // after the hide, so the flow waiting on it goes on.
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
 
     void Awake() override;
     void OnDestroy() override;
@@ -58,13 +61,17 @@ class CardEndPopupSeason2 : public FrameBase {
     platform::Ref<KitButton> btnContinue;
     std::function<void()> closeAction;
 
-    // The same end as CardEndPopup's, with no once-guard of its own: the action is taken out on
-    // the first tap, so a second tap finds none to run.
+    // The same end as CardEndPopup's, once per showing (a second tap would reset the season again).
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnClickContinue();
+    // A hide without Continue (a back key, a closing host) still runs the opener's action once,
+    // after the hide, so the flow waiting on it goes on.
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
+    bool _isClosing = false;
     KitClickHook hookContinue_;
 };

@@ -39,6 +39,16 @@ bool IsSeasonKey(const std::string& key) {
     return true;
 }
 
+
+// The opener's action after whatever the hide was to run.
+std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
+    if (!then) return first;
+    return [first = std::move(first), then = std::move(then)] {
+        if (first) first();
+        then();
+    };
+}
+
 }  // namespace
 
 bool CardStartPopup::CanGrantFreeStartPack(const std::string& lastKey, const std::string& activeKey) {
@@ -114,6 +124,12 @@ void CardStartPopup::RefreshCountDown() {
     if (!text || !config) return;
     const int64_t seconds = config->GetTimeRemainingBySecond();
     text->SetText(TextFormatUtils::FormatTimerDefault(platform::TimeSpan::FromSeconds(static_cast<double>(seconds))));
+}
+
+void CardStartPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
+    if (_isClosing) return FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
+    _isClosing = true;
+    FrameBase::Hide(Then(std::move(onCompleted), actionClose), instant, holdCallback);
 }
 
 void CardStartPopup::OnClickContinue() {

@@ -48,6 +48,9 @@ class CardStartPopup : public FrameBase {
     void Update() override;
     // Once per showing; later taps do nothing.
     void OnClickContinue();
+    // A hide without Continue (a back key, a closing host) still runs the opener's action once,
+    // after the hide, so the flow waiting on it goes on.
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
 
     void Awake() override;
     void OnDestroy() override;

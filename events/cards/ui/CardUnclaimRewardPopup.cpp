@@ -39,6 +39,16 @@ void SetScale(platform::Transform* part, float scale) {
     if (part) part->SetLocalScale({scale, scale, scale});
 }
 
+
+// The opener's action after whatever the hide was to run.
+std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
+    if (!then) return first;
+    return [first = std::move(first), then = std::move(then)] {
+        if (first) first();
+        then();
+    };
+}
+
 }  // namespace
 
 bool CardUnclaimRewardPopup::IsGrandBadge(BadgeType type) {
@@ -289,5 +299,11 @@ void CardUnclaimRewardPopup::RunRewardStep() {
 void CardUnclaimRewardPopup::HideAndClose() {
     if (_state == StateClosing) return;
     _state = StateClosing;
-    Hide(std::exchange(_closeAction, nullptr));
+    FrameBase::Hide(std::exchange(_closeAction, nullptr));
+}
+
+void CardUnclaimRewardPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
+    _state = StateClosing;
+    KillTweens();
+    FrameBase::Hide(Then(std::move(onCompleted), std::exchange(_closeAction, nullptr)), instant, holdCallback);
 }

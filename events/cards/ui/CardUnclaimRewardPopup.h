@@ -56,6 +56,9 @@ class CardUnclaimRewardPopup : public FrameBase {
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     // Star step -> reward step -> hide; ignored while animating.
     void OnClickContinue();
+    // A hide without Continue (a back key, a closing host) still runs the opener's action once,
+    // after the hide, so the flow waiting on it goes on.
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -205,7 +205,7 @@ TEST_F(CardSeasonPopupsTest, StartPopupMarksThePassTracksItsShowAndCountsDown) {
     EXPECT_FALSE(Shown(popup->groupSeasonNew));
     // 10 August 10:00 to 1 October 00:00.
     EXPECT_EQ(popup->txtCountDown->text(), "51d 14h");
-    popup->OnClickContinue();
+    popup->buttonContinue->OnClicked.Invoke();
     ASSERT_TRUE(Until([&] { return Hidden(popup); }));
     if (CardRewardPopup* pack = PackScreen()) ClosePackScreen(*pack);
 
@@ -234,8 +234,9 @@ TEST_F(CardSeasonPopupsTest, EndContinueWithNothingToGiveResetsTheSeasonAndClose
     SetAlbumStart("2026-08-02T08:00:00");
     CardEndPopup* popup = PushEnd();
     ASSERT_NE(popup, nullptr);
-    popup->OnClickContinue();
-    popup->OnClickContinue();
+    EXPECT_TRUE(Shown(popup->cardNewSeasonGroup)) << "the old season has not ended: the new season's look";
+    popup->btnContinue->OnClicked.Invoke();
+    popup->btnContinue->OnClicked.Invoke();
     EXPECT_FALSE(Game().IsClaimFreeStartSeason()) << "the season was reset";
     EXPECT_EQ(Game().TimeStartPlayCardAlbumEvent().Ticks(), At("2026-08-10T10:00:00").Ticks());
     EXPECT_EQ(Frames().CheckShowingFrame<CardUnclaimRewardPopup>(), nullptr);
@@ -246,11 +247,16 @@ TEST_F(CardSeasonPopupsTest, EndContinueWithNothingToGiveResetsTheSeasonAndClose
 }
 
 TEST_F(CardSeasonPopupsTest, EndContinueOpensPacksSilentlyThenHandsTheLeftoversOnOnce) {
+    // The old season the player started in has ended.
+    SetAlbumStart("2026-08-02T08:00:00");
+    SetNow("2026-10-05T10:00:00Z");
     Game().star = 12;
     const int coinsBefore = Game().coin;
     CardConfig::AddRewardCardPackWaitOpen(CardPackType::Bronze, 2, "test");
     CardEndPopup* popup = PushEnd();
     ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Shown(popup->cardOldSeasonGroup));
+    EXPECT_FALSE(Shown(popup->cardNewSeasonGroup));
     popup->OnClickContinue();
     popup->OnClickContinue();  // once only: the stars become coins once
     EXPECT_EQ(Waiting(CardPackType::Bronze), 0) << "waiting packs open without a screen";
@@ -400,6 +406,37 @@ TEST_F(CardSeasonPopupsTest, ABadgeRewardFloatsWithItsGlowAndACachedPopupForgets
     EXPECT_FALSE(Shown(popup->rewardItems[2]));
     EXPECT_FALSE(Shown(popup->badgeRotateController));
     EXPECT_FALSE(Shown(popup->fxBadgeGrand));
+}
+
+TEST_F(CardSeasonPopupsTest, APopupHiddenWithoutContinueStillLetsItsOpenerGoOn) {
+    // A back key or a closing host hides the popup: the waiting flow must not stall on it, and
+    // nothing is granted or reset that Continue would have done.
+    Game().star = 5;
+    CardStartPopup* start = PushStart();
+    start->Hide();
+    start->OnClickContinue();
+    CardEndPopup* end = PushEnd();
+    end->Hide();
+    end->OnClickContinue();
+    auto* second = Frames().Push<CardEndPopupSeason2>(
+        [this](CardEndPopupSeason2* shown) { shown->closeAction = [this] { ++closes; }; });
+    second->Hide();
+    second->OnClickContinue();  // its action has run: a late tap runs none
+    engine->RunFrames(3);
+    EXPECT_EQ(closes, 3);
+    EXPECT_EQ(Waiting(CardPackType::Silver), 0);
+    EXPECT_EQ(Game().star, 5) << "no season reset or grant without Continue";
+    EXPECT_FALSE(Game().IsClaimFreeStartSeason());
+
+    // The leftovers were granted at Init; hidden mid-step, the opener still goes on, once.
+    closes = 0;
+    CardUnclaimRewardPopup* leftovers = PushUnclaim();
+    EXPECT_TRUE(leftovers->IsAnimating());
+    leftovers->Hide();
+    leftovers->OnClickContinue();
+    engine->RunFrames(60);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(leftovers->State(), CardUnclaimRewardPopup::StateClosing);
 }
 
 }  // namespace
