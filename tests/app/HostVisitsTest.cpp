@@ -173,4 +173,25 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
 }
 
+// The guaranteed Gold pack is on sale on the season's first day (1 December): that day's shop page
+// holds its cell, and the first shop visit that finds one taps the cell's information button, reads
+// the tooltip and closes it with a tap elsewhere. The Home tab and the Play tap after it still land.
+TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndTheTapsAfterItLand) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --start-time 2026-11-28T08:00:00+07:00 --days 4 --sessions-per-day 1 --levels-per-session 1"
+            " --level 40 --seed 7 --spend none --session-lines --log-level off --data-dir " +
+            (dir_ / "a").string(),
+        300);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // Day 1's shop (29 November) has no pack cell: nothing is tapped there.
+    EXPECT_EQ(Session(run.out, 2).find("pack tooltip"), std::string::npos) << Session(run.out, 2);
+    const std::string december = Session(run.out, 4);
+    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
+    EXPECT_NE(december.find("  | visit: shop home_shop\n  | visit: pack tooltip Gold\n"), std::string::npos) << december;
+    EXPECT_NE(run.out.find("\nsummary visits: album 1, card_treasures 2, language 1, pack tooltip 1, profile 1, "),
+              std::string::npos)
+        << run.out;
+}
+
 }  // namespace
