@@ -184,6 +184,9 @@ class GameData {
     std::string timeStartPlayCardAlbumEvent;
     std::vector<CardPackStreakOpen> cardPackStreakOpen;
     bool isClaimFreeStartSeason = false;
+    // The season key ("card_album:yyyyMMdd") of the last free start pack given; empty before the
+    // first. A season reset keeps it, so a restarted season does not pay the pack again.
+    std::string lastFreeStartPackSeasonKey;
     bool isShowTutDone = false;
     bool moreCardPack = false;
     int32_t star = 0;
@@ -630,6 +633,7 @@ class GameData {
     GAMEDATA_SAVED(std::string, PlayerName, playerName)
     GAMEDATA_SAVED(std::string, CurrentBadge, currentBadge)
     GAMEDATA_SAVED(std::string, PlaceClaimCardPack, placeClaimCardPack)
+    GAMEDATA_SAVED(std::string, LastFreeStartPackSeasonKey, lastFreeStartPackSeasonKey)
     GAMEDATA_UNSAVED(std::string, WelcomeBackShortConfigCache, welcomeBackShortConfigCache)
     GAMEDATA_UNSAVED(std::string, WelcomeBackLongConfigCache, welcomeBackLongConfigCache)
 
@@ -934,8 +938,8 @@ PLATFORM_RECORD(
     startPurchaseBonusReachLevel, purchaseBonusCycleCount, isSessionActive,
     isPurchaseBonusPurchaseBonusSessionJustStarted, lastShownPurchaseBonus, _triggerRemoteMusicBG,
     _musicBackgroundRemote, _coinSpendHistory, _coinSpend8dHistory, isShowedTokenCollectionTutorial,
-    tokenKeyTypeCount, timeStartPlayCardAlbumEvent, cardPackStreakOpen, isClaimFreeStartSeason, isShowTutDone,
-    moreCardPack, star, placeClaimCardPack, startAnniversary1Plus2ReachLevel, anniversary1Plus2CycleCount,
+    tokenKeyTypeCount, timeStartPlayCardAlbumEvent, cardPackStreakOpen, isClaimFreeStartSeason,
+    lastFreeStartPackSeasonKey, isShowTutDone, moreCardPack, star, placeClaimCardPack, startAnniversary1Plus2ReachLevel, anniversary1Plus2CycleCount,
     isAnniversarySessionActive, isAnniversary1Plus2SessionJustStarted, lastShownAnniversary1Plus2,
     startBirthdayIap2ReachLevel, birthdayIap2CycleCount, isBirthdayIap2SessionActive,
     isBirthdayIap2SessionJustStarted, lastShownBirthdayIap2, timeUserStartGame, countInterAdsShowed,

@@ -146,6 +146,7 @@ const std::vector<std::pair<std::string, std::string>> kDefaults = {
     {"timeStartPlayCardAlbumEvent", R"("")"},
     {"cardPackStreakOpen", "[]"},
     {"isClaimFreeStartSeason", "false"},
+    {"lastFreeStartPackSeasonKey", R"("")"},
     {"isShowTutDone", "false"},
     {"moreCardPack", "false"},
     {"star", "0"},
