@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/BadgeInforPopupPreview.h"
 #include "events/cards/ui/BadgeRotateController.h"
@@ -14,12 +15,16 @@
 #include "events/cards/ui/CardPopup.h"
 #include "events/cards/ui/CheckShowCardStartPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
+#include "events/cards/ui/HomeCardTutorial.h"
+#include "home/flow/HomeFlowSteps.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -42,6 +47,12 @@ using P = UiPalette;
 
 constexpr Vector2 kScreen{1080, 1920};
 constexpr Vector2 kCard{200, 280};
+// The Card tab's page: the grid's own space above the bar, and the tutorial's layers (the cover
+// under the highlighted tab at 90, the hand over it).
+constexpr int kGridBottomPadding = 40;
+constexpr int kTutorialOverlaySortingOrder = 89;
+constexpr int kTutorialHandSortingOrder = 91;
+constexpr Vector2 kHandOffset{0, 140};
 
 void Fill(GameObject& object) {
     if (RectTransform* rect = UiTemplate::RectOf(object)) {
@@ -293,38 +304,152 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     pageObject->AddComponent<platform::Image>()->SetColor(P::Backdrop);
     pageObject->SetActive(false);
     auto* page = pageObject->AddComponent<HomeCardAlbum>();
-    page->txtStarChest = UiTemplate::TextChild(*pageObject, "TxtStarChest", {300, 780}, {200, 80}, "0");
-    page->btnStarChest = UiTemplate::KitButtonChild(*pageObject, "BtnStarChest", {440, 780}, {120, 100}, "Stars");
-    page->btnCardInfor = UiTemplate::KitButtonChild(*pageObject, "BtnCardInfor", {-440, 780}, {120, 100}, "Info");
-    for (auto [field, name, type, label] :
-         {std::tuple{&page->badgeNormal, "BadgeNormal", BadgeType::CANormal, "Badge"},
-          std::tuple{&page->badgeGrand, "BadgeGrand", BadgeType::CAGrand, "Grand badge"}}) {
-        KitButton* badge = UiTemplate::KitButtonChild(*pageObject, name, {-200, 780}, {200, 100}, label);
-        auto* preview = badge->gameObject().AddComponent<BadgeInforPreviewButton>();
-        preview->badgeType = type;
-        preview->btn = badge;
-        *field = &badge->gameObject();
+    page->menuBarManager = &bar;
+    page->bottomPadding = kGridBottomPadding;
+    page->bgDecorTop = ImageChild(*pageObject, "BgDecorTop", {0, 800}, {1080, 320});
+    page->bgDecorTop->SetRaycastTarget(false);
+    page->SeasonOld.spriteDecorTop = "card_album_decor_top_old";
+    page->SeasonNew.spriteDecorTop = "card_album_decor_top_new";
+
+    // A closed album: the block and its four captions.
+    GameObject* block = UiTemplate::Child(*pageObject, "GroupBlock");
+    Fill(*block);
+    block->AddComponent<platform::Image>()->SetColor(P::Dim);
+    page->groupBlock = block;
+    page->txtLevelUnlock = &UiTemplate::TextChild(*block, "TxtLevelUnlock", {0, 0}, {900, 200},
+                                                  "The card album unlocks at level 30")->gameObject();
+    page->txtCommingSoon = &UiTemplate::TextChild(*block, "TxtCommingSoon", {0, 0}, {900, 200},
+                                                  "A new card album is coming soon")->gameObject();
+    page->txtStayTune = &UiTemplate::TextChild(*block, "TxtStayTune", {0, 0}, {900, 200},
+                                               "This album has ended. Stay tuned for the next one!")->gameObject();
+    page->txtUpdateGame = &UiTemplate::TextChild(*block, "TxtUpdateGame", {0, 0}, {900, 200},
+                                                 "This album has ended. Update the game for the next one!")->gameObject();
+
+    // A running album.
+    GameObject* album = UiTemplate::Child(*pageObject, "GroupCardAlbum");
+    Fill(*album);
+    page->groupCardAlbum = album;
+    for (auto [season, name, normalType, grandType] :
+         {std::tuple{&page->SeasonOld, "SeasonOld", BadgeType::CANormal, BadgeType::CAGrand},
+          std::tuple{&page->SeasonNew, "SeasonNew", BadgeType::FallNormal, BadgeType::FallGrand}}) {
+        GameObject* group = UiTemplate::Child(*album, name);
+        Fill(*group);
+        season->titleNormal = &UiTemplate::TextChild(*group, "TitleNormal", {0, 880}, {700, 90}, "Card album")->gameObject();
+        season->titleGrand = &UiTemplate::TextChild(*group, "TitleGrand", {0, 880}, {700, 90}, "Grand card album")->gameObject();
+        for (auto [field, badgeName, type, label] :
+             {std::tuple{&season->badgeNormal, "BadgeNormal", normalType, "Badge"},
+              std::tuple{&season->badgeGrand, "BadgeGrand", grandType, "Grand badge"}}) {
+            KitButton* badge = UiTemplate::KitButtonChild(*group, badgeName, {-200, 780}, {200, 100}, label);
+            auto* preview = badge->gameObject().AddComponent<BadgeInforPreviewButton>();
+            preview->badgeType = type;
+            preview->btn = badge;
+            *field = &badge->gameObject();
+        }
+        season->badgeRewardNormal = &UiTemplate::TextChild(*group, "BadgeRewardNormal", {330, 460}, {160, 50}, "+ badge")->gameObject();
+        season->badgeRewardGrand = &UiTemplate::TextChild(*group, "BadgeRewardGrand", {330, 460}, {160, 50}, "+ grand badge")->gameObject();
+        season->HideAll();
     }
-    L::Apply(*pageObject, {L::Paint("TxtStarChest", L::Label(44)), L::Paint("BtnStarChest", L::Colored(P::Coin)),
-                           L::Paint("BtnStarChest/TxtBtnStarChest", L::Label(32, P::Dark)),
-                           L::Paint("BtnCardInfor", L::Colored(P::Primary)),
-                           L::Paint("BtnCardInfor/TxtBtnCardInfor", L::Label(32)),
-                           L::Paint("BadgeNormal", L::Colored(P::Primary)),
-                           L::Paint("BadgeNormal/TxtBadgeNormal", L::Label(32)),
-                           L::Paint("BadgeGrand", L::Colored(P::Primary)),
-                           L::Paint("BadgeGrand/TxtBadgeGrand", L::Label(32))});
-    page->sliderFillCardAchieve = SliderChild(*pageObject, "SliderFillCardAchieve", {0, 650}, {800, 50});
-    page->txtCountCardAchieve = UiTemplate::TextChild(*pageObject, "TxtCountCardAchieve", {0, 650}, {800, 50}, "");
-    GameObject* spawn = UiTemplate::Child(*pageObject, "RootSpawnCardAlbum", {0, 0}, {1000, 1100});
+    page->txtCountDown = UiTemplate::TextChild(*album, "TxtCountDown", {200, 780}, {300, 70}, "");
+    page->txtStarChest = UiTemplate::TextChild(*album, "TxtStarChest", {300, 660}, {200, 80}, "0");
+    page->btnStarChest = UiTemplate::KitButtonChild(*album, "BtnStarChest", {440, 660}, {120, 100}, "Stars");
+    page->btnCardInfor = UiTemplate::KitButtonChild(*album, "BtnCardInfor", {-440, 780}, {120, 100}, "Info");
+    page->btnToolTipCardInfor = UiTemplate::KitButtonChild(*album, "BtnToolTipCardInfor", {440, 880}, {80, 80}, "?");
+    page->sliderFillCardAchieve = SliderChild(*album, "SliderFillCardAchieve", {-100, 560}, {700, 50});
+    page->txtCountCardAchieve = UiTemplate::TextChild(*album, "TxtCountCardAchieve", {-100, 560}, {700, 50}, "");
+    GameObject* progress = UiTemplate::Child(*album, "GroupProgress", {0, 460}, {1000, 110});
+    page->groupProgress = progress;
+    page->imgChestReward = ImageChild(*progress, "ImgChestReward", {-400, 0}, {100, 100});
+    page->imgChestReward->SetColor(P::Coin);
+    page->txtCoinValue = UiTemplate::TextChild(*progress, "TxtCoinValue", {-220, 0}, {200, 60}, "");
+    page->txtBoosterValue = UiTemplate::TextChild(*progress, "TxtBoosterValue", {-40, 0}, {160, 60}, "");
+    page->btnToolTipChestInfor = UiTemplate::KitButtonChild(*progress, "BtnToolTipChestInfor", {440, 0}, {80, 80}, "?");
+    page->groupClaimed = &UiTemplate::TextChild(*album, "GroupClaimed", {0, 460}, {900, 110}, "Album complete")->gameObject();
+
+    // The sets: a vertical scroll view over the grid, which grows with its rows.
+    GameObject* view = UiTemplate::Child(*album, "Scroll", {0, -290}, {1040, 1360});
+    auto* scroll = view->AddComponent<platform::ScrollRect>();
+    GameObject* viewport = UiTemplate::Child(*view, "Viewport");
+    Fill(*viewport);
+    GameObject* spawn = UiTemplate::Child(*viewport, "RootSpawnCardAlbum");
+    RectTransform* spawnRect = UiTemplate::RectOf(*spawn);
+    spawnRect->SetAnchors({0, 1}, {1, 1});
+    spawnRect->SetPivot({0.5f, 1});
+    spawnRect->SetSizeDelta({0, 0});
+    spawnRect->SetAnchoredPosition({0, 0});
     auto* grid = spawn->AddComponent<platform::GridLayoutGroup>();
     grid->SetCellSize({300, 380});
     grid->SetSpacing({30, 30});
+    grid->SetChildAlignment(platform::TextAnchor::UpperCenter);
     grid->SetConstraint(platform::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(3);
+    spawn->AddComponent<platform::ContentSizeFitter>()->SetVerticalFit(platform::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetViewport(UiTemplate::RectOf(*viewport));
+    scroll->SetContent(spawnRect);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    page->scrollRect = scroll;
+    page->gridLayoutGroup = grid;
     page->rootSpawnCardAlbum = &spawn->transform();
+
+    // The collection chest's tooltip: its rewards as texts; the next touch anywhere hides it.
+    GameObject* chestTip = UiTemplate::Child(*album, "ToolTipChest", {0, 300}, {520, 180});
+    chestTip->AddComponent<platform::Image>()->SetColor(P::Panel);
+    auto* texts = chestTip->AddComponent<CardRewardTextPanel>();
+    texts->coinTxt = UiTemplate::TextChild(*chestTip, "CoinTxt", {-170, 0}, {160, 60}, "");
+    texts->scissorTxt = UiTemplate::TextChild(*chestTip, "ScissorTxt", {0, 30}, {160, 60}, "");
+    texts->cardTxt = UiTemplate::TextChild(*chestTip, "CardTxt", {170, 0}, {160, 60}, "");
+    texts->heartTimeTxt = UiTemplate::TextChild(*chestTip, "HeartTimeTxt", {0, -30}, {160, 60}, "");
+    page->rewardTooltipPanel = texts;
+    page->toolTipChest = chestTip;
+    chestTip->SetActive(false);
+
+    L::Apply(*pageObject,
+             {L::Paint("GroupBlock/TxtLevelUnlock", L::Label(52)), L::Paint("GroupBlock/TxtCommingSoon", L::Label(52)),
+              L::Paint("GroupBlock/TxtStayTune", L::Label(52)), L::Paint("GroupBlock/TxtUpdateGame", L::Label(52)),
+              L::Paint("GroupCardAlbum/TxtCountDown", L::Label(40)), L::Paint("GroupCardAlbum/TxtStarChest", L::Label(44)),
+              L::Paint("GroupCardAlbum/BtnStarChest", L::Colored(P::Coin)),
+              L::Paint("GroupCardAlbum/BtnStarChest/TxtBtnStarChest", L::Label(32, P::Dark)),
+              L::Paint("GroupCardAlbum/BtnCardInfor", L::Colored(P::Primary)),
+              L::Paint("GroupCardAlbum/BtnCardInfor/TxtBtnCardInfor", L::Label(32)),
+              L::Paint("GroupCardAlbum/BtnToolTipCardInfor", L::Colored(P::Primary)),
+              L::Paint("GroupCardAlbum/BtnToolTipCardInfor/TxtBtnToolTipCardInfor", L::Label(40)),
+              L::Paint("GroupCardAlbum/GroupProgress/TxtCoinValue", L::Label(40)),
+              L::Paint("GroupCardAlbum/GroupProgress/TxtBoosterValue", L::Label(40)),
+              L::Paint("GroupCardAlbum/GroupProgress/BtnToolTipChestInfor", L::Colored(P::Primary)),
+              L::Paint("GroupCardAlbum/GroupProgress/BtnToolTipChestInfor/TxtBtnToolTipChestInfor", L::Label(36)),
+              L::Paint("GroupCardAlbum/GroupClaimed", L::Label(44)),
+              L::Paint("GroupCardAlbum/TxtCountCardAchieve", L::Label(32))});
+    for (const char* season : {"SeasonOld", "SeasonNew"}) {
+        const std::string at = std::string("GroupCardAlbum/") + season + "/";
+        const std::string paths[] = {at + "TitleNormal",       at + "TitleGrand",
+                                     at + "BadgeNormal",       at + "BadgeNormal/TxtBadgeNormal",
+                                     at + "BadgeGrand",        at + "BadgeGrand/TxtBadgeGrand",
+                                     at + "BadgeRewardNormal", at + "BadgeRewardGrand"};
+        L::Apply(*pageObject, {L::Paint(paths[0].c_str(), L::Label(56)), L::Paint(paths[1].c_str(), L::Label(56)),
+                               L::Paint(paths[2].c_str(), L::Colored(P::Primary)),
+                               L::Paint(paths[3].c_str(), L::Label(32)),
+                               L::Paint(paths[4].c_str(), L::Colored(P::Primary)),
+                               L::Paint(paths[5].c_str(), L::Label(32)), L::Paint(paths[6].c_str(), L::Label(30)),
+                               L::Paint(paths[7].c_str(), L::Label(30))});
+    }
+
+    // The forced part of the album tutorial: the block over the page (last: over everything on it).
+    auto* forced = pageObject->AddComponent<ForceTutorialStart>();
+    forced->imgBlock = ImageChild(*pageObject, "ImgBlock", {0, 0}, {0, 0});
+    Fill(forced->imgBlock->gameObject());
+    forced->imgBlock->SetColor({0, 0, 0, 0});
+    forced->imgBlock->gameObject().SetActive(false);
+    forced->scrollRect = scroll;
+    forced->homeCardAlbum = page;
+    forced->menuBarManager = &bar;
+    page->forceTutorialStart = forced;
     bar.rectCard = UiTemplate::RectOf(*pageObject);
 
-    // The tab, right of Home, with the album icon's lock look.
+    // The tab, right of Home, with the album icon's lock look; the plate behind it is the
+    // tutorial's unfocused background.
+    GameObject* plate = &ImageChild(bar.gameObject(), "BackgroundUnFocus", {360, 0}, {300, 150})->gameObject();
+    plate->GetComponent<platform::Image>()->SetColor({0, 0, 0, 0});
+    plate->GetComponent<platform::Image>()->SetRaycastTarget(false);
     platform::Button* button = UiTemplate::ButtonChild(bar.gameObject(), "BtnCard", {360, 0}, {300, 150});
     button->gameObject().GetComponent<platform::Image>()->SetColor(P::Secondary);
     auto* caption = UiTemplate::TextChild(button->gameObject(), "Txt", {0, -30}, {300, 90}, "Cards");
@@ -335,7 +460,50 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     auto* lockLook = button->gameObject().AddComponent<CheckShowCardStartPopup>();
     lockLook->iconCard = iconImage;
     bar.buttonCard = button->gameObject().AddComponent<MenuBarButton>();
+    bar.cardAlbumStepSO = HomeFlowSteps::Get(CardAlbumStepSO::StepName);
     L::Apply(bar.gameObject(), {L::Paint("BtnCard/Txt", L::Label(40))});
+
+    // The bar's block (the tutorial holds the other tabs with it); transparent, over the tabs.
+    if (!bar.blockMenuBar) {
+        GameObject* barBlock = UiTemplate::Child(bar.gameObject(), "BlockMenuBar");
+        Fill(*barBlock);
+        barBlock->AddComponent<platform::Image>()->SetColor({0, 0, 0, 0});
+        barBlock->SetActive(false);
+        bar.blockMenuBar = barBlock;
+    }
+
+    // The tutorial's home part: the dim cover over the whole screen (bar included) and the hand,
+    // each on a canvas of its own above the screen; the tapped tab rises above the cover.
+    GameObject* tutorialObject = UiTemplate::Child(homeRoot, "CardTutorial");
+    Fill(*tutorialObject);
+    auto* tutorial = tutorialObject->AddComponent<HomeCardTutorial>();
+    GameObject* overlay = UiTemplate::Child(*tutorialObject, "Overlay");
+    Fill(*overlay);
+    overlay->AddComponent<platform::Image>()->SetColor(P::Dim);
+    auto* overlayCanvas = overlay->AddComponent<platform::Canvas>();
+    overlayCanvas->SetOverrideSorting(true);
+    overlayCanvas->SetSortingOrder(kTutorialOverlaySortingOrder);
+    overlay->AddComponent<platform::GraphicRaycaster>();
+    overlay->SetActive(false);
+    GameObject* hand = UiTemplate::Child(bar.gameObject(), "HandTut", {0, 0}, {120, 120});
+    auto* handImage = hand->AddComponent<platform::Image>();
+    handImage->SetColor(P::Coin);
+    handImage->SetRaycastTarget(false);
+    UiTemplate::TextChild(*hand, "Txt", {0, 0}, {120, 120}, "Tap")->SetRaycastTarget(false);
+    auto* handCanvas = hand->AddComponent<platform::Canvas>();
+    handCanvas->SetOverrideSorting(true);
+    handCanvas->SetSortingOrder(kTutorialHandSortingOrder);
+    hand->SetActive(false);
+    L::Apply(bar.gameObject(), {L::Paint("HandTut/Txt", L::Label(36, P::Dark))});
+    tutorial->btnHomeCard = button;
+    tutorial->handTut = UiTemplate::RectOf(*hand);
+    tutorial->overlay = overlay;
+    tutorial->backgroundUnFocus = plate;
+    tutorial->homeCardAlbum = page;
+    tutorial->menuBarManager = &bar;
+    tutorial->iconCard = UiTemplate::RectOf(*icon);
+    tutorial->offset = kHandOffset;
+    tutorial->cardAlbumStepSO = dynamic_cast<CardAlbumStepSO*>(bar.cardAlbumStepSO.Get());
 }
 
 }  // namespace card_album_templates

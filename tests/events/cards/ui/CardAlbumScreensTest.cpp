@@ -516,8 +516,8 @@ TEST_F(CardAlbumScreensTest, TheCardTabsPageOpensThePagerThePreviewsAndItsBadge)
     EXPECT_EQ(page->cardAlbumItems[0]->txtFill->text(), "4/10");
     EXPECT_EQ(page->txtCountCardAchieve->text(), "4/43");
     // The normal process: its badge only.
-    EXPECT_TRUE(Shown(page->badgeNormal));
-    EXPECT_FALSE(Shown(page->badgeGrand));
+    EXPECT_TRUE(Shown(page->BadgeNormal()));
+    EXPECT_FALSE(Shown(page->BadgeGrand()));
 
     page->cardAlbumItems[8]->btnOpen->OnClicked.Invoke();
     CardAlbumPopUpManager* pager = FrameManager::Instance()->CheckShowingFrame<CardAlbumPopUpManager>();
@@ -525,7 +525,7 @@ TEST_F(CardAlbumScreensTest, TheCardTabsPageOpensThePagerThePreviewsAndItsBadge)
     EXPECT_EQ(pager->pagnitionTxt->text(), "09/12");
     pager->Hide();
 
-    page->badgeNormal->GetComponent<KitButton>()->OnClicked.Invoke();
+    page->BadgeNormal()->GetComponent<KitButton>()->OnClicked.Invoke();
     auto* preview = FrameManager::Instance()->CheckShowingFrame<BadgeInforPopupPreview>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->ShownBadge(), BadgeType::CANormal);
