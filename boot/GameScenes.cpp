@@ -90,8 +90,11 @@
 #include "events/cards/ui/CardAlbumTemplates.h"
 #include "events/cards/ui/CardAlbumRewardPopup.h"
 #include "events/cards/ui/CardCompleteRewardPopup.h"
+#include "events/cards/ui/CardEndPopup.h"
 #include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/ui/CardStartPopup.h"
+#include "events/cards/ui/CardUnclaimRewardPopup.h"
 #include "events/cards/ui/CardStarChestPopup.h"
 #include "events/cards/chest_drop/ui/ChestDropRewardPopup.h"
 #include "shop/offers/christmas/ChristmasIapBonusPopup.h"
@@ -401,6 +404,12 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The set and collection reward popups, which the claim chain pushes after the packs.
     CardAlbumRewardPopup::RegisterTemplate();
     CardCompleteRewardPopup::RegisterTemplate();
+    // The season's start and end popups and the ended season's leftovers, which the album's
+    // home-flow step pushes.
+    CardStartPopup::RegisterTemplate();
+    CardEndPopup::RegisterTemplate();
+    CardEndPopupSeason2::RegisterTemplate();
+    CardUnclaimRewardPopup::RegisterTemplate();
     // The album screens: the set tiles of the Card tab, the pager, the enlarged card, the
     // collection-reward preview and the badge preview.
     card_album_templates::RegisterAll();

@@ -8,6 +8,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/cards/CardAlbumHomeHooks.h"
+#include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/ui/CardRewardScreenHooks.h"
 #include "events/cards/card_rush/CardRushHomeFlowSteps.h"
 #include "events/cards/chest_drop/ui/ChestDropHomeFlowSteps.h"
@@ -91,6 +92,7 @@ void HomeFlow() {
     RegisterCardPacksHomeFlowSteps();
     RegisterChestDropHomeFlowSteps();
     RegisterStampCardHomeFlowSteps();
+    RegisterCardAlbumHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 

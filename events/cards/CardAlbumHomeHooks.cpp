@@ -15,13 +15,13 @@ void RegisterCardAlbumHomeHooks() {
         return config && config->IsStartEvent(/*oldSeason=*/true);
     };
     HomeFeatureHooks::cardDataCloudSave = [] { CardConfig::SetDataCloudSave(); };
-    // The menu bar's card tab: shut while one of the album step's season flows runs, and while a
-    // closed season's end is presented in its place.
+    // The menu bar's card tab: shut while a season's end, start or unclaimed-reward popup shows,
+    // and while a closed season's end is presented in its place.
     HomeFeatureHooks::cardTabGate = [](HomeFlowStepSO* flowStep) {
         auto* step = dynamic_cast<CardAlbumStepSO*>(flowStep);
         if (!step) return HomeFeatureHooks::CardTabGate::Open;
-        if (step->IsRunningEndSeasonFlow || step->IsRunningStartSeasonFlow ||
-            step->IsRunningClaimLegacyRewardFlow)
+        if (step->IsRunningEndSeasonFlow() || step->IsRunningStartSeasonFlow() ||
+            step->IsRunningClaimLegacyRewardFlow())
             return HomeFeatureHooks::CardTabGate::Busy;
         bool isOldSeason = false;
         if (step->IsEndOrOutOfSeason(isOldSeason)) return HomeFeatureHooks::CardTabGate::EndSeason;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/cards/CardAlbumStepSO.h"
+#include "events/cards/ui/CardEndPopup.h"
+#include "events/cards/ui/CardStartPopup.h"
+#include "events/cards/ui/CardUnclaimRewardPopup.h"
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "framework/events/GameConst.h"
 #include "home/widgets/MenuBarButton.h"
@@ -30,6 +34,7 @@
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -336,11 +341,25 @@ TEST_F(MenuBarTest, TheCardTabShowsTheSeasonEndInsteadWhileTheAlbumIsClosed) {
     EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home) << "the tab does not change";
     EXPECT_FALSE(MenuBarManager::IsContentMoving());
 
-    step->IsRunningStartSeasonFlow = true;
-    bar->OpenCard();
-    EXPECT_EQ(step->endSeasonFlows, 1) << "nothing while a season flow runs";
-    step->IsRunningStartSeasonFlow = false;
-
+    // Nothing while a season's start, end or unclaimed-reward popup shows.
+    CardStartPopup::RegisterTemplate();
+    CardEndPopup::RegisterTemplate();
+    CardUnclaimRewardPopup::RegisterTemplate();
+    FrameManager* frames = FrameManager::Instance();
+    const std::vector<std::function<FrameBase*()>> pushes = {
+        [frames] { return frames->Push<CardStartPopup>(); },
+        [frames] { return frames->Push<CardEndPopup>(); },
+        [frames] { return frames->Push<CardUnclaimRewardPopup>(); },
+    };
+    for (const auto& push : pushes) {
+        FrameBase* popup = push();
+        ASSERT_NE(popup, nullptr);
+        SCOPED_TRACE(popup->gameObject().name());
+        bar->OpenCard();
+        EXPECT_EQ(step->endSeasonFlows, 1);
+        EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home);
+        popup->Hide(nullptr, /*instant=*/true);
+    }
     step->outOfSeason = false;
     bar->OpenCard();
     EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Card);

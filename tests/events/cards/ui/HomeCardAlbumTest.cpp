@@ -20,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/services/store_prompts/EmbeddedStorePrompts.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -49,10 +51,16 @@ class HomeCardAlbumTest : public CardsFixture {
         ASSERT_NE(CardConfig::Config(), nullptr);
         platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
         card_album_templates::RegisterAll();
+        // As on the home screen: under a screen canvas, the bar waking once its tabs are built.
         root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
-        bar = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar")->AddComponent<MenuBarManager>();
-        bar->transform().SetParent(&root->transform(), false);
+        root->AddComponent<platform::Canvas>();
+        root->AddComponent<platform::GraphicRaycaster>();
+        auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar");
+        barObject->SetActive(false);
+        barObject->transform().SetParent(&root->transform(), false);
+        bar = barObject->AddComponent<MenuBarManager>();
         card_album_templates::BuildCardTab(*root, *bar);
+        barObject->SetActive(true);
         page = bar->rectCard->gameObject().GetComponent<HomeCardAlbum>();
         ASSERT_NE(page, nullptr);
         engine->Tick();

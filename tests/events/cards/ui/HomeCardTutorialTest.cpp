@@ -1,0 +1,201 @@
+// The album tutorial as the home screen builds it: the hand on the Card tab, the forced part on
+// the card page on its timings, the tutorial saved only at the scroll's end, and the routine that
+// runs it (the home flow's) going on by itself once it is saved, with no further tab tap.
+#include <gtest/gtest.h>
+
+#include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardAlbumTemplates.h"
+#include "events/cards/ui/CardInforPopup.h"
+#include "events/cards/ui/HomeCardAlbum.h"
+#include "events/cards/ui/HomeCardTutorial.h"
+#include "framework/events/GameConst.h"
+#include "home/widgets/MenuBarManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/kit/KitButton.h"
+#include "../CardsFixture.h"
+
+namespace cards_test {
+namespace {
+
+// Stands for the home flow's routine: runs the tutorial to its end, then goes on.
+class FlowHost : public platform::Behaviour {
+  public:
+    bool resumed = false;
+    platform::Routine Run(HomeCardTutorial* tutorial) {
+        co_await tutorial->CallShow();
+        resumed = true;
+    }
+};
+
+class HomeCardTutorialTest : public CardsFixture {
+  protected:
+    void SetUp() override {
+        CardsFixture::SetUp();
+        ASSERT_NE(CardConfig::Config(), nullptr);
+        platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
+        card_album_templates::RegisterAll();
+        // As on the home screen: under a screen canvas, the bar waking once its tabs are built.
+        root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
+        root->AddComponent<platform::Canvas>();
+        root->AddComponent<platform::GraphicRaycaster>();
+        auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar");
+        barObject->SetActive(false);
+        barObject->transform().SetParent(&root->transform(), false);
+        bar = barObject->AddComponent<MenuBarManager>();
+        card_album_templates::BuildCardTab(*root, *bar);
+        barObject->SetActive(true);
+        page = bar->rectCard->gameObject().GetComponent<HomeCardAlbum>();
+        tutorial = platform::FindObjectOfType<HomeCardTutorial>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(tutorial, nullptr);
+        host = platform::GameObject::Create("Flow")->AddComponent<FlowHost>();
+        GameConst::OnClickHomeBarButton.Add(homeBarClicks_);
+        engine->Tick();
+    }
+    void TearDown() override {
+        GameConst::OnClickHomeBarButton.Remove(homeBarClicks_);
+        CardsFixture::TearDown();
+    }
+    void Begin() { host->StartCoroutine(host->Run(tutorial)); }
+    bool BarBlocked() const { return bar->blockMenuBar && bar->blockMenuBar->activeSelf(); }
+    bool Blocking() const { return page->forceTutorialStart->imgBlock->gameObject().activeSelf(); }
+    CardInforPopup* Preview() { return FrameManager::Instance()->CheckShowingFrame<CardInforPopup>(); }
+    // The player closes the preview once its close button has come.
+    void ClosePreview() {
+        CardInforPopup* popup = Preview();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(engine->RunUntil([popup] { return popup->btnClose->gameObject().activeSelf(); }, 300));
+        popup->btnClose->OnClicked.Invoke();
+    }
+
+    platform::GameObject* root = nullptr;
+    MenuBarManager* bar = nullptr;
+    HomeCardAlbum* page = nullptr;
+    HomeCardTutorial* tutorial = nullptr;
+    FlowHost* host = nullptr;
+    int homeBarClicks = 0;
+    platform::Delegate<> homeBarClicks_{[this] { ++homeBarClicks; }};
+};
+
+TEST_F(HomeCardTutorialTest, DoneAlreadyItEndsAfterOneFrameAndNeverBlocksTheBar) {
+    Game().SetIsShowTutDone(true);
+    Begin();
+    EXPECT_FALSE(BarBlocked());
+    EXPECT_FALSE(tutorial->overlay->activeSelf());
+    EXPECT_FALSE(host->resumed);
+    engine->Tick();
+    EXPECT_TRUE(host->resumed);
+    EXPECT_FALSE(BarBlocked());
+}
+
+TEST_F(HomeCardTutorialTest, TheHandTheForcedPartAndTheScrollThenTheFlowGoesOnWithoutAnotherTap) {
+    ASSERT_FALSE(Game().IsShowTutDone());
+    // A view smaller than the grid: the page opens at the bottom, the scroll has a way to go.
+    static_cast<platform::RectTransform&>(page->scrollRect->transform()).SetSizeDelta({1040, 100});
+    Begin();
+    // Pointing: the bar held, the cover up, the hand over the tab, the tab above the cover.
+    EXPECT_TRUE(tutorial->IsRunning());
+    EXPECT_TRUE(BarBlocked());
+    EXPECT_TRUE(tutorial->overlay->activeSelf());
+    ASSERT_TRUE(tutorial->handTut->gameObject().activeSelf());
+    const auto* tab = static_cast<platform::RectTransform*>(&tutorial->btnHomeCard->transform());
+    EXPECT_FLOAT_EQ(tutorial->handTut->anchoredPosition().x, tab->anchoredPosition().x + tutorial->offset.x);
+    EXPECT_FLOAT_EQ(tutorial->handTut->anchoredPosition().y, tab->anchoredPosition().y + tutorial->offset.y);
+    EXPECT_FLOAT_EQ(tutorial->iconCard->localScale().x, 0.82f);
+    auto* tabCanvas = tutorial->btnHomeCard->gameObject().GetComponent<platform::Canvas>();
+    ASSERT_NE(tabCanvas, nullptr);
+    EXPECT_TRUE(tabCanvas->overrideSorting());
+    EXPECT_EQ(tabCanvas->sortingOrder(), 90);
+    EXPECT_NE(tutorial->btnHomeCard->gameObject().GetComponent<platform::GraphicRaycaster>(), nullptr);
+    engine->RunSeconds(3);
+    EXPECT_TRUE(tutorial->IsPointing());  // it waits for the tap
+
+    tutorial->btnHomeCard->Press();
+    EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Card);
+    EXPECT_TRUE(page->gameObject().activeSelf());
+    EXPECT_FALSE(tutorial->overlay->activeSelf());
+    EXPECT_FALSE(tutorial->handTut->gameObject().activeSelf());
+    engine->Tick();
+    EXPECT_EQ(tutorial->btnHomeCard->gameObject().GetComponent<platform::Canvas>(), nullptr);
+    EXPECT_FLOAT_EQ(page->scrollRect->verticalNormalizedPosition(), 0.f);
+
+    // 0.5 s after the tap, then 1 s: the page blocks and the preview opens, as the tutorial's.
+    engine->RunSeconds(1.4);
+    EXPECT_FALSE(Blocking());
+    EXPECT_EQ(Preview(), nullptr);
+    engine->RunSeconds(0.2);
+    EXPECT_TRUE(Blocking());
+    ASSERT_NE(Preview(), nullptr);
+    EXPECT_EQ(logs->CountContaining("forced_tutorial_check"), 1);
+    EXPECT_TRUE(BarBlocked());
+
+    ClosePreview();
+    engine->RunSeconds(0.5);
+    ASSERT_TRUE(page->forceTutorialStart->IsScrolling());
+    // The scroll swallows every touch and saves nothing before its end.
+    engine->RunSeconds(1.2);
+    EXPECT_TRUE(Blocking());
+    EXPECT_TRUE(BarBlocked());
+    EXPECT_FALSE(Game().IsShowTutDone());
+    EXPECT_FALSE(host->resumed);
+
+    engine->RunSeconds(1.0);
+    EXPECT_TRUE(Game().IsShowTutDone());
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(BarBlocked());
+    EXPECT_NEAR(page->scrollRect->verticalNormalizedPosition(), 1.f, 1e-4);
+    engine->RunFrames(2);
+    // The flow went on with no Home tab click.
+    EXPECT_TRUE(host->resumed);
+    EXPECT_EQ(homeBarClicks, 0);
+    EXPECT_FALSE(tutorial->IsRunning());
+}
+
+TEST_F(HomeCardTutorialTest, TheCardPageGoingAwayMidwayEndsItUnsavedAndFreesTheBar) {
+    Begin();
+    tutorial->btnHomeCard->Press();
+    engine->RunSeconds(1.0);
+    page->gameObject().SetActive(false);
+    engine->RunFrames(2);
+    EXPECT_TRUE(host->resumed);
+    EXPECT_FALSE(Game().IsShowTutDone());
+    EXPECT_FALSE(BarBlocked());
+    EXPECT_FALSE(Blocking());
+    // The next first-time flow plays it again.
+    host->resumed = false;
+    Begin();
+    EXPECT_TRUE(tutorial->IsPointing());
+}
+
+TEST_F(HomeCardTutorialTest, TheAlbumClosingBeforeTheTapTakesTheHandDown) {
+    Begin();
+    engine->RunSeconds(1.0);
+    SetRemote("turn_on_card_album", false);
+    engine->RunFrames(2);
+    EXPECT_TRUE(host->resumed);
+    EXPECT_FALSE(Game().IsShowTutDone());
+    EXPECT_FALSE(tutorial->overlay->activeSelf());
+    EXPECT_FALSE(tutorial->handTut->gameObject().activeSelf());
+    EXPECT_FALSE(BarBlocked());
+}
+
+TEST_F(HomeCardTutorialTest, ThePreviewTakenDownWithoutItsCloseStillLetsTheTutorialFinish) {
+    Begin();
+    tutorial->btnHomeCard->Press();
+    engine->RunSeconds(1.6);
+    ASSERT_NE(Preview(), nullptr);
+    FrameManager::Instance()->TurnOffAllFrames();
+    engine->RunSeconds(2.5);
+    EXPECT_TRUE(Game().IsShowTutDone());
+    EXPECT_TRUE(host->resumed);
+}
+
+}  // namespace
+}  // namespace cards_test
