@@ -102,6 +102,16 @@ platform::ProductButton* FirstCoinPack(HomeShop& shop) {
     return nullptr;
 }
 
+// The notice of a card page on which no album runs: which of its texts shows.
+const char* AlbumNotice(const HomeCardAlbum& page) {
+    auto shows = [](const platform::Ref<platform::GameObject>& text) { return text && text->activeInHierarchy(); };
+    if (shows(page.txtLevelUnlock)) return "level lock";
+    if (shows(page.txtCommingSoon)) return "coming soon";
+    if (shows(page.txtStayTune)) return "stay tuned";
+    if (shows(page.txtUpdateGame)) return "update the game";
+    return "not running";
+}
+
 // A card-pack information button of the shop page: the pack cells' own, or a reward cell's while
 // it shows a pack (the purchase bonus' banner).
 struct PackButton {
@@ -781,6 +791,13 @@ struct MenuVisits::Impl {
                 return Step::Done;
             }
             HomeCardAlbum* page = ActiveObject<HomeCardAlbum>();
+            if (page && page->groupBlock && page->groupBlock->activeInHierarchy()) {
+                // The page stands, but no album runs: its notice says why (below the unlock level,
+                // coming soon, or the season over). Nothing to open: back home.
+                Print(std::string("visit: album (") + AlbumNotice(*page) + ")");
+                next = albumEnd - 1;
+                return Step::Done;
+            }
             CardAlbumItem* tile = page && !page->cardAlbumItems.empty() ? page->cardAlbumItems.front().Get() : nullptr;
             KitButton* open = tile ? tile->btnOpen.Get() : nullptr;
             if (!open || !Tap(&open->gameObject(), now)) return Step::Busy;

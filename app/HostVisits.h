@@ -12,7 +12,8 @@
 //   button of the page's card-pack cell when the page holds one (the guaranteed packs' days), its
 //   pack tooltip awaited and closed by a tap on a bare spot of the screen, as a curious player
 //   would; with a buy, then the page's first coin pack (its buy button) and the store's answer;
-// - album: the menu bar's Card tab (only while it is open: a shut tab is left alone), the first
+// - album: the menu bar's Card tab (only while it is open: a shut tab is left alone, and a page
+//   whose notice says no album runs, "visit: album (level lock)", is only looked at), the first
 //   set's tile, the pager's next arrow, the page's close, the Home tab.
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after

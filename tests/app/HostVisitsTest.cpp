@@ -117,8 +117,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The card-treasures package on day 13, the first day of the 14 November stamp-card window,
     // before Play and as the player leaves (day 0's launch, in the window from 31 October, plays
     // its level before any visit and ends in the level).
+    // The month's player stays below the album's unlock level: the Card tab's page shows its level
+    // notice, with no set to open and no star chest to look at.
     EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, card_treasures 2, community 2, copy_uid 1, "
-                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, star 6, "
+                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
@@ -139,8 +141,8 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
 
     // The other visits of the month, each in its day's launch.
     EXPECT_NE(Session(first.out, 4).find("  | visit: vibration\n"), std::string::npos) << Session(first.out, 4);
-    // The Card tab's album: the first set's page and the next one, read off the pager.
-    EXPECT_NE(Session(first.out, 3).find("  | visit: album set 1 0/4, set 2 0/4\n"), std::string::npos)
+    // The Card tab's album: below the unlock level the page only says so.
+    EXPECT_NE(Session(first.out, 3).find("  | visit: album (level lock)\n"), std::string::npos)
         << Session(first.out, 3);
     EXPECT_NE(Session(first.out, 7).find("  | visit: support\n"), std::string::npos) << Session(first.out, 7);
     // Signed in since day 12: day 16's settings show the user id, and its copy reaches the clipboard.
