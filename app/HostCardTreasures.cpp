@@ -93,8 +93,17 @@ void CardTreasuresLines::Poll() {
     Impl& impl = *impl_;
     if (impl.cardAlbum && !impl.albumApplied) {
         if (GameData* record = GameData::Instance()) {
+            // As a player past the album's start popup and tutorial: the tutorial saved as done, the
+            // season's free start taken (its pack counted as this season's) and the album's start
+            // recorded, so the album's step opens neither the start popup nor the tutorial.
             record->SetIsShowTutDone(true);
             record->SetIsClaimFreeStartSeason(true);
+            if (record->timeStartPlayCardAlbumEvent.empty()) CardConfigSO::SetTimeStartPlayCardAlbumEvent();
+            platform::DateTime start, end;
+            std::string seasonKey;
+            if (record->LastFreeStartPackSeasonKey().empty() &&
+                CardConfigSO::TryGetActiveSeasonWindow(CardConfigSO::Now(), start, end, seasonKey))
+                record->SetLastFreeStartPackSeasonKey(seasonKey);
             BirthdayIap2Service::cardCollectionFeatureProbe = [](const CardConfigSO* card) {
                 return card && card->IsCardEventEnabled();
             };

@@ -166,6 +166,7 @@ void HomeVisit::Arrived() {
     failure_.clear();
     answering_ = nullptr;
     answered_ = false;
+    cardTutorial_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -251,6 +252,17 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return TapAnswer(tap, "vip pass info: tap");
     }
     if (IsCardOpeningPopup(popup)) return AnswerCardOpening(now, popup);
+    if (IsCardSeasonPopup(popup)) {
+        // The album season's popups: Continue once it takes a tap (the unclaimed reward popup's at
+        // each of its steps), the popup's lines with the first tap.
+        std::string line;
+        platform::Button* tap = CardSeasonTap(popup, line);
+        if (!Pressable(tap)) return Step::Busy;
+        if (!answered_ && !line.empty()) Print(line);
+        answered_ = true;
+        platform::UIPointer::Click(&tap->gameObject());
+        return Step::Busy;
+    }
     if (IsStampCardPopup(popup)) {
         // Its card once it shows one; then the player collects a card with rewards to claim, or
         // closes it, once its stamps are stamped (the claim's line comes with its presentation).
@@ -400,8 +412,20 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         case Daily::Done:
             break;
     }
+    // The album tutorial the album's step runs holds the player until it is done.
+    switch (cardTutorial_.PollTutorial(now, failure_)) {
+        case CardTutorialPlayer::Step::Busy: return Step::Busy;
+        case CardTutorialPlayer::Step::Failed: return Step::Failed;
+        case CardTutorialPlayer::Step::Idle: break;
+    }
     // The flow's other popups wait for an answer before the flow goes on.
     if (FrameBase* popup = ShownFlowPopup()) return AnswerFlowPopup(now, *popup);
+    // The tutorial left the player on the card page: back to the Home tab before anything else.
+    switch (cardTutorial_.PollBackHome(now, failure_)) {
+        case CardTutorialPlayer::Step::Busy: return Step::Busy;
+        case CardTutorialPlayer::Step::Failed: return Step::Failed;
+        case CardTutorialPlayer::Step::Idle: break;
+    }
     // The home flow opens the daily popup by itself on the day's first visit: the player claims
     // there as after a tap, and the flow goes on once the popup closes. One popup a visit: its dot
     // is not tapped afterwards.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostCardSeason.h"
 #include "HostSupport.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -123,6 +124,8 @@ class HomeVisit {
     platform::Delegate<const IAPManager::PurchaseReport&> onPurchase_;
     double answeringSince_ = 0;
     platform::Delegate<FrameBase*> onShown_;
+    // The album tutorial the album's step runs, and the way back Home after it.
+    CardTutorialPlayer cardTutorial_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

@@ -337,10 +337,13 @@ class SessionWatch : public HostObserver {
         } else if (line.rfind("daily: day ", 0) == 0 && line.find(" +") != std::string::npos) {
             ++totals_.dailyClaims;
         } else if (line.rfind("visit: ", 0) == 0) {
-            // "visit: shop home_shop" counts a shop visit, "visit: shop buy <product>" a shop buy.
+            // "visit: shop home_shop" counts a shop visit, "visit: shop buy <product>" a shop buy,
+            // "visit: pack tooltip <type>" a look at the card-pack tooltip.
             const std::string rest = line.substr(7);
             const std::string kind = rest.substr(0, rest.find(' '));
-            ++totals_.visits[rest.rfind("shop buy ", 0) == 0 ? std::string("shop buy") : kind];
+            ++totals_.visits[rest.rfind("shop buy ", 0) == 0       ? std::string("shop buy")
+                             : rest.rfind("pack tooltip ", 0) == 0 ? std::string("pack tooltip")
+                                                                   : kind];
         } else if (line.rfind("background: ", 0) == 0) {
             CountBackgroundLine(line, totals_.background);
         } else if (line.rfind("rollback started: ", 0) == 0) {
@@ -872,6 +875,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const bool stampCardDay = window > 0 && stampCardDays[window] == session.day;
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale, stampCardDay);
+        // Once a run, the first shop visit whose page holds a card-pack cell (the guaranteed packs
+        // are on sale a day or two a season) taps its information button and reads the tooltip.
+        run.visits->shopPackTooltip = run.visits->shop && !totals.visits.count("pack tooltip");
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.

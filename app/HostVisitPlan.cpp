@@ -54,6 +54,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profileName, "name");
     add(plan.profileBadge, "badge");
     add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
+    add(plan.shopPackTooltip, "pack tooltip");
     add(plan.album, "album");
     add(plan.cardTreasures, "card_treasures");
     add(plan.cardTreasuresLeaving, "card_treasures leaving");

@@ -14,6 +14,9 @@
 #include "analytics/Metricove.h"
 #include "events/cards/CardAlbumData.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/CardPackInforButton.h"
+#include "events/cards/DynamicCardInforButton.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/cards/ui/CardAlbumItem.h"
 #include "events/cards/ui/CardAlbumPopUpManager.h"
 #include "events/cards/ui/CardAlbumPopup.h"
@@ -42,11 +45,13 @@
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
+#include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/account/AuthService.h"
@@ -97,6 +102,60 @@ platform::ProductButton* FirstCoinPack(HomeShop& shop) {
     return nullptr;
 }
 
+// The notice of a card page on which no album runs: which of its texts shows.
+const char* AlbumNotice(const HomeCardAlbum& page) {
+    auto shows = [](const platform::Ref<platform::GameObject>& text) { return text && text->activeInHierarchy(); };
+    if (shows(page.txtLevelUnlock)) return "level lock";
+    if (shows(page.txtCommingSoon)) return "coming soon";
+    if (shows(page.txtStayTune)) return "stay tuned";
+    if (shows(page.txtUpdateGame)) return "update the game";
+    return "not running";
+}
+
+// A card-pack information button of the shop page: the pack cells' own, or a reward cell's while
+// it shows a pack (the purchase bonus' banner).
+struct PackButton {
+    platform::GameObject* button = nullptr;
+    std::function<ToolTipIAPBonusReward*()> tooltip;
+};
+
+// The page's first card-pack information button a finger reaches (page order), pack cells first.
+std::optional<PackButton> ReachablePackButton(HomeShop& shop) {
+    auto reachable = [](platform::GameObject* button) {
+        return button && button->activeInHierarchy() && platform::UIPointer::IsReachable(*button);
+    };
+    for (CardPackInforButton* info : shop.GetComponentsInChildren<CardPackInforButton>())
+        if (info->toolTipIAPBonusReward && info->ResolvedData() && reachable(KitButtonObject(info->btn)))
+            return PackButton{KitButtonObject(info->btn),
+                              [ref = platform::Ref<CardPackInforButton>(info)] {
+                                  return ref ? ref->toolTipIAPBonusReward.Get() : nullptr;
+                              }};
+    for (DynamicCardInforButton* info : shop.GetComponentsInChildren<DynamicCardInforButton>())
+        if (info->IsUsable() && reachable(KitButtonObject(info->btn)))
+            return PackButton{KitButtonObject(info->btn), [ref = platform::Ref<DynamicCardInforButton>(info)] {
+                                  return ref ? ref->ToolTip() : nullptr;
+                              }};
+    return std::nullopt;
+}
+
+// A bare spot of the screen, where a tap reaches nothing that answers a press, a click or a drag
+// (the spots of a coarse grid, from the top left): a tap there only closes what closes on any
+// touch. None when the screen is covered.
+std::optional<platform::Vector2> BareSpot() {
+    const float w = float(platform::Screen::width()), h = float(platform::Screen::height());
+    for (int row = 1; row < 16; ++row)
+        for (int col = 1; col < 8; ++col) {
+            const platform::Vector2 at{w * float(col) / 8.f, h - h * float(row) / 16.f};
+            platform::GameObject* hit = platform::UIPointer::TopmostAt(at);
+            using Events = platform::ExecuteEvents;
+            if (!hit || (!Events::GetEventHandler<platform::IPointerClickHandler>(hit) &&
+                         !Events::GetEventHandler<platform::IPointerDownHandler>(hit) &&
+                         !Events::GetEventHandler<platform::IDragHandler>(hit)))
+                return at;
+        }
+    return std::nullopt;
+}
+
 // The uid the embedded server gives this device's Google account. The server draws a new
 // account's uid at random; a month must repeat for its seed, so the uid is drawn from the device
 // id instead (simulate seeds it), as the store's transaction ids are drawn from the seed.
@@ -138,6 +197,8 @@ struct MenuVisits::Impl {
     std::optional<double> reachableSince;
     // When the last scroll toward a covered shop pack was made.
     std::optional<double> scrolledAt;
+    // When the last tap on a bare spot (to close a tooltip) was made.
+    std::optional<double> bareTapAt;
     std::string failure;
     bool settled = true;
     // The shop's buy: the product tapped and whether its purchase was processed.
@@ -730,6 +791,13 @@ struct MenuVisits::Impl {
                 return Step::Done;
             }
             HomeCardAlbum* page = ActiveObject<HomeCardAlbum>();
+            if (page && page->groupBlock && page->groupBlock->activeInHierarchy()) {
+                // The page stands, but no album runs: its notice says why (below the unlock level,
+                // coming soon, or the season over). Nothing to open: back home.
+                Print(std::string("visit: album (") + AlbumNotice(*page) + ")");
+                next = albumEnd - 1;
+                return Step::Done;
+            }
             CardAlbumItem* tile = page && !page->cardAlbumItems.empty() ? page->cardAlbumItems.front().Get() : nullptr;
             KitButton* open = tile ? tile->btnOpen.Get() : nullptr;
             if (!open || !Tap(&open->gameObject(), now)) return Step::Busy;
@@ -817,7 +885,42 @@ struct MenuVisits::Impl {
         });
     }
 
-    void AddShop(std::optional<StoreAnswer> buy) {
+    // The card-pack cell's information button tapped, its tooltip awaited and read, then closed by
+    // a tap on a bare spot. A page without a reachable pack cell is left alone.
+    void AddPackTooltip() {
+        auto tooltip = std::make_shared<platform::Ref<ToolTipIAPBonusReward>>();
+        Add("the card-pack button could not be tapped", [this, tooltip](double now) {
+            HomeShop* shop = PageShop();
+            const std::optional<PackButton> info = shop ? ReachablePackButton(*shop) : std::nullopt;
+            if (!info) {
+                next += 2;  // past the tooltip's waits
+                return Step::Done;
+            }
+            if (!Tap(info->button, now)) return Step::Busy;
+            *tooltip = info->tooltip();
+            return Step::Done;
+        });
+        Add("the card-pack tooltip did not show", [tooltip](double) {
+            ToolTipIAPBonusReward* shown = tooltip->Get();
+            if (!shown || !shown->IsShowing() || !shown->IsPlaced()) return Step::Busy;
+            Print(std::string("visit: pack tooltip ") + CardPackTypeName(shown->ShownData().type));
+            return Step::Done;
+        });
+        Add("the card-pack tooltip did not close on a tap elsewhere", [this, tooltip](double now) {
+            ToolTipIAPBonusReward* shown = tooltip->Get();
+            if (!shown || !shown->IsShowing()) return Step::Done;
+            // One tap, then a moment for it to land, before another.
+            if (bareTapAt && now - *bareTapAt < kSteadySeconds) return Step::Busy;
+            if (const auto spot = BareSpot()) {
+                platform::Input::TouchDown(0, *spot);
+                platform::Input::TouchUp(0);
+                bareTapAt = now;
+            }
+            return Step::Busy;
+        });
+    }
+
+    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip) {
         Add("the Shop tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
             MenuBarButton* tab = bar ? bar->buttonShop.Get() : nullptr;
@@ -833,6 +936,7 @@ struct MenuVisits::Impl {
             Print(std::string("visit: shop ") + IAPPlacementName(shop->Placement()));
             return Step::Done;
         });
+        if (packTooltip) AddPackTooltip();
         if (buy) {
             Add("the shop's first coin pack could not be bought", [this, answer = *buy](double now) {
                 HomeShop* shop = PageShop();
@@ -919,7 +1023,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     : impl_(std::make_unique<Impl>()) {
     if (plan.Settings()) impl_->AddSettings(plan);
     if (plan.Profile()) impl_->AddProfile(plan);
-    if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt);
+    if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip);
     if (plan.album) impl_->AddAlbum();
     if (plan.cardTreasures) impl_->AddCardTreasures();
 }

@@ -8,8 +8,12 @@
 // - language: from the settings popup, its language button, then the language popup's close;
 // - profile: the home avatar, the first unlocked avatar cell that is not the worn one, apply, close;
 // - shop: the menu bar's Shop tab, the page read once it stands with its store prices, the Home tab;
-//   with a buy, first the page's first coin pack (its buy button) and the store's answer;
-// - album: the menu bar's Card tab (only while it is open: a shut tab is left alone), the first
+//   once a run (simulate sets it on the shop visits until one has looked) first the information
+//   button of the page's card-pack cell when the page holds one (the guaranteed packs' days), its
+//   pack tooltip awaited and closed by a tap on a bare spot of the screen, as a curious player
+//   would; with a buy, then the page's first coin pack (its buy button) and the store's answer;
+// - album: the menu bar's Card tab (only while it is open: a shut tab is left alone, and a page
+//   whose notice says no album runs, "visit: album (level lock)", is only looked at), the first
 //   set's tile, the pager's next arrow, the page's close, the Home tab.
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
@@ -21,7 +25,8 @@
 // popup's close. Inside the profile popup (after the avatar): the frame tab and its first unlocked
 // frame not worn, applied; the change-name button, the field retyped with kPlayerName, save.
 // Each visit prints one line ("visit: settings", "visit: language", "visit: profile avatar 3",
-// "visit: shop home_shop", "visit: shop buy <product>", "visit: album set 1 2/4, set 2 1/4",
+// "visit: shop home_shop", "visit: pack tooltip Gold", "visit: shop buy <product>",
+// "visit: album set 1 2/4, set 2 1/4",
 // "visit: vibration", "visit: support",
 // "visit: gift_code <answer>", "visit: copy_uid", "visit: community group",
 // "visit: account sign-in Google", "visit: frame 2",
@@ -44,6 +49,9 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
+    // With shop, before the buy: the information button of the page's card-pack cell (when the
+    // page holds one), its tooltip read and closed by a tap elsewhere.
+    bool shopPackTooltip = false;
     bool album = false;    // the Card tab, the first set's page and the next one, the star chest, back to Home
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home

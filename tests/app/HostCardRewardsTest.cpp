@@ -14,9 +14,10 @@ host_test::RunResult Tanglory(const std::string& args, int timeoutSeconds = 300)
     return host_test::RunCommand(host_test::Host() + " " + args, timeoutSeconds);
 }
 
-// The album on, in the old season, on a seed whose draws complete set 2 with the second pack.
+// The album on, in the old season, on a seed whose draws complete set 2 with the second pack; the
+// player is past the season's start popup and the album tutorial (no free start pack).
 std::string Common(const test::TempDir& dir) {
-    return " --remote turn_on_card_album=true --remote card_collection_feature=true --level 30"
+    return " --remote turn_on_card_album=true --remote card_collection_feature=true --card-album --level 30"
            " --start-time 2026-08-10T10:00:00+07:00 --seed 4 --log-level off --data-dir " +
            (dir.path() / "save").string();
 }

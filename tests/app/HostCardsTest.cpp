@@ -19,12 +19,15 @@ host_test::RunResult Tanglory(const std::string& args, int timeoutSeconds = 300)
 
 // The album's two switches as the live answer sets them (the tests run on the in-code defaults).
 const std::string AlbumOn = " --remote turn_on_card_album=true --remote card_collection_feature=true";
+// A player past the season's start popup and the album tutorial: the packs these runs count are
+// the purchases' own, not the free start pack.
+const std::string AlbumStarted = AlbumOn + " --card-album";
 
 
 TEST(HostCards, APurchasedPackIsAnnouncedAfterTheGrantAndWaitsInTheAlbum) {
     test::TempDir dir;
     const std::string common =
-        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+        AlbumStarted + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
     const auto buy = Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common);
     ASSERT_EQ(buy.exitCode, 0) << buy.out;
     EXPECT_EQ(host_test::LinesStarting(buy.out, {"purchase ", "card pack earned: "}),
@@ -79,7 +82,7 @@ TEST(HostCards, TheReportSaysWhyTheAlbumIsNotRunning) {
 TEST(HostCards, TheHomeEntryOpensAWaitingPackOnItsScreen) {
     test::TempDir dir;
     const std::string common =
-        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+        AlbumStarted + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
     const auto buy = Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common);
     ASSERT_EQ(buy.exitCode, 0) << buy.out;
 
@@ -108,7 +111,7 @@ TEST(HostCards, TheHomeEntryOpensAWaitingPackOnItsScreen) {
 TEST(HostCards, TheAlbumWalkShowsEveryPageAndLooksAtTheNewCards) {
     test::TempDir dir;
     const std::string common =
-        AlbumOn + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+        AlbumStarted + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
     ASSERT_EQ(Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common).exitCode, 0);
     ASSERT_EQ(Tanglory("play" + common).exitCode, 0);
 

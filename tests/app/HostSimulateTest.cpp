@@ -72,6 +72,13 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     }
     ASSERT_EQ(sessions.size(), 9u) << first.out;
     EXPECT_NE(sessions[0].find("session 1 2026-11-01 08:00:"), std::string::npos);
+    // The new player at level 40 meets the running season's start popup, its free pack's screen
+    // and the album tutorial's information popup in the first launch, and only there.
+    EXPECT_NE(sessions[0].find("popups MasterPassUnlockPopup, CardStartPopup, CardRewardPopup, CardInforPopup, "),
+              std::string::npos)
+        << sessions[0];
+    for (size_t k = 1; k < sessions.size(); ++k) EXPECT_EQ(sessions[k].find("CardStartPopup"), std::string::npos) << k;
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 16 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
     // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
@@ -132,9 +139,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           "super_out_of_coins_2 2, token_collection 1, win_streak 2)",
           "summary daily reward: 3 claimed", "summary keys: 42 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
-          // server's week with the chain offer.
-          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 4 started, 4 "
-          "completed (chain_offer 2, win_streak 2)",
+          // server's week with the chain offer. The card-treasures offer opens to the player once
+          // the album is started and its tutorial done (the first launch): its cycle is put on the
+          // server's time once, at the next home entry.
+          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 5 started, 5 "
+          "completed (ca2_cardtreasures 1, chain_offer 2, win_streak 2)",
           // One launch in three goes to the background and back (the first, fifth and ninth).
           "summary background: 3 trips, 15 min, 0 app open ads",
           // The week's first buy at "Home" is declined by the store.
@@ -203,7 +212,13 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
                                 "rollback completed: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
                                 "rollback started: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC",
                                 "rollback completed: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC"}));
-    for (const int session : {2, 3, 5, 6}) EXPECT_TRUE(rollbacks(session).empty()) << session;
+    // The card-treasures offer opens to the player with the album's start and tutorial, in the
+    // first launch: its last cycle is put on the server's time at the next home entry.
+    EXPECT_EQ(rollbacks(2),
+              (std::vector<std::string>{
+                  "rollback started: ca2_cardtreasures from none to 2026-10-21 00:00:00..2026-10-23 00:00:00 UTC",
+                  "rollback completed: ca2_cardtreasures from none to 2026-10-21 00:00:00..2026-10-23 00:00:00 UTC"}));
+    for (const int session : {3, 5, 6}) EXPECT_TRUE(rollbacks(session).empty()) << session;
     EXPECT_EQ(rollbacks(4),
               (std::vector<std::string>{"rollback started: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC to "
                                         "2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
@@ -220,7 +235,7 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
     EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:03")) << *trusted;
     EXPECT_LT(*trusted, std::string("trusted time: 2026-11-02T01:01")) << *trusted;
     EXPECT_NE(run.out.find("\nsummary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; "
-                           "rollbacks 4 started, 4 completed (chain_offer 2, win_streak 2)\n"),
+                           "rollbacks 5 started, 5 completed (ca2_cardtreasures 1, chain_offer 2, win_streak 2)\n"),
               std::string::npos)
         << run.out;
 }

@@ -117,8 +117,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The card-treasures package on day 13, the first day of the 14 November stamp-card window,
     // before Play and as the player leaves (day 0's launch, in the window from 31 October, plays
     // its level before any visit and ends in the level).
+    // The month's player stays below the album's unlock level: the Card tab's page shows its level
+    // notice, with no set to open and no star chest to look at.
     EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, card_treasures 2, community 2, copy_uid 1, "
-                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, star 6, "
+                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
@@ -139,8 +141,8 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
 
     // The other visits of the month, each in its day's launch.
     EXPECT_NE(Session(first.out, 4).find("  | visit: vibration\n"), std::string::npos) << Session(first.out, 4);
-    // The Card tab's album: the first set's page and the next one, read off the pager.
-    EXPECT_NE(Session(first.out, 3).find("  | visit: album set 1 0/4, set 2 0/4\n"), std::string::npos)
+    // The Card tab's album: below the unlock level the page only says so.
+    EXPECT_NE(Session(first.out, 3).find("  | visit: album (level lock)\n"), std::string::npos)
         << Session(first.out, 3);
     EXPECT_NE(Session(first.out, 7).find("  | visit: support\n"), std::string::npos) << Session(first.out, 7);
     // Signed in since day 12: day 16's settings show the user id, and its copy reaches the clipboard.
@@ -171,6 +173,27 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
+}
+
+// The guaranteed Gold pack is on sale on the season's first day (1 December): that day's shop page
+// holds its cell, and the first shop visit that finds one taps the cell's information button, reads
+// the tooltip and closes it with a tap elsewhere. The Home tab and the Play tap after it still land.
+TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndTheTapsAfterItLand) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --start-time 2026-11-28T08:00:00+07:00 --days 4 --sessions-per-day 1 --levels-per-session 1"
+            " --level 40 --seed 7 --spend none --session-lines --log-level off --data-dir " +
+            (dir_ / "a").string(),
+        300);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // Day 1's shop (29 November) has no pack cell: nothing is tapped there.
+    EXPECT_EQ(Session(run.out, 2).find("pack tooltip"), std::string::npos) << Session(run.out, 2);
+    const std::string december = Session(run.out, 4);
+    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
+    EXPECT_NE(december.find("  | visit: shop home_shop\n  | visit: pack tooltip Gold\n"), std::string::npos) << december;
+    EXPECT_NE(run.out.find("\nsummary visits: album 1, card_treasures 2, language 1, pack tooltip 1, profile 1, "),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

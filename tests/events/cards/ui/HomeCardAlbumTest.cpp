@@ -14,6 +14,7 @@
 #include "events/cards/ui/HomeCardAlbum.h"
 #include "events/cards/ui/HomeCardTutorial.h"
 #include "framework/time/TrustTimeProvider.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "home/support/InAppUpdateChecker.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Text.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/widgets/TooltipContainer.h"
 #include "../CardsFixture.h"
 
 namespace cards_test {
@@ -206,6 +208,10 @@ TEST_F(HomeCardAlbumTest, TheProcessPicksTheBadgeTitleAndRewardOfTheSeason) {
     EXPECT_FALSE(Shown(page->SeasonNew.badgeNormal));
     EXPECT_EQ(page->bgDecorTop->sprite(), page->SeasonOld.spriteDecorTop);
     EXPECT_STREQ(page->ToolTipCard(), "CA2_MAIN_SCR_DES");
+    page->btnToolTipCardInfor->OnClicked.Invoke();
+    EXPECT_TRUE(TooltipContainer::IsShowing());
+    EXPECT_EQ(TooltipContainer::CurrentText(), TMPLocalizeUtils::GetLocalizedString("CA2_MAIN_SCR_DES"));
+    TooltipContainer::ResetForTests();
     EXPECT_TRUE(Shown(page->groupProgress));
     EXPECT_FALSE(Shown(page->groupClaimed));
     Close();

@@ -3,12 +3,17 @@
 // runs it (the home flow's) going on by itself once it is saved, with no further tab tap.
 #include <gtest/gtest.h>
 
+#include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/ui/CardRewardPopup.h"
+#include "events/cards/ui/CardStartPopup.h"
 #include "events/cards/ui/CardAlbumTemplates.h"
 #include "events/cards/ui/CardInforPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
 #include "events/cards/ui/HomeCardTutorial.h"
 #include "framework/events/GameConst.h"
+#include "home/flow/HomeFlowManager.h"
+#include "platform/engine/ScriptableObject.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -195,6 +200,52 @@ TEST_F(HomeCardTutorialTest, ThePreviewTakenDownWithoutItsCloseStillLetsTheTutor
     engine->RunSeconds(2.5);
     EXPECT_TRUE(Game().IsShowTutDone());
     EXPECT_TRUE(host->resumed);
+}
+
+// The home flow's own run: the album step's first-time flow (start popup, its free pack) and the
+// tutorial after it; once the scroll has saved the tutorial the flow ends, with no Home tab tap
+// (the bar raises none while a flow runs, so waiting for one would hold the flow for good).
+TEST_F(HomeCardTutorialTest, TheHomeFlowEndsWhenTheTutorialIsSavedWithoutAHomeTabTap) {
+    CardStartPopup::RegisterTemplate();
+    CardRewardPopup::RegisterTemplate();
+    auto* flow = platform::GameObject::Create("HomeFlow")->AddComponent<HomeFlowManager>();
+    auto* step = platform::ScriptableObject::CreateInstance<CardAlbumStepSO>();
+    step->stepName = CardAlbumStepSO::StepName;
+    auto* profile = platform::ScriptableObject::CreateInstance<HomeFlowProfile>();
+    profile->steps.emplace_back(step);
+    flow->flowProfile = profile;
+    tutorial->cardAlbumStepSO = step;
+    step->Init(tutorial);
+    host->StartCoroutine(flow->StartFlow(HomeFlowTrigger::EntryToHome));
+
+    FrameManager* frames = FrameManager::Instance();
+    bool tapped = false, previewClosed = false;
+    for (int frame = 0; frame < 3000 && flow->IsRunningFlow(); ++frame) {
+        engine->Tick();
+        if (auto* start = frames->CheckShowingFrame<CardStartPopup>(); start && start->buttonContinue &&
+                                                                       start->buttonContinue->gameObject().activeSelf())
+            start->OnClickContinue();
+        if (auto* pack = frames->CheckShowingFrame<CardRewardPopup>()) {
+            for (KitButton* button : {pack->buttonOpen.Get(), pack->buttonSkip.Get(), pack->buttonClose.Get()})
+                if (button && button->gameObject().activeSelf() && !(button == pack->buttonClose.Get() && pack->IsCloseDone()))
+                    button->OnClicked.Invoke();
+        }
+        if (tutorial->IsPointing()) {
+            tutorial->btnHomeCard->Press();
+            tapped = true;
+        }
+        if (auto* preview = Preview(); preview && preview->btnClose->gameObject().activeSelf()) {
+            preview->btnClose->OnClicked.Invoke();
+            previewClosed = true;
+        }
+    }
+    EXPECT_FALSE(flow->IsRunningFlow());
+    EXPECT_TRUE(tapped);
+    EXPECT_TRUE(previewClosed);
+    EXPECT_TRUE(Game().IsClaimFreeStartSeason());
+    EXPECT_TRUE(Game().IsShowTutDone());
+    EXPECT_EQ(homeBarClicks, 0);
+    EXPECT_FALSE(BarBlocked());
 }
 
 }  // namespace
