@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "HostHome.h"
 #include "HostSupport.h"
@@ -60,22 +61,22 @@ bool IsCardSeasonPopup(const FrameBase& popup) {
            platform::detail::IsA<CardEndPopupSeason2>(popup) || platform::detail::IsA<CardUnclaimRewardPopup>(popup);
 }
 
-platform::Button* CardSeasonTap(FrameBase& frame, std::string& line) {
-    line.clear();
+platform::Button* CardSeasonTap(FrameBase& frame, std::vector<std::string>& lines) {
+    lines.clear();
     if (platform::detail::IsA<CardStartPopup>(frame)) {
         auto* popup = platform::detail::AsKnown<CardStartPopup>(&frame);
         if (popup->IsClosing()) return nullptr;
-        line = "card season: start, continue";
+        lines = {"card season: start, continue"};
         return Inner(popup->buttonContinue);
     }
     if (platform::detail::IsA<CardEndPopup>(frame)) {
         auto* popup = platform::detail::AsKnown<CardEndPopup>(&frame);
         if (popup->IsClosing()) return nullptr;
-        line = "card season: end, continue";
+        lines = {"card season: end, continue"};
         return Inner(popup->btnContinue);
     }
     if (platform::detail::IsA<CardEndPopupSeason2>(frame)) {
-        line = "card season: end, continue";
+        lines = {"card season: end, continue"};
         return Inner(platform::detail::AsKnown<CardEndPopupSeason2>(&frame)->btnContinue);
     }
     if (!platform::detail::IsA<CardUnclaimRewardPopup>(frame)) return nullptr;
@@ -84,8 +85,8 @@ platform::Button* CardSeasonTap(FrameBase& frame, std::string& line) {
     // The star step's Continue turns the stars into coins (granted already, at the popup's Init);
     // the reward step's hides the popup. The popup's lines go with its first tap.
     if (popup->State() == CardUnclaimRewardPopup::StateStar || popup->StarAmount() == 0)
-        line = fmt::format("season end: {} stars → {} coins\n{}", popup->StarAmount(), popup->StarAmount(),
-                           RewardsLine(*popup));
+        lines = {fmt::format("season end: {} stars → {} coins", popup->StarAmount(), popup->StarAmount()),
+                 RewardsLine(*popup)};
     return Inner(popup->btnContinue);
 }
 

@@ -17,6 +17,7 @@
 // Every wait is bounded by the caller (the flow popup's bound, the tutorial's below).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -31,8 +32,8 @@ namespace tanglory {
 // The start, end (either look) and unclaimed reward popups of the album's seasons.
 bool IsCardSeasonPopup(const FrameBase& popup);
 // The button a player taps next on such a popup (nullptr: not yet: it animates, or it closes);
-// line: what to print once the tap is made (empty: nothing).
-platform::Button* CardSeasonTap(FrameBase& popup, std::string& line);
+// lines: what to print once the popup's first tap is made.
+platform::Button* CardSeasonTap(FrameBase& popup, std::vector<std::string>& lines);
 
 // The album tutorial played through, frame by frame, from HomeVisit.
 class CardTutorialPlayer {

@@ -255,10 +255,11 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     if (IsCardSeasonPopup(popup)) {
         // The album season's popups: Continue once it takes a tap (the unclaimed reward popup's at
         // each of its steps), the popup's lines with the first tap.
-        std::string line;
-        platform::Button* tap = CardSeasonTap(popup, line);
+        std::vector<std::string> lines;
+        platform::Button* tap = CardSeasonTap(popup, lines);
         if (!Pressable(tap)) return Step::Busy;
-        if (!answered_ && !line.empty()) Print(line);
+        if (!answered_)
+            for (const std::string& line : lines) Print(line);
         answered_ = true;
         platform::UIPointer::Click(&tap->gameObject());
         return Step::Busy;

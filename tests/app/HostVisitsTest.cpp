@@ -175,7 +175,7 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
 }
 
-// The guaranteed Gold pack is on sale on the season's first day (1 December): that day's shop page
+// The guaranteed Gold pack is on sale on the first day of its season (1 December): that day's shop page
 // holds its cell, and the first shop visit that finds one taps the cell's information button, reads
 // the tooltip and closes it with a tap elsewhere. The Home tab and the Play tap after it still land.
 TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndTheTapsAfterItLand) {
@@ -191,6 +191,13 @@ TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndT
     const std::string december = Session(run.out, 4);
     EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
     EXPECT_NE(december.find("  | visit: shop home_shop\n  | visit: pack tooltip Gold\n"), std::string::npos) << december;
+    // The season the player started on day 0 ended with November: its end popup and its leftovers
+    // popup come first, each of the leftovers' lines its own session line, and no season follows.
+    EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n  | season end: "),
+              std::string::npos)
+        << december;
+    EXPECT_NE(december.find(" coins\n  | season end rewards: none\n"), std::string::npos) << december;
+    EXPECT_EQ(december.find("card season: start"), std::string::npos) << december;
     EXPECT_NE(run.out.find("\nsummary visits: album 1, card_treasures 2, language 1, pack tooltip 1, profile 1, "),
               std::string::npos)
         << run.out;
