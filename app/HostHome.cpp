@@ -193,9 +193,11 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The card pack's step holds the flow by a pause while its popup shows, not by a waiting push.
         // The no-ads steps wait on the VIP pass popup through its hide callback, not a waiting push;
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
+        // The album season's popups hold the album's step or the Card tab's end-of-season flow by
+        // marks their close actions clear: the player answers them whoever opened them.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
-            !IsChestDropPopup(*frame) &&
+            !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
