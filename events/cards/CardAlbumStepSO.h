@@ -4,12 +4,13 @@
 // start popup and tutorial, the hand-out of the running album's rewards (waiting packs, completed
 // sets, the completed collection), the close of a finished season, the silent reset of an album of
 // no known season, or the pay-out of a legacy season. Each of those pauses the flow for this step
-// and resumes it on every way out, also when the routine is stopped.
+// and resumes it on every way out, also when the routine is stopped. A wait for a popup's close
+// also ends once no popup of that kind shows any more (one turned off without its close, or one
+// that could not open, which is logged), so the step never holds the flow for good.
 //
 // The menu bar runs ExecuteEndSeasonFlow when the Card tab is tapped after the season has ended;
 // that flow neither pauses nor resumes the home flow. Main thread only.
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "events/cards/CardAlbumSeasonBranch.h"
