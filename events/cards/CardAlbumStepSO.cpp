@@ -36,6 +36,14 @@ bool Showing() {
     return frames && frames->CheckShowingFrame<T>() != nullptr;
 }
 
+// The same on a manager already in hand, as the popup waits ask it every frame; false once the
+// manager is gone (a scene load).
+template <class T>
+bool ShowingOn(const platform::Ref<FrameManager>& frames) {
+    FrameManager* manager = frames.Get();
+    return manager && manager->CheckShowingFrame<T>() != nullptr;
+}
+
 // Pause and resume under this step's own type (the flow ignores them when another step is
 // current or no flow runs).
 void PauseHomeFlow() {
@@ -128,20 +136,15 @@ bool CardAlbumStepSO::OnCanExecute() {
 }
 
 platform::Routine CardAlbumStepSO::OnExecute() {
-    const std::optional<Reason> reason = [&]() -> std::optional<Reason> {
-        const int32_t code = GetReason();
-        if (code < static_cast<int32_t>(Reason::FirstTime) || code > static_cast<int32_t>(Reason::ClaimLegacySeasonReward))
-            return std::nullopt;
-        return static_cast<Reason>(code);
-    }();
-    if (!reason) co_return;
+    // RunFlowFor ends at once for a reason this step never hands out.
+    const Reason reason = static_cast<Reason>(GetReason());
     PauseHomeFlow();
     // Every way out resumes the flow: the end of the branch, a sub-flow that ends at once, and
     // the routine stopped while a popup is open.
     struct ResumeOnExit {
         ~ResumeOnExit() { ResumeHomeFlow(); }
     } resume;
-    co_await RunFlowFor(*reason);
+    co_await RunFlowFor(reason);
 }
 
 platform::Routine CardAlbumStepSO::RunFlowFor(Reason reason) {
@@ -152,6 +155,7 @@ platform::Routine CardAlbumStepSO::RunFlowFor(Reason reason) {
         case Reason::ResetSeasonNoReward: co_await SilentResetFlow(); break;
         case Reason::ClaimLegacySeasonReward: co_await LegacyClaimFlow(); break;
         case Reason::HasReward: co_await HandOutRewards(); break;
+        default: break;
     }
 }
 
@@ -225,6 +229,18 @@ void CardAlbumStepSO::PresentNextSet(FrameManager& frames, bool showAgain) {
     _blockCardAlbumDone = true;
 }
 
+platform::Routine CardAlbumStepSO::DrainWaitingPacks(platform::Ref<FrameManager> frames) {
+    CardConfigSO* config = Config();
+    CardPackType type = CardPackType::None;
+    _blockCardPackDone = false;
+    if (config && frames && config->HasCardPackWaitOpen(type) && OpenPack(*frames, type)) {
+        // A screen that went away without its close (a scene load turns every popup off) ends
+        // the wait as well.
+        while (!_blockCardPackDone && ShowingOn<CardRewardPopup>(frames)) co_await platform::WaitForNextFrame{};
+    }
+    _blockCardPackDone = true;
+}
+
 platform::Routine CardAlbumStepSO::HandOutRewards() {
     CardConfigSO* config = Config();
     FrameManager* frames = config ? FrameManager::Instance() : nullptr;
@@ -233,33 +249,30 @@ platform::Routine CardAlbumStepSO::HandOutRewards() {
         co_return;
     }
 
+    const platform::Ref<FrameManager> framesRef(frames);
     // 1. The waiting packs, on one pack screen shown again for each.
-    CardPackType type = CardPackType::None;
-    if (config->HasCardPackWaitOpen(type) && OpenPack(*frames, type)) {
-        // A screen that went away without its close (a scene load turns every popup off) ends
-        // the wait as well.
-        while (!_blockCardPackDone && Showing<CardRewardPopup>()) co_await platform::WaitForNextFrame{};
-    }
-    _blockCardPackDone = true;
+    co_await DrainWaitingPacks(framesRef);
 
     // 2. The completed sets, one after another.
-    PresentNextSet(*frames, false);
-    while (!_blockCardAlbumDone && Showing<CardAlbumRewardPopup>()) co_await platform::WaitForNextFrame{};
+    if (!framesRef) co_return;
+    PresentNextSet(*framesRef, false);
+    while (!_blockCardAlbumDone && ShowingOn<CardAlbumRewardPopup>(framesRef)) co_await platform::WaitForNextFrame{};
     _blockCardAlbumDone = true;
 
     // 3. The completed collection: the popup is given the rewards before the claim, which moves
     // the collection on to its next (grand) reward.
     if (config->CanClaim()) {
         CardCollectionAlbum& album = config->cardCollectionAlbum;
-        CardCompleteRewardPopup* popup = frames->GetFrame<CardCompleteRewardPopup>();
+        FrameManager* manager = framesRef.Get();
+        CardCompleteRewardPopup* popup = manager ? manager->GetFrame<CardCompleteRewardPopup>() : nullptr;
         platform::Ref<CardAlbumStepSO> self(this);
         if (popup)
             popup->Init([self] { if (CardAlbumStepSO* step = self.Get()) step->_blockCardAlbumComplete = true; },
                         album.GetRewards());
         CardAlbumTrackingService::TrackCompleteCollection(&album);
         album.Claim();
-        if (popup && frames->Push<CardCompleteRewardPopup>()) {
-            while (!_blockCardAlbumComplete && Showing<CardCompleteRewardPopup>())
+        if (popup && manager->Push<CardCompleteRewardPopup>()) {
+            while (!_blockCardAlbumComplete && ShowingOn<CardCompleteRewardPopup>(framesRef))
                 co_await platform::WaitForNextFrame{};
         } else {
             platform::Debug::LogError("CardAlbumStepSO: the collection reward popup could not open");
@@ -277,7 +290,7 @@ platform::Routine CardAlbumStepSO::FirstTimeFlow(bool countExtraPopup) {
     if (countExtraPopup)
         if (HomeFlowManager* manager = HomeFlowManager::Instance()) manager->IncreaseShowTotal();
 
-    FrameManager* frames = FrameManager::Instance();
+    const platform::Ref<FrameManager> frames(FrameManager::Instance());
     auto closed = std::make_shared<bool>(false);
     CardStartPopup* popup = frames ? frames->Push<CardStartPopup>([closed](CardStartPopup* shown) {
         shown->actionClose = [closed] { *closed = true; };
@@ -290,30 +303,25 @@ platform::Routine CardAlbumStepSO::FirstTimeFlow(bool countExtraPopup) {
     co_await platform::WaitForNextFrame{};
     // The start popup hands its close to the pack screen it opens; a popup turned off without
     // its close ends the wait too.
-    while (!*closed && (Showing<CardStartPopup>() || Showing<CardRewardPopup>()))
+    while (!*closed && (ShowingOn<CardStartPopup>(frames) || ShowingOn<CardRewardPopup>(frames)))
         co_await platform::WaitForNextFrame{};
 
     if (HomeCardTutorial* tutorial = _homeCardTutorial.Get()) {
         co_await tutorial->CallShow();
     } else {
-        platform::Debug::Log("CardAlbumStepSO: no home card tutorial registered; the tutorial waits for the home screen");
+        platform::Debug::Log("CardAlbumStepSO: no home card tutorial registered; the tutorial is skipped");
     }
 }
 
 platform::Routine CardAlbumStepSO::EndSeasonFlow() {
     if (IsRunningEndSeasonFlow()) co_return;
     CardConfigSO* config = Config();
-    FrameManager* frames = config ? FrameManager::Instance() : nullptr;
+    const platform::Ref<FrameManager> frames(config ? FrameManager::Instance() : nullptr);
     if (!frames) co_return;
 
     // The packs still waiting are opened on the pack screen first.
-    CardPackType type = CardPackType::None;
-    if (config->HasCardPackWaitOpen(type)) {
-        _blockCardPackDone = false;
-        if (OpenPack(*frames, type))
-            while (!_blockCardPackDone && Showing<CardRewardPopup>()) co_await platform::WaitForNextFrame{};
-        _blockCardPackDone = true;
-    }
+    co_await DrainWaitingPacks(frames);
+    if (!frames) co_return;
 
     CardEndPopup* popup = frames->GetFrame<CardEndPopup>();
     if (!popup) {
@@ -325,7 +333,7 @@ platform::Routine CardAlbumStepSO::EndSeasonFlow() {
     popup->closeAction = [closed] { *closed = true; };
     co_await frames->PushAndWait<CardEndPopup>();
     // Its Continue may hand the close on to the unclaimed-reward popup.
-    while (!*closed && Showing<CardUnclaimRewardPopup>()) co_await platform::WaitForNextFrame{};
+    while (!*closed && ShowingOn<CardUnclaimRewardPopup>(frames)) co_await platform::WaitForNextFrame{};
 
     co_await FirstTimeFlow(true);
 }
@@ -345,15 +353,13 @@ platform::Routine CardAlbumStepSO::LegacyClaimFlow() {
     config->SilentClaimCardPackEndSeason();
     int32_t starAmount = 0;
     const std::vector<Reward> rewards = config->GetEndSeasonReward(starAmount, /*claimWhenGet=*/false);
-    GameData* data = GameData::Instance();
-    const int32_t stars = data ? data->Star() : 0;
-    if (rewards.empty() && stars == 0) {
+    if (rewards.empty() && starAmount == 0) {
         config->cardCollectionAlbum.ResetSeason();
         co_await FirstTimeFlow(true);
         co_return;
     }
 
-    FrameManager* frames = FrameManager::Instance();
+    const platform::Ref<FrameManager> frames(FrameManager::Instance());
     CardUnclaimRewardPopup* popup = frames ? frames->GetFrame<CardUnclaimRewardPopup>() : nullptr;
     if (!popup) {
         // Nothing granted and nothing reset: the next visit pays it out.
@@ -366,7 +372,7 @@ platform::Routine CardAlbumStepSO::LegacyClaimFlow() {
         CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
     });
     if (frames->Push<CardUnclaimRewardPopup>()) {
-        while (!*closed && Showing<CardUnclaimRewardPopup>()) co_await platform::WaitForNextFrame{};
+        while (!*closed && ShowingOn<CardUnclaimRewardPopup>(frames)) co_await platform::WaitForNextFrame{};
     }
     co_await FirstTimeFlow(true);
 }

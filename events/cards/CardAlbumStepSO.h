@@ -88,6 +88,8 @@ class CardAlbumStepSO : public HomeFlowStepSO {
     CardConfigSO* Config() const;
     // The sub-flows; each ends when its popups are done, or at once when they cannot show.
     platform::Routine HandOutRewards();
+    // Opens every waiting pack on the pack screen, shown again for each, and waits for the last.
+    platform::Routine DrainWaitingPacks(platform::Ref<FrameManager> frames);
     platform::Routine FirstTimeFlow(bool countExtraPopup);
     platform::Routine EndSeasonFlow();
     platform::Routine SilentResetFlow();

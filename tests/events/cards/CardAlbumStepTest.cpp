@@ -146,7 +146,7 @@ class CardAlbumStepTest : public CardsFixture {
         if (HomeFeatureHooks::cardTabGate) gates.push_back(HomeFeatureHooks::cardTabGate(step));
         if (auto* pack = dynamic_cast<CardRewardPopup*>(frame))
             trace.push_back(std::string("pack ") + CardPackTypeName(pack->QueuedType()));
-        else if (auto* set = dynamic_cast<CardAlbumRewardPopup*>(frame))
+        else if (dynamic_cast<CardAlbumRewardPopup*>(frame))
             trace.push_back("set");
         else if (dynamic_cast<CardCompleteRewardPopup*>(frame))
             trace.push_back("collection");
@@ -180,7 +180,9 @@ TEST_P(CardAlbumStepReasons, DecisionsMapToReasonsAndTheCardTabsSeasonEnd) {
     row.arrange(*this);
     EXPECT_EQ(step->DecideSeasonAction(), row.action) << CardAlbumSeasonActionName(step->DecideSeasonAction());
     EXPECT_EQ(step->CanExecute(), row.ok);
-    if (row.ok) EXPECT_EQ(step->GetReason(), static_cast<int32_t>(row.reason));
+    if (row.ok) {
+        EXPECT_EQ(step->GetReason(), static_cast<int32_t>(row.reason));
+    }
     bool isOld = !row.isOld;
     EXPECT_EQ(step->IsEndOrOutOfSeason(isOld), row.endOrOut);
     EXPECT_EQ(isOld, row.isOld);
@@ -301,9 +303,11 @@ TEST_P(CardAlbumStepSeasonFlows, RunToTheirEndAndResumeTheFlowOnce) {
     EXPECT_EQ(Game().IsClaimFreeStartSeason(), row.startedAfter);
     // The Card tab is shut while a start, end or unclaimed-reward popup shows.
     ASSERT_EQ(gates.size(), trace.size());
-    for (size_t i = 0; i < trace.size(); ++i)
-        if (trace[i] == "start" || trace[i] == "end" || trace[i] == "unclaim")
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i] == "start" || trace[i] == "end" || trace[i] == "unclaim") {
             EXPECT_EQ(gates[i], Gate::Busy) << "at " << trace[i];
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
