@@ -273,9 +273,10 @@ class CardConfigSO : public HomeClaimChain {
 
 class CardConfig {
   public:
-    // Raised by a season reset after its batch, before the new season's start is recorded, so
-    // features whose rewards follow the album (the win streak) settle theirs. Listeners register
-    // where their feature registers itself.
+    // Raised whenever the album's season state changes (a season reset, after its batch and
+    // before the new season's start is recorded; a free season start taken; the card page
+    // opening), so features whose rewards follow the album (the win streak) settle theirs.
+    // Listeners register where their feature registers itself.
     static inline platform::Event<> AlbumSeasonResetSync;
 
     // The configuration asset, loaded from the resource folder on first use and then kept;

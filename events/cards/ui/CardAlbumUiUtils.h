@@ -3,6 +3,7 @@
 // card's art, and the set reward popup a claimed set opens.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -25,6 +26,15 @@ inline void SetShown(const platform::Ref<platform::GameObject>& object, bool sho
 template <class T>
 void SetShown(const platform::Ref<T>& part, bool shown) {
     if (T* got = part.Get()) got->gameObject().SetActive(shown);
+}
+
+// A popup's hide completion followed by its opener's action (either may be empty).
+inline std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
+    if (!then) return first;
+    return [first = std::move(first), then = std::move(then)] {
+        if (first) first();
+        then();
+    };
 }
 
 // The set's own art (plain sprites): nothing for a missing image or an empty name.

@@ -14,7 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_data/cloud/CloudSyncService.h"
-#include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -33,14 +32,6 @@ void BuildCommon(platform::GameObject& root, platform::Ref<KitButton>& btnContin
 }
 
 
-// The opener's action after whatever the hide was to run.
-std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
-    if (!then) return first;
-    return [first = std::move(first), then = std::move(then)] {
-        if (first) first();
-        then();
-    };
-}
 
 }  // namespace
 
@@ -54,9 +45,7 @@ bool CardEndPopup::ContinueEndSeason(FrameBase& endPopup, CardConfigSO* config, 
     cfg->SilentClaimCardPackEndSeason();
     int32_t stars = 0;
     const std::vector<Reward> rewards = cfg->GetEndSeasonReward(stars, false);
-    const GameData* data = GameData::Instance();
-    const int32_t balance = data ? data->Star() : stars;
-    if (rewards.empty() && balance == 0) {
+    if (rewards.empty() && stars == 0) {
         cfg->cardCollectionAlbum.ResetSeason();
         endPopup.Hide(std::move(closeAction));
         return false;
@@ -118,7 +107,7 @@ void CardEndPopup::OnShow(std::function<void()> onCompleted, bool instant) {
 void CardEndPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     if (_isClosing) return FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
     _isClosing = true;
-    FrameBase::Hide(Then(std::move(onCompleted), closeAction), instant, holdCallback);
+    FrameBase::Hide(card_album_ui::Then(std::move(onCompleted), closeAction), instant, holdCallback);
 }
 
 void CardEndPopup::OnClickContinue() {
@@ -149,7 +138,7 @@ void CardEndPopupSeason2::OnShow(std::function<void()> onCompleted, bool instant
 
 void CardEndPopupSeason2::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     _isClosing = true;
-    FrameBase::Hide(Then(std::move(onCompleted), std::exchange(closeAction, nullptr)), instant, holdCallback);
+    FrameBase::Hide(card_album_ui::Then(std::move(onCompleted), std::exchange(closeAction, nullptr)), instant, holdCallback);
 }
 
 void CardEndPopupSeason2::OnClickContinue() {

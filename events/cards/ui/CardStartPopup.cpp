@@ -6,6 +6,7 @@
 #include "events/MasterPassPayload.h"
 #include "events/cards/CardAlbumTrackingService.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/PackCardData.h"
 #include "events/cards/ui/CardAlbumUiUtils.h"
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/seasonal/ThanksGivingService.h"
@@ -40,14 +41,6 @@ bool IsSeasonKey(const std::string& key) {
 }
 
 
-// The opener's action after whatever the hide was to run.
-std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
-    if (!then) return first;
-    return [first = std::move(first), then = std::move(then)] {
-        if (first) first();
-        then();
-    };
-}
 
 }  // namespace
 
@@ -129,7 +122,7 @@ void CardStartPopup::RefreshCountDown() {
 void CardStartPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     if (_isClosing) return FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
     _isClosing = true;
-    FrameBase::Hide(Then(std::move(onCompleted), actionClose), instant, holdCallback);
+    FrameBase::Hide(card_album_ui::Then(std::move(onCompleted), actionClose), instant, holdCallback);
 }
 
 void CardStartPopup::OnClickContinue() {
@@ -163,9 +156,23 @@ void CardStartPopup::OnClickContinue() {
         Hide(actionClose);
         return;
     }
-    data->SetLastFreeStartPackSeasonKey(seasonKey);
     data->SetPlaceClaimCardPack(FreePackPlacement);
+    // The season counts as paid only once its pack waits: a grant that did nothing (no pack data)
+    // leaves the key for a later Continue.
+    CardConfigSO* config = CardConfig::Config();
+    const auto waiting = [config] {
+        const PackCardData* pack = config ? config->GetPackCardData(config->ResolveActivePackType(CardPackType::Silver))
+                                          : nullptr;
+        return pack ? pack->GetQuantityCardPackWaitOpen() : 0;
+    };
+    const int32_t before = waiting();
     CardConfig::AddCardPackWaitOpen(CardPackType::Silver, 1, FreePackPlacement, false, true);
+    if (waiting() <= before) {
+        platform::Debug::LogError(std::string(LogTag) + "the free start pack could not be granted");
+        Hide(actionClose);
+        return;
+    }
+    data->SetLastFreeStartPackSeasonKey(seasonKey);
     _lastGranted = true;
 
     FrameManager* frames = FrameManager::Instance();

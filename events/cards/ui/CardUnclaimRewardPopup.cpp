@@ -40,14 +40,6 @@ void SetScale(platform::Transform* part, float scale) {
 }
 
 
-// The opener's action after whatever the hide was to run.
-std::function<void()> Then(std::function<void()> first, std::function<void()> then) {
-    if (!then) return first;
-    return [first = std::move(first), then = std::move(then)] {
-        if (first) first();
-        then();
-    };
-}
 
 }  // namespace
 
@@ -305,5 +297,5 @@ void CardUnclaimRewardPopup::HideAndClose() {
 void CardUnclaimRewardPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     _state = StateClosing;
     KillTweens();
-    FrameBase::Hide(Then(std::move(onCompleted), std::exchange(_closeAction, nullptr)), instant, holdCallback);
+    FrameBase::Hide(card_album_ui::Then(std::move(onCompleted), std::exchange(_closeAction, nullptr)), instant, holdCallback);
 }
