@@ -67,14 +67,6 @@ std::optional<int32_t> FirstAmount(const std::vector<Reward>& rewards, Reward::T
     return std::nullopt;
 }
 
-std::string HeartTimeText(int32_t minutes) {
-    if (minutes <= 0) return "";
-    std::string text;
-    if (minutes >= 60) text += std::to_string(minutes / 60) + "h";
-    if (minutes % 60 > 0) text += std::to_string(minutes % 60) + "m";
-    return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------- season visuals
@@ -83,27 +75,6 @@ void HomeCardAlbumSeason::HideAll() {
     for (platform::GameObject* object : {badgeRewardNormal.Get(), badgeRewardGrand.Get(), titleNormal.Get(),
                                          titleGrand.Get(), badgeNormal.Get(), badgeGrand.Get()})
         SetShown(object, false);
-}
-
-// ---------------------------------------------------------------------------- reward texts
-
-void CardRewardTextPanel::UpdateText(const std::vector<Reward>& rewards) {
-    for (const Reward& reward : rewards) UpdateTextReward(reward);
-}
-
-void CardRewardTextPanel::UpdateTextReward(const Reward& reward) {
-    using T = Reward::Type;
-    const std::string times = "x" + std::to_string(reward.amount);
-    switch (reward.type) {
-        case T::Coins: SetText(coinTxt, std::to_string(reward.amount)); return;
-        case T::HeartTime: SetText(heartTimeTxt, HeartTimeText(reward.amount)); return;
-        case T::AddSlot: SetText(hammerTxt, times); return;
-        case T::Clean: SetText(broomTxt, times); return;
-        case T::MagicBox: SetText(scissorTxt, times); return;
-        default:
-            if (RewardTypeCardExtension::IsCardPackRewardType(reward.type)) SetText(cardTxt, times);
-            return;
-    }
 }
 
 // ---------------------------------------------------------------------------- the page
@@ -287,7 +258,7 @@ void HomeCardAlbum::ShowRunning(CardConfigSO& config) {
     SetShown(groupClaimed, claimed);
 
     const std::vector<Reward> rewards = collection.GetRewards();
-    if (CardRewardTextPanel* panel = rewardTooltipPanel.Get()) panel->UpdateText(rewards);
+    if (RewardsGroupPanel* panel = rewardTooltipPanel.Get()) panel->UpdateText(rewards);
     // A collection without one of the two kinds shows nothing for it.
     const std::optional<int32_t> boosters = FirstAmount(rewards, Reward::Type::MagicBox);
     const std::optional<int32_t> coins = FirstAmount(rewards, Reward::Type::Coins);
