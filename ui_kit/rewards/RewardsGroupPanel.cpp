@@ -36,3 +36,8 @@ void RewardsGroupPanel::UpdateTextReward(const Reward& reward) {
             return;
     }
 }
+
+void RewardsGroupPanel::Clear() {
+    for (const platform::Ref<platform::Text>* text : {&coinTxt, &heartTimeTxt, &scissorTxt, &hammerTxt, &broomTxt, &cardTxt})
+        SetText(*text, "");
+}

@@ -22,9 +22,12 @@ class RewardsGroupPanel : public platform::Behaviour {
     platform::Ref<platform::Text> broomTxt;
     platform::Ref<platform::Text> cardTxt;
 
-    // Each reward in order; several of one kind overwrite each other (the last wins).
+    // Each reward in order; several of one kind overwrite each other (the last wins). A kind absent
+    // from the rewards keeps its text: call Clear first where the rewards may change kinds.
     void UpdateText(const std::vector<Reward>& rewards);
     void UpdateTextReward(const Reward& reward);
+    // Empties every text.
+    void Clear();
     // Minutes as "1h30m", "2h", "45m"; 0 or less gives the empty text.
     static std::string HeartTimeText(int32_t minutes);
 };

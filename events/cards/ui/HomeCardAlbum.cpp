@@ -258,7 +258,11 @@ void HomeCardAlbum::ShowRunning(CardConfigSO& config) {
     SetShown(groupClaimed, claimed);
 
     const std::vector<Reward> rewards = collection.GetRewards();
-    if (RewardsGroupPanel* panel = rewardTooltipPanel.Get()) panel->UpdateText(rewards);
+    // A kind gone from the rewards since the last display shows nothing.
+    if (RewardsGroupPanel* panel = rewardTooltipPanel.Get()) {
+        panel->Clear();
+        panel->UpdateText(rewards);
+    }
     // A collection without one of the two kinds shows nothing for it.
     const std::optional<int32_t> boosters = FirstAmount(rewards, Reward::Type::MagicBox);
     const std::optional<int32_t> coins = FirstAmount(rewards, Reward::Type::Coins);

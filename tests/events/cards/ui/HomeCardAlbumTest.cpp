@@ -197,6 +197,10 @@ TEST_F(HomeCardAlbumTest, ACollectionWithoutAMagicBoxShowsNothingForIt) {
     EXPECT_EQ(page->txtBoosterValue->text(), "x3");
     EXPECT_TRUE(Shown(page->txtBoosterValue));
     EXPECT_FALSE(Shown(page->txtCoinValue));
+    // The tooltip keeps nothing of the kinds gone; several of one kind, the last wins.
+    EXPECT_EQ(page->rewardTooltipPanel->coinTxt->text(), "");
+    EXPECT_EQ(page->rewardTooltipPanel->cardTxt->text(), "");
+    EXPECT_EQ(page->rewardTooltipPanel->scissorTxt->text(), "x9");
 }
 
 TEST_F(HomeCardAlbumTest, TheProcessPicksTheBadgeTitleAndRewardOfTheSeason) {
