@@ -217,11 +217,10 @@ void HomeCardAlbum::ShowState(CardConfigSO* config) {
         SetShown(started ? txtLevelUnlock : txtCommingSoon, true);
         return;
     }
-    TrustTimeProvider* clock = TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : nullptr;
-    if (!clock) clock = platform::FindObjectOfType<TrustTimeProvider>();
+    const TrustTimeProvider* clock = TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : nullptr;
     const bool trusted = clock && clock->IsTrusted();
-    const InAppUpdateChecker* checker =
-        _updateChecker ? _updateChecker.Get() : platform::FindObjectOfType<InAppUpdateChecker>();
+    // The checker OnEnable found; the page never searches the scene on a refresh.
+    const InAppUpdateChecker* checker = _updateChecker.Get();
     if (trusted && checker) {
         const bool update = checker->IsUpdateAvailable();
         SetShown(txtUpdateGame, update);
