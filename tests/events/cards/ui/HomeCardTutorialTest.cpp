@@ -13,6 +13,7 @@
 #include "events/cards/ui/HomeCardTutorial.h"
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
 #include "platform/engine/ScriptableObject.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
@@ -88,6 +89,30 @@ class HomeCardTutorialTest : public CardsFixture {
     int homeBarClicks = 0;
     platform::Delegate<> homeBarClicks_{[this] { ++homeBarClicks; }};
 };
+
+// As at boot: the album's step registered before the home screen builds its Card tab; the bar
+// and the tutorial share the one step, which knows the tutorial once it has started.
+TEST_F(HomeCardTutorialTest, TheTabsBarAndTutorialShareTheRegisteredStep) {
+    const bool registered = HomeFlowSteps::Get(CardAlbumStepSO::StepName) != nullptr;
+    if (!registered) HomeFlowSteps::Register<CardAlbumStepSO>(CardAlbumStepSO::StepName);
+    auto* home = platform::GameObject::CreateWith<platform::RectTransform>("Home2");
+    home->AddComponent<platform::Canvas>();
+    auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar2");
+    barObject->SetActive(false);
+    barObject->transform().SetParent(&home->transform(), false);
+    auto* otherBar = barObject->AddComponent<MenuBarManager>();
+    card_album_templates::BuildCardTab(*home, *otherBar);
+    barObject->SetActive(true);
+    engine->Tick();
+    auto* step = dynamic_cast<CardAlbumStepSO*>(HomeFlowSteps::Get(CardAlbumStepSO::StepName));
+    auto* otherTutorial = home->GetComponentInChildren<HomeCardTutorial>(true);
+    if (!registered) HomeFlowSteps::Unregister(CardAlbumStepSO::StepName);
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(otherTutorial, nullptr);
+    EXPECT_EQ(otherBar->cardAlbumStepSO.Get(), step);
+    EXPECT_EQ(otherTutorial->cardAlbumStepSO.Get(), step);
+    EXPECT_EQ(step->GetHomeCardTutorial(), otherTutorial);
+}
 
 TEST_F(HomeCardTutorialTest, DoneAlreadyItEndsAfterOneFrameAndNeverBlocksTheBar) {
     Game().SetIsShowTutDone(true);
