@@ -270,8 +270,16 @@ void HomeCardAlbum::ShowRunning(CardConfigSO& config) {
 
     ShowSets(config);
 
+    // Before the tutorial the page stands at the bottom; while its forced part runs the page is
+    // the tutorial's (its scroll to the top would jump back).
     const GameData* record = GameData::Instance();
-    if (record && !record->IsShowTutDone() && isActiveAndEnabled()) StartCoroutine(ScrollToBottomAtEndOfFrame());
+    if (record && !record->IsShowTutDone() && !ForcedTutorialRunning() && isActiveAndEnabled())
+        StartCoroutine(ScrollToBottomAtEndOfFrame());
+}
+
+bool HomeCardAlbum::ForcedTutorialRunning() const {
+    const ForceTutorialStart* tutorial = forceTutorialStart.Get();
+    return tutorial && tutorial->IsRunning();
 }
 
 void HomeCardAlbum::ShowSets(CardConfigSO& config) {
@@ -329,7 +337,8 @@ platform::Routine HomeCardAlbum::ScrollToBottomAtEndOfFrame() {
     platform::Ref<HomeCardAlbum> self(this);
     co_await platform::WaitForEndOfFrame{};
     HomeCardAlbum* page = self.Get();
-    if (!page) co_return;
+    // A forced part begun since the jump was queued keeps the page.
+    if (!page || page->ForcedTutorialRunning()) co_return;
     // The tutorial's last step scrolls back over the whole album.
     page->ScrollTo(0.f);
     if (platform::ScrollRect* scroll = page->scrollRect.Get())

@@ -158,6 +158,7 @@ class HomeCardAlbum : public platform::Behaviour {
     void ApplyGridPadding();
     void StopListeningUpdateChecker();
     void ScrollTo(float verticalPosition);
+    bool ForcedTutorialRunning() const;
     platform::Routine MoveOutAtEndOfFrame();
     platform::Routine ScrollToBottomAtEndOfFrame();
 

@@ -169,6 +169,12 @@ TEST_F(HomeCardTutorialTest, TheHandTheForcedPartAndTheScrollThenTheFlowGoesOnWi
     ClosePreview();
     engine->RunSeconds(0.5);
     ASSERT_TRUE(page->forceTutorialStart->IsScrolling());
+    // A refresh of the page meanwhile (a claim check, a tile's change) leaves the scroll on its way.
+    const float scrolled = page->scrollRect->verticalNormalizedPosition();
+    ASSERT_GT(scrolled, 0.f);
+    page->UpdateDisplay();
+    engine->Tick();
+    EXPECT_GE(page->scrollRect->verticalNormalizedPosition(), scrolled);
     // The scroll swallows every touch and saves nothing before its end.
     engine->RunSeconds(1.2);
     EXPECT_TRUE(Blocking());
