@@ -287,8 +287,7 @@ void HomeCardAlbum::ShowSets(CardConfigSO& config) {
     platform::Transform* parent = rootSpawnCardAlbum ? rootSpawnCardAlbum.Get() : &transform();
     const bool firstDisplay = cardAlbumItems.empty();
     if (firstDisplay) {
-        const std::string& name =
-            cardAlbumItemTemplate.empty() ? std::string(card_album_templates::AlbumItemTemplate) : cardAlbumItemTemplate;
+        const std::string& name = cardAlbumItemTemplate;  // Awake gave it its default
         for (size_t i = 0; i < sets.size(); ++i) {
             platform::GameObject* copy = platform::Instantiate(name, parent);
             CardAlbumItem* item = copy ? copy->GetComponent<CardAlbumItem>() : nullptr;
