@@ -35,6 +35,7 @@
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/rewards/RewardsGroupPanel.h"
 
 namespace card_album_templates {
 namespace {
@@ -394,7 +395,7 @@ void BuildCardTab(GameObject& homeRoot, MenuBarManager& bar) {
     // The collection chest's tooltip: its rewards as texts; the next touch anywhere hides it.
     GameObject* chestTip = UiTemplate::Child(*album, "ToolTipChest", {0, 300}, {520, 180});
     chestTip->AddComponent<platform::Image>()->SetColor(P::Panel);
-    auto* texts = chestTip->AddComponent<CardRewardTextPanel>();
+    auto* texts = chestTip->AddComponent<RewardsGroupPanel>();
     texts->coinTxt = UiTemplate::TextChild(*chestTip, "CoinTxt", {-170, 0}, {160, 60}, "");
     texts->scissorTxt = UiTemplate::TextChild(*chestTip, "ScissorTxt", {0, 30}, {160, 60}, "");
     texts->cardTxt = UiTemplate::TextChild(*chestTip, "CardTxt", {170, 0}, {160, 60}, "");

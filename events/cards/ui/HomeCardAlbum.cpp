@@ -67,14 +67,6 @@ std::optional<int32_t> FirstAmount(const std::vector<Reward>& rewards, Reward::T
     return std::nullopt;
 }
 
-std::string HeartTimeText(int32_t minutes) {
-    if (minutes <= 0) return "";
-    std::string text;
-    if (minutes >= 60) text += std::to_string(minutes / 60) + "h";
-    if (minutes % 60 > 0) text += std::to_string(minutes % 60) + "m";
-    return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------- season visuals
@@ -83,27 +75,6 @@ void HomeCardAlbumSeason::HideAll() {
     for (platform::GameObject* object : {badgeRewardNormal.Get(), badgeRewardGrand.Get(), titleNormal.Get(),
                                          titleGrand.Get(), badgeNormal.Get(), badgeGrand.Get()})
         SetShown(object, false);
-}
-
-// ---------------------------------------------------------------------------- reward texts
-
-void CardRewardTextPanel::UpdateText(const std::vector<Reward>& rewards) {
-    for (const Reward& reward : rewards) UpdateTextReward(reward);
-}
-
-void CardRewardTextPanel::UpdateTextReward(const Reward& reward) {
-    using T = Reward::Type;
-    const std::string times = "x" + std::to_string(reward.amount);
-    switch (reward.type) {
-        case T::Coins: SetText(coinTxt, std::to_string(reward.amount)); return;
-        case T::HeartTime: SetText(heartTimeTxt, HeartTimeText(reward.amount)); return;
-        case T::AddSlot: SetText(hammerTxt, times); return;
-        case T::Clean: SetText(broomTxt, times); return;
-        case T::MagicBox: SetText(scissorTxt, times); return;
-        default:
-            if (RewardTypeCardExtension::IsCardPackRewardType(reward.type)) SetText(cardTxt, times);
-            return;
-    }
 }
 
 // ---------------------------------------------------------------------------- the page
@@ -246,11 +217,10 @@ void HomeCardAlbum::ShowState(CardConfigSO* config) {
         SetShown(started ? txtLevelUnlock : txtCommingSoon, true);
         return;
     }
-    TrustTimeProvider* clock = TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : nullptr;
-    if (!clock) clock = platform::FindObjectOfType<TrustTimeProvider>();
+    const TrustTimeProvider* clock = TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : nullptr;
     const bool trusted = clock && clock->IsTrusted();
-    const InAppUpdateChecker* checker =
-        _updateChecker ? _updateChecker.Get() : platform::FindObjectOfType<InAppUpdateChecker>();
+    // The checker OnEnable found; the page never searches the scene on a refresh.
+    const InAppUpdateChecker* checker = _updateChecker.Get();
     if (trusted && checker) {
         const bool update = checker->IsUpdateAvailable();
         SetShown(txtUpdateGame, update);
@@ -287,7 +257,11 @@ void HomeCardAlbum::ShowRunning(CardConfigSO& config) {
     SetShown(groupClaimed, claimed);
 
     const std::vector<Reward> rewards = collection.GetRewards();
-    if (CardRewardTextPanel* panel = rewardTooltipPanel.Get()) panel->UpdateText(rewards);
+    // A kind gone from the rewards since the last display shows nothing.
+    if (RewardsGroupPanel* panel = rewardTooltipPanel.Get()) {
+        panel->Clear();
+        panel->UpdateText(rewards);
+    }
     // A collection without one of the two kinds shows nothing for it.
     const std::optional<int32_t> boosters = FirstAmount(rewards, Reward::Type::MagicBox);
     const std::optional<int32_t> coins = FirstAmount(rewards, Reward::Type::Coins);
@@ -296,8 +270,16 @@ void HomeCardAlbum::ShowRunning(CardConfigSO& config) {
 
     ShowSets(config);
 
+    // Before the tutorial the page stands at the bottom; while its forced part runs the page is
+    // the tutorial's (its scroll to the top would jump back).
     const GameData* record = GameData::Instance();
-    if (record && !record->IsShowTutDone() && isActiveAndEnabled()) StartCoroutine(ScrollToBottomAtEndOfFrame());
+    if (record && !record->IsShowTutDone() && !ForcedTutorialRunning() && isActiveAndEnabled())
+        StartCoroutine(ScrollToBottomAtEndOfFrame());
+}
+
+bool HomeCardAlbum::ForcedTutorialRunning() const {
+    const ForceTutorialStart* tutorial = forceTutorialStart.Get();
+    return tutorial && tutorial->IsRunning();
 }
 
 void HomeCardAlbum::ShowSets(CardConfigSO& config) {
@@ -305,8 +287,7 @@ void HomeCardAlbum::ShowSets(CardConfigSO& config) {
     platform::Transform* parent = rootSpawnCardAlbum ? rootSpawnCardAlbum.Get() : &transform();
     const bool firstDisplay = cardAlbumItems.empty();
     if (firstDisplay) {
-        const std::string& name =
-            cardAlbumItemTemplate.empty() ? std::string(card_album_templates::AlbumItemTemplate) : cardAlbumItemTemplate;
+        const std::string& name = cardAlbumItemTemplate;  // Awake gave it its default
         for (size_t i = 0; i < sets.size(); ++i) {
             platform::GameObject* copy = platform::Instantiate(name, parent);
             CardAlbumItem* item = copy ? copy->GetComponent<CardAlbumItem>() : nullptr;
@@ -355,7 +336,8 @@ platform::Routine HomeCardAlbum::ScrollToBottomAtEndOfFrame() {
     platform::Ref<HomeCardAlbum> self(this);
     co_await platform::WaitForEndOfFrame{};
     HomeCardAlbum* page = self.Get();
-    if (!page) co_return;
+    // A forced part begun since the jump was queued keeps the page.
+    if (!page || page->ForcedTutorialRunning()) co_return;
     // The tutorial's last step scrolls back over the whole album.
     page->ScrollTo(0.f);
     if (platform::ScrollRect* scroll = page->scrollRect.Get())

@@ -19,6 +19,7 @@
 #include "platform/engine/Routine.h"
 #include "ui_kit/kit/KitClickHook.h"
 #include "ui_kit/rewards/Reward.h"
+#include "ui_kit/rewards/RewardsGroupPanel.h"
 
 namespace platform {
 class GameObject;
@@ -51,22 +52,6 @@ struct HomeCardAlbumSeason {
 
     // Deactivates the six objects.
     void HideAll();
-};
-
-// The collection rewards as texts, one per reward kind (each optional); several rewards of one
-// kind overwrite each other, the last wins. Coins show the bare amount, hearts the time
-// ("1h30m"), boosters and card packs "x" + amount.
-class CardRewardTextPanel : public platform::Behaviour {
-  public:
-    platform::Ref<platform::Text> coinTxt;
-    platform::Ref<platform::Text> heartTimeTxt;
-    platform::Ref<platform::Text> scissorTxt;
-    platform::Ref<platform::Text> hammerTxt;
-    platform::Ref<platform::Text> broomTxt;
-    platform::Ref<platform::Text> cardTxt;
-
-    void UpdateText(const std::vector<Reward>& rewards);
-    void UpdateTextReward(const Reward& reward);
 };
 
 class HomeCardAlbum : public platform::Behaviour {
@@ -107,7 +92,8 @@ class HomeCardAlbum : public platform::Behaviour {
     HomeCardAlbumSeason SeasonNew;
     platform::Ref<platform::GameObject> toolTipChest;
     platform::Ref<UIAnimation> animationTooltipChest;
-    platform::Ref<CardRewardTextPanel> rewardTooltipPanel;
+    // The collection rewards' texts on the chest tooltip.
+    platform::Ref<RewardsGroupPanel> rewardTooltipPanel;
     platform::Ref<ForceTutorialStart> forceTutorialStart;
     platform::Ref<platform::ScrollRect> scrollRect;
     platform::Ref<platform::GridLayoutGroup> gridLayoutGroup;
@@ -172,6 +158,7 @@ class HomeCardAlbum : public platform::Behaviour {
     void ApplyGridPadding();
     void StopListeningUpdateChecker();
     void ScrollTo(float verticalPosition);
+    bool ForcedTutorialRunning() const;
     platform::Routine MoveOutAtEndOfFrame();
     platform::Routine ScrollToBottomAtEndOfFrame();
 

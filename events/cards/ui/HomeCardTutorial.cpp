@@ -6,7 +6,6 @@
 #include "events/cards/CardConfig.h"
 #include "events/cards/ui/CardInforPopup.h"
 #include "events/cards/ui/HomeCardAlbum.h"
-#include "home/flow/HomeFlowSteps.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -65,22 +64,18 @@ void ForceTutorialStart::Show(std::function<void()> completeAction) {
         if (!forced || forced->generation_ != generation || !forced->pending_) return;
         forced->_waitRoutine = {};
         if (platform::Image* block = forced->imgBlock.Get()) block->gameObject().SetActive(true);
-        forced->Tutorial([] {});
+        forced->Tutorial();
     }));
 }
 
-void ForceTutorialStart::Tutorial(std::function<void()> completeAction) {
-    // Called on its own it becomes the forced part (the completion is the caller's).
-    if (!pending_) {
-        ++generation_;
-        pending_ = completeAction ? std::move(completeAction) : [] {};
-    }
+void ForceTutorialStart::Tutorial() {
+    if (!pending_) return;
     const int generation = generation_;
     platform::Ref<ForceTutorialStart> self(this);
     auto closed = [self, generation] {
         ForceTutorialStart* forced = self.Get();
         if (!forced || forced->generation_ != generation || !forced->pending_ || forced->scrolling_) return;
-        forced->ScrollToTop(forced->durationScroll, [] {});
+        forced->ScrollToTop(forced->durationScroll);
     };
     HomeCardAlbum* page = homeCardAlbum.Get();
     if (!page) {
@@ -106,14 +101,11 @@ platform::Routine ForceTutorialStart::WatchInforPopup(int generation) {
     co_await platform::WaitForNextFrame{};
     ForceTutorialStart* forced = self.Get();
     if (!forced || forced->generation_ != generation || !forced->pending_ || forced->scrolling_) co_return;
-    forced->ScrollToTop(forced->durationScroll, [] {});
+    forced->ScrollToTop(forced->durationScroll);
 }
 
-void ForceTutorialStart::ScrollToTop(float duration, std::function<void()> completeAction) {
-    if (!pending_) {
-        ++generation_;
-        pending_ = completeAction ? std::move(completeAction) : [] {};
-    }
+void ForceTutorialStart::ScrollToTop(float duration) {
+    if (!pending_) return;
     const int generation = generation_;
     scrolling_ = true;
     scrollTween_.Kill();
@@ -154,18 +146,12 @@ platform::Routine ForceTutorialStart::WaitTime(float seconds, std::function<void
 
 // ---------------------------------------------------------------------------- the hand
 
-CardAlbumStepSO* HomeCardTutorial::Step() {
-    if (!cardAlbumStepSO)
-        cardAlbumStepSO = dynamic_cast<CardAlbumStepSO*>(HomeFlowSteps::Get(CardAlbumStepSO::StepName));
-    return cardAlbumStepSO.Get();
-}
-
 MenuBarManager* HomeCardTutorial::Bar() const {
     return menuBarManager ? menuBarManager.Get() : MenuBarManager::Instance();
 }
 
 void HomeCardTutorial::Start() {
-    if (CardAlbumStepSO* step = Step()) step->Init(this);
+    if (CardAlbumStepSO* step = cardAlbumStepSO.Get()) step->Init(this);
 }
 
 void HomeCardTutorial::OnDestroy() {
@@ -290,11 +276,6 @@ platform::Routine HomeCardTutorial::NextStep() {
         platform::Debug::LogError("[HomeCardTutorial] no card page: the tutorial ends unsaved");
         done();
     }
-}
-
-void HomeCardTutorial::CheckClickHomeBarButton() {
-    clickHomeBar = true;
-    CloudSyncService::SyncCloudInBackground(SyncReason::SaveTrigger);
 }
 
 void HomeCardTutorial::SetHighLightObject(platform::GameObject* object, int sortingOrder) {

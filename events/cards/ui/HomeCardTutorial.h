@@ -45,11 +45,6 @@ class ForceTutorialStart : public platform::Behaviour {
     // After timeWaitStart: input blocked and Tutorial. completeAction runs once, when the
     // tutorial is saved as done or the forced part is cut short.
     void Show(std::function<void()> completeAction);
-    // The card information popup in its tutorial form; its close scrolls to the top.
-    void Tutorial(std::function<void()> completeAction);
-    // Scrolls to the top over duration (out-cubic), then unblocks, saves the tutorial as done,
-    // unlocks the bar and runs completeAction.
-    void ScrollToTop(float duration, std::function<void()> completeAction);
     platform::Routine WaitTime(float seconds, std::function<void()> action);
 
     // A forced part runs (from Show to its end).
@@ -57,6 +52,12 @@ class ForceTutorialStart : public platform::Behaviour {
     bool IsScrolling() const { return scrolling_; }
 
   private:
+    // The steps of the forced part Show started (each does nothing once it has ended):
+    // the card information popup in its tutorial form, whose close scrolls to the top;
+    void Tutorial();
+    // the scroll to the top over duration (out-cubic), then unblocking, saving the tutorial as
+    // done, unlocking the bar and running Show's completeAction.
+    void ScrollToTop(float duration);
     void Finish(int generation, bool saveDone);
     platform::Routine WatchInforPopup(int generation);
     MenuBarManager* Bar() const;
@@ -79,7 +80,7 @@ class HomeCardTutorial : public platform::Behaviour {
     platform::Ref<platform::RectTransform> handTut;
     platform::Ref<platform::GameObject> overlay;
     platform::Ref<platform::GameObject> backgroundUnFocus;
-    // The album's home-flow step (the registered one when unset), told about this tutorial at start.
+    // The album's home-flow step (the template gives it the bar's), told about this tutorial at start.
     platform::Ref<CardAlbumStepSO> cardAlbumStepSO;
     platform::Ref<HomeCardAlbum> homeCardAlbum;
     // The scene's bar when unset.
@@ -88,8 +89,6 @@ class HomeCardTutorial : public platform::Behaviour {
     platform::Vector2 offset{0.f, 0.f};
     float scaleIconCard = 0.82f;
     platform::Ref<platform::RectTransform> iconCard;
-
-    bool clickHomeBar = false;
 
     void Start() override;
     void OnDestroy() override;
@@ -100,8 +99,6 @@ class HomeCardTutorial : public platform::Behaviour {
     // The highlighted Card tab was tapped; a tap that did not open the card page (a slide was
     // running) leaves the hand where it is.
     void CheckClick();
-    // A Home tab click: noted, and the record pushed to the cloud.
-    void CheckClickHomeBarButton();
     // True while the hand points at the Card tab or the forced part runs.
     bool IsRunning() const { return _stopTut; }
     // True while the hand points at the Card tab.
@@ -111,7 +108,6 @@ class HomeCardTutorial : public platform::Behaviour {
     static void UnSetHightLightObject(platform::GameObject* object);
 
   private:
-    CardAlbumStepSO* Step();
     MenuBarManager* Bar() const;
     // Hand, overlay, highlight and the bar's block; false when there is no tab to point at.
     bool BeginPointing();

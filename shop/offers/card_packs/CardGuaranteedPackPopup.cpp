@@ -28,6 +28,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/rewards/RewardsGroupPanel.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/rewards/RewardsGroupPanel.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "shop/offers/rotation/RotationIAPPackage.h"
 #include "shop/offers/rotation/RotationPurchaseHandover.h"
 #include "ui_kit/kit/KitClickHook.h"
+#include "ui_kit/rewards/RewardsGroupPanel.h"
 
 namespace platform {
 class Button;
@@ -37,23 +38,6 @@ class IAPDiscountText;
 class KitButton;
 class LockButtonContainer;
 class RotationRandomBoostPackHandler;
-
-// The reward texts of a pack: one text per reward kind, any of them may be absent.
-class RewardsGroupPanel : public platform::Behaviour {
-  public:
-    platform::Ref<platform::Text> coinTxt;
-    platform::Ref<platform::Text> heartTimeTxt;
-    platform::Ref<platform::Text> scissorTxt;
-    platform::Ref<platform::Text> hammerTxt;
-    platform::Ref<platform::Text> broomTxt;
-    platform::Ref<platform::Text> cardTxt;
-
-    // Each reward in order; several of one kind overwrite each other (the last wins).
-    void UpdateText(const std::vector<Reward>& rewards);
-    void UpdateTextReward(const Reward& reward);
-    // Minutes as "1h30m", "2h", "45m"; 0 or less gives the empty text.
-    static std::string HeartTimeText(int32_t minutes);
-};
 
 // On a home icon of a rotation: its countdown's end refreshes the icons of that rotation.
 class ButtonRotationIAPSupport : public platform::Behaviour {

@@ -88,6 +88,17 @@ class HomeCardAlbumTest : public CardsFixture {
         EXPECT_TRUE(engine->RunUntil([checker] { return checker->HasChecked(); }, 60));
         return checker;
     }
+    // A finished season's page opened while the store is still asked (an update is out): nothing
+    // says an update is out yet.
+    void OpenBeforeTheUpdateAnswer() {
+        Trust("2026-12-05T10:00:00Z");
+        platform::Services::EmbeddedAppUpdate().SetAvailability(platform::UpdateAvailability::UpdateAvailable);
+        platform::Services::EmbeddedAppUpdate().Script().DelaySeconds(1.0, "RequestAppUpdateInfo");
+        updateChecker = platform::GameObject::Create("Checker")->AddComponent<InAppUpdateChecker>();
+        Open();
+        ASSERT_FALSE(updateChecker->HasChecked());
+        EXPECT_EQ(State(), "stay");
+    }
     // The one caption of the block that shows, "album" for the running album, "" for none.
     std::string State() {
         std::string shown;
@@ -106,6 +117,7 @@ class HomeCardAlbumTest : public CardsFixture {
     platform::GameObject* root = nullptr;
     MenuBarManager* bar = nullptr;
     HomeCardAlbum* page = nullptr;
+    InAppUpdateChecker* updateChecker = nullptr;
 };
 
 // ---- states ----
@@ -166,15 +178,17 @@ TEST_F(HomeCardAlbumTest, TheCountdownRunsEveryFrameAndReadsFinishedOnceTheSeaso
 }
 
 TEST_F(HomeCardAlbumTest, TheUpdateAnswerRefreshesTheOpenPageOnly) {
-    Trust("2026-12-05T10:00:00Z");
-    platform::Services::EmbeddedAppUpdate().SetAvailability(platform::UpdateAvailability::UpdateAvailable);
-    auto* checker = platform::GameObject::Create("Checker")->AddComponent<InAppUpdateChecker>();
+    ASSERT_NO_FATAL_FAILURE(OpenBeforeTheUpdateAnswer());
+    ASSERT_TRUE(engine->RunUntil([this] { return updateChecker->HasChecked(); }, 60));
+    EXPECT_EQ(State(), "update");
+}
+
+TEST_F(HomeCardAlbumTest, AClosedPageKeepsItsStateAcrossTheUpdateAnswerAndReadsItOnTheNextOpen) {
+    ASSERT_NO_FATAL_FAILURE(OpenBeforeTheUpdateAnswer());
+    Close();
+    ASSERT_TRUE(engine->RunUntil([this] { return updateChecker->HasChecked(); }, 60));
+    EXPECT_EQ(State(), "stay");
     Open();
-    // Asked, not answered: nothing says an update is out.
-    if (!checker->HasChecked()) {
-        EXPECT_EQ(State(), "stay");
-    }
-    ASSERT_TRUE(engine->RunUntil([checker] { return checker->HasChecked(); }, 60));
     EXPECT_EQ(State(), "update");
 }
 
@@ -197,6 +211,10 @@ TEST_F(HomeCardAlbumTest, ACollectionWithoutAMagicBoxShowsNothingForIt) {
     EXPECT_EQ(page->txtBoosterValue->text(), "x3");
     EXPECT_TRUE(Shown(page->txtBoosterValue));
     EXPECT_FALSE(Shown(page->txtCoinValue));
+    // The tooltip keeps nothing of the kinds gone; several of one kind, the last wins.
+    EXPECT_EQ(page->rewardTooltipPanel->coinTxt->text(), "");
+    EXPECT_EQ(page->rewardTooltipPanel->cardTxt->text(), "");
+    EXPECT_EQ(page->rewardTooltipPanel->scissorTxt->text(), "x9");
 }
 
 TEST_F(HomeCardAlbumTest, TheProcessPicksTheBadgeTitleAndRewardOfTheSeason) {

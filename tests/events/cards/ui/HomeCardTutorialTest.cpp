@@ -13,6 +13,7 @@
 #include "events/cards/ui/HomeCardTutorial.h"
 #include "framework/events/GameConst.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/flow/HomeFlowSteps.h"
 #include "platform/engine/ScriptableObject.h"
 #include "home/widgets/MenuBarManager.h"
 #include "platform/engine/GameObject.h"
@@ -89,6 +90,30 @@ class HomeCardTutorialTest : public CardsFixture {
     platform::Delegate<> homeBarClicks_{[this] { ++homeBarClicks; }};
 };
 
+// As at boot: the album's step registered before the home screen builds its Card tab; the bar
+// and the tutorial share the one step, which knows the tutorial once it has started.
+TEST_F(HomeCardTutorialTest, TheTabsBarAndTutorialShareTheRegisteredStep) {
+    const bool registered = HomeFlowSteps::Get(CardAlbumStepSO::StepName) != nullptr;
+    if (!registered) HomeFlowSteps::Register<CardAlbumStepSO>(CardAlbumStepSO::StepName);
+    auto* home = platform::GameObject::CreateWith<platform::RectTransform>("Home2");
+    home->AddComponent<platform::Canvas>();
+    auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar2");
+    barObject->SetActive(false);
+    barObject->transform().SetParent(&home->transform(), false);
+    auto* otherBar = barObject->AddComponent<MenuBarManager>();
+    card_album_templates::BuildCardTab(*home, *otherBar);
+    barObject->SetActive(true);
+    engine->Tick();
+    auto* step = dynamic_cast<CardAlbumStepSO*>(HomeFlowSteps::Get(CardAlbumStepSO::StepName));
+    auto* otherTutorial = home->GetComponentInChildren<HomeCardTutorial>(true);
+    if (!registered) HomeFlowSteps::Unregister(CardAlbumStepSO::StepName);
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(otherTutorial, nullptr);
+    EXPECT_EQ(otherBar->cardAlbumStepSO.Get(), step);
+    EXPECT_EQ(otherTutorial->cardAlbumStepSO.Get(), step);
+    EXPECT_EQ(step->GetHomeCardTutorial(), otherTutorial);
+}
+
 TEST_F(HomeCardTutorialTest, DoneAlreadyItEndsAfterOneFrameAndNeverBlocksTheBar) {
     Game().SetIsShowTutDone(true);
     Begin();
@@ -144,6 +169,12 @@ TEST_F(HomeCardTutorialTest, TheHandTheForcedPartAndTheScrollThenTheFlowGoesOnWi
     ClosePreview();
     engine->RunSeconds(0.5);
     ASSERT_TRUE(page->forceTutorialStart->IsScrolling());
+    // A refresh of the page meanwhile (a claim check, a tile's change) leaves the scroll on its way.
+    const float scrolled = page->scrollRect->verticalNormalizedPosition();
+    ASSERT_GT(scrolled, 0.f);
+    page->UpdateDisplay();
+    engine->Tick();
+    EXPECT_GE(page->scrollRect->verticalNormalizedPosition(), scrolled);
     // The scroll swallows every touch and saves nothing before its end.
     engine->RunSeconds(1.2);
     EXPECT_TRUE(Blocking());
