@@ -818,7 +818,14 @@ class PlaySession {
     // The menus visited at the first ready home screen, before the first Play tap.
     // The plan's leaving purchase is kept for the home screen after the last level.
     void SetVisits(const VisitPlan& plan) {
-        if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_);
+        // The session's one look at a card-pack tooltip: the flow's popups and the shop page share it.
+        std::shared_ptr<PackTooltipOnce> packTooltip;
+        if (plan.packTooltip) {
+            packTooltip = std::make_shared<PackTooltipOnce>();
+            packTooltip->pending = true;
+            visit_.SetPackTooltip(packTooltip);
+        }
+        if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_, packTooltip);
         if (plan.cardTreasuresLeaving) {
             VisitPlan last;
             last.cardTreasures = true;

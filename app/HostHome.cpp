@@ -210,6 +210,34 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
     return nullptr;
 }
 
+std::optional<HomeVisit::Step> HomeVisit::LookAtPackTooltip(double now, FrameBase& popup) {
+    if (packLook_ == PackLook::None) {
+        if (!packTooltip_ || !packTooltip_->pending) return std::nullopt;
+        const std::optional<PackButton> cell =
+            IsStampCardPopup(popup) ? StampCardPackCell(popup) : ReachablePackButton(popup.gameObject());
+        if (!cell) return std::nullopt;
+        platform::UIPointer::Click(cell->button);
+        look_.Tapped(*cell);
+        packTooltip_->pending = false;
+        packLooking_ = &popup;
+        packLook_ = PackLook::Showing;
+        return Step::Busy;
+    }
+    // The tapped popup gone (or another answered): the look ends there, the wait bound by the
+    // popup's own.
+    if (packLook_ == PackLook::Done || packLooking_.Get() != &popup) {
+        packLook_ = PackLook::Done;
+        return std::nullopt;
+    }
+    if (packLook_ == PackLook::Showing) {
+        if (look_.Shown()) packLook_ = PackLook::Closing;
+        return Step::Busy;
+    }
+    if (!look_.Closed(now)) return Step::Busy;
+    packLook_ = PackLook::Done;
+    return std::nullopt;
+}
+
 HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     if (answering_.Get() != &popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
@@ -230,6 +258,9 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (now < tapAt_) return Step::Busy;
     tapAt_ = now + kTapGapSeconds;
+    // The stamp card's look comes after its card's line (its branch below).
+    if (!IsStampCardPopup(popup))
+        if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
     if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
         // A new pass season: the player starts it with Play, its only control.
         KitButton* kit = platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay.Get();
@@ -275,6 +306,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
             Print(line);
             answered_ = true;
         }
+        if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
         bool collects = false;
         platform::Button* tap = StampCardPopupTap(popup, collects);
         if (!Pressable(tap)) return Step::Busy;

@@ -15,12 +15,14 @@
 // it ("home flow: closed <popup>"). Internal to the host (Host.cpp's play session drives it per
 // frame).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Host.h"
 #include "HostCardSeason.h"
+#include "HostPackTooltip.h"
 #include "HostSupport.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -59,6 +61,11 @@ class HomeVisit {
     // With a store answer, any other offer popup the flow opens is bought too: its first product
     // button that shows and takes a tap ("offer: buy <product> (<popup>)").
     void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
+    // While the session's look is pending, the first flow popup with a card-pack cell a finger
+    // reaches (a pack cell's information button, a reward cell showing a pack, the stamp card's
+    // pack cells) has the cell tapped and its tooltip read and put away before its answer
+    // (PackTooltipLook's line).
+    void SetPackTooltip(std::shared_ptr<PackTooltipOnce> once) { packTooltip_ = std::move(once); }
     // The price cap, the purchase limit and the first buy's answer (PlaySpending): an offer is bought
     // only while MayBuy holds for the product tapped (an offer popup's first product within the cap),
     // and the visit's first buy tap is answered as firstBuyAnswer says. The purchase-failed notice
@@ -98,6 +105,8 @@ class HomeVisit {
     Step AnswerCardOpening(double now, FrameBase& popup);
     Step TapAnswer(platform::Button* button, const char* line);
     Step AnswerFlowPopup(double now, FrameBase& popup);
+    // The popup's card-pack look while it lasts (Busy), none once done or when it has none.
+    std::optional<Step> LookAtPackTooltip(double now, FrameBase& popup);
 
     bool linesPrinted_ = false;
     bool dailyLooked_ = false;  // the dot was looked at once the screen was ready
@@ -115,6 +124,11 @@ class HomeVisit {
     int cardOpening_ = 0;    // the pack-opening screen's opening last answered
     bool bought_ = false;    // the buy tap was made for answering_
     std::optional<StoreAnswer> storeAnswer_;
+    std::shared_ptr<PackTooltipOnce> packTooltip_;
+    enum class PackLook { None, Showing, Closing, Done };
+    PackLook packLook_ = PackLook::None;
+    platform::Ref<FrameBase> packLooking_;  // the popup whose cell was tapped
+    PackTooltipLook look_;
     bool buyAnyOffer_ = false;
     PlaySpending spending_;
     bool firstBuyMade_ = false;

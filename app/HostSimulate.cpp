@@ -875,9 +875,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const bool stampCardDay = window > 0 && stampCardDays[window] == session.day;
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale, stampCardDay);
-        // Once a run, the first shop visit whose page holds a card-pack cell (the guaranteed packs
-        // are on sale a day or two a season) taps its information button and reads the tooltip.
-        run.visits->shopPackTooltip = run.visits->shop && !totals.visits.count("pack tooltip");
+        // Once a run, the first screen with a card-pack cell a finger reaches (a popup of the home
+        // flow, or a shop page on the guaranteed packs' days) has the cell tapped and its tooltip read.
+        run.visits->packTooltip = !totals.visits.count("pack tooltip");
+        run.visits->shopPackTooltip = run.visits->shop && run.visits->packTooltip;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.

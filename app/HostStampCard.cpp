@@ -15,6 +15,8 @@
 #include "platform/ui/Selectable.h"
 #include "shop/BigRewardType.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/widgets/ResourcesItem.h"
+#include "platform/ui/EventSystem.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -133,6 +135,22 @@ platform::Button* StampCardPopupTap(FrameBase& frame, bool& collects) {
     collects = popup->Snapshot() && popup->Snapshot()->HasClaimableRewards();
     if (popup->IsClosing() || popup->IsStamping()) return nullptr;
     return collects ? Shown(popup->collectButton) : Shown(popup->closeButton);
+}
+
+std::optional<PackButton> StampCardPackCell(FrameBase& frame) {
+    auto* popup = platform::detail::AsKnown<StampCardPopup>(&frame);
+    if (popup->IsClosing() || popup->IsStamping() || !popup->cardPackTooltip) return std::nullopt;
+    for (const platform::Ref<ResourcesItem>& ref : popup->rewardItems) {
+        ResourcesItem* cell = ref.Get();
+        platform::Button* button = cell && cell->isClickable ? cell->button.Get() : nullptr;
+        if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable() ||
+            !platform::UIPointer::IsReachable(button->gameObject()))
+            continue;
+        return PackButton{&button->gameObject(), [shown = platform::Ref<StampCardPopup>(popup)] {
+                              return shown ? shown->cardPackTooltip.Get() : nullptr;
+                          }};
+    }
+    return std::nullopt;
 }
 
 }  // namespace tanglory

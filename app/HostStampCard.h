@@ -11,7 +11,10 @@
 // (<tier>)" and "home button: StampCard hidden" when the home screen's button starts or stops
 // showing.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "HostPackTooltip.h"
 
 class FrameBase;
 namespace platform {
@@ -40,4 +43,7 @@ std::string StampCardPopupLine(const FrameBase& popup);
 // The button the player taps: collect when the card has rewards to claim, else close; nullptr
 // while the popup is closing or still stamping.
 platform::Button* StampCardPopupTap(FrameBase& popup, bool& collects);
+// The first reward cell a finger reaches that shows a card pack (its tap opens the popup's pack
+// tooltip); none while the popup is stamping or closing, or without a tooltip.
+std::optional<PackButton> StampCardPackCell(FrameBase& popup);
 }  // namespace tanglory

@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "HostBuy.h"
+#include "HostPackTooltip.h"
 #include "HostRedeem.h"
 #include "HostSupport.h"
 #include "analytics/Metricove.h"
@@ -112,50 +113,6 @@ const char* AlbumNotice(const HomeCardAlbum& page) {
     return "not running";
 }
 
-// A card-pack information button of the shop page: the pack cells' own, or a reward cell's while
-// it shows a pack (the purchase bonus' banner).
-struct PackButton {
-    platform::GameObject* button = nullptr;
-    std::function<ToolTipIAPBonusReward*()> tooltip;
-};
-
-// The page's first card-pack information button a finger reaches (page order), pack cells first.
-std::optional<PackButton> ReachablePackButton(HomeShop& shop) {
-    auto reachable = [](platform::GameObject* button) {
-        return button && button->activeInHierarchy() && platform::UIPointer::IsReachable(*button);
-    };
-    for (CardPackInforButton* info : shop.GetComponentsInChildren<CardPackInforButton>())
-        if (info->toolTipIAPBonusReward && info->ResolvedData() && reachable(KitButtonObject(info->btn)))
-            return PackButton{KitButtonObject(info->btn),
-                              [ref = platform::Ref<CardPackInforButton>(info)] {
-                                  return ref ? ref->toolTipIAPBonusReward.Get() : nullptr;
-                              }};
-    for (DynamicCardInforButton* info : shop.GetComponentsInChildren<DynamicCardInforButton>())
-        if (info->IsUsable() && reachable(KitButtonObject(info->btn)))
-            return PackButton{KitButtonObject(info->btn), [ref = platform::Ref<DynamicCardInforButton>(info)] {
-                                  return ref ? ref->ToolTip() : nullptr;
-                              }};
-    return std::nullopt;
-}
-
-// A bare spot of the screen, where a tap reaches nothing that answers a press, a click or a drag
-// (the spots of a coarse grid, from the top left): a tap there only closes what closes on any
-// touch. None when the screen is covered.
-std::optional<platform::Vector2> BareSpot() {
-    const float w = float(platform::Screen::width()), h = float(platform::Screen::height());
-    for (int row = 1; row < 16; ++row)
-        for (int col = 1; col < 8; ++col) {
-            const platform::Vector2 at{w * float(col) / 8.f, h - h * float(row) / 16.f};
-            platform::GameObject* hit = platform::UIPointer::TopmostAt(at);
-            using Events = platform::ExecuteEvents;
-            if (!hit || (!Events::GetEventHandler<platform::IPointerClickHandler>(hit) &&
-                         !Events::GetEventHandler<platform::IPointerDownHandler>(hit) &&
-                         !Events::GetEventHandler<platform::IDragHandler>(hit)))
-                return at;
-        }
-    return std::nullopt;
-}
-
 // The uid the embedded server gives this device's Google account. The server draws a new
 // account's uid at random; a month must repeat for its seed, so the uid is drawn from the device
 // id instead (simulate seeds it), as the store's transaction ids are drawn from the seed.
@@ -197,8 +154,9 @@ struct MenuVisits::Impl {
     std::optional<double> reachableSince;
     // When the last scroll toward a covered shop pack was made.
     std::optional<double> scrolledAt;
-    // When the last tap on a bare spot (to close a tooltip) was made.
-    std::optional<double> bareTapAt;
+    // The session's one look at a card-pack tooltip, shared with the home flow's popups (none: the
+    // shop's look is the only one).
+    std::shared_ptr<PackTooltipOnce> packTooltipOnce;
     std::string failure;
     bool settled = true;
     // The shop's buy: the product tapped and whether its purchase was processed.
@@ -886,38 +844,27 @@ struct MenuVisits::Impl {
     }
 
     // The card-pack cell's information button tapped, its tooltip awaited and read, then closed by
-    // a tap on a bare spot. A page without a reachable pack cell is left alone.
+    // a tap on a bare spot. A page without a reachable pack cell is left alone, and so is any page
+    // once the session has had its look (a popup of the home flow may have taken it).
     void AddPackTooltip() {
-        auto tooltip = std::make_shared<platform::Ref<ToolTipIAPBonusReward>>();
-        Add("the card-pack button could not be tapped", [this, tooltip](double now) {
+        auto look = std::make_shared<PackTooltipLook>();
+        Add("the card-pack button could not be tapped", [this, look](double now) {
             HomeShop* shop = PageShop();
-            const std::optional<PackButton> info = shop ? ReachablePackButton(*shop) : std::nullopt;
+            const std::optional<PackButton> info =
+                shop && (!packTooltipOnce || packTooltipOnce->pending) ? ReachablePackButton(shop->gameObject())
+                                                                       : std::nullopt;
             if (!info) {
                 next += 2;  // past the tooltip's waits
                 return Step::Done;
             }
             if (!Tap(info->button, now)) return Step::Busy;
-            *tooltip = info->tooltip();
+            look->Tapped(*info);
+            if (packTooltipOnce) packTooltipOnce->pending = false;
             return Step::Done;
         });
-        Add("the card-pack tooltip did not show", [tooltip](double) {
-            ToolTipIAPBonusReward* shown = tooltip->Get();
-            if (!shown || !shown->IsShowing() || !shown->IsPlaced()) return Step::Busy;
-            Print(std::string("visit: pack tooltip ") + CardPackTypeName(shown->ShownData().type));
-            return Step::Done;
-        });
-        Add("the card-pack tooltip did not close on a tap elsewhere", [this, tooltip](double now) {
-            ToolTipIAPBonusReward* shown = tooltip->Get();
-            if (!shown || !shown->IsShowing()) return Step::Done;
-            // One tap, then a moment for it to land, before another.
-            if (bareTapAt && now - *bareTapAt < kSteadySeconds) return Step::Busy;
-            if (const auto spot = BareSpot()) {
-                platform::Input::TouchDown(0, *spot);
-                platform::Input::TouchUp(0);
-                bareTapAt = now;
-            }
-            return Step::Busy;
-        });
+        Add("the card-pack tooltip did not show", [look](double) { return look->Shown() ? Step::Done : Step::Busy; });
+        Add("the card-pack tooltip did not close on a tap elsewhere",
+            [look](double now) { return look->Closed(now) ? Step::Done : Step::Busy; });
     }
 
     void AddShop(std::optional<StoreAnswer> buy, bool packTooltip) {
@@ -1019,8 +966,10 @@ struct MenuVisits::Impl {
     }
 };
 
-MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer)
+MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer,
+                       std::shared_ptr<PackTooltipOnce> packTooltip)
     : impl_(std::make_unique<Impl>()) {
+    impl_->packTooltipOnce = std::move(packTooltip);
     if (plan.Settings()) impl_->AddSettings(plan);
     if (plan.Profile()) impl_->AddProfile(plan);
     if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip);

@@ -8,7 +8,8 @@
 // - language: from the settings popup, its language button, then the language popup's close;
 // - profile: the home avatar, the first unlocked avatar cell that is not the worn one, apply, close;
 // - shop: the menu bar's Shop tab, the page read once it stands with its store prices, the Home tab;
-//   once a run (simulate sets it on the shop visits until one has looked) first the information
+//   once a run (simulate sets it on the shop visits until one has looked, and a popup of the home
+//   flow with a pack cell may have the look first: HostPackTooltip.h) first the information
 //   button of the page's card-pack cell when the page holds one (the guaranteed packs' days), its
 //   pack tooltip awaited and closed by a tap on a bare spot of the screen, as a curious player
 //   would; with a buy, then the page's first coin pack (its buy button) and the store's answer;
@@ -41,6 +42,7 @@
 namespace tanglory {
 
 enum class StoreAnswer;
+struct PackTooltipOnce;
 
 // Which menus a session visits.
 struct VisitPlan {
@@ -52,6 +54,9 @@ struct VisitPlan {
     // With shop, before the buy: the information button of the page's card-pack cell (when the
     // page holds one), its tooltip read and closed by a tap elsewhere.
     bool shopPackTooltip = false;
+    // The session's look at a card-pack tooltip, wherever the first reachable pack cell shows: a
+    // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
+    bool packTooltip = false;
     bool album = false;    // the Card tab, the first set's page and the next one, the star chest, back to Home
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home
@@ -125,7 +130,10 @@ std::string PlanText(const VisitPlan& plan);
 class MenuVisits {
   public:
     // storeAnswer: how the store answers the shop's buy (none: no buy, whatever the plan says).
-    MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer);
+    // packTooltip: the session's one look at a card-pack tooltip, when the home flow's popups may
+    // take it too (the shop's look is then had only while it is pending).
+    MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAnswer,
+               std::shared_ptr<PackTooltipOnce> packTooltip = nullptr);
     ~MenuVisits();
     MenuVisits(const MenuVisits&) = delete;
     MenuVisits& operator=(const MenuVisits&) = delete;

@@ -175,10 +175,12 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     EXPECT_EQ(Files(dir_ / "b"), Files(dir_ / "a"));
 }
 
-// The guaranteed Gold pack is on sale on the first day of its season (1 December): that day's shop page
-// holds its cell, and the first shop visit that finds one taps the cell's information button, reads
-// the tooltip and closes it with a tap elsewhere. The Home tab and the Play tap after it still land.
-TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndTheTapsAfterItLand) {
+// Once a run, the first screen with a card-pack cell a finger reaches has the cell tapped, its
+// tooltip read and closed with a tap elsewhere: here day 0's stamp card popup (its reward cells hold
+// the card's packs), right after the popup's own line; the taps after it still land. The look is
+// had: December's shop page, whose guaranteed Gold pack cell shows on the first day of its season,
+// is then only looked at.
+TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceARun) {
     const host_test::RunResult run = host_test::RunCommand(
         std::string(TANGLORY_BINARY) +
             " simulate --start-time 2026-11-28T08:00:00+07:00 --days 4 --sessions-per-day 1 --levels-per-session 1"
@@ -186,11 +188,15 @@ TEST_F(HostVisitsMonthTest, TheFirstShopPageWithACardPackCellOpensItsTooltipAndT
             (dir_ / "a").string(),
         300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    // Day 1's shop (29 November) has no pack cell: nothing is tapped there.
-    EXPECT_EQ(Session(run.out, 2).find("pack tooltip"), std::string::npos) << Session(run.out, 2);
+    const std::string first = Session("\n" + run.out, 1);  // the run opens with session 1
+    EXPECT_NE(first.find("  | stamp card popup: 1/3 (Tier1), reason QualifyingPack\n  | visit: pack tooltip Gold\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("  | home: Play\n"), std::string::npos) << first;
     const std::string december = Session(run.out, 4);
     EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
-    EXPECT_NE(december.find("  | visit: shop home_shop\n  | visit: pack tooltip Gold\n"), std::string::npos) << december;
+    EXPECT_NE(december.find("  | visit: shop home_shop\n  | home: Play\n"), std::string::npos) << december;
+    for (const int later : {2, 3, 4}) EXPECT_EQ(Session(run.out, later).find("pack tooltip"), std::string::npos);
     // The season the player started on day 0 ended with November: its end popup and its leftovers
     // popup come first, each of the leftovers' lines its own session line, and no season follows.
     EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n  | season end: "),
