@@ -32,7 +32,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/widgets/TooltipContainer.h"
-#include "../CardsFixture.h"
+#include "CardTabFixture.h"
 
 namespace cards_test {
 namespace {
@@ -46,24 +46,11 @@ bool Shown(const platform::Ref<T>& part) {
         return part && part->gameObject().activeSelf();
 }
 
-class HomeCardAlbumTest : public CardsFixture {
+class HomeCardAlbumTest : public CardTabFixture {
   protected:
     void SetUp() override {
-        CardsFixture::SetUp();
-        ASSERT_NE(CardConfig::Config(), nullptr);
-        platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
-        card_album_templates::RegisterAll();
-        // As on the home screen: under a screen canvas, the bar waking once its tabs are built.
-        root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
-        root->AddComponent<platform::Canvas>();
-        root->AddComponent<platform::GraphicRaycaster>();
-        auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar");
-        barObject->SetActive(false);
-        barObject->transform().SetParent(&root->transform(), false);
-        bar = barObject->AddComponent<MenuBarManager>();
-        card_album_templates::BuildCardTab(*root, *bar);
-        barObject->SetActive(true);
-        page = bar->rectCard->gameObject().GetComponent<HomeCardAlbum>();
+        CardTabFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(page, nullptr);
         engine->Tick();
     }
@@ -114,9 +101,6 @@ class HomeCardAlbumTest : public CardsFixture {
         return shown;
     }
 
-    platform::GameObject* root = nullptr;
-    MenuBarManager* bar = nullptr;
-    HomeCardAlbum* page = nullptr;
     InAppUpdateChecker* updateChecker = nullptr;
 };
 

@@ -25,7 +25,7 @@
 #include "platform/ui/Selectable.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
-#include "../CardsFixture.h"
+#include "CardTabFixture.h"
 
 namespace cards_test {
 namespace {
@@ -40,24 +40,11 @@ class FlowHost : public platform::Behaviour {
     }
 };
 
-class HomeCardTutorialTest : public CardsFixture {
+class HomeCardTutorialTest : public CardTabFixture {
   protected:
     void SetUp() override {
-        CardsFixture::SetUp();
-        ASSERT_NE(CardConfig::Config(), nullptr);
-        platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
-        card_album_templates::RegisterAll();
-        // As on the home screen: under a screen canvas, the bar waking once its tabs are built.
-        root = platform::GameObject::CreateWith<platform::RectTransform>("Home");
-        root->AddComponent<platform::Canvas>();
-        root->AddComponent<platform::GraphicRaycaster>();
-        auto* barObject = platform::GameObject::CreateWith<platform::RectTransform>("MenuBar");
-        barObject->SetActive(false);
-        barObject->transform().SetParent(&root->transform(), false);
-        bar = barObject->AddComponent<MenuBarManager>();
-        card_album_templates::BuildCardTab(*root, *bar);
-        barObject->SetActive(true);
-        page = bar->rectCard->gameObject().GetComponent<HomeCardAlbum>();
+        CardTabFixture::SetUp();
+        if (HasFatalFailure()) return;
         tutorial = platform::FindObjectOfType<HomeCardTutorial>();
         ASSERT_NE(page, nullptr);
         ASSERT_NE(tutorial, nullptr);
@@ -67,7 +54,7 @@ class HomeCardTutorialTest : public CardsFixture {
     }
     void TearDown() override {
         GameConst::OnClickHomeBarButton.Remove(homeBarClicks_);
-        CardsFixture::TearDown();
+        CardTabFixture::TearDown();
     }
     void Begin() { host->StartCoroutine(host->Run(tutorial)); }
     bool BarBlocked() const { return bar->blockMenuBar && bar->blockMenuBar->activeSelf(); }
@@ -81,9 +68,6 @@ class HomeCardTutorialTest : public CardsFixture {
         popup->btnClose->OnClicked.Invoke();
     }
 
-    platform::GameObject* root = nullptr;
-    MenuBarManager* bar = nullptr;
-    HomeCardAlbum* page = nullptr;
     HomeCardTutorial* tutorial = nullptr;
     FlowHost* host = nullptr;
     int homeBarClicks = 0;
