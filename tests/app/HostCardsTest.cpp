@@ -110,8 +110,10 @@ TEST(HostCards, TheHomeEntryOpensAWaitingPackOnItsScreen) {
 
 TEST(HostCards, TheAlbumWalkShowsEveryPageAndLooksAtTheNewCards) {
     test::TempDir dir;
-    const std::string common =
-        AlbumStarted + " --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " + (dir.path() / "save").string();
+    // A fixed seed: with a new one each run, now and then all four cards fall in one set, which
+    // completes it and shows its page claimed.
+    const std::string common = AlbumStarted + " --seed 2 --level 30 --start-time 2026-08-10T10:00:00+07:00 --log-level off --data-dir " +
+                               (dir.path() / "save").string();
     ASSERT_EQ(Tanglory("buy puzzle.tanglory.mirthwind.coinshower1 --store-answer success" + common).exitCode, 0);
     ASSERT_EQ(Tanglory("play" + common).exitCode, 0);
 
