@@ -23,6 +23,8 @@
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -44,10 +46,22 @@ const int64_t BaseUnix = DateTime(2026, 3, 5, 3, 0, 0, platform::DateTimeKind::U
 
 class EventCountdownTest : public cycle_test::CycleManagerTest {
   protected:
+    // The texts read the shipped English terms from a manager of their own: the process-wide one
+    // loads once, from whatever resource folder the first test to ask ran on.
+    void SetUp() override {
+        cycle_test::CycleManagerTest::SetUp();
+        ASSERT_GT(language.LoadFrom(platform::Resources::DefaultRoot() / "Localization"), 0u);
+        previous = &platform::LocalizationManager::Instance();
+        platform::LocalizationManager::SetInstance(&language);
+        language.SetCurrentLanguage("English");
+    }
     void TearDown() override {
+        if (previous) platform::LocalizationManager::SetInstance(previous);
         SwampQuestTimer::ResetForTests();
         cycle_test::CycleManagerTest::TearDown();
     }
+    platform::LocalizationManager language;
+    platform::LocalizationManager* previous = nullptr;
 
     static void SetDeviceUnix(double unixSeconds) {
         const auto ticks = static_cast<int64_t>(std::llround(unixSeconds * 1e7));
