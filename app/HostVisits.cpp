@@ -209,13 +209,15 @@ struct MenuVisits::Impl {
     }
 
     // Whether the object has been reachable by a finger a moment (kSteadySeconds).
-    bool Steady(platform::GameObject* target, double now) {
+    bool Steady(platform::GameObject* target, double now) { return SteadySince(reachableSince, target, now); }
+    // The same on a clock of its own, so a popup's standing does not restart the tap clock.
+    static bool SteadySince(std::optional<double>& since, platform::GameObject* target, double now) {
         if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
-            reachableSince.reset();
+            since.reset();
             return false;
         }
-        if (!reachableSince) reachableSince = now;
-        return now - *reachableSince >= kSteadySeconds - 1e-9;
+        if (!since) since = now;
+        return now - *since >= kSteadySeconds - 1e-9;
     }
 
     // Taps the object through the input once it has been reachable a moment; true once tapped.
@@ -557,13 +559,7 @@ struct MenuVisits::Impl {
             if (profileCell < 0) {
                 // Once the popup stands: its close button has been reachable a moment. Only cells
                 // a finger reaches count (the tab scrolls: the others are out of view).
-                platform::GameObject* close = ButtonObject(popup->btnClose);
-                if (!close || !platform::UIPointer::IsReachable(*close)) {
-                    standingSince.reset();
-                    return Step::Busy;
-                }
-                if (!standingSince) standingSince = now;
-                if (now - *standingSince < kSteadySeconds - 1e-9) return Step::Busy;
+                if (!SteadySince(standingSince, ButtonObject(popup->btnClose), now)) return Step::Busy;
                 for (const bool unlockedOnly : {true, false})
                     if (profileCell < 0)
                         profileCell = PickCell(popup->listAvatarItem, popup->oldAvatarItem.Get(), unlockedOnly);
@@ -648,13 +644,7 @@ struct MenuVisits::Impl {
                 return Step::Busy;
             if (badgeCell < 0) {
                 // Once the tab stands (its rows laid out): its close button reachable a moment.
-                platform::GameObject* close = ButtonObject(popup->btnClose);
-                if (!close || !platform::UIPointer::IsReachable(*close)) {
-                    standingSince.reset();
-                    return Step::Busy;
-                }
-                if (!standingSince) standingSince = now;
-                if (now - *standingSince < kSteadySeconds - 1e-9) return Step::Busy;
+                if (!SteadySince(standingSince, ButtonObject(popup->btnClose), now)) return Step::Busy;
                 badgeCell = PickCell(popup->listBadgeItem, nullptr, false);
                 if (badgeCell < 0) {
                     Print("visit: badge (no badge reached)");
