@@ -13,3 +13,11 @@ void WinStreakHomeBtn::UpdateProgression(bool /*getGate*/) {
 void WinStreakHomeBtn::CheckShowButton() {
     gameObject().SetActive(HasStreakPayload());
 }
+
+void WinStreakHomeBtn::ResetProgressionCache() {
+    // No progression is cached before the real button: nothing to forget.
+}
+
+void WinStreakHomeBtn::ReconcileRuntimeAfterRollback() {
+    // No animation runs and no gate is held before the real button: nothing to clear.
+}

@@ -5,7 +5,7 @@
 // show), Init binds nothing, and UpdateProgression has nothing to animate, so it never holds the
 // home auto-popup gate.
 //
-// The three operations are virtual so that a test can record what the home screen asks.
+// The operations are virtual so that a test can record what the home screen and the manager ask.
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
@@ -18,6 +18,13 @@ class WinStreakHomeBtn : public platform::Behaviour {
     virtual void UpdateProgression(bool getGate);
     // Shows the button while the streak is live; hidden without a payload.
     virtual void CheckShowButton();
+    // Forgets the progression the button last showed, so the next update starts from the
+    // strategy now in use (the manager calls it when the strategy id changes). Least form: the
+    // button keeps no progression cache yet, so there is nothing to forget.
+    virtual void ResetProgressionCache();
+    // Clears the button's run-time state after the cycle was rolled back against trusted time.
+    // Least form: the button holds no animation or gate yet, so there is nothing to clear.
+    virtual void ReconcileRuntimeAfterRollback();
 
     // Whether a streak payload exists: never before the feature.
     static bool HasStreakPayload() { return false; }
