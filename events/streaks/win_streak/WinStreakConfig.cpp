@@ -212,14 +212,38 @@ const WinStreakStrategySO* WinStreakConfig::GetStrategyById(int32_t id) const {
     return byId_[static_cast<size_t>(id)];
 }
 
-bool WinStreakThemeService::IsInHalloweenWindow(platform::DateTime cycleStart) {
-    const platform::DateTime utc =
-        cycleStart.Kind() == platform::DateTimeKind::Utc ? cycleStart : cycleStart.ToUniversalTime();
-    if (utc.Year() != 2026 || utc.Month() != 10) return false;
-    const int32_t day = utc.Day();
-    return day == 2 || day == 9 || day == 16 || day == 23 || day == 30;
+const std::array<platform::DateTime, 5>& WinStreakThemeService::HalloweenCycleStarts() {
+    using platform::DateTime;
+    using platform::DateTimeKind;
+    static const std::array<DateTime, 5> starts = {
+        DateTime(2026, 10, 2, DateTimeKind::Utc),  DateTime(2026, 10, 9, DateTimeKind::Utc),
+        DateTime(2026, 10, 16, DateTimeKind::Utc), DateTime(2026, 10, 23, DateTimeKind::Utc),
+        DateTime(2026, 10, 30, DateTimeKind::Utc),
+    };
+    return starts;
 }
 
-int32_t WinStreakThemeService::ResolveStrategyId(platform::DateTime cycleStart, bool remoteEnabled) {
-    return remoteEnabled && IsInHalloweenWindow(cycleStart) ? HalloweenStrategyId : NormalStrategyId;
+bool WinStreakThemeService::IsInHalloweenWindow(platform::DateTime cycleStart, const platform::TimeZoneInfo* zone) {
+    platform::DateTime utc = cycleStart;
+    if (cycleStart.Kind() != platform::DateTimeKind::Utc) {
+        std::shared_ptr<const platform::TimeZoneInfo> local;
+        if (!zone) {
+            local = platform::TimeZoneInfo::Local();
+            zone = local.get();
+        }
+        utc = zone->ConvertTimeToUtc(cycleStart);
+    }
+    const platform::DateTime date = utc.Date();
+    const auto& starts = HalloweenCycleStarts();
+    return std::any_of(starts.begin(), starts.end(), [&](const platform::DateTime& start) { return start == date; });
+}
+
+int32_t WinStreakThemeService::ResolveStrategyId(platform::DateTime cycleStart, bool remoteEnabled,
+                                                 const platform::TimeZoneInfo* zone) {
+    return IsHalloweenTheme(cycleStart, remoteEnabled, zone) ? HalloweenStrategyId : NormalStrategyId;
+}
+
+bool WinStreakThemeService::IsHalloweenTheme(platform::DateTime cycleStart, bool remoteEnabled,
+                                             const platform::TimeZoneInfo* zone) {
+    return remoteEnabled && IsInHalloweenWindow(cycleStart, zone);
 }

@@ -7,6 +7,7 @@
 // A reward is reclaimable (won again each cycle, recorded in the payload), one-time (owned for
 // good, recorded in the player record), or a fallback chain that pays the first link the player
 // does not own yet. Reward ids are what the payload's ledger lists.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/TimeZoneInfo.h"
 #include "ui_kit/rewards/Reward.h"
 
 struct WinStreakPayLoad;
@@ -134,12 +136,23 @@ class WinStreakConfig : public platform::ScriptableObject {
     mutable std::vector<const WinStreakStrategySO*> byId_;  // index = id, none for unused ids
 };
 
-// The theme of a cycle: the Halloween strategy for the five October 2026 cycle weeks.
+// The theme of a cycle: the Halloween strategy for the five October 2026 cycle weeks, while the
+// remote switch "win_streak_halloween" is on.
 class WinStreakThemeService {
   public:
     static constexpr const char* HalloweenRemoteKey = "win_streak_halloween";
     static constexpr int32_t NormalStrategyId = 1;
     static constexpr int32_t HalloweenStrategyId = 2;
-    static bool IsInHalloweenWindow(platform::DateTime cycleStart);
-    static int32_t ResolveStrategyId(platform::DateTime cycleStart, bool remoteEnabled);
+    // The UTC dates (00:00 UTC) on which a Halloween cycle week starts.
+    static const std::array<platform::DateTime, 5>& HalloweenCycleStarts();
+
+    // Whether the cycle starting at the time is a Halloween week. A start not marked UTC is a
+    // clock reading of the zone (none: the device's local zone), turned into UTC first; the UTC
+    // calendar date is what is compared.
+    static bool IsInHalloweenWindow(platform::DateTime cycleStart, const platform::TimeZoneInfo* zone = nullptr);
+    // 2 in a Halloween week with the switch on, else 1.
+    static int32_t ResolveStrategyId(platform::DateTime cycleStart, bool remoteEnabled,
+                                     const platform::TimeZoneInfo* zone = nullptr);
+    static bool IsHalloweenTheme(platform::DateTime cycleStart, bool remoteEnabled,
+                                 const platform::TimeZoneInfo* zone = nullptr);
 };
