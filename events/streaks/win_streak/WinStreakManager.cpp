@@ -4,16 +4,42 @@
 
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
+#include "analytics/Metricove.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
+#include "events/streaks/win_streak/WinStreakPopupNames.h"
+#include "events/streaks/win_streak/WinStreakProgressMigrations.h"
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
+#include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/Format.h"
+#include "platform/time/DateTime.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
+
+namespace {
+
+const char* Bool(bool value) { return value ? "True" : "False"; }
+
+const char* StateName(WinStreakState state) {
+    switch (state) {
+        case WinStreakState::Win:
+            return "Win";
+        case WinStreakState::Lose:
+            return "Lose";
+        case WinStreakState::None:
+            break;
+    }
+    return "None";
+}
+
+}  // namespace
 
 void WinStreakManager::Awake() {
     if (instance_ && instance_.Get() != this) return;
@@ -52,6 +78,7 @@ void WinStreakManager::InitializeManager() {
     if (!HasConfigOrTurnsOff()) return;
     RefreshStrategyForCurrentCycle();
     if (!listening_) {
+        platform::Bus::Subscribe<CycleWindowUpdatedEvent>(this);
         FirebaseManager::OnRemoteConfigFetched.Add(this, &WinStreakManager::FetchStrategyFromRemoteConfig);
         listening_ = true;
     }
@@ -59,6 +86,9 @@ void WinStreakManager::InitializeManager() {
         hooked_ = true;
         CommonHook::Home::RegisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPre),
                                               HomeStartPhase::Pre);
+        // PrePopup and Post share one list: it runs at both.
+        CommonHook::Home::RegisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup),
+                                              HomeStartPhase::PrePopup);
         CommonHook::RegisterOnWin(CommonHook::Callback(this, &WinStreakManager::OnStreakGranted));
         CommonHook::RegisterOnLose(CommonHook::Callback(this, &WinStreakManager::OnStreakFailed));
         CommonHook::RegisterOnStartLevel(CommonHook::Callback(this, &WinStreakManager::OnGameStart));
@@ -69,12 +99,16 @@ void WinStreakManager::InitializeManager() {
 
 void WinStreakManager::DeinitializeManager() {
     if (listening_) {
+        platform::Bus::Unsubscribe<CycleWindowUpdatedEvent>(this);
         FirebaseManager::OnRemoteConfigFetched.Remove(this, &WinStreakManager::FetchStrategyFromRemoteConfig);
         listening_ = false;
     }
+    if (retryRoutine_) StopCoroutine(retryRoutine_);
+    retryRoutine_ = {};
     if (hooked_) {
         hooked_ = false;
         CommonHook::Home::UnregisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPre));
+        CommonHook::Home::UnregisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup));
         CommonHook::UnregisterOnWin(CommonHook::Callback(this, &WinStreakManager::OnStreakGranted));
         CommonHook::UnregisterOnLose(CommonHook::Callback(this, &WinStreakManager::OnStreakFailed));
         CommonHook::UnregisterOnStartLevel(CommonHook::Callback(this, &WinStreakManager::OnGameStart));
@@ -84,17 +118,165 @@ void WinStreakManager::DeinitializeManager() {
 }
 
 void WinStreakManager::FetchStrategyFromRemoteConfig(bool success) {
-    if (!success) return;
+    // Switched off, the manager no longer hears fetches; a direct call changes nothing either.
+    if (!success || !enableSystem) return;
     if (!CV_Data::GetBoolData(RemoteConfigKey)) {
+        strategySynchronizationPending_ = false;
         EnableSystem(false);
         return;
     }
-    if (!HasConfigOrTurnsOff()) return;
-    RefreshStrategyForCurrentCycle();
-    if (!currentStrategy) {
+    if (!winStreakConfig) {
+        strategySynchronizationPending_ = false;
+        HasConfigOrTurnsOff();
+        return;
+    }
+    hasLoggedMissingPayloadForStrategySynchronization_ = false;
+    hasLoggedUnavailableSnapshotForStrategySynchronization_ = false;
+    hasLoggedMissingStrategyForStrategySynchronization_ = false;
+    hasLoggedIncompatibleStrategySynchronization_ = false;
+    strategySynchronizationPending_ = true;
+    SynchronizeAndRefresh();
+    if (currentStrategy) {
+        winStreakFeatureType_ = FeatureType::win_streak;
+    } else {
         platform::Debug::LogError("[WinStreakManager] No win-streak strategy could be resolved: the win streak is off.");
         EnableSystem(false);
     }
+}
+
+void WinStreakManager::SynchronizeAndRefresh() {
+    const bool migrated = TrySynchronizeStrategyWithRemoteConfig();
+    RefreshStrategyForCurrentCycle();
+    if (migrated) RefreshActiveHomeButtonAfterStrategyMigration();
+}
+
+void WinStreakManager::OnHomeStartPrePopup() {
+    if (strategySynchronizationPending_) SynchronizeAndRefresh();
+}
+
+void WinStreakManager::React(const CycleWindowUpdatedEvent& message) {
+    if (message.eventId != WinStreakService::EventId) return;
+    ResetProgressionCacheOfButton();
+    if (strategySynchronizationPending_)
+        SynchronizeAndRefresh();
+    else
+        RefreshStrategyForCurrentCycle();
+}
+
+bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
+    WinStreakService::PayloadPtr payload = WinStreakService::FindPayLoad();
+    if (!payload) {
+        if (!hasLoggedMissingPayloadForStrategySynchronization_) {
+            hasLoggedMissingPayloadForStrategySynchronization_ = true;
+            platform::Debug::LogWarning(
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is unavailable.");
+        }
+        return false;
+    }
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    UserEventCycleSnapshot snapshot;
+    if (!cycles || !cycles->TryGetJoinedSnapshot(WinStreakService::EventId, snapshot) || !snapshot.joined ||
+        !snapshot.isActiveNow) {
+        if (!hasLoggedUnavailableSnapshotForStrategySynchronization_) {
+            hasLoggedUnavailableSnapshotForStrategySynchronization_ = true;
+            platform::Debug::LogWarning(
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the cycle snapshot is "
+                "unavailable or inactive.");
+        }
+        return false;
+    }
+    const int32_t targetId = WinStreakThemeService::ResolveStrategyId(
+        snapshot.cycleStartLocal, CV_Data::GetBoolData(WinStreakThemeService::HalloweenRemoteKey));
+    const int32_t sourceId = payload->strategyId;
+    if (targetId == sourceId) {
+        strategySynchronizationPending_ = false;
+        return false;
+    }
+    if (HasBlockingStrategyPresentation()) {
+        SchedulePendingStrategySynchronizationRetry();
+        return false;
+    }
+    // The payload's own id, not the fallback a query would use: a payload on an unknown
+    // strategy has no claim state to carry over.
+    const WinStreakStrategySO* source = winStreakConfig ? winStreakConfig->GetStrategyById(sourceId) : nullptr;
+    const WinStreakStrategySO* target = winStreakConfig ? winStreakConfig->GetStrategyById(targetId) : nullptr;
+    if (!source || !target) {
+        if (!hasLoggedMissingStrategyForStrategySynchronization_) {
+            hasLoggedMissingStrategyForStrategySynchronization_ = true;
+            platform::Debug::LogError(
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the source or target "
+                "strategy is unavailable " +
+                platform::Format("(source={0}, target={1}).", sourceId, targetId));
+        }
+        return false;
+    }
+    // On a copy: a failed move leaves the saved payload as it was.
+    auto copy = std::make_shared<WinStreakPayLoad>(payload->Clone());
+    WinStreakService::SyncNonReclaimableRewardSnapshot(source, copy.get());
+    if (WinStreakStrategyStateMigration::TryMigrate(source, target, copy.get())) {
+        WinStreakService::SavePayLoad(copy);
+        strategySynchronizationPending_ = false;
+        platform::Debug::Log(platform::Format("[WinStreakManager] Synchronized Win Streak strategy from {0} ", sourceId) +
+                             platform::Format("to {0} after Remote Config fetch.", targetId));
+        return true;
+    }
+    if (!hasLoggedIncompatibleStrategySynchronization_) {
+        hasLoggedIncompatibleStrategySynchronization_ = true;
+        platform::Debug::LogError(
+            platform::Format("[WinStreakManager] Cannot migrate Win Streak strategy from {0} ", sourceId) +
+            platform::Format("to {0}; the strategies are incompatible.", targetId));
+    }
+    return false;
+}
+
+namespace {
+
+// The first frame of the type that is active in the hierarchy.
+template <class T>
+bool HasVisibleFrame() {
+    return platform::FindObjectOfType<T>() != nullptr;
+}
+
+// A frame active in the hierarchy under one of the names (the frame manager names a popup it
+// opens by name after that name).
+bool HasVisibleFrameNamed(std::initializer_list<const char*> names) {
+    for (FrameBase* frame : platform::FindObjectsOfType<FrameBase>()) {
+        const std::string& name = frame->gameObject().name();
+        for (const char* wanted : names)
+            if (name == wanted) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WinStreakManager::HasBlockingStrategyPresentation() {
+    return HasVisibleFrameNamed({WinStreakPopupNames::Board, WinStreakPopupNames::BoardHalloween,
+                                 WinStreakPopupNames::Unlock, WinStreakPopupNames::UnlockHalloween,
+                                 WinStreakPopupNames::Tutorial, WinStreakPopupNames::TutorialHalloween}) ||
+           HasVisibleFrame<PurchaseSuccessPopup>();
+}
+
+void WinStreakManager::SchedulePendingStrategySynchronizationRetry() {
+    if (retryRoutine_.IsRunning() || !enableSystem) return;
+    retryRoutine_ = StartCoroutine(PendingStrategySynchronizationRetry());
+}
+
+// One frame at a time while a presentation blocks; stopped when the system switches off (and
+// with the manager).
+platform::Routine WinStreakManager::PendingStrategySynchronizationRetry() {
+    while (HasBlockingStrategyPresentation()) co_await platform::WaitForNextFrame{};
+    retryRoutine_ = {};
+    if (strategySynchronizationPending_ && enableSystem) SynchronizeAndRefresh();
+}
+
+void WinStreakManager::RefreshActiveHomeButtonAfterStrategyMigration() {
+    // Only a home screen that is up (found among the active objects) re-checks its buttons.
+    if (HomeFrame* frame = platform::FindObjectOfType<HomeFrame>()) CheckShowButtonWinStreak(*frame);
+}
+
+void WinStreakManager::ResetProgressionCacheOfButton() {
+    if (WinStreakHomeBtn* button = winStreakHomeBtn.Get()) button->ResetProgressionCache();
 }
 
 void WinStreakManager::RefreshStrategyForCurrentCycle() {
@@ -107,7 +289,11 @@ void WinStreakManager::RefreshStrategyForCurrentCycle() {
                                   platform::Format("falling back to id {0}.", 1));
         strategy = winStreakConfig->GetStrategyById(1);
     }
-    if (strategy) currentStrategy = strategy;
+    if (!strategy) return;
+    const WinStreakStrategySO* previous = currentStrategy;
+    currentStrategy = strategy;
+    // The button's cached progression belongs to the table it was computed on.
+    if (previous && previous->Id() != strategy->Id()) ResetProgressionCacheOfButton();
 }
 
 const WinStreakStrategySO* WinStreakManager::GetStrategyFor(const WinStreakPayLoad* payload) const {
@@ -250,15 +436,27 @@ bool WinStreakManager::IsInEventTime() {
         platform::Debug::LogWarning("[WinStreakRollbackDiag][Manager] Cycle check: joined snapshot is unavailable.");
         return true;
     }
-    platform::Debug::Log(std::string("[WinStreakRollbackDiag][Manager] Cycle check. active=") +
-                         (snapshot.isActiveNow ? "True" : "False") + "; finished=" +
-                         (snapshot.isFinishedByTime ? "True" : "False") + "; start=" +
-                         snapshot.cycleStartLocal.ToString("o") + "; end=" + snapshot.cycleEndLocal.ToString("o"));
+    platform::Debug::Log(
+        platform::Format("[WinStreakRollbackDiag][Manager] Cycle check. active={0}; ", Bool(snapshot.isActiveNow)) +
+        platform::Format("finished={0}; start={1}; ", Bool(snapshot.isFinishedByTime),
+                         snapshot.cycleStartLocal.ToString("O")) +
+        platform::Format("end={0}; remaining={1}; ", snapshot.cycleEndLocal.ToString("O"),
+                         snapshot.remainingTime.ToString()) +
+        platform::Format("localNow={0}", platform::DateTime::Now().ToString("O")));
     return !snapshot.isActiveNow;
 }
 
+bool WinStreakManager::MayWrite() {
+    return !IsInEventTime() && WinStreakService::ValidateAndTouchLoginTime(nullptr, true);
+}
+
 void WinStreakManager::SetStreak(int32_t value, bool notify) {
-    if (IsInEventTime() || !WinStreakService::ValidateAndTouchLoginTime(nullptr, true) || !currentStrategy) return;
+    if (!MayWrite()) return;
+    WriteStreak(value, notify);
+}
+
+void WinStreakManager::WriteStreak(int32_t value, bool notify) {
+    if (!currentStrategy) return;
     WinStreakService::PayloadPtr payload = WinStreakService::GetPayLoad();
     payload->currentStreak = std::clamp(value, 0, currentStrategy->MaxStreak());
     WinStreakService::SavePayLoad(payload);
@@ -266,18 +464,23 @@ void WinStreakManager::SetStreak(int32_t value, bool notify) {
 }
 
 void WinStreakManager::ApplyWin(int32_t streakDelta) {
-    if (streakDelta < 1 || IsInEventTime() || !WinStreakService::ValidateAndTouchLoginTime(nullptr, true)) return;
+    if (streakDelta < 1 || !MayWrite()) return;
     const int32_t before = StreakLevel();
-    platform::Debug::Log(platform::Format("[WinStreakRollbackDiag][Manager] ApplyWin accepted. delta={0}; streakBefore={1}",
-                                          streakDelta, before));
+    platform::Debug::LogWarning(
+        platform::Format("[WinStreakRollbackDiag][Manager] ApplyWin accepted. delta={0}; streakBefore={1}; ",
+                         streakDelta, before) +
+        platform::Format("localNow={0}", platform::DateTime::Now().ToString("O")));
     state_ = WinStreakState::Win;
-    SetStreakLevel(before + streakDelta);
+    WriteStreak(before + streakDelta, true);
+    const int32_t after = StreakLevel();
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::win_streak)) feature->Stage = after;
     WinStreakService::MarkSessionCompleted();
-    OnStreakApplied.Invoke(before, StreakLevel(), WinStreakState::Win);
+    Metricove::PushFeatureStage(FeatureType::win_streak);
+    OnStreakApplied.Invoke(before, after, WinStreakState::Win);
 }
 
 void WinStreakManager::ApplyLose(const int32_t* overrideTargetStreak) {
-    if (IsInEventTime() || !WinStreakService::ValidateAndTouchLoginTime(nullptr, true)) return;
+    if (!MayWrite()) return;
     isRetry_ = false;
     state_ = WinStreakState::Lose;
     WinStreakService::PayloadPtr payload = WinStreakService::GetPayLoad();
@@ -286,13 +489,13 @@ void WinStreakManager::ApplyLose(const int32_t* overrideTargetStreak) {
     WinStreakService::SavePayLoad(payload);
     const int32_t target = overrideTargetStreak ? *overrideTargetStreak : GetCheckpointStreakOnLoss();
     // A completed streak is never lost.
-    if (!currentStrategy || payload->currentStreak != currentStrategy->MaxStreak()) SetStreakLevel(target);
+    if (currentStrategy && before != currentStrategy->MaxStreak()) WriteStreak(target, true);
     WinStreakService::MarkSessionCompleted();
     OnStreakApplied.Invoke(before, StreakLevel(), WinStreakState::Lose);
 }
 
 void WinStreakManager::SyncStreakLevel() {
-    if (IsInEventTime() || !WinStreakService::ValidateAndTouchLoginTime(nullptr, true)) return;
+    if (!MayWrite()) return;
     WinStreakService::PayloadPtr payload = WinStreakService::GetPayLoad();
     payload->previousStreak = payload->currentStreak;
     WinStreakService::SavePayLoad(payload);
@@ -302,6 +505,12 @@ void WinStreakManager::ClaimMilestone(const WSMilestone& milestone, WinStreakPay
     if (milestone.rewards.empty()) return;
     for (const WSReward& reward : milestone.rewards) WinStreakService::MarkClaimReward(reward, usedPayload);
     if (!usedPayload) OnMilestoneClaimed.Invoke();
+}
+
+void WinStreakManager::ClaimMilestone(int32_t index, WinStreakPayLoad* usedPayload) {
+    // A copy: claiming may re-resolve the table the reference points into.
+    const WSMilestone milestone = GetEffectiveMilestone(index, usedPayload);
+    ClaimMilestone(milestone, usedPayload);
 }
 
 void WinStreakManager::MarkMilestoneClaimable(int32_t index) {
@@ -316,11 +525,15 @@ void WinStreakManager::ForceUpdateUI() {
 }
 
 void WinStreakManager::ReconcileRuntimeAfterRollback() {
+    WinStreakHomeBtn* button = winStreakHomeBtn.Get();
     platform::Debug::LogWarning(std::string("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=") +
-                                (winStreakHomeBtn ? winStreakHomeBtn->gameObject().name() : std::string("<null>")));
+                                (button ? button->gameObject().name() : std::string("<null>")) + "; " +
+                                platform::Format("stateBefore={0}; retryBefore={1}; firstPopupBefore={2}",
+                                                 StateName(state_), Bool(isRetry_), Bool(isShowFirstTimePopupFlag_)));
     state_ = WinStreakState::None;
     isRetry_ = false;
     isShowFirstTimePopupFlag_ = false;
+    if (button) button->ReconcileRuntimeAfterRollback();
 }
 
 // Levels count for the streak once the player has joined the event; before that (below the start

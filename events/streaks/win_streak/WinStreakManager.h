@@ -8,19 +8,30 @@
 // One instance for the run, made at boot with its switch on; the remote switch
 // "win_streak_option" decides at each fetch (off is final for the run), and a missing
 // configuration switches it off. Main thread only.
+//
+// After a fetch the saved payload's strategy is compared with the theme of the joined cycle
+// (normal or Halloween) and, when they differ, the claim state moves to the cycle's strategy on a
+// copy of the payload that is saved only when the move succeeds. The comparison stays pending
+// while the payload, the cycle or a strategy is missing, while a win-streak or purchase-success
+// popup is visible (one retry routine waits for it to close), and when the two tables differ; it
+// is repeated at the home-start phases and on a window change of the cycle.
 #include <cstdint>
 
+#include "analytics/FeatureData.h"
+#include "events/EventBusMessages.h"
 #include "events/streaks/win_streak/WinStreakConfig.h"
 #include "framework/bases/CV_Singleton.h"
+#include "platform/bus/Bus.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 class WinStreakHomeBtn;
 struct WinStreakPayLoad;
 
 enum class WinStreakState : int32_t { None = 0, Win = 1, Lose = 2 };
 
-class WinStreakManager : public CV_Singleton<WinStreakManager> {
+class WinStreakManager : public CV_Singleton<WinStreakManager>, public platform::IListener<CycleWindowUpdatedEvent> {
   public:
     static constexpr const char* ConfigPath = WinStreakConfig::ConfigPath;
     static constexpr const char* RemoteConfigKey = "win_streak_option";
@@ -58,7 +69,9 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     void RaiseShowFirstTimePopupFlag() { isShowFirstTimePopupFlag_ = true; }
     void ConsumeShowFirstTimePopupFlag() { isShowFirstTimePopupFlag_ = false; }
     bool HasUnlockedMilestoneThisHomeVisit() const { return hasUnlockedMilestoneThisHomeVisit_; }
-    static constexpr int32_t WinStreakFeatureType = 11;
+    // The analytics feature of the win streak (set again after every successful fetch).
+    static FeatureType WinStreakFeatureType() { return winStreakFeatureType_; }
+    int32_t LevelStartEnableWinStreak() const { return levelStartEnableWinStreak; }
 
     bool IsWinStreakAvailable() const;
     int32_t StreakLevel() const;
@@ -92,6 +105,7 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     void ApplyLose(const int32_t* overrideTargetStreak = nullptr);
     void SyncStreakLevel();
     void ClaimMilestone(const WSMilestone& milestone, WinStreakPayLoad* usedPayload);
+    void ClaimMilestone(int32_t index, WinStreakPayLoad* usedPayload);
     void MarkMilestoneClaimable(int32_t index);
     void ForceUpdateUI();
     void ReconcileRuntimeAfterRollback();
@@ -103,9 +117,24 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     void OnGameRetry();
     void OnStartPlaying();
     void OnHomeStartPre() { hasUnlockedMilestoneThisHomeVisit_ = false; }
+    // The home-start phases PrePopup and Post: the strategy comparison, while pending.
+    void OnHomeStartPrePopup();
     void FetchStrategyFromRemoteConfig(bool success);
+    // A window change of the win-streak cycle (other ids are ignored).
+    void React(const CycleWindowUpdatedEvent& message) override;
     // Resolves the strategy of the saved payload (1 without one, 1 again for an unknown id).
     void RefreshStrategyForCurrentCycle();
+
+    // ---- strategy synchronization ----
+    // Moves the saved payload to the strategy of the joined cycle's theme; true when it migrated.
+    bool TrySynchronizeStrategyWithRemoteConfig();
+    // A win-streak board, unlock or tutorial popup (either theme) or a purchase-success popup is
+    // visible: the payload must not change under it.
+    static bool HasBlockingStrategyPresentation();
+    bool IsStrategySynchronizationPending() const { return strategySynchronizationPending_; }
+    bool IsStrategySynchronizationRetryRunning() const { return retryRoutine_.IsRunning(); }
+    // Asks the home screen, when it is up, to re-check the win-streak buttons.
+    static void RefreshActiveHomeButtonAfterStrategyMigration();
 
   private:
     static bool IsCounting();
@@ -114,11 +143,28 @@ class WinStreakManager : public CV_Singleton<WinStreakManager> {
     void InitializeManager();
     void DeinitializeManager();
     void SetStreak(int32_t value, bool notify);
+    // The streak write itself, once the lock and the clock check have passed.
+    void WriteStreak(int32_t value, bool notify);
+    // The lock and the clock check every writer passes first; true when the write may go on.
+    static bool MayWrite();
+    // Synchronizes, resolves the strategy and refreshes the home button after a migration.
+    void SynchronizeAndRefresh();
+    void SchedulePendingStrategySynchronizationRetry();
+    platform::Routine PendingStrategySynchronizationRetry();
+    void ResetProgressionCacheOfButton();
+
+    static inline FeatureType winStreakFeatureType_ = FeatureType::win_streak;
 
     WinStreakState state_ = WinStreakState::None;
     bool isRetry_ = false;
     bool isShowFirstTimePopupFlag_ = false;
     bool hasUnlockedMilestoneThisHomeVisit_ = false;
+    bool strategySynchronizationPending_ = false;
+    platform::RoutineHandle retryRoutine_;
+    bool hasLoggedMissingPayloadForStrategySynchronization_ = false;
+    bool hasLoggedUnavailableSnapshotForStrategySynchronization_ = false;
+    bool hasLoggedMissingStrategyForStrategySynchronization_ = false;
+    bool hasLoggedIncompatibleStrategySynchronization_ = false;
     bool hooked_ = false;
     bool listening_ = false;
 };
