@@ -485,8 +485,10 @@ std::string Within(double boundSeconds) {
     return " within " + std::to_string(int(boundSeconds)) + " s";
 }
 
-// "win streak: <before> → <after>" for every win the win streak counts, with " (lost)" for a loss
-// it counts; printed as the game applies them.
+// "win streak: <before> → <after> (milestone <index> of <count>, <progression>)" for every win the
+// win streak counts, with " (lost)" for a loss it counts; printed as the game applies them. The
+// index is the milestone being worked towards (the count once the maximum is reached) and the
+// progression the share of the way to it, to two decimals.
 class WinStreakLines {
   public:
     WinStreakLines() { WinStreakManager::OnStreakApplied.Add(applied_); }
@@ -497,7 +499,13 @@ class WinStreakLines {
   private:
     platform::Delegate<int32_t, int32_t, WinStreakState> applied_{
         [](int32_t before, int32_t after, WinStreakState state) {
-            Print(fmt::format("win streak: {} → {}{}", before, after, state == WinStreakState::Lose ? " (lost)" : ""));
+            const WinStreakManager* manager = WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr;
+            const std::string place =
+                manager ? fmt::format(" (milestone {} of {}, {:.2f})", manager->GetCurrentMilestoneIndex(),
+                                      manager->ActiveMilestoneCount(), manager->CurrentProgression())
+                        : std::string();
+            Print(fmt::format("win streak: {} → {}{}{}", before, after, place,
+                              state == WinStreakState::Lose ? " (lost)" : ""));
         }};
 };
 

@@ -1,5 +1,7 @@
-// The win streak in `play`: each level the streak counts prints its move, and a level the player
-// gives up (--lose-levels) drops it to the last checkpoint reached, none yet here.
+// The win streak in `play`: each level the streak counts prints its move with the milestone it
+// now works towards (of the shipped table's nine: 2, 5, 8, ...) and the share of the way there,
+// and a level the player gives up (--lose-levels) drops it to the last checkpoint reached (the
+// first is 5: none yet here, so 0).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,20 +17,21 @@ RunResult Tanglory(const std::string& args) {
     return host_test::RunCommand(host_test::Host() + " " + args, 600);
 }
 
-TEST(HostWinStreak, TwoWinsThenAGivenUpLevel) {
+TEST(HostWinStreak, ThreeWinsAGivenUpLevelAndAWinAgain) {
     test::TempDir dir;
-    const RunResult run = Tanglory("play --level 25 --levels 3 --lose-levels 3 --seed 3 --log-level off --data-dir " +
+    const RunResult run = Tanglory("play --level 25 --join win_streak --levels 5 --lose-levels 4 --seed 3 --log-level off --data-dir " +
                                    (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const size_t first = run.out.find("win streak: 0 → 1\n");
-    const size_t second = run.out.find("win streak: 1 → 2\n");
-    const size_t lost = run.out.find("win streak: 2 → 0 (lost)\n");
-    ASSERT_NE(first, std::string::npos) << run.out;
-    ASSERT_NE(second, std::string::npos) << run.out;
-    ASSERT_NE(lost, std::string::npos) << run.out;
-    EXPECT_LT(first, second);
-    EXPECT_LT(second, lost);
-    EXPECT_NE(run.out.find("play summary: 2 wins, 1 losses;"), std::string::npos) << run.out;
+    size_t at = 0;
+    for (const char* line : {"win streak: 0 → 1 (milestone 0 of 9, 0.50)\n", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n",
+                             "win streak: 2 → 3 (milestone 1 of 9, 0.33)\n",
+                             "win streak: 3 → 0 (milestone 0 of 9, 0.00) (lost)\n",
+                             "win streak: 0 → 1 (milestone 0 of 9, 0.50)\n"}) {
+        const size_t found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << run.out;
+        at = found + 1;
+    }
+    EXPECT_NE(run.out.find("play summary: 4 wins, 1 losses;"), std::string::npos) << run.out;
 }
 
 TEST(HostWinStreak, BadLoseLevelsAreRefused) {
