@@ -1,6 +1,7 @@
 #include "events/streaks/win_streak/WinStreakConfig.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "events/streaks/win_streak/WinStreakPayLoad.h"
 #include "events/streaks/win_streak/WinStreakService.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
+#include "platform/text/Format.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ Reward::Type WSRewardTypeUtil::ToModelType(WSRewardType type) {
         case WSRewardType::AmethystPack: return Reward::Type::CAAmethyst;
         case WSRewardType::RubyPack: return Reward::Type::CARuby;
     }
-    throw platform::ArgumentOutOfRangeException("wsRewardType");
+    throw platform::ArgumentOutOfRangeException("wsRewardType: " + std::to_string(static_cast<int32_t>(type)) +
+                                                " is not a win-streak reward kind");
 }
 
 WSReward WSFallbackReward::AsReward() const {
@@ -65,28 +68,35 @@ bool WSReward::AreAllFallbackMembersClaimed(const WinStreakPayLoad* usedPayload)
 std::vector<Reward> WSMilestone::GetRewardsAsModel() const {
     std::vector<Reward> out;
     const std::string eventId = "win_streak";
-    auto add = [&](WSRewardType type, int32_t amount) {
-        if (type == WSRewardType::Avatar) {
-            out.emplace_back(Reward::Type::Avatar, amount, eventId);
-        } else if (type == WSRewardType::BoostersSet) {
-            for (Reward::Type booster : {Reward::Type::AddSlot, Reward::Type::Clean, Reward::Type::MagicBox})
-                out.emplace_back(booster, amount, eventId);
-        } else {
-            out.emplace_back(WSRewardTypeUtil::ToModelType(type), amount, eventId);
-        }
+    // A kind outside the enumeration in the asset is left out with an error instead of failing
+    // the whole claim: the other rewards of the milestone are still paid.
+    auto defined = [](WSRewardType type, const std::string& rewardId) {
+        if (WSRewardTypeUtil::IsDefined(type)) return true;
+        platform::Debug::LogError("[WinStreak] Reward '" + rewardId + "' has the unknown kind " +
+                                  std::to_string(static_cast<int32_t>(type)) + "; it is left out.");
+        return false;
     };
     for (const WSReward& reward : rewards) {
         if (reward.HasFallbackChain()) {
-            if (const WSFallbackReward* link = reward.ResolveFallback(nullptr)) {
-                // A boosters-set link is one Event reward, as the table maps it.
-                if (link->rewardType == WSRewardType::Avatar)
-                    out.emplace_back(Reward::Type::Avatar, link->amount, eventId);
-                else
-                    out.emplace_back(WSRewardTypeUtil::ToModelType(link->rewardType), link->amount, eventId);
-            }
+            const WSFallbackReward* link = reward.ResolveFallback(nullptr);
+            if (!link || !defined(link->rewardType, link->rewardId)) continue;
+            // A boosters-set link is one Event reward, as the table maps it.
+            if (link->rewardType == WSRewardType::Avatar)
+                out.emplace_back(Reward::Type::Avatar, link->amount, eventId);
+            else
+                out.emplace_back(WSRewardTypeUtil::ToModelType(link->rewardType), link->amount, eventId);
             continue;
         }
-        if (reward.isReclaimable || !WinStreakService::IsClaimed(reward, nullptr)) add(reward.rewardType, reward.amount);
+        if (!reward.isReclaimable && WinStreakService::IsClaimed(reward, nullptr)) continue;
+        if (!defined(reward.rewardType, reward.rewardId)) continue;
+        if (reward.rewardType == WSRewardType::Avatar) {
+            out.emplace_back(Reward::Type::Avatar, reward.amount, eventId);
+        } else if (reward.rewardType == WSRewardType::BoostersSet) {
+            for (Reward::Type booster : {Reward::Type::AddSlot, Reward::Type::Clean, Reward::Type::MagicBox})
+                out.emplace_back(booster, reward.amount, eventId);
+        } else {
+            out.emplace_back(WSRewardTypeUtil::ToModelType(reward.rewardType), reward.amount, eventId);
+        }
     }
     return out;
 }
@@ -144,9 +154,11 @@ const WSMilestone& WinStreakStrategySO::GetEffectiveMilestone(int32_t index, con
         if (IsMilestoneClaimed(album, payload)) return album;
         return payload->useCardAlbumRewards ? album : base;
     }
-    if (payload->useCardAlbumRewards)
+    if (payload->useCardAlbumRewards && !hasWarnedInvalidCardAlbumMilestones) {
+        hasWarnedInvalidCardAlbumMilestones = true;
         platform::Debug::LogWarning("[WinStreak] Strategy '" + name +
                                     "' has invalid Card Album milestone configuration; falling back to base rewards.");
+    }
     return base;
 }
 
@@ -176,40 +188,44 @@ int32_t WinStreakStrategySO::GetCheckpointStreak(int32_t streak) const {
     return best;
 }
 
+bool WinStreakStrategySO::IsBaseMilestoneClaimed(int32_t milestoneIndex, const WinStreakPayLoad* usedPayload) const {
+    if (milestoneIndex < 0 || milestoneIndex >= MilestoneCount()) return false;
+    return IsMilestoneClaimed(GetBaseMilestone(milestoneIndex), usedPayload);
+}
+
 WinStreakConfig* WinStreakConfig::Load() {
     platform::EnsureRecordAssetRegistered<WinStreakConfig>();
     return platform::Resources::Load<WinStreakConfig>(ConfigPath);
 }
 
+void WinStreakConfig::OnEnable() {
+    SetDontUnloadUnusedAsset(true);
+    for (WinStreakStrategySO& strategy : strategies) strategy.maxStreak = std::max(strategy.maxStreak, 0);
+    Build();
+}
+
 void WinStreakConfig::Build() const {
     built_ = true;
-    byId_.clear();
+    builtFrom_ = strategies.data();
+    builtCount_ = strategies.size();
+    strategyDict_.clear();
     for (const WinStreakStrategySO& strategy : strategies) {
         if (strategy.id < 1) {
-            platform::Debug::LogError("WinStreakConfig: Strategy '" + strategy.name + "' has invalid id " +
-                                      std::to_string(strategy.id) + ". IDs must be > 0.");
+            platform::Debug::LogError(platform::Format("WinStreakConfig: Strategy '{0}' has invalid id {1}. IDs must be > 0.",
+                                                       strategy.name, strategy.id));
             continue;
         }
-        // Ids are small numbers; a wild one is refused rather than grown into a huge table.
-        if (strategy.id > 1000) {
-            platform::Debug::LogError("WinStreakConfig: Strategy '" + strategy.name + "' has an id above 1000.");
-            continue;
-        }
-        const auto index = static_cast<size_t>(strategy.id);
-        if (byId_.size() <= index) byId_.resize(index + 1, nullptr);
-        if (byId_[index]) {
-            platform::Debug::LogError("WinStreakConfig: Duplicate id " + std::to_string(strategy.id) + " for strategy '" +
-                                      strategy.name + "'.");
-            continue;
-        }
-        byId_[index] = &strategy;
+        if (!strategyDict_.emplace(strategy.id, &strategy).second)
+            platform::Debug::LogError(
+                platform::Format("WinStreakConfig: Duplicate id {0} for strategy '{1}'.", strategy.id, strategy.name));
     }
 }
 
 const WinStreakStrategySO* WinStreakConfig::GetStrategyById(int32_t id) const {
-    if (!built_) Build();
-    if (id < 0 || static_cast<size_t>(id) >= byId_.size()) return nullptr;
-    return byId_[static_cast<size_t>(id)];
+    // A list grown or replaced after the build would leave the catalogue pointing at old entries.
+    if (!built_ || builtFrom_ != strategies.data() || builtCount_ != strategies.size()) Build();
+    const auto it = strategyDict_.find(id);
+    return it == strategyDict_.end() ? nullptr : it->second;
 }
 
 const std::array<platform::DateTime, 5>& WinStreakThemeService::HalloweenCycleStarts() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ScriptableObject.h"
@@ -87,6 +88,8 @@ struct WinStreakStrategySO {
     std::vector<WSMilestone> milestones;
     std::vector<WSMilestone> cardAlbumMilestones;
     std::string name;
+    // Latch of the invalid card-album warning: once per loaded asset, not saved.
+    mutable bool hasWarnedInvalidCardAlbumMilestones = false;
 
     int32_t Id() const { return id; }
     int32_t MaxStreak() const { return maxStreak < 0 ? 0 : maxStreak; }
@@ -102,6 +105,9 @@ struct WinStreakStrategySO {
     float GetProgressPercent(int32_t streak) const;
     // The highest streakRequired among the checkpoints reached by the streak; 0 when none.
     int32_t GetCheckpointStreak(int32_t streak) const;
+    // The base milestone at the index is claimed (on the payload, or without one on the saved
+    // payload and the record); false outside the table.
+    bool IsBaseMilestoneClaimed(int32_t milestoneIndex, const WinStreakPayLoad* usedPayload) const;
 
     static bool IsRewardUsable(const WSReward& reward);
     // With a payload: claimed on that payload alone; without: on the saved payload and the record.
@@ -121,10 +127,12 @@ class WinStreakConfig : public platform::ScriptableObject {
     // The asset from the resource folder (registered first), or none with the folder's error.
     // Kept for the run: the manager and the strategies it hands out hold on to it.
     static WinStreakConfig* Load();
-    void OnEnable() override { SetDontUnloadUnusedAsset(true); }
+    // Raises negative maximum streaks to 0 and builds the catalogue of what was loaded.
+    void OnEnable() override;
 
-    // The strategy of the id, or none. The catalogue is built on first use: invalid ids are
-    // skipped and the first of two equal ids kept, each with an error.
+    // The strategy of the id, or none. The catalogue is built when the asset is enabled, and again
+    // when the list changed since (a config made in code): invalid ids are skipped and the first
+    // of two equal ids kept, each with an error.
     const WinStreakStrategySO* GetStrategyById(int32_t id) const;
     const std::vector<WinStreakStrategySO>& Strategies() const { return strategies; }
 
@@ -132,8 +140,10 @@ class WinStreakConfig : public platform::ScriptableObject {
 
   private:
     void Build() const;
+    mutable const WinStreakStrategySO* builtFrom_ = nullptr;  // the list the catalogue was built of
+    mutable size_t builtCount_ = 0;
     mutable bool built_ = false;
-    mutable std::vector<const WinStreakStrategySO*> byId_;  // index = id, none for unused ids
+    mutable std::unordered_map<int32_t, const WinStreakStrategySO*> strategyDict_;
 };
 
 // The theme of a cycle: the Halloween strategy for the five October 2026 cycle weeks, while the
