@@ -316,6 +316,25 @@ TEST_F(WinStreakSyncTest, ACompatiblePayloadMovesToTheHalloweenStrategyWithItsCl
     EXPECT_EQ(log->Count(kMigrated), 1);
 }
 
+// The shipped normal and Halloween tables are of one shape: an October week moves the payload.
+TEST_F(WinStreakSyncTest, TheShippedStrategiesMigrateInAHalloweenWeek) {
+    WinStreakConfig* shipped = WinStreakConfig::Load();
+    ASSERT_TRUE(shipped);
+    const WinStreakStrategySO* normal = shipped->GetStrategyById(1);
+    const WinStreakStrategySO* halloween = shipped->GetStrategyById(2);
+    ASSERT_TRUE(normal && halloween);
+    StartHalloween(shipped->strategies);
+    Payload().currentStreak = 6;
+    for (const WSReward& r : normal->GetBaseMilestone(0).rewards) Payload().claimedRewards.push_back(r.rewardId);
+    FirebaseManager::OnRemoteConfigFetched.Invoke(true);
+    EXPECT_EQ(log->Count(kMigrated), 1) << log->All();
+    EXPECT_EQ(Stored().strategyId, 2);
+    EXPECT_EQ(Stored().currentStreak, 6);
+    EXPECT_TRUE(streak->IsMilestoneClaimed(0, nullptr));
+    EXPECT_FALSE(streak->IsMilestoneClaimed(1, nullptr));
+    EXPECT_EQ(streak->GetMilestone(0).rewards.front().rewardId, halloween->GetBaseMilestone(0).rewards.front().rewardId);
+}
+
 TEST_F(WinStreakSyncTest, AnIncompatibleTableLeavesThePayloadAndErrsOncePerFetch) {
     StartHalloween(Incompatible());
     Payload().claimedRewards = {"n3"};
