@@ -168,7 +168,8 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
     if (!payload) {
         if (!hasLoggedMissingPayloadForStrategySynchronization_) {
             hasLoggedMissingPayloadForStrategySynchronization_ = true;
-            platform::Debug::LogWarning(
+            // Informational: before the first join (a new install) there is no payload yet.
+            platform::Debug::Log(
                 "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is unavailable.");
         }
         return false;
@@ -179,7 +180,8 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
         !snapshot.isActiveNow) {
         if (!hasLoggedUnavailableSnapshotForStrategySynchronization_) {
             hasLoggedUnavailableSnapshotForStrategySynchronization_ = true;
-            platform::Debug::LogWarning(
+            // Informational: between cycles, or before the join, the comparison simply waits.
+            platform::Debug::Log(
                 "[WinStreakManager] Win Streak strategy synchronization is pending because the cycle snapshot is "
                 "unavailable or inactive.");
         }
@@ -466,7 +468,8 @@ void WinStreakManager::WriteStreak(int32_t value, bool notify) {
 void WinStreakManager::ApplyWin(int32_t streakDelta) {
     if (streakDelta < 1 || !MayWrite()) return;
     const int32_t before = StreakLevel();
-    platform::Debug::LogWarning(
+    // A diagnostic trail of every counted win, at the information level: a counted win is no fault.
+    platform::Debug::Log(
         platform::Format("[WinStreakRollbackDiag][Manager] ApplyWin accepted. delta={0}; streakBefore={1}; ",
                          streakDelta, before) +
         platform::Format("localNow={0}", platform::DateTime::Now().ToString("O")));
