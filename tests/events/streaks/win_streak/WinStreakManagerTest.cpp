@@ -409,6 +409,48 @@ TEST_F(WinStreakSyncTest, AFetchWithTheBoardOpenMigratesOnceTheBoardHasClosed) {
     EXPECT_FALSE(streak->IsStrategySynchronizationPending());
 }
 
+// While pending, the home-start phases PrePopup and Post and a window change of the win streak's
+// cycle repeat the comparison at once; the phase Pre and another event's window change do not.
+TEST_F(WinStreakSyncTest, TheHomeStartPhasesAndAWindowChangeRepeatThePendingComparison) {
+    struct Case {
+        const char* name;
+        std::function<void()> trigger;
+    };
+    const Case cases[] = {
+        {"window change", [] { platform::Bus::Send(CycleWindowUpdatedEvent{"win_streak"}); }},
+        {"home start PrePopup", [] { CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup); }},
+        {"home start Post", [] { CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        log->lines.clear();
+        StartHalloween(Compatible());
+        auto* button = platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
+        streak->winStreakHomeBtn = button;
+        platform::GameObject* board = OpenPopup(WinStreakPopupNames::Board);
+        FirebaseManager::OnRemoteConfigFetched.Invoke(true);
+        board->SetActive(false);
+        platform::Bus::Send(CycleWindowUpdatedEvent{"chain_offer"});
+        CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Pre);
+        EXPECT_EQ(Payload().strategyId, 1);
+        EXPECT_EQ(button->resets, 0);
+        c.trigger();
+        EXPECT_EQ(log->Count(kMigrated), 1) << log->All();
+        EXPECT_EQ(Stored().strategyId, 2);
+        EXPECT_FALSE(streak->IsStrategySynchronizationPending());
+        engine->RunFrames(2);
+        EXPECT_EQ(log->Count(kMigrated), 1) << "the retry finds nothing left to do";
+        EXPECT_FALSE(streak->IsStrategySynchronizationRetryRunning());
+        // Not pending: a window change only re-resolves, and forgets the button's progression.
+        const int resets = button->resets;
+        platform::Bus::Send(CycleWindowUpdatedEvent{"win_streak"});
+        EXPECT_EQ(button->resets, resets + 1);
+        EXPECT_EQ(streak->CurrentStrategyId(), 2);
+    }
+}
+
 TEST_F(WinStreakSyncTest, EveryThemedPopupAndThePurchaseSuccessPopupBlock) {
     StartHalloween(Compatible());
     for (const char* name : {WinStreakPopupNames::Board, WinStreakPopupNames::BoardHalloween,
