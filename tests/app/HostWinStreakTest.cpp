@@ -19,14 +19,16 @@ RunResult Tanglory(const std::string& args) {
 
 TEST(HostWinStreak, ThreeWinsAGivenUpLevelAndAWinAgain) {
     test::TempDir dir;
-    const RunResult run = Tanglory("play --level 25 --join win_streak --levels 5 --lose-levels 4 --seed 3 --log-level off --data-dir " +
-                                   (dir.path() / "save").string());
+    const RunResult run = Tanglory(
+        "play --level 25 --join win_streak --levels 5 --lose-levels 4 --seed 3 --log-level off --data-dir " +
+        (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     size_t at = 0;
-    for (const char* line : {"win streak: 0 → 1 (milestone 0 of 9, 0.50)\n", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n",
-                             "win streak: 2 → 3 (milestone 1 of 9, 0.33)\n",
-                             "win streak: 3 → 0 (milestone 0 of 9, 0.00) (lost)\n",
-                             "win streak: 0 → 1 (milestone 0 of 9, 0.50)\n"}) {
+    for (const char* line :
+         {"win streak: 0 → 1 (milestone 0 of 9, 0.50)\n", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n",
+          "win streak: 2 → 3 (milestone 1 of 9, 0.33)\n",
+          "win streak: 3 → 0 (milestone 0 of 9, 0.00) (lost)\n",
+          "win streak: 0 → 1 (milestone 0 of 9, 0.50)\n"}) {
         const size_t found = run.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found + 1;
@@ -42,7 +44,8 @@ TEST(HostWinStreak, BadLoseLevelsAreRefused) {
         EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.out;
         EXPECT_NE(run.out.find("--lose-levels"), std::string::npos) << bad << ": " << run.out;
     }
-    const RunResult past = Tanglory("play --levels 2 --lose-levels 3 --data-dir " + (dir.path() / "save").string());
+    const RunResult past =
+        Tanglory("play --levels 2 --lose-levels 3 --data-dir " + (dir.path() / "save").string());
     EXPECT_EQ(past.exitCode, 2) << past.out;
     EXPECT_NE(past.out.find("past the 2 level(s)"), std::string::npos) << past.out;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
-#include "analytics/Metricove.h"
 #include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
@@ -17,15 +17,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/Format.h"
 #include "platform/time/DateTime.h"
-#include "shop/presentation/PurchaseSuccessPopup.h"
-#include "ui_kit/frames/FrameBase.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameBase.h"
 
 namespace {
 
-const char* Bool(bool value) { return value ? "True" : "False"; }
+const char* Bool(bool value) {
+    return value ? "True" : "False";
+}
 
 const char* StateName(WinStreakState state) {
     switch (state) {
@@ -62,7 +64,8 @@ void WinStreakManager::EnableSystem(bool enable) {
         InitializeManager();
     else
         DeinitializeManager();
-    platform::Debug::Log(std::string("[WinStreakManager] System has been ") + (enable ? "enabled" : "disabled"));
+    platform::Debug::Log(std::string("[WinStreakManager] System has been ") +
+                         (enable ? "enabled" : "disabled"));
 }
 
 bool WinStreakManager::HasConfigOrTurnsOff() {
@@ -87,8 +90,8 @@ void WinStreakManager::InitializeManager() {
         CommonHook::Home::RegisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPre),
                                               HomeStartPhase::Pre);
         // PrePopup and Post share one list: it runs at both.
-        CommonHook::Home::RegisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup),
-                                              HomeStartPhase::PrePopup);
+        CommonHook::Home::RegisterOnHomeStart(
+            CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup), HomeStartPhase::PrePopup);
         CommonHook::RegisterOnWin(CommonHook::Callback(this, &WinStreakManager::OnStreakGranted));
         CommonHook::RegisterOnLose(CommonHook::Callback(this, &WinStreakManager::OnStreakFailed));
         CommonHook::RegisterOnStartLevel(CommonHook::Callback(this, &WinStreakManager::OnGameStart));
@@ -107,8 +110,10 @@ void WinStreakManager::DeinitializeManager() {
     retryRoutine_ = {};
     if (hooked_) {
         hooked_ = false;
-        CommonHook::Home::UnregisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPre));
-        CommonHook::Home::UnregisterOnHomeStart(CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup));
+        CommonHook::Home::UnregisterOnHomeStart(
+            CommonHook::Callback(this, &WinStreakManager::OnHomeStartPre));
+        CommonHook::Home::UnregisterOnHomeStart(
+            CommonHook::Callback(this, &WinStreakManager::OnHomeStartPrePopup));
         CommonHook::UnregisterOnWin(CommonHook::Callback(this, &WinStreakManager::OnStreakGranted));
         CommonHook::UnregisterOnLose(CommonHook::Callback(this, &WinStreakManager::OnStreakFailed));
         CommonHook::UnregisterOnStartLevel(CommonHook::Callback(this, &WinStreakManager::OnGameStart));
@@ -139,7 +144,8 @@ void WinStreakManager::FetchStrategyFromRemoteConfig(bool success) {
     if (currentStrategy) {
         winStreakFeatureType_ = FeatureType::win_streak;
     } else {
-        platform::Debug::LogError("[WinStreakManager] No win-streak strategy could be resolved: the win streak is off.");
+        platform::Debug::LogError(
+            "[WinStreakManager] No win-streak strategy could be resolved: the win streak is off.");
         EnableSystem(false);
     }
 }
@@ -170,7 +176,8 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
             hasLoggedMissingPayloadForStrategySynchronization_ = true;
             // Informational: before the first join (a new install) there is no payload yet.
             platform::Debug::Log(
-                "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is unavailable.");
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is "
+                "unavailable.");
         }
         return false;
     }
@@ -182,7 +189,8 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
             hasLoggedUnavailableSnapshotForStrategySynchronization_ = true;
             // Informational: between cycles, or before the join, the comparison simply waits.
             platform::Debug::Log(
-                "[WinStreakManager] Win Streak strategy synchronization is pending because the cycle snapshot is "
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the cycle "
+                "snapshot is "
                 "unavailable or inactive.");
         }
         return false;
@@ -200,13 +208,16 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
     }
     // The payload's own id, not the fallback a query would use: a payload on an unknown
     // strategy has no claim state to carry over.
-    const WinStreakStrategySO* source = winStreakConfig ? winStreakConfig->GetStrategyById(sourceId) : nullptr;
-    const WinStreakStrategySO* target = winStreakConfig ? winStreakConfig->GetStrategyById(targetId) : nullptr;
+    const WinStreakStrategySO* source =
+        winStreakConfig ? winStreakConfig->GetStrategyById(sourceId) : nullptr;
+    const WinStreakStrategySO* target =
+        winStreakConfig ? winStreakConfig->GetStrategyById(targetId) : nullptr;
     if (!source || !target) {
         if (!hasLoggedMissingStrategyForStrategySynchronization_) {
             hasLoggedMissingStrategyForStrategySynchronization_ = true;
             platform::Debug::LogError(
-                "[WinStreakManager] Win Streak strategy synchronization is pending because the source or target "
+                "[WinStreakManager] Win Streak strategy synchronization is pending because the source or "
+                "target "
                 "strategy is unavailable " +
                 platform::Format("(source={0}, target={1}).", sourceId, targetId));
         }
@@ -218,8 +229,9 @@ bool WinStreakManager::TrySynchronizeStrategyWithRemoteConfig() {
     if (WinStreakStrategyStateMigration::TryMigrate(source, target, copy.get())) {
         WinStreakService::SavePayLoad(copy);
         strategySynchronizationPending_ = false;
-        platform::Debug::Log(platform::Format("[WinStreakManager] Synchronized Win Streak strategy from {0} ", sourceId) +
-                             platform::Format("to {0} after Remote Config fetch.", targetId));
+        platform::Debug::Log(
+            platform::Format("[WinStreakManager] Synchronized Win Streak strategy from {0} ", sourceId) +
+            platform::Format("to {0} after Remote Config fetch.", targetId));
         return true;
     }
     if (!hasLoggedIncompatibleStrategySynchronization_) {
@@ -287,8 +299,9 @@ void WinStreakManager::RefreshStrategyForCurrentCycle() {
     const int32_t wanted = payload ? payload->strategyId : 1;
     const WinStreakStrategySO* strategy = winStreakConfig->GetStrategyById(wanted);
     if (!strategy) {
-        platform::Debug::LogError(platform::Format("[WinStreakManager] Strategy with ID {0} not found, ", wanted) +
-                                  platform::Format("falling back to id {0}.", 1));
+        platform::Debug::LogError(
+            platform::Format("[WinStreakManager] Strategy with ID {0} not found, ", wanted) +
+            platform::Format("falling back to id {0}.", 1));
         strategy = winStreakConfig->GetStrategyById(1);
     }
     if (!strategy) return;
@@ -300,7 +313,8 @@ void WinStreakManager::RefreshStrategyForCurrentCycle() {
 
 const WinStreakStrategySO* WinStreakManager::GetStrategyFor(const WinStreakPayLoad* payload) const {
     if (!payload || !winStreakConfig) return currentStrategy;
-    if (const WinStreakStrategySO* strategy = winStreakConfig->GetStrategyById(payload->strategyId)) return strategy;
+    if (const WinStreakStrategySO* strategy = winStreakConfig->GetStrategyById(payload->strategyId))
+        return strategy;
     platform::Debug::LogError(
         platform::Format("[WinStreakManager] Strategy id {0} from payload not found, ", payload->strategyId) +
         platform::Format("falling back to id {0}.", 1));
@@ -345,7 +359,8 @@ float WinStreakManager::PreviousProgression() const {
     return currentStrategy ? currentStrategy->GetProgressPercent(PrevStreakLevel()) : 0.f;
 }
 
-const WSMilestone& WinStreakManager::GetEffectiveMilestone(int32_t index, const WinStreakPayLoad* usedPayload) const {
+const WSMilestone& WinStreakManager::GetEffectiveMilestone(int32_t index,
+                                                           const WinStreakPayLoad* usedPayload) const {
     WinStreakService::PayloadPtr saved;
     if (!usedPayload) {
         saved = WinStreakService::FindPayLoad();
@@ -412,7 +427,8 @@ int32_t MilestoneIndexFor(const WinStreakStrategySO& strategy, int32_t streak) {
 int32_t WinStreakManager::GetCurrentMilestoneIndex() const {
     if (!currentStrategy) {
         platform::Debug::LogError(
-            "[WinStreakManager] GetCurrentMilestoneIndex: currentStrategy is null! Firebase may not have fetched remote "
+            "[WinStreakManager] GetCurrentMilestoneIndex: currentStrategy is null! Firebase may not have "
+            "fetched remote "
             "config yet.");
         return 0;
     }
@@ -435,16 +451,17 @@ bool WinStreakManager::IsInEventTime() {
     EventCycleManager* cycles = EventCycleManager::Instance();
     UserEventCycleSnapshot snapshot;
     if (!cycles || !cycles->TryGetJoinedSnapshot(WinStreakService::EventId, snapshot)) {
-        platform::Debug::LogWarning("[WinStreakRollbackDiag][Manager] Cycle check: joined snapshot is unavailable.");
+        platform::Debug::LogWarning(
+            "[WinStreakRollbackDiag][Manager] Cycle check: joined snapshot is unavailable.");
         return true;
     }
-    platform::Debug::Log(
-        platform::Format("[WinStreakRollbackDiag][Manager] Cycle check. active={0}; ", Bool(snapshot.isActiveNow)) +
-        platform::Format("finished={0}; start={1}; ", Bool(snapshot.isFinishedByTime),
-                         snapshot.cycleStartLocal.ToString("O")) +
-        platform::Format("end={0}; remaining={1}; ", snapshot.cycleEndLocal.ToString("O"),
-                         snapshot.remainingTime.ToString()) +
-        platform::Format("localNow={0}", platform::DateTime::Now().ToString("O")));
+    platform::Debug::Log(platform::Format("[WinStreakRollbackDiag][Manager] Cycle check. active={0}; ",
+                                          Bool(snapshot.isActiveNow)) +
+                         platform::Format("finished={0}; start={1}; ", Bool(snapshot.isFinishedByTime),
+                                          snapshot.cycleStartLocal.ToString("O")) +
+                         platform::Format("end={0}; remaining={1}; ", snapshot.cycleEndLocal.ToString("O"),
+                                          snapshot.remainingTime.ToString()) +
+                         platform::Format("localNow={0}", platform::DateTime::Now().ToString("O")));
     return !snapshot.isActiveNow;
 }
 
@@ -476,7 +493,8 @@ void WinStreakManager::ApplyWin(int32_t streakDelta) {
     state_ = WinStreakState::Win;
     WriteStreak(before + streakDelta, true);
     const int32_t after = StreakLevel();
-    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::win_streak)) feature->Stage = after;
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::win_streak))
+        feature->Stage = after;
     WinStreakService::MarkSessionCompleted();
     Metricove::PushFeatureStage(FeatureType::win_streak);
     OnStreakApplied.Invoke(before, after, WinStreakState::Win);
@@ -529,10 +547,11 @@ void WinStreakManager::ForceUpdateUI() {
 
 void WinStreakManager::ReconcileRuntimeAfterRollback() {
     WinStreakHomeBtn* button = winStreakHomeBtn.Get();
-    platform::Debug::LogWarning(std::string("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=") +
-                                (button ? button->gameObject().name() : std::string("<null>")) + "; " +
-                                platform::Format("stateBefore={0}; retryBefore={1}; firstPopupBefore={2}",
-                                                 StateName(state_), Bool(isRetry_), Bool(isShowFirstTimePopupFlag_)));
+    platform::Debug::LogWarning(
+        std::string("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=") +
+        (button ? button->gameObject().name() : std::string("<null>")) + "; " +
+        platform::Format("stateBefore={0}; retryBefore={1}; firstPopupBefore={2}", StateName(state_),
+                         Bool(isRetry_), Bool(isShowFirstTimePopupFlag_)));
     state_ = WinStreakState::None;
     isRetry_ = false;
     isShowFirstTimePopupFlag_ = false;

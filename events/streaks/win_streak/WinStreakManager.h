@@ -31,7 +31,8 @@ struct WinStreakPayLoad;
 
 enum class WinStreakState : int32_t { None = 0, Win = 1, Lose = 2 };
 
-class WinStreakManager : public CV_Singleton<WinStreakManager>, public platform::IListener<CycleWindowUpdatedEvent> {
+class WinStreakManager : public CV_Singleton<WinStreakManager>,
+                         public platform::IListener<CycleWindowUpdatedEvent> {
   public:
     static constexpr const char* ConfigPath = WinStreakConfig::ConfigPath;
     static constexpr const char* RemoteConfigKey = "win_streak_option";

@@ -25,7 +25,8 @@ namespace {
 using cycle_test::Local;
 
 // Milestones at 3 and 7 (both checkpoints) and 12 (the maximum); reward ids prefix + streak.
-WinStreakStrategySO CheckpointStrategy(int32_t id, const std::string& prefix, std::vector<int32_t> streaks = {3, 7, 12}) {
+WinStreakStrategySO CheckpointStrategy(int32_t id, const std::string& prefix,
+                                       std::vector<int32_t> streaks = {3, 7, 12}) {
     WinStreakStrategySO s;
     s.id = id;
     s.maxStreak = streaks.back();
@@ -128,7 +129,8 @@ TEST_F(WinStreakManagerTest, AWriteIsRefusedWhileLockedOrTheClockWentBackBeyondT
         {"untrusted clock 299 s behind the baseline",
          [this] { Payload().lastValidLoginUnixTime = NowUnix() + 299; }, true,
          "[WinStreakRollbackDiag][Manager] Cycle check. active=True; finished=False; "
-         "start=2026-03-02T08:00:00.0000000+07:00; end=2026-03-09T08:00:00.0000000+07:00; remaining=3.22:00:00; "
+         "start=2026-03-02T08:00:00.0000000+07:00; end=2026-03-09T08:00:00.0000000+07:00; "
+         "remaining=3.22:00:00; "
          "localNow=2026-03-05T10:00:00.0000000+07:00"},
     };
     for (const Case& c : cases) {
@@ -204,7 +206,7 @@ TEST_F(WinStreakManagerTest, AWinAddsItsDeltaAndALossFallsToTheHighestCheckpoint
         EXPECT_EQ(Payload().previousStreak, c.previousAfter);
         if (c.applied) EXPECT_EQ(Stored().currentStreak, c.after) << "saved";
         EXPECT_EQ(Payload().sessionCompleted, c.applied);
-        EXPECT_EQ(streak->State(), !c.applied ? WinStreakState::None
+        EXPECT_EQ(streak->State(), !c.applied   ? WinStreakState::None
                                    : c.winDelta ? WinStreakState::Win
                                                 : WinStreakState::Lose);
         // A loss clears the retry flag; a win leaves it.
@@ -212,7 +214,8 @@ TEST_F(WinStreakManagerTest, AWinAddsItsDeltaAndALossFallsToTheHighestCheckpoint
         const bool wrote = c.applied && (c.winDelta || c.before != 12);
         EXPECT_EQ(notified, wrote ? std::vector<int32_t>{c.after} : std::vector<int32_t>{});
         if (c.applied && c.winDelta)
-            EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::win_streak)->Stage, c.after) << "feature stage";
+            EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::win_streak)->Stage, c.after)
+                << "feature stage";
     }
     streak->OnStreakLevelChanged.Remove(onChanged);
 }
@@ -223,8 +226,8 @@ TEST_F(WinStreakManagerTest, MilestoneIndexAndProgressFollowTheStreak) {
         int32_t streak, index;
         float progress;
     };
-    for (const Case& c : {Case{0, 0, 0.f}, Case{2, 0, 0.667f}, Case{3, 1, 1.f}, Case{4, 1, 0.5f}, Case{7, 2, 0.667f},
-                          Case{8, 3, 1.f}}) {
+    for (const Case& c : {Case{0, 0, 0.f}, Case{2, 0, 0.667f}, Case{3, 1, 1.f}, Case{4, 1, 0.5f},
+                          Case{7, 2, 0.667f}, Case{8, 3, 1.f}}) {
         Payload().currentStreak = c.streak;
         EXPECT_EQ(streak->GetCurrentMilestoneIndex(), c.index) << c.streak;
         EXPECT_NEAR(streak->CurrentProgression(), c.progress, 0.001) << c.streak;
@@ -286,7 +289,8 @@ class WinStreakSyncTest : public WinStreakManagerTest {
     static std::vector<WinStreakStrategySO> Incompatible() {
         return {CheckpointStrategy(1, "n"), CheckpointStrategy(2, "h", {4, 7, 12})};
     }
-    static constexpr const char* kMigrated = "[WinStreakManager] Synchronized Win Streak strategy from 1 to 2 after Remote Config fetch.";
+    static constexpr const char* kMigrated =
+        "[WinStreakManager] Synchronized Win Streak strategy from 1 to 2 after Remote Config fetch.";
     static constexpr const char* kIncompatible =
         "[WinStreakManager] Cannot migrate Win Streak strategy from 1 to 2; the strategies are incompatible.";
 };
@@ -325,14 +329,16 @@ TEST_F(WinStreakSyncTest, TheShippedStrategiesMigrateInAHalloweenWeek) {
     ASSERT_TRUE(normal && halloween);
     StartHalloween(shipped->strategies);
     Payload().currentStreak = 6;
-    for (const WSReward& r : normal->GetBaseMilestone(0).rewards) Payload().claimedRewards.push_back(r.rewardId);
+    for (const WSReward& r : normal->GetBaseMilestone(0).rewards)
+        Payload().claimedRewards.push_back(r.rewardId);
     FirebaseManager::OnRemoteConfigFetched.Invoke(true);
     EXPECT_EQ(log->Count(kMigrated), 1) << log->All();
     EXPECT_EQ(Stored().strategyId, 2);
     EXPECT_EQ(Stored().currentStreak, 6);
     EXPECT_TRUE(streak->IsMilestoneClaimed(0, nullptr));
     EXPECT_FALSE(streak->IsMilestoneClaimed(1, nullptr));
-    EXPECT_EQ(streak->GetMilestone(0).rewards.front().rewardId, halloween->GetBaseMilestone(0).rewards.front().rewardId);
+    EXPECT_EQ(streak->GetMilestone(0).rewards.front().rewardId,
+              halloween->GetBaseMilestone(0).rewards.front().rewardId);
 }
 
 TEST_F(WinStreakSyncTest, AnIncompatibleTableLeavesThePayloadAndErrsOncePerFetch) {
@@ -361,12 +367,14 @@ TEST_F(WinStreakSyncTest, MissingPiecesKeepItPendingWithOneMessagePerFetch) {
     };
     const Case cases[] = {
         {"no payload", false, [] {},
-         "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is unavailable."},
+         "[WinStreakManager] Win Streak strategy synchronization is pending because the payload is "
+         "unavailable."},
         {"not joined", true, [] { EventIndexStorage::Remove("win_streak"); },
          "[WinStreakManager] Win Streak strategy synchronization is pending because the cycle snapshot is "
          "unavailable or inactive."},
         {"no target strategy", true, [] {},
-         "[WinStreakManager] Win Streak strategy synchronization is pending because the source or target strategy is "
+         "[WinStreakManager] Win Streak strategy synchronization is pending because the source or target "
+         "strategy is "
          "unavailable (source=1, target=2)."},
     };
     for (const Case& c : cases) {
@@ -418,7 +426,8 @@ TEST_F(WinStreakSyncTest, TheHomeStartPhasesAndAWindowChangeRepeatThePendingComp
     };
     const Case cases[] = {
         {"window change", [] { platform::Bus::Send(CycleWindowUpdatedEvent{"win_streak"}); }},
-        {"home start PrePopup", [] { CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup); }},
+        {"home start PrePopup",
+         [] { CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::PrePopup); }},
         {"home start Post", [] { CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Post); }},
     };
     for (const Case& c : cases) {
@@ -427,7 +436,8 @@ TEST_F(WinStreakSyncTest, TheHomeStartPhasesAndAWindowChangeRepeatThePendingComp
         SetUp();
         log->lines.clear();
         StartHalloween(Compatible());
-        auto* button = platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
+        auto* button =
+            platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
         streak->winStreakHomeBtn = button;
         platform::GameObject* board = OpenPopup(WinStreakPopupNames::Board);
         FirebaseManager::OnRemoteConfigFetched.Invoke(true);
@@ -487,16 +497,18 @@ TEST_F(WinStreakManagerTest, ARollbackClearsTheRunStateAndTheButtons) {
     streak->OnGameRetry();
     streak->RaiseShowFirstTimePopupFlag();
     streak->ReconcileRuntimeAfterRollback();
-    EXPECT_TRUE(log->Contains("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=<null>; "
-                              "stateBefore=Win; retryBefore=True; firstPopupBefore=True"))
+    EXPECT_TRUE(
+        log->Contains("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=<null>; "
+                      "stateBefore=Win; retryBefore=True; firstPopupBefore=True"))
         << log->All();
     EXPECT_EQ(streak->State(), WinStreakState::None);
     EXPECT_FALSE(streak->IsRetry());
     EXPECT_FALSE(streak->IsShowFirstTimePopupFlag());
     streak->winStreakHomeBtn = button;
     streak->ReconcileRuntimeAfterRollback();
-    EXPECT_TRUE(log->Contains("ReconcileRuntimeAfterRollback. button=WinStreakHomeBtnNormal; stateBefore=None; "
-                              "retryBefore=False; firstPopupBefore=False"));
+    EXPECT_TRUE(
+        log->Contains("ReconcileRuntimeAfterRollback. button=WinStreakHomeBtnNormal; stateBefore=None; "
+                      "retryBefore=False; firstPopupBefore=False"));
     EXPECT_EQ(button->rollbacks, 1);
 }
 
