@@ -1,7 +1,7 @@
 // The win streak in `play`: each level the streak counts prints its move with the milestone it
 // now works towards (of the shipped table's nine: 2, 5, 8, ...) and the share of the way there,
 // and a level the player gives up (--lose-levels) drops it to the last checkpoint reached (the
-// first is 5: none yet here, so 0).
+// first milestone, 2, is one).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,8 +27,8 @@ TEST(HostWinStreak, ThreeWinsAGivenUpLevelAndAWinAgain) {
     for (const char* line :
          {"win streak: 0 → 1 (milestone 0 of 9, 0.50)\n", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n",
           "win streak: 2 → 3 (milestone 1 of 9, 0.33)\n",
-          "win streak: 3 → 0 (milestone 0 of 9, 0.00) (lost)\n",
-          "win streak: 0 → 1 (milestone 0 of 9, 0.50)\n"}) {
+          "win streak: 3 → 2 (milestone 1 of 9, 1.00) (lost)\n",
+          "win streak: 2 → 3 (milestone 1 of 9, 0.33)\n"}) {
         const size_t found = run.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found + 1;
