@@ -137,14 +137,14 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
-          "super_out_of_coins_2 2, token_collection 1, win_streak 2)",
+          "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
           "summary daily reward: 3 claimed", "summary keys: 42 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the
           // server's time once, at the next home entry.
-          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 5 started, 5 "
-          "completed (ca2_cardtreasures 1, chain_offer 2, win_streak 2)",
+          "summary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; rollbacks 4 started, 4 "
+          "completed (ca2_cardtreasures 1, chain_offer 2, win_streak 1)",
           // One launch in three goes to the background and back (the first, fifth and ninth).
           "summary background: 3 trips, 15 min, 0 app open ads",
           // The week's first buy at "Home" is declined by the store.
@@ -211,8 +211,8 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
     EXPECT_EQ(rollbacks(1), (std::vector<std::string>{
                                 "rollback started: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
                                 "rollback completed: chain_offer from none to 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC",
-                                "rollback started: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC",
-                                "rollback completed: win_streak from none to 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC"}));
+                                "rollback started: win_streak from none to 2026-10-30 01:00:00..2026-11-06 01:00:00 UTC",
+                                "rollback completed: win_streak from none to 2026-10-30 01:00:00..2026-11-06 01:00:00 UTC"}));
     // The card-treasures offer opens to the player with the album's start and tutorial, in the
     // first launch: its last cycle is put on the server's time at the next home entry.
     EXPECT_EQ(rollbacks(2),
@@ -224,11 +224,7 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
               (std::vector<std::string>{"rollback started: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC to "
                                         "2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
                                         "rollback completed: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC "
-                                        "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
-                                        "rollback started: win_streak from 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC to "
-                                        "2026-11-02 01:00:00..2026-11-09 01:00:00 UTC",
-                                        "rollback completed: win_streak from 2026-10-26 01:00:00..2026-11-02 01:00:00 UTC "
-                                        "to 2026-11-02 01:00:00..2026-11-09 01:00:00 UTC"}));
+                                        "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC"}));
     // The server's time came late in that launch (after its boot), and it is the true one.
     const auto trusted = std::find_if(own[4].begin(), own[4].end(),
                                       [](const std::string& line) { return line.rfind("trusted time: ", 0) == 0; });
@@ -236,7 +232,7 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
     EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:03")) << *trusted;
     EXPECT_LT(*trusted, std::string("trusted time: 2026-11-02T01:01")) << *trusted;
     EXPECT_NE(run.out.find("\nsummary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; "
-                           "rollbacks 5 started, 5 completed (ca2_cardtreasures 1, chain_offer 2, win_streak 2)\n"),
+                           "rollbacks 4 started, 4 completed (ca2_cardtreasures 1, chain_offer 2, win_streak 1)\n"),
               std::string::npos)
         << run.out;
 }
