@@ -9,42 +9,6 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 
-namespace {
-
-const MasterPassConfigManagement::Data* SkinData(const MasterPassPayload* payload) {
-    if (!payload) {
-        platform::Debug::LogError("MasterPassConfigManagement: no pass record");
-        return nullptr;
-    }
-    auto* management = MasterPassConfigManagement::Instance();
-    const auto* data = management ? management->FindData(MasterPassService::GetEffectiveEventId(payload)) : nullptr;
-    if (!data) platform::Debug::LogError("MasterPassConfigManagement: no entry for pass skin " +
-                                         std::to_string(payload->eventId));
-    return data;
-}
-
-}  // namespace
-
-const std::vector<int32_t>* MasterPassConfigManagement::Thresholds(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? &data->config.Thresholds() : nullptr;
-}
-
-const MasterStageEntry* MasterPassConfigManagement::GetStage(const MasterPassPayload* payload, int32_t stage) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.GetStage(stage) : nullptr;
-}
-
-int32_t MasterPassConfigManagement::MaxStage(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.MaxStage() : 0;
-}
-
-int32_t MasterPassConfigManagement::MaxBankCoin(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.MaxBankCoin() : 0;
-}
-
 int32_t MasterPassPayload::BankCoin() const {
     auto* management = MasterPassConfigManagement::Instance();
     const int32_t cap = management ? management->MaxBankCoin(this) : 0;
