@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "events/StageRewardPreview.h"
+#include "events/seasonal/TokenCollectionConfig.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/time/DateTime.h"
 #include "platform/json/Record.h"
@@ -35,12 +36,19 @@ PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired, freeRewardPreview, premi
 
 enum class PassProgressType : int32_t { Free = 0, Premium = 1 };
 
-// The stage table of one skin.
+// The stage table of one skin, with the second reward set that applies while a card-album season
+// runs.
 struct MasterPassConfig {
+    // The card configuration asset ("Configs/CardConfigSO") that says whether a card-album season
+    // runs; empty: the card-album set never applies.
+    std::string cardConfig;
     int32_t maxCoinBank = 5000;
     std::vector<MasterStageEntry> stages;
+    // Same stage numbers as stages; only the rewards are read from it.
+    std::vector<MasterStageEntry> stageWhenStartCardAlbum;
 
-    // Sorts the stages by stage and rebuilds the thresholds (running totals).
+    // Sorts the stages by stage and rebuilds the thresholds (running totals, a negative
+    // tokenRequired adding 0). The card-album set is neither sorted nor counted.
     void Init();
     const std::vector<int32_t>& Thresholds() const { return thresholds; }
     // The stage of the last entry; 0 without entries.
@@ -48,15 +56,31 @@ struct MasterPassConfig {
     int32_t MaxBankCoin() const { return maxCoinBank; }
     // tokenRequired of the entry at the stage clamped into the table; 0 without entries.
     int32_t GetTokenRequired(int32_t stage) const;
-    // The entry at the stage clamped into the table; none without entries.
-    const MasterStageEntry* GetStage(int32_t stage) const;
+    // The normal entry at the stage clamped into the table; none without entries.
+    const MasterStageEntry* StageAt(int32_t stage) const;
+
+    // One of the four pass skins (0..3), which all have a card-album set.
+    static bool IsCardAlbumPass(int32_t eventId);
+    // The record exists, its stored skin is 0..3, a card season runs and the record's cycle
+    // switched to the card-album set.
+    bool ShouldUseCardAlbumRewards(const MasterPassPayload* payload, bool isCardCollectionFeature) const;
+    // The stage record of one track: the entry at the stage clamped into the chosen list, with
+    // that track's reward. While the card-album set applies (cardConfig set and
+    // ShouldUseCardAlbumRewards), a stage already claimed on the track keeps its normal entry and
+    // an unclaimed one comes from stageWhenStartCardAlbum. A default record without entries.
+    TokenStageEntry GetStage(const MasterPassPayload* payload, int32_t stage, PassProgressType type) const;
+    // As above for the stored pass record.
+    TokenStageEntry GetStage(int32_t stage, PassProgressType type) const;
+    // The rule itself, with the answer whether a card season runs now given.
+    TokenStageEntry GetStageFor(const MasterPassPayload* payload, int32_t stage, PassProgressType type,
+                                bool isCardCollectionFeature) const;
     // The stage-zero premium rewards (copies of those with an amount), from the first entry of
     // stage 0; Empty without a record, without stages or without a stage 0.
     StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload) const;
 
     std::vector<int32_t> thresholds;  // built by Init, not stored
 };
-PLATFORM_RECORD(MasterPassConfig, maxCoinBank, stages)
+PLATFORM_RECORD(MasterPassConfig, cardConfig, maxCoinBank, stages, stageWhenStartCardAlbum)
 
 class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfigManagement> {
   public:
@@ -115,14 +139,25 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // Some entry's remote switch is among the enabled pass keys and on.
     bool FindEventByRemoteConfig(const std::vector<std::string>& allEventsActivate) const;
 
-    // The stage record of the record's skin on one track: the entry at the stage clamped into
-    // the table. None (logged) without a record or an entry.
-    const MasterStageEntry* GetStage(const MasterPassPayload* payload, int32_t stage) const;
+    // The entry of the record's effective skin / of its stored eventId; false (data none)
+    // without a record or an entry.
+    bool TryGetData(const MasterPassPayload* payload, const Data*& data) const;
+    bool TryGetDataForPayloadEventId(const MasterPassPayload* payload, const Data*& data) const;
+    // The skin every per-skin lookup goes by (MasterPassService::GetEffectiveEventId).
+    int32_t EffectiveEventId(const MasterPassPayload* payload) const;
 
-    // The table of the record's skin. A missing record or skin logs an error and gives none / 0.
+    static bool IsCardAlbumPass(int32_t eventId) { return MasterPassConfig::IsCardAlbumPass(eventId); }
+    // The card-album rule of the record's effective skin's table; false without an entry.
+    bool ShouldUseCardAlbumRewards(const MasterPassPayload* payload, bool isCardCollectionFeature) const;
+
+    // Lookups in the table of the record's effective skin. A missing record or entry logs an
+    // error ("An error occurs when getting the X because the input is empty" / "No the X was
+    // found that matches the id " + id) and gives none / 0 / a default stage record.
     const std::vector<int32_t>* Thresholds(const struct MasterPassPayload* payload) const;
     int32_t MaxStage(const struct MasterPassPayload* payload) const;
     int32_t MaxBankCoin(const struct MasterPassPayload* payload) const;
+    // The stage record of one track (MasterPassConfig::GetStage).
+    TokenStageEntry GetStage(const MasterPassPayload* payload, int32_t stage, PassProgressType type) const;
 
     // ---- purchases ----
     // The product is the premium or the ultimate product of the record's pass skin. False
@@ -154,6 +189,10 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
 
   private:
+    // The entry of the record's effective skin; logs the lookup's error and gives none without
+    // a record or an entry.
+    const Data* SkinData(const MasterPassPayload* payload, const char* lookup) const;
+
     std::vector<Data> allData;
     std::map<int32_t, size_t> cache_;  // event id -> index in allData
 };
