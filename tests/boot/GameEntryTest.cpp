@@ -52,14 +52,15 @@ const std::vector<std::string> kStartOrder = {
     "SurveyService.Init",
 };
 
-// The two win-streak steps convert the stored progress, so they run; the two season-pass steps
-// convert nothing yet, so neither is run (a run would record it as applied and its real
-// conversion would never run).
+// Every step here converts stored state, so each runs. The season-pass steps run Summer first,
+// then Halloween, each called once directly and then handed to the runner.
 const std::vector<std::string> kFinishOrder = {
     "DataMigrationRunner.Run(win_streak_u87_progress)",
     "DataMigrationRunner.Run(win_streak_oct26_progress)",
     "MasterPassSummerPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_summer_pass_override)",
     "MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_halloween_pass_override)",
     "NoAdsTimeManager",
     "WelcomeBackRuntime",
     "OdeeoAds.NotifyLevelEnded",
