@@ -56,23 +56,20 @@ int32_t MasterPassService::ConvertToStage(const MasterPassPayload* payload, int3
 }
 
 int32_t MasterPassService::GetEffectiveEventId(const MasterPassPayload* payload) {
-    return payload ? payload->eventId : -1;
-}
-
-bool MasterPassService::IsFestivePassEvent(const MasterPassPayload* payload) {
-    return payload && GetEffectiveEventId(payload) == 1;
-}
-
-FeatureType MasterPassService::GetMetricoveFeatureType(const MasterPassPayload* payload) {
-    if (!payload) return FeatureType::master_pass;
-    switch (payload->eventId) {
-        case 2:
-            return FeatureType::summer_pass;
-        case 3:
-            return FeatureType::halloween_pass;
-        default:
-            return FeatureType::master_pass;  // the main and the Festive pass report as one feature
+    if (!payload) return -1;
+    int32_t eventId = -1;
+    if (ShouldResolveFromPersistedCycle(payload)) {
+        // A cycle that ran out keeps the skin of the window it was joined in until it is settled,
+        // whatever today's window wears.
+        if (TryGetPersistedCycleEventId(payload, eventId) && eventId >= 0) return eventId;
+        return payload->eventId;
     }
+    platform::DateTime start;
+    platform::DateTime end;
+    int32_t version = 0;
+    if (TryGetConfiguredCycleWindow(platform::DateTime::Now(), start, end, version))
+        return GetEffectiveEventId(payload, start, end);
+    return payload->eventId;
 }
 
 int32_t MasterPassService::ResolveTokenStage(const std::vector<int32_t>& thresholds, int32_t token) {

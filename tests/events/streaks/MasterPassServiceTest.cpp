@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
@@ -58,15 +59,16 @@ TEST(MasterPassServiceTest, LoginOnAnEarlierLocalDayFlagsANewLoginDay) {
         {"ten minutes ago, the same local day", nowUnix - 600, false},
         {"no login stamped", 0, false},
     };
+    test::MasterPassPayloadStore pass;
     for (const Case& c : cases) {
         MasterPassService::_isNewLoginDay = false;
         MasterPassPayload payload;
         payload.lastLoginUnixTime = c.lastLogin;
-        MasterPassService::InstallPayloadForTests(payload);
+        pass.Store(payload);
         MasterPassService::TriggerLoginGame();
         EXPECT_EQ(MasterPassService::IsNewLoginDay(), c.newDay) << c.name;
     }
-    MasterPassService::InstallPayloadForTests(std::nullopt);
+    pass.Clear();
     MasterPassService::TriggerLoginGame();
     EXPECT_FALSE(MasterPassService::IsNewLoginDay()) << "no record";
     MasterPassService::_isNewLoginDay = false;
