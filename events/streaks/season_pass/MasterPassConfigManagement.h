@@ -6,7 +6,8 @@
 // calls Init once.
 //
 // Each skin's stage table, with the free and the premium reward of every stage, is written inside
-// its entry. The card-album reward set and most of the pass's popups come with the season pass.
+// its entry, beside the card-album reward set that replaces unclaimed rewards while a card season
+// runs for a cycle that switched to it. Most of the pass's popups come with the season pass.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -167,19 +168,20 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     static bool IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId);
     // The stage-zero premium rewards a purchase hands out, from the entry of the record's stored
     // skin (copies, so a later change of the asset does not reach a running purchase). Empty
-    // without a record, an entry or stages. The card-album reward set comes with the card
-    // album's season, so the normal set is used.
+    // without a record, an entry or stages. Always the normal set: stage 0 is the same in both.
     static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
     // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
     // 3 Halloween; another skin: nothing). A missing record logs
     // "Purchase Pass failed because the input is empty" and changes nothing.
     static void OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
                                       bool usesCardAlbumRewards);
-    // The pass's purchase-success popup, pushed from the template named by the skin's
+    // The pass's purchase-success popup, pushed from the template named by the stored skin's
     // successPopupPrefabPath (a registered popup template such as "FestivePassPurchaseSuccessPopup");
-    // without a record, an entry, a path or a template it logs an error and answers none.
-    // The board: least form, it comes with the season pass and no template is registered, so it
-    // logs an error and answers none. Callers go on without them.
+    // without a record or an entry it logs the lookup's error, without a path or a template
+    // "Failed to load the MasterPassPurchaseSuccessPopup from path: " and the entry error, and
+    // answers none. The board: least form, it comes with the season pass and no template is
+    // registered, so for a known skin it says so and answers none (a missing record or entry
+    // logs the lookup's error). Callers go on without them.
     static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
     static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
     // The tokens the stage needs in the record's skin table; 0 without a record, an asset or an
