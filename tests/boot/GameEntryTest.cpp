@@ -350,8 +350,9 @@ TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
     auto first = std::find(kStartOrder.begin(), kStartOrder.end(), "MasterPassService.TriggerLoginGame");
     auto secretDeal = std::find(kStartOrder.begin(), kStartOrder.end(), "SecretDealService.TriggerLoginGame");
     expected.insert(expected.end(), first, secretDeal);
-    // The migrations: the two win-streak steps and the two season-pass reconciliations.
-    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 4);
+    // The migrations: the two win-streak steps and the two season-pass steps (each reconciled
+    // directly, then run).
+    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 6);
     expected.insert(expected.end(), {"SecretDealService.TriggerLoginGame", "TempData.InitForSyncCloud"});
     // The recording world makes no welcome-back runtime, so the re-creation step is skipped.
     expected.erase(std::find(expected.begin(), expected.end(), "WelcomeBackRuntime"));
