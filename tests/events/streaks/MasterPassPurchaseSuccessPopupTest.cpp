@@ -277,7 +277,9 @@ TEST(MasterPassPurchaseSuccessPopupPushTest, EachSkinPushesTheTemplateItsConfigu
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(dynamic_cast<FestivePassPurchaseSuccessPopup*>(main), nullptr);
     EXPECT_EQ(push(2), nullptr);  // no template named
-    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "no purchase-success popup template for pass skin 2"));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "Failed to load the MasterPassPurchaseSuccessPopup from path: "));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Error,
+                               "No the MasterPassPurchaseSuccessPopup was found that matches the id 2"));
     EXPECT_EQ(MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(nullptr), nullptr);
     engine.reset();
 }
