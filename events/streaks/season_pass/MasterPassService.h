@@ -6,7 +6,6 @@
 // a home entry that finds a new cycle (InitPayload). The board, the end settlement and most of the
 // pass's popups come with the pass.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ class MasterPassService {
     static constexpr const char* EventId = "master_pass";
 
     // Set while the pass is blocked because the device clock was seen earlier than the record's
-    // last login; lives for the run. The check that sets and clears it comes with the pass.
+    // last login; lives for the run. RefreshTimeCheatState sets and clears it.
     static inline bool _isTimeSkipper = false;
     static bool IsBlockedByTimeCheat() { return _isTimeSkipper; }
 
@@ -88,7 +87,7 @@ class MasterPassService {
     static FeatureType GetMetricoveFeatureType(const MasterPassPayload* payload);
 
     // The pass's persistent counter of the skin, "master_pass_event_" + id + "_count" (0 when
-    // absent; the cloud save carries those of skins 0 to 3). What raises it comes with the pass.
+    // absent; the cloud save carries those of skins 0 to 3). InitPayload raises it.
     static std::string MasterPassCountKey(int32_t eventId);
     static int32_t GetMasterPassCount(int32_t eventId);
     // The skin that applies now; -1 without a record. A started cycle that has really ended
