@@ -52,6 +52,8 @@
 #include "events/EventIndexStorage.h"
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "ads/MediationManager.h"
 #include "boot/GameEntry.h"
@@ -1780,6 +1782,18 @@ bool IsResourceDir(const std::filesystem::path& dir, std::string* error) {
 
 namespace {
 
+// The skin the month rule gives the pass cycle's window under the present switches.
+template <class Text>
+void PrintPassSkin(const UserEventCycleSnapshot& snapshot, const Text& text) {
+    const MasterPassConfigManagement* passes = MasterPassConfigManagement::Instance();
+    const int32_t skin = passes ? passes->GetEventIdByDateTime(snapshot.cycleStartLocal, snapshot.cycleEndLocal) : -1;
+    MasterPassPayload named;
+    named.eventId = skin;
+    Print(fmt::format("pass skin: {} ({}) window {}..{}", skin,
+                      skin < 0 ? std::string("no pass switch on") : MasterPassService::GetPassNameEnglish(&named),
+                      text(snapshot.cycleStartLocal), text(snapshot.cycleEndLocal)));
+}
+
 // The `events` command's lines: each configured event in the database's order, a duplicate id
 // where the manager registered it (its later entry).
 void PrintEvents() {
@@ -1802,6 +1816,7 @@ void PrintEvents() {
                           config->schedule->KindName(), EventIndexStorage::HasJoined(config->eventId),
                           text(snapshot.cycleStartLocal), text(snapshot.cycleEndLocal), snapshot.isActiveNow,
                           seconds(snapshot.remainingTime).ToString()));
+        if (config->eventId == MasterPassService::EventId) PrintPassSkin(snapshot, text);
     }
 }
 

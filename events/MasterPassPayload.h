@@ -24,6 +24,11 @@ struct MasterPassPayload {
     std::vector<int32_t> freeStageClaimedAfterStartCardAlbum;
     std::vector<int32_t> premiumStageClaimedAfterStartCardAlbum;
 
+    // The cycle counts as over three seconds before its end.
+    bool EndSessionByTime() const { return lastLoginUnixTime >= endEventUnixTime - 3; }
+    // The device clock reached the cycle's end.
+    bool IsRealtimeEndSession() const;
+
     // Ten bank tokens are worth 150 coins, at most the cycle's MaxBankCoin.
     int32_t BankCoin() const;
 };

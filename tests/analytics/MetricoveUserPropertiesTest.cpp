@@ -12,6 +12,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/seasonal/WelcomeBackRules.h"
 #include "events/seasonal/WelcomeBackService.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/net/NetSettings.h"
 #include "platform/engine/Debug.h"
@@ -47,7 +48,7 @@ class MetricoveUserPropertiesTest : public ::testing::Test {
         SDKManager::RefreshUserProperties = nullptr;
         FirebaseManager::RefreshUserLapseProperty = nullptr;
         NetSettings::Reset();
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::F);
         platform::Input::Reset();
     }
@@ -92,6 +93,7 @@ class MetricoveUserPropertiesTest : public ::testing::Test {
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
 };
 
 // The whole refresh as the game runs it: the component hooks it into the tracking send, it runs
@@ -171,14 +173,14 @@ TEST_F(MetricoveUserPropertiesTest, LiveOpsListFollowsTheLevelAndTheRunningEvent
     MasterPassPayload pass;
     pass.eventId = 2;
     pass.startedSession = true;
-    MasterPassService::InstallPayloadForTests(pass);
+    passStore.Store(pass);
     EXPECT_EQ(Metricove::Data().GetCurrentLiveOps(), "0,1,4,17");
     EventIndexStorage::EnsureJoined("party_duties");
     EventIndexStorage::EnsureJoined("birthday_box");
     EXPECT_EQ(Metricove::Data().GetCurrentLiveOps(), "0,1,4,17,14,13");
 
     pass.endedSession = true;
-    MasterPassService::InstallPayloadForTests(pass);
+    passStore.Store(pass);
     EXPECT_EQ(Metricove::Data().GetCurrentLiveOps(), "0,1,4,14,13");
 }
 
@@ -193,7 +195,7 @@ TEST_F(MetricoveUserPropertiesTest, FeaturesReachThePropertiesOnlyThroughTheirRe
     MasterPassPayload pass;
     pass.eventId = 2;
     pass.startedSession = true;
-    MasterPassService::InstallPayloadForTests(pass);
+    passStore.Store(pass);
     UserPropertySources::LiveOps().Add("test_feature", [] { return std::optional(FeatureType::nightmare_event); });
 
     Metricove::SetUserProperty();

@@ -52,14 +52,15 @@ const std::vector<std::string> kStartOrder = {
     "SurveyService.Init",
 };
 
-// The two win-streak steps convert the stored progress, so they run; the two season-pass steps
-// convert nothing yet, so neither is run (a run would record it as applied and its real
-// conversion would never run).
+// Every step here converts stored state, so each runs. The season-pass steps run Summer first,
+// then Halloween, each called once directly and then handed to the runner.
 const std::vector<std::string> kFinishOrder = {
     "DataMigrationRunner.Run(win_streak_u87_progress)",
     "DataMigrationRunner.Run(win_streak_oct26_progress)",
     "MasterPassSummerPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_summer_pass_override)",
     "MasterPassHalloweenPassMigrationStep.ReconcileCurrentCycle",
+    "DataMigrationRunner.Run(master_pass_halloween_pass_override)",
     "NoAdsTimeManager",
     "WelcomeBackRuntime",
     "OdeeoAds.NotifyLevelEnded",
@@ -349,8 +350,9 @@ TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
     auto first = std::find(kStartOrder.begin(), kStartOrder.end(), "MasterPassService.TriggerLoginGame");
     auto secretDeal = std::find(kStartOrder.begin(), kStartOrder.end(), "SecretDealService.TriggerLoginGame");
     expected.insert(expected.end(), first, secretDeal);
-    // The migrations: the two win-streak steps and the two season-pass reconciliations.
-    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 4);
+    // The migrations: the two win-streak steps and the two season-pass steps (each reconciled
+    // directly, then run).
+    expected.insert(expected.end(), kFinishOrder.begin(), kFinishOrder.begin() + 6);
     expected.insert(expected.end(), {"SecretDealService.TriggerLoginGame", "TempData.InitForSyncCloud"});
     // The recording world makes no welcome-back runtime, so the re-creation step is skipped.
     expected.erase(std::find(expected.begin(), expected.end(), "WelcomeBackRuntime"));

@@ -15,6 +15,7 @@
 #include "boot/wiring/Wiring.h"
 #include "player_data/cloud/EventIds.h"
 #include "events/EventService.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
@@ -98,7 +99,7 @@ class ShopFixture : public ::testing::Test {
     void TearDown() override {
         if (condition) CommonHook::Shop::UnregisterLimitedOfferVisibilityCondition(condition);
         ChristmasIapService::OverrideBonusSwitchForTests(std::nullopt);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         IAPRewardCatalogService::ResetInstanceForTests();
         catalogService.reset();
         // The pass keeps its configuration for the run: a new engine must load it again.
@@ -139,6 +140,7 @@ class ShopFixture : public ::testing::Test {
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
     ShopOps ops;
     std::unique_ptr<IAPRewardCatalogSO> catalog;
     std::unique_ptr<IAPRewardCatalogService> catalogService;
@@ -170,7 +172,7 @@ TEST_F(ShopFixture, EachLimitedOfferConditionAloneShowsTheGroup) {
              MasterPassPayload pass;
              pass.startedSession = true;
              pass.endEventUnixTime = now + 3600;
-             MasterPassService::InstallPayloadForTests(pass);
+             f.passStore.Store(pass);
          },
          true},
         {"2 season pass premium bought",
@@ -180,7 +182,7 @@ TEST_F(ShopFixture, EachLimitedOfferConditionAloneShowsTheGroup) {
              pass.startedSession = true;
              pass.purchasePremiumPass = true;
              pass.endEventUnixTime = now + 3600;
-             MasterPassService::InstallPayloadForTests(pass);
+             f.passStore.Store(pass);
          },
          false},
         {"2 season pass over in real time",
@@ -189,7 +191,7 @@ TEST_F(ShopFixture, EachLimitedOfferConditionAloneShowsTheGroup) {
              MasterPassPayload pass;
              pass.startedSession = true;
              pass.endEventUnixTime = now - 1;
-             MasterPassService::InstallPayloadForTests(pass);
+             f.passStore.Store(pass);
          },
          false},
         {"3 piggy bank open",

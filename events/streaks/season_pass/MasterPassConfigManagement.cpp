@@ -1,13 +1,87 @@
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "events/StageThresholds.h"
+#include "events/cards/CardConfig.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 #include "remote_config/CV_Data.h"
+
+namespace {
+
+// The lookup's two errors, in the words the logs are searched for.
+void LogEmptyInput(const char* lookup) {
+    platform::Debug::LogError(std::string("An error occurs when getting the ") + lookup +
+                              " because the input is empty");
+}
+
+void LogNoEntry(const char* lookup, int32_t eventId) {
+    platform::Debug::LogError(std::string("No the ") + lookup + " was found that matches the id " +
+                              std::to_string(eventId));
+}
+
+bool Contains(const std::vector<int32_t>& values, int32_t value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+}  // namespace
+
+const MasterPassConfigManagement::Data* MasterPassConfigManagement::SkinData(const MasterPassPayload* payload,
+                                                                            const char* lookup) const {
+    if (!payload) {
+        LogEmptyInput(lookup);
+        return nullptr;
+    }
+    const Data* data = nullptr;
+    if (!TryGetData(payload, data)) LogNoEntry(lookup, EffectiveEventId(payload));
+    return data;
+}
+
+bool MasterPassConfigManagement::TryGetData(const MasterPassPayload* payload, const Data*& data) const {
+    data = payload ? FindData(EffectiveEventId(payload)) : nullptr;
+    return data != nullptr;
+}
+
+bool MasterPassConfigManagement::TryGetDataForPayloadEventId(const MasterPassPayload* payload,
+                                                             const Data*& data) const {
+    data = payload ? FindData(payload->eventId) : nullptr;
+    return data != nullptr;
+}
+
+int32_t MasterPassConfigManagement::EffectiveEventId(const MasterPassPayload* payload) const {
+    return MasterPassService::GetEffectiveEventId(payload);
+}
+
+bool MasterPassConfigManagement::ShouldUseCardAlbumRewards(const MasterPassPayload* payload,
+                                                           bool isCardCollectionFeature) const {
+    const Data* data = nullptr;
+    return TryGetData(payload, data) && data->config.ShouldUseCardAlbumRewards(payload, isCardCollectionFeature);
+}
+
+const std::vector<int32_t>* MasterPassConfigManagement::Thresholds(const MasterPassPayload* payload) const {
+    const Data* data = SkinData(payload, "threshold");
+    return data ? &data->config.Thresholds() : nullptr;
+}
+
+TokenStageEntry MasterPassConfigManagement::GetStage(const MasterPassPayload* payload, int32_t stage,
+                                                     PassProgressType type) const {
+    const Data* data = SkinData(payload, "GetStage");
+    return data ? data->config.GetStage(payload, stage, type) : TokenStageEntry{};
+}
+
+int32_t MasterPassConfigManagement::MaxStage(const MasterPassPayload* payload) const {
+    const Data* data = SkinData(payload, "MaxStage");
+    return data ? data->config.MaxStage() : 0;
+}
+
+int32_t MasterPassConfigManagement::MaxBankCoin(const MasterPassPayload* payload) const {
+    const Data* data = SkinData(payload, "MaxBankCoin");
+    return data ? data->config.MaxBankCoin() : 0;
+}
 
 void MasterPassConfig::Init() {
     StageThresholds::SortByStage(stages);
@@ -15,15 +89,59 @@ void MasterPassConfig::Init() {
 }
 
 int32_t MasterPassConfig::GetTokenRequired(int32_t stage) const {
-    if (stages.empty()) return 0;
-    const auto last = static_cast<int32_t>(stages.size()) - 1;
-    return stages[static_cast<size_t>(std::clamp(stage, 0, last))].tokenRequired;
+    const MasterStageEntry* entry = StageAt(stage);
+    return entry ? entry->tokenRequired : 0;
 }
 
-const MasterStageEntry* MasterPassConfig::GetStage(int32_t stage) const {
+const MasterStageEntry* MasterPassConfig::StageAt(int32_t stage) const {
     if (stages.empty()) return nullptr;
     const auto last = static_cast<int32_t>(stages.size()) - 1;
     return &stages[static_cast<size_t>(std::clamp(stage, 0, last))];
+}
+
+bool MasterPassConfig::IsCardAlbumPass(int32_t eventId) { return eventId >= 0 && eventId <= 3; }
+
+bool MasterPassConfig::ShouldUseCardAlbumRewards(const MasterPassPayload* payload,
+                                                 bool isCardCollectionFeature) const {
+    return payload && IsCardAlbumPass(payload->eventId) && isCardCollectionFeature && payload->isChangeByCardSeason;
+}
+
+TokenStageEntry MasterPassConfig::GetStage(const MasterPassPayload* payload, int32_t stage,
+                                           PassProgressType type) const {
+    bool cardSeason = false;
+    if (!cardConfig.empty()) {
+        const CardConfigSO* card = CardConfig::Config();
+        cardSeason = card && card->IsCardCollectionFeature();
+    }
+    return GetStageFor(payload, stage, type, cardSeason);
+}
+
+TokenStageEntry MasterPassConfig::GetStage(int32_t stage, PassProgressType type) const {
+    return GetStage(MasterPassService::FindPayload(), stage, type);
+}
+
+TokenStageEntry MasterPassConfig::GetStageFor(const MasterPassPayload* payload, int32_t stage,
+                                              PassProgressType type, bool isCardCollectionFeature) const {
+    const bool premium = type == PassProgressType::Premium;
+    const std::vector<MasterStageEntry>* list = &stages;
+    if (!cardConfig.empty() && ShouldUseCardAlbumRewards(payload, isCardCollectionFeature)) {
+        // A reward claimed before the season switched keeps showing what was claimed.
+        const bool claimed = Contains(premium ? payload->premiumStageClaimed : payload->freeStageClaimed, stage);
+        if (claimed) {
+            platform::Debug::Log(premium ? "get claimed premium" : "get claimed freestate");
+        } else {
+            platform::Debug::Log(premium ? "get new card premium state" : "get new card free state");
+            list = &stageWhenStartCardAlbum;
+        }
+    }
+    TokenStageEntry result;
+    if (list->empty()) return result;
+    const auto last = static_cast<int32_t>(list->size()) - 1;
+    const MasterStageEntry& entry = (*list)[static_cast<size_t>(std::clamp(stage, 0, last))];
+    result.stage = entry.stage;
+    result.tokenRequired = entry.tokenRequired;
+    result.rewardPreview = premium ? entry.premiumRewardPreview : entry.freeRewardPreview;
+    return result;
 }
 
 StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewards(
@@ -101,8 +219,8 @@ const MasterPassConfigManagement::Data* MasterPassConfigManagement::FindData(int
 }
 
 int32_t MasterPassConfigManagement::GetTokenRequired(const MasterPassPayload* payload, int32_t stage) {
-    MasterPassConfigManagement* management = Instance();
-    if (!payload || !management) return 0;
-    const Data* data = management->FindData(MasterPassService::GetEffectiveEventId(payload));
+    const MasterPassConfigManagement* management = Instance();
+    if (!management) return 0;
+    const Data* data = management->SkinData(payload, "GetTokenRequired");
     return data ? data->config.GetTokenRequired(stage) : 0;
 }

@@ -6,13 +6,15 @@
 // calls Init once.
 //
 // Each skin's stage table, with the free and the premium reward of every stage, is written inside
-// its entry. The card-album reward set and most of the pass's popups come with the season pass.
+// its entry, beside the card-album reward set that replaces unclaimed rewards while a card season
+// runs for a cycle that switched to it. Most of the pass's popups come with the season pass.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "events/StageRewardPreview.h"
+#include "events/seasonal/TokenCollectionConfig.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/time/DateTime.h"
 #include "platform/json/Record.h"
@@ -35,12 +37,19 @@ PLATFORM_RECORD(MasterStageEntry, stage, tokenRequired, freeRewardPreview, premi
 
 enum class PassProgressType : int32_t { Free = 0, Premium = 1 };
 
-// The stage table of one skin.
+// The stage table of one skin, with the second reward set that applies while a card-album season
+// runs.
 struct MasterPassConfig {
+    // The card configuration asset ("Configs/CardConfigSO") that says whether a card-album season
+    // runs; empty: the card-album set never applies.
+    std::string cardConfig;
     int32_t maxCoinBank = 5000;
     std::vector<MasterStageEntry> stages;
+    // Same stage numbers as stages; only the rewards are read from it.
+    std::vector<MasterStageEntry> stageWhenStartCardAlbum;
 
-    // Sorts the stages by stage and rebuilds the thresholds (running totals).
+    // Sorts the stages by stage and rebuilds the thresholds (running totals, a negative
+    // tokenRequired adding 0). The card-album set is neither sorted nor counted.
     void Init();
     const std::vector<int32_t>& Thresholds() const { return thresholds; }
     // The stage of the last entry; 0 without entries.
@@ -48,15 +57,31 @@ struct MasterPassConfig {
     int32_t MaxBankCoin() const { return maxCoinBank; }
     // tokenRequired of the entry at the stage clamped into the table; 0 without entries.
     int32_t GetTokenRequired(int32_t stage) const;
-    // The entry at the stage clamped into the table; none without entries.
-    const MasterStageEntry* GetStage(int32_t stage) const;
+    // The normal entry at the stage clamped into the table; none without entries.
+    const MasterStageEntry* StageAt(int32_t stage) const;
+
+    // One of the four pass skins (0..3), which all have a card-album set.
+    static bool IsCardAlbumPass(int32_t eventId);
+    // The record exists, its stored skin is 0..3, a card season runs and the record's cycle
+    // switched to the card-album set.
+    bool ShouldUseCardAlbumRewards(const MasterPassPayload* payload, bool isCardCollectionFeature) const;
+    // The stage record of one track: the entry at the stage clamped into the chosen list, with
+    // that track's reward. While the card-album set applies (cardConfig set and
+    // ShouldUseCardAlbumRewards), a stage already claimed on the track keeps its normal entry and
+    // an unclaimed one comes from stageWhenStartCardAlbum. A default record without entries.
+    TokenStageEntry GetStage(const MasterPassPayload* payload, int32_t stage, PassProgressType type) const;
+    // As above for the stored pass record.
+    TokenStageEntry GetStage(int32_t stage, PassProgressType type) const;
+    // The rule itself, with the answer whether a card season runs now given.
+    TokenStageEntry GetStageFor(const MasterPassPayload* payload, int32_t stage, PassProgressType type,
+                                bool isCardCollectionFeature) const;
     // The stage-zero premium rewards (copies of those with an amount), from the first entry of
     // stage 0; Empty without a record, without stages or without a stage 0.
     StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload) const;
 
     std::vector<int32_t> thresholds;  // built by Init, not stored
 };
-PLATFORM_RECORD(MasterPassConfig, maxCoinBank, stages)
+PLATFORM_RECORD(MasterPassConfig, cardConfig, maxCoinBank, stages, stageWhenStartCardAlbum)
 
 class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfigManagement> {
   public:
@@ -115,14 +140,25 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // Some entry's remote switch is among the enabled pass keys and on.
     bool FindEventByRemoteConfig(const std::vector<std::string>& allEventsActivate) const;
 
-    // The stage record of the record's skin on one track: the entry at the stage clamped into
-    // the table. None (logged) without a record or an entry.
-    const MasterStageEntry* GetStage(const MasterPassPayload* payload, int32_t stage) const;
+    // The entry of the record's effective skin / of its stored eventId; false (data none)
+    // without a record or an entry.
+    bool TryGetData(const MasterPassPayload* payload, const Data*& data) const;
+    bool TryGetDataForPayloadEventId(const MasterPassPayload* payload, const Data*& data) const;
+    // The skin every per-skin lookup goes by (MasterPassService::GetEffectiveEventId).
+    int32_t EffectiveEventId(const MasterPassPayload* payload) const;
 
-    // The table of the record's skin. A missing record or skin logs an error and gives none / 0.
+    static bool IsCardAlbumPass(int32_t eventId) { return MasterPassConfig::IsCardAlbumPass(eventId); }
+    // The card-album rule of the record's effective skin's table; false without an entry.
+    bool ShouldUseCardAlbumRewards(const MasterPassPayload* payload, bool isCardCollectionFeature) const;
+
+    // Lookups in the table of the record's effective skin. A missing record or entry logs an
+    // error ("An error occurs when getting the X because the input is empty" / "No the X was
+    // found that matches the id " + id) and gives none / 0 / a default stage record.
     const std::vector<int32_t>* Thresholds(const struct MasterPassPayload* payload) const;
     int32_t MaxStage(const struct MasterPassPayload* payload) const;
     int32_t MaxBankCoin(const struct MasterPassPayload* payload) const;
+    // The stage record of one track (MasterPassConfig::GetStage).
+    TokenStageEntry GetStage(const MasterPassPayload* payload, int32_t stage, PassProgressType type) const;
 
     // ---- purchases ----
     // The product is the premium or the ultimate product of the record's pass skin. False
@@ -132,19 +168,20 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     static bool IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId);
     // The stage-zero premium rewards a purchase hands out, from the entry of the record's stored
     // skin (copies, so a later change of the asset does not reach a running purchase). Empty
-    // without a record, an entry or stages. The card-album reward set comes with the card
-    // album's season, so the normal set is used.
+    // without a record, an entry or stages. Always the normal set: stage 0 is the same in both.
     static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
     // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
     // 3 Halloween; another skin: nothing). A missing record logs
     // "Purchase Pass failed because the input is empty" and changes nothing.
     static void OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
                                       bool usesCardAlbumRewards);
-    // The pass's purchase-success popup, pushed from the template named by the skin's
+    // The pass's purchase-success popup, pushed from the template named by the stored skin's
     // successPopupPrefabPath (a registered popup template such as "FestivePassPurchaseSuccessPopup");
-    // without a record, an entry, a path or a template it logs an error and answers none.
-    // The board: least form, it comes with the season pass and no template is registered, so it
-    // logs an error and answers none. Callers go on without them.
+    // without a record or an entry it logs the lookup's error, without a path or a template
+    // "Failed to load the MasterPassPurchaseSuccessPopup from path: " and the entry error, and
+    // answers none. The board: least form, it comes with the season pass and no template is
+    // registered, so for a known skin it says so and answers none (a missing record or entry
+    // logs the lookup's error). Callers go on without them.
     static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
     static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
     // The tokens the stage needs in the record's skin table; 0 without a record, an asset or an
@@ -154,6 +191,10 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     PLATFORM_RECORD_FRIEND(MasterPassConfigManagement, allData)
 
   private:
+    // The entry of the record's effective skin; logs the lookup's error and gives none without
+    // a record or an entry.
+    const Data* SkinData(const MasterPassPayload* payload, const char* lookup) const;
+
     std::vector<Data> allData;
     std::map<int32_t, size_t> cache_;  // event id -> index in allData
 };

@@ -9,15 +9,16 @@ class MasterPassHalloweenPassMigrationStep : public IDataMigrationStep {
   public:
     std::string Id() const override { return "master_pass_halloween_pass_override"; }
     int32_t Version() const override { return 1; }
-    // The feature's stored state does not exist yet (it comes with the feature, which writes it
-    // in the current form), so there is nothing to convert.
-    void Migrate() override {}
-    // Whether Migrate converts anything. The entry runs the step, and so records its id and
-    // version as applied, only when it does: an empty step recorded now would keep the real
-    // conversion from ever running on this device. Set it with the conversion.
-    static constexpr bool ConvertsStoredState = false;
+    // Re-skins a running main-pass cycle whose window is now the Halloween Pass's.
+    void Migrate() override { ReconcileCurrentCycle(); }
+    // Migrate converts the stored pass record, so the entry runs the step (and the runner
+    // records it as applied).
+    static constexpr bool ConvertsStoredState = true;
 
-    // Binds a pass payload that has no event id yet to the pass skin of the running cycle.
-    // Answers whether it did; without a pass payload (the event framework comes later) false.
-    static bool ReconcileCurrentCycle() { return false; }
+    // A stored main-pass record (skin 0), not pending its end settlement, of a joined cycle whose
+    // configured window of the present time the month rule gives the Halloween Pass, with the
+    // "halloweenpass_event" switch on, takes the Halloween skin, is saved and the profile change
+    // is raised. Answers whether it changed the record (MasterPassHalloweenPassMigrationBranch states
+    // the rule).
+    static bool ReconcileCurrentCycle();
 };

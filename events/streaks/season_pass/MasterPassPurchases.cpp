@@ -76,28 +76,48 @@ void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payloa
 MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(
     const MasterPassPayload* payload) {
     if (!payload) {
-        platform::Debug::LogError("[MasterPass] no pass record for the purchase-success popup");
+        platform::Debug::LogError(
+            "An error occurs when getting the MasterPassPurchaseSuccessPopup because the input is empty");
         return nullptr;
     }
-    const MasterPassConfigManagement::Data* data = PassData(payload);
-    if (!data || data->successPopupPrefabPath.empty()) {
-        platform::Debug::LogError("[MasterPass] no purchase-success popup template for pass skin " +
-                                  std::to_string(payload->eventId));
+    // The stored skin: the popup shows what the purchase granted from that skin's table.
+    const std::string noEntry =
+        "No the MasterPassPurchaseSuccessPopup was found that matches the id " + std::to_string(payload->eventId);
+    auto* management = MasterPassConfigManagement::Instance();
+    const Data* data = nullptr;
+    if (!management || !management->TryGetDataForPayloadEventId(payload, data)) {
+        platform::Debug::LogError(noEntry);
         return nullptr;
     }
     FrameManager* manager = FrameManager::Instance();
     MasterPassPurchaseSuccessPopup* popup =
-        manager ? manager->Push<MasterPassPurchaseSuccessPopup>(data->successPopupPrefabPath) : nullptr;
-    if (!popup)
-        platform::Debug::LogError("[MasterPass] the purchase-success popup template \"" + data->successPopupPrefabPath +
-                                  "\" did not load");
+        manager && !data->successPopupPrefabPath.empty()
+            ? manager->Push<MasterPassPurchaseSuccessPopup>(data->successPopupPrefabPath)
+            : nullptr;
+    if (!popup) {
+        platform::Debug::LogError("Failed to load the MasterPassPurchaseSuccessPopup from path: " +
+                                  data->successPopupPrefabPath);
+        platform::Debug::LogError(noEntry);
+    }
     return popup;
 }
 
 MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
-    // The board is not built yet: noted, and the callers go on without it.
-    platform::Debug::Log("[MasterPass] no pass popup template for pass skin " +
-                              (payload ? std::to_string(payload->eventId) : std::string("(no record)")));
+    if (!payload) {
+        platform::Debug::LogError("An error occurs when getting the MasterPassPopup because the input is empty");
+        return nullptr;
+    }
+    auto* management = MasterPassConfigManagement::Instance();
+    const Data* data = nullptr;
+    if (!management || !management->TryGetData(payload, data)) {
+        platform::Debug::LogError("No the MasterPassPopup was found that matches the id " +
+                                  std::to_string(MasterPassService::GetEffectiveEventId(payload)));
+        return nullptr;
+    }
+    // The board is not built yet, so its template is not registered: noted, and the callers go
+    // on without it.
+    platform::Debug::Log("[MasterPass] the pass popup \"" + data->mainPopupPrefabPath +
+                         "\" is not built yet for pass skin " + std::to_string(data->eventId));
     return nullptr;
 }
 

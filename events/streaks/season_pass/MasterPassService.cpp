@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "analytics/Metricove.h"
+#include "events/CycleSchedule.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
@@ -16,12 +18,6 @@
 #include "platform/time/DateTime.h"
 
 namespace {
-
-// A record a test installed stands in for the stored one.
-std::optional<MasterPassPayload>& InstalledPayload() {
-    static std::optional<MasterPassPayload> payload;
-    return payload;
-}
 
 // The stored record last handed out, held so its pointer stays valid for the callers.
 std::shared_ptr<MasterPassPayload>& HeldPayload() {
@@ -41,32 +37,69 @@ KitInt& Counter(int32_t eventId) {
     return *counter;
 }
 
-}  // namespace
-
-void MasterPassService::LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload) {
-    if (!text) return;
-    switch (payload ? payload->eventId : 0) {
-        case 3: TMPLocalizeUtils::SetParamLocalize(text, "Halloween Pass"); break;
-        case 2: TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("SUMMER_PASS")); break;
-        case 1: TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("FESTIVE_PASS")); break;
+// The shown name of a skin; the Halloween Pass has no translation of its own.
+std::string LocalizedPassName(int32_t eventId) {
+    switch (eventId) {
+        case 3:
+            return "Halloween Pass";
+        case 2:
+            return TMPLocalizeUtils::GetLocalizedString("SUMMER_PASS");
+        case 1:
+            return TMPLocalizeUtils::GetLocalizedString("FESTIVE_PASS");
         default:
-            TMPLocalizeUtils::SetParamLocalize(text, TMPLocalizeUtils::GetLocalizedString("MASTER_PASS_RUVI_PASS"));
-            break;
+            return TMPLocalizeUtils::GetLocalizedString("MASTER_PASS_RUVI_PASS");
     }
 }
 
+}  // namespace
+
+bool MasterPassPayload::IsRealtimeEndSession() const {
+    return platform::DateTime::UtcNow().ToUnixTimeSeconds() >= endEventUnixTime;
+}
+
+std::string MasterPassService::GetPassNameEnglish(const MasterPassPayload* payload) {
+    switch (payload ? payload->eventId : 0) {
+        case 1:
+            return "Festive Pass";
+        case 2:
+            return "Summer Pass";
+        case 3:
+            return "Halloween Pass";
+        default:
+            return "Ruvi Pass";
+    }
+}
+
+std::string MasterPassService::GetPassName() {
+    const MasterPassPayload* payload = FindPayload();
+    const int32_t eventId = payload ? payload->eventId : 0;
+    // The Festive Pass shows the main pass's name here.
+    return LocalizedPassName(eventId == 1 ? 0 : eventId);
+}
+
+void MasterPassService::LocalizePass(platform::LocalizedText* text) {
+    if (!text) return;
+    const std::string name = LocalizedPassName(GetEffectiveEventId(FindPayload()));
+    platform::Debug::Log("pass name = " + name);
+    TMPLocalizeUtils::SetParamLocalize(text, name);
+}
+
+void MasterPassService::LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload) {
+    if (!text) return;
+    TMPLocalizeUtils::SetParamLocalize(text, LocalizedPassName(payload ? payload->eventId : 0));
+}
+
+std::string MasterPassService::LocalizePassTerm(const std::string& term) {
+    return TMPLocalizeUtils::GetLocalizedString(term, LocalizedPassName(GetEffectiveEventId(FindPayload())));
+}
+
 MasterPassPayload* MasterPassService::FindPayload() {
-    if (auto& installed = InstalledPayload()) return &*installed;
     HeldPayload() = EventService::FindPayload<MasterPassPayload>(EventId);
     return HeldPayload().get();
 }
 
 void MasterPassService::SavePayload(const MasterPassPayload* payload) {
     if (!payload) return;
-    if (auto& installed = InstalledPayload()) {
-        if (&*installed != payload) *installed = *payload;
-        return;
-    }
     std::shared_ptr<MasterPassPayload> stored = EventService::FindPayload<MasterPassPayload>(EventId);
     if (!stored || stored.get() != payload) stored = std::make_shared<MasterPassPayload>(*payload);
     HeldPayload() = stored;
@@ -86,7 +119,7 @@ void MasterPassService::InitPayload(const std::vector<std::string>& allEventsAct
         return;
     }
     const int32_t eventId = config->GetEventIdByDateTime(snapshot.cycleStartLocal, snapshot.cycleEndLocal);
-    if (!config->IsSupportedEventId(eventId)) {
+    if (!CanInitializeResolvedEventId(eventId)) {
         platform::Debug::LogError(
             platform::Format("Init payload data (false): unsupported eventId {0}", std::to_string(eventId)));
         return;
@@ -99,8 +132,16 @@ void MasterPassService::InitPayload(const std::vector<std::string>& allEventsAct
     payload.endEventUnixTime = snapshot.cycleEndLocal.ToUniversalTime().ToUnixTimeSeconds();
     SavePayload(&payload);
 
+    // A new participation of the skin: its analytics start over from its first stage.
     KitInt& counter = Counter(eventId);
     counter.Set(counter.Get() + 1);
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(ConvertEventIdToFeatureType(eventId))) {
+        feature->ParticipationIndex = counter.Get();
+        feature->ResetLastStage();
+        feature->ResetTimeTaken();
+        feature->ResetFeatureStepTracking();
+        Metricove::SaveData();
+    }
     platform::Debug::Log("master_pass: init payload data with eventId=" + std::to_string(eventId));
 }
 
@@ -128,14 +169,88 @@ void MasterPassService::TriggerLoginGame() {
     }
 }
 
-void MasterPassService::InstallPayloadForTests(std::optional<MasterPassPayload> payload) {
-    InstalledPayload() = std::move(payload);
-    HeldPayload().reset();
+bool MasterPassService::IsPendingEndSessionSettlement(const MasterPassPayload* payload) {
+    return payload && payload->startedSession && !payload->endedSession && payload->IsRealtimeEndSession();
 }
 
-bool MasterPassService::IsPendingEndSessionSettlement(const MasterPassPayload* payload) {
-    return payload && payload->startedSession && !payload->endedSession &&
-           platform::DateTime::UtcNow().ToUnixTimeSeconds() >= payload->endEventUnixTime;
+bool MasterPassService::CanInitializeResolvedEventId(int32_t eventId) {
+    const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    return config && config->IsSupportedEventId(eventId);
+}
+
+int32_t MasterPassService::GetEffectiveEventId(const MasterPassPayload* payload, platform::DateTime cycleStartLocal,
+                                               platform::DateTime cycleEndLocal) {
+    if (!payload) return -1;
+    const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    const int32_t resolved = config ? config->GetEventIdByDateTime(cycleStartLocal, cycleEndLocal) : -1;
+    return resolved >= 0 ? resolved : payload->eventId;
+}
+
+bool MasterPassService::ShouldResolveFromPersistedCycle(const MasterPassPayload* payload) {
+    return payload && payload->startedSession && payload->IsRealtimeEndSession();
+}
+
+bool MasterPassService::TryGetPersistedCycleEventId(const MasterPassPayload* payload, int32_t& eventId) {
+    eventId = -1;
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    UserEventCycleSnapshot snapshot;
+    if (!payload || !cycles || !cycles->TryGetJoinedSnapshot(EventId, snapshot)) return false;
+    eventId = GetEffectiveEventId(payload, snapshot.cycleStartLocal, snapshot.cycleEndLocal);
+    return true;
+}
+
+bool MasterPassService::TryGetConfiguredCycleWindow(platform::DateTime nowLocal, platform::DateTime& startLocal,
+                                                    platform::DateTime& endLocal, int32_t& scheduleVersion) {
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    if (!cycles || !cycles->TryGetConfiguredCycleWindowAt(EventId, nowLocal, startLocal, endLocal, scheduleVersion)) {
+        // Without the event framework's schedule the pass runs by calendar months.
+        const MonthlyFirstDayAtSchedule months;
+        try {
+            startLocal = months.SnapStartAtOrBefore(nowLocal);
+            endLocal = months.GetCycleEnd(startLocal);
+        } catch (const std::exception& e) {
+            platform::Debug::LogWarning(std::string("[MasterPass] no month window for the time: ") + e.what());
+            return false;
+        }
+        scheduleVersion = 1;
+    }
+    return startLocal < endLocal;
+}
+
+bool MasterPassService::IsMasterPassEvent(const MasterPassPayload* payload) {
+    return payload && GetEffectiveEventId(payload) == 0;
+}
+
+bool MasterPassService::IsFestivePassEvent(const MasterPassPayload* payload) {
+    return payload && GetEffectiveEventId(payload) == 1;
+}
+
+bool MasterPassService::IsSummerPassEvent(const MasterPassPayload* payload) {
+    return payload && GetEffectiveEventId(payload) == 2;
+}
+
+bool MasterPassService::IsHalloweenPassEvent(const MasterPassPayload* payload) {
+    return payload && GetEffectiveEventId(payload) == 3;
+}
+
+FeatureType MasterPassService::ConvertEventIdToFeatureType(int32_t eventId) {
+    switch (eventId) {
+        case 2:
+            return FeatureType::summer_pass;
+        case 3:
+            return FeatureType::halloween_pass;
+        default:
+            return FeatureType::master_pass;  // the main and the Festive pass report as one feature
+    }
+}
+
+FeatureType MasterPassService::GetMetricoveFeatureType(const MasterPassPayload* payload) {
+    return ConvertEventIdToFeatureType(payload ? payload->eventId : 0);
+}
+
+bool MasterPassService::IsUltimatePassAvailable(const MasterPassPayload* payload) {
+    const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    return payload && config && ConvertToStage(payload, payload->tokens) < config->MaxStage(payload);
 }
 
 bool MasterPassAccessPolicy::HasLivePremiumSession(const MasterPassPayload* payload, int64_t nowUnix) {

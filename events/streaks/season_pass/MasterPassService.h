@@ -6,13 +6,13 @@
 // a home entry that finds a new cycle (InitPayload). The board, the end settlement and most of the
 // pass's popups come with the pass.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/FeatureData.h"
 #include "events/MasterPassPayload.h"
 #include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
 
 namespace platform {
 class LocalizedText;
@@ -23,7 +23,7 @@ class MasterPassService {
     static constexpr const char* EventId = "master_pass";
 
     // Set while the pass is blocked because the device clock was seen earlier than the record's
-    // last login; lives for the run. The check that sets and clears it comes with the pass.
+    // last login; lives for the run. RefreshTimeCheatState sets and clears it.
     static inline bool _isTimeSkipper = false;
     static bool IsBlockedByTimeCheat() { return _isTimeSkipper; }
 
@@ -48,18 +48,25 @@ class MasterPassService {
     // reached the last stage of the skin; false without a record or table.
     static bool IsMasterPassFinished();
 
-    // The saved pass record, or none. Stays valid until the next FindPayload, SavePayload or
-    // InstallPayloadForTests.
+    // The saved pass record, or none. Stays valid until the next FindPayload or SavePayload.
     static MasterPassPayload* FindPayload();
+    // Stores the record under "master_pass" through the event framework's payload store.
+    static void SavePayload(const MasterPassPayload* payload);
+
+    // Names of the skins. The English name by the stored id: "Ruvi Pass", "Festive Pass",
+    // "Summer Pass", "Halloween Pass" ("Ruvi Pass" without a record or for an unknown id).
+    static std::string GetPassNameEnglish(const MasterPassPayload* payload);
+    // The shown name by the stored id: "Halloween Pass", the Summer Pass's translation, else the
+    // main pass's (the Festive Pass shows the main name here).
+    static std::string GetPassName();
     // Puts the localized name of the record's pass (Halloween, Summer, Festive, else the main
     // pass, also without a record) into the text as its parameter; nothing for a null text.
+    // LocalizePass goes by the effective skin and logs "pass name = ..."; the other by the
+    // stored id, silently.
+    static void LocalizePass(platform::LocalizedText* text);
     static void LocalizePassForPayloadEventId(platform::LocalizedText* text, const MasterPassPayload* payload);
-    // Stands in for the event framework's storage: installs a record (none gives the storage
-    // back).
-    static void InstallPayloadForTests(std::optional<MasterPassPayload> payload);
-
-    // Stores the record under "master_pass" (an installed test record is updated instead).
-    static void SavePayload(const MasterPassPayload* payload);
+    // The term's translation with the effective skin's pass name as its parameter.
+    static std::string LocalizePassTerm(const std::string& term);
 
     // Device clock earlier than the record's last login: a time cheat. Sets the block, logs
     // "Time manipulation detected. ...", sends "time_manipulation_attempted" once per player,
@@ -80,13 +87,37 @@ class MasterPassService {
     static FeatureType GetMetricoveFeatureType(const MasterPassPayload* payload);
 
     // The pass's persistent counter of the skin, "master_pass_event_" + id + "_count" (0 when
-    // absent; the cloud save carries those of skins 0 to 3). What raises it comes with the pass.
+    // absent; the cloud save carries those of skins 0 to 3). InitPayload raises it.
     static std::string MasterPassCountKey(int32_t eventId);
     static int32_t GetMasterPassCount(int32_t eventId);
-    // Least form of the skin rule: the stored skin id (the month rule over configured cycle
-    // windows comes with the event framework).
+    // The skin that applies now; -1 without a record. A started cycle that has really ended
+    // keeps the skin of its joined window; any other goes by the configured window of the present
+    // time. The stored id is the fallback when no window resolves.
     static int32_t GetEffectiveEventId(const MasterPassPayload* payload);
+    // The skin the month rule gives the window; the stored id when the rule gives none; -1
+    // without a record.
+    static int32_t GetEffectiveEventId(const MasterPassPayload* payload, platform::DateTime cycleStartLocal,
+                                       platform::DateTime cycleEndLocal);
+    // A started record whose cycle has really ended: its skin comes from the joined window.
+    static bool ShouldResolveFromPersistedCycle(const MasterPassPayload* payload);
+    // The skin of the joined "master_pass" window; false (id -1) without the cycle manager or a
+    // joined cycle.
+    static bool TryGetPersistedCycleEventId(const MasterPassPayload* payload, int32_t& eventId);
+    // The "master_pass" window containing the time: the configured one, else the month schedule
+    // (version 1). True when the window's end lies after its start.
+    static bool TryGetConfiguredCycleWindow(platform::DateTime nowLocal, platform::DateTime& startLocal,
+                                            platform::DateTime& endLocal, int32_t& scheduleVersion);
+    // The record exists and its effective skin is 0, 1, 2 or 3.
+    static bool IsMasterPassEvent(const MasterPassPayload* payload);
     static bool IsFestivePassEvent(const MasterPassPayload* payload);
+    static bool IsSummerPassEvent(const MasterPassPayload* payload);
+    static bool IsHalloweenPassEvent(const MasterPassPayload* payload);
+    // The analytics feature of a skin id (see GetMetricoveFeatureType).
+    static FeatureType ConvertEventIdToFeatureType(int32_t eventId);
+    // A record may be made for the skin: the configuration supports it.
+    static bool CanInitializeResolvedEventId(int32_t eventId);
+    // The ultimate pass still moves the player: the current stage is below the last one.
+    static bool IsUltimatePassAvailable(const MasterPassPayload* payload);
 
     // One analytics step: the stage and the step inside it.
     struct FeatureStepProgress {

@@ -9,42 +9,6 @@
 #include "platform/time/DateTime.h"
 #include "player_data/record/GameData.h"
 
-namespace {
-
-const MasterPassConfigManagement::Data* SkinData(const MasterPassPayload* payload) {
-    if (!payload) {
-        platform::Debug::LogError("MasterPassConfigManagement: no pass record");
-        return nullptr;
-    }
-    auto* management = MasterPassConfigManagement::Instance();
-    const auto* data = management ? management->FindData(MasterPassService::GetEffectiveEventId(payload)) : nullptr;
-    if (!data) platform::Debug::LogError("MasterPassConfigManagement: no entry for pass skin " +
-                                         std::to_string(payload->eventId));
-    return data;
-}
-
-}  // namespace
-
-const std::vector<int32_t>* MasterPassConfigManagement::Thresholds(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? &data->config.Thresholds() : nullptr;
-}
-
-const MasterStageEntry* MasterPassConfigManagement::GetStage(const MasterPassPayload* payload, int32_t stage) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.GetStage(stage) : nullptr;
-}
-
-int32_t MasterPassConfigManagement::MaxStage(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.MaxStage() : 0;
-}
-
-int32_t MasterPassConfigManagement::MaxBankCoin(const MasterPassPayload* payload) const {
-    const Data* data = SkinData(payload);
-    return data ? data->config.MaxBankCoin() : 0;
-}
-
 int32_t MasterPassPayload::BankCoin() const {
     auto* management = MasterPassConfigManagement::Instance();
     const int32_t cap = management ? management->MaxBankCoin(this) : 0;
@@ -92,23 +56,20 @@ int32_t MasterPassService::ConvertToStage(const MasterPassPayload* payload, int3
 }
 
 int32_t MasterPassService::GetEffectiveEventId(const MasterPassPayload* payload) {
-    return payload ? payload->eventId : -1;
-}
-
-bool MasterPassService::IsFestivePassEvent(const MasterPassPayload* payload) {
-    return payload && GetEffectiveEventId(payload) == 1;
-}
-
-FeatureType MasterPassService::GetMetricoveFeatureType(const MasterPassPayload* payload) {
-    if (!payload) return FeatureType::master_pass;
-    switch (payload->eventId) {
-        case 2:
-            return FeatureType::summer_pass;
-        case 3:
-            return FeatureType::halloween_pass;
-        default:
-            return FeatureType::master_pass;  // the main and the Festive pass report as one feature
+    if (!payload) return -1;
+    int32_t eventId = -1;
+    if (ShouldResolveFromPersistedCycle(payload)) {
+        // A cycle that ran out keeps the skin of the window it was joined in until it is settled,
+        // whatever today's window wears.
+        if (TryGetPersistedCycleEventId(payload, eventId) && eventId >= 0) return eventId;
+        return payload->eventId;
     }
+    platform::DateTime start;
+    platform::DateTime end;
+    int32_t version = 0;
+    if (TryGetConfiguredCycleWindow(platform::DateTime::Now(), start, end, version))
+        return GetEffectiveEventId(payload, start, end);
+    return payload->eventId;
 }
 
 int32_t MasterPassService::ResolveTokenStage(const std::vector<int32_t>& thresholds, int32_t token) {

@@ -103,10 +103,14 @@ void CheckAddMasterPass(GameManager& gm) {
     const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
     if (!config) return;
 
+    // A skin without a stage table (its lookups have logged why) has nothing to fill, not even
+    // the bank behind its last stage.
+    const int32_t lastStage = config->MaxStage(payload);
+    if (lastStage <= 0) return;
+
     const int32_t amount =
         LevelWinFeatureGrants::Amount(LevelWinGrants::WonMode(gm), TempData::MultipleMasterPassToken);
     const int32_t previous = payload->tokens;
-    const int32_t lastStage = config->MaxStage(payload);
     const int32_t previousStage = MasterPassService::ConvertToStage(payload, previous);
     const LevelWinFeatureGrants::PassSplit split = LevelWinFeatureGrants::SplitPassTokens(
         previous, amount, previousStage, lastStage, MasterPassService::ThresholdAt(payload, lastStage));

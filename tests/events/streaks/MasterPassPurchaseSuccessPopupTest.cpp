@@ -11,6 +11,7 @@
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardConfig.h"
 #include "events/cards/CardData.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -58,7 +59,7 @@ class MasterPassPurchaseSuccessPopupTest : public ::testing::Test {
     void TearDown() override {
         GameConst::OnChangeCoin.Remove(onCoin);
         TempData::ShouldStartPlayLevelSequence = true;
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        pass.Clear();
         CardData::Reset();
         CardConfig::ForgetConfig();
         CardAlbumSaveService::Forget();
@@ -80,6 +81,7 @@ class MasterPassPurchaseSuccessPopupTest : public ::testing::Test {
 
     test::TempDir data;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore pass;
     platform::ScopedLogCapture logs;
     std::vector<ChangeCoinArgs> coinEvents;
     platform::Delegate<ChangeCoinArgs> onCoin{[this](ChangeCoinArgs args) { coinEvents.push_back(args); }};
@@ -153,7 +155,7 @@ TEST_F(MasterPassPurchaseSuccessPopupTest, TheGoldenFrameShowsOnlyInItsOwnItem) 
 TEST_F(MasterPassPurchaseSuccessPopupTest, PlaysInThenATapClosesAndRunsTheHideCallbackBeforeTheClose) {
     MasterPassPayload payload;
     payload.eventId = 3;
-    MasterPassService::InstallPayloadForTests(payload);
+    pass.Store(payload);
     auto* popup = Push<MasterPassPurchaseSuccessPopup>();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->ActivatedText(), nullptr);
@@ -275,7 +277,9 @@ TEST(MasterPassPurchaseSuccessPopupPushTest, EachSkinPushesTheTemplateItsConfigu
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(dynamic_cast<FestivePassPurchaseSuccessPopup*>(main), nullptr);
     EXPECT_EQ(push(2), nullptr);  // no template named
-    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "no purchase-success popup template for pass skin 2"));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "Failed to load the MasterPassPurchaseSuccessPopup from path: "));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Error,
+                               "No the MasterPassPurchaseSuccessPopup was found that matches the id 2"));
     EXPECT_EQ(MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(nullptr), nullptr);
     engine.reset();
 }

@@ -12,6 +12,7 @@
 #include "events/seasonal/WelcomeBackRuntime.h"
 #include "events/seasonal/WelcomeBackStepSO.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/flow/UtilitySteps.h"
@@ -54,7 +55,7 @@ class UtilityStepsTest : public ::testing::Test {
         GameData::Install(GameData::CreateGameData());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         engine->RunFrames(1);  // the remote layer sets itself up before the values below are written
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
         manager = platform::GameObject::Create("Flow")->AddComponent<HomeFlowManager>();
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
@@ -63,7 +64,7 @@ class UtilityStepsTest : public ::testing::Test {
     }
     void TearDown() override {
         wiring::UnwireCores();
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
         engine.reset();
         GameData::Install(nullptr);
@@ -96,6 +97,7 @@ class UtilityStepsTest : public ::testing::Test {
     test::TempDir dir;
     platform::ScopedLogCapture log;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
     HomeFlowManager* manager = nullptr;
     Host* host = nullptr;
     HomeFlowProfile* profile = nullptr;

@@ -14,6 +14,7 @@
 #include "ads/support/MediationRoad.h"
 #include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveProfileSync.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -90,7 +91,7 @@ class ProfilePopupTest : public ::testing::Test {
         auto record = GameData::CreateGameData();
         record->isNewUser = false;
         GameData::Install(std::move(record));
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         Data().LoadProfileData();
         ProfilePopup::RegisterTemplate();
         frames = FrameManager::Instance();
@@ -107,7 +108,7 @@ class ProfilePopupTest : public ::testing::Test {
         RuzIRE::ClearSentEvents();
         KitTooltipManager::ResetForTests();
         TooltipContainer::ResetForTests();
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         GameData::Install(nullptr);
         engine.reset();
         wiring::UnwireLevelFlow();
@@ -142,6 +143,7 @@ class ProfilePopupTest : public ::testing::Test {
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
     FrameManager* frames = nullptr;
     bool adsAllowed_ = true;
     bool cardSeason_ = false;

@@ -13,6 +13,7 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "boot/KitEntryScene.h"
 #include "boot/RecordingEntry.h"
@@ -98,6 +99,7 @@ class PlayRoadTest : public ::testing::Test {
 
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
     test::RecordingEntry* entry = nullptr;
 };
 
@@ -419,9 +421,9 @@ TEST_F(PlayRoadTest, TheSeasonPassTagMarksHardLevelsOnlyWhileASeasonRuns) {
             MasterPassPayload payload;
             payload.startedSession = c.session->first;
             payload.endedSession = c.session->second;
-            MasterPassService::InstallPayloadForTests(payload);
+            passStore.Store(payload);
         } else {
-            MasterPassService::InstallPayloadForTests(std::nullopt);
+            passStore.Clear();
         }
         ButtonPlayHome* button = MakeButton();
         auto* tag = button->gameObject().AddComponent<MasterPassButtonPlay>();
@@ -432,7 +434,7 @@ TEST_F(PlayRoadTest, TheSeasonPassTagMarksHardLevelsOnlyWhileASeasonRuns) {
         const std::string shown = std::string(tag->tagX2->activeSelf() ? "1" : "0") + (tag->tagX3->activeSelf() ? "1" : "0");
         EXPECT_EQ(shown, c.tags) << "enabled " << c.enabled << " mode " << static_cast<int>(c.mode);
     }
-    MasterPassService::InstallPayloadForTests(std::nullopt);
+    passStore.Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "boot/wiring/Wiring.h"
 #include "events/EventBusMessages.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
@@ -34,7 +35,7 @@ class GoldenBenefitReconciliationTest : public test::GameDataTest {
         wiring::LevelFlow();  // the season pass's side of the reconciliation
         GameDataTest::SetUp();
         platform::DeviceClock::SetUtcNow(kNow);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         MasterPassService::_isTimeSkipper = false;
         data = &Loaded();
         GameConst::OnChangeHeart.Add(onHeart);
@@ -43,13 +44,14 @@ class GoldenBenefitReconciliationTest : public test::GameDataTest {
     void TearDown() override {
         GameConst::OnChangeHeart.Remove(onHeart);
         GameConst::OnChangeProfile.Remove(onProfile);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         MasterPassService::_isTimeSkipper = false;
         platform::DeviceClock::Reset();
         GameDataTest::TearDown();
         wiring::UnwireLevelFlow();
     }
 
+    test::MasterPassPayloadStore passStore;
     GameData* data = nullptr;
     std::vector<std::string> events;
     platform::Delegate<ChangeHeartArgs> onHeart{[this](ChangeHeartArgs e) {
@@ -100,7 +102,7 @@ TEST_F(GoldenBenefitReconciliationTest, TheTimeCheatBankFollowsTheEntitlementAnd
 }
 
 TEST_F(GoldenBenefitReconciliationTest, AnExpiredPassTakesBackTheExtraHeartsOnce) {
-    MasterPassService::InstallPayloadForTests(PremiumPassEndingIn(-1));
+    passStore.Store(PremiumPassEndingIn(-1));
     for (const int32_t hearts : {6, 7, 8}) {
         SCOPED_TRACE(hearts);
         data->_heart = hearts;
@@ -119,7 +121,7 @@ TEST_F(GoldenBenefitReconciliationTest, AnExpiredPassTakesBackTheExtraHeartsOnce
 }
 
 TEST_F(GoldenBenefitReconciliationTest, ABlockedPassBanksTheExtraHeartsUntilTheBlockLifts) {
-    MasterPassService::InstallPayloadForTests(PremiumPassEndingIn(3600));
+    passStore.Store(PremiumPassEndingIn(3600));
     data->_heart = 7;
     MasterPassService::_isTimeSkipper = true;
     EXPECT_TRUE(GoldenBenefitReconciliationService::ReconcileCurrent());
@@ -149,7 +151,10 @@ TEST_F(GoldenBenefitReconciliationTest, TheGoldenFrameIsWornOnlyWithTheLiveBenef
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MasterPassService::InstallPayloadForTests(c.pass);
+        if (c.pass)
+            passStore.Store(*c.pass);
+        else
+            passStore.Clear();
         MasterPassService::_isTimeSkipper = c.blocked;
         data->currentFrame = c.frame;
         events.clear();
@@ -164,7 +169,7 @@ TEST_F(GoldenBenefitReconciliationTest, TheGoldenFrameIsWornOnlyWithTheLiveBenef
 }
 
 TEST_F(GoldenBenefitReconciliationTest, ThePassEndingOnTheBusReconciles) {
-    MasterPassService::InstallPayloadForTests(PremiumPassEndingIn(3600));
+    passStore.Store(PremiumPassEndingIn(3600));
     data->_heart = 8;
     EXPECT_FALSE(GoldenBenefitReconciliationService::ReconcileCurrent());  // subscribes the listener
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "gameplay/TempData.h"
 #include "level_flow/lives/HeartBar.h"
@@ -33,7 +34,7 @@ class HeartSystemManagerTest : public test::GameDataTest {
         GameDataTest::SetUp();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 9, 0, 0, platform::DateTimeKind::Utc));
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         MasterPassService::_isTimeSkipper = false;
         TempData::IsDoneLoading = true;
         data = &Loaded();
@@ -65,6 +66,7 @@ class HeartSystemManagerTest : public test::GameDataTest {
     static DateTime Now() { return DateTime::Now(); }
     static DateTime MinutesAgo(double minutes) { return Now() - TimeSpan::FromMinutes(minutes); }
 
+    test::MasterPassPayloadStore passStore;
     GameData* data = nullptr;
     HeartSystemManager* manager = nullptr;
     std::vector<std::string> earned;

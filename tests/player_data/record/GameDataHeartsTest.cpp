@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "platform/time/DeviceClock.h"
@@ -24,7 +25,7 @@ class GameDataHeartsTest : public test::GameDataTest {
         GameDataTest::SetUp();
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         platform::DeviceClock::SetUtcNow(kNow);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         MasterPassService::_isTimeSkipper = false;
         data = &Loaded();
         ResourceEvents::OnResource.Add(onResource);
@@ -35,7 +36,7 @@ class GameDataHeartsTest : public test::GameDataTest {
         ResourceEvents::OnResource.Remove(onResource);
         GameConst::OnChangeHeart.Remove(onHeart);
         GameConst::OnChangeInfiHeart.Remove(onInfi);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         MasterPassService::_isTimeSkipper = false;
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
@@ -50,6 +51,7 @@ class GameDataHeartsTest : public test::GameDataTest {
         return pass;
     }
 
+    test::MasterPassPayloadStore passStore;
     GameData* data = nullptr;
     std::vector<std::string> journal;
     platform::Delegate<const ResourceEvent&> onResource{[this](const ResourceEvent& e) {
@@ -102,7 +104,10 @@ TEST_F(GameDataHeartsTest, TheCapFollowsTheSeasonPassBenefit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MasterPassService::InstallPayloadForTests(c.pass);
+        if (c.pass)
+            passStore.Store(*c.pass);
+        else
+            passStore.Clear();
         MasterPassService::_isTimeSkipper = c.blocked;
         data->_heart = 0;
         data->AddHeart(20, false, "", "");

@@ -6,6 +6,7 @@
 
 #include "GameDataTestSupport.h"
 #include "ads/NoAdsTime.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Exceptions.h"
@@ -26,6 +27,7 @@ class GameDataRewardsTest : public test::GameDataTest {
         GameDataTest::TearDown();
     }
 
+    test::MasterPassPayloadStore passStore;
     GameData* data = nullptr;
     std::vector<std::string> seen;
     platform::Delegate<const ResourceEvent&> onResource{[this](const ResourceEvent& e) {
@@ -66,12 +68,12 @@ TEST_F(GameDataRewardsTest, CosmeticsReportOnlyTheirFirstUnlockAndTheGoldenFrame
     MasterPassPayload pass;
     pass.joinedSession = pass.startedSession = pass.purchasePremiumPass = true;
     pass.endEventUnixTime = platform::DateTime::UtcNow().ToUnixTimeSeconds() + 3600;
-    MasterPassService::InstallPayloadForTests(pass);
+    passStore.Store(pass);
     EXPECT_TRUE(data->IsFrameUnlock("Golden"));
     MasterPassService::_isTimeSkipper = true;
     EXPECT_FALSE(data->IsFrameUnlock("Golden"));
     MasterPassService::_isTimeSkipper = false;
-    MasterPassService::InstallPayloadForTests(std::nullopt);
+    passStore.Clear();
 }
 
 TEST_F(GameDataRewardsTest, TicketsSaturateAtTheLargestCount) {

@@ -11,6 +11,7 @@
 
 #include "ads/RuzIRE.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/PassPurchaseRewardPlan.h"
 #include "framework/events/GameConst.h"
@@ -87,7 +88,7 @@ class PassPurchaseTest : public ::testing::Test {
         GameConst::OnChangeHeart.Remove(onHeart);
         GameConst::OnChangeProfile.Remove(onProfile);
         ResourceEvents::OnResource.Remove(onResource);
-        MasterPassService::InstallPayloadForTests(std::nullopt);
+        passStore.Clear();
         ResetTempData();
         RuzIRE::ClearSentEvents();
         platform::Services::SetAnalytics(nullptr);
@@ -110,7 +111,7 @@ class PassPurchaseTest : public ::testing::Test {
         MasterPassPayload pass;
         pass.eventId = skin;
         pass.tokens = tokens;
-        MasterPassService::InstallPayloadForTests(pass);
+        passStore.Store(pass);
         return MasterPassService::FindPayload();
     }
     // The "stage" of every "feature_stage" event of the feature, in order.
@@ -130,6 +131,7 @@ class PassPurchaseTest : public ::testing::Test {
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
+    test::MasterPassPayloadStore passStore;
     std::shared_ptr<platform::EmbeddedAnalyticsService> analytics;
     std::vector<std::string> trace;
     platform::Delegate<ChangeHeartArgs> onHeart{[this](ChangeHeartArgs e) {
@@ -484,7 +486,7 @@ TEST_F(PassStorePurchaseTest, APendingPurchaseCompletedAfterItsPassGrantsItsCata
         engine->RunFrames(3);
         ASSERT_FALSE(store.Initiated().empty());
         const std::string transaction = store.Initiated().back().transactionId;
-        MasterPassService::InstallPayloadForTests(std::nullopt);  // the month is over
+        passStore.Clear();  // the month is over
 
         const int32_t coins = Record().Coin();
         const size_t before = road.reports.size();

@@ -1,0 +1,25 @@
+#pragma once
+// The rule of the Summer Pass migration as pure functions: a running main pass (skin 0) whose
+// cycle window the month rule now gives the Summer Pass, with its switch on, takes the Summer skin.
+// Other skins, and the main pass in any other window, are left as they are.
+#include <cstdint>
+
+struct MasterPassPayload;
+
+enum class MasterPassSummerPassMigrationAction : int32_t { None = 0, OverrideEventId = 1 };
+
+class MasterPassSummerPassMigrationBranch {
+  public:
+    static constexpr int32_t TargetEventId = 2;
+    static constexpr const char* RemoteConfigKey = "summerpass_event";
+
+    // OverrideEventId when the resolved skin is the target, the payload is on the main pass (0)
+    // and the switch is on; else None.
+    static MasterPassSummerPassMigrationAction Resolve(int32_t payloadEventId, bool remoteEnabled,
+                                                   int32_t resolvedEventId);
+    static bool Decide(int32_t payloadEventId, bool remoteEnabled, int32_t resolvedEventId) {
+        return Resolve(payloadEventId, remoteEnabled, resolvedEventId) == MasterPassSummerPassMigrationAction::OverrideEventId;
+    }
+    // Writes the skin into the payload; nothing for none.
+    static void Apply(MasterPassPayload* payload, int32_t eventId);
+};
