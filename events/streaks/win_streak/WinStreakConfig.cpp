@@ -200,32 +200,35 @@ WinStreakConfig* WinStreakConfig::Load() {
 
 void WinStreakConfig::OnEnable() {
     SetDontUnloadUnusedAsset(true);
-    for (WinStreakStrategySO& strategy : strategies) strategy.maxStreak = std::max(strategy.maxStreak, 0);
-    Build();
+    ReportInvalidIds();
 }
 
-void WinStreakConfig::Build() const {
-    built_ = true;
-    builtFrom_ = strategies.data();
-    builtCount_ = strategies.size();
-    strategyDict_.clear();
-    for (const WinStreakStrategySO& strategy : strategies) {
+void WinStreakConfig::ReportInvalidIds() const {
+    reported_ = true;
+    for (size_t i = 0; i < strategies.size(); ++i) {
+        const WinStreakStrategySO& strategy = strategies[i];
         if (strategy.id < 1) {
             platform::Debug::LogError(platform::Format("WinStreakConfig: Strategy '{0}' has invalid id {1}. IDs must be > 0.",
                                                        strategy.name, strategy.id));
             continue;
         }
-        if (!strategyDict_.emplace(strategy.id, &strategy).second)
-            platform::Debug::LogError(
-                platform::Format("WinStreakConfig: Duplicate id {0} for strategy '{1}'.", strategy.id, strategy.name));
+        for (size_t j = 0; j < i; ++j)
+            if (strategies[j].id == strategy.id) {
+                platform::Debug::LogError(platform::Format("WinStreakConfig: Duplicate id {0} for strategy '{1}'.",
+                                                           strategy.id, strategy.name));
+                break;
+            }
     }
 }
 
+// A scan of the list as it stands (a handful of strategies), so a list filled again after loading
+// is never read through stale entries; the first of two equal ids is the one found.
 const WinStreakStrategySO* WinStreakConfig::GetStrategyById(int32_t id) const {
-    // A list grown or replaced after the build would leave the catalogue pointing at old entries.
-    if (!built_ || builtFrom_ != strategies.data() || builtCount_ != strategies.size()) Build();
-    const auto it = strategyDict_.find(id);
-    return it == strategyDict_.end() ? nullptr : it->second;
+    if (!reported_) ReportInvalidIds();
+    if (id < 1) return nullptr;
+    for (const WinStreakStrategySO& strategy : strategies)
+        if (strategy.id == id) return &strategy;
+    return nullptr;
 }
 
 const std::array<platform::DateTime, 5>& WinStreakThemeService::HalloweenCycleStarts() {

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ScriptableObject.h"
@@ -127,23 +126,20 @@ class WinStreakConfig : public platform::ScriptableObject {
     // The asset from the resource folder (registered first), or none with the folder's error.
     // Kept for the run: the manager and the strategies it hands out hold on to it.
     static WinStreakConfig* Load();
-    // Raises negative maximum streaks to 0 and builds the catalogue of what was loaded.
+    // Reports the invalid and the repeated strategy ids of what was loaded.
     void OnEnable() override;
 
-    // The strategy of the id, or none. The catalogue is built when the asset is enabled, and again
-    // when the list changed since (a config made in code): invalid ids are skipped and the first
-    // of two equal ids kept, each with an error.
+    // The strategy of the id, or none: invalid ids are skipped and the first of two equal ids
+    // kept, each reported once with an error (at loading, or at the first lookup of a config made
+    // in code).
     const WinStreakStrategySO* GetStrategyById(int32_t id) const;
     const std::vector<WinStreakStrategySO>& Strategies() const { return strategies; }
 
     PLATFORM_RECORD_FRIEND(WinStreakConfig, strategies, note)
 
   private:
-    void Build() const;
-    mutable const WinStreakStrategySO* builtFrom_ = nullptr;  // the list the catalogue was built of
-    mutable size_t builtCount_ = 0;
-    mutable bool built_ = false;
-    mutable std::unordered_map<int32_t, const WinStreakStrategySO*> strategyDict_;
+    void ReportInvalidIds() const;
+    mutable bool reported_ = false;
 };
 
 // The theme of a cycle: the Halloween strategy for the five October 2026 cycle weeks, while the

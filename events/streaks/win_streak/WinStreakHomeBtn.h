@@ -1,9 +1,9 @@
 #pragma once
 // The win-streak button on the home screen (one plain, one Halloween-themed; the home screen
-// decides which one is active). Least form: the streak's payload, progression animation and
-// popup come with the win-streak feature. Until then the button is hidden (there is no streak to
-// show), Init binds nothing, and UpdateProgression has nothing to animate, so it never holds the
-// home auto-popup gate.
+// decides which one is active). Least form: the board it opens and its progression animation are
+// not built yet. Until then the button stays hidden, even with a streak running (a button that
+// opened nothing would be a lie), Init binds nothing, and UpdateProgression has nothing to
+// animate, so it never holds the home auto-popup gate.
 //
 // The operations are virtual so that a test can record what the home screen and the manager ask.
 #include "platform/engine/Component.h"
@@ -26,6 +26,6 @@ class WinStreakHomeBtn : public platform::Behaviour {
     // Least form: the button holds no animation or gate yet, so there is nothing to clear.
     virtual void ReconcileRuntimeAfterRollback();
 
-    // Whether a streak payload exists: never before the feature.
+    // Whether the button has a board to open and a streak to show: not before the board exists.
     static bool HasStreakPayload() { return false; }
 };

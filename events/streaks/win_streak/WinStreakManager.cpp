@@ -493,10 +493,10 @@ void WinStreakManager::ApplyWin(int32_t streakDelta) {
     state_ = WinStreakState::Win;
     WriteStreak(before + streakDelta, true);
     const int32_t after = StreakLevel();
-    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::win_streak))
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(WinStreakFeatureType()))
         feature->Stage = after;
     WinStreakService::MarkSessionCompleted();
-    Metricove::PushFeatureStage(FeatureType::win_streak);
+    Metricove::PushFeatureStage(WinStreakFeatureType());
     OnStreakApplied.Invoke(before, after, WinStreakState::Win);
 }
 
@@ -506,11 +506,13 @@ void WinStreakManager::ApplyLose(const int32_t* overrideTargetStreak) {
     state_ = WinStreakState::Lose;
     WinStreakService::PayloadPtr payload = WinStreakService::GetPayLoad();
     const int32_t before = payload->currentStreak;
-    payload->previousStreak = std::max(payload->previousStreak, payload->currentStreak);
-    WinStreakService::SavePayLoad(payload);
     const int32_t target = overrideTargetStreak ? *overrideTargetStreak : GetCheckpointStreakOnLoss();
-    // A completed streak is never lost.
-    if (currentStrategy && before != currentStrategy->MaxStreak()) WriteStreak(target, true);
+    payload->previousStreak = std::max(payload->previousStreak, before);
+    // A completed streak is never lost. The peak and the fallen streak are saved together.
+    const bool falls = currentStrategy && before != currentStrategy->MaxStreak();
+    if (falls) payload->currentStreak = std::clamp(target, 0, currentStrategy->MaxStreak());
+    WinStreakService::SavePayLoad(payload);
+    if (falls) OnStreakLevelChanged.Invoke(payload->currentStreak);
     WinStreakService::MarkSessionCompleted();
     OnStreakApplied.Invoke(before, StreakLevel(), WinStreakState::Lose);
 }
