@@ -1787,10 +1787,8 @@ template <class Text>
 void PrintPassSkin(const UserEventCycleSnapshot& snapshot, const Text& text) {
     const MasterPassConfigManagement* passes = MasterPassConfigManagement::Instance();
     const int32_t skin = passes ? passes->GetEventIdByDateTime(snapshot.cycleStartLocal, snapshot.cycleEndLocal) : -1;
-    MasterPassPayload named;
-    named.eventId = skin;
     Print(fmt::format("pass skin: {} ({}) window {}..{}", skin,
-                      skin < 0 ? std::string("no pass switch on") : MasterPassService::GetPassNameEnglish(&named),
+                      skin < 0 ? std::string("no pass switch on") : MasterPassService::GetPassNameEnglish(skin),
                       text(snapshot.cycleStartLocal), text(snapshot.cycleEndLocal)));
 }
 

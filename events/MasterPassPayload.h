@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/json/Record.h"
+#include "platform/time/DateTime.h"
 
 // The saved state of the current pass cycle.
 struct MasterPassPayload {
@@ -27,7 +28,9 @@ struct MasterPassPayload {
     // The cycle counts as over three seconds before its end.
     bool EndSessionByTime() const { return lastLoginUnixTime >= endEventUnixTime - 3; }
     // The device clock reached the cycle's end.
-    bool IsRealtimeEndSession() const;
+    bool IsRealtimeEndSession() const {
+        return platform::DateTime::UtcNow().ToUnixTimeSeconds() >= endEventUnixTime;
+    }
 
     // Ten bank tokens are worth 150 coins, at most the cycle's MaxBankCoin.
     int32_t BankCoin() const;

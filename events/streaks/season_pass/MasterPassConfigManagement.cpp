@@ -36,8 +36,9 @@ const MasterPassConfigManagement::Data* MasterPassConfigManagement::SkinData(con
         LogEmptyInput(lookup);
         return nullptr;
     }
-    const Data* data = nullptr;
-    if (!TryGetData(payload, data)) LogNoEntry(lookup, EffectiveEventId(payload));
+    const int32_t eventId = EffectiveEventId(payload);
+    const Data* data = FindData(eventId);
+    if (!data) LogNoEntry(lookup, eventId);
     return data;
 }
 
@@ -54,12 +55,6 @@ bool MasterPassConfigManagement::TryGetDataForPayloadEventId(const MasterPassPay
 
 int32_t MasterPassConfigManagement::EffectiveEventId(const MasterPassPayload* payload) const {
     return MasterPassService::GetEffectiveEventId(payload);
-}
-
-bool MasterPassConfigManagement::ShouldUseCardAlbumRewards(const MasterPassPayload* payload,
-                                                           bool isCardCollectionFeature) const {
-    const Data* data = nullptr;
-    return TryGetData(payload, data) && data->config.ShouldUseCardAlbumRewards(payload, isCardCollectionFeature);
 }
 
 const std::vector<int32_t>* MasterPassConfigManagement::Thresholds(const MasterPassPayload* payload) const {

@@ -147,9 +147,6 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // The skin every per-skin lookup goes by (MasterPassService::GetEffectiveEventId).
     int32_t EffectiveEventId(const MasterPassPayload* payload) const;
 
-    static bool IsCardAlbumPass(int32_t eventId) { return MasterPassConfig::IsCardAlbumPass(eventId); }
-    // The card-album rule of the record's effective skin's table; false without an entry.
-    bool ShouldUseCardAlbumRewards(const MasterPassPayload* payload, bool isCardCollectionFeature) const;
 
     // Lookups in the table of the record's effective skin. A missing record or entry logs an
     // error ("An error occurs when getting the X because the input is empty" / "No the X was

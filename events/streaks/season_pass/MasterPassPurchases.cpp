@@ -16,10 +16,11 @@
 
 namespace {
 
+// The entry of the record's effective skin, found quietly: asking about a product is no error.
 const MasterPassConfigManagement::Data* PassData(const MasterPassPayload* payload) {
-    if (!payload) return nullptr;
-    auto* management = MasterPassConfigManagement::Instance();
-    return management ? management->FindData(MasterPassService::GetEffectiveEventId(payload)) : nullptr;
+    auto* management = payload ? MasterPassConfigManagement::Instance() : nullptr;
+    const MasterPassConfigManagement::Data* data = nullptr;
+    return management && management->TryGetData(payload, data) ? data : nullptr;
 }
 
 }  // namespace
@@ -39,8 +40,10 @@ StageZeroPurchaseRewardResolution MasterPassConfigManagement::ResolveStageZeroPu
     const MasterPassPayload* payload) {
     // The stored skin, as the success popup: the purchase grants what the popup then shows.
     auto* management = payload ? MasterPassConfigManagement::Instance() : nullptr;
-    const Data* data = management ? management->FindData(payload->eventId) : nullptr;
-    return data ? data->config.ResolveStageZeroPurchaseRewards(payload) : StageZeroPurchaseRewardResolution::Empty();
+    const Data* data = nullptr;
+    return management && management->TryGetDataForPayloadEventId(payload, data)
+               ? data->config.ResolveStageZeroPurchaseRewards(payload)
+               : StageZeroPurchaseRewardResolution::Empty();
 }
 
 void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,

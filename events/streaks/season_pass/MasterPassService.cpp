@@ -53,12 +53,12 @@ std::string LocalizedPassName(int32_t eventId) {
 
 }  // namespace
 
-bool MasterPassPayload::IsRealtimeEndSession() const {
-    return platform::DateTime::UtcNow().ToUnixTimeSeconds() >= endEventUnixTime;
+std::string MasterPassService::GetPassNameEnglish(const MasterPassPayload* payload) {
+    return GetPassNameEnglish(payload ? payload->eventId : 0);
 }
 
-std::string MasterPassService::GetPassNameEnglish(const MasterPassPayload* payload) {
-    switch (payload ? payload->eventId : 0) {
+std::string MasterPassService::GetPassNameEnglish(int32_t eventId) {
+    switch (eventId) {
         case 1:
             return "Festive Pass";
         case 2:

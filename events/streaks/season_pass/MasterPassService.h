@@ -56,6 +56,7 @@ class MasterPassService {
     // Names of the skins. The English name by the stored id: "Ruvi Pass", "Festive Pass",
     // "Summer Pass", "Halloween Pass" ("Ruvi Pass" without a record or for an unknown id).
     static std::string GetPassNameEnglish(const MasterPassPayload* payload);
+    static std::string GetPassNameEnglish(int32_t eventId);
     // The shown name by the stored id: "Halloween Pass", the Summer Pass's translation, else the
     // main pass's (the Festive Pass shows the main name here).
     static std::string GetPassName();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/CycleManagerTestSupport.h"
+#include "events/EventPayloadStorage.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationBranch.h"
@@ -73,6 +74,7 @@ class MasterPassMigrationTest : public cycle_test::CycleManagerTest {
     void Switch(const char* key, bool on) { engine->Store()->SetInt(key, on ? 1 : 0); }
     // The record as saved, read back from the store.
     int32_t SavedEventId() {
+        EventPayloadStorage::ResetCache(MasterPassService::EventId);
         MasterPassPayload* saved = MasterPassService::FindPayload();
         return saved ? saved->eventId : -99;
     }

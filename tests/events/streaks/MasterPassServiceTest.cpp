@@ -536,7 +536,7 @@ TEST_F(MasterPassAwardTest, EachTokenIsAFeatureStepAndStagesAndBankMilestonesAre
     EXPECT_EQ(Sent("master_pass_stage_5"), 1);
     EXPECT_EQ(Sent("master_pass_start_bank"), 0);
 
-    // Bank 38 + 3 → 41: steps 9 and 10 of bank stage 34, step 1 of 35; stage 35 reported; 600 coins.
+    // Bank 38 + 3 → 41: steps 9 and 10 of bank stage 34, step 1 of 35; stage 34 reported; 600 coins.
     analytics->ClearRecords();
     passStore.Store(Started(25, 38, true));
     Win(20, 2);
