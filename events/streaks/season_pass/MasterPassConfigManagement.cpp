@@ -101,14 +101,20 @@ bool MasterPassConfig::ShouldUseCardAlbumRewards(const MasterPassPayload* payloa
     return payload && IsCardAlbumPass(payload->eventId) && isCardCollectionFeature && payload->isChangeByCardSeason;
 }
 
+namespace {
+
+// Whether the card configuration a pass table names says a card season runs now.
+bool CardSeasonRuns(const std::string& cardConfig) {
+    if (cardConfig.empty()) return false;
+    const CardConfigSO* card = CardConfig::Config();
+    return card && card->IsCardCollectionFeature();
+}
+
+}  // namespace
+
 TokenStageEntry MasterPassConfig::GetStage(const MasterPassPayload* payload, int32_t stage,
                                            PassProgressType type) const {
-    bool cardSeason = false;
-    if (!cardConfig.empty()) {
-        const CardConfigSO* card = CardConfig::Config();
-        cardSeason = card && card->IsCardCollectionFeature();
-    }
-    return GetStageFor(payload, stage, type, cardSeason);
+    return GetStageFor(payload, stage, type, CardSeasonRuns(cardConfig));
 }
 
 TokenStageEntry MasterPassConfig::GetStage(int32_t stage, PassProgressType type) const {
@@ -141,14 +147,27 @@ TokenStageEntry MasterPassConfig::GetStageFor(const MasterPassPayload* payload, 
 
 StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewards(
     const MasterPassPayload* payload) const {
-    if (!payload || stages.empty()) return StageZeroPurchaseRewardResolution::Empty();
-    for (const MasterStageEntry& entry : stages) {
-        if (entry.stage != 0) continue;
+    return ResolveStageZeroPurchaseRewards(payload, CardSeasonRuns(cardConfig));
+}
+
+StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewards(
+    const MasterPassPayload* payload, bool isCardCollectionFeature) const {
+    if (!payload) return StageZeroPurchaseRewardResolution::Empty();
+    auto stageZero = [](const std::vector<MasterStageEntry>& list) -> const MasterStageEntry* {
+        for (const MasterStageEntry& entry : list)
+            if (entry.stage == 0) return &entry;
+        return nullptr;
+    };
+    auto resolve = [](const MasterStageEntry& entry, bool cardAlbum) {
         StageZeroPurchaseRewardResolution resolution;
         for (const Reward& reward : entry.premiumRewardPreview.rewards) resolution.Rewards.push_back(reward.Clone());
+        resolution.UsesCardAlbumRewards = cardAlbum;
         return resolution;
-    }
-    return StageZeroPurchaseRewardResolution::Empty();
+    };
+    if (ShouldUseCardAlbumRewards(payload, isCardCollectionFeature) && !Contains(payload->premiumStageClaimed, 0))
+        if (const MasterStageEntry* entry = stageZero(stageWhenStartCardAlbum)) return resolve(*entry, true);
+    const MasterStageEntry* entry = stageZero(stages);
+    return entry ? resolve(*entry, false) : StageZeroPurchaseRewardResolution::Empty();
 }
 
 std::vector<int32_t> MasterPassConfigManagement::Data::PriorityMonths() const {

@@ -75,9 +75,13 @@ struct MasterPassConfig {
     // The rule itself, with the answer whether a card season runs now given.
     TokenStageEntry GetStageFor(const MasterPassPayload* payload, int32_t stage, PassProgressType type,
                                 bool isCardCollectionFeature) const;
-    // The stage-zero premium rewards (copies of those with an amount), from the first entry of
-    // stage 0; Empty without a record, without stages or without a stage 0.
+    // The stage-zero premium rewards a purchase grants at once (copies): while the card-album set
+    // applies and stage 0's premium reward was not claimed from the normal set, the card-album
+    // set's stage 0 (UsesCardAlbumRewards, so the claim is recorded there); else the normal set's.
+    // Empty without a record or without a stage 0. The first form asks whether a card season runs.
     StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload) const;
+    StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload,
+                                                                      bool isCardCollectionFeature) const;
 
     std::vector<int32_t> thresholds;  // built by Init, not stored
 };
@@ -165,7 +169,7 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     static bool IsUltimatePassIAP(const MasterPassPayload* payload, const std::string& productId);
     // The stage-zero premium rewards a purchase hands out, from the entry of the record's stored
     // skin (copies, so a later change of the asset does not reach a running purchase). Empty
-    // without a record, an entry or stages. Always the normal set: stage 0 is the same in both.
+    // without a record, an entry or stages.
     static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
     // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
     // 3 Halloween; another skin: nothing). A missing record logs

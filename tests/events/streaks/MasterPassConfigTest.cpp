@@ -260,6 +260,39 @@ TEST_F(PassConfigTest, TheCardAlbumRuleNeedsOneOfTheFourSkinsACardSeasonAndTheCy
     EXPECT_FALSE(table.ShouldUseCardAlbumRewards(&payload, true));
 }
 
+// What a purchase grants at once is stage 0's premium reward of the set the cycle shows: the
+// card-album set's while it applies, unless stage 0 was already claimed from the normal set.
+TEST_F(PassConfigTest, APurchaseGrantsStageZeroOfTheSetTheCycleShows) {
+    const MasterPassConfig table = CardTable("Configs/CardConfigSO");
+    MasterPassPayload cardCycle;
+    cardCycle.isChangeByCardSeason = true;
+    MasterPassPayload claimedBefore = cardCycle;
+    claimedBefore.premiumStageClaimed = {0};
+    MasterPassPayload plainCycle;
+    MasterPassConfig noCardStageZero = table;
+    noCardStageZero.stageWhenStartCardAlbum.erase(noCardStageZero.stageWhenStartCardAlbum.begin());
+    const struct {
+        const char* name;
+        const MasterPassConfig* config;
+        const MasterPassPayload* payload;
+        bool cardSeason;
+        int32_t amount;
+        bool cardAlbum;
+    } cases[] = {
+        {"card season, switched cycle", &table, &cardCycle, true, 2000, true},
+        {"stage 0 claimed from the normal set before", &table, &claimedBefore, true, 0, false},
+        {"no card season", &table, &cardCycle, false, 0, false},
+        {"the cycle did not switch", &table, &plainCycle, true, 0, false},
+        {"no stage 0 in the card-album set", &noCardStageZero, &cardCycle, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        const StageZeroPurchaseRewardResolution got = c.config->ResolveStageZeroPurchaseRewards(c.payload, c.cardSeason);
+        ASSERT_EQ(got.Rewards.size(), 1u) << c.name;
+        EXPECT_EQ(got.Rewards.front().amount, c.amount) << c.name;
+        EXPECT_EQ(got.UsesCardAlbumRewards, c.cardAlbum) << c.name;
+    }
+    EXPECT_TRUE(table.ResolveStageZeroPurchaseRewards(nullptr, true).Rewards.empty());
+}
 // Each lookup, with no record and with a skin the asset lacks, logs its own error once and gives
 // none or 0. With every switch off the effective skin is the stored one.
 TEST_F(PassConfigTest, EachLookupNamesItselfInItsError) {
