@@ -658,6 +658,32 @@ struct SessionResult {
     nlohmann::json totals;
 };
 
+// A child that answered in full and is left to finish its exit while the parent keeps the
+// session's progress: its address space goes down on its own time, not the run's. Reaped before
+// the next launch (whose data-directory lock the old one must have let go) and at the run's end.
+class PendingChild {
+  public:
+    PendingChild() = default;
+    PendingChild(const PendingChild&) = delete;
+    PendingChild& operator=(const PendingChild&) = delete;
+    ~PendingChild() { Reap(); }
+
+    void Hold(pid_t child) {
+        Reap();
+        child_ = child;
+    }
+    void Reap() {
+        if (child_ <= 0) return;
+        int status = 0;
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+    }
+
+  private:
+    pid_t child_ = -1;
+};
+
 // One session as a launch of its own: a child process forked from this one, which has run no game
 // (the game keeps some state for the life of a process, as an app does: a launch in the same
 // process would find the previous session's). The child plays, then answers the session's result
@@ -665,8 +691,9 @@ struct SessionResult {
 // too, so a resumed run never meets it in the data directory). None when the child answered
 // nothing: *error says why, empty for the kill --kill-after-sessions asked for.
 std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, bool sessionLines, bool killHere,
-                                        bool lateServer, std::string* error) {
+                                        bool lateServer, PendingChild& pending, std::string* error) {
     error->clear();
+    pending.Reap();
     int fds[2];
     if (::pipe(fds) != 0) {
         *error = std::string("no pipe: ") + std::strerror(errno);
@@ -733,14 +760,20 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         text.append(buffer, size_t(n));
     }
     ::close(fds[0]);
+    const nlohmann::json answer = hung ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+    // A whole answer is the child's last act: its exit status says nothing more, and its exit
+    // runs on while the parent goes on. Anything less needs the status.
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (answer.is_object()) {
+        pending.Hold(child);
+    } else {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     if (hung) {
         *error = fmt::format("the launch did not answer within {} s of wall time and was ended", kSessionWallBoundSeconds);
         return std::nullopt;
     }
-    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
     if (!answer.is_object()) {
         if (killHere && WIFEXITED(status) && WEXITSTATUS(status) == 137) return std::nullopt;
         *error = WIFSIGNALED(status) ? fmt::format("the launch died of signal {}", WTERMSIG(status))
@@ -836,6 +869,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
     for (size_t index = 0; index < next; ++index)
         if (const int64_t window = StampCardWindowStartAt(sessions[index].utc); window > 0 && !stampCardDays.count(window))
             stampCardDays[window] = sessions[index].day;
+    PendingChild pending;
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
         HostOptions run = base;
@@ -898,7 +932,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,
-                                                                 shift != ClockShift::Right, &error);
+                                                                 shift != ClockShift::Right, pending, &error);
         if (!result) {
             if (error.empty()) {
                 // The session was killed as asked (--kill-after-sessions): so is the run.
@@ -940,6 +974,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             return 1;
         }
         if (options.killAfterSessions && number == *options.killAfterSessions && index + 1 == sessions.size()) {
+            pending.Reap();  // the launch has let go of the data directory when the run is seen to die
             std::fflush(stdout);
             std::_Exit(137);
         }
