@@ -165,6 +165,20 @@ std::string StripCopySuffix(std::string name) {
     return name;
 }
 
+// The patterns a session's lines and popups are read by. Compiling them is most of what reading
+// costs, so the parent compiles them once before its first launch and every child has them.
+struct Patterns {
+    std::regex levelLine{R"(^level \d+ \(id \d+\): (won|lost) )"};
+    std::regex keyLine{R"(^key \d+/\d+$)"};
+    std::regex offerBuyLine{R"(^offer: buy (\S+) \((\w+)\)$)"};
+    std::regex failedLine{R"(^purchase \S+: failed \((\w+)\)$)"};
+    std::regex offerName{"(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)"};
+};
+const Patterns& ReadingPatterns() {
+    static const Patterns patterns;
+    return patterns;
+}
+
 // An offer: a popup that sells something (a store product button in it), or one its name calls so.
 bool IsOffer(FrameBase& frame, const std::string& name) {
     // The loss popups sell through their banners; they are the level's end, not an offer shown.
@@ -173,8 +187,7 @@ bool IsOffer(FrameBase& frame, const std::string& name) {
     if (name.find("Success") != std::string::npos || name.find("Failed") != std::string::npos) return false;
     if (!frame.gameObject().GetComponentsInChildren<platform::ProductButton>(true).empty()) return true;
     if (!frame.gameObject().GetComponentsInChildren<ButtonIAPSupport>(true).empty()) return true;
-    static const std::regex named("(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)");
-    return std::regex_search(name, named);
+    return std::regex_search(name, ReadingPatterns().offerName);
 }
 
 // The running totals of the whole simulation, kept in the progress state between sessions.
@@ -318,12 +331,10 @@ class SessionWatch : public HostObserver {
     // A line the session's host printed.
     void Line(const std::string& line) {
         if (sessionLines_) lines_.push_back(line);
-        static const std::regex levelLine(R"(^level \d+ \(id \d+\): (won|lost) )");
-        static const std::regex keyLine(R"(^key \d+/\d+$)");
-        static const std::regex offerBuyLine(R"(^offer: buy (\S+) \((\w+)\)$)");
-        static const std::regex failedLine(R"(^purchase \S+: failed \((\w+)\)$)");
+        const Patterns& patterns = ReadingPatterns();
         std::smatch match;
-        if (std::regex_search(line, match, levelLine)) {
+        // Each pattern is anchored at its first word: a line that does not start so is not tried.
+        if (line.rfind("level ", 0) == 0 && std::regex_search(line, match, patterns.levelLine)) {
             ++(match[1] == "won" ? totals_.won : totals_.lost);
             ++levelsPlayed_;
             if (killAfterLevels_ && levelsPlayed_ >= *killAfterLevels_) {
@@ -353,11 +364,11 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(20);
             ++totals_.rollbacks["completed"];
             ++totals_.rollbacks["completed " + rest.substr(0, rest.find(' '))];
-        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, offerBuyLine)) {
+        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, patterns.offerBuyLine)) {
             tapped_ = {match[1], match[2]};
-        } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, failedLine)) {
+        } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, patterns.failedLine)) {
             ++totals_.purchasesFailed[match[1]];
-        } else if (std::regex_match(line, keyLine)) {
+        } else if (line.rfind("key ", 0) == 0 && std::regex_match(line, patterns.keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
             lastError_ = line.substr(10);
@@ -863,6 +874,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
 
     // Once here rather than in every session's child.
     platform::PrepareCrypto();
+    ReadingPatterns();
     // Each stamp-card window's first day in the run (by the window's start ticks); a resumed run
     // finds the same days again from the sessions before its first.
     std::map<int64_t, int> stampCardDays;
