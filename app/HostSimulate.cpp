@@ -41,6 +41,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/services/Services.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
@@ -875,6 +876,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
     // Once here rather than in every session's child.
     platform::PrepareCrypto();
     ReadingPatterns();
+    // The built-in text tables are read once a process, from the folder a launch finds for itself:
+    // read here, every child has them. A run on another resource folder leaves them to the child.
+    if (base.resources.empty()) platform::LocalizationManager::Instance();
     // Each stamp-card window's first day in the run (by the window's start ticks); a resumed run
     // finds the same days again from the sessions before its first.
     std::map<int64_t, int> stampCardDays;
