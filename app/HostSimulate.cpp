@@ -41,6 +41,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/services/Services.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
@@ -165,6 +166,20 @@ std::string StripCopySuffix(std::string name) {
     return name;
 }
 
+// The patterns a session's lines and popups are read by. Compiling them is most of what reading
+// costs, so the parent compiles them once before its first launch and every child has them.
+struct Patterns {
+    std::regex levelLine{R"(^level \d+ \(id \d+\): (won|lost) )"};
+    std::regex keyLine{R"(^key \d+/\d+$)"};
+    std::regex offerBuyLine{R"(^offer: buy (\S+) \((\w+)\)$)"};
+    std::regex failedLine{R"(^purchase \S+: failed \((\w+)\)$)"};
+    std::regex offerName{"(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)"};
+};
+const Patterns& ReadingPatterns() {
+    static const Patterns patterns;
+    return patterns;
+}
+
 // An offer: a popup that sells something (a store product button in it), or one its name calls so.
 bool IsOffer(FrameBase& frame, const std::string& name) {
     // The loss popups sell through their banners; they are the level's end, not an offer shown.
@@ -173,8 +188,7 @@ bool IsOffer(FrameBase& frame, const std::string& name) {
     if (name.find("Success") != std::string::npos || name.find("Failed") != std::string::npos) return false;
     if (!frame.gameObject().GetComponentsInChildren<platform::ProductButton>(true).empty()) return true;
     if (!frame.gameObject().GetComponentsInChildren<ButtonIAPSupport>(true).empty()) return true;
-    static const std::regex named("(Offer|Pack|Deal|Iap|IAP|Bundle|Sale)");
-    return std::regex_search(name, named);
+    return std::regex_search(name, ReadingPatterns().offerName);
 }
 
 // The running totals of the whole simulation, kept in the progress state between sessions.
@@ -318,12 +332,10 @@ class SessionWatch : public HostObserver {
     // A line the session's host printed.
     void Line(const std::string& line) {
         if (sessionLines_) lines_.push_back(line);
-        static const std::regex levelLine(R"(^level \d+ \(id \d+\): (won|lost) )");
-        static const std::regex keyLine(R"(^key \d+/\d+$)");
-        static const std::regex offerBuyLine(R"(^offer: buy (\S+) \((\w+)\)$)");
-        static const std::regex failedLine(R"(^purchase \S+: failed \((\w+)\)$)");
+        const Patterns& patterns = ReadingPatterns();
         std::smatch match;
-        if (std::regex_search(line, match, levelLine)) {
+        // Each pattern is anchored at its first word: a line that does not start so is not tried.
+        if (line.rfind("level ", 0) == 0 && std::regex_search(line, match, patterns.levelLine)) {
             ++(match[1] == "won" ? totals_.won : totals_.lost);
             ++levelsPlayed_;
             if (killAfterLevels_ && levelsPlayed_ >= *killAfterLevels_) {
@@ -353,11 +365,11 @@ class SessionWatch : public HostObserver {
             const std::string rest = line.substr(20);
             ++totals_.rollbacks["completed"];
             ++totals_.rollbacks["completed " + rest.substr(0, rest.find(' '))];
-        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, offerBuyLine)) {
+        } else if (line.rfind("offer: buy ", 0) == 0 && std::regex_match(line, match, patterns.offerBuyLine)) {
             tapped_ = {match[1], match[2]};
-        } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, failedLine)) {
+        } else if (line.rfind("purchase ", 0) == 0 && std::regex_match(line, match, patterns.failedLine)) {
             ++totals_.purchasesFailed[match[1]];
-        } else if (std::regex_match(line, keyLine)) {
+        } else if (line.rfind("key ", 0) == 0 && std::regex_match(line, patterns.keyLine)) {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
             lastError_ = line.substr(10);
@@ -658,6 +670,32 @@ struct SessionResult {
     nlohmann::json totals;
 };
 
+// A child that answered in full and is left to finish its exit while the parent keeps the
+// session's progress: its address space goes down on its own time, not the run's. Reaped before
+// the next launch (whose data-directory lock the old one must have let go) and at the run's end.
+class PendingChild {
+  public:
+    PendingChild() = default;
+    PendingChild(const PendingChild&) = delete;
+    PendingChild& operator=(const PendingChild&) = delete;
+    ~PendingChild() { Reap(); }
+
+    void Hold(pid_t child) {
+        Reap();
+        child_ = child;
+    }
+    void Reap() {
+        if (child_ <= 0) return;
+        int status = 0;
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+    }
+
+  private:
+    pid_t child_ = -1;
+};
+
 // One session as a launch of its own: a child process forked from this one, which has run no game
 // (the game keeps some state for the life of a process, as an app does: a launch in the same
 // process would find the previous session's). The child plays, then answers the session's result
@@ -665,8 +703,9 @@ struct SessionResult {
 // too, so a resumed run never meets it in the data directory). None when the child answered
 // nothing: *error says why, empty for the kill --kill-after-sessions asked for.
 std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, bool sessionLines, bool killHere,
-                                        bool lateServer, std::string* error) {
+                                        bool lateServer, PendingChild& pending, std::string* error) {
     error->clear();
+    pending.Reap();
     int fds[2];
     if (::pipe(fds) != 0) {
         *error = std::string("no pipe: ") + std::strerror(errno);
@@ -733,14 +772,20 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         text.append(buffer, size_t(n));
     }
     ::close(fds[0]);
+    const nlohmann::json answer = hung ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+    // A whole answer is the child's last act: its exit status says nothing more, and its exit
+    // runs on while the parent goes on. Anything less needs the status.
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (answer.is_object()) {
+        pending.Hold(child);
+    } else {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     if (hung) {
         *error = fmt::format("the launch did not answer within {} s of wall time and was ended", kSessionWallBoundSeconds);
         return std::nullopt;
     }
-    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
     if (!answer.is_object()) {
         if (killHere && WIFEXITED(status) && WEXITSTATUS(status) == 137) return std::nullopt;
         *error = WIFSIGNALED(status) ? fmt::format("the launch died of signal {}", WTERMSIG(status))
@@ -830,12 +875,17 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
 
     // Once here rather than in every session's child.
     platform::PrepareCrypto();
+    ReadingPatterns();
+    // The built-in text tables are read once a process, from the folder a launch finds for itself:
+    // read here, every child has them. A run on another resource folder leaves them to the child.
+    if (base.resources.empty()) platform::LocalizationManager::Instance();
     // Each stamp-card window's first day in the run (by the window's start ticks); a resumed run
     // finds the same days again from the sessions before its first.
     std::map<int64_t, int> stampCardDays;
     for (size_t index = 0; index < next; ++index)
         if (const int64_t window = StampCardWindowStartAt(sessions[index].utc); window > 0 && !stampCardDays.count(window))
             stampCardDays[window] = sessions[index].day;
+    PendingChild pending;
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
         HostOptions run = base;
@@ -898,7 +948,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,
-                                                                 shift != ClockShift::Right, &error);
+                                                                 shift != ClockShift::Right, pending, &error);
         if (!result) {
             if (error.empty()) {
                 // The session was killed as asked (--kill-after-sessions): so is the run.
@@ -940,6 +990,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             return 1;
         }
         if (options.killAfterSessions && number == *options.killAfterSessions && index + 1 == sessions.size()) {
+            pending.Reap();  // the launch has let go of the data directory when the run is seen to die
             std::fflush(stdout);
             std::_Exit(137);
         }

@@ -1,8 +1,11 @@
 #include "platform/crypto/Crypto.h"
 
+#include <openssl/bio.h>
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -205,8 +208,57 @@ void FillSecureRandom(std::span<uint8_t> out) {
     }
 }
 
+namespace {
+
+// One round of what a store's receipts take: an Ed25519 key written and read back as PEM, and a
+// signature made and checked. The library finds and keeps its PEM readers and writers and its
+// signature methods on first use, a search that was most of a receipt's cost in a new process.
+void PrepareReceiptKeys() {
+    struct BioFree {
+        void operator()(BIO* bio) const { BIO_free(bio); }
+    };
+    struct KeyFree {
+        void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    };
+    struct PkeyContextFree {
+        void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
+    };
+    struct MdContextFree {
+        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    };
+    using Bio = std::unique_ptr<BIO, BioFree>;
+    using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+    std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
+    EVP_PKEY* made = nullptr;
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1) return;
+    const Key key(made);
+    const Bio privateText(BIO_new(BIO_s_mem()));
+    const Bio publicText(BIO_new(BIO_s_mem()));
+    if (!privateText || !publicText ||
+        PEM_write_bio_PrivateKey(privateText.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
+        PEM_write_bio_PUBKEY(publicText.get(), key.get()) != 1)
+        return;
+    const Key readPrivate(PEM_read_bio_PrivateKey(privateText.get(), nullptr, nullptr, nullptr));
+    const Key readPublic(PEM_read_bio_PUBKEY(publicText.get(), nullptr, nullptr, nullptr));
+    if (!readPrivate || !readPublic) return;
+    const unsigned char message[] = {'r', 'e', 'c', 'e', 'i', 'p', 't'};
+    unsigned char signature[64];
+    size_t size = sizeof signature;
+    std::unique_ptr<EVP_MD_CTX, MdContextFree> sign(EVP_MD_CTX_new()), verify(EVP_MD_CTX_new());
+    if (!sign || EVP_DigestSignInit(sign.get(), nullptr, nullptr, nullptr, readPrivate.get()) != 1 ||
+        EVP_DigestSign(sign.get(), signature, &size, message, sizeof message) != 1)
+        return;
+    if (verify && EVP_DigestVerifyInit(verify.get(), nullptr, nullptr, nullptr, readPublic.get()) == 1)
+        (void)EVP_DigestVerify(verify.get(), signature, size, message, sizeof message);
+}
+
+}  // namespace
+
 void PrepareCrypto() {
     (void)Aes256Gcm();
+    PrepareReceiptKeys();
+    // Whatever failed above is met again, and reported, by the first real use.
+    ERR_clear_error();
 }
 
 Bytes SecureRandomBytes(size_t count) {

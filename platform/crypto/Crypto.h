@@ -58,7 +58,8 @@ Bytes SecureRandomBytes(size_t count);
 void FillSecureRandom(std::span<uint8_t> out);
 
 // Readies the cryptographic library now rather than on its first use: its configuration, its
-// providers and the AES-256-GCM cipher, work a process does once. A process that forks children
+// providers, the AES-256-GCM cipher and what Ed25519 keys in PEM form and their signatures take
+// (one throwaway key is made, written, read and used), work a process does once. A process that forks children
 // (the host's simulated sessions) calls it first, so each child finds that work done instead of
 // doing it again. Answers nothing and changes no result; a failure here is met again, and
 // reported, by the first real use.

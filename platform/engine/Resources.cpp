@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/detail/AssetHeadScan.h"
 #include "platform/engine/detail/EngineImpl.h"
 
 #ifndef TANGLORY_INSTALLED_RESOURCE_DIR
@@ -452,8 +453,12 @@ Object* Resources::LoadAsset(const std::string& path, const std::string& request
     }
     std::string text = ReadWhole(in);
 
+    // The plain walk decides the usual asset; the full parser the rest (and words what is wrong).
     AssetHead head;
-    if (!nlohmann::json::sax_parse(text, &head) || !head.isObject) {
+    if (const detail::ScannedAssetHead scanned = detail::ScanAssetHead(text); scanned.decided) {
+        head.isObject = true;
+        head.type = scanned.type;
+    } else if (!nlohmann::json::sax_parse(text, &head) || !head.isObject) {
         Debug::LogError("Resources: asset '" + path + "' is broken (not a JSON object)");
         return nullptr;
     }

@@ -117,5 +117,41 @@ TEST_F(StoreReceiptTest, AGenuineReceiptOfAnotherPurchaseDoesNotUnlockThisOne) {
     }
 }
 
+TEST_F(StoreReceiptTest, EachReceiptIsCheckedAgainstTheKeyItIsGivenWhateverWasCheckedBefore) {
+    // A second store with a key of its own, and its receipt.
+    test::TempDir otherDir;
+    EmbeddedStoreService other{otherDir.path()};
+    other.SetCatalog(ProductCatalog::FromJson(R"({"products": [{"id": "coins", "googlePrice": "4.99"}]})"));
+    std::vector<StoreProduct> otherDelivered;
+    Delegate<const StoreProduct&> keepOther{[&](const StoreProduct& p) { otherDelivered.push_back(p); }};
+    other.PurchaseCompleted().Add(keepOther);
+    other.Initialize({{"coins", ProductType::Consumable}});
+    engine->Tick();
+    other.InitiatePurchase("coins");
+    engine->Tick();
+    ASSERT_EQ(otherDelivered.size(), 1u);
+    const std::string otherKey = other.ReceiptPublicKey();
+    ASSERT_NE(otherKey, key);
+
+    struct Step {
+        const StoreProduct* receipt;
+        const std::string* publicKey;
+        bool verifies;
+    };
+    const std::string notAKey = "-----BEGIN PUBLIC KEY-----\nnot a key\n-----END PUBLIC KEY-----\n";
+    const Step steps[] = {
+        {&bought, &key, true},          {&otherDelivered[0], &otherKey, true}, {&bought, &otherKey, false},
+        {&bought, &key, true},          {&otherDelivered[0], &key, false},     {&bought, &notAKey, false},
+        {&bought, &key, true},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        std::string error;
+        EXPECT_EQ(ReceiptVerifier::Verify(*step.receipt, *step.publicKey, &error).has_value(), step.verifies) << error;
+    }
+    other.PurchaseCompleted().Remove(keepOther);
+}
+
 }  // namespace
 }  // namespace platform

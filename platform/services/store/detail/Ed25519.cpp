@@ -6,6 +6,8 @@
 #include <openssl/pem.h>
 
 #include <climits>
+#include <memory>
+#include <string>
 
 namespace platform::detail {
 
@@ -117,18 +119,36 @@ std::string Ed25519Key::Sign(std::string_view message) const {
     return signature;
 }
 
+namespace {
+
+// The public key a PEM text names, read once per thread: receipts are checked against the same
+// store key again and again, and reading the text is most of a check's cost. Only a key that
+// read as an Ed25519 key is kept; any other text is read (and refused) each time.
+EVP_PKEY* PublicKeyOf(std::string_view publicPem) {
+    thread_local std::string keptPem;
+    thread_local KeyPtr kept;
+    if (kept && keptPem == publicPem) return kept.get();
+    BioPtr bio = ReadBio(publicPem);
+    KeyPtr key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return nullptr;
+    keptPem.assign(publicPem);
+    kept = std::move(key);
+    return kept.get();
+}
+
+}  // namespace
+
 bool VerifyEd25519(std::string_view publicPem, std::string_view message, std::string_view signature,
                    std::string* error) {
     if (error) error->clear();
-    BioPtr bio = ReadBio(publicPem);
-    KeyPtr key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) {
+    EVP_PKEY* key = PublicKeyOf(publicPem);
+    if (!key) {
         ClearErrors();
         SetError(error, "the store's public key is not an Ed25519 key in PEM form");
         return false;
     }
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+    const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key) == 1 &&
                     EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
                                      signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
                                      message.size()) == 1;
