@@ -52,14 +52,15 @@ void WinStreakChest::OnDestroy() {
 }
 
 void WinStreakChest::ResetState() {
+    // A claimed look still running lands at its end first, so the grey tint and the tick scale
+    // it writes are overwritten by the rest look below rather than after it.
+    if (claimedSequence_.IsActive()) claimedSequence_.Complete();
+    claimedSequence_ = {};
     if (platform::Transform* tick = tickObject.Get()) {
         tick->gameObject().SetActive(false);
         tick->SetLocalScale(tickInitialScale_);
     }
     if (platform::SkeletonGraphic* skeleton = chestSkeleton.Get()) skeleton->SetColor(platform::Color::white());
-    // A claimed look still running lands at its end at once, so the next look starts from rest.
-    if (claimedSequence_.IsActive()) claimedSequence_.Complete();
-    claimedSequence_ = {};
     if (platform::ParticleSystem* particles = chestParticles.Get()) particles->Stop();
 }
 
