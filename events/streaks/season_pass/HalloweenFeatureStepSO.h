@@ -26,7 +26,6 @@ class PurchaseSuccessPopup;
 
 class HalloweenFeatureStepSO : public HomeFlowStepSO {
   public:
-    HalloweenFeatureStepSO() { category = HomeFlowCategory::EventFeature; }
     // The feature's popup: a routine that shows it and ends once it has hidden.
     static inline std::function<platform::Routine()> popup;
     // The longest wait for flying icons before the popup opens anyway.
@@ -54,7 +53,6 @@ class HalloweenFeatureStepSO : public HomeFlowStepSO {
 
 class HalloweenFeatureEndStepSO : public HomeFlowStepSO {
   public:
-    HalloweenFeatureEndStepSO() { category = HomeFlowCategory::EventFeature; }
     // True from the start of a settlement until CloseEndFlow.
     static inline bool _isEndFlowOpen = false;
 

@@ -4,12 +4,10 @@
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/season_pass/MasterPassStartStepSO.h"
 #include "home/flow/HomeFlowSteps.h"
-#include "shop/offers/halloween/HalloweenIAPStepSO.h"
 
 void RegisterSeasonPassHomeFlowSteps() {
     HomeFlowSteps::Register<MasterPassStartStepSO>("MasterPassStartStepSO");
     HomeFlowSteps::Register<MasterPassEndStepSO>("MasterPassEndStepSO");
     HomeFlowSteps::Register<HalloweenFeatureStepSO>("HalloweenFeatureStepSO");
     HomeFlowSteps::Register<HalloweenFeatureEndStepSO>("HalloweenFeatureEndStepSO");
-    HomeFlowSteps::Register<HalloweenIAPStepSO>("HalloweenIAPStepSO");
 }

@@ -9,7 +9,6 @@ struct HalloweenIapPayload;
 
 class HalloweenIAPStepSO : public HomeFlowStepSO {
   public:
-    HalloweenIAPStepSO() { category = HomeFlowCategory::EventIAP; }
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
 

@@ -75,7 +75,6 @@ TEST_F(TimedOfferTest, TheStepIsSilentWhileTheOfferCannotBeBought) {
     auto* step = platform::ScriptableObject::CreateInstance<HalloweenIAPStepSO>();
     EXPECT_FALSE(step->CanExecute());
     EXPECT_EQ(HalloweenIapService::FindPayload()->dailyPopupUnixTime, 0);
-    EXPECT_EQ(step->CategoryForFlow(), HomeFlowCategory::EventIAP);
 }
 
 }  // namespace
