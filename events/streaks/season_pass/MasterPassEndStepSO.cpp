@@ -1,5 +1,6 @@
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,13 @@ bool MasterPassEndStepSO::OnCanExecute() {
     if (now >= payload->lastLoginUnixTime) payload->lastLoginUnixTime = now;
     if (!IsDueForEnd(payload)) return false;
     if (!endPopup) {
-        platform::Debug::LogWarning(
-            "master_pass: the cycle has ended but no end popup is installed; its settlement waits");
+        // Asked several times per visit: said once per ended cycle.
+        static int64_t warnedEnd = 0;
+        if (warnedEnd != payload->endEventUnixTime) {
+            warnedEnd = payload->endEventUnixTime;
+            platform::Debug::LogWarning(
+                "master_pass: the cycle has ended but no end popup is installed; its settlement waits");
+        }
         return false;
     }
     return SetResultOk(0);
