@@ -37,6 +37,7 @@
 #include "shop/offers/chain_offer/ChainOfferHomeFlowSteps.h"
 #include "shop/offers/christmas/ChristmasHomeFlowSteps.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeFlowSteps.h"
+#include "shop/offers/halloween/HalloweenIapHomeFlowSteps.h"
 #include "shop/offers/level_kits/LevelKitsHomeFlowSteps.h"
 #include "shop/offers/piggy_bank/PiggyBankHomeFlowSteps.h"
 #include "shop/offers/recurring/RecurringHomeFlowSteps.h"
@@ -66,6 +67,7 @@ void HomeFlow() {
     wired = true;
     const std::vector<std::string> before = HomeFlowSteps::Names();
     RegisterSeasonPassHomeFlowSteps();
+    RegisterHalloweenIapHomeFlowSteps();
     RegisterUtilityHomeFlowSteps();
     RegisterNotificationsHomeFlowSteps();
     RegisterWelcomeBackHomeFlowSteps();

@@ -4,6 +4,9 @@
 // feature.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "ui_kit/rewards/Reward.h"
 
 #include "events/HalloweenPayload.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
@@ -39,6 +42,21 @@ class HalloweenService {
     // Set while the event is blocked for a clock cheat (the check comes with the feature).
     static inline bool _isTimeSkipper = false;
     static bool IsUnlockFeature() { return false; }
+    // The joined cycle exists and has neither begun nor finished: none joined yet, so false.
+    static bool IsBeforeEventStart() { return false; }
+    // The daily popup's stamp and the trusted clock come with the payload: without one, no day
+    // is new and nothing is stamped.
+    static bool IsNewDayForDailyPopup(const HalloweenPayload* /*payload*/) { return false; }
+    static void MarkDailyPopupShown(HalloweenPayload* /*payload*/) {}
+    // The trusted-time provider runs and trusts its time: the feature asks it once it exists.
+    static bool IsTrustedTime() { return false; }
+    // The stages reached by the candies and not claimed, and their claim: with no stored payload
+    // nothing is reached and nothing is claimed.
+    static std::vector<int32_t> GetUnclaimedStages() { return {}; }
+    static std::vector<Reward> ClaimAllAvailableRewards() { return {}; }
+    // Ends the payload's session (ended, not joined, saved, the index entry removed); nothing
+    // without a payload.
+    static void EndSession(HalloweenPayload* /*payload*/) {}
     static bool IsEventTimeOver() { return false; }
     static void TryInitCycleOnHomeEnter() {}
     static void CheckEndSession() {}

@@ -1,5 +1,6 @@
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,27 @@
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
+#include "platform/time/DateTime.h"
+
+namespace {
+
+void RefreshPassButton() {
+    if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) home->CheckShowButtonMasterPass();
+}
+
+}  // namespace
+
+bool MasterPassEndStepSO::IsDueForEnd(const MasterPassPayload* payload) {
+    return payload && payload->startedSession && !payload->endedSession && MasterPassService::IsUnlockFeature() &&
+           payload->EndSessionByTime();
+}
 
 bool MasterPassEndStepSO::OnCanExecute() {
     GoldenBenefitReconciliationService::ReconcileCurrent();
     if (!EventService::IsMasterPassEnabled() || MasterPassService::IsBlockedByTimeCheat()) return false;
-    const MasterPassPayload* payload = MasterPassService::FindPayload();
+    MasterPassPayload* payload = MasterPassService::FindPayload();
     if (!payload || payload->endedSession) return false;
     std::vector<std::string> passKeys;
     if (payload->joinedSession && !payload->startedSession && EventService::IsMasterPassEnabled(passKeys)) {
@@ -30,11 +46,31 @@ bool MasterPassEndStepSO::OnCanExecute() {
                 },
                 false);
         }
+        return false;
     }
-    return false;
+    if (!payload->startedSession || !MasterPassService::IsUnlockFeature()) return false;
+    // The login time only moves forward here (kept in memory; the clock check saves it).
+    const int64_t now = platform::DateTime::Now().ToUnixTimeSeconds();
+    if (now >= payload->lastLoginUnixTime) payload->lastLoginUnixTime = now;
+    if (!IsDueForEnd(payload)) return false;
+    if (!endPopup) {
+        // Asked several times per visit: said once per ended cycle.
+        static int64_t warnedEnd = 0;
+        if (warnedEnd != payload->endEventUnixTime) {
+            warnedEnd = payload->endEventUnixTime;
+            platform::Debug::LogWarning(
+                "master_pass: the cycle has ended but no end popup is installed; its settlement waits");
+        }
+        return false;
+    }
+    return SetResultOk(0);
 }
 
 platform::Routine MasterPassEndStepSO::OnExecute() {
     GoldenBenefitReconciliationService::ReconcileCurrent();
-    co_return;
+    if (!EventService::IsMasterPassEnabled() || !endPopup) co_return;
+    MasterPassPayload* payload = MasterPassService::FindPayload();
+    if (!IsDueForEnd(payload)) co_return;
+    co_await endPopup(payload);
+    RefreshPassButton();
 }

@@ -2,13 +2,26 @@
 // The season pass's end step. It runs the golden-benefit reconciliation on every check and run,
 // which keeps lives and the golden frame in line with the pass when the home screen shows, and for
 // a cycle the player joined but never started it asks the event cycle manager whether a new cycle
-// has begun (a new one replaces the record). The end popup that settles a started cycle comes
-// with the season pass, so the step never runs. Its category, name and place are data of the
-// profile; the constructor leaves the category Utility.
+// has begun (a new one replaces the record). For a started cycle whose time is up (the login time,
+// brought up to now, reaches 3 s before the end) it opens the skin's end popup, which settles the
+// cycle, and waits until it hides. Its category, name and place are data of the profile; the
+// constructor leaves the category Utility.
+#include <functional>
+
 #include "home/flow/HomeFlowStepSO.h"
+
+struct MasterPassPayload;
 
 class MasterPassEndStepSO : public HomeFlowStepSO {
   public:
+    // The pass's end popup: a routine that shows it for the record and ends once it has hidden.
+    // Installed by whoever brings the end popup; while none is installed a finished cycle is
+    // logged as waiting and the step stays silent (it never reports a popup it did not show).
+    static inline std::function<platform::Routine(MasterPassPayload*)> endPopup;
+
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
+
+    // A started, not ended cycle of an unlocked pass whose login time reached its end − 3 s.
+    static bool IsDueForEnd(const MasterPassPayload* payload);
 };

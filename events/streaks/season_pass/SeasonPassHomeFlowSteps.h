@@ -1,4 +1,5 @@
 #pragma once
-// The season pass's home-flow step types, registered at boot under the names the flow profile lists. The
-// boot's home-flow wiring calls it once; removing the feature removes this call.
+// The home-flow step types of the season pass and the Halloween feature, registered at boot under
+// the names the flow profile lists. The boot's home-flow wiring calls it once; removing the
+// feature removes this call.
 void RegisterSeasonPassHomeFlowSteps();

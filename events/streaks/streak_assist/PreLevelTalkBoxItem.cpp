@@ -7,13 +7,37 @@
 #include "ui_kit/kit/UiTemplate.h"
 
 void PreLevelTalkBoxItem::SetData(const std::string& iconTemplate, int32_t count) {
-    if (auto* image = icon.Get()) image->SetSprite(iconTemplate);
+    if (auto* image = icon.Get()) {
+        image->SetSprite(iconTemplate);
+        image->gameObject().SetActive(true);
+    }
     if (auto* text = txtCount.Get()) text->SetText("x" + std::to_string(count));
 }
 
-void PreLevelTalkBoxItem::OnSpawned() { gameObject().SetActive(true); }
+namespace {
 
-void PreLevelTalkBoxItem::OnDespawned() { gameObject().SetActive(false); }
+void ClearIcon(platform::Image* image) {
+    if (!image) return;
+    image->SetSprite("");
+    image->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+void PreLevelTalkBoxItem::OnSpawned() {
+    gameObject().SetActive(true);
+    ClearIcon(icon.Get());
+}
+
+void PreLevelTalkBoxItem::OnDespawned() {
+    gameObject().SetActive(false);
+    ClearIcon(icon.Get());
+}
+
+bool PreLevelTalkBoxItem::HasIcon() const {
+    const platform::Image* image = icon.Get();
+    return image && image->hasSprite() && image->gameObject().activeSelf();
+}
 
 namespace {
 
