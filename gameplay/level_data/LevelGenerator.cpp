@@ -150,11 +150,24 @@ void MarkRandomLayers(Rng& rng, const LevelGenerator::Plan& plan, std::vector<Sl
     for (int32_t k = 0; k < count; ++k) slots[inner[static_cast<size_t>(k)]].random = true;
 }
 
+// Past this difficulty the pacing stops getting tighter and eases again (see Thresholds).
+constexpr double kTightestPacing = 0.3;
+
 std::vector<int32_t> Thresholds(float d) {
-    // The first stage offers only the easiest colours; harder levels keep it short and widen the
-    // stage that leaves out the easiest ones. The widths sum below 100, so the last stage (all
-    // colours) is reached.
-    return {RoundInt(40 - 25.0 * d), RoundInt(30 + 5.0 * d), RoundInt(10 + 15.0 * d), RoundInt(10 + 5.0 * d)};
+    // The first stage offers only the easiest colours; up to kTightestPacing harder levels keep it
+    // short and widen the stage that leaves out the easiest ones. The widths sum below 100, so the
+    // last stage (all colours) is reached.
+    const double tight = std::min<double>(d, kTightestPacing);
+    const std::array<double, 4> base{40 - 25.0 * tight, 30 + 5.0 * tight, 10 + 15.0 * tight, 10 + 5.0 * tight};
+    // Past it the levels are hard enough by their size, depth, colours and mixing: tight pacing on
+    // top left nearly none of them winnable (the waiting area fills while the easiest colours,
+    // those already waiting among them, get no box). So the easy stage grows and the stage that
+    // leaves out the easiest colours shrinks away as the levels grow.
+    const std::array<double, 4> eased{70, 20, 0, 5};
+    const double e = std::clamp((d - kTightestPacing) / (1.0 - kTightestPacing), 0.0, 1.0);
+    std::vector<int32_t> widths;
+    for (size_t i = 0; i < base.size(); ++i) widths.push_back(RoundInt(base[i] + (eased[i] - base[i]) * e));
+    return widths;
 }
 
 std::vector<PhaseInfo> Phases(const LevelGenerator::Plan& plan, int32_t total) {

@@ -9,8 +9,9 @@
 // (surface, Fixed inner layers and the random pool) come in whole boxes of three, the inner lists
 // hold one entry per inner layer, and the pool holds one colour per Random inner layer. Levels
 // grow harder along a gentle curve: more stacks, deeper stacks, more colours, colours mixed across
-// layers, Random inner layers from level 10 on, and tighter box-colour pacing; every tenth level
-// from 15 is Hard and every 25th from 50 VeryHard, a step above its neighbours.
+// layers, Random inner layers from level 10 on, and box-colour pacing that tightens up to a middle
+// difficulty and eases again past it, where the size and colours carry the difficulty; every tenth
+// level from 15 is Hard and every 25th from 50 VeryHard, a step above its neighbours.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-// The host's `play` for a player stuck on a hard level (level 105): it takes what the game offers
+// The host's `play` for a player stuck on a hard level (level 125): it takes what the game offers
 // through the game's own buttons: the continue popup's rewarded ad when it cannot pay the coin
 // revive, the buy popup of a booster it owns none of once it has lost the level twice in a row
 // (with coins, else for the popup's ad), and a heart for the buy-hearts popup's ad.
@@ -21,7 +21,7 @@ std::string Game() {
 }
 
 RunResult Play(const std::filesystem::path& data, const std::string& args) {
-    return host_test::RunCommand(Game() + " --log-level off --seed 1 --data-dir " + data.string() + " --level 105 " + args,
+    return host_test::RunCommand(Game() + " --log-level off --seed 1 --data-dir " + data.string() + " --level 125 " + args,
                                  600);
 }
 
@@ -83,7 +83,7 @@ TEST(HostStuckPlayer, AfterTwoLossesInARowTheBoostersBuyPopupsAreAnswered) {
         const RunResult run = Play(dir.path() / "save", c.args);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         // No buy before the level was lost twice.
-        const std::regex loss(R"(\nlevel 105 \(id 105\): lost in )");
+        const std::regex loss(R"(\nlevel 125 \(id 125\): lost in )");
         std::vector<size_t> losses;
         for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), loss); it != std::sregex_iterator(); ++it)
             losses.push_back(static_cast<size_t>(it->position()));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,7 +137,10 @@ TEST(ShippedLevelsTest, EveryCatalogueLevelLoadsAndCanBeCleared) {
         if (id < LevelGenerator::FirstRandomLevel) {
             EXPECT_EQ(randomLayers, 0);
         }
-        EXPECT_GE(holder->boxSpawnThresholds.size(), 4u);
+        ASSERT_GE(holder->boxSpawnThresholds.size(), 4u);
+        // The stage widths leave room for the last stage, which offers every colour.
+        EXPECT_LT(std::accumulate(holder->boxSpawnThresholds.begin(), holder->boxSpawnThresholds.begin() + 4, 0), 100)
+            << "level " << id;
         int32_t phased = 0;
         for (const PhaseInfo& phase : holder->phases) phased += phase.RuviCount;
         EXPECT_EQ(phased, total);
