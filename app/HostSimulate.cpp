@@ -680,10 +680,8 @@ class PendingChild {
     PendingChild& operator=(const PendingChild&) = delete;
     ~PendingChild() { Reap(); }
 
-    void Hold(pid_t child) {
-        Reap();
-        child_ = child;
-    }
+    // RunSession reaps the previous child before it forks the next one.
+    void Hold(pid_t child) { child_ = child; }
     void Reap() {
         if (child_ <= 0) return;
         int status = 0;

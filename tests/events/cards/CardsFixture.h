@@ -20,6 +20,7 @@
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace cards_test {
@@ -50,15 +51,8 @@ inline const char* SmallAlbum = R"({
 class CardsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The shipped default table of remote values, so the album's switches have their rows.
-        const auto table = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(table.parent_path());
-        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "RemoteConfig" / "RemoteConfigData.json", table,
-                                   std::filesystem::copy_options::overwrite_existing);
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        // The shipped default table of remote values, so the switches have their rows.
+        engine = test::EngineWithShippedTable(data.path(), resources.path());
         auto record = GameData::CreateGameData();
         record->level = 30;
         GameData::Install(std::move(record));

@@ -24,6 +24,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace pass_config_test {
@@ -68,15 +69,8 @@ class PassConfigTest : public ::testing::Test {
         auto file = resources.path() / "Configs" / "MasterPassConfigManagement.json";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << kAsset;
-        // The shipped default table of remote values, so the pass switches have their rows.
-        const auto table = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(table.parent_path());
-        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "RemoteConfig" / "RemoteConfigData.json", table,
-                                   std::filesystem::copy_options::overwrite_existing);
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        // The shipped default table of remote values, so the switches have their rows.
+        engine = test::EngineWithShippedTable(data.path(), resources.path());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         platform::Debug::AddSink(logs);
         management = MasterPassConfigManagement::Instance();

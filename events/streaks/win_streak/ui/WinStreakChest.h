@@ -72,5 +72,5 @@ class WinStreakChest : public platform::Behaviour {
 };
 
 // The chest's part of a board template: skeleton, tick, particles and the tap button, under the
-// parent. The board's star template calls it for each star.
+// parent. The star's builder calls it; no screen places a star until the board popup is built.
 WinStreakChest* BuildWinStreakChest(platform::GameObject& parent, const std::string& name = "Chest");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/util/AlphaExtension.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "platform/anim/ParticleSystem.h"
@@ -46,13 +47,6 @@ void Restart(platform::ParticleSystem* effect) {
     effect->Play();
 }
 
-void SetTextAlpha(platform::Text* text, float alpha) {
-    if (!text) return;
-    platform::Color color = text->color();
-    color.a = alpha;
-    text->SetColor(color);
-}
-
 platform::Tweener FadeText(platform::Text* text, float alpha, float duration) {
     platform::Ref<platform::Text> ref(text);
     return platform::Tweens::ToAlpha([ref] { return ref ? ref->color() : platform::Color::white(); },
@@ -77,7 +71,7 @@ void WinStreakFish::Awake() {
         bubbleInitialLocal_ = b->localPosition();
         b->gameObject().SetActive(false);
     }
-    SetTextAlpha(bubbleText.Get(), 0.f);
+    AlphaExtension::SetAlpha(bubbleText.Get(), 0.f);
     ToIdle();
 }
 
@@ -116,7 +110,7 @@ platform::Routine WinStreakFish::DoBubble(int bubbleCount) {
     platform::Text* text = bubbleText.Get();
     if (text) {
         text->SetText("+" + std::to_string(bubbleCount));
-        SetTextAlpha(text, 0.f);
+        AlphaExtension::SetAlpha(text, 0.f);
     }
     if (!b) co_return;
     b->SetLocalPosition(bubbleInitialLocal_);

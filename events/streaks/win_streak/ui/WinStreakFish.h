@@ -26,7 +26,6 @@ class WinStreakFish : public platform::Behaviour {
   public:
     static constexpr float BubbleStartDelay = 0.5f;
     static constexpr float BubbleAfterEatPause = 0.1f;
-    static constexpr const char* HappySound = "ws_fish_happy";
 
     FishState fishState = FishState::Down;
     platform::Ref<platform::Transform> bubble;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/util/AlphaExtension.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "events/streaks/win_streak/ui/WinStreakChest.h"
@@ -32,13 +33,6 @@ constexpr int32_t kTooltipDefaultSpacing = -1;
 constexpr int kClaimTrack = 0;
 
 WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
-
-void SetGraphicAlpha(platform::Graphic* graphic, float alpha) {
-    if (!graphic) return;
-    platform::Color color = graphic->color();
-    color.a = alpha;
-    graphic->SetColor(color);
-}
 
 }  // namespace
 
@@ -96,7 +90,7 @@ void WinStreakStar::ResetVisualState() {
         button->transform().SetLocalScale(ClaimBtnInitialScale);
         button->SetOriginScale(ClaimBtnInitialScale);
     }
-    SetGraphicAlpha(starTick.Get(), 1.f);
+    AlphaExtension::SetAlpha(starTick.Get(), 1.f);
     if (WinStreakChest* bound = chest.Get()) bound->PlayIdleAnimation();
     UnhookChestTap();
 }
@@ -234,7 +228,7 @@ platform::Routine WinStreakStar::ClaimedSequence(CompletionRoutine completion) {
 
     platform::Graphic* tick = starTick.Get();
     if (tick) {
-        SetGraphicAlpha(tick, 0.f);
+        AlphaExtension::SetAlpha(tick, 0.f);
         tick->gameObject().SetActive(true);
     }
     platform::Sequence claimed = platform::Tweens::Sequence();

@@ -68,7 +68,6 @@ class WinStreakStar : public platform::Behaviour {
 
     // Whether the claim button's handler is hooked now (the board's tests and its progression).
     bool IsClaimHooked() const;
-    bool IsClaimPressable() const { return claimPressable_; }
 
     void OnDestroy() override;
 
@@ -90,12 +89,11 @@ class WinStreakStar : public platform::Behaviour {
     Scroller scroller_;
     ClaimHandler claimHandler_;
     int starCount_ = 0;
-    bool claimPressable_ = true;
     platform::Ref<WinStreakChest> originalChest_;
     bool originalChestTaken_ = false;
     platform::Tween showClaimable_;
 };
 
-// A star of the board's track under the parent, with its own chest; the board's template calls
-// it once per star and sets `starIndex`.
+// A star of the board's track under the parent, with its own chest, for the board's template to
+// call once per star (the board popup is not built yet, so no screen places a star today).
 WinStreakStar* BuildWinStreakStar(platform::GameObject& parent, int starIndex);

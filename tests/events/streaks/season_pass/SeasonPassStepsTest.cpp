@@ -19,6 +19,7 @@
 #include "platform/time/DeviceClock.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
+#include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -45,14 +46,8 @@ class SeasonPassStepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 15, 5, 0, 0, DateTimeKind::Utc));
-        const auto table = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
-        std::filesystem::create_directories(table.parent_path());
-        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "RemoteConfig" / "RemoteConfigData.json", table,
-                                   std::filesystem::copy_options::overwrite_existing);
-        platform::EngineOptions options;
-        options.dataDir = data.path();
-        options.resourceDir = resources.path();
-        engine = std::make_unique<platform::Engine>(options);
+        // The shipped default table of remote values, so the switches have their rows.
+        engine = test::EngineWithShippedTable(data.path(), resources.path());
         wiring::LevelFlow();  // the golden-benefit reconciliation the end step runs
         GameData::Install(GameData::CreateGameData());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
