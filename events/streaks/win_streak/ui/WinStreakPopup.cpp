@@ -25,3 +25,5 @@ void WinStreakPopup::OnShowCompleted() {}
 platform::Tween WinStreakPopup::ScrollContentBy(float, float, platform::Ease) { return {}; }
 platform::RectTransform* WinStreakPopup::ContentRect() const { return nullptr; }
 platform::RectTransform* WinStreakPopup::ViewportRect() const { return nullptr; }
+void WinStreakPopup::PauseFlowOnStartStep() {}
+void WinStreakPopup::ResumeFlowOnStartStep() {}

@@ -125,6 +125,11 @@ class WinStreakPopup : public FrameBase {
     // A star's claim completion: ClaimReward with the star's real index, waited for.
     platform::Routine OnClaimed(WinStreakStar* star);
 
+    // The home flow's pause and resume on the win-streak start step (the unlock popup's Play
+    // pauses it, the board's Close resumes it); nothing when the flow is elsewhere.
+    static void PauseFlowOnStartStep();
+    static void ResumeFlowOnStartStep();
+
     // ---- layout (WinStreakPopupLayout.cpp) ----
     int ActiveMilestoneCount() const;
     int ActiveTargetCount() const;
