@@ -269,6 +269,49 @@ TEST_F(ProgressionTest, AStartBeyondTheOpenCheckpointClosesItAndSnapsTheFishUpFi
     EXPECT_EQ(std::find(animations.begin(), animations.end(), "to_up"), animations.end());
 }
 
+TEST_F(ProgressionTest, AMarkTheClockGuardRefusesShowsNoClaimAndIsTriedAgainAtTheNextOpening) {
+    Board(0, 2, /*savedFish=*/1);
+    PresetOpening();
+    // The device clock went back beyond the guard's tolerance: every write of the streak's state
+    // is refused from here on.
+    clockUnix -= 3600;
+    RunRoutine();
+    EXPECT_FLOAT_EQ(Bar(0)->fillAmount(), 1.f);
+    EXPECT_FALSE(Available(0));
+    EXPECT_FALSE(Star(1)->claimBtn->gameObject().activeSelf());
+    EXPECT_EQ(Played(EnumAudio::ws_milestone_reach), 0) << "no reveal for a claim the ledger does not hold";
+    EXPECT_EQ(Saved().previousStreak, 0) << "the sync is refused too, so the next opening rises again";
+    EXPECT_FALSE(popup->IsProgressionInputLocked());
+
+    // The clock is right again: the next opening unlocks the milestone.
+    clockUnix += 3600;
+    PresetOpening();
+    RunRoutine();
+    EXPECT_TRUE(Available(0));
+    EXPECT_EQ(Played(EnumAudio::ws_milestone_reach), 1);
+    EXPECT_EQ(Saved().previousStreak, 2);
+}
+
+TEST_F(ProgressionTest, ABoardHiddenMidRiseReleasesTheLockTheLoopAndTheTween) {
+    Board(0, 4, /*savedFish=*/1);
+    PresetOpening();
+    platform::RoutineHandle routine = popup->StartCoroutine(popup->UpdateMilestonesProgression(false));
+    for (int frame = 0; frame < 600 && !CourseTween().IsActive(); ++frame) engine->Tick();
+    ASSERT_TRUE(CourseTween().IsActive());
+    engine->RunFrames(30);
+    ASSERT_TRUE(popup->IsProgressionInputLocked());
+    ASSERT_FALSE(sounds->LoopingSounds().empty());
+
+    root->SetActive(false);
+    engine->Tick();
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_FALSE(popup->IsProgressionInputLocked());
+    EXPECT_FALSE(popup->blocker->activeSelf());
+    EXPECT_TRUE(sounds->LoopingSounds().empty());
+    EXPECT_TRUE(platform::Tweens::TweensByKey(popup).empty());
+    EXPECT_EQ(Saved().previousStreak, 0) << "unseen, the rise plays again at the next opening";
+}
+
 // ---- fall ----
 
 struct FallCase {
