@@ -12,7 +12,6 @@
 #include "events/streaks/win_streak/WinStreakPayLoad.h"
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "platform/engine/Debug.h"
-#include "platform/json/Record.h"
 #include "platform/text/Format.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
 
 std::string PayloadText(const WinStreakPayLoad* payload) {
-    return payload ? platform::JsonUtility::ToJson(*payload) : std::string("<null>");
+    return payload ? payload->ToString() : std::string("<null>");
 }
 
 }  // namespace
