@@ -93,6 +93,8 @@ class WinStreakStepsTest : public test::WinStreakTest {
         CardConfig::ForgetConfig();
         CardAlbumSaveService::Forget();
         WinStreakTest::TearDown();
+        // The cycle manager's remote fetch fills the process-wide lifecycle tables.
+        EventCycleRemoteLifecycles::ResetRemoteLifecycles();
     }
 
     // A hidden instance the popup manager hands out for the name (its first look is its made
