@@ -402,6 +402,7 @@ TEST_F(WinStreakStepsTest, NormalEndPaysAndSettlesTheLiveCycle) {
     StoreCopy(2);
     const int32_t coins = GameData::Instance()->Coin();
     ASSERT_TRUE(end->CanExecute());
+    EXPECT_EQ(end->GetReason(), static_cast<int32_t>(WinStreakEndStepResult::Normal)) << "before the copy's case";
     EXPECT_FALSE(RunStep(*end)) << "the success popup is open";
     EXPECT_TRUE(Showing(success));
     EXPECT_EQ(GameData::Instance()->Coin(), coins) << "granted when the popup hides";
