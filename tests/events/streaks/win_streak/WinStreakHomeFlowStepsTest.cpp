@@ -93,6 +93,8 @@ class WinStreakStepsTest : public test::WinStreakTest {
         CardConfig::ForgetConfig();
         CardAlbumSaveService::Forget();
         WinStreakTest::TearDown();
+        // The cycle manager's remote fetch fills the process-wide lifecycle tables.
+        EventCycleRemoteLifecycles::ResetRemoteLifecycles();
     }
 
     // A hidden instance the popup manager hands out for the name (its first look is its made
@@ -400,6 +402,7 @@ TEST_F(WinStreakStepsTest, NormalEndPaysAndSettlesTheLiveCycle) {
     StoreCopy(2);
     const int32_t coins = GameData::Instance()->Coin();
     ASSERT_TRUE(end->CanExecute());
+    EXPECT_EQ(end->GetReason(), static_cast<int32_t>(WinStreakEndStepResult::Normal)) << "before the copy's case";
     EXPECT_FALSE(RunStep(*end)) << "the success popup is open";
     EXPECT_TRUE(Showing(success));
     EXPECT_EQ(GameData::Instance()->Coin(), coins) << "granted when the popup hides";
