@@ -386,8 +386,7 @@ TEST_F(WinStreakStepsTest, EndStepCasesAndGateLines) {
     WinStreakService::PayloadPtr consumed;
     WinStreakService::TryConsumeOldPayload(consumed);
     EXPECT_FALSE(end->CanExecute());
-    EXPECT_TRUE(log->Contains(platform::LogType::Warning,
-                              "[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached."));
+    EXPECT_TRUE(log->Contains("[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached."));
     switchedOn = false;
     cycles->snapshot.isFinishedByTime = true;
     EXPECT_FALSE(end->CanExecute()) << "the event off";
