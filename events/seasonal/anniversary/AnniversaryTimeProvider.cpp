@@ -64,6 +64,10 @@ void AnniversaryTimeProvider::RefreshTimeState() {
         TempData::IsTimeSkipper = true;
         return;
     }
+    // The clock is valid again: lift the refusal this guard raised (one raised by another
+    // feature's guard is that guard's to lift), or the event would stay blocked until trusted
+    // time arrives.
+    if (isTimeInvalid_) TempData::IsTimeSkipper = false;
     isTimeInvalid_ = false;
     PersistValidNow(nowUnix);
 }

@@ -5,7 +5,7 @@
 // a later refresh finds the clock valid again. The last valid time is stored
 // ("birthday_box_last_valid_now_unix") at most every 30 s of a run. A refusal also sets the
 // shared TempData::IsTimeSkipper flag, which other timed features set and clear by their own
-// tests.
+// tests; this guard clears it when trusted time agrees, or when the clock it refused is valid again.
 //
 // The developer switch "dev_anniversary_bypass_time_cheat" turns the guard off; it is read and
 // written in developer builds only (elsewhere it is off and setting it does nothing).
