@@ -17,6 +17,11 @@
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
 
+namespace {
+// Flipped by the board screen when it lands.
+constexpr bool kBoardScreenBuilt = false;
+}  // namespace
+
 bool AnniversaryHomeOps::AnniversaryIsEnabled() {
     return AnniversaryService::IsEnabled();
 }
@@ -27,7 +32,10 @@ void AnniversaryHomeOps::AnniversaryCheckEndSession() {
     AnniversaryService::CheckEndSession();
 }
 bool AnniversaryHomeOps::AnniversaryCanShowHomeIcon() {
-    return AnniversaryService::CanShowHomeIcon();
+    // The button's tap opens the pickaxe board, which is not built yet: until it is, the button
+    // stays hidden even while the service would show it (a button that opened nothing would lie).
+    // The pickaxes a won level earns are still counted and saved.
+    return kBoardScreenBuilt && AnniversaryService::CanShowHomeIcon();
 }
 
 namespace {
