@@ -349,8 +349,7 @@ platform::Tween WinStreakPopup::ScrollTo(int index, float durationOverride, std:
     platform::Transform* target = targets[index].Get();
     platform::RectTransform* viewport = ViewportRect();
     if (!target || !targetPoint || !scroller || !viewport) return {};
-    const float delta = viewport->InverseTransformPoint(targetPoint->position()).y -
-                        viewport->InverseTransformPoint(target->position()).y;
+    const float delta = DeltaToTargetPoint(*viewport, target->position());
     return ScrollContentBy(delta, durationOverride > 0.f ? durationOverride : scrollDuration,
                            easeOverride.value_or(scrollEase));
 }
@@ -358,8 +357,7 @@ platform::Tween WinStreakPopup::ScrollTo(int index, float durationOverride, std:
 platform::Tween WinStreakPopup::ScrollTo(platform::Vector3 worldPoint, float durationOverride) {
     platform::RectTransform* viewport = ViewportRect();
     if (!targetPoint || !scroller || !viewport) return {};
-    const float delta = viewport->InverseTransformPoint(targetPoint->position()).y -
-                        viewport->InverseTransformPoint(worldPoint).y;
+    const float delta = DeltaToTargetPoint(*viewport, worldPoint);
     return ScrollContentBy(delta, durationOverride > 0.f ? durationOverride : scrollDuration, scrollEase);
 }
 
@@ -372,10 +370,8 @@ void WinStreakPopup::ScrollToInstant(platform::Vector3 worldPoint) {
     const bool inertia = scroll->inertia();
     scroll->SetInertia(false);
     scroll->StopMovement();
-    const float delta = viewport->InverseTransformPoint(targetPoint->position()).y -
-                        viewport->InverseTransformPoint(worldPoint).y;
-    const platform::Vector2 at = content->anchoredPosition();
-    content->SetAnchoredPosition({at.x, at.y + delta});
+    const float delta = DeltaToTargetPoint(*viewport, worldPoint);
+    content->SetAnchoredPosition(content->anchoredPosition() + platform::Vector2{0.f, delta});
     scroll->SetInertia(inertia);
     scroll->StopMovement();
 }
@@ -409,13 +405,7 @@ void WinStreakPopup::UpdateScrollFollowFish() {
     platform::RectTransform* content = ContentRect();
     platform::RectTransform* viewport = ViewportRect();
     if (!targetPoint || !scroll || !content || !viewport) return;
-    scroll->SetInertia(false);
-    scroll->StopMovement();
-    const platform::Vector3 world = content->TransformPoint(GetFishPreferPosition());
-    const float delta = viewport->InverseTransformPoint(targetPoint->position()).y -
-                        viewport->InverseTransformPoint(world).y;
-    const platform::Vector2 at = content->anchoredPosition();
-    content->SetAnchoredPosition({at.x, at.y + delta});
+    PlaceContentAt(*scroll, *content, *viewport, content->TransformPoint(GetFishPreferPosition()));
 }
 
 void WinStreakPopup::UpdateScrollFromGlobalProgress(float globalProgress) {
@@ -423,11 +413,17 @@ void WinStreakPopup::UpdateScrollFromGlobalProgress(float globalProgress) {
     platform::RectTransform* content = ContentRect();
     platform::RectTransform* viewport = ViewportRect();
     if (!targetPoint || !scroll || !content || !viewport) return;
-    scroll->SetInertia(false);
-    scroll->StopMovement();
-    const platform::Vector3 world = GetVirtualIndicatorWorldPositionFromGlobal(globalProgress);
-    const float delta = viewport->InverseTransformPoint(targetPoint->position()).y -
-                        viewport->InverseTransformPoint(world).y;
-    const platform::Vector2 at = content->anchoredPosition();
-    content->SetAnchoredPosition({at.x, at.y + delta});
+    PlaceContentAt(*scroll, *content, *viewport, GetVirtualIndicatorWorldPositionFromGlobal(globalProgress));
+}
+
+float WinStreakPopup::DeltaToTargetPoint(const platform::RectTransform& viewport, platform::Vector3 worldPoint) const {
+    return viewport.InverseTransformPoint(targetPoint->position()).y - viewport.InverseTransformPoint(worldPoint).y;
+}
+
+void WinStreakPopup::PlaceContentAt(platform::ScrollRect& scroll, platform::RectTransform& content,
+                                    const platform::RectTransform& viewport, platform::Vector3 worldPoint) {
+    // Follow keeps inertia off: the next frame places the content again.
+    scroll.SetInertia(false);
+    scroll.StopMovement();
+    content.SetAnchoredPosition(content.anchoredPosition() + platform::Vector2{0.f, DeltaToTargetPoint(viewport, worldPoint)});
 }

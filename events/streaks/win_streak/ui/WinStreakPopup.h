@@ -189,6 +189,12 @@ class WinStreakPopup : public FrameBase {
     platform::Tween ScrollContentBy(float deltaY, float duration, platform::Ease ease);
     platform::RectTransform* ContentRect() const;
     platform::RectTransform* ViewportRect() const;
+    // How far the content moves for a world point to reach the target point's height (needs the
+    // target point).
+    float DeltaToTargetPoint(const platform::RectTransform& viewport, platform::Vector3 worldPoint) const;
+    // Moves the content at once so the world point sits at the target point's height.
+    void PlaceContentAt(platform::ScrollRect& scroll, platform::RectTransform& content,
+                        const platform::RectTransform& viewport, platform::Vector3 worldPoint);
     platform::Routine RunOpening(bool showTut);
 
     // Layout.
