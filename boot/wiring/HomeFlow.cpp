@@ -20,6 +20,7 @@
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
 #include "events/streaks/streak_assist/StreakAssistHomeHooks.h"
+#include "events/streaks/win_streak/WinStreakHomeFlowSteps.h"
 #include "home/HomeFeatureHooks.h"
 #include "home/widgets/LevelHomeNightmare.h"
 #include "home/flow/HomeFlowSteps.h"
@@ -68,6 +69,7 @@ void HomeFlow() {
     const std::vector<std::string> before = HomeFlowSteps::Names();
     RegisterSeasonPassHomeFlowSteps();
     RegisterHalloweenIapHomeFlowSteps();
+    RegisterWinStreakHomeFlowSteps();
     RegisterUtilityHomeFlowSteps();
     RegisterNotificationsHomeFlowSteps();
     RegisterWelcomeBackHomeFlowSteps();
