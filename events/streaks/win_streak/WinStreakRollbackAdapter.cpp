@@ -20,6 +20,15 @@ constexpr const char* kDiag = "[WinStreakRollbackDiag][Adapter] ";
 
 const char* Bool(bool value) { return value ? "True" : "False"; }
 
+// A first window set from trusted time (no source cycle) is the normal start of a joined event,
+// not a clock moved back: only a real rollback is a warning.
+void Diag(const EventCycleRollbackContext& context, const std::string& text) {
+    if (context.sourceIdentity.IsValid())
+        platform::Debug::LogWarning(text);
+    else
+        platform::Debug::Log(text);
+}
+
 WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
 
 // Hides the first showing frame of the type, at once, with its hide callback fired.
@@ -62,7 +71,7 @@ void WinStreakRollbackAdapter::OnRollbackStarted(const EventCycleRollbackContext
 
 void WinStreakRollbackAdapter::OnRollbackCompleted(const EventCycleRollbackContext& context) {
     if (context.eventId != EventId) return;
-    platform::Debug::LogWarning(std::string(kDiag) + "Rollback completed. operationId=" + context.operationId +
+    Diag(context, std::string(kDiag) + "Rollback completed. operationId=" + context.operationId +
                                 "; trustedNow=" + context.trustedNow.ToString("O") +
                                 "; source=" + FormatIdentity(context.sourceIdentity) +
                                 "; target=" + FormatIdentity(context.targetIdentity) +

@@ -576,12 +576,17 @@ void WinStreakService::ReconcileOldPayloadAfterRollback(const EventCycleRollback
     const bool cached = static_cast<bool>(oldPayLoad_);
     const bool preserve = WinStreakRollbackReconcileLogic::ShouldPreserveOldPayload(
         cached, oldCycleIdentity_, context->sourceIdentity, context->targetIdentity, context->trustedNow);
-    platform::Debug::LogWarning(
+    // A warning for a real rollback; a first window set from trusted time (no source) is routine.
+    const std::string decision =
         std::string("[WinStreakRollbackDiag][Service] Pending-end payload after rollback: ") +
         (preserve ? "preserve" : "clear") + "; hasCached=" + (cached ? "True" : "False") +
         "; cached=" + FormatCycleIdentity(oldCycleIdentity_) + "; source=" + FormatCycleIdentity(context->sourceIdentity) +
         "; target=" + FormatCycleIdentity(context->targetIdentity) + "; trustedNow=" + context->trustedNow.ToString("O") +
-        "; generation=" + std::to_string(rollbackGeneration_));
+        "; generation=" + std::to_string(rollbackGeneration_);
+    if (context->sourceIdentity.IsValid())
+        platform::Debug::LogWarning(decision);
+    else
+        platform::Debug::Log(decision);
     if (!preserve) ClearOldPayloadCache();
 }
 
