@@ -258,6 +258,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (now < tapAt_) return Step::Busy;
     tapAt_ = now + kTapGapSeconds;
+    if (WinStreakBoardAnswer::Answers(popup)) {
+        winStreak_.Answer(now, popup);
+        return Step::Busy;
+    }
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;

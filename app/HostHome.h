@@ -24,6 +24,7 @@
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
+#include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
 #include "shop/IAPManager.h"
@@ -140,6 +141,8 @@ class HomeVisit {
     platform::Delegate<FrameBase*> onShown_;
     // The album tutorial the album's step runs, and the way back Home after it.
     CardTutorialPlayer cardTutorial_;
+    // The win-streak board and unlock popup, answered as a player does.
+    WinStreakBoardAnswer winStreak_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

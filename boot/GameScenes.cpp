@@ -64,6 +64,9 @@
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/ui/WinStreakPopup.h"
+#include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
+#include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
 #include "events/cards/stamp_card/StampCardManager.h"
@@ -381,6 +384,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     PurchaseSuccessPopup::RegisterTemplate();
     // The season pass's success popups (the main pass and its three skins).
     MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    // The win streak's board, unlock and tutorial popups, plain and Halloween.
+    WinStreakPopup::RegisterTemplates();
+    WinStreakUnlockPopup::RegisterTemplates();
+    WinStreakTutorialPopup::RegisterTemplates();
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.

@@ -73,12 +73,20 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_EQ(sessions.size(), 9u) << first.out;
     EXPECT_NE(sessions[0].find("session 1 2026-11-01 08:00:"), std::string::npos);
     // The new player at level 40 meets the running season's start popup, its free pack's screen
-    // and the album tutorial's information popup in the first launch, and only there.
-    EXPECT_NE(sessions[0].find("popups MasterPassUnlockPopup, CardStartPopup, CardRewardPopup, CardInforPopup, "),
+    // and the album tutorial's information popup in the first launch, and only there. Before them
+    // comes the win streak's unlock popup (its Play opens the board and its tutorial): in its
+    // Halloween theme the start step is an event feature, which the flow moves to the front.
+    EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
+                               "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, CardStartPopup, "
+                               "CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
     for (size_t k = 1; k < sessions.size(); ++k) EXPECT_EQ(sessions[k].find("CardStartPopup"), std::string::npos) << k;
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 16 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    // The win streak's start step (the unlock popup, then a day's board each day) and following
+    // step (the board after the first win); the album's step opens the packs the board's claims
+    // put in its queue.
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 18 (CardAlbumStepSO 3, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
     // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
@@ -134,8 +142,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // rewards from the packs' cards count in the coins earned, as do the album visit's star
          // chest's coins and the set rewards its packs' cards complete.
          // Level 45's pacing (a Hard level) is eased, and this run's attempt there needs the
-         // continue popup's revive, paid with 100 coins.
-         {"summary levels: 18 won, 0 lost", "summary coins: 72690 earned, 100 spent",
+         // continue popup's revive, paid with 100 coins. The win-streak milestones the board
+         // turns claimable, claimed there, pay their coins.
+         {"summary levels: 18 won, 0 lost", "summary coins: 73050 earned, 100 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "

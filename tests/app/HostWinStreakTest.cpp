@@ -1,7 +1,9 @@
 // The win streak in `play`: each level the streak counts prints its move with the milestone it
 // now works towards (of the shipped table's nine: 2, 5, 8, ...) and the share of the way there,
 // and a level the player gives up (--lose-levels) drops it to the last checkpoint reached (the
-// first milestone, 2, is one).
+// first milestone, 2, is one). The home flow's win-streak steps: the unlock popup when the cycle
+// is joined, the board after the first win, and, on a visit after the cycle's week, the end step
+// paying what the finished cycle still owed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,32 @@ TEST(HostWinStreak, ThreeWinsAGivenUpLevelAndAWinAgain) {
         at = found + 1;
     }
     EXPECT_NE(run.out.find("play summary: 4 wins, 1 losses;"), std::string::npos) << run.out;
+}
+
+// Two wins reach the first milestone (2); the run ends before a home visit shows it, so it is still
+// owed when a run eight days later, in the next cycle, settles the finished one.
+TEST(HostWinStreak, StartAndFollowingStepsThenTheEndStepPaysTheFinishedCycle) {
+    test::TempDir dir;
+    const std::string save = " --log-level off --data-dir " + (dir.path() / "save").string();
+    const RunResult first =
+        Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 2" + save);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    size_t at = 0;
+    for (const char* line : {"home flow: WinStreakStartStepSO\n", "win streak: 0 → 1 ",
+                             "home flow: WinStreakFollowingStepSO\n", "win streak: 1 → 2 "}) {
+        const size_t found = first.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << first.out;
+        at = found + 1;
+    }
+    EXPECT_EQ(first.out.find("home flow: WinStreakEndStepSO"), std::string::npos) << first.out;
+
+    const RunResult later = Tanglory("play --start-time 2026-03-10T09:00:00+07:00 --levels 1" + save);
+    ASSERT_EQ(later.exitCode, 0) << later.out;
+    const size_t end = later.out.find("home flow: WinStreakEndStepSO\n");
+    ASSERT_NE(end, std::string::npos) << later.out;
+    EXPECT_NE(later.out.find("success popup items: Coins 50\n", end), std::string::npos) << later.out;
+    // The new cycle's unlock popup comes after the old cycle is paid.
+    EXPECT_NE(later.out.find("home flow: WinStreakStartStepSO\n", end), std::string::npos) << later.out;
 }
 
 TEST(HostWinStreak, BadLoseLevelsAreRefused) {

@@ -12,7 +12,6 @@
 #include "events/streaks/win_streak/WinStreakPayLoad.h"
 #include "events/streaks/win_streak/WinStreakService.h"
 #include "platform/engine/Debug.h"
-#include "platform/json/Record.h"
 #include "platform/text/Format.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
 
 std::string PayloadText(const WinStreakPayLoad* payload) {
-    return payload ? platform::JsonUtility::ToJson(*payload) : std::string("<null>");
+    return payload ? payload->ToString() : std::string("<null>");
 }
 
 }  // namespace
@@ -56,10 +55,15 @@ bool WinStreakEndStepSO::CaseNormalWhenNotStartNewWinStreakPayload(EventCycleMan
 bool WinStreakEndStepSO::CaseSpecialWhenStartNewWinStreakPayload(EventCycleManager*, WinStreakManager* manager) {
     WinStreakService::PayloadPtr oldPayload;
     if (!WinStreakService::TryGetOldPayload(oldPayload)) {
-        platform::Debug::LogWarning(
-            "[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached.");
+        // Asked at every home visit (twice: the flow looks ahead first): said once until a copy
+        // shows up again, so the line marks a change rather than repeating the usual state.
+        if (!loggedNoPendingEnd_)
+            platform::Debug::LogWarning(
+                "[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached.");
+        loggedNoPendingEnd_ = true;
         return false;
     }
+    loggedNoPendingEnd_ = false;
     if (!WinStreakService::IsValidLoginTime(oldPayload.get())) {
         platform::Debug::LogWarning("[WinStreakRollbackDiag][EndStep] Special gate 2 FAILED: login time invalid. " +
                                     platform::Format("oldPayload={0}", PayloadText(oldPayload.get())));

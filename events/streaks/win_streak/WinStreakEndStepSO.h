@@ -42,4 +42,7 @@ class WinStreakEndStepSO : public HomeFlowStepSO {
     // Whether the claim-all's outcome lets the cycle be settled: it granted, or nothing was left
     // to grant and no rollback moved the payload meanwhile.
     static bool MaySettle(bool granted, bool generationMoved, bool rewardsLeft);
+
+  private:
+    bool loggedNoPendingEnd_ = false;
 };

@@ -27,11 +27,13 @@ bool HasStartedWinStreakBefore() {
 }  // namespace
 
 bool WinStreakFollowingStepSO::OnCanExecute() {
-    if (!EventService::IsWinStreakEnabled() || !WinStreakService::IsValidLoginTime()) return false;
+    if (!EventService::IsWinStreakEnabled()) return false;
+    // The cycle is asked before the clock: a player who has not joined has no payload to check.
     EventCycleManager* cycles = EventCycleManager::Instance();
     UserEventCycleSnapshot snapshot;
     if (!cycles || !cycles->TryGetJoinedSnapshot(WinStreakService::EventId, snapshot) || !snapshot.isActiveNow)
         return false;
+    if (!WinStreakService::IsValidLoginTime()) return false;
     WinStreakService::PayloadPtr payload = WinStreakService::FindPayLoad();
     if (!payload) {
         platform::Debug::LogWarning("[WinStreakFollowingStepSO] - OnCanExecute: payload is null");
@@ -75,6 +77,11 @@ platform::Routine WinStreakFollowingStepSO::OnExecute() {
     if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::win_streak))
         feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
     FrameManager* frames = FrameManager::Instance();
-    if (!frames) co_return;
-    co_await frames->PushAndWait<WinStreakPopup>(WinStreakPopupNames::CurrentBoard(), [](WinStreakPopup*) {});
+    if (!frames) {
+        MarkSkipShowCountThisRun();
+        co_return;
+    }
+    co_await frames->PushAndWait<WinStreakPopup>(WinStreakPopupNames::CurrentBoard(), [this](WinStreakPopup* popup) {
+        if (!popup) MarkSkipShowCountThisRun();
+    });
 }

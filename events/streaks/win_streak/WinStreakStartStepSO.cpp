@@ -54,8 +54,9 @@ bool WinStreakStartStepSO::CanShowDailyBoard() {
 }
 
 bool WinStreakStartStepSO::OnCanExecute() {
-    if (!EventService::IsWinStreakEnabled() || !WinStreakService::IsValidLoginTime()) return false;
-    if (!IsJoinedCycleActive()) return false;
+    // The cycle is asked before the clock: a player who has not joined has no payload to check.
+    if (!EventService::IsWinStreakEnabled() || !IsJoinedCycleActive()) return false;
+    if (!WinStreakService::IsValidLoginTime()) return false;
     if (WinStreakManager* manager = Manager(); manager && manager->IsShowFirstTimePopupFlag()) {
         // The following step has just shown the board in this visit.
         manager->ConsumeShowFirstTimePopupFlag();
@@ -105,16 +106,28 @@ platform::Routine WinStreakStartStepSO::OnExecute() {
             co_return;
         }
         if (FeatureData* feature = WinStreakFeature()) feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
-        if (!frames) co_return;
-        co_await frames->PushAndWait<WinStreakPopup>(WinStreakPopupNames::CurrentBoard());
+        if (!frames) {
+            MarkSkipShowCountThisRun();
+            co_return;
+        }
+        co_await frames->PushAndWait<WinStreakPopup>(WinStreakPopupNames::CurrentBoard(), [this](WinStreakPopup* popup) {
+            if (!popup) MarkSkipShowCountThisRun();
+        });
         co_return;
     }
     const WinStreakUnlockDataEventType type = reason == Reason::FirstTime ? WinStreakUnlockDataEventType::FirstTime
                                                                           : WinStreakUnlockDataEventType::ReJoined;
-    if (!frames) co_return;
+    if (!frames) {
+        MarkSkipShowCountThisRun();
+        co_return;
+    }
+    // Without its template nothing shows: the start popup stays owed and the run's quota untouched.
     co_await frames->PushAndWait<WinStreakUnlockPopup>(WinStreakPopupNames::CurrentUnlock(),
-                                                       [type](WinStreakUnlockPopup* popup) {
-                                                           if (!popup) return;
+                                                       [this, type](WinStreakUnlockPopup* popup) {
+                                                           if (!popup) {
+                                                               MarkSkipShowCountThisRun();
+                                                               return;
+                                                           }
                                                            popup->Init(type);
                                                            WinStreakService::MarkShownStartPopup();
                                                        });

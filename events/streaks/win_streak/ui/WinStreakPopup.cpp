@@ -12,15 +12,13 @@
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "events/streaks/win_streak/WinStreakStartStepSO.h"
 #include "events/streaks/win_streak/ui/WinStreakFish.h"
 #include "events/streaks/win_streak/ui/WinStreakIndicator.h"
 #include "events/streaks/win_streak/ui/WinStreakStar.h"
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "framework/util/DevLogExtensions.h"
 #include "home/flow/HomeFlowManager.h"
-#if __has_include("events/streaks/win_streak/WinStreakStartStepSO.h")
-#include "events/streaks/win_streak/WinStreakStartStepSO.h"
-#endif
 #include "home/widgets/ButtonPlayHome.h"
 #include "home/widgets/LevelHome.h"
 #include "platform/engine/Debug.h"
@@ -78,7 +76,12 @@ void WinStreakPopup::OnDestroy() {
 // ---- opening ----
 
 void WinStreakPopup::OnShow(std::function<void()> /*onCompleted*/, bool /*instant*/) {
-    if (WinStreakManager* wsm = Manager()) WinStreakService::SynchronizeCardAlbumRewardMode(wsm->CurrentStrategy());
+    WinStreakManager* wsm = Manager();
+    ++openingCount_;
+    openedFrom_ = wsm ? wsm->PrevStreakLevel() : 0;
+    openedTo_ = wsm ? wsm->StreakLevel() : 0;
+    openingRunning_ = true;
+    if (wsm) WinStreakService::SynchronizeCardAlbumRewardMode(wsm->CurrentStrategy());
     ConfigureActiveMilestoneVisuals();
     if (KitButton* close = btnClose.Get()) {
         platform::Tweens::Kill(&close->transform());
@@ -175,16 +178,27 @@ void WinStreakPopup::OnShowCompleted() {
             tutorial->onHidden = [self](FrameBase*) {
                 WinStreakPopup* popup = self.Get();
                 if (popup && popup->gameObject().activeInHierarchy())
-                    popup->progression_ = popup->StartCoroutine(popup->UpdateMilestonesProgression(true));
+                    popup->progression_ = popup->StartCoroutine(popup->RunOpening(true));
             };
             return;
         }
         // No tutorial to wait for: the tour of the board still runs, so the flag is not a lie.
         platform::Debug::LogWarning("[WinStreakPopup] no tutorial popup to show; running the board's tour at once");
-        progression_ = StartCoroutine(UpdateMilestonesProgression(true));
+        progression_ = StartCoroutine(RunOpening(true));
         return;
     }
-    progression_ = StartCoroutine(UpdateMilestonesProgression(false));
+    progression_ = StartCoroutine(RunOpening(false));
+}
+
+platform::Routine WinStreakPopup::RunOpening(bool showTut) {
+    // Cleared however the routine ends (finished, or stopped with the popup).
+    struct Done {
+        platform::Ref<WinStreakPopup> popup;
+        ~Done() {
+            if (WinStreakPopup* p = popup.Get()) p->openingRunning_ = false;
+        }
+    } done{platform::Ref<WinStreakPopup>(this)};
+    co_await UpdateMilestonesProgression(showTut);
 }
 
 // ---- tutorial ----
@@ -281,7 +295,6 @@ void WinStreakPopup::SetProgressionInputLock(bool locked) {
     platform::DOScale(t, 1.f, kCloseButtonPopDuration).SetEase(platform::Ease::OutBack);
 }
 
-#if __has_include("events/streaks/win_streak/WinStreakStartStepSO.h")
 void WinStreakPopup::PauseFlowOnStartStep() {
     if (HomeFlowManager* flow = HomeFlowManager::HasInstance() ? HomeFlowManager::Instance() : nullptr)
         flow->PauseFlow<WinStreakStartStepSO>("");
@@ -291,11 +304,6 @@ void WinStreakPopup::ResumeFlowOnStartStep() {
     if (HomeFlowManager* flow = HomeFlowManager::HasInstance() ? HomeFlowManager::Instance() : nullptr)
         flow->ResumeFlow<WinStreakStartStepSO>("");
 }
-#else
-// The start step is not linked yet: nothing pauses on it.
-void WinStreakPopup::PauseFlowOnStartStep() {}
-void WinStreakPopup::ResumeFlowOnStartStep() {}
-#endif
 
 // ---- scrolling ----
 

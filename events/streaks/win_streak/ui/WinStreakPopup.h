@@ -107,6 +107,12 @@ class WinStreakPopup : public FrameBase {
     void SetProgressionInputLock(bool locked);
     bool IsProgressionInputLocked() const { return _isProgressionAnimating; }
     bool ClickedInfo() const { return _clickedInfo; }
+    // Openings so far, and the streaks the last one animated between (read as it opened).
+    int OpeningCount() const { return openingCount_; }
+    int OpenedFromStreak() const { return openedFrom_; }
+    int OpenedToStreak() const { return openedTo_; }
+    // From the opening until its progression routine has ended (the tutorial included).
+    bool IsOpeningRunning() const { return openingRunning_; }
 
     // The scroll tween to target index, or none (no targets, index outside [0, ActiveTargetCount),
     // a missing target, target point, scroll view, content or viewport rectangle). A duration of
@@ -183,6 +189,7 @@ class WinStreakPopup : public FrameBase {
     platform::Tween ScrollContentBy(float deltaY, float duration, platform::Ease ease);
     platform::RectTransform* ContentRect() const;
     platform::RectTransform* ViewportRect() const;
+    platform::Routine RunOpening(bool showTut);
 
     // Layout.
     void ConfigureFinalPrize();
@@ -208,6 +215,10 @@ class WinStreakPopup : public FrameBase {
     KitClickHook hookPlay_;
     KitClickHook hookInfo_;
     platform::RoutineHandle progression_;
+    int openingCount_ = 0;
+    int openedFrom_ = 0;
+    int openedTo_ = 0;
+    bool openingRunning_ = false;
 
     // Layout state.
     struct TrimmedArt {

@@ -115,8 +115,12 @@ class WinStreakBoardTest : public WinStreakTest {
         scrollRect->SetContent(content);
         popup->scroller = scrollRect;
 
-        // Content children sit at (x, height above the bottom edge): the pivot is the bottom.
-        auto place = [](GameObject* object, float x, float y) { object->transform().SetLocalPosition({x, y, 0}); };
+        // Content children are anchored to its bottom edge (so the content shortening from the
+        // top leaves them where they are) and sit at (x, height above that edge).
+        auto place = [](GameObject* object, float x, float y) {
+            if (RectTransform* rect = UiTemplate::RectOf(*object)) rect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+            object->transform().SetLocalPosition({x, y, 0});
+        };
 
         GameObject* track = UiTemplate::Child(*contentObject, "Track", {0, 0}, {120, ContentHeight()});
         place(track, 0, ContentHeight() / 2);
@@ -141,9 +145,14 @@ class WinStreakBoardTest : public WinStreakTest {
             popup->milestoneStars.push_back(star);
 
             WinStreakChest* chest = star->chest.Get();
-            if (j == n) chest->transform().SetParent(&content->transform(), true);
+            if (j == n) {
+                chest->transform().SetParent(&content->transform(), true);
+                const platform::Vector3 at = chest->transform().localPosition();
+                place(&chest->gameObject(), at.x, at.y);
+            }
             GameObject* shadow = UiTemplate::Child(*contentObject, "ChestShadow" + std::to_string(j), {0, 0}, {160, 40});
-            shadow->transform().SetPosition(chest->transform().position() - platform::Vector3{0, 40 * kCanvasScale, 0});
+            const platform::Vector3 under = content->InverseTransformPoint(chest->transform().position());
+            place(shadow, under.x, under.y - 40);
             popup->chestGraphics.push_back(&chest->gameObject());
             popup->chestShadows.push_back(shadow);
         }

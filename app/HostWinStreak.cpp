@@ -1,0 +1,130 @@
+#include "HostWinStreak.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "HostBuy.h"
+#include "HostSupport.h"
+#include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/ui/WinStreakPopup.h"
+#include "events/streaks/win_streak/ui/WinStreakStar.h"
+#include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
+#include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitButton.h"
+#include "ui_kit/rewards/Reward.h"
+
+namespace tanglory {
+namespace {
+
+platform::Button* ButtonOf(KitButton* kit) { return kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr; }
+
+bool Pressable(const platform::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
+           platform::UIPointer::IsReachable(button->gameObject());
+}
+
+// Taps the button once it takes a tap; false while it does not.
+bool Tap(platform::Button* button) {
+    if (!Pressable(button)) return false;
+    platform::UIPointer::Click(&button->gameObject());
+    return true;
+}
+
+template <class T>
+T* ShownOf() {
+    T* found = platform::FindObjectOfType<T>();
+    return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+}
+
+std::string RewardsText(const std::vector<Reward>& rewards) {
+    std::string text;
+    for (const Reward& reward : rewards) {
+        if (!text.empty()) text += ", ";
+        text += reward.type == Reward::Type::Coins ? fmt::format("+{} coins", reward.amount)
+                                                   : fmt::format("+{} {}", reward.amount, RewardTypeName(reward.type));
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+}  // namespace
+
+bool WinStreakBoardAnswer::Answers(const FrameBase& popup) {
+    return platform::detail::IsA<WinStreakPopup>(popup) || platform::detail::IsA<WinStreakUnlockPopup>(popup);
+}
+
+void WinStreakBoardAnswer::Answer(double now, FrameBase& popup) {
+    if (platform::detail::IsA<WinStreakUnlockPopup>(popup)) {
+        auto* unlock = platform::detail::AsKnown<WinStreakUnlockPopup>(&popup);
+        if (!unlock->IsClicked() && Tap(ButtonOf(unlock->btnStartPlay.Get()))) Print("win streak unlock: play");
+        return;
+    }
+    AnswerBoard(now, *platform::detail::AsKnown<WinStreakPopup>(&popup));
+}
+
+void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
+    if (board_.Get() != &board || opening_ != board.OpeningCount()) {
+        board_ = &board;
+        opening_ = board.OpeningCount();
+        announced_.clear();
+        settled_.clear();
+        claiming_ = -1;
+        Print(fmt::format("win streak board: {} → {}", board.OpenedFromStreak(), board.OpenedToStreak()));
+    }
+    // The first opening's tutorial covers the board: closed once its Close shows.
+    if (auto* tutorial = ShownOf<WinStreakTutorialPopup>()) {
+        Tap(ButtonOf(tutorial->btnClose.Get()));
+        return;
+    }
+    // A claim's reward presentation is tapped away by the success-popup lines.
+    if (ShownOf<PurchaseSuccessPopup>()) return;
+    if (board.IsOpeningRunning() || board.IsProgressionInputLocked()) return;
+    WinStreakManager* manager = board.Manager();
+    if (claiming_ >= 0) {
+        // The tap lands a frame or two later; a star still waiting for it after the bound was
+        // refused (the clock check shows its tooltip and leaves the star as it was).
+        WinStreakStar* star = claimingStar_.Get();
+        if (star && star->IsClaimHooked() && now - claimTappedAt_ < kClaimLandSeconds) return;
+        if (manager && manager->IsMilestoneClaimed(claiming_, nullptr)) {
+            Print(fmt::format("win streak milestone {}: {}", claiming_, claimLine_));
+        } else {
+            Print(fmt::format("win streak milestone {}: not claimed", claiming_));
+        }
+        settled_.insert(claiming_);
+        claiming_ = -1;
+        return;
+    }
+    const int stars = std::min<int>(board.ActiveStarCount(), static_cast<int>(board.milestoneStars.size()));
+    std::vector<WinStreakStar*> claimable;
+    for (int j = 1; j < stars; ++j) {
+        WinStreakStar* star = board.milestoneStars[j].Get();
+        KitButton* claim = star ? star->claimBtn.Get() : nullptr;
+        if (!claim || !claim->gameObject().activeInHierarchy() || !star->IsClaimHooked()) continue;
+        if (settled_.count(star->RealIndex())) continue;
+        claimable.push_back(star);
+    }
+    for (WinStreakStar* star : claimable)
+        if (announced_.insert(star->RealIndex()).second)
+            Print(fmt::format("win streak board: milestone {} claimable", star->RealIndex()));
+    if (!claimable.empty()) {
+        WinStreakStar* star = claimable.front();
+        const int index = star->RealIndex();
+        const std::vector<Reward> rewards =
+            manager ? manager->GetEffectiveMilestone(index, nullptr).GetRewardsAsModel() : std::vector<Reward>{};
+        if (Tap(ButtonOf(star->claimBtn.Get()))) {
+            claiming_ = index;
+            claimingStar_ = star;
+            claimTappedAt_ = now;
+            claimLine_ = RewardsText(rewards);
+        }
+        return;
+    }
+    Tap(ButtonOf(board.btnClose.Get()));
+}
+
+}  // namespace tanglory

@@ -1,0 +1,47 @@
+#pragma once
+// How the host answers the win-streak board and its unlock popup, as a player does. The board:
+// its opening is watched until its animation has played and the input lock has lifted, each
+// claimable star is tapped and its claim awaited, then Close. Lines, once per opening:
+//   "win streak board: <prev> → <cur>"              (the streaks the opening animates between)
+//   "win streak board: milestone <N> claimable"     (each star claimable once it settled; N the
+//                                                    milestone's index, as its claim placement)
+//   "win streak milestone <N>: +<amount> coins"     (once its claim landed; other rewards as
+//                                                    "+<amount> <Type>", comma separated)
+// The unlock popup hides its Close: the player goes on with Play ("win streak unlock: play"), which
+// opens the board. Internal to the host (HostHome.cpp).
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+class FrameBase;
+class WinStreakPopup;
+class WinStreakStar;
+
+namespace tanglory {
+
+class WinStreakBoardAnswer {
+  public:
+    // Whether the popup is the board or the unlock popup.
+    static bool Answers(const FrameBase& popup);
+    // One look at the popup (every frame while it is the one answered): true while the host waits
+    // or has tapped; the caller bounds the whole answer in time.
+    void Answer(double now, FrameBase& popup);
+
+  private:
+    void AnswerBoard(double now, WinStreakPopup& board);
+    // How long a claim tap may take to land before the claim counts as refused, in game seconds.
+    static constexpr double kClaimLandSeconds = 3.0;
+
+    platform::Ref<WinStreakPopup> board_;
+    int opening_ = -1;
+    std::set<int> announced_;
+    std::set<int> settled_;
+    int claiming_ = -1;
+    double claimTappedAt_ = 0;
+    platform::Ref<WinStreakStar> claimingStar_;
+    std::string claimLine_;
+};
+
+}  // namespace tanglory
