@@ -45,6 +45,22 @@ constexpr float TargetHeight(int j) { return kTargetPointHeight + kTargetStep * 
 
 void Place(GameObject* object, float x, float y) { object->transform().SetLocalPosition({x, y, 0}); }
 
+// Anchors a child of the content to the content's bottom edge where it stands now.
+void AnchorToContentBottom(GameObject& object) {
+    platform::RectTransform* rect = UiTemplate::RectOf(object);
+    if (!rect) return;
+    const Vector3 world = rect->position();
+    rect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    rect->SetPosition(world);
+}
+
+// A child of the content, anchored to its bottom edge: the layout shortens the content from the
+// top, which must not move what stands on the board (a centre anchor would follow the centre).
+void PlaceOnContent(GameObject* object, float x, float y) {
+    if (platform::RectTransform* rect = UiTemplate::RectOf(*object)) rect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    Place(object, x, y);
+}
+
 platform::Image* Picture(GameObject& parent, const std::string& name, platform::Vector2 size, platform::Color color) {
     auto* image = UiTemplate::Child(parent, name, {0, 0}, size)->AddComponent<platform::Image>();
     image->SetRaycastTarget(false);
@@ -76,7 +92,7 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
 
     // Decoration first, drawn under the track: one pair of pieces inside each gap, the sky on top.
     GameObject* art = UiTemplate::Child(*contentObject, "BoardArt");
-    Place(art, 0, 0);
+    PlaceOnContent(art, 0, 0);
     popup->boardArtContainers.push_back(&art->transform());
     for (int i = 0; i < kMilestones; ++i) {
         const float bottom = TargetHeight(i) + 60.f;  // above target i, below the gap's midpoint
@@ -86,7 +102,7 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
         Place(&weed->gameObject(), 400, bottom + 100);
     }
     platform::Image* sky = Picture(*contentObject, "Surface", {1080, 600}, P::Primary);
-    Place(&sky->gameObject(), 0, TargetHeight(kMilestones) - 120.f + 300.f);
+    PlaceOnContent(&sky->gameObject(), 0, TargetHeight(kMilestones) - 120.f + 300.f);
     popup->boardArtPieces.push_back(&sky->transform());
     platform::Text* heading = UiTemplate::TextChild(sky->gameObject(), "Title", {0, 120}, {900, 140}, title);
     heading->SetRaycastTarget(false);
@@ -95,7 +111,7 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
     const float trackBottom = TargetHeight(0) - 40.f;
     const float trackTop = TargetHeight(kMilestones) + 40.f;
     GameObject* track = UiTemplate::Child(*contentObject, "Track", {0, 0}, {60, trackTop - trackBottom});
-    Place(track, 0, (trackBottom + trackTop) / 2);
+    PlaceOnContent(track, 0, (trackBottom + trackTop) / 2);
     track->AddComponent<platform::Image>()->SetColor(P::Bar);
     popup->boardTrack = UiTemplate::RectOf(*track);
     platform::Image* cap = Picture(*track, "TrackCap", {90, 40}, P::Light);
@@ -113,7 +129,7 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
     // A checkpoint marker at every milestone's target; the layout shows the strategy's own.
     for (int j = 1; j <= kMilestones; ++j) {
         WinStreakCheckPoints* marker = BuildWinStreakCheckPoints(*contentObject, j);
-        Place(&marker->gameObject(), kFishX, TargetHeight(j) - 30.f);
+        PlaceOnContent(&marker->gameObject(), kFishX, TargetHeight(j) - 30.f);
         popup->checkPoints.push_back(marker);
     }
 
@@ -122,18 +138,20 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
     // stars a shorter strategy leaves out never hides the prize the layout moves down.
     for (int j = 0; j <= kMilestones; ++j) {
         GameObject* target = UiTemplate::Child(*contentObject, "Target" + std::to_string(j), {0, 0}, {10, 10});
-        Place(target, 0, TargetHeight(j));
+        PlaceOnContent(target, 0, TargetHeight(j));
         popup->targets.push_back(&target->transform());
 
         WinStreakStar* star = BuildWinStreakStar(*contentObject, j);
-        Place(&star->gameObject(), 0, TargetHeight(j));
+        PlaceOnContent(&star->gameObject(), 0, TargetHeight(j));
         popup->milestoneStars.push_back(star);
         WinStreakChest* chest = star->chest.Get();
         if (j == kMilestones) {
             chest->transform().SetParent(&content->transform(), true);
+            AnchorToContentBottom(chest->gameObject());
             chest->transform().SetLocalScale({1.3f, 1.3f, 1.f});
         }
         platform::Image* shadow = Picture(*contentObject, "ChestShadow" + std::to_string(j), {160, 40}, P::Dim);
+        AnchorToContentBottom(shadow->gameObject());
         shadow->transform().SetPosition(chest->transform().position());
         shadow->transform().SetLocalPosition(shadow->transform().localPosition() - Vector3{0, 80, 0});
         popup->chestGraphics.push_back(&chest->gameObject());
@@ -144,15 +162,15 @@ void BuildBoard(GameObject& root, const char* title, platform::Color water) {
 
     // The fish with its shadow on the ground, and the marker that rides the bars.
     platform::Image* fishShadow = Picture(*contentObject, "FishShadow", {200, 50}, P::Dim);
-    Place(&fishShadow->gameObject(), kFishX, TargetHeight(0) - 70.f);
+    PlaceOnContent(&fishShadow->gameObject(), kFishX, TargetHeight(0) - 70.f);
     popup->shadowObject = fishShadow;
     WinStreakFish* fish = BuildWinStreakFish(*contentObject);
-    Place(&fish->gameObject(), kFishX, TargetHeight(0));
+    PlaceOnContent(&fish->gameObject(), kFishX, TargetHeight(0));
     popup->fish = fish;
     GameObject* anchor = UiTemplate::Child(fish->gameObject(), "FishPreferAnchor", {0, 0}, {10, 10});
     popup->fishPreferAnchor = &anchor->transform();
     WinStreakIndicator* indicator = BuildWinStreakIndicator(*contentObject);
-    Place(&indicator->gameObject(), 0, TargetHeight(0));
+    PlaceOnContent(&indicator->gameObject(), 0, TargetHeight(0));
     indicator->mainTransform = &content->transform();
     popup->progressionIndicator = indicator;
     popup->txtProgressionIndicator =

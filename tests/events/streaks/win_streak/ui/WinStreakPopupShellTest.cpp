@@ -11,10 +11,13 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/CycleManagerTestSupport.h"
+#include "events/EventService.h"
+#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
 #include "events/streaks/win_streak/ui/WinStreakBoardFixture.h"
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "player_data/record/GameData.h"
@@ -230,6 +233,82 @@ TEST_F(WinStreakUnlockTest, TheShippedTemplatesCarryEveryReference) {
         EXPECT_EQ(board->ActiveMilestoneCount(), 9);
         board->gameObject().SetActive(false);
     }
+}
+
+TEST_F(WinStreakShellTest, TheShippedBoardKeepsTheStartAndThePrizeWithinItsScrollOnAShorterStrategy) {
+    // The content's padding lets both ends reach the target point: no elastic edge pulls back.
+    WinStreakPopup::RegisterTemplates();
+    MakeBoardManager(5);
+    GameData::Instance()->SetHasStartWinStreak(false);
+    auto* board = FrameManager::Instance()->Push<WinStreakPopup>(WinStreakPopupNames::Board);
+    ASSERT_NE(board, nullptr);
+    platform::RectTransform* view = board->scroller->content()->parentRectTransform();
+    auto y = [view](platform::Transform* t) { return view->InverseTransformPoint(t->position()).y; };
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(board->ActiveTargetCount(), 6);
+    EXPECT_NEAR(y(board->targets[5].Get()), y(board->targetPoint.Get()), 0.5) << "at the prize";
+    WinStreakTutorialPopup* tutorial = FrameManager::Instance()->CheckShowingFrame<WinStreakTutorialPopup>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->Hide();
+    ASSERT_TRUE(engine->RunUntil([board] { return !board->IsOpeningRunning(); }, 600));
+    engine->RunSeconds(0.5);
+    EXPECT_NEAR(y(board->targets[0].Get()), y(board->targetPoint.Get()), 0.5) << "at the start";
+    // The prize chest stands on the last active star; the art of the unused gaps is hidden.
+    EXPECT_NEAR(y(&board->bigPriceObj->transform()), y(board->targets[5].Get()), 0.5);
+    EXPECT_TRUE(board->bigPriceObj->activeInHierarchy());
+    platform::Transform* art = board->boardArtContainers[0].Get();
+    EXPECT_TRUE(art->Find("Rock3")->gameObject().activeSelf());
+    EXPECT_FALSE(art->Find("Rock5")->gameObject().activeSelf());
+    EXPECT_GT(y(board->boardArtPieces[0].Get()), y(board->targets[5].Get()));
+}
+
+// ---- the home button and the tutorial ----
+
+TEST_F(WinStreakUnlockTest, TheHomeButtonShowsWithAPayloadAndItsTapOpensTheBoard) {
+    GameData::Instance()->SetHasStartWinStreak(true);
+    auto* home = platform::GameObject::CreateWith<platform::RectTransform>("Home");
+    KitButton* kit = UiTemplate::KitButtonChild(*home, "WinStreakHomeBtnNormal", {0, 0}, {100, 100}, "Streak");
+    auto* button = kit->gameObject().AddComponent<WinStreakHomeBtn>();
+    button->Init();
+
+    button->CheckShowButton();
+    EXPECT_TRUE(kit->gameObject().activeSelf()) << "a payload is stored";
+    EventService::ResetPayload("win_streak");
+    button->CheckShowButton();
+    EXPECT_FALSE(kit->gameObject().activeSelf());
+    WinStreakService::SavePayLoad(payload);
+    button->CheckShowButton();
+    ASSERT_TRUE(kit->gameObject().activeSelf());
+
+    clockUnix = kNowUnix - 3600;
+    kit->OnClicked.Invoke();
+    EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<WinStreakPopup>(), nullptr) << "a refused clock opens nothing";
+    clockUnix = kNowUnix + 60;
+    kit->OnClicked.Invoke();
+    WinStreakPopup* board = FrameManager::Instance()->CheckShowingFrame<WinStreakPopup>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->OpeningCount(), 1);
+    EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::win_streak)->OpenType, FeatureData::OpenTypeEnum::Click);
+}
+
+TEST_F(WinStreakShellTest, TheTutorialKeepsCloseHiddenWhileItsExplanationPlays) {
+    auto* tutorial = FrameManager::Instance()->Push<WinStreakTutorialPopup>(WinStreakPopupNames::Tutorial);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(tutorial->btnClose->gameObject().activeSelf());
+    tutorial->OnClose();
+    EXPECT_TRUE(tutorial->gameObject().activeSelf()) << "no close before the explanation has played";
+    const float length = tutorial->animator->GetCurrentAnimatorStateInfo(0).length;
+    ASSERT_GT(length, 0.f);
+    engine->RunSeconds(length - 0.2);
+    EXPECT_FALSE(tutorial->btnClose->gameObject().activeSelf());
+    engine->RunSeconds(0.4);
+    EXPECT_TRUE(tutorial->btnClose->gameObject().activeSelf());
+    tutorial->OnClose();
+    EXPECT_FALSE(tutorial->gameObject().activeSelf());
+    // Shown again: hidden and latched again until its explanation has played once more.
+    FrameManager::Instance()->Push<WinStreakTutorialPopup>(WinStreakPopupNames::Tutorial);
+    EXPECT_FALSE(tutorial->btnClose->gameObject().activeSelf());
+    EXPECT_TRUE(tutorial->IsClicked());
 }
 
 }  // namespace
