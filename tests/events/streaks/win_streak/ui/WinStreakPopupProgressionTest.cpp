@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "events/EventCycleManager.h"
+#include "events/EventCycleRemoteLifecycles.h"
 #include "player_data/cloud/EventIds.h"
 #include "events/EventManagerSwitches.h"
 #include "events/streaks/win_streak/ui/WinStreakBoardFixture.h"
@@ -61,6 +62,10 @@ class ProgressionTest : public WinStreakBoardTest {
     void TearDown() override {
         if (cycleManager) platform::Object::DestroyImmediate(&cycleManager->gameObject());
         if (switchAdded) EventManagerSwitches::Switches().Remove(EventIds::WinStreak);
+        // The cycle manager answers the remote-values fetch the engine makes after a few seconds
+        // of play by reading the remote lifecycles and the server time into statics.
+        EventCycleRemoteLifecycles::ResetRemoteLifecycles();
+        EventCycleManager::ResetServerTime();
         WinStreakBoardTest::TearDown();
     }
 
