@@ -1,5 +1,6 @@
-// The win streak across a clock rollback in `play`: a run builds a streak past the first milestone
-// (2 wins: 50 coins) in the week from Friday 2026-02-27; the next run's device clock is still in
+// The win streak across a clock rollback in `play`: a run builds a streak to the first milestone
+// (2 wins: 50 coins, left unclaimed as the run ends on the second win) in the week from Friday
+// 2026-02-27; the next run's device clock is still in
 // that week while the time server says the next week has begun. The rollback moves the window to
 // the trusted week and resets the payload, the finished week's payload survives as the pending-end
 // copy, and the end step pays it once: a third run in the same trusted week pays nothing again.
@@ -34,9 +35,10 @@ TEST(HostWinStreakRollback, TheFinishedWeekIsPaidOnceAfterTheRollback) {
     test::TempDir dir;
     const std::string save = " --seed 3 --log-level off --data-dir " + (dir.path() / "save").string();
     const RunResult built =
-        Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 3" + save);
+        Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 2" + save);
     ASSERT_EQ(built.exitCode, 0) << built.out;
-    ASSERT_TRUE(InOrder(built.out, {"win streak: 1 → 2 (milestone 1 of 9, 1.00)\n", "win streak: 2 → 3"}));
+    ASSERT_TRUE(InOrder(built.out, {"win streak: 0 → 1 ", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n"}));
+    ASSERT_EQ(built.out.find("win streak milestone"), std::string::npos) << built.out;
 
     const RunResult rolled = Tanglory(
         "play --level 25 --start-time 2026-03-02T12:00:00+07:00 --trusted-now 2026-03-10T09:00:00+07:00 --levels 1" +
