@@ -33,17 +33,23 @@ RunResult Tanglory(const std::string& args) {
 
 TEST(HostWinStreakRollback, TheFinishedWeekIsPaidOnceAfterTheRollback) {
     test::TempDir dir;
-    const std::string save = " --seed 3 --log-level off --data-dir " + (dir.path() / "save").string();
+    const std::string save = " --seed 3 --data-dir " + (dir.path() / "save").string();
+    const std::string quiet = save + " --log-level off";
     const RunResult built =
-        Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 2" + save);
+        Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 2" + quiet);
     ASSERT_EQ(built.exitCode, 0) << built.out;
     ASSERT_TRUE(InOrder(built.out, {"win streak: 0 → 1 ", "win streak: 1 → 2 (milestone 1 of 9, 1.00)\n"}));
     ASSERT_EQ(built.out.find("win streak milestone"), std::string::npos) << built.out;
 
+    // At warning level the win streak's own rollback handling shows: it kept the copy.
     const RunResult rolled = Tanglory(
         "play --level 25 --start-time 2026-03-02T12:00:00+07:00 --trusted-now 2026-03-10T09:00:00+07:00 --levels 1" +
-        save);
+        save + " --log-level warning");
     ASSERT_EQ(rolled.exitCode, 0) << rolled.out;
+    EXPECT_TRUE(InOrder(rolled.out, {"rollback started: win_streak", "rollback completed: win_streak",
+                                     "[warning] [WinStreakRollbackDiag][Service] Pending-end payload after rollback: "
+                                     "preserve; hasCached=True; cached=2026-02-27T08:00:00.0000000Z.."
+                                     "2026-03-06T08:00:00.0000000Z/v1"}));
     EXPECT_TRUE(InOrder(rolled.out,
                         {"rollback started: win_streak from 2026-02-27 08:00:00..2026-03-06 08:00:00 UTC to "
                          "2026-03-06 08:00:00..2026-03-13 08:00:00 UTC",
@@ -55,7 +61,7 @@ TEST(HostWinStreakRollback, TheFinishedWeekIsPaidOnceAfterTheRollback) {
 
     const RunResult again = Tanglory(
         "play --level 25 --start-time 2026-03-02T13:00:00+07:00 --trusted-now 2026-03-10T10:00:00+07:00 --levels 1" +
-        save);
+        quiet);
     ASSERT_EQ(again.exitCode, 0) << again.out;
     EXPECT_EQ(again.out.find("rollback started: win_streak"), std::string::npos) << again.out;
     EXPECT_EQ(again.out.find("home flow: WinStreakEndStepSO"), std::string::npos) << again.out;
