@@ -79,8 +79,9 @@ TEST(HostCardTreasures, AStoreAnswerBuysTheFirstPackageOnce) {
 TEST(HostCardTreasures, AWindowEndingDuringALevelIsSettledAtTheNextHomeEntry) {
     test::TempDir dir;
     // Fifteen seconds before the window's end (7 August 00:00 UTC); the first level takes longer.
-    const RunResult run =
-        Tanglory("play --levels 2 " + Args((dir.path() / "save").string(), "2026-08-07T06:59:45+07:00"));
+    // The win streak is off: its unlock popup and board would spend those seconds before the level.
+    const RunResult run = Tanglory("play --levels 2 --remote win_streak_option=false " +
+                                   Args((dir.path() / "save").string(), "2026-08-07T06:59:45+07:00"));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string out = run.out;
     const size_t won = out.find("level 30 (id 30): won");

@@ -55,11 +55,10 @@ bool WinStreakEndStepSO::CaseNormalWhenNotStartNewWinStreakPayload(EventCycleMan
 bool WinStreakEndStepSO::CaseSpecialWhenStartNewWinStreakPayload(EventCycleManager*, WinStreakManager* manager) {
     WinStreakService::PayloadPtr oldPayload;
     if (!WinStreakService::TryGetOldPayload(oldPayload)) {
-        // Asked at every home visit (twice: the flow looks ahead first): said once until a copy
-        // shows up again, so the line marks a change rather than repeating the usual state.
+        // The usual state of almost every home visit, so an information line rather than a
+        // warning, and said once until a copy shows up again (the flow asks twice a visit).
         if (!loggedNoPendingEnd_)
-            platform::Debug::LogWarning(
-                "[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached.");
+            platform::Debug::Log("[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached.");
         loggedNoPendingEnd_ = true;
         return false;
     }

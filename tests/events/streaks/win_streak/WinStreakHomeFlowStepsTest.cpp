@@ -93,6 +93,8 @@ class WinStreakStepsTest : public test::WinStreakTest {
         CardConfig::ForgetConfig();
         CardAlbumSaveService::Forget();
         WinStreakTest::TearDown();
+        // The cycle manager's remote fetch fills the process-wide lifecycle tables.
+        EventCycleRemoteLifecycles::ResetRemoteLifecycles();
     }
 
     // A hidden instance the popup manager hands out for the name (its first look is its made
@@ -384,8 +386,7 @@ TEST_F(WinStreakStepsTest, EndStepCasesAndGateLines) {
     WinStreakService::PayloadPtr consumed;
     WinStreakService::TryConsumeOldPayload(consumed);
     EXPECT_FALSE(end->CanExecute());
-    EXPECT_TRUE(log->Contains(platform::LogType::Warning,
-                              "[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached."));
+    EXPECT_TRUE(log->Contains("[WinStreakRollbackDiag][EndStep] Special gate 1 FAILED: no pending-end payload cached."));
     switchedOn = false;
     cycles->snapshot.isFinishedByTime = true;
     EXPECT_FALSE(end->CanExecute()) << "the event off";
@@ -400,6 +401,7 @@ TEST_F(WinStreakStepsTest, NormalEndPaysAndSettlesTheLiveCycle) {
     StoreCopy(2);
     const int32_t coins = GameData::Instance()->Coin();
     ASSERT_TRUE(end->CanExecute());
+    EXPECT_EQ(end->GetReason(), static_cast<int32_t>(WinStreakEndStepResult::Normal)) << "before the copy's case";
     EXPECT_FALSE(RunStep(*end)) << "the success popup is open";
     EXPECT_TRUE(Showing(success));
     EXPECT_EQ(GameData::Instance()->Coin(), coins) << "granted when the popup hides";
