@@ -77,6 +77,10 @@ void WinStreakPopup::OnDestroy() {
 
 void WinStreakPopup::OnShow(std::function<void()> /*onCompleted*/, bool /*instant*/) {
     WinStreakManager* wsm = Manager();
+    // A show over a showing board starts its opening afresh: the last routine and its lock end.
+    if (progression_.IsRunning()) StopCoroutine(progression_);
+    _isProgressionAnimating = false;
+    if (platform::GameObject* block = blocker.Get()) block->SetActive(false);
     ++openingCount_;
     openedFrom_ = wsm ? wsm->PrevStreakLevel() : 0;
     openedTo_ = wsm ? wsm->StreakLevel() : 0;

@@ -154,6 +154,13 @@ TEST_F(WinStreakShellTest, ButtonsDoNothingWhileLockedAndPlayAsksTheClock) {
     clockUnix = kNowUnix + 60;
     board.OnClickStartPlay();
     EXPECT_TRUE(log->Contains(noLevel)) << log->All();
+
+    // A show over the showing board opens it afresh, with its input free.
+    board.SetProgressionInputLock(true);
+    board.Show();
+    EXPECT_FALSE(board.IsProgressionInputLocked());
+    EXPECT_FALSE(board.blocker->activeSelf());
+    EXPECT_TRUE(board.btnClose->gameObject().activeSelf());
 }
 
 TEST_F(WinStreakShellTest, InfoPushesTheTutorialAndTheCloseReportCarriesIt) {
