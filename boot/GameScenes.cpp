@@ -58,6 +58,7 @@
 #include "shop/deals/anniversary/Anniversary1Plus2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2Manager.h"
 #include "shop/deals/card_treasures/BirthdayIap2RollbackAdapter.h"
+#include "events/streaks/win_streak/WinStreakRollbackAdapter.h"
 #include "shop/deals/pick_your_poison/NightmareIapManager.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
@@ -474,6 +475,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &EventCycleRollbackPlugin::ResetAndBootstrap);
     // The card-treasures offer hears rollback results from the first one on, before its manager exists.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &BirthdayIap2RollbackAdapter::Register);
+    // The win streak keeps a finished cycle's rewards through a rollback from the first one on.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &WinStreakRollbackAdapter::Register);
     // The label fonts and what they can draw, before any price label is filled.
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
     // The no-ads pass's level-start gift, once the first scene is there.

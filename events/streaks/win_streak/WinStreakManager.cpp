@@ -549,7 +549,7 @@ void WinStreakManager::ForceUpdateUI() {
 
 void WinStreakManager::ReconcileRuntimeAfterRollback() {
     WinStreakHomeBtn* button = winStreakHomeBtn.Get();
-    platform::Debug::LogWarning(
+    platform::Debug::Log(
         std::string("[WinStreakRollbackDiag][Manager] ReconcileRuntimeAfterRollback. button=") +
         (button ? button->gameObject().name() : std::string("<null>")) + "; " +
         platform::Format("stateBefore={0}; retryBefore={1}; firstPopupBefore={2}", StateName(state_),

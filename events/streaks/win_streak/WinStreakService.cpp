@@ -10,8 +10,11 @@
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
+#include "events/rollback/EventCycleRollbackContext.h"
+#include "events/rollback/EventCycleRollbackCoordinator.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/WinStreakRollbackReconcileLogic.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
@@ -132,6 +135,17 @@ bool WinStreakRollbackCaptureLogic::ShouldCaptureFinishingCycle(bool isFinishedB
                                                                 const EventCycleRollbackCycleIdentity& finishing) {
     if (!isFinishedByTime || !hasCachedPayload) return isFinishedByTime;
     return IsCachedPayloadStale(cached, finishing);
+}
+
+bool WinStreakRollbackCaptureLogic::ShouldCaptureFinishedCycle(bool hasCachedPayload,
+                                                               const EventCycleRollbackCycleIdentity& cached,
+                                                               const EventCycleRollbackCycleIdentity& source,
+                                                               const EventCycleRollbackCycleIdentity& target,
+                                                               platform::DateTimeOffset trustedNow) {
+    if (hasCachedPayload && !IsCachedPayloadStale(cached, source)) return false;
+    if (!source.IsValid() || !target.IsValid() || source == target) return false;
+    const int64_t t = trustedNow.UtcTicks();
+    return t >= source.endUtcTicks && t >= target.startUtcTicks && target.startUtcTicks >= source.endUtcTicks;
 }
 
 // ---- storage, joining ----
@@ -519,6 +533,79 @@ bool WinStreakService::TryMigratePendingEndPayload(const std::function<bool(WinS
     if (!copy || !migrate(*copy)) return false;
     EventService::SavePayload<WinStreakPayLoad>(PendingEndPayloadEventId, copy);
     return true;
+}
+
+// ---- the clock-rollback transaction ----
+
+void WinStreakService::StoreOldPayloadForFinishedCycle(const EventCycleRollbackCycleIdentity& identity) {
+    EnsureOldPayloadHydrated();
+    if (!identity.IsValid()) {
+        platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Capture skipped: the finished cycle's identity is invalid.");
+        return;
+    }
+    PayloadPtr live = FindPayLoad();
+    if (!live) {
+        platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Capture skipped: no live payload. cycle=" +
+                                    FormatCycleIdentity(identity));
+        return;
+    }
+    if (oldPayLoad_) {
+        if (!WinStreakRollbackCaptureLogic::IsCachedPayloadStale(oldCycleIdentity_, identity)) return;
+        // A copy of an older cycle must not block the capture: kept, it would be cleared at the
+        // completion anyway (its identity is not the source's), and the finished source cycle
+        // would be lost with it. The home-entry capture replaces a stale copy the same way.
+        platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Dropping stale pending-end payload of " +
+                                    FormatCycleIdentity(oldCycleIdentity_) + " for " + FormatCycleIdentity(identity));
+        ClearOldPayloadCache();
+    }
+    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(live->Clone());
+    EventService::SavePayload<WinStreakPayLoad>(PendingEndPayloadEventId, oldPayLoad_);
+    oldCycleIdentity_ = identity;
+    SavePendingEndIdentity(identity);
+    platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Captured finished-cycle payload before rollback core. " +
+                                FormatCycleIdentity(identity));
+}
+
+void WinStreakService::ReconcileOldPayloadAfterRollback(const EventCycleRollbackContext* context) {
+    if (!context) return;
+    // Read before deciding: a stored copy that this run never loaded would otherwise count as
+    // none and be deleted unseen.
+    EnsureOldPayloadHydrated();
+    // Any claim-all presentation opened before this point no longer grants when it closes.
+    NoteRollbackCompleted();
+    const bool cached = static_cast<bool>(oldPayLoad_);
+    const bool preserve = WinStreakRollbackReconcileLogic::ShouldPreserveOldPayload(
+        cached, oldCycleIdentity_, context->sourceIdentity, context->targetIdentity, context->trustedNow);
+    // A warning for a real rollback; a first window set from trusted time (no source) is routine.
+    const std::string decision =
+        std::string("[WinStreakRollbackDiag][Service] Pending-end payload after rollback: ") +
+        (preserve ? "preserve" : "clear") + "; hasCached=" + (cached ? "True" : "False") +
+        "; cached=" + FormatCycleIdentity(oldCycleIdentity_) + "; source=" + FormatCycleIdentity(context->sourceIdentity) +
+        "; target=" + FormatCycleIdentity(context->targetIdentity) + "; trustedNow=" + context->trustedNow.ToString("O") +
+        "; generation=" + std::to_string(rollbackGeneration_);
+    if (context->sourceIdentity.IsValid())
+        platform::Debug::LogWarning(decision);
+    else
+        platform::Debug::Log(decision);
+    if (!preserve) ClearOldPayloadCache();
+}
+
+void WinStreakService::RebaseLastValidLoginTime(platform::DateTimeOffset trustedNow) {
+    PayloadPtr live = FindPayLoad();
+    if (!live) {
+        platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Rebase skipped because current payload is missing.");
+        return;
+    }
+    const int64_t previous = live->lastValidLoginUnixTime;
+    live->lastValidLoginUnixTime = trustedNow.ToUnixTimeSeconds();
+    SavePayLoad(live);
+    platform::Debug::Log(platform::Format("[WinStreakRollbackDiag][Service] Login baseline rebased on trusted time. "
+                                          "previous={0}; next={1}",
+                                          previous, live->lastValidLoginUnixTime));
+}
+
+std::string WinStreakService::FormatCycleIdentity(const EventCycleRollbackCycleIdentity& identity) {
+    return EventCycleRollbackCoordinator::FormatIdentity(identity);
 }
 
 void WinStreakService::ResetRunState() {

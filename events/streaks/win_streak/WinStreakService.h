@@ -20,6 +20,8 @@
 #include "shop/BigRewardType.h"
 #include "ui_kit/rewards/Reward.h"
 
+struct EventCycleRollbackContext;
+
 // The pure rules of the login-time guard and of local day keys.
 class WinStreakClockRollbackLogic {
   public:
@@ -45,6 +47,12 @@ class WinStreakRollbackCaptureLogic {
     static bool ShouldCaptureFinishingCycle(bool isFinishedByTime, bool hasCachedPayload,
                                             const EventCycleRollbackCycleIdentity& cached,
                                             const EventCycleRollbackCycleIdentity& finishing);
+    // The rollback capture: the source cycle is over by trusted time, the target is a later cycle
+    // that has begun, and no copy of the source itself is held.
+    static bool ShouldCaptureFinishedCycle(bool hasCachedPayload, const EventCycleRollbackCycleIdentity& cached,
+                                           const EventCycleRollbackCycleIdentity& source,
+                                           const EventCycleRollbackCycleIdentity& target,
+                                           platform::DateTimeOffset trustedNow);
 };
 
 class WinStreakService {
@@ -122,6 +130,20 @@ class WinStreakService {
     static int32_t RollbackGeneration() { return rollbackGeneration_; }
     // A completed rollback of the win streak (the rollback handling raises it).
     static void NoteRollbackCompleted() { ++rollbackGeneration_; }
+
+    // ---- the clock-rollback transaction (WinStreakRollbackAdapter calls these) ----
+    // Before the rollback core resets the live payload: keeps a copy of it as the pending-end
+    // copy of the finished source cycle. A copy of that same cycle already held is kept; a copy of
+    // another (older) cycle is dropped first, so it cannot block the capture.
+    static void StoreOldPayloadForFinishedCycle(const EventCycleRollbackCycleIdentity& identity);
+    // After the core: one more rollback generation, then the pending-end copy is kept only when
+    // it is the finished source cycle's and the target is a later, begun cycle; else cleared.
+    // Nothing for a null context.
+    static void ReconcileOldPayloadAfterRollback(const EventCycleRollbackContext* context);
+    // The login-time baseline of the live payload becomes trustedNow (saved).
+    static void RebaseLastValidLoginTime(platform::DateTimeOffset trustedNow);
+    // "<invalid>", or "<start:O>..<end:O>/v<version>" in UTC; diagnostics only.
+    static std::string FormatCycleIdentity(const EventCycleRollbackCycleIdentity& identity);
 
     // ---- reward ledger ----
     static bool IsClaimable(const WSReward& reward, const WinStreakPayLoad* usedPayload);
