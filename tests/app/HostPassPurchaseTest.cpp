@@ -23,7 +23,7 @@ TEST(HostPassPurchase, ATwiceDeliveredPremiumPassIsBoughtAndGrantedOnce) {
     test::TempDir data;
     const std::string premium = "puzzle.tanglory.mirthwind.puzzle.premiumpass";
     const RunResult run = RunCommand(host_test::Host() + " buy " + premium +
-                                         " --join master_pass --level 20 --store-answer twice"
+                                         " --join master_pass --level 20 --store-answer twice --remote masterpass_event=true"
                                          " --start-time 2026-03-10T10:00:00+00:00 --seed 3 --data-dir " +
                                          (data.path() / "save").string(),
                                      300);
