@@ -87,18 +87,10 @@ std::string StreakAssistManager::LockedBoosterStreakSprite() const {
 }
 
 platform::Routine StreakAssistManager::RunStreakBonus() {
-    // The bonus list is empty until the streak steps grant boosters; its leading add-box entry
-    // (count 0) gains one box while the timed add-box bonus runs.
-    const GameData* record = GameData::Instance();
-    const int32_t boxes = record && !record->IsRealtimeEndAddBoxBonus() ? 1 : 0;
-    if (boxes <= 0) co_return;
-    platform::Routine grant = BonusTypeActions::YieldDoAction(BonusType::AddBox, boxes);
-    co_await std::move(grant);
+    // No bonus list yet: the leading add-box entry alone, one box while the add-box window runs.
+    return BonusTypeActions::RunStreakBonus({});
 }
 
 platform::Routine StreakAssistManager::WaitForStreakBonusFlow() {
-    const GameData* record = GameData::Instance();
-    if (!record || record->IsRealtimeEndAddBoxBonus()) co_return;
-    platform::Routine wait = BonusTypeActions::WaitBonusType(BonusType::AddBox, 1);
-    co_await std::move(wait);
+    return BonusTypeActions::WaitForStreakBonusFlow({});
 }
