@@ -5,7 +5,7 @@
 
 #include "events/UserEventCycleSnapshot.h"
 #include "events/seasonal/AnniversaryButton.h"
-#include "events/seasonal/AnniversaryService.h"
+#include "events/seasonal/anniversary/AnniversaryService.h"
 #include "gameplay/TempData.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"

@@ -1,7 +1,7 @@
 #include "events/seasonal/SeasonalLevelWinGrants.h"
 
 #include "events/EventService.h"
-#include "events/seasonal/AnniversaryService.h"
+#include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"

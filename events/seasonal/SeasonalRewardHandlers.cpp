@@ -1,6 +1,6 @@
 #include "events/seasonal/SeasonalRewardHandlers.h"
 
-#include "events/seasonal/AnniversaryService.h"
+#include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "level_flow/rewards/RewardEventRouting.h"
 #include "level_flow/rewards/RewardTypeHandlers.h"

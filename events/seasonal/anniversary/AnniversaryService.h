@@ -16,6 +16,15 @@ class AnniversaryService {
     // The pickaxes a level win grants (by the level's mode and order level), added to the payload.
     // Without the event's payload there is nothing to grant to: 0.
     static int32_t GrantPickaxesFromLevelWin(LevelModeType /*mode*/, int32_t /*orderLevel*/) { return 0; }
+    // Whether a won level of this number would earn pickaxes now. Until the event's payload is
+    // stored there is no active event: false.
+    static bool CanEarnPickaxesFromLevelWin(int32_t /*playerLevel*/) { return false; }
+    // The pickaxes a won level of this mode earns: Hard 2, VeryHard 3, any other mode 1.
+    static int32_t GetPickaxesRewardForLevelMode(LevelModeType levelMode) {
+        if (levelMode == LevelModeType::Hard) return 2;
+        if (levelMode == LevelModeType::VeryHard) return 3;
+        return 1;
+    }
     // Adds pickaxes to the event's payload, saves and tracks. Without a payload: nothing.
     static void AddPickaxes(int32_t, const std::string&) {}
 
