@@ -14,6 +14,7 @@
 #include "HostCards.h"
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
+#include "HostStreakAssist.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -2019,6 +2020,7 @@ int RunHost(const HostOptions& options) {
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
+            StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
             std::optional<PlaySummary> playSummary;
@@ -2074,6 +2076,7 @@ int RunHost(const HostOptions& options) {
                 levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();
+                streakAssist.Poll();
                 pickYourPoison.Poll();
                 feedback.Poll();
                 level.Poll();
