@@ -10,6 +10,7 @@
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
 #include "HostPickYourPoison.h"
+#include "HostPreLevel.h"
 #include "HostCardPacks.h"
 #include "HostCards.h"
 #include "HostChestDrop.h"
@@ -612,6 +613,10 @@ class PlaySession {
                         case HomeVisit::Step::Busy: break;
                         case HomeVisit::Step::Failed: Fail(visit_.Failure()); break;
                     }
+                } else if (scene == GameEntry::HomeScene && askedPlay_ && PassPreLevelPopup()) {
+                    // The pre-level popup is up: tapped through (its own time counts toward the bound).
+                    if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                        Fail("tanglory: the pre-level popup did not lead to the level" + Within(kBetweenLevelsBoundSeconds));
                 } else if (now - enteringSince_ > kBetweenLevelsBoundSeconds) {
                     Fail("tanglory: the next level did not start" + Within(kBetweenLevelsBoundSeconds));
                 }

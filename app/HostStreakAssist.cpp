@@ -9,17 +9,11 @@
 #include "events/streaks/streak_assist/BonusTypeActions.h"
 #include "events/streaks/streak_assist/PreLevelManager.h"
 #include "events/streaks/streak_assist/PreLevelPopup.h"
-#include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
 #include "events/streaks/streak_assist/StreakAssistManager.h"
-#include "platform/engine/Time.h"
-#include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 
 namespace tanglory {
 namespace {
-
-// Taps between the host's own taps on the popup, as a player's are.
-constexpr double kTapGapSeconds = 0.3;
 
 const char* ModeName(LevelModeType mode) {
     switch (mode) {
@@ -39,19 +33,10 @@ std::string TalkBoxLine() {
     return text.empty() ? "nothing" : text;
 }
 
-bool Tap(const platform::Ref<platform::Button>& button) {
-    platform::Button* b = button.Get();
-    if (!b || !b->gameObject().activeInHierarchy()) return false;
-    b->Press();
-    return true;
-}
-
 }  // namespace
 
 struct StreakAssistLines::Impl {
     platform::Ref<PreLevelPopup> shown;
-    bool played = false;
-    double nextTapAt = 0;
 
     platform::Delegate<const std::vector<BonusItem>&> bonusRun{[](const std::vector<BonusItem>& order) {
         const int32_t streak = StreakAssistManager::HasInstance() ? StreakAssistManager::Instance()->StreakLevel() : 0;
@@ -69,28 +54,12 @@ struct StreakAssistLines::Impl {
         }
         if (shown.Get() != popup) {
             shown = popup;
-            played = false;
             const GameData* record = GameData::Instance();
             const LevelModeType mode = PreLevelManager::Exists() ? PreLevelManager::Instance()->GetLevelModeType()
                                                                  : LevelModeType::Normal;
             Print(fmt::format("pre-level: level {} {}, talk box: {}", record ? record->Level() : 0, ModeName(mode),
                               TalkBoxLine()));
-            nextTapAt = platform::Time::timeAsDouble() + kTapGapSeconds;
         }
-        const double now = platform::Time::timeAsDouble();
-        if (played || now < nextTapAt) return;
-        nextTapAt = now + kTapGapSeconds;
-        // The first-time introduction: its tap target, then its explanation's button.
-        if (StreakAssistInfoPopup* info = ActiveObject<StreakAssistInfoPopup>()) {
-            if (!Tap(info->btnOke)) Tap(info->btnClose);
-            return;
-        }
-        if (popup->IsTutorialActive()) {
-            Tap(popup->tutorialBtn);
-            return;
-        }
-        if (popup->IsTutorialRunning()) return;
-        if (Tap(popup->btnPlay)) played = true;
     }
 };
 

@@ -62,6 +62,7 @@
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/level_kits/LevelKitPackPopup.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusManager.h"
+#include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
@@ -288,6 +289,8 @@ void BuildEntry(const GameSceneOptions& options) {
     if (!WinStreakManager::Exists()) {
         RunSwitchedManager<WinStreakManager>();
     }
+    // Streak assist too: its remote option ("streak_assist_option") decides at each fetch.
+    if (!StreakAssistManager::Exists()) RunSwitchedManager<StreakAssistManager>();
     // The card-treasures offer's manager lives for the run; it starts switched on so that it hears
     // the fetches, and its remote switch ("ca_cardtreasures") decides at each one.
     if (!BirthdayIap2Manager::Find()) {

@@ -115,6 +115,8 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"recurring_piggy_bank_option", T::NUMBER, "0"},
         {"win_streak_option", T::BOOLEAN, "true"},
         {"win_streak_halloween", T::BOOLEAN, "true"},
+        {"streak_assist_option", T::NUMBER, "0"},
+        {"streak_assist_level_start", T::NUMBER, "30"},
         {"purchase_bonus", T::BOOLEAN, "false"},
         {"recurring_purchase_bonus_option", T::NUMBER, "0"},
         {"starterpack_option", T::BOOLEAN, "false"},

@@ -1,51 +1,46 @@
 #pragma once
 // Streak assist: consecutive wins earn free boosters at the start of the next level, and before a
 // level the Play button can put the pre-level popup (the level's difficulty and the streak
-// progress) in front of it. Asking for the manager creates it.
+// progress) in front of it.
 //
-// Least form: the switch, the start levels, the streak level kept in the player record and the
-// strategy the pre-level popup reads (id, threshold, step icons). The strategy assets, their
-// remote choice ("streak_assist_option", "streak_assist_level_start"), the streak counting on wins
-// and losses and the hammer and scissors bonuses come with the streak-assist feature; until then a
-// strategy is set with SetStrategy and the bonus list is always empty (so a level start grants
-// only the timed add-box bonus).
+// Every won level raises the streak level kept in the player record by one, up to the strategy's
+// threshold, once the player has seen the introduction and reached the start level; any lost
+// level (outside the Nightmare event) drops it to 0. The step reached by the streak level names
+// the boosters applied when the next level starts.
+//
+// One manager for the run, placed at boot with its switch on (asking for it elsewhere creates one
+// switched off). The remote values choose: "streak_assist_option" the strategy (0, an unknown id
+// or an option other than 1 and 2 switch it off for the run) and "streak_assist_level_start" the
+// start level (the pre-level popup opens from three levels before). Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/FeatureData.h"
+#include "events/streaks/streak_assist/StreakAssistConfig.h"
 #include "framework/bases/CV_Singleton.h"
 #include "platform/engine/Routine.h"
 
-// One step of a strategy: from this streak level on, its icon shows the boosters it brings.
-struct StreakAssistStepConfig {
-    std::string iconResourcePath;
-    int32_t streakLevel = 0;
-};
-
-struct StreakAssistStrategy {
-    int32_t id = 0;
-    // The highest streak level.
-    int32_t streakThreshold = 0;
-    // In ascending streakLevel.
-    std::vector<StreakAssistStepConfig> stepConfigs;
-
-    // The last step whose level is at or below the streak level (the walk stops at the first
-    // step above it); an empty step (no icon, level 0) when none is.
-    StreakAssistStepConfig GetStepConfig(int32_t streakLevel) const;
-};
-
 class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
   public:
-    static bool HasInstance() { return Exists(); }
-    // Kept across scene loads: the Play road starts at home and the bonus runs in the level, and
-    // a destroyed singleton would answer none for the rest of the run.
-    void Awake() override;
+    static constexpr const char* LevelStartEnableStreakAssistKey = "streak_assist_level_start";
+    static constexpr const char* RemoteConfigKey = "streak_assist_option";
     static constexpr int32_t DefaultLevelStartEnableStreakAssist = 30;
+    // The pre-level popup opens this many levels before streak assist starts.
+    static constexpr int32_t PreLevelLead = 3;
 
-    // The system switch (a scene value): off until the scene or the developer tools turn it on.
+    static bool HasInstance() { return Exists(); }
+    // Kept across scene loads: the Play road starts at home and the bonus runs in the level. With
+    // its switch on it starts at once.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The system switch: on at creation starts the manager; the remote option and a missing
+    // configuration or strategy turn it off.
     bool enableSystem = false;
+    // The loaded configuration, or none.
+    StreakAssistConfig* streakAssistConfig = nullptr;
     // The player level from which streak assist works.
     int32_t levelStartEnableStreakAssist = DefaultLevelStartEnableStreakAssist;
     // The player level from which the Play button opens the pre-level popup.
@@ -56,14 +51,19 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     FeatureType streakAssistFeatureType = FeatureType::streak_assist_1;
 
     bool IsSystemEnabled() const { return enableSystem; }
-    void EnableSystem(bool enable) { enableSystem = enable; }
+    bool IsEnabledSystem() const { return enableSystem; }
+    // Starts or stops the manager; the same value again does nothing.
+    void EnableSystem(bool enable);
 
-    // The strategy in use, or none. Setting one also chooses its analytics feature (ids 1 and 2).
-    const std::optional<StreakAssistStrategy>& CurrentStrategy() const { return currentStrategy_; }
-    void SetStrategy(std::optional<StreakAssistStrategy> strategy);
+    // The strategy in use, or none.
+    const std::optional<StreakAssistStrategySO>& CurrentStrategy() const { return currentStrategy_; }
+    // Puts a strategy in use directly (tests, the developer tools) and recomputes the bonus; ids 1
+    // and 2 also choose the analytics feature.
+    void SetStrategy(std::optional<StreakAssistStrategySO> strategy);
 
     FeatureType GetFeatureType() const { return streakAssistFeatureType; }
     int32_t LevelStartEnableStreakAssist() const { return levelStartEnableStreakAssist; }
+    int32_t LevelStartShowPreLevel() const { return levelStartShowPreLevel; }
 
     // The system is on and the player's level has reached levelStartEnableStreakAssist.
     bool IsStreakAssistAvailable() const;
@@ -78,6 +78,8 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     int CurrentStrategyId() const { return currentStrategy_ ? currentStrategy_->id : 0; }
     // The streak level kept in the player record (0 without a record).
     int32_t StreakLevel() const;
+    // Stores the streak level in the player record (saved) and recomputes the bonus.
+    void SetStreakLevel(int32_t value);
     // The current strategy's threshold; 0 without one.
     int32_t StreakThreshold() const { return currentStrategy_ ? currentStrategy_->streakThreshold : 0; }
     // StreakLevel / StreakThreshold; 0 without a strategy or with a threshold of 0.
@@ -89,14 +91,43 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     // while streak assist is still locked.
     std::string LockedBoosterStreakSprite() const;
     const std::string& EmptyBoosterStreakSprite() const { return emptyBoosterStreakResourcePath; }
+    // The current strategy's banner; empty without a strategy.
+    std::string BannerStreakSprite() const;
 
-    // The streak bonuses at level start. With no bonus list yet, an add-box entry of count 0 still
-    // leads: it opens one box while the timed add-box bonus runs.
+    // The boosters of the step reached, sorted AddBox, Scissors, Hammer; none at streak level 0
+    // (or before any strategy).
+    const std::optional<std::vector<BonusItem>>& BonusItems() const { return bonusItems_; }
+    // Recomputes BonusItems from the streak level and the strategy.
+    void SetupStreakBonus();
+    // Chooses the strategy of the option (switching off for 0, a missing configuration, an id the
+    // configuration lacks, or an option other than 1 and 2).
+    void SetUpStreakAssist(int32_t strategyOption);
+    // The developer panel: a start level above 3 replaces the start level (the pre-level popup
+    // from three before), then the option is set up.
+    void AdjustStreakAssistForDevTool(int32_t strategyOption, int32_t streakAssistStartLevel);
+
+    // ---- hooks ----
+    // Remote values arrived: the start level and the strategy.
+    void FetchStrategyFromRemoteConfig(bool success);
+    // A won level: one streak level more, up to the threshold, when the gates allow.
+    void OnStreakGranted();
+    // A level given up or lost: the streak level drops to 0 (not on a Nightmare-event level).
+    void OnStreakFailed();
+    // A level starts: the feature's stage (the streak level) goes to the analytics.
+    void OnLevelStart();
+
+    // The streak bonuses at level start, one after the other: add-box first (one box more while
+    // the timed add-box bonus runs, so an empty list still opens one box then), then the rest.
     platform::Routine RunStreakBonus();
-    // Waits until the streak-bonus flow is done: with no bonus list, the add-box bonus time while
-    // the timed add-box bonus runs (the level's own add-box grant plays then), else nothing.
+    // Waits for the last bonus animation: the last entry's wait, or with no bonus the add-box
+    // wait while the timed add-box bonus runs.
     platform::Routine WaitForStreakBonusFlow();
 
   private:
-    std::optional<StreakAssistStrategy> currentStrategy_;
+    void InitializeManager();
+    void DeinitializeManager();
+
+    std::optional<StreakAssistStrategySO> currentStrategy_;
+    std::optional<std::vector<BonusItem>> bonusItems_;
+    bool listening_ = false;
 };

@@ -1,0 +1,44 @@
+#include "HostPreLevel.h"
+
+#include <fmt/format.h>
+
+#include "HostSupport.h"
+#include "events/streaks/streak_assist/PreLevelPopup.h"
+#include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
+#include "events/streaks/streak_assist/StreakAssistManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Selectable.h"
+#include "ui_kit/frames/FrameManager.h"
+
+namespace tanglory {
+
+namespace {
+
+bool Active(const platform::Ref<platform::Button>& button) {
+    return button && button->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+bool PassPreLevelPopup() {
+    FrameManager* frames = FrameManager::Instance();
+    PreLevelPopup* popup = frames ? frames->CheckShowingFrame<PreLevelPopup>() : nullptr;
+    if (!popup) return false;
+    if (StreakAssistInfoPopup* info = frames->CheckShowingFrame<StreakAssistInfoPopup>()) {
+        if (Active(info->btnOke)) info->btnOke->Press();
+        return true;
+    }
+    if (popup->IsTutorialActive()) {
+        if (Active(popup->tutorialBtn)) popup->tutorialBtn->Press();
+        return true;
+    }
+    // The introduction fades in and out between its taps.
+    if (popup->IsTutorialRunning() || !Active(popup->btnPlay)) return true;
+    const StreakAssistManager* assist = StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;
+    Print(fmt::format("pre-level: Play (streak {}/{})", assist ? assist->StreakLevel() : 0,
+                      assist ? assist->StreakThreshold() : 0));
+    popup->btnPlay->Press();
+    return true;
+}
+
+}  // namespace tanglory
