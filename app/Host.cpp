@@ -1490,6 +1490,7 @@ class PlaySession {
         const std::string ropes = counts_.empty() ? "" : fmt::format(" ropes {} ({} live)", ropesStarted_, LiveRopes());
         Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s{}{}", levelNumber_, levelId_,
                           won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
+        anniversaryPickaxes_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1550,6 +1551,7 @@ class PlaySession {
             if (end.firstOfLevel) Print(end.Describe());
         }};
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
+    AnniversaryPickaxeLines anniversaryPickaxes_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;

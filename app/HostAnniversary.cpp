@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "HostHome.h"
+#include "events/seasonal/anniversary/AnniversaryEvents.h"
+#include "events/seasonal/anniversary/AnniversaryService.h"
+#include "platform/engine/Scene.h"
 #include "HostSupport.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -140,6 +143,24 @@ void AnniversaryLines::Poll() {
                           payload && payload->paidBought ? "bought" : "for sale", GiftState(*popup, 0, claimed),
                           GiftState(*popup, 1, claimed), countdown ? countdown->text() : std::string("-")));
     }
+}
+
+AnniversaryPickaxeLines::AnniversaryPickaxeLines()
+    : earned_([this](int32_t amount) {
+          // The level-win grant runs in the level's scene; a stage reward is granted at home.
+          if (platform::SceneManager::GetActiveScene().name == "Gameplay") pending_ += amount;
+      }) {
+    AnniversaryEvents::AddEarnPickaxes(earned_);
+}
+
+AnniversaryPickaxeLines::~AnniversaryPickaxeLines() {
+    AnniversaryEvents::RemoveEarnPickaxes(earned_);
+}
+
+void AnniversaryPickaxeLines::LevelEnded(bool won) {
+    if (won && pending_ > 0)
+        Print(fmt::format("anniversary: +{} pickaxes ({})", pending_, AnniversaryService::GetTokenBalance()));
+    pending_ = 0;
 }
 
 bool BuyAnniversary(FrameBase& popup, StoreAnswer answer, const ProductFilter& buys) {

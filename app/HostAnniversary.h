@@ -9,9 +9,11 @@
 // pack is granted and "anniversary: granted gift <n> <rewards>" per gift granted (claimed in the
 // popup or granted by the end step); "anniversary: session end <reason>" and "anniversary:
 // finalized" as the session ends and the cycle's offer closes.
+#include <cstdint>
 #include <memory>
 
 #include "Host.h"
+#include "platform/bus/Event.h"
 
 class FrameBase;
 
@@ -29,6 +31,25 @@ class AnniversaryLines {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+};
+
+// "anniversary: +<n> pickaxes (<balance>)" after the line of a won level that earned pickaxes on the
+// anniversary board (from level 20 while its event runs: 1, 2 or 3 by the level's mode), the
+// balance being the board's pickaxes after the grant. Earns outside a level (stage rewards) are
+// not level lines. The play session holds one.
+class AnniversaryPickaxeLines {
+  public:
+    AnniversaryPickaxeLines();
+    ~AnniversaryPickaxeLines();
+    AnniversaryPickaxeLines(const AnniversaryPickaxeLines&) = delete;
+    AnniversaryPickaxeLines& operator=(const AnniversaryPickaxeLines&) = delete;
+
+    // After a level's line: prints what the level earned when it was won, and forgets it.
+    void LevelEnded(bool won);
+
+  private:
+    int32_t pending_ = 0;
+    platform::AtomicEvent<int32_t>::Callback earned_;
 };
 
 // The anniversary popup the home flow waits on, bought as a player buys it: the store is scripted

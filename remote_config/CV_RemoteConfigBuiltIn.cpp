@@ -152,7 +152,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"party_duties_lifecycle", T::STRING,
          R"rc({"eventId":"party_duties","startEventTime":"07-01","endEventTime":"07-14"})rc"},
         {"birthday_box_lifecycle", T::STRING,
-         R"rc({"eventId":"birthday_box","startEventTime":"09-10","endEventTime":"09-24"})rc"},
+         R"rc({"eventId":"birthday_box","startEventTime":"12-15","endEventTime":"12-28"})rc"},
         {"summer_offer1_lifecycle", T::STRING,
          R"rc({"eventId":"summer_offer1","cycles":[{"startEventTime":"06-01","endEventTime":"06-14"},{"startEventT)rc"
          R"rc(ime":"07-15","endEventTime":"07-28"}]})rc"},
