@@ -43,9 +43,10 @@ class BonusTypeActions {
     // (AddSlot, animation count 1) and pauses HammerDelay; Scissors uses the scissors (MagicBox,
     // animation count `count` on the first use, 0 after) and pauses ScissorsDelay; AddBox opens
     // the next box (Normal) and pauses AddBoxDelay. A booster use first waits (bounded) while an
-    // earlier booster's animation still holds the booster manager, which would refuse it: the
-    // scissors' pulls outlast their pause, and the hammer after them would be lost. A use without
-    // the manager it needs (no level running) is skipped with a warning. A type outside the enumeration throws
+    // earlier booster's effect still holds the booster manager: the manager refuses uses while it
+    // is held, and an effect whose animation outlasts the pause would otherwise silently cost the
+    // player a bonus booster. A use without the manager it needs (no level running) is skipped
+    // with a warning. A type outside the enumeration throws
     // platform::ArgumentOutOfRangeException naming "type", before any step.
     static platform::Routine YieldDoAction(BonusType type, int32_t count);
     // The wait for the last action's animation: Hammer HammerWait; Scissors SingleScissorsWait for

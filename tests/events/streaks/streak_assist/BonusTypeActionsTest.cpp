@@ -195,8 +195,8 @@ TEST_F(BonusTypeActionsTest, TheRunOrderPutsTheAddBoxEntryFirstAndCountsTheOpenW
 }
 
 TEST_F(BonusTypeActionsTest, ABoosterWaitsWhileAnEarlierBoosterStillHoldsTheManager) {
-    // The scissors' pulls hold the booster manager past their 0.4 s pause: the hammer after them
-    // waits until it is free instead of being refused.
+    // An earlier booster's effect holds the booster manager past its pause: the hammer waits
+    // until the manager is free instead of being refused.
     busyUntil = Now() + 0.9;
     EXPECT_NEAR(Run(BonusTypeActions::YieldDoAction(BonusType::Hammer, 1)), 0.9 + 0.6, 2 * kTolerance);
     ExpectTrace({{0.9, "hammer 1"}});
