@@ -25,7 +25,8 @@ std::vector<std::string> DealLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("Anniversary1Plus2") != std::string::npos || line.rfind("anniversary: ", 0) == 0 ||
+        if (line.find("Anniversary1Plus2") != std::string::npos ||
+            (line.rfind("anniversary: ", 0) == 0 && line.find(" pickaxes (") == std::string::npos) ||
             line.rfind("purchase puzzle.tanglory.mirthwind.anniversary_1plus2", 0) == 0)
             lines.push_back(line);
     return lines;
@@ -119,3 +120,26 @@ TEST(HostAnniversary, NothingShowsSwitchedOffOrOutsideTheYearlyWindow) {
 }
 
 }  // namespace
+
+// The anniversary board's pickaxes: with its switch on and inside its December window, a won level
+// from level 20 earns 1 (Normal) or 2 (Hard) pickaxes on top of the 5 a new board holds; level 19
+// earns none.
+TEST(HostAnniversary, WonLevelsFromLevel20EarnPickaxesByTheirMode) {
+    const std::string common = " --seed 5 --log-level off --remote birthday_box=true --start-time "
+                               "2026-12-16T10:00:00+07:00 --data-dir ";
+    test::TempDir first;
+    RunResult run = Tanglory("play --level 19 --levels 2" + common + Save(first));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // Level 19 earns nothing; the line follows the level's own.
+    const std::vector<std::string> lines = host_test::LinesStarting(run.out, {"level 19 (", "level 20 (", "anniversary: +"});
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0].rfind("level 19 (id 19): won", 0), 0u) << run.out;
+    EXPECT_EQ(lines[1].rfind("level 20 (id 20): won", 0), 0u) << run.out;
+    EXPECT_EQ(lines[2], "anniversary: +1 pickaxes (6)") << run.out;
+
+    test::TempDir hard;
+    run = Tanglory("play --level 25 --levels 1" + common + Save(hard));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(host_test::LinesStarting(run.out, {"level 25 (", "anniversary: +"}).back(), "anniversary: +2 pickaxes (7)")
+        << run.out;
+}

@@ -25,6 +25,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/TokenCollectionConfig.h"
+#include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "framework/events/IapLogicId.h"
@@ -320,6 +321,24 @@ const std::vector<AssetRow>& Rows() {
                      ExpectGrantable(entry.rewardPreview.rewards);
                  }
              }
+         }},
+        // The boards' own rules (gifts inside, apart, each board completable) are checked with the
+        // board's tests; here: what the service loads and what each stage pays.
+        {"Configs/AnniversaryConfig.json", "AnniversaryService::Config",
+         [] {
+             const AnniversaryConfig* config = AnniversaryService::Config();
+             ASSERT_NE(config, nullptr);
+             ASSERT_GT(config->GetMaxStage(), 0);
+             for (const AnniversaryStageEntry& stage : config->stages) ExpectGrantable(stage.rewardPreview.rewards);
+         }},
+        {"Configs/AnniversaryLayoutConfig.json", "AnniversaryService::LayoutConfig",
+         [] {
+             const AnniversaryConfig* config = AnniversaryService::Config();
+             const AnniversaryLayoutConfig* layouts = AnniversaryService::LayoutConfig();
+             ASSERT_TRUE(config && layouts);
+             // One board per stage in the set a new board record uses.
+             for (int32_t stage = 0; stage < config->GetMaxStage(); ++stage)
+                 EXPECT_NE(layouts->GetLayout(0, stage), nullptr) << stage;
          }},
         {"Configs/TokenCollectionConfig.json", "TokenCollectionConfig::Instance",
          [] {

@@ -14,11 +14,13 @@
 #include "events/seasonal/anniversary/AnniversaryEvents.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/seasonal/anniversary/AnniversaryTimeProvider.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "player_data/record/GameData.h"
@@ -295,6 +297,26 @@ TEST_F(AnniversaryServiceTest, TheClockGuardRefusesAClockSetBackMoreThanFiveSeco
         EXPECT_EQ(AnniversaryTimeProvider::IsTimeInvalid(), step.refused) << step.what;
         EXPECT_EQ(AnniversaryTimeProvider::ReadLastValidNowUnix(), step.stored) << step.what;
     }
+}
+
+TEST_F(AnniversaryServiceTest, TrustedTimeThatAgreesWithTheDeviceClockAcceptsIt) {
+    const int64_t t0 = Local(2026, 12, 16).ToUnixTimeSeconds();
+    // A clock once set an hour ahead left its time as the last valid one.
+    Store().SetString(AnniversaryTimeProvider::LastValidNowUnixKey, std::to_string(t0 + 3600));
+    SetNowUnix(t0);
+    AnniversaryTimeProvider::RefreshTimeState();
+    EXPECT_TRUE(TempData::IsTimeSkipper) << "without trusted time the true clock looks set back";
+
+    TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    provider->HandleSuccess(platform::DateTimeOffset(DateTime::FromUnixTimeSeconds(t0)));
+    ASSERT_TRUE(provider->IsTrusted());
+    EXPECT_EQ(AnniversaryTimeProvider::NowUnix(), t0);
+    EXPECT_FALSE(TempData::IsTimeSkipper);
+    EXPECT_EQ(AnniversaryTimeProvider::ReadLastValidNowUnix(), t0);
+    // Two minutes off trusted time: the device clock is judged on its own again.
+    SetNowUnix(t0 - 120);
+    EXPECT_EQ(AnniversaryTimeProvider::NowUnix(), t0);
+    EXPECT_TRUE(TempData::IsTimeSkipper);
 }
 
 TEST_F(AnniversaryServiceTest, WhileTheClockIsRefusedLevelWinsAndClaimsAreRefused) {
