@@ -3,6 +3,7 @@
 #include "HostRewards.h"
 #include "HostSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "ui_kit/rewards/Reward.h"
 #include "boot/GameEntry.h"
 #include "ui_kit/widgets/LabelFonts.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "HostHome.h"
 #include "home/screen/HomeFrame.h"
@@ -64,6 +67,9 @@ std::string RewardTypeName(Reward::Type type) {
 
 namespace {
 
+// The purchase route of the pass products.
+constexpr int kPassRoute = 4;
+
 std::string GrantedText(const std::vector<Reward>& granted) {
     if (granted.empty()) return "nothing";
     std::string text;
@@ -91,6 +97,20 @@ std::string ReportLine(const IAPManager::PurchaseReport& report) {
     if (outcome == "unknown") return head + "unknown product";
     if (outcome == "ignored") return head + "restore ignored (not a no-ads product)";
     return head + outcome;
+}
+
+// After a pass product's grant: which pass the player now has, whether stage 0's premium reward
+// counts as collected, and what the purchase granted.
+std::string PassLine(const IAPManager::PurchaseReport& report) {
+    const MasterPassPayload* pass = MasterPassService::FindPayload();
+    if (!pass || !pass->purchasePremiumPass) return "pass: not bought, granted " + GrantedText(report.granted);
+    const auto claimed = [](const std::vector<int32_t>& stages) {
+        return std::find(stages.begin(), stages.end(), 0) != stages.end();
+    };
+    const bool stageZero = claimed(pass->premiumStageClaimed) || claimed(pass->premiumStageClaimedAfterStartCardAlbum);
+    return std::string("pass: ") +
+           (MasterPassConfigManagement::IsUltimatePassIAP(pass, report.productId) ? "ultimate" : "premium") +
+           ", stage 0 " + (stageZero ? "claimed" : "not claimed") + ", granted " + GrantedText(report.granted);
 }
 
 }  // namespace
@@ -125,6 +145,7 @@ struct PurchaseLines::Impl {
 PurchaseLines::PurchaseLines() : impl_(std::make_unique<Impl>()) {
     impl_->report = [this](const IAPManager::PurchaseReport& report) {
         Print(ReportLine(report));
+        if (report.route == kPassRoute && report.outcome == "granted") Print(PassLine(report));
         Heard(report.productId, report.outcome);
     };
     impl_->pending = [this](const platform::StoreProduct& product) {

@@ -32,7 +32,9 @@ platform::Button* MakeHomeBuyButton(const std::string& productId, const std::str
 bool IsSoldProduct(const std::filesystem::path& resources, const std::string& productId, std::string* error);
 
 // Prints, for the whole run, one line per purchase report of the purchase manager and per store
-// answer that grants nothing (pending, failed). Made after the engine, gone before it.
+// answer that grants nothing (pending, failed). A pass product's grant adds "pass: <premium |
+// ultimate>, stage 0 <claimed | not claimed>, granted <rewards>". Made after the engine, gone
+// before it.
 class PurchaseLines {
   public:
     PurchaseLines();

@@ -7,6 +7,7 @@
 #include "events/streaks/streak_assist/StreakAssistInfoPopup.h"
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Selectable.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -18,12 +19,18 @@ bool Active(const platform::Ref<platform::Button>& button) {
     return button && button->gameObject().activeInHierarchy();
 }
 
+// The home scene (its load's handle) in which Play was pressed: the popup stays up there while the
+// level's scene loads, and a later home visit is a new load.
+int pressedInScene = 0;
+
 }  // namespace
 
 bool PassPreLevelPopup() {
     FrameManager* frames = FrameManager::Instance();
     PreLevelPopup* popup = frames ? frames->CheckShowingFrame<PreLevelPopup>() : nullptr;
     if (!popup) return false;
+    const int scene = platform::SceneManager::GetActiveScene().handle;
+    if (pressedInScene == scene) return true;
     if (StreakAssistInfoPopup* info = frames->CheckShowingFrame<StreakAssistInfoPopup>()) {
         if (Active(info->btnOke)) info->btnOke->Press();
         return true;
@@ -38,6 +45,7 @@ bool PassPreLevelPopup() {
     Print(fmt::format("pre-level: Play (streak {}/{})", assist ? assist->StreakLevel() : 0,
                       assist ? assist->StreakThreshold() : 0));
     popup->btnPlay->Press();
+    pressedInScene = scene;
     return true;
 }
 

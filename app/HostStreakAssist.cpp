@@ -57,7 +57,7 @@ struct StreakAssistLines::Impl {
             const GameData* record = GameData::Instance();
             const LevelModeType mode = PreLevelManager::Exists() ? PreLevelManager::Instance()->GetLevelModeType()
                                                                  : LevelModeType::Normal;
-            Print(fmt::format("pre-level: level {} {}, talk box: {}", record ? record->Level() : 0, ModeName(mode),
+            Print(fmt::format("talk box: level {} {}: {}", record ? record->Level() : 0, ModeName(mode),
                               TalkBoxLine()));
         }
     }

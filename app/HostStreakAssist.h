@@ -1,7 +1,7 @@
 #pragma once
 // The streak assist's lines, in every run. Internal to the host (Host.cpp polls it per frame).
 //
-// "pre-level: level <n> <mode>, talk box: <icon> x<count>, …" (or "talk box: nothing") each time
+// "talk box: level <n> <mode>: <icon> x<count>, …" (or "… <mode>: nothing") each time
 // the pre-level popup shows, from what its talk box holds for the level's mode (the play session
 // taps through the popup, HostPreLevel). "streak assist: level <streak level>: <kind> <count>, …" as a level start applies
 // the streak bonus, in the order it runs (the add-box entry first, with the count it opens).

@@ -199,10 +199,9 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
         events.AddCandies(reward.amount, placement);
         granted = true;
     } else if (id == "christmas_minigame") {
-        if (!events.CanShowChristmasMinigame()) return;
         // A grant that did not happen (no record, or a negative amount the stock cannot cover) is
         // not reported as earned.
-        MiniGameData1* miniGame = MiniGameData1::Instance();
+        MiniGameData1* miniGame = events.CanShowChristmasMinigame() ? MiniGameData1::Instance() : nullptr;
         if (miniGame && miniGame->GrandPickaxes(reward.amount)) {
             PushEarn("christmas_trinkets_pickaxes", reward.amount, "reward", placement);
             granted = true;
@@ -213,7 +212,13 @@ void RewardUtils::GrantEventReward(const Reward& reward, const std::string&, con
             granted = true;
         }
     }
-    if (granted && tInnermostRecorder) GrantRecorder::Record(reward);
+    if (!granted) {
+        // Not earned, so no earn event; the line says what was lost and where it came from.
+        platform::Debug::LogWarning("[RewardUtils] Event reward dropped: event \"" + id + "\" cannot take " +
+                                    std::to_string(reward.amount) + " (placement \"" + placement + "\")");
+        return;
+    }
+    if (tInnermostRecorder) GrantRecorder::Record(reward);
 }
 
 bool RewardUtils::IsRewardCardPack(Reward::Type type) { return RewardAmountText::IsRewardCardPack(type); }

@@ -1,6 +1,7 @@
 // The pass products' route: the first premium product of a pass runs the pass purchase, grants the
 // stage-zero rewards and shows the pass's own success popup; a second pass product bought while
-// the pass is already premium grants nothing more and shows nothing. Before the grant the pass
+// the pass is already premium, or one under a skin that has no purchase, grants nothing and shows
+// nothing (left unconfirmed). Before the grant the pass
 // claims its products, so the pipeline grants the pass's rewards instead of the catalogue's.
 #include "events/streaks/season_pass/IAPManagerPassRoute.h"
 
@@ -67,8 +68,15 @@ void RunPassPurchaseRoute(IAPManager&, IAPManager::PurchaseContext& c) {
         IAPPurchaseRoutes::ReportNothingToGrant();
         return;
     }
-    MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(),
-                                                      c.resolution.UsesCardAlbumRewards);
+    // A skin without a purchase is not offered; bought anyway, it takes nothing: no success is
+    // shown and the store is left to refund or deliver it again.
+    if (!MasterPassConfigManagement::OnPassPurchaseSuccess(payload, c.product.Id(),
+                                                           c.resolution.UsesCardAlbumRewards)) {
+        platform::Debug::LogError(std::string(IAPManager::LogTag) + "pass product " + c.product.Id() +
+                                  " under a skin without a purchase: nothing granted");
+        IAPPurchaseRoutes::ReportNothingToGrant();
+        return;
+    }
     if (payload->purchasePremiumPass)
         PassPurchaseRewardGranter::Grant(c.resolution.Rewards, PassRewardPlacement(payload), &c.granted);
     ShowPurchaseMasterPassSuccessPopup(payload, c.resolution.Rewards, [payload] {

@@ -152,7 +152,8 @@ StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewa
 
 StageZeroPurchaseRewardResolution MasterPassConfig::ResolveStageZeroPurchaseRewards(
     const MasterPassPayload* payload, bool isCardCollectionFeature) const {
-    if (!payload) return StageZeroPurchaseRewardResolution::Empty();
+    // A table without stages is no pass: its card-album set alone grants nothing either.
+    if (!payload || stages.empty()) return StageZeroPurchaseRewardResolution::Empty();
     auto stageZero = [](const std::vector<MasterStageEntry>& list) -> const MasterStageEntry* {
         for (const MasterStageEntry& entry : list)
             if (entry.stage == 0) return &entry;

@@ -171,10 +171,13 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // skin (copies, so a later change of the asset does not reach a running purchase). Empty
     // without a record, an entry or stages.
     static StageZeroPurchaseRewardResolution ResolveStageZeroPurchaseRewards(const MasterPassPayload* payload);
+    // The record's effective skin has a purchase (0 main, 1 Festive, 2 Summer, 3 Halloween): only
+    // then is the pass offered for sale.
+    static bool HasPurchaseClass(const MasterPassPayload* payload);
     // Runs the premium or the ultimate purchase of the record's skin (0 main, 1 Festive, 2 Summer,
-    // 3 Halloween; another skin: nothing). A missing record logs
-    // "Purchase Pass failed because the input is empty" and changes nothing.
-    static void OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
+    // 3 Halloween) and answers true. A missing record logs "Purchase Pass failed because the
+    // input is empty", another skin logs an error; both change nothing and answer false.
+    static bool OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
                                       bool usesCardAlbumRewards);
     // The pass's purchase-success popup, pushed from the template named by the stored skin's
     // successPopupPrefabPath (a registered popup template such as "FestivePassPurchaseSuccessPopup");

@@ -46,11 +46,17 @@ StageZeroPurchaseRewardResolution MasterPassConfigManagement::ResolveStageZeroPu
                : StageZeroPurchaseRewardResolution::Empty();
 }
 
-void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
+bool MasterPassConfigManagement::HasPurchaseClass(const MasterPassPayload* payload) {
+    if (!payload) return false;
+    const int32_t skin = MasterPassService::GetEffectiveEventId(payload);
+    return skin >= 0 && skin <= 3;
+}
+
+bool MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
                                                        bool usesCardAlbumRewards) {
     if (!payload) {
         platform::Debug::LogError("Purchase Pass failed because the input is empty");
-        return;
+        return false;
     }
     std::unique_ptr<PassIAPPurchase> purchase;
     switch (MasterPassService::GetEffectiveEventId(payload)) {
@@ -67,13 +73,16 @@ void MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payloa
             purchase = std::make_unique<HalloweenPassIAPPurchase>();
             break;
         default:
-            platform::Debug::LogWarning("[MasterPass] no pass purchase for skin " + std::to_string(payload->eventId));
-            return;
+            platform::Debug::LogError("[MasterPass] no pass purchase for skin " +
+                                      std::to_string(MasterPassService::GetEffectiveEventId(payload)) +
+                                      ": the pass is not changed");
+            return false;
     }
     if (IsUltimatePassIAP(payload, productId))
         purchase->OnPurchaseUltimateSuccess(payload, usesCardAlbumRewards);
     else
         purchase->OnPurchasePremiumSuccess(payload, usesCardAlbumRewards);
+    return true;
 }
 
 MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurchaseSuccessPopup(

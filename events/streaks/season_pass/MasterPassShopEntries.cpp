@@ -1,5 +1,6 @@
 #include "events/streaks/season_pass/MasterPassShopEntries.h"
 
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassShopPackManager.h"
 #include "home/screen/HomeLiveOps.h"
@@ -24,6 +25,7 @@ void RegisterMasterPassShopEntries() {
             if (!HomeLiveOps::Current().IsMasterPassEnabled()) return false;
             const MasterPassPayload* pass = MasterPassService::FindPayload();
             return pass && pass->startedSession && !pass->purchasePremiumPass &&
+                   MasterPassConfigManagement::HasPurchaseClass(pass) &&
                    platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds() < pass->endEventUnixTime;
         },
         20);

@@ -286,6 +286,12 @@ TEST_F(PassConfigTest, APurchaseGrantsStageZeroOfTheSetTheCycleShows) {
         EXPECT_EQ(got.UsesCardAlbumRewards, c.cardAlbum) << c.name;
     }
     EXPECT_TRUE(table.ResolveStageZeroPurchaseRewards(nullptr, true).Rewards.empty());
+    // Without stages there is no pass to buy, whatever the card-album set holds.
+    MasterPassConfig noStages = table;
+    noStages.stages.clear();
+    const StageZeroPurchaseRewardResolution none = noStages.ResolveStageZeroPurchaseRewards(&cardCycle, true);
+    EXPECT_TRUE(none.Rewards.empty());
+    EXPECT_FALSE(none.UsesCardAlbumRewards);
 }
 // Each lookup, with no record and with a skin the asset lacks, logs its own error once and gives
 // none or 0. With every switch off the effective skin is the stored one.

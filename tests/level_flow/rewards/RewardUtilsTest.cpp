@@ -252,10 +252,18 @@ TEST_F(RewardUtilsTest, EventRewardsGoToTheirEventOnlyWhenItCanTakeThem) {
         routing.christmasMinigame = c.christmasMinigame;
         routing.anniversaryActive = c.anniversaryActive;
         RewardEventRouting::Install(&routing);
+        log->Clear();
         RewardUtils::GrantRewards({Reward(Type::Event, 5, c.id)}, "reward", "stage_1", true, true, true);
         RewardEventRouting::Install(nullptr);
 
         EXPECT_EQ(routing.grants, c.grants);
+        // A reward nobody took is never lost without a word: the event, the amount and where it
+        // came from.
+        const bool dropped = c.grants.empty() && c.pickaxes == 0;
+        EXPECT_EQ(log->Contains(platform::LogType::Warning, "[RewardUtils] Event reward dropped: event \"" +
+                                                                std::string(c.id) +
+                                                                "\" cannot take 5 (placement \"stage_1\")"),
+                  dropped);
         EXPECT_EQ(MiniGameData1::Instance()->Pickaxes(), c.pickaxes);
         // Only the mini-game's grant is reported here; the services report their own.
         EXPECT_EQ(EarnNames(), c.pickaxes > 0 ? std::vector<std::string>{"christmas_trinkets_pickaxes"}

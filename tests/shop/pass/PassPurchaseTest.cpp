@@ -62,7 +62,8 @@ class PassPurchaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteAsset("MasterPassConfigManagement", "{\"allData\": [" + PassSkin(0) + ", " + PassSkin(1) + ", " +
-                                                     PassSkin(2) + ", " + PassSkin(3) + "]}");
+                                                     PassSkin(2) + ", " + PassSkin(3) +
+                                                     (withSkinWithoutPurchase ? ", " + PassSkin(4) : "") + "]}");
         WriteAsset("ProfileConfig", R"({"listAvatarRewards": [{"avatarType": 0}, {"avatarType": 2}, {"avatarType": 9}]})");
         platform::EngineOptions options;
         options.dataDir = data.path();
@@ -128,6 +129,8 @@ class PassPurchaseTest : public ::testing::Test {
     }
     GameData& Record() { return *GameData::Instance(); }
 
+    // A fifth skin in the table, with products but no purchase of its own.
+    bool withSkinWithoutPurchase = false;
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
@@ -423,6 +426,50 @@ class PassStorePurchaseTest : public PassPurchaseTest {
     std::function<void(IAPManager::PurchaseContext&)> claimPass;
     test::StoreRoad road;
 };
+
+// A table entry for a skin the game has no purchase for (a skin added to the table before its
+// code): its pass is not offered, and a purchase of its product that arrives all the same changes
+// nothing, announces nothing and is left for the store to refund.
+class PassSkinWithoutPurchaseTest : public PassStorePurchaseTest {
+  protected:
+    PassSkinWithoutPurchaseTest() { withSkinWithoutPurchase = true; }
+};
+
+TEST_F(PassSkinWithoutPurchaseTest, ItsPassIsNotOfferedAndABuyGrantsNothingAndStaysUnconfirmed) {
+    for (int32_t skin : {0, 3}) EXPECT_TRUE(MasterPassConfigManagement::HasPurchaseClass(InstallPass(skin, 0)));
+    MasterPassPayload* pass = InstallPass(4, 0);
+    EXPECT_FALSE(MasterPassConfigManagement::HasPurchaseClass(pass));
+    ASSERT_TRUE(MasterPassConfigManagement::IsPassIAP(pass, Premium(4)));
+
+    std::ofstream(resources.path() / "IAPProductCatalog.json")
+        << R"({"products": [{"id": ")" << Premium(4)
+        << R"(", "type": "Consumable", "googlePrice": "4.99", "applePrice": "4.99"}]})";
+    platform::ProductCatalog::ResetDefaultForTests();
+    IAPRewardCatalogSO::Entry entry;
+    entry.productId = Premium(4);
+    entry.logicId = IapLogicId::MasterPass;
+    entry.packName = "master_pass";
+    road.Start(*engine, {entry});
+    int announced = 0;
+    platform::Delegate<MasterPassArgs> onBought{[&](MasterPassArgs) { ++announced; }};
+    GameConst::OnBuyMasterPass.Add(onBought);
+    const int32_t coins = Record().Coin();
+    platform::ScopedLogCapture log;
+
+    const auto report = road.Buy(*engine, Premium(4));
+
+    GameConst::OnBuyMasterPass.Remove(onBought);
+    EXPECT_EQ(report.outcome, "unresolved");
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "[MasterPass] no pass purchase for skin 4"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "under a skin without a purchase: nothing granted"));
+    EXPECT_EQ(announced, 0) << "no success is announced";
+    EXPECT_FALSE(MasterPassService::FindPayload()->purchasePremiumPass);
+    EXPECT_TRUE(MasterPassService::FindPayload()->premiumStageClaimed.empty());
+    EXPECT_EQ(Record().Coin(), coins);
+    const auto unconfirmed = platform::Services::EmbeddedStore().UnconfirmedTransactions();
+    EXPECT_NE(std::find(unconfirmed.begin(), unconfirmed.end(), report.transactionId), unconfirmed.end());
+    EXPECT_FALSE(Record().IsIapTransactionProcessed(report.transactionId));
+}
 
 // A kill right after any write of a pass purchase leaves the pass's stage-zero grant with the
 // transaction in the ledger, or neither, with the store still holding the purchase.
