@@ -55,6 +55,7 @@
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/deals/anniversary/Anniversary1Plus2Configs.h"
 #include "shop/deals/purchase_bonus/PurchaseBonusConfigs.h"
+#include "events/streaks/streak_assist/StreakAssistConfig.h"
 #include "events/streaks/win_streak/WinStreakConfig.h"
 #include "platform/render/Sprite.h"
 #include "events/streaks/win_streak/WinStreakProgressMigrations.h"
@@ -611,6 +612,33 @@ const std::vector<AssetRow>& Rows() {
                  }
              }
              EXPECT_GT(checkpoints, 0);
+         }},
+        {"StreakAssist/StreakAssistConfig.json", "StreakAssistConfig::Load",
+         [] {
+             StreakAssistConfig* config = StreakAssistConfig::Load();
+             ASSERT_NE(config, nullptr);
+             // The two options the remote value may choose; steps rising from level 1 up to the
+             // threshold, each granting at least one known booster.
+             for (int32_t id : {1, 2}) {
+                 SCOPED_TRACE(id);
+                 const StreakAssistStrategySO* strategy = config->GetStrategyById(id);
+                 ASSERT_NE(strategy, nullptr);
+                 ASSERT_FALSE(strategy->stepConfigs.empty());
+                 EXPECT_EQ(strategy->stepConfigs.front().streakLevel, 1);
+                 EXPECT_EQ(strategy->stepConfigs.back().streakLevel, strategy->streakThreshold);
+                 int32_t previous = 0;
+                 for (const StreakAssistStepConfig& step : strategy->stepConfigs) {
+                     EXPECT_GT(step.streakLevel, previous);
+                     previous = step.streakLevel;
+                     EXPECT_FALSE(step.iconResourcePath.empty());
+                     EXPECT_FALSE(step.bonusItems.empty()) << step.streakLevel;
+                     for (const BonusItem& item : step.bonusItems) {
+                         EXPECT_GE(static_cast<int32_t>(item.type), 0);
+                         EXPECT_LE(static_cast<int32_t>(item.type), 2);
+                         EXPECT_GE(item.count, 1);
+                     }
+                 }
+             }
          }},
         {"PurchaseBonus/PurchaseBonusConfigs.json", "PurchaseBonusConfigs::Load",
          [] {
