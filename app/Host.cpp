@@ -15,6 +15,7 @@
 #include "HostCards.h"
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
+#include "HostStreakAssist.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -2026,6 +2027,7 @@ int RunHost(const HostOptions& options) {
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
+            StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
             std::optional<PlaySummary> playSummary;
@@ -2081,6 +2083,7 @@ int RunHost(const HostOptions& options) {
                 levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();
+                streakAssist.Poll();
                 pickYourPoison.Poll();
                 feedback.Poll();
                 level.Poll();

@@ -7,6 +7,8 @@
 #include "events/seasonal/ThanksGivingLevelSeam.h"
 #include "events/seasonal/TokenCollectionKeySeam.h"
 #include "events/streaks/season_pass/SeasonPassLevelWinGrants.h"
+#include "events/streaks/streak_assist/AnniversaryPreLevelRewardsProvider.h"
+#include "events/streaks/streak_assist/MasterPassPreLevelRewardsProvider.h"
 #include "events/streaks/streak_assist/StreakAssistLevelSeam.h"
 #include "events/streaks/win_streak/WinStreakCardAlbumSync.h"
 #include "events/streaks/win_streak/WinStreakLevelWinGrants.h"
@@ -17,6 +19,7 @@
 #include "level_flow/tutorials/TutorialLevelSeam.h"
 #include "notifications/NotificationLevelWinGrants.h"
 #include "shop/offers/christmas/ChristmasLevelWinGrants.h"
+#include "shop/offers/christmas/WinterTrinketsPreLevelRewardsProvider.h"
 #include "shop/offers/piggy_bank/PiggyBankLevelWinGrants.h"
 
 namespace wiring {
@@ -35,6 +38,10 @@ void Gameplay() {
     InstallTokenCollectionKeySeam();
     // The streak assist's level-start bonuses.
     InstallStreakAssistLevelSeam();
+    // What a win brings in the running events, in the pre-level popup's talk box, in this order.
+    AnniversaryPreLevelRewardsProvider::Install();
+    MasterPassPreLevelRewardsProvider::Install();
+    WinterTrinketsPreLevelRewardsProvider::Install();
     // The card model in the level scene.
     RegisterCardLevelSeam();
     // The chest drop's level results (once the first scene is there) and its join on home entry.
@@ -64,6 +71,9 @@ void UnwireGameplay() {
     UnregisterWinStreakCardAlbumSync();
     UnregisterChestDropHooks();
     UnregisterCardLevelSeam();
+    WinterTrinketsPreLevelRewardsProvider::Uninstall();
+    MasterPassPreLevelRewardsProvider::Uninstall();
+    AnniversaryPreLevelRewardsProvider::Uninstall();
     UninstallStreakAssistLevelSeam();
     UninstallTokenCollectionKeySeam();
     UninstallThanksGivingLevelSeam();

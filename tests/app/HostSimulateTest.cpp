@@ -142,9 +142,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // rewards from the packs' cards count in the coins earned, as do the album visit's star
          // chest's coins and the set rewards its packs' cards complete.
          // Level 45's pacing (a Hard level) is eased. Streak assist (live from level 25) puts the
-         // pre-level popup, with its introduction once, before every level, so the levels play
-         // at other moments of the run: this run's attempt there needs no revive, nothing is spent.
-         // The win-streak milestones the board turns claimable, claimed there, pay their coins.
+         // pre-level popup, with its introduction once, before every level and starts each level
+         // with the boosters of the streak reached: this run's attempt there needs no revive,
+         // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
+         // pay their coins.
          {"summary levels: 18 won, 0 lost", "summary coins: 73050 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "

@@ -9,7 +9,45 @@
 #include "platform/engine/Templates.h"
 #include "player_data/record/GameData.h"
 
-void PreLevelManager::Awake() { platform::Object::DontDestroyOnLoad(&gameObject()); }
+void PreLevelManager::Awake() {
+    platform::Object::DontDestroyOnLoad(&gameObject());
+    // A copy: an installer may add or remove installers.
+    const auto installers = installers_;
+    for (const auto& [key, install] : installers)
+        if (install) install(gameObject());
+}
+
+void PreLevelTalkBoxRewardsProviderBehaviour::Awake() { PreLevelManager::RegisterPreLevelTalkBoxRewardsProvider(this); }
+
+void PreLevelTalkBoxRewardsProviderBehaviour::OnDestroy() {
+    PreLevelManager::UnregisterPreLevelTalkBoxRewardsProvider(this);
+}
+
+int32_t PreLevelManager::RewardCountForMode(LevelModeType levelMode) {
+    switch (levelMode) {
+        case LevelModeType::Normal: return 1;
+        case LevelModeType::Hard: return 2;
+        case LevelModeType::VeryHard: return 3;
+    }
+    return 0;
+}
+
+void PreLevelManager::AddProviderInstaller(const std::string& key, ProviderInstaller install) {
+    auto found = std::find_if(installers_.begin(), installers_.end(), [&](const auto& entry) { return entry.first == key; });
+    if (found != installers_.end()) {
+        // The manager of the run already has this provider.
+        found->second = std::move(install);
+        return;
+    }
+    installers_.emplace_back(key, install);
+    if (Exists() && install) install(Instance()->gameObject());
+}
+
+void PreLevelManager::RemoveProviderInstaller(const std::string& key) {
+    installers_.erase(std::remove_if(installers_.begin(), installers_.end(),
+                                     [&](const auto& entry) { return entry.first == key; }),
+                      installers_.end());
+}
 
 void PreLevelManager::RegisterPreLevelTalkBoxRewardsProvider(IPreLevelTalkBoxRewardsProvider* provider) {
     if (!provider) return;

@@ -2,10 +2,12 @@
 // What a win of the next level brings in the running events, gathered from registered reward
 // providers for the pre-level popup's talk box, and the pool of items that show it.
 //
-// Least form: the providers register here, but the event providers themselves (anniversary
-// pickaxes, season-pass keys, Winter Trinkets tokens) come with their events; with none
-// registered the talk box has nothing to show and the hard tags stay hidden.
+// The providers are components of the manager's own object (kept for the run): each event feature
+// adds an installer at boot, the manager runs them when it is made, and each provider registers
+// itself as it is created and leaves when it is destroyed. The pre-level popup asks the manager,
+// so its providers are there before it asks.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,13 @@ class IPreLevelTalkBoxRewardsProvider {
     virtual int32_t GetPreLevelTalkBoxRewardCount(const LevelContext& context) const = 0;
 };
 
+// A provider that is a component: registered from its creation until it is destroyed.
+class PreLevelTalkBoxRewardsProviderBehaviour : public platform::Behaviour, public IPreLevelTalkBoxRewardsProvider {
+  public:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
 // An icon template and how many a win gives.
 using PreLevelTalkBoxReward = std::pair<std::string, int32_t>;
 
@@ -44,6 +53,17 @@ class PreLevelManager : public CV_Singleton<PreLevelManager> {
     // Kept across scene loads with its pool, like the other feature managers.
     void Awake() override;
     const std::string& PreLevelTalkBoxItemKey() const { return preLevelTalkBoxItemKey; }
+
+    // What a win gives by level mode: Normal 1, Hard 2, VeryHard 3; 0 for any other value.
+    static int32_t RewardCountForMode(LevelModeType levelMode);
+
+    // Adds a provider's component to the manager's object: to the manager of the run when it
+    // exists, else when it is made. One installer per key (a second with the same key replaces
+    // it for managers made later, and is not run on the manager of the run); installers run in the order they were first added, which is
+    // the providers' registration order. Removing stops it for managers made later.
+    using ProviderInstaller = std::function<void(platform::GameObject&)>;
+    static void AddProviderInstaller(const std::string& key, ProviderInstaller install);
+    static void RemoveProviderInstaller(const std::string& key);
 
     // Added once (a provider already present is not added again); removed when present.
     static void RegisterPreLevelTalkBoxRewardsProvider(IPreLevelTalkBoxRewardsProvider* provider);
@@ -68,6 +88,7 @@ class PreLevelManager : public CV_Singleton<PreLevelManager> {
     PreLevelTalkBoxItem* MakeItem();
 
     static inline std::vector<IPreLevelTalkBoxRewardsProvider*> providers_;
+    static inline std::vector<std::pair<std::string, ProviderInstaller>> installers_;
     std::vector<platform::Ref<PreLevelTalkBoxItem>> pool_;
     bool isInitialized_ = false;
 };

@@ -24,11 +24,6 @@ int32_t PlayerLevel() {
     return record ? record->Level() : 0;
 }
 
-bool AddBoxWindowOpen() {
-    const GameData* record = GameData::Instance();
-    return record && !record->IsRealtimeEndAddBoxBonus();
-}
-
 void ChangeToGameplay() {
     if (auto* entry = SceneChanger::Instance())
         entry->ChangeScene(SceneChanger::GameplayScene, true);
@@ -255,29 +250,11 @@ void StreakAssistManager::OnLevelStart() {
 }
 
 platform::Routine StreakAssistManager::RunStreakBonus() {
-    std::vector<BonusItem> items = bonusItems_.value_or(std::vector<BonusItem>{});
-    // The add-box entry always leads, so the timed add-box bonus opens its box first.
-    const auto addBox = std::find_if(items.begin(), items.end(),
-                                     [](const BonusItem& item) { return item.type == BonusType::AddBox; });
-    if (addBox == items.end())
-        items.insert(items.begin(), BonusItem{BonusType::AddBox, 0});
-    else
-        std::rotate(items.begin(), addBox, addBox + 1);
-    for (BonusItem item : items) {
-        if (item.type == BonusType::AddBox && AddBoxWindowOpen()) ++item.count;
-        platform::Routine action = BonusTypeActions::YieldDoAction(item.type, item.count);
-        co_await std::move(action);
-    }
+    // The run order (add-box first, one box more while the add-box window runs) and the actions
+    // are the bonus actions' own.
+    return BonusTypeActions::RunStreakBonus(bonusItems_.value_or(std::vector<BonusItem>{}));
 }
 
 platform::Routine StreakAssistManager::WaitForStreakBonusFlow() {
-    if (bonusItems_ && !bonusItems_->empty()) {
-        const BonusItem last = bonusItems_->back();
-        platform::Routine wait = BonusTypeActions::WaitBonusType(last.type, last.count);
-        co_await std::move(wait);
-        co_return;
-    }
-    if (!AddBoxWindowOpen()) co_return;
-    platform::Routine wait = BonusTypeActions::WaitBonusType(BonusType::AddBox, 1);
-    co_await std::move(wait);
+    return BonusTypeActions::WaitForStreakBonusFlow(bonusItems_.value_or(std::vector<BonusItem>{}));
 }
