@@ -359,8 +359,9 @@ const std::vector<AssetRow>& Rows() {
                  EXPECT_FALSE(config->GetKeyIcon(key.id, KeyIconType::Double).empty());
                  EXPECT_NE(platform::Resources::Load<KeyToken>(key.tokenPrefab), nullptr)
                      << "token template '" << key.tokenPrefab << "' has no key token";
-                 if (!key.vfxHomePrefab.empty())
+                 if (!key.vfxHomePrefab.empty()) {
                      EXPECT_TRUE(platform::Templates::Has(key.vfxHomePrefab)) << key.vfxHomePrefab;
+                 }
              }
              EXPECT_TRUE(Duplicates(ids).empty());
              // Every stage pays one reward or a chest; the card-album list keeps the thresholds, so
@@ -648,8 +649,9 @@ const std::vector<AssetRow>& Rows() {
              // The chest icons the reward stages name are the sprites under PurchaseBonus/Chest.
              for (const PurchaseBonusStrategy& strategy : config->Strategies())
                  for (const PurchaseBonusRewardStage* stage : strategy.RewardStagesInOrder())
-                     if (!stage->ChestIconResourcePath().empty())
+                     if (!stage->ChestIconResourcePath().empty()) {
                          EXPECT_NE(stage->ChestIcon(), nullptr) << stage->ChestIconResourcePath();
+                     }
          }},
         {"AudioDefaultSOVer3.json", "AudioDefaultSO::Instance",
          [] {
@@ -657,8 +659,9 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_NE(table, nullptr);
              ASSERT_FALSE(table->lstAudioClip.empty());
              for (const AudioInfo& info : table->lstAudioClip)
-                 if (!info.audioClip.empty())
+                 if (!info.audioClip.empty()) {
                      EXPECT_TRUE(platform::AudioTable::Has(info.audioClip)) << "no clip '" << info.audioClip << "'";
+                 }
          }},
         {"Audio/AudioTable.json", "AudioTable::Reload",
          [] {
@@ -718,10 +721,12 @@ const std::vector<AssetRow>& Rows() {
                  const auto row = std::find_if(table->Data().begin(), table->Data().end(),
                                                [&](const RemoteConfigData& r) { return r.VariableName == key; });
                  ASSERT_NE(row, table->Data().end()) << "a live value the game never reads";
-                 if (row->Type == RemoteConfigData::DATA_TYPE::BOOLEAN)
+                 if (row->Type == RemoteConfigData::DATA_TYPE::BOOLEAN) {
                      EXPECT_TRUE(value == "true" || value == "false") << value;
-                 if (row->Type == RemoteConfigData::DATA_TYPE::NUMBER)
+                 }
+                 if (row->Type == RemoteConfigData::DATA_TYPE::NUMBER) {
                      EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << value;
+                 }
              }
          }},
     };

@@ -268,10 +268,10 @@ bool AnniversaryService::ShouldShowFirstTutorial() {
 }
 
 bool AnniversaryService::IsCurrentStageCompleted() {
-    EnsureBoardInitialized();
     AnniversaryProgressData progress = GetProgressData();
     const AnniversaryLayout* layout = CurrentLayout(progress);
     if (!layout) return false;
+    board_.EnsureBoardInitialized(&progress, layout);
     const bool completed = board_.IsStageCompleted(&progress, layout);
     SaveProgress(progress);
     return completed;
@@ -344,9 +344,9 @@ void AnniversaryService::StartMinigameSession() {
     AnniversaryProgressData fresh;
     fresh.Pickaxes = StartingPickaxes;
     fresh.lockedYearMask = GetProgressData().lockedYearMask;
+    if (const AnniversaryLayout* layout = CurrentLayout(fresh)) board_.EnsureBoardInitialized(&fresh, layout);
     SaveProgress(fresh);
     TrackPickaxeEarnMetricove(StartingPickaxes, InitialPickaxePlacement);
-    EnsureBoardInitialized();
     AnniversaryEvents::InvokeChangePickaxes();
 }
 
@@ -465,8 +465,13 @@ void AnniversaryService::MarkHandTutorialConsumed() {
 // ---------------------------------------------------------------- pickaxes
 
 bool AnniversaryService::CanEarnPickaxesFromLevelWin(int32_t playerLevel) {
-    return playerLevel > MinLevelExclusive && !IsBlockedByTimeCheat() && IsEventActive() && JoinedSnapshotActive() &&
-           !HasCompletedAllStages();
+    if (!(playerLevel > MinLevelExclusive && !IsBlockedByTimeCheat() && IsEventActive() && JoinedSnapshotActive() &&
+          !HasCompletedAllStages()))
+        return false;
+    // A session past its own end earns nothing more: until its end step settles it, a later
+    // cycle's joined window would otherwise pour pickaxes into the finished session's board.
+    const auto payload = FindPayload();
+    return payload && AnniversaryTimeProvider::NowUnix() < payload->endEventUnixTime;
 }
 
 int32_t AnniversaryService::GetPickaxesRewardForLevelMode(LevelModeType levelMode) {

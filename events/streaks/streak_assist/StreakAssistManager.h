@@ -51,7 +51,6 @@ class StreakAssistManager : public CV_Singleton<StreakAssistManager> {
     FeatureType streakAssistFeatureType = FeatureType::streak_assist_1;
 
     bool IsSystemEnabled() const { return enableSystem; }
-    bool IsEnabledSystem() const { return enableSystem; }
     // Starts or stops the manager; the same value again does nothing.
     void EnableSystem(bool enable);
 

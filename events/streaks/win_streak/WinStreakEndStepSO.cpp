@@ -16,8 +16,6 @@
 
 namespace {
 
-WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
-
 std::string PayloadText(const WinStreakPayLoad* payload) {
     return payload ? payload->ToString() : std::string("<null>");
 }
@@ -31,7 +29,7 @@ bool WinStreakEndStepSO::MaySettle(bool granted, bool generationMoved, bool rewa
 bool WinStreakEndStepSO::OnCanExecute() {
     if (!EventService::IsWinStreakEnabled()) return false;
     EventCycleManager* cycles = EventCycleManager::Instance();
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     return CaseNormalWhenNotStartNewWinStreakPayload(cycles, manager) ||
            CaseSpecialWhenStartNewWinStreakPayload(cycles, manager);
 }
@@ -112,7 +110,7 @@ platform::Routine WinStreakEndStepSO::OnExecute() {
     bool granted = false;
     co_await WinStreakService::ClaimAllAvailableRewards(used, [&granted](bool g) { granted = g; });
     const bool generationMoved = generation != WinStreakService::RollbackGeneration();
-    const WinStreakManager* manager = Manager();
+    const WinStreakManager* manager = WinStreakManager::Existing();
     const bool rewardsLeft = !manager || manager->HasRewardToClaim(used.get());
     if (!MaySettle(granted, generationMoved, rewardsLeft)) {
         // Settling now would drop the rewards the player was shown but never got: the cycle (or

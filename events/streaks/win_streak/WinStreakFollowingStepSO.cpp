@@ -17,8 +17,6 @@
 
 namespace {
 
-WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
-
 bool HasStartedWinStreakBefore() {
     const GameData* record = GameData::Instance();
     return record && record->HasStartWinStreak();
@@ -41,7 +39,7 @@ bool WinStreakFollowingStepSO::OnCanExecute() {
     }
     const HomeFlowManager* flow = HomeFlowManager::Instance();
     const bool gameToHome = flow && flow->CurrentTrigger() == HomeFlowTrigger::GameToHome;
-    const WinStreakManager* manager = Manager();
+    const WinStreakManager* manager = WinStreakManager::Existing();
     const WinStreakState state = manager ? manager->State() : WinStreakState::None;
     const int32_t previous = manager ? manager->PrevStreakLevel() : payload->previousStreak;
     const int32_t streak = manager ? manager->StreakLevel() : payload->currentStreak;
@@ -70,7 +68,7 @@ platform::Routine WinStreakFollowingStepSO::OnExecute() {
         WinStreakService::SavePayLoad(payload);
     }
     WinStreakService::ConsumeSession();
-    if (WinStreakManager* manager = Manager()) {
+    if (WinStreakManager* manager = WinStreakManager::Existing()) {
         manager->ResetRetryFlag();
         manager->RaiseShowFirstTimePopupFlag();
     }

@@ -36,6 +36,9 @@ class WinStreakManager : public CV_Singleton<WinStreakManager>,
   public:
     static constexpr const char* ConfigPath = WinStreakConfig::ConfigPath;
     static constexpr const char* RemoteConfigKey = "win_streak_option";
+    // The manager when one was made, without making one (steps, hooks and the rollback handling
+    // ask it; none answers nothing).
+    static WinStreakManager* Existing() { return Exists() ? Instance() : nullptr; }
 
     // The player level from which the win streak is available.
     int32_t levelStartEnableWinStreak = 25;

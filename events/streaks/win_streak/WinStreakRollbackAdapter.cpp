@@ -29,8 +29,6 @@ void Diag(const EventCycleRollbackContext& context, const std::string& text) {
         platform::Debug::Log(text);
 }
 
-WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
-
 // Hides the first showing frame of the type, at once, with its hide callback fired.
 template <class T>
 void HideShowing(FrameManager& frames) {
@@ -80,7 +78,7 @@ void WinStreakRollbackAdapter::OnRollbackCompleted(const EventCycleRollbackConte
 
     const WinStreakService::PayloadPtr live = WinStreakService::FindPayLoad();
     const bool targetActive = WinStreakRollbackReconcileLogic::IsTargetActive(context.targetIdentity, context.trustedNow);
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     platform::Debug::Log(std::string(kDiag) + "After reconcile. hasLivePayload=" + Bool(live != nullptr) +
                          "; targetActive=" + Bool(targetActive) + "; hasManager=" + Bool(manager != nullptr) +
                          "; hasHomeButton=" + Bool(manager && manager->winStreakHomeBtn.Get()));

@@ -1,5 +1,7 @@
 #include "events/streaks/win_streak/WinStreakRollbackReconcileLogic.h"
 
+#include "events/streaks/win_streak/WinStreakService.h"
+
 bool WinStreakRollbackReconcileLogic::IsTargetActive(const EventCycleRollbackCycleIdentity& targetIdentity,
                                                      platform::DateTimeOffset trustedNow) {
     if (!targetIdentity.IsValid()) return false;
@@ -12,10 +14,8 @@ bool WinStreakRollbackReconcileLogic::ShouldPreserveOldPayload(bool hasCachedPay
                                                                const EventCycleRollbackCycleIdentity& sourceIdentity,
                                                                const EventCycleRollbackCycleIdentity& targetIdentity,
                                                                platform::DateTimeOffset trustedNow) {
-    if (!hasCachedPayload || !cachedIdentity.IsValid() || !sourceIdentity.IsValid() || !targetIdentity.IsValid())
-        return false;
-    if (!(cachedIdentity == sourceIdentity)) return false;
-    const int64_t t = trustedNow.UtcTicks();
-    return t >= sourceIdentity.endUtcTicks && t >= targetIdentity.startUtcTicks &&
-           targetIdentity.startUtcTicks >= sourceIdentity.endUtcTicks;
+    // A valid target that starts at or after a valid source's end differs from it, so the capture
+    // rule's time test is the whole of the rest.
+    if (!hasCachedPayload || !cachedIdentity.IsValid() || !(cachedIdentity == sourceIdentity)) return false;
+    return WinStreakRollbackCaptureLogic::IsLaterBegunCycle(sourceIdentity, targetIdentity, trustedNow);
 }

@@ -45,10 +45,6 @@ std::string Join(const std::vector<std::string>& ids) {
     return out;
 }
 
-WinStreakManager* Manager() {
-    return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr;
-}
-
 std::string IdentityText(const EventCycleRollbackCycleIdentity& id) {
     return std::to_string(id.startUtcTicks) + "|" + std::to_string(id.endUtcTicks) + "|" +
            std::to_string(id.scheduleVersion);
@@ -143,6 +139,12 @@ bool WinStreakRollbackCaptureLogic::ShouldCaptureFinishedCycle(bool hasCachedPay
                                                                const EventCycleRollbackCycleIdentity& target,
                                                                platform::DateTimeOffset trustedNow) {
     if (hasCachedPayload && !IsCachedPayloadStale(cached, source)) return false;
+    return IsLaterBegunCycle(source, target, trustedNow);
+}
+
+bool WinStreakRollbackCaptureLogic::IsLaterBegunCycle(const EventCycleRollbackCycleIdentity& source,
+                                                      const EventCycleRollbackCycleIdentity& target,
+                                                      platform::DateTimeOffset trustedNow) {
     if (!source.IsValid() || !target.IsValid() || source == target) return false;
     const int64_t t = trustedNow.UtcTicks();
     return t >= source.endUtcTicks && t >= target.startUtcTicks && target.startUtcTicks >= source.endUtcTicks;
@@ -181,7 +183,7 @@ void WinStreakService::JoinEvent() {
 }
 
 void WinStreakService::EnsureJoinEvent() {
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     if (EventService::IsWinStreakEnabled() && manager && manager->IsWinStreakAvailable()) JoinEvent();
 }
 
@@ -341,7 +343,7 @@ void WinStreakService::CompleteEvent(WinStreakPayLoad* usedPayload) {
     if (payload->completeEvent) return;
     payload->completeEvent = true;
     if (live) SavePayLoad(live);
-    if (WinStreakManager* manager = Manager()) manager->ForceUpdateUI();
+    if (WinStreakManager* manager = WinStreakManager::Existing()) manager->ForceUpdateUI();
 }
 
 bool WinStreakService::IsEventCompleted() {
@@ -768,7 +770,7 @@ bool WinStreakService::EnsureCardAlbumRewardState(const WinStreakStrategySO* str
 }
 
 void WinStreakService::SynchronizeCardAlbumRewardState() {
-    if (WinStreakManager* manager = Manager()) EnsureCardAlbumRewardState(manager->CurrentStrategy());
+    if (WinStreakManager* manager = WinStreakManager::Existing()) EnsureCardAlbumRewardState(manager->CurrentStrategy());
 }
 
 bool WinStreakService::ReconcileCardAlbumRewardState(const WinStreakStrategySO* strategy, WinStreakPayLoad* payload,
@@ -831,7 +833,7 @@ std::vector<Reward> WinStreakService::Aggregate(const std::vector<Reward>& rewar
 
 bool WinStreakService::ClaimReward(int32_t milestoneIndex) {
     if (!ValidateAndTouchLoginTime(nullptr, true)) return false;
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     const WinStreakStrategySO* strategy = manager ? manager->CurrentStrategy() : nullptr;
     PayloadPtr payload = FindPayLoad();
     if (!manager || !strategy || !payload) return false;
@@ -867,7 +869,7 @@ platform::Routine WinStreakService::ClaimAllAvailableRewards(PayloadPtr usedPayl
         finish(false);
         co_return;
     }
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     const WinStreakStrategySO* strategy = manager ? manager->GetStrategyFor(usedPayload.get()) : nullptr;
     if (!manager || !strategy) {
         finish(false);
@@ -924,7 +926,7 @@ bool WinStreakService::ClaimAndGrantRewardsInAllMilestones(const std::vector<Mil
         return false;
     }
     if (!ValidateAndTouchLoginTime(usedPayload, usedPayload == nullptr)) return false;
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     if (!manager) return false;
     bool granted = false;
     for (const MilestoneGrant& grant : rewards) {

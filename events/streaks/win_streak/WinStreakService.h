@@ -53,6 +53,10 @@ class WinStreakRollbackCaptureLogic {
                                            const EventCycleRollbackCycleIdentity& source,
                                            const EventCycleRollbackCycleIdentity& target,
                                            platform::DateTimeOffset trustedNow);
+    // Both valid and distinct, the source over by trusted time, and the target a later cycle that
+    // has begun.
+    static bool IsLaterBegunCycle(const EventCycleRollbackCycleIdentity& source,
+                                  const EventCycleRollbackCycleIdentity& target, platform::DateTimeOffset trustedNow);
 };
 
 class WinStreakService {

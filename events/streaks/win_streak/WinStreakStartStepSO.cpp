@@ -17,8 +17,6 @@
 
 namespace {
 
-WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
-
 FeatureData* WinStreakFeature() { return Metricove::Data().GetFeatureData(FeatureType::win_streak); }
 
 bool IsJoinedCycleActive() {
@@ -40,12 +38,12 @@ bool IsForced() {
 }  // namespace
 
 HomeFlowCategory WinStreakStartStepSO::CategoryForFlow() const {
-    const WinStreakManager* manager = Manager();
+    const WinStreakManager* manager = WinStreakManager::Existing();
     return manager && manager->IsHalloweenTheme() ? HomeFlowCategory::EventFeature : category;
 }
 
 bool WinStreakStartStepSO::CanShowDailyBoard() {
-    WinStreakManager* manager = Manager();
+    WinStreakManager* manager = WinStreakManager::Existing();
     if (!manager || !manager->IsWinStreakAvailable()) return false;
     WinStreakService::PayloadPtr payload = WinStreakService::FindPayLoad();
     if (!payload || !payload->completeFirstTime || manager->State() != WinStreakState::Win) return false;
@@ -57,7 +55,7 @@ bool WinStreakStartStepSO::OnCanExecute() {
     // The cycle is asked before the clock: a player who has not joined has no payload to check.
     if (!EventService::IsWinStreakEnabled() || !IsJoinedCycleActive()) return false;
     if (!WinStreakService::IsValidLoginTime()) return false;
-    if (WinStreakManager* manager = Manager(); manager && manager->IsShowFirstTimePopupFlag()) {
+    if (WinStreakManager* manager = WinStreakManager::Existing(); manager && manager->IsShowFirstTimePopupFlag()) {
         // The following step has just shown the board in this visit.
         manager->ConsumeShowFirstTimePopupFlag();
         return false;
@@ -101,7 +99,7 @@ platform::Routine WinStreakStartStepSO::OnExecute() {
     const auto reason = static_cast<Reason>(GetReason());
     if (reason == Reason::FirstWinInDayClaimed) {
         dailyBoardOwed_ = false;
-        if (WinStreakManager* manager = Manager(); manager && manager->IsShowFirstTimePopupFlag()) {
+        if (WinStreakManager* manager = WinStreakManager::Existing(); manager && manager->IsShowFirstTimePopupFlag()) {
             manager->ConsumeShowFirstTimePopupFlag();
             co_return;
         }

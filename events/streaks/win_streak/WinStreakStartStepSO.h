@@ -26,7 +26,6 @@ class WinStreakStartStepSO : public HomeFlowStepSO {
     platform::Routine OnExecute() override;
 
     // The day's board was claimed by a check and not shown yet.
-    bool IsDailyBoardOwed() const { return dailyBoardOwed_; }
 
   private:
     bool CanShowDailyBoard();

@@ -94,7 +94,7 @@ class PreLevelPopupTest : public ::testing::Test {
         StreakAssistManager* assist = StreakAssistManager::Instance();
         assist->EnableSystem(enabled);
         assist->levelStartEnableStreakAssist = 30;
-        assist->SetStrategy(StreakAssistStrategySO{1, "", 5, {{"streak_step_1", 1}, {"streak_step_5", 5}}});
+        assist->SetStrategy(StreakAssistStrategySO{1, "", 5, {{"streak_step_1", 1, {}}, {"streak_step_5", 5, {}}}, ""});
         return *assist;
     }
     PreLevelPopup* Open() {

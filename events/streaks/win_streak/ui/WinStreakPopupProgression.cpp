@@ -177,8 +177,10 @@ void WinStreakPopup::CheckAndUnlockClaimableMilestones(bool& flag, bool instant)
         platform::Image* bar = bi < progressionBars.size() ? progressionBars[bi].Get() : nullptr;
         WinStreakStar* star = bi + 1 < milestoneStars.size() ? milestoneStars[bi + 1].Get() : nullptr;
         if (!bar || !star) continue;
-        if (m->IsMileStoneAvailable(i, nullptr) || m->IsMilestoneClaimed(i, nullptr)) continue;
+        // The fill first: it costs nothing, and most bars of a step are not full, while the two
+        // ledger queries read the payload.
         if (!IsFull(bar->fillAmount())) continue;
+        if (m->IsMileStoneAvailable(i, nullptr) || m->IsMilestoneClaimed(i, nullptr)) continue;
         m->MarkMilestoneClaimable(i);
         // The mark passes the login-time guard and may be refused (or the milestone has nothing
         // to give): then the star stays as it is and the next opening tries again, rather than

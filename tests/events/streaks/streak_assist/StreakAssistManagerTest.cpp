@@ -76,7 +76,7 @@ TEST_F(StreakAssistManagerTest, ProgressionSpritesAndIdFollowTheStrategyAndStrea
     EXPECT_EQ(assist->BoosterStreakSprite(), empty);
     EXPECT_EQ(assist->LockedBoosterStreakSprite(), empty);
 
-    assist->SetStrategy(StreakAssistStrategySO{2, "", 5, {{"one", 1}, {"", 3}, {"four", 4}}});
+    assist->SetStrategy(StreakAssistStrategySO{2, "", 5, {{"one", 1, {}}, {"", 3, {}}, {"four", 4, {}}}, ""});
     EXPECT_EQ(assist->CurrentStrategyId(), 2);
     EXPECT_EQ(assist->GetFeatureType(), FeatureType::streak_assist_2);
     EXPECT_EQ(assist->LockedBoosterStreakSprite(), "four") << "the step reached at the threshold";

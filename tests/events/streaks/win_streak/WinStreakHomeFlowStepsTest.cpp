@@ -308,7 +308,7 @@ TEST_F(WinStreakStepsTest, FollowingStepBranches) {
         }
         Visit(c.trigger);
         ASSERT_EQ(following->CanExecute(), c.runs) << c.name;
-        if (c.runs) EXPECT_EQ(following->GetReason(), static_cast<int32_t>(c.reason)) << c.name;
+        if (c.runs) { EXPECT_EQ(following->GetReason(), static_cast<int32_t>(c.reason)) << c.name; }
     }
     payload->completeEvent = true;
     WinStreakService::SavePayLoad(payload);

@@ -204,7 +204,7 @@ TEST_F(WinStreakManagerTest, AWinAddsItsDeltaAndALossFallsToTheHighestCheckpoint
             streak->ApplyLose(c.target ? &*c.target : nullptr);
         EXPECT_EQ(Payload().currentStreak, c.after);
         EXPECT_EQ(Payload().previousStreak, c.previousAfter);
-        if (c.applied) EXPECT_EQ(Stored().currentStreak, c.after) << "saved";
+        if (c.applied) { EXPECT_EQ(Stored().currentStreak, c.after) << "saved"; }
         EXPECT_EQ(Payload().sessionCompleted, c.applied);
         EXPECT_EQ(streak->State(), !c.applied   ? WinStreakState::None
                                    : c.winDelta ? WinStreakState::Win
@@ -213,9 +213,10 @@ TEST_F(WinStreakManagerTest, AWinAddsItsDeltaAndALossFallsToTheHighestCheckpoint
         EXPECT_EQ(streak->IsRetry(), !(c.applied && !c.winDelta));
         const bool wrote = c.applied && (c.winDelta || c.before != 12);
         EXPECT_EQ(notified, wrote ? std::vector<int32_t>{c.after} : std::vector<int32_t>{});
-        if (c.applied && c.winDelta)
+        if (c.applied && c.winDelta) {
             EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::win_streak)->Stage, c.after)
                 << "feature stage";
+        }
     }
     streak->OnStreakLevelChanged.Remove(onChanged);
 }

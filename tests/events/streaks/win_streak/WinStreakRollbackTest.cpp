@@ -232,9 +232,9 @@ TEST_F(WinStreakRollbackAdapterTest, TheFinishedSourceIsKeptAndOtherCopiesCleare
         EXPECT_EQ(StoredCopyStreak(), c.copyStreakAfter);
         WinStreakService::PayloadPtr copy;
         EXPECT_EQ(WinStreakService::TryGetOldPayload(copy), c.copyStreakAfter >= 0);
-        if (copy) EXPECT_EQ(copy->currentStreak, c.copyStreakAfter);
+        if (copy) { EXPECT_EQ(copy->currentStreak, c.copyStreakAfter); }
         EXPECT_EQ(WinStreakService::CachedOldCycleIdentity(), c.identityAfter);
-        if (c.copyStreakAfter == 5) EXPECT_EQ(copy->claimableRewards, (std::vector<std::string>{"b2"}));
+        if (c.copyStreakAfter == 5) { EXPECT_EQ(copy->claimableRewards, (std::vector<std::string>{"b2"})); }
         // A new run reads the same copy and identity back.
         Identity stored;
         EXPECT_EQ(WinStreakService::TryLoadPendingEndIdentity(stored), c.identityAfter.IsValid());

@@ -126,7 +126,7 @@ TEST_P(LayoutPassCasesTest, ShowsTheActiveTrackPutsThePrizeOnItsLastStarAndCutsT
     for (int j = 0; j <= 10; ++j) {
         SCOPED_TRACE("target " + std::to_string(j));
         EXPECT_EQ(Shown(board.targets[j].Get()), j < c.shownStars);
-        if (j != c.missingStar) EXPECT_EQ(Shown(Star(j)), j < c.shownStars);
+        if (j != c.missingStar) { EXPECT_EQ(Shown(Star(j)), j < c.shownStars); }
     }
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE("bar " + std::to_string(i));
@@ -134,7 +134,7 @@ TEST_P(LayoutPassCasesTest, ShowsTheActiveTrackPutsThePrizeOnItsLastStarAndCutsT
         EXPECT_EQ(Bar(i)->fillAmount(), 0.f);
     }
     for (const auto& marker : board.checkPoints) {
-        if (marker->MilestoneId() >= c.shownStars) EXPECT_FALSE(Shown(marker.Get())) << marker->MilestoneId();
+        if (marker->MilestoneId() >= c.shownStars) { EXPECT_FALSE(Shown(marker.Get())) << marker->MilestoneId(); }
     }
 
     WinStreakChest* prizeChest = Star(10)->OriginalChest();
