@@ -25,12 +25,6 @@
 namespace tanglory {
 namespace {
 
-// A button a finger can press now: it shows, takes input and nothing covers it.
-bool Pressable(const platform::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
-           platform::UIPointer::IsReachable(button->gameObject());
-}
-
 platform::Button* Inner(const platform::Ref<KitButton>& kit) {
     KitButton* shown = kit.Get();
     return shown ? shown->UiButton() : nullptr;

@@ -69,12 +69,6 @@ DailyPopup* ShownDailyPopup() {
     return Active(platform::FindObjectOfType<DailyPopup>());
 }
 
-// A button a player can press now: it shows, takes input and no popup covers it.
-bool Pressable(const platform::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
-           platform::UIPointer::IsReachable(button->gameObject());
-}
-
 // The popup's own close button ("BtnClose", the cross every offer popup carries), where it shows.
 platform::Button* CloseButton(const FrameBase& popup) {
     for (platform::Button* button : popup.gameObject().GetComponentsInChildren<platform::Button>())

@@ -8,6 +8,7 @@
 #include "platform/bus/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/EventSystem.h"
 #include "ui_kit/kit/KitButton.h"
 
 class GameEntry;
@@ -25,6 +26,12 @@ template <class T>
 T* ActiveObject() {
     T* object = platform::FindObjectOfType<T>();
     return object && object->gameObject().activeInHierarchy() ? object : nullptr;
+}
+
+// A button a player can press now: it shows, takes input and no popup covers it.
+inline bool Pressable(const platform::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
+           platform::UIPointer::IsReachable(button->gameObject());
 }
 
 // The object a finger taps for a button, a kit button (its inner button); none without one.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "HostBuy.h"
+#include "HostHome.h"
 #include "HostSupport.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/ui/WinStreakPopup.h"
@@ -22,12 +22,7 @@
 namespace tanglory {
 namespace {
 
-platform::Button* ButtonOf(KitButton* kit) { return kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr; }
-
-bool Pressable(const platform::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->IsInteractable() &&
-           platform::UIPointer::IsReachable(button->gameObject());
-}
+platform::Button* ButtonOf(KitButton* kit) { return kit ? kit->UiButton() : nullptr; }
 
 // Taps the button once it takes a tap; false while it does not.
 bool Tap(platform::Button* button) {
@@ -36,19 +31,9 @@ bool Tap(platform::Button* button) {
     return true;
 }
 
-template <class T>
-T* ShownOf() {
-    T* found = platform::FindObjectOfType<T>();
-    return found && found->gameObject().activeInHierarchy() ? found : nullptr;
-}
-
 std::string RewardsText(const std::vector<Reward>& rewards) {
     std::string text;
-    for (const Reward& reward : rewards) {
-        if (!text.empty()) text += ", ";
-        text += reward.type == Reward::Type::Coins ? fmt::format("+{} coins", reward.amount)
-                                                   : fmt::format("+{} {}", reward.amount, RewardTypeName(reward.type));
-    }
+    for (const Reward& reward : rewards) text += (text.empty() ? "" : ", ") + RewardText(reward);
     return text.empty() ? "nothing" : text;
 }
 
@@ -77,12 +62,12 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         Print(fmt::format("win streak board: {} → {}", board.OpenedFromStreak(), board.OpenedToStreak()));
     }
     // The first opening's tutorial covers the board: closed once its Close shows.
-    if (auto* tutorial = ShownOf<WinStreakTutorialPopup>()) {
+    if (auto* tutorial = ActiveObject<WinStreakTutorialPopup>()) {
         Tap(ButtonOf(tutorial->btnClose.Get()));
         return;
     }
     // A claim's reward presentation is tapped away by the success-popup lines.
-    if (ShownOf<PurchaseSuccessPopup>()) return;
+    if (ActiveObject<PurchaseSuccessPopup>()) return;
     if (board.IsOpeningRunning() || board.IsProgressionInputLocked()) return;
     WinStreakManager* manager = board.Manager();
     if (claiming_ >= 0) {

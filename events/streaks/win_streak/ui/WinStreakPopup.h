@@ -169,6 +169,8 @@ class WinStreakPopup : public FrameBase {
     // Rise and fall durations with the current settings; milestonesMoved is |end − start|.
     float RiseDuration(float milestonesMoved) const;
     float FallDuration(float milestonesMoved) const;
+    // The duration multiplier: half the milestones moved, halves to even, within 1 and maxLoop.
+    int LoopFactor(float milestonesMoved) const;
     // Nearest whole number, halves to even.
     static int Nearest(float x);
 

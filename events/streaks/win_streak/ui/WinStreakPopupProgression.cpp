@@ -44,16 +44,6 @@ float ShapeOr(const platform::AnimationCurve& curve, float f) {
     return curve.length() > 0 ? std::clamp(curve.Evaluate(f), 0.f, 1.f) : f;
 }
 
-platform::RectTransform* ContentOf(const platform::Ref<platform::ScrollRect>& scroller) {
-    platform::ScrollRect* scroll = scroller.Get();
-    return scroll ? scroll->content() : nullptr;
-}
-
-platform::RectTransform* ViewportOf(const platform::Ref<platform::ScrollRect>& scroller) {
-    platform::RectTransform* content = ContentOf(scroller);
-    return content ? dynamic_cast<platform::RectTransform*>(content->parent()) : nullptr;
-}
-
 void HoldScroll(platform::ScrollRect* scroll) {
     if (!scroll) return;
     scroll->SetInertia(false);
@@ -87,14 +77,16 @@ struct CourseGuard {
 
 int WinStreakPopup::Nearest(float x) { return static_cast<int>(platform::Round(x, platform::MidpointRounding::ToEven)); }
 
+int WinStreakPopup::LoopFactor(float milestonesMoved) const {
+    return std::max(1, std::min(Nearest(std::fabs(milestonesMoved) / 2.f), maxLoop));
+}
+
 float WinStreakPopup::RiseDuration(float milestonesMoved) const {
-    const int loops = Nearest(std::fabs(milestonesMoved) / 2.f);
-    return goUpBaseTime * static_cast<float>(std::max(1, std::min(loops, maxLoop)));
+    return goUpBaseTime * static_cast<float>(LoopFactor(milestonesMoved));
 }
 
 float WinStreakPopup::FallDuration(float milestonesMoved) const {
-    const int loops = Nearest(std::fabs(milestonesMoved) / 2.f);
-    return goDownBaseTime * static_cast<float>(std::max(1, std::min(loops, maxLoop))) + goDownAdditionTime;
+    return goDownBaseTime * static_cast<float>(LoopFactor(milestonesMoved)) + goDownAdditionTime;
 }
 
 namespace {
@@ -131,7 +123,7 @@ float WinStreakPopup::CurrentGlobalProgress() const {
 
 void WinStreakPopup::ApplyGlobalProgressVisual(float globalProgress) {
     const int amc = ActiveMilestoneCount();
-    if (amc <= 0 || !ContentOf(scroller)) return;
+    if (amc <= 0 || !ContentRect()) return;
     _globalProgress = std::max(0.f, globalProgress);
     const float p = std::clamp(globalProgress, 0.f, static_cast<float>(amc));
     const int n = static_cast<int>(std::floor(p));
@@ -336,20 +328,17 @@ platform::Vector3 WinStreakPopup::GetVirtualIndicatorWorldPositionFromGlobal(flo
 // ---------------------------------------------------------------- scroll and pop
 
 void WinStreakPopup::SetupScrollForProgression(float end) {
-    platform::RectTransform* content = ContentOf(scroller);
+    platform::RectTransform* content = ContentRect();
     if (!content) return;
     _scrollFromPos = content->anchoredPosition();
     _scrollToPos = _scrollFromPos;
-    platform::RectTransform* viewport = ViewportOf(scroller);
-    const platform::Transform* target = targetPoint.Get();
-    if (!viewport || !target) return;
-    const float want = viewport->InverseTransformPoint(target->position()).y;
-    const float have = viewport->InverseTransformPoint(GetVirtualIndicatorWorldPositionFromGlobal(end)).y;
-    _scrollToPos.y += want - have;
+    platform::RectTransform* viewport = ViewportRect();
+    if (!viewport || !targetPoint) return;
+    _scrollToPos.y += DeltaToTargetPoint(*viewport, GetVirtualIndicatorWorldPositionFromGlobal(end));
 }
 
 void WinStreakPopup::ApplyScrollProgressFromT(float t, bool forward) {
-    platform::RectTransform* content = ContentOf(scroller);
+    platform::RectTransform* content = ContentRect();
     if (!content) return;
     const platform::AnimationCurve& curve = forward ? forwardProgressCurve : backwardProgressCurve;
     if (curve.length() > 0) t = curve.Evaluate(std::clamp(t, 0.f, 1.f));
