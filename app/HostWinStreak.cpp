@@ -59,6 +59,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         announced_.clear();
         settled_.clear();
         claiming_ = -1;
+        scrolledFor_ = -1;
         Print(fmt::format("win streak board: {} → {}", board.OpenedFromStreak(), board.OpenedToStreak()));
     }
     // The first opening's tutorial covers the board: closed once its Close shows.
@@ -101,6 +102,17 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         const int index = star->RealIndex();
         const std::vector<Reward> rewards =
             manager ? manager->GetEffectiveMilestone(index, nullptr).GetRewardsAsModel() : std::vector<Reward>{};
+        if (!Pressable(ButtonOf(star->claimBtn.Get()))) {
+            if (scrolledFor_ != index) {
+                board.ScrollTo(star->starIndex);
+                scrolledFor_ = index;
+                scrolledAt_ = now;
+            } else if (now - scrolledAt_ >= kClaimLandSeconds) {
+                Print(fmt::format("win streak milestone {}: out of reach", index));
+                settled_.insert(index);
+            }
+            return;
+        }
         if (Tap(ButtonOf(star->claimBtn.Get()))) {
             claiming_ = index;
             claimingStar_ = star;

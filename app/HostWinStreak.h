@@ -40,6 +40,10 @@ class WinStreakBoardAnswer {
     std::set<int> settled_;
     int claiming_ = -1;
     double claimTappedAt_ = 0;
+    // A claimable star scrolled out of sight: the board is scrolled to it first, as a player
+    // drags it into view; one still out of reach after the bound is left unclaimed.
+    int scrolledFor_ = -1;
+    double scrolledAt_ = 0;
     platform::Ref<WinStreakStar> claimingStar_;
     std::string claimLine_;
 };
