@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostHome.h"
+#include "boot/GameEntry.h"
 #include "events/seasonal/anniversary/AnniversaryEvents.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "platform/engine/Scene.h"
@@ -148,7 +149,7 @@ void AnniversaryLines::Poll() {
 AnniversaryPickaxeLines::AnniversaryPickaxeLines()
     : earned_([this](int32_t amount) {
           // The level-win grant runs in the level's scene; a stage reward is granted at home.
-          if (platform::SceneManager::GetActiveScene().name == "Gameplay") pending_ += amount;
+          if (platform::SceneManager::GetActiveScene().name == GameEntry::GameplayScene) pending_ += amount;
       }) {
     AnniversaryEvents::AddEarnPickaxes(earned_);
 }

@@ -85,7 +85,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         claiming_ = -1;
         return;
     }
-    const int stars = std::min<int>(board.ActiveStarCount(), static_cast<int>(board.milestoneStars.size()));
+    const int stars = board.ActiveStarCount();
     std::vector<WinStreakStar*> claimable;
     for (int j = 1; j < stars; ++j) {
         WinStreakStar* star = board.milestoneStars[j].Get();

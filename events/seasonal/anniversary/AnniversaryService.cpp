@@ -25,12 +25,12 @@
 namespace {
 
 template <class Asset>
-const Asset* LoadAsset(const char* path, bool& reported) {
-    Asset::EnsureRegistered();
+const Asset* LoadAsset(bool& reported) {
+    const char* path = Asset::Path;
     // Asked only when the file is there, so a build without the board says so once, not on every
     // poll of the home icon.
     if (platform::Resources::IsCached(path) || std::filesystem::exists(platform::Resources::FileFor(path)))
-        return platform::Resources::Load<Asset>(path);
+        return Asset::Load();
     if (!reported) {
         reported = true;
         platform::Debug::LogError(std::string("birthday_box: no configuration at ") + path);
@@ -80,12 +80,12 @@ std::string lastUnreadableProgress;
 
 const AnniversaryConfig* AnniversaryService::Config() {
     static bool reported = false;
-    return LoadAsset<AnniversaryConfig>(AnniversaryConfig::Path, reported);
+    return LoadAsset<AnniversaryConfig>(reported);
 }
 
 const AnniversaryLayoutConfig* AnniversaryService::LayoutConfig() {
     static bool reported = false;
-    return LoadAsset<AnniversaryLayoutConfig>(AnniversaryLayoutConfig::Path, reported);
+    return LoadAsset<AnniversaryLayoutConfig>(reported);
 }
 
 const AnniversaryLayout* AnniversaryService::CurrentLayout(const AnniversaryProgressData& progress) {

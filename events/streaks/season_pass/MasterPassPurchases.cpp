@@ -46,10 +46,23 @@ StageZeroPurchaseRewardResolution MasterPassConfigManagement::ResolveStageZeroPu
                : StageZeroPurchaseRewardResolution::Empty();
 }
 
+namespace {
+
+// The purchase class of a skin; none for a skin without one.
+std::unique_ptr<PassIAPPurchase> MakePassPurchase(int32_t skin) {
+    switch (skin) {
+        case 0: return std::make_unique<MasterPassIAPPurchase>();
+        case 1: return std::make_unique<FestivePassIAPPurchase>();
+        case 2: return std::make_unique<SummerPassIAPPurchase>();
+        case 3: return std::make_unique<HalloweenPassIAPPurchase>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 bool MasterPassConfigManagement::HasPurchaseClass(const MasterPassPayload* payload) {
-    if (!payload) return false;
-    const int32_t skin = MasterPassService::GetEffectiveEventId(payload);
-    return skin >= 0 && skin <= 3;
+    return payload && MakePassPurchase(MasterPassService::GetEffectiveEventId(payload)) != nullptr;
 }
 
 bool MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payload, const std::string& productId,
@@ -58,25 +71,12 @@ bool MasterPassConfigManagement::OnPassPurchaseSuccess(MasterPassPayload* payloa
         platform::Debug::LogError("Purchase Pass failed because the input is empty");
         return false;
     }
-    std::unique_ptr<PassIAPPurchase> purchase;
-    switch (MasterPassService::GetEffectiveEventId(payload)) {
-        case 0:
-            purchase = std::make_unique<MasterPassIAPPurchase>();
-            break;
-        case 1:
-            purchase = std::make_unique<FestivePassIAPPurchase>();
-            break;
-        case 2:
-            purchase = std::make_unique<SummerPassIAPPurchase>();
-            break;
-        case 3:
-            purchase = std::make_unique<HalloweenPassIAPPurchase>();
-            break;
-        default:
-            platform::Debug::LogError("[MasterPass] no pass purchase for skin " +
-                                      std::to_string(MasterPassService::GetEffectiveEventId(payload)) +
-                                      ": the pass is not changed");
-            return false;
+    const int32_t skin = MasterPassService::GetEffectiveEventId(payload);
+    std::unique_ptr<PassIAPPurchase> purchase = MakePassPurchase(skin);
+    if (!purchase) {
+        platform::Debug::LogError("[MasterPass] no pass purchase for skin " + std::to_string(skin) +
+                                  ": the pass is not changed");
+        return false;
     }
     if (IsUltimatePassIAP(payload, productId))
         purchase->OnPurchaseUltimateSuccess(payload, usesCardAlbumRewards);

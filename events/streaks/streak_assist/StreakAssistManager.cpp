@@ -1,6 +1,7 @@
 #include "events/streaks/streak_assist/StreakAssistManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analytics/Metricove.h"
 #include "events/streaks/streak_assist/BonusTypeActions.h"
@@ -16,6 +17,17 @@
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
 #include "ui_kit/frames/FrameManager.h"
+
+namespace {
+
+// The analytics feature of a strategy id; only strategies 1 and 2 have one.
+std::optional<FeatureType> FeatureTypeFor(int32_t strategyId) {
+    if (strategyId == 1) return FeatureType::streak_assist_1;
+    if (strategyId == 2) return FeatureType::streak_assist_2;
+    return std::nullopt;
+}
+
+}  // namespace
 
 namespace {
 
@@ -126,15 +138,13 @@ void StreakAssistManager::SetUpStreakAssist(int32_t strategyOption) {
         return;
     }
     currentStrategy_ = *strategy;
-    if (strategyOption == 1) {
-        streakAssistFeatureType = FeatureType::streak_assist_1;
-    } else if (strategyOption == 2) {
-        streakAssistFeatureType = FeatureType::streak_assist_2;
-    } else {
+    const std::optional<FeatureType> feature = FeatureTypeFor(strategyOption);
+    if (!feature) {
         // Only two analytics features exist: a third strategy is not run (it stays current).
         EnableSystem(false);
         return;
     }
+    streakAssistFeatureType = *feature;
     SetupStreakBonus();
 }
 
@@ -146,10 +156,9 @@ void StreakAssistManager::AdjustStreakAssistForDevTool(int32_t strategyOption, i
 
 void StreakAssistManager::SetStrategy(std::optional<StreakAssistStrategySO> strategy) {
     currentStrategy_ = std::move(strategy);
-    if (currentStrategy_) {
-        if (currentStrategy_->id == 1) streakAssistFeatureType = FeatureType::streak_assist_1;
-        if (currentStrategy_->id == 2) streakAssistFeatureType = FeatureType::streak_assist_2;
-    }
+    if (currentStrategy_)
+        if (const std::optional<FeatureType> feature = FeatureTypeFor(currentStrategy_->id))
+            streakAssistFeatureType = *feature;
     SetupStreakBonus();
 }
 

@@ -460,12 +460,15 @@ void WinStreakService::StoreOldPayloadIfNotInCycleWindow() {
         (cached && !stale))
         return;
     if (stale) ClearOldPayloadCache();
-    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(GetPayLoad()->Clone());
+    CapturePendingEnd(*GetPayLoad(), finishing);
+}
+
+void WinStreakService::CapturePendingEnd(const WinStreakPayLoad& live, const EventCycleRollbackCycleIdentity& identity) {
+    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(live.Clone());
     EventService::SavePayload<WinStreakPayLoad>(PendingEndPayloadEventId, oldPayLoad_);
-    if (finishing.IsValid()) {
-        oldCycleIdentity_ = finishing;
-        SavePendingEndIdentity(finishing);
-    }
+    if (!identity.IsValid()) return;
+    oldCycleIdentity_ = identity;
+    SavePendingEndIdentity(identity);
 }
 
 bool WinStreakService::TryGetOldPayload(PayloadPtr& oldPayload) {
@@ -560,10 +563,7 @@ void WinStreakService::StoreOldPayloadForFinishedCycle(const EventCycleRollbackC
                                     FormatCycleIdentity(oldCycleIdentity_) + " for " + FormatCycleIdentity(identity));
         ClearOldPayloadCache();
     }
-    oldPayLoad_ = std::make_shared<WinStreakPayLoad>(live->Clone());
-    EventService::SavePayload<WinStreakPayLoad>(PendingEndPayloadEventId, oldPayLoad_);
-    oldCycleIdentity_ = identity;
-    SavePendingEndIdentity(identity);
+    CapturePendingEnd(*live, identity);
     platform::Debug::LogWarning("[WinStreakRollbackDiag][Service] Captured finished-cycle payload before rollback core. " +
                                 FormatCycleIdentity(identity));
 }

@@ -196,6 +196,9 @@ class WinStreakService {
     static void ResetRunState();
 
   private:
+    // Stores a copy of the live payload as the pending-end copy, with the cycle's identity when
+    // it is valid.
+    static void CapturePendingEnd(const WinStreakPayLoad& live, const EventCycleRollbackCycleIdentity& identity);
     static bool SaveIfLive(WinStreakPayLoad* payload);
 
     static inline PayloadPtr oldPayLoad_;

@@ -120,7 +120,7 @@ void WinStreakPopup::OnShow(std::function<void()> /*onCompleted*/, bool /*instan
 }
 
 void WinStreakPopup::InitStars() {
-    const int count = std::min<int>(ActiveStarCount(), static_cast<int>(milestoneStars.size()));
+    const int count = ActiveStarCount();
     platform::Ref<WinStreakPopup> self(this);
     for (int i = 0; i < count; ++i) {
         WinStreakStar* star = milestoneStars[i].Get();
@@ -167,7 +167,7 @@ void WinStreakPopup::PresetOpening() {
         ScrollToInstant(GetVirtualIndicatorWorldPositionFromGlobal(g0));
         return;
     }
-    const int atc = std::min<int>(ActiveTargetCount(), static_cast<int>(targets.size()));
+    const int atc = ActiveTargetCount();
     if (atc <= 0) return;
     if (platform::Transform* prize = targets[atc - 1].Get()) ScrollToInstant(prize->position());
 }
@@ -345,7 +345,7 @@ platform::Tween WinStreakPopup::ScrollContentBy(float deltaY, float duration, pl
 
 platform::Tween WinStreakPopup::ScrollTo(int index, float durationOverride, std::optional<platform::Ease> easeOverride) {
     if (targets.empty()) return {};
-    if (index < 0 || index >= ActiveTargetCount() || index >= static_cast<int>(targets.size())) return {};
+    if (index < 0 || index >= ActiveTargetCount()) return {};
     platform::Transform* target = targets[index].Get();
     platform::RectTransform* viewport = ViewportRect();
     if (!target || !targetPoint || !scroller || !viewport) return {};
@@ -379,7 +379,7 @@ void WinStreakPopup::ScrollToInstant(platform::Vector3 worldPoint) {
 platform::Vector3 WinStreakPopup::GetFishPreferPosition() const {
     platform::RectTransform* content = ContentRect();
     if (!content) return {0, 0, 0};
-    const int atc = std::min<int>(ActiveTargetCount(), static_cast<int>(targets.size()));
+    const int atc = ActiveTargetCount();
     platform::Transform* lo = atc > 0 ? targets[0].Get() : nullptr;
     platform::Transform* hi = atc > 0 ? targets[atc - 1].Get() : nullptr;
     platform::Transform* anchor = fishPreferAnchor.Get();
