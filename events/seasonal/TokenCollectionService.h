@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "events/TokenCollectionCycleState.h"
 #include "events/TokenUIData.h"
@@ -18,6 +19,12 @@ class GameObject;
 
 class TokenCollectionService {
   public:
+    // The threshold table a payload made now refers to (the current configuration).
+    static constexpr int32_t ThresholdVersion = 3;
+    // The cumulative thresholds of an older table: version 2 the second, 0 and 1 the first (25
+    // entries each); empty for the current version or any other value.
+    static const std::vector<int32_t>& GetLegacyCumulativeThresholds(int32_t thresholdVersion);
+
     // Enabled, joined and not finished. Without the event's payload nobody has joined: false.
     static bool IsEventAvailable();
     // The player's key type: the record's key type count modulo the number of key types of the

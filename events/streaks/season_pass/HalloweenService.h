@@ -17,6 +17,9 @@ class HalloweenService {
     // "halloween_candy" and saves. The feature cannot be unlocked without its payload, so for now
     // a grant does nothing.
     static void AddCandies(int32_t, const std::string&) {}
+    // The candy event can take candies now (a payload exists, the player has joined and earning
+    // is open by the event's clock), whatever stage it is at: the treats offer sells only then.
+    static bool CanTakeCandies() { return false; }
 
     // Least form of the feature's entry points the level-win grants call. No payload is stored
     // before the Halloween feature exists, so FindPayload answers none and the rest follows from
