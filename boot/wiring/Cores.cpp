@@ -27,6 +27,7 @@
 #include "events/cards/stamp_card/ui/StampCardUiWiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/rollback/EventCycleRollbackHooks.h"
+#include "events/seasonal/ThanksGivingConfig.h"
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
@@ -386,9 +387,15 @@ void WireEventCycles() {
         newStart = config->SeasonNewStart();
         return true;
     };
+    // Thanksgiving's card-album rewards follow the card collection's feature.
+    ThanksGivingConfig::cardCollectionFeatureProbe = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        return config && config->IsCardCollectionFeature();
+    };
 }
 
 void UnwireEventCycles() {
+    ThanksGivingConfig::cardCollectionFeatureProbe = nullptr;
     CardTreasureLocalSchedule::seasonStarts = nullptr;
     for (const std::string& key : focusRefreshKeys) EventCycleHooks::FocusTimeCheatRefreshes().Remove(key);
     for (const std::string& key : cycleCounterKeys) EventCycleHooks::CycleCounters().Remove(key);

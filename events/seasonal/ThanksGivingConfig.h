@@ -3,6 +3,7 @@
 // stage order always come from the base list; a card-album reward set replaces the rewards of the
 // stages played after the card collection became active during the edition.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +39,20 @@ class ThanksGivingConfig : public Quickfen::SingletonSO<ThanksGivingConfig> {
     static constexpr const char* Path = "Configs/ThanksGivingConfig";
 
     // The shared asset ("Configs/ThanksGivingConfig", else "ThanksGivingConfig"); null when neither loads.
+    // Registers the type first, so the first caller needs no set-up.
     static ThanksGivingConfig* Instance();
+    // Registers the asset type with its JSON reader (idempotent). The asset holds a mission table
+    // ("missions") that the stages name by missionId, so a mission is one object shared by its stage
+    // and every stage GetStage builds from it. Reading checks the stages (see the .cpp): a broken
+    // entry is logged and left out rather than leaving a stage that can never finish.
+    static void EnsureRegistered();
 
-    // cardConfig is set and its card-collection feature is on.
+    // The card collection's answer whether its feature is active for the player now. The card
+    // collection sits beside this event and cannot be included from here, so the boot wiring
+    // installs it; unset, the feature is never active and every stage keeps its base reward.
+    static inline std::function<bool()> cardCollectionFeatureProbe;
+
+    // cardConfig (or cardConfigAsset) is set and the card collection's feature is on.
     bool IsCardCollectionFeatureActive() const;
     int32_t StageCount() const { return static_cast<int32_t>(stages.size()); }
 
@@ -62,6 +74,9 @@ class ThanksGivingConfig : public Quickfen::SingletonSO<ThanksGivingConfig> {
     const ThanksGivingStage* GetStageFromMission(const ThanksGivingMission* mission) const;
 
     CardConfig* cardConfig = nullptr;
+    // The card model the asset names by resource path ("cardConfig"); a named model counts as set,
+    // like cardConfig.
+    std::string cardConfigAsset;
     std::vector<ThanksGivingStage> stages;
     RewardPreview finalReward;
     std::vector<ThanksGivingStage> stagesWhenStartCardAlbum;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "events/cards/stamp_card/StampCardConfig.h"
 #include "platform/render/SpriteAtlas.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
+#include "events/seasonal/ThanksGivingConfig.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
@@ -390,6 +392,31 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_FALSE(config->entries.empty());
              for (const auto& entry : config->entries)
                  EXPECT_TRUE(platform::Templates::Has(entry.prefab)) << "no template '" << entry.prefab << "'";
+         }},
+        {"Configs/ThanksGivingConfig.json", "ThanksGivingConfig::Instance",
+         [] {
+             const ThanksGivingConfig* config = ThanksGivingConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_GT(config->StageCount(), 0);
+             // The counters run over the whole edition: a kind's target in a later stage must be
+             // higher, or that mission is done before its stage opens.
+             std::map<MissionType, int32_t> lastTarget;
+             for (const ThanksGivingStage& stage : config->stages) {
+                 SCOPED_TRACE(stage.Id);
+                 EXPECT_FALSE(stage.GameMission.empty());
+                 for (const auto& mission : stage.GameMission) {
+                     EXPECT_GT(mission->targetAmount, lastTarget[mission->missionType]) << mission->missionId;
+                     lastTarget[mission->missionType] = mission->targetAmount;
+                 }
+                 ExpectGrantable(stage.reward.rewards.value_or(std::vector<Reward>{}));
+             }
+             ExpectGrantable(config->finalReward.rewards.value_or(std::vector<Reward>{}));
+             // The card-album set pays something for every stage, and the grand prize too.
+             ASSERT_EQ(config->stagesWhenStartCardAlbum.size(), config->stages.size());
+             for (int32_t stage = 0; stage < config->StageCount(); ++stage)
+                 EXPECT_TRUE(config->HasCardAlbumRewardForStage(stage)) << stage;
+             EXPECT_TRUE(config->HasCardAlbumFinalReward());
+             EXPECT_FALSE(config->cardConfigAsset.empty()) << "the card-album set would never apply";
          }},
         {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
          [] {
