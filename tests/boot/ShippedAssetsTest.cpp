@@ -417,6 +417,11 @@ const std::vector<AssetRow>& Rows() {
                  EXPECT_TRUE(config->HasCardAlbumRewardForStage(stage)) << stage;
              EXPECT_TRUE(config->HasCardAlbumFinalReward());
              EXPECT_FALSE(config->cardConfigAsset.empty()) << "the card-album set would never apply";
+             // The wired game asks the card collection itself.
+             ASSERT_TRUE(ThanksGivingConfig::cardCollectionFeatureProbe);
+             const CardConfigSO* cards = CardConfig::Config();
+             ASSERT_NE(cards, nullptr);
+             EXPECT_EQ(config->IsCardCollectionFeatureActive(), cards->IsCardCollectionFeature());
          }},
         {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
          [] {
