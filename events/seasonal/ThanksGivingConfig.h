@@ -58,7 +58,9 @@ class ThanksGivingConfig : public Quickfen::SingletonSO<ThanksGivingConfig> {
 
     // The effective stage (a fresh object on every call): the base stage at the clamped index with
     // the card-album reward when the edition's latch says so. None when there are no stages. The
-    // one-argument form uses ThanksGivingService::GetPayLoad().
+    // one-argument form (like GetFinalReward()) takes the event's record as the service holds it
+    // (cached, else saved) without making one: no record reads as an edition not latched, which is
+    // what a new record says.
     std::optional<ThanksGivingStage> GetStage(int32_t stage) const;
     std::optional<ThanksGivingStage> GetStage(const ThanksGivingPayload* payload, int32_t stage) const;
     std::optional<ThanksGivingStage> GetStage(const ThanksGivingPayload* payload, int32_t stage,
