@@ -10,6 +10,7 @@
 #include "ads/startup/AppOpenAdManager.h"
 #include "events/seasonal/TokenCollectionEventCycleMigrationStep.h"
 #include "events/seasonal/TokenCollectionLegacyMigrationStep.h"
+#include "events/seasonal/TokenCollectionMigrationRecordResetStep.h"
 #include "events/seasonal/TokenCollectionThresholdMigrationStep.h"
 #include "events/seasonal/WelcomeBackRuntime.h"
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
@@ -456,12 +457,12 @@ void GameEntry::RunTokenCollectionEntry() {
     if (!s.HasPlayer() || !s.EventCycleExists() || !s.IsTokenCollectionEnabled() || s.PlayerLevel() < 15)
         return;
     s.EnsureJoined("token_collection");
-    TokenCollectionEventCycleMigrationStep cycle;
-    s.RunMigration(cycle);
-    TokenCollectionLegacyMigrationStep legacy;
-    s.RunMigration(legacy);
-    TokenCollectionThresholdMigrationStep threshold;
-    s.RunMigration(threshold);
+    // First: earlier builds recorded the three steps while they were empty; this forgets those
+    // records, once, so the steps below run for real on such a device.
+    RunWhenItConverts<TokenCollectionMigrationRecordResetStep>(s);
+    RunWhenItConverts<TokenCollectionEventCycleMigrationStep>(s);
+    RunWhenItConverts<TokenCollectionLegacyMigrationStep>(s);
+    RunWhenItConverts<TokenCollectionThresholdMigrationStep>(s);
 }
 
 void GameEntry::CheckUpdateLevel() {

@@ -151,7 +151,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
-          "summary daily reward: 3 claimed", "summary keys: 42 collected",
+          // The first launch (Sunday, level 40) lies in the token collection's weekend gap, and
+          // day 1's first launch has the device clock a day back in it: the entry's legacy token
+          // step, run at the first launch from level 15, takes the player for one who upgraded in
+          // the gap and closes that pre-start run, so keys come from Monday's cycle on.
+          "summary daily reward: 3 claimed", "summary keys: 25 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the

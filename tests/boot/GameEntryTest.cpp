@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -137,17 +138,36 @@ TEST_F(BootTest, FailingMigrationsAreGuardedAndTheSceneStillChanges) {
     EXPECT_FALSE(GameEntry::BootCloudApplyGateOpen());
 }
 
+// From level 15, with the switch on and a cycle manager, the player joins and the token steps run
+// first of the entry migrations: the reset of the records their empty forms left, then the three
+// conversions in order. Below 15, or with the switch off, none runs (so none is recorded).
 TEST_F(BootTest, TokenCollectionJoinsFromLevelFifteen) {
+    const std::vector<std::string> tokenSteps = {
+        "EventCycleManager.EnsureJoined(token_collection)",
+        "DataMigrationRunner.Run(token_collection_empty_step_records_reset)",
+        "DataMigrationRunner.Run(token_collection_event_cycle_v2)",
+        "DataMigrationRunner.Run(token_collection_legacy_home_flow)",
+        "DataMigrationRunner.Run(token_collection_threshold_mapping)",
+        "DataMigrationRunner.Run(win_streak_u87_progress)",
+    };
     services->eventCycle = true;
-    services->tokenCollection = true;
-    for (int level : {14, 15}) {
+    struct Case {
+        int level;
+        bool enabled;
+        bool runs;
+    };
+    for (Case c : {Case{14, true, false}, Case{15, true, true}, Case{40, true, true}, Case{40, false, false}}) {
         services->calls.clear();
-        services->level = level;
+        services->level = c.level;
+        services->tokenCollection = c.enabled;
         GameEntry& entry = Boot();
         engine->RunUntil([&] { return entry.IsBootFinished(); }, 200);
-        EXPECT_EQ(Called("EventCycleManager.EnsureJoined(token_collection)"), level == 15) << level;
-        EXPECT_EQ(Called("DataMigrationRunner.Run(token_collection_threshold_mapping)"), level == 15)
-            << level;
+        const std::vector<std::string> from = CallsFrom(c.runs ? tokenSteps.front() : kFinishOrder.front());
+        const std::vector<std::string> expected = c.runs ? tokenSteps : std::vector<std::string>{kFinishOrder.front()};
+        EXPECT_EQ(std::vector<std::string>(from.begin(), from.begin() + std::min(from.size(), expected.size())),
+                  expected)
+            << c.level << " " << c.enabled;
+        for (size_t i = 0; i + 1 < tokenSteps.size(); ++i) EXPECT_EQ(Called(tokenSteps[i]), c.runs) << tokenSteps[i];
         platform::Object::Destroy(&entry.gameObject());
         engine->Tick();
     }
