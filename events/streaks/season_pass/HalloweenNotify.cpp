@@ -11,7 +11,7 @@ bool HalloweenNotify::ShouldShow() {
 
 void HalloweenNotify::Refresh() {
     hasRefreshed = true;
-    if (!HalloweenService::FindPayload()) return;
+    // Without a record nothing waits to be claimed: the dot hides.
     if (dot) dot->SetActive(ShouldShow());
 }
 

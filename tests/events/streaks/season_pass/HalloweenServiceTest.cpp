@@ -8,6 +8,7 @@
 
 #include "ads/RuzIRE.h"
 #include "events/CycleSchedule.h"
+#include "events/cards/CardConfig.h"
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
 #include "events/EventCycleRemoteLifecycles.h"
@@ -148,11 +149,14 @@ TEST(HalloweenRulesTest, ADailyPopupDayIsTheLocalCalendarDate) {
 const char* kRemote = R"(
     {"VariableName": "halloween_event", "Type": 1, "DefaultValue": "true"},
     {"VariableName": "halloween_lifecycle", "Type": 2,
-     "DefaultValue": "{\"eventId\":\"hallo_ween\",\"startEventTime\":\"10-01\",\"endEventTime\":\"10-31\"}"}
+     "DefaultValue": "{\"eventId\":\"hallo_ween\",\"startEventTime\":\"10-01\",\"endEventTime\":\"10-31\"}"},
+    {"VariableName": "turn_on_card_album", "Type": 1, "DefaultValue": "false"},
+    {"VariableName": "card_collection_feature", "Type": 1, "DefaultValue": "false"}
 )";
 
 // Thresholds 0, 10, 25. Stage 1 pays coins, the 2026 Halloween avatar and a frame id no catalogue
-// has; stage 2 pays coins. The device is at UTC+7 on 16 October 2026, 10:00, inside the remote
+// has; stage 2 pays coins. The remote window runs from 1 October 00:00 to 31 October 23:59:59 UTC. The card-album table (thresholds 0, 4) serves while a card season runs
+// for the player, which the card switches (off here) and level 30 allow. The device is at UTC+7 on 16 October 2026, 10:00, inside the remote
 // window 1..31 October; the player is at level 20; the cycle manager knows "hallo_ween".
 class HalloweenFixture : public ::testing::Test {
   protected:
@@ -160,7 +164,10 @@ class HalloweenFixture : public ::testing::Test {
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
         SetLocalNow(DateTime(2026, 10, 16, 10, 0, 0, DateTimeKind::Local));
         test::WriteRemoteTable(resources.path(), kRemote);
-        WriteAsset("HalloweenConfig", R"({"stages": [
+        WriteAsset("CardConfigSO", R"({"isCardEventEnabled": true})");
+        WriteAsset("HalloweenConfig", R"({"cardConfig": "Configs/CardConfigSO",
+            "stageWhenStartCardAlbum": [{"stage": 1, "tokenRequired": 4}, {"stage": 0, "tokenRequired": 0}],
+            "stages": [
             {"stage": 2, "tokenRequired": 15, "rewardPreview": {"rewards": [{"type": 0, "amount": 50}]}},
             {"stage": 0, "tokenRequired": 0},
             {"stage": 1, "tokenRequired": 10, "rewardPreview": {"rewards": [
@@ -170,6 +177,7 @@ class HalloweenFixture : public ::testing::Test {
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
         Forget();
+        CardConfig::ForgetConfig();
         EventCycleRemoteLifecycles::UpdateEventCycleFromServer();
         ASSERT_NE(HalloweenConfig::Instance(), nullptr);
         HalloweenConfig::Instance()->Init();
@@ -187,6 +195,7 @@ class HalloweenFixture : public ::testing::Test {
         GameData::Install(nullptr);
         engine.reset();
         Forget();
+        CardConfig::ForgetConfig();
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
@@ -255,8 +264,8 @@ TEST_F(HalloweenFixture, AHomeEntryJoinsFromLevel13AndMakesARecordWithStageZeroC
     EXPECT_TRUE(payload->joinedSession);
     EXPECT_FALSE(payload->startedSession);
     EXPECT_EQ(payload->claimed, (std::vector<int32_t>{0}));
-    EXPECT_EQ(payload->endEventUnixTime,
-              DateTime(2026, 11, 1, 0, 0, 0, DateTimeKind::Local).ToUniversalTime().ToUnixTimeSeconds());
+    EXPECT_EQ(payload->endEventUnixTime, DateTime(2026, 10, 31, 23, 59, 59, DateTimeKind::Utc).ToUnixTimeSeconds())
+        << "the remote window's last second";
     EXPECT_NE(StoredRecord().find("\"claimed\":[0]"), std::string::npos) << StoredRecord();
     EXPECT_FALSE(HalloweenService::IsUnlockFeature()) << "joined but not started";
     EXPECT_FALSE(HalloweenService::CanTakeCandies()) << "joined but not started";
@@ -272,10 +281,9 @@ TEST_F(HalloweenFixture, AWindowPersistedBeforeTheEventOpenedIsResyncedAndGetsIt
     DateTime start, end;
     int32_t version = 0;
     ASSERT_TRUE(EventIndexStorage::TryGetCycleWindow(HalloweenService::EventId, start, end, version));
-    EXPECT_EQ(start.ToUniversalTime().Ticks(),
-              DateTime(2026, 10, 1, 0, 0, 0, DateTimeKind::Local).ToUniversalTime().Ticks());
+    EXPECT_EQ(start.ToUniversalTime().Ticks(), DateTime(2026, 10, 1, 0, 0, 0, DateTimeKind::Utc).Ticks());
     EXPECT_EQ(version, 3) << "the persisted schedule version is kept";
-    EXPECT_TRUE(log->Contains(platform::LogType::Info, "hallo_ween: remote doi lich"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "hallo_ween: remote doi lich"));
     const HalloweenPayload* payload = HalloweenService::FindPayload();
     ASSERT_NE(payload, nullptr) << "made late, inside the window now running";
     EXPECT_TRUE(payload->joinedSession);
@@ -313,7 +321,9 @@ TEST_F(HalloweenFixture, CandyThresholdsAndWonLevelsByMode) {
         manager->realCurrentLevel = w.mode + 1;
         manager->GrantLevelWinFeatures();
         EXPECT_EQ(HalloweenService::FindPayload()->candies, w.after) << w.before << " mode " << w.mode;
-        if (w.after != w.before) EXPECT_EQ(TempData::PreHalloweenTokenCollected, w.after - w.before);
+        if (w.after != w.before) {
+            EXPECT_EQ(TempData::PreHalloweenTokenCollected, w.after - w.before);
+        }
     }
     EXPECT_EQ(RuzIRE::SentFirebaseEvents(), (std::vector<std::string>{"pumpkin_smash_start"}))
         << "only the first candy of the cycle";
@@ -321,6 +331,19 @@ TEST_F(HalloweenFixture, CandyThresholdsAndWonLevelsByMode) {
     HalloweenService::AddCandies(4, "reward_test");
     EXPECT_EQ(HalloweenService::FindPayload()->candies, 29);
     UnregisterSeasonPassLevelWinGrants();
+}
+
+TEST_F(HalloweenFixture, TheCardAlbumTableTakesOverOnTheNextReadOnceACardSeasonRuns) {
+    HalloweenConfig* config = HalloweenConfig::Instance();
+    EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{0, 10, 25}));
+    engine->Store()->SetInt("turn_on_card_album", 1);
+    engine->Store()->SetInt("card_collection_feature", 1);
+    EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{0, 10, 25})) << "level 20: no card season yet";
+    GameData::Instance()->level = 30;
+    EXPECT_TRUE(config->IsUsingCardAlbumStages());
+    EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{0, 4})) << "sorted by stage";
+    EXPECT_EQ(config->GetMaxStage(), 1);
+    EXPECT_EQ(HalloweenService::ConvertToStage(5), 1);
 }
 
 TEST_F(HalloweenFixture, ARollbackWithoutTrustedTimeBlocksEarningAndLeavesTheRecord) {
@@ -355,7 +378,7 @@ TEST_F(HalloweenFixture, ARollbackWithoutTrustedTimeBlocksEarningAndLeavesTheRec
 TEST_F(HalloweenFixture, OutsideItsWindowTheEventTakesNoCandies) {
     ASSERT_NE(Started(3), nullptr);
     EXPECT_TRUE(HalloweenService::CanTakeCandies());
-    SetLocalNow(DateTime(2026, 11, 1, 0, 0, 5, DateTimeKind::Local));
+    platform::DeviceClock::SetUtcNow(DateTime(2026, 11, 1, 0, 0, 5, DateTimeKind::Utc));
     EXPECT_FALSE(HalloweenService::CanTakeCandies());
     HalloweenService::AddCandies(5, "reward_test");
     EXPECT_EQ(HalloweenService::FindPayload()->candies, 3);
@@ -392,13 +415,13 @@ TEST_F(HalloweenFixture, AClaimIsSavedBeforeItsGrantsWhichGoPlainProfileThenWorn
 TEST_F(HalloweenFixture, TheSessionEndLeavesReachedStagesToTheEndStepAndClosesAnEmptyOne) {
     HalloweenPayload* payload = Started(12);
     ASSERT_NE(payload, nullptr);
-    SetLocalNow(DateTime(2026, 11, 1, 0, 0, 5, DateTimeKind::Local));
+    platform::DeviceClock::SetUtcNow(DateTime(2026, 11, 1, 0, 0, 5, DateTimeKind::Utc));
     TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset(DateTime::UtcNow()));
     ASSERT_TRUE(HalloweenService::IsTrustedTime());
 
     HalloweenService::CheckEndSession();
     EXPECT_FALSE(HalloweenService::FindPayload()->endedSession) << "stage 1 waits for the end step";
-    EXPECT_TRUE(log->Contains(platform::LogType::Info, "cho end step tra thuong bu"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "cho end step tra thuong bu"));
 
     HalloweenService::ClaimAllAvailableRewards();
     HalloweenService::CheckEndSession();
@@ -406,7 +429,7 @@ TEST_F(HalloweenFixture, TheSessionEndLeavesReachedStagesToTheEndStepAndClosesAn
     ASSERT_NE(payload, nullptr);
     EXPECT_TRUE(payload->endedSession);
     EXPECT_FALSE(payload->joinedSession);
-    EXPECT_TRUE(log->Contains(platform::LogType::Info, "hallo_ween: the event ended"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "hallo_ween: the event ended"));
 }
 
 }  // namespace
