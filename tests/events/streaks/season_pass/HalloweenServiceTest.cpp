@@ -16,6 +16,7 @@
 #include "events/EventPayloadStorage.h"
 #include "events/HalloweenPayload.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/HalloweenFeatureStepSO.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/SeasonPassLevelWinGrants.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
@@ -287,6 +289,30 @@ TEST_F(HalloweenFixture, AWindowPersistedBeforeTheEventOpenedIsResyncedAndGetsIt
     const HalloweenPayload* payload = HalloweenService::FindPayload();
     ASSERT_NE(payload, nullptr) << "made late, inside the window now running";
     EXPECT_TRUE(payload->joinedSession);
+}
+
+class StepHost : public platform::Behaviour {};
+
+// The pumpkin popup is not installed: the daily step still starts a joined session (so won levels
+// earn and the end step pays), and has nothing to do for a started one.
+TEST_F(HalloweenFixture, WithoutItsPopupTheDailyStepStartsTheSessionOnly) {
+    ASSERT_EQ(HalloweenFeatureStepSO::popup, nullptr);
+    HalloweenService::TryInitCycleOnHomeEnter();
+    ASSERT_NE(HalloweenService::FindPayload(), nullptr);
+    auto* step = platform::ScriptableObject::CreateInstance<HalloweenFeatureStepSO>();
+    ASSERT_TRUE(step->CanExecute());
+    auto* host = platform::GameObject::Create("Host")->AddComponent<StepHost>();
+    host->StartCoroutine(step->Execute());
+    engine->RunFrames(2);
+    const HalloweenPayload* payload = HalloweenService::FindPayload();
+    EXPECT_TRUE(payload->startedSession);
+    EXPECT_GT(payload->lastDailyPopupUnixTime, 0);
+    EXPECT_TRUE(HalloweenService::CanTakeCandies());
+
+    // A new day with a pumpkin left: the daily showing would need the popup.
+    SetLocalNow(DateTime(2026, 10, 17, 10, 0, 0, DateTimeKind::Local));
+    EXPECT_TRUE(HalloweenService::IsNewDayForDailyPopup(payload));
+    EXPECT_FALSE(step->CanExecute());
 }
 
 TEST_F(HalloweenFixture, CandyThresholdsAndWonLevelsByMode) {
