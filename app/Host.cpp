@@ -9,6 +9,7 @@
 #include "HostOffers.h"
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
+#include "HostHalloween.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -1447,6 +1448,7 @@ class PlaySession {
         levelNumber_ = StoredLevel();
         levelId_ = GameManager::Instance()->realCurrentLevel;
         levelStart_ = now;
+        halloweenCandies_.LevelStarted();
         player_.Reset();  // keeps whether it uses boosters
         // The run's levels count every level played to its end, a retried one again.
         givingUp_ = loseLevels_.count(played_ + 1) > 0;
@@ -1491,6 +1493,7 @@ class PlaySession {
         Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s{}{}", levelNumber_, levelId_,
                           won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
         anniversaryPickaxes_.LevelEnded(won);
+        halloweenCandies_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1552,6 +1555,7 @@ class PlaySession {
         }};
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     AnniversaryPickaxeLines anniversaryPickaxes_;
+    HalloweenCandyLines halloweenCandies_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;

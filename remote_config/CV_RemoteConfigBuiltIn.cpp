@@ -166,7 +166,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"halloween_iap_lifecycle", T::STRING,
          R"rc({"eventId":"halloween_iap","startEventTime":"10-20","endEventTime":"10-31"})rc"},
         {"halloween_lifecycle", T::STRING,
-         R"rc({"eventId":"hallo_ween","startEventTime":"10-20","endEventTime":"10-31"})rc"},
+         R"rc({"eventId":"hallo_ween","startEventTime":"10-01","endEventTime":"10-31"})rc"},
         {"af_net_IAP_android", T::NUMBER, "70"},
         {"chain_offer_option", T::NUMBER, "0"},
         {"no_ads_limited_time_wtix_packs_eligible", T::BOOLEAN, "false"},

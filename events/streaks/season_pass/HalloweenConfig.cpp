@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "events/StageThresholds.h"
+#include "events/cards/CardConfig.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 
 void HalloweenConfig::EnsureRegistered() {
@@ -15,13 +17,16 @@ HalloweenConfig* HalloweenConfig::Instance() {
 }
 
 void HalloweenConfig::Init() {
-    StageThresholds::SortByStage(IsUsingCardAlbumStages() ? stageWhenStartCardAlbum : stages);
+    // Both tables: a card season starting later switches to the other without a new Init.
+    StageThresholds::SortByStage(stages);
+    StageThresholds::SortByStage(stageWhenStartCardAlbum);
     BuildThresholds();
 }
 
-// Card seasons come with the card collection; until then none runs.
 bool HalloweenConfig::IsUsingCardAlbumStages() const {
-    return false;
+    if (cardConfig.empty() || stageWhenStartCardAlbum.empty()) return false;
+    const CardConfigSO* card = CardConfig::Config();
+    return card && card->IsCardCollectionFeature();
 }
 
 const std::vector<HalloweenStageEntry>& HalloweenConfig::ActiveStages() const {
@@ -48,4 +53,14 @@ int32_t HalloweenConfig::GetTokenRequiredAt(int32_t stage) const {
     for (const HalloweenStageEntry& entry : ActiveStages())
         if (entry.stage == stage) return entry.tokenRequired < 1 ? 1 : entry.tokenRequired;
     return 1;
+}
+
+HalloweenStageEntry HalloweenConfig::GetStage(int32_t stage) const {
+    const auto& active = ActiveStages();
+    if (active.empty()) {
+        platform::Debug::LogError("hallo_ween: HalloweenConfig chưa có stage nào");
+        return {};
+    }
+    const int32_t last = static_cast<int32_t>(active.size()) - 1;
+    return active[static_cast<size_t>(stage < 0 ? 0 : stage > last ? last : stage)];
 }

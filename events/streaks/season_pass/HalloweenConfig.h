@@ -3,10 +3,11 @@
 // (stage 0 needs 0 candies, stage numbers without gaps) and a second table for a card-album
 // season. Loaded on first use and kept for the run; start-up calls Init once.
 //
-// Each stage above 0 is a pumpkin whose rewards (rewardPreview) the player claims. The card-season
-// switch comes with the card collection: until a card season can run the normal table is always
-// the active one.
+// Each stage above 0 is a pumpkin whose rewards (rewardPreview) the player claims. While the card
+// collection named by cardConfig runs a season for the player, the card-album table is the active
+// one; the thresholds follow on their next read.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "events/StageRewardPreview.h"
@@ -31,6 +32,8 @@ class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
     // Sorts the active table by stage and rebuilds the thresholds from it.
     void Init();
 
+    // cardConfig is set, the card-album table has entries and the card collection is active for
+    // the player now.
     bool IsUsingCardAlbumStages() const;
     const std::vector<HalloweenStageEntry>& ActiveStages() const;
     // The table of a card season, whichever table is active.
@@ -43,12 +46,17 @@ class HalloweenConfig : public Quickfen::SingletonSO<HalloweenConfig> {
     // The candies the stage needs from the previous one (the active entry of that stage), at
     // least 1 so that a progress division never divides by zero.
     int32_t GetTokenRequiredAt(int32_t stage) const;
+    // A copy of the active entry at the stage clamped into the table; an empty entry (logged as
+    // an error) when the table has none.
+    HalloweenStageEntry GetStage(int32_t stage) const;
 
-    PLATFORM_RECORD_FRIEND(HalloweenConfig, stages, stageWhenStartCardAlbum)
+    PLATFORM_RECORD_FRIEND(HalloweenConfig, cardConfig, stages, stageWhenStartCardAlbum)
 
   private:
     void BuildThresholds();
 
+    // The card collection's asset path; empty: the card-album table is never used.
+    std::string cardConfig;
     std::vector<HalloweenStageEntry> stages;
     std::vector<HalloweenStageEntry> stageWhenStartCardAlbum;
 

@@ -53,19 +53,22 @@ bool HalloweenFeatureStepSO::ShouldShow(const Facts& f) {
     return (f.joined && !f.started) || IsDaily(f);
 }
 
+bool HalloweenFeatureStepSO::StartsWithoutPopup(const Facts& f) { return f.joined && !f.started; }
+
 bool HalloweenFeatureStepSO::OnCanExecute() {
-    if (!ShouldShow(GatherFacts(HalloweenService::FindPayload()))) return false;
-    if (!popup) {
-        platform::Debug::LogWarning("hallo_ween: the feature's popup is not installed; nothing to show");
-        return false;
-    }
+    const Facts facts = GatherFacts(HalloweenService::FindPayload());
+    if (!ShouldShow(facts)) return false;
+    // Without the popup the session still starts, so candies are earned and the end step pays
+    // the pumpkins they reach; the daily showing has nothing to show.
+    if (!popup && !StartsWithoutPopup(facts)) return false;
     return SetResultOk(0);
 }
 
 platform::Routine HalloweenFeatureStepSO::OnExecute() {
     HalloweenPayload* payload = HalloweenService::FindPayload();
     const Facts facts = GatherFacts(payload);
-    if (!popup || !facts.hasPayload || facts.timeCheat || facts.beforeStart || !facts.remoteEnabled) co_return;
+    if (!facts.hasPayload || facts.timeCheat || facts.beforeStart || !facts.remoteEnabled) co_return;
+    if (!popup && !StartsWithoutPopup(facts)) co_return;
     const bool daily = IsDaily(facts);
     if (facts.joined) {
         if (facts.started && !daily) co_return;
@@ -78,6 +81,10 @@ platform::Routine HalloweenFeatureStepSO::OnExecute() {
         co_return;
     }
     HalloweenService::MarkDailyPopupShown(payload);
+    if (!popup) {
+        platform::Debug::Log("hallo_ween: the feature's popup is not installed; the session started without it");
+        co_return;
+    }
     if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::halloween_pinata))
         feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
     // The popup would cover the coins still flying to the bar: it opens once they have landed.

@@ -13,7 +13,8 @@
 //
 // Both stay silent while the feature's clock-cheat block is raised, its switch is off or it has no
 // payload. The feature's popup comes with the feature: until one is installed (popup) the feature
-// step logs that it lacks it and stays silent.
+// step only starts a joined session (logging that it lacks the popup), so candies are earned and
+// the end step pays what they reach; the daily showing stays silent.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -46,6 +47,8 @@ class HalloweenFeatureStepSO : public HomeFlowStepSO {
     // The daily showing: unlocked, a new local day and something left to claim.
     static bool IsDaily(const Facts& facts);
     static bool ShouldShow(const Facts& facts);
+    // The step has work even without the popup: a joined session to start.
+    static bool StartsWithoutPopup(const Facts& facts);
 
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;

@@ -1,7 +1,6 @@
 #pragma once
-// The notice dot of the Halloween button. Least form: the dot shows when a Halloween reward can
-// be claimed, which needs the Halloween payload (it comes with the Halloween feature); until then
-// Refresh keeps the dot hidden.
+// The notice dot of the Halloween button: shown while the event is open, its clock is sound, its
+// time is not over and a reached pumpkin waits to be smashed.
 #include "home/screen/HomeSeasonPass.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -9,8 +8,15 @@
 
 class HalloweenNotify : public HomeNoticeDot {
   public:
+    // Refreshed at least once (a refresh on enabling waits for the first one while a level
+    // starts up).
+    bool hasRefreshed = false;
+
     // The dot comes with the screen's view of it (HomeNoticeDot).
-    void Refresh() override {
-        if (dot) dot->SetActive(false);
-    }
+    void Refresh() override;
+    // Whether the dot should show now.
+    static bool ShouldShow();
+
+  protected:
+    void OnEnable() override;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The notice dot of the pass button. Least form: the dot shows when a pass reward can be claimed,
-// which needs the pass's reward board (it comes with the season passes); until then Refresh
-// keeps the dot hidden.
+// The notice dot of the pass button: it stays hidden (the pass board's own markers show what can
+// be claimed), on enabling, on every refresh, and whatever tokens are about to be counted in.
+#include <cstdint>
+
 #include "home/screen/HomeSeasonPass.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -13,4 +14,9 @@ class MasterPassNotify : public HomeNoticeDot {
     void Refresh() override {
         if (dot) dot->SetActive(false);
     }
+    // Whether the dot would show with these tokens counted in: never.
+    static bool EnableNotify(int32_t /*fakeToken*/) { return false; }
+
+  protected:
+    void OnEnable() override { Refresh(); }
 };

@@ -139,7 +139,7 @@ TEST_F(HalloweenEndTest, NothingLeftToClaimStillEndsTheSessionWithoutAPopup) {
 }
 
 TEST_F(HalloweenEndTest, TheStepsStaySilentWithoutTheFeature) {
-    // The feature's service stores no payload yet, and its popup is not installed.
+    // No payload is stored, and the popup is not installed.
     auto* feature = platform::ScriptableObject::CreateInstance<HalloweenFeatureStepSO>();
     auto* end = platform::ScriptableObject::CreateInstance<HalloweenFeatureEndStepSO>();
     EXPECT_FALSE(feature->CanExecute());
