@@ -48,6 +48,19 @@ void HalloweenIAPPopup::OnDestroy() {
     showEvents_.Kill();
 }
 
+void HalloweenIAPPopup::OnEnable() {
+    platform::Bus::Subscribe<EventExpiredEvent>(this);
+}
+
+void HalloweenIAPPopup::OnDisable() {
+    platform::Bus::Unsubscribe<EventExpiredEvent>(this);
+}
+
+void HalloweenIAPPopup::React(const EventExpiredEvent& message) {
+    if (message.eventId != EventId || !gameObject().activeSelf()) return;
+    CallbackEndHalloweenSession();
+}
+
 void HalloweenIAPPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     BindPacks();
     FrameBase::OnShow(std::move(onCompleted), instant);

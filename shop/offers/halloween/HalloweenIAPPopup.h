@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "events/EventBusMessages.h"
+#include "platform/bus/Bus.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
@@ -21,7 +23,7 @@ namespace platform {
 class ProductButton;
 }
 
-class HalloweenIAPPopup : public FrameBase {
+class HalloweenIAPPopup : public FrameBase, public platform::IListener<EventExpiredEvent> {
   public:
     static constexpr const char* TemplateName = "HalloweenIAPPopup";
     static constexpr const char* EventId = "halloween_iap";
@@ -49,6 +51,10 @@ class HalloweenIAPPopup : public FrameBase {
 
     void Awake() override;
     void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // The offer's cycle ended while the popup is open: it closes (CallbackEndHalloweenSession).
+    void React(const EventExpiredEvent& message) override;
 
     // Binds the buy buttons to the catalogue's packs, hiding those it does not sell.
     void BindPacks();

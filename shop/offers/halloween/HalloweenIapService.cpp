@@ -35,6 +35,20 @@ std::string Iso(platform::DateTime time) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- record
+
+std::shared_ptr<HalloweenIapPayload> HalloweenIapService::FindPayload() {
+    return EventService::FindPayload<HalloweenIapPayload>(EventId);
+}
+
+void HalloweenIapService::SavePayload(std::shared_ptr<HalloweenIapPayload> payload) {
+    if (!payload) {
+        platform::Debug::LogError("halloween_iap: no payload to save");
+        return;
+    }
+    EventService::SavePayload(EventId, std::move(payload));
+}
+
 // ---------------------------------------------------------------- time
 
 platform::DateTimeOffset HalloweenIapService::TrustedNowOffset() {

@@ -45,6 +45,14 @@ TEST_F(TimedOfferTest, TheHalloweenPopupClosesOnceAndClosesItselfAfterItsCycle) 
     const std::vector<std::string> four = {"halloween1", "halloween2", "halloween3", "halloween4"};
     EXPECT_EQ(packs(), four) << "the events go on after the close";
 
+    // The cycle of another event ending leaves it; its own ending closes it.
+    ASSERT_EQ(frames->Push<HalloweenIAPPopup>(), popup);
+    platform::Bus::Send(EventExpiredEvent{"hallo_ween"});
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    platform::Bus::Send(EventExpiredEvent{"halloween_iap"});
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    engine->RunFrames(30);
+
     // After the cycle: closed right after showing, the four events still sent.
     platform::Services::EmbeddedAnalytics().ClearRecords();
     Window("halloween_iap", DateTime::Now().AddDays(-2), DateTime::Now().AddSeconds(-1));
