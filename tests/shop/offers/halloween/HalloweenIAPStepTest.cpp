@@ -68,8 +68,7 @@ TEST_F(TimedOfferTest, TheDailyStampCountsLocalDaysAndIsSaved) {
     EXPECT_TRUE(HalloweenIapService::IsNewDayForDailyPopup(stored.get()));
 }
 
-// In the game the offer's service does not make the offer buyable yet: the step stays silent and
-// stamps nothing, whatever the payload says.
+// A record whose session never started is not buyable: the step stays silent and stamps nothing.
 TEST_F(TimedOfferTest, TheStepIsSilentWhileTheOfferCannotBeBought) {
     HalloweenIapService::SavePayload(std::make_shared<HalloweenIapPayload>());
     auto* step = platform::ScriptableObject::CreateInstance<HalloweenIAPStepSO>();

@@ -108,8 +108,7 @@ TEST(HalloweenIapClockTest, ARollbackNeedsUntrustedTimeMoreThanSixtySecondsBehin
 
 TEST(HalloweenIapClockTest, AWindowIsResyncedOnlyWhenTheRemoteOneDiffersInUtc) {
     const DateTime start(2026, 10, 1, 0, 0, 0, DateTimeKind::Utc), end(2026, 11, 1, 0, 0, 0, DateTimeKind::Utc);
-    // The same instants written in the local zone (UTC+7 in the process is not needed: ToLocalTime
-    // keeps the instant whatever the zone).
+    // The same instants written as local times are the same window.
     EXPECT_FALSE(Service::ShouldResyncPendingWindow(start, end, start.ToLocalTime(), end.ToLocalTime()));
     EXPECT_TRUE(Service::ShouldResyncPendingWindow(start, end, start.AddDays(1), end));
     EXPECT_TRUE(Service::ShouldResyncPendingWindow(start, end, start, end.AddDays(-1)));
