@@ -10,6 +10,7 @@
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
 #include "HostHalloween.h"
+#include "HostHalloweenOffer.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -2002,6 +2003,7 @@ int RunHost(const HostOptions& options) {
             BoosterGrant boosters(options.boosters);
             // Every purchase the game handles in this run, bought now or delivered from an earlier run.
             PurchaseLines purchases;
+            HalloweenOfferLines halloweenOffer;  // after the purchase lines: its lines follow theirs
             // The reward presentation and the VIP pass, in every run; the runs that go on at "Home"
             // tap the presentation away as a player does (the home flow waits for it).
             const bool goesHome = options.buyProduct || options.playLevels || options.redeemCode || options.account ||
@@ -2087,6 +2089,7 @@ int RunHost(const HostOptions& options) {
                 levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();
+                halloweenOffer.Poll();
                 streakAssist.Poll();
                 pickYourPoison.Poll();
                 feedback.Poll();

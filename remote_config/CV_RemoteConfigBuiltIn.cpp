@@ -164,7 +164,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"thanksgiving_lifecycle", T::STRING,
          R"rc({"eventId":"thanks_giving","startEventTime":"11-20","endEventTime":"11-30"})rc"},
         {"halloween_iap_lifecycle", T::STRING,
-         R"rc({"eventId":"halloween_iap","startEventTime":"10-20","endEventTime":"10-31"})rc"},
+         R"rc({"eventId":"halloween_iap","startEventTime":"10-01","endEventTime":"10-31"})rc"},
         {"halloween_lifecycle", T::STRING,
          R"rc({"eventId":"hallo_ween","startEventTime":"10-01","endEventTime":"10-31"})rc"},
         {"af_net_IAP_android", T::NUMBER, "70"},

@@ -10,7 +10,9 @@
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "framework/events/IapLogicId.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -27,8 +29,9 @@ void HalloweenIAPPopup::RegisterTemplate() {
                 UiTemplate::ButtonChild(*panel, "BtnBuy" + index, {0, 360.f - 260.f * i}, {700, 200});
             platform::Text* price = UiTemplate::TextChild(buy->gameObject(), "Price", {0, 0}, {700, 200}, "");
             price->SetRaycastTarget(false);
-            // The treat packs' products are catalogue data: the template carries the buttons only.
+            // The treat packs' products are catalogue data: each showing binds them (BindPacks).
             auto* product = buy->gameObject().AddComponent<platform::ProductButton>();
+            popup->btnBuy[static_cast<size_t>(i)] = product;
             buy->gameObject().AddComponent<ButtonIAPSupport>()->_txtPrice = price;
             product->onPurchaseComplete.Add(
                 platform::Delegate<const platform::StoreProduct&>(popup, &HalloweenIAPPopup::PurchaseSuccess));
@@ -45,7 +48,21 @@ void HalloweenIAPPopup::OnDestroy() {
     showEvents_.Kill();
 }
 
+void HalloweenIAPPopup::OnEnable() {
+    platform::Bus::Subscribe<EventExpiredEvent>(this);
+}
+
+void HalloweenIAPPopup::OnDisable() {
+    platform::Bus::Unsubscribe<EventExpiredEvent>(this);
+}
+
+void HalloweenIAPPopup::React(const EventExpiredEvent& message) {
+    if (message.eventId != EventId || !gameObject().activeSelf()) return;
+    CallbackEndHalloweenSession();
+}
+
 void HalloweenIAPPopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    BindPacks();
     FrameBase::OnShow(std::move(onCompleted), instant);
     isClicked = false;
     // A sequence rather than a routine: the events go on when the popup closes right away.
@@ -57,6 +74,20 @@ void HalloweenIAPPopup::OnShow(std::function<void()> onCompleted, bool instant) 
         showEvents_.AppendCallback([pack] { Metricove::PushEventIAPShow(IAPShowType::multiple_pack, pack); });
     }
     if (IsEventTimeOver()) CallbackEndHalloweenSession();
+}
+
+void HalloweenIAPPopup::BindPacks() {
+    const IAPRewardCatalogService* catalogue = IAPRewardCatalogService::Instance();
+    for (size_t i = 0; i < btnBuy.size(); ++i) {
+        platform::ProductButton* button = btnBuy[i].Get();
+        if (!button) continue;
+        const auto logicId = static_cast<IapLogicId>(static_cast<int32_t>(IapLogicId::WickedTreats1) + static_cast<int32_t>(i));
+        IAPRewardCatalogSO::Entry entry;
+        const bool sold = catalogue && catalogue->TryGetByLogicId(logicId, entry) && !entry.productId.empty();
+        // A pack the catalogue does not sell is not shown: its button would buy nothing.
+        button->productId = sold ? entry.productId : std::string();
+        button->gameObject().SetActive(sold);
+    }
 }
 
 bool HalloweenIAPPopup::IsEventTimeOver() {

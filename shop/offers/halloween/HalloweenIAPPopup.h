@@ -4,10 +4,14 @@
 // "iap_show" for the four packs, 0.1 s apart, and a popup opened after the offer's cycle has run
 // out closes itself right after showing.
 //
-// One cached instance. The buy buttons' completion only closes: the purchase manager grants and
-// presents the treats.
+// One cached instance. Each showing binds the four buy buttons to the packs WickedTreats1 ..
+// WickedTreats4 of the reward catalogue (a pack it lacks is hidden). The buy buttons' completion
+// only closes: the purchase manager grants and presents the treats.
+#include <array>
 #include <functional>
 
+#include "events/EventBusMessages.h"
+#include "platform/bus/Bus.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Object.h"
 #include "platform/services/store/StoreService.h"
@@ -15,8 +19,11 @@
 #include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
+namespace platform {
+class ProductButton;
+}
 
-class HalloweenIAPPopup : public FrameBase {
+class HalloweenIAPPopup : public FrameBase, public platform::IListener<EventExpiredEvent> {
   public:
     static constexpr const char* TemplateName = "HalloweenIAPPopup";
     static constexpr const char* EventId = "halloween_iap";
@@ -27,6 +34,7 @@ class HalloweenIAPPopup : public FrameBase {
 
     // Template data.
     platform::Ref<KitButton> btnClose;
+    std::array<platform::Ref<platform::ProductButton>, 4> btnBuy;
 
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     // The buy buttons' completion (while shown): closes once.
@@ -43,6 +51,13 @@ class HalloweenIAPPopup : public FrameBase {
 
     void Awake() override;
     void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // The offer's cycle ended while the popup is open: it closes (CallbackEndHalloweenSession).
+    void React(const EventExpiredEvent& message) override;
+
+    // Binds the buy buttons to the catalogue's packs, hiding those it does not sell.
+    void BindPacks();
 
   private:
     void CloseOnce();

@@ -5,7 +5,11 @@
 #include "shop/offers/halloween/HalloweenIapService.h"
 
 void RegisterHalloweenIapHomeHooks() {
-    HomeFeatureHooks::halloweenIapTryInitCycle = [] { HalloweenIapService::TryInitCycleOnHomeEnter(); };
+    // The candy event's cycle has been processed by now: candies still owed go to its record.
+    HomeFeatureHooks::halloweenIapTryInitCycle = [] {
+        HalloweenIapService::TryInitCycleOnHomeEnter();
+        HalloweenIapService::CreditOwedCandies();
+    };
     HomeFeatureHooks::halloweenIapCheckEndSession = [] { HalloweenIapService::CheckEndSession(); };
     HomeFeatureHooks::halloweenIapFindPayload = [] { return HalloweenIapService::FindPayload(); };
     HomeFeatureHooks::halloweenIapRefreshTimeCheatState = [](HalloweenIapPayload* payload) {

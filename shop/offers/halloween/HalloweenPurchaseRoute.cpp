@@ -1,6 +1,8 @@
 // The Halloween treats' purchase route (route 3).
 #include "shop/offers/halloween/HalloweenPurchaseRoute.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "gameplay/TempData.h"
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
+#include "platform/engine/Debug.h"
 #include "player_data/record/ResourceEvents.h"
 #include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
@@ -27,15 +30,24 @@ bool IsActive(HomeFrame* home) {
 void RouteHalloweenTreats(IAPManager& manager, Context& c) {
     IAPPurchaseRoutes::PurchaseHaptic();
     const std::vector<Reward> tokens = IAPManager::FilterAllToken(c.entry);
-    HalloweenPayload* halloween = HalloweenService::FindPayload();
     int32_t sum = 0;
-    if (halloween)
-        for (const Reward& token : tokens) sum += token.amount;
-    if (auto offer = HalloweenIapService::FindPayload()) {
+    for (const Reward& token : tokens) sum += token.amount;
+    // The candies go to the candy event's record of this cycle, past its window and rollback
+    // gates; without a live one they stay owed in the offer's record (credited on a later home
+    // entry), so a pack bought then still delivers.
+    auto halloween = HalloweenService::FindPayload();
+    const bool candyLive = halloween && !halloween->endedSession;
+    // The route only runs for a purchase the offer can take (CanTakePurchase): its record exists.
+    std::shared_ptr<HalloweenIapPayload> offer = HalloweenIapService::FindPayload();
+    if (offer) {
         offer->packagePurchase = c.entry.productId;
+        if (!candyLive && sum > 0) offer->owedCandies += sum;
         HalloweenIapService::SavePayload(offer);
     }
-    if (sum > 0) {
+    if (!candyLive && sum > 0)
+        platform::Debug::LogWarning("halloween_iap: no live candy record: " + std::to_string(sum) +
+                                    " candies of " + c.entry.productId + " kept owed");
+    if (sum > 0 && candyLive) {
         const int32_t before = halloween->candies;
         halloween->candies += sum;
         ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum,
@@ -50,6 +62,8 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
         TempData::PreHalloweenTokenCollected = belowMax ? sum : 0;
         TempData::UseUpdateHalloweenTokenCollectPopup = belowMax;
         TempData::UseUpdateHalloweenTokenCollectHomeScene = belowMax;
+    }
+    if (sum > 0) {
         Reward collected(Reward::Type::Event, sum);
         collected.eventId = tokens.front().eventId;
         c.granted.push_back(std::move(collected));
@@ -74,7 +88,13 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
 void RegisterHalloweenPurchaseRoute() {
     IAPPurchaseRoutes::Add(
         "halloween_treats",
-        IAPPurchaseRoute::ForLogicIds(3, L::WickedTreats1, L::WickedTreats4, RouteHalloweenTreats));
+        [] {
+            IAPPurchaseRoute route =
+                IAPPurchaseRoute::ForLogicIds(3, L::WickedTreats1, L::WickedTreats4, RouteHalloweenTreats);
+            // One pack per cycle, and only while the offer runs: any other is refunded by the store.
+            route.canResolve = [](const IAPRewardCatalogSO::Entry&) { return HalloweenIapService::CanTakePurchase(); };
+            return route;
+        }());
 }
 
 void UnregisterHalloweenPurchaseRoute() {

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/events/IapLogicId.h"
+#include "platform/engine/ScriptableObject.h"
+#include "platform/services/store/ProductButton.h"
+#include "shop/IAPRewardCatalogSO.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "shop/offers/halloween/HalloweenIAPPopup.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
@@ -40,6 +45,14 @@ TEST_F(TimedOfferTest, TheHalloweenPopupClosesOnceAndClosesItselfAfterItsCycle) 
     const std::vector<std::string> four = {"halloween1", "halloween2", "halloween3", "halloween4"};
     EXPECT_EQ(packs(), four) << "the events go on after the close";
 
+    // The cycle of another event ending leaves it; its own ending closes it.
+    ASSERT_EQ(frames->Push<HalloweenIAPPopup>(), popup);
+    platform::Bus::Send(EventExpiredEvent{"hallo_ween"});
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    platform::Bus::Send(EventExpiredEvent{"halloween_iap"});
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    engine->RunFrames(30);
+
     // After the cycle: closed right after showing, the four events still sent.
     platform::Services::EmbeddedAnalytics().ClearRecords();
     Window("halloween_iap", DateTime::Now().AddDays(-2), DateTime::Now().AddSeconds(-1));
@@ -47,6 +60,31 @@ TEST_F(TimedOfferTest, TheHalloweenPopupClosesOnceAndClosesItselfAfterItsCycle) 
     EXPECT_FALSE(popup->gameObject().activeSelf());
     engine->RunFrames(30);
     EXPECT_EQ(packs(), four);
+}
+
+// The buy buttons sell the catalogue's treats packs in order; a pack it lacks is not shown.
+TEST_F(TimedOfferTest, TheHalloweenPopupSellsTheCataloguesTreatsPacks) {
+    auto* catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
+    for (IapLogicId id : {IapLogicId::WickedTreats1, IapLogicId::WickedTreats3}) {
+        IAPRewardCatalogSO::Entry entry;
+        entry.logicId = id;
+        entry.productId = "treats." + std::string(IapLogicIds::Name(id));
+        catalog->entries.push_back(entry);
+    }
+    IAPRewardCatalogService catalogue;
+    catalogue.Init(catalog);
+    HalloweenIAPPopup::RegisterTemplate();
+    HalloweenIapService::SavePayload(std::make_shared<HalloweenIapPayload>());
+    Window("halloween_iap", DateTime::Now().AddDays(-1), DateTime::Now().AddDays(1));
+    HalloweenIAPPopup* popup = FrameManager::Instance()->Push<HalloweenIAPPopup>();
+    ASSERT_NE(popup, nullptr);
+    const char* sold[] = {"treats.WickedTreats1", "", "treats.WickedTreats3", ""};
+    for (size_t i = 0; i < 4; ++i) {
+        platform::ProductButton* button = popup->btnBuy[i].Get();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->productId, sold[i]) << i;
+        EXPECT_EQ(button->gameObject().activeSelf(), *sold[i] != 0) << i;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(TimedOfferTest, TheDailyStampCountsLocalDaysAndIsSaved) {
     HalloweenIapService::MarkDailyPopupShown(payload);
     auto stored = HalloweenIapService::FindPayload();
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->dailyPopupUnixTime, DateTime::UtcNow().ToUnixTimeSeconds());
+    EXPECT_EQ(stored->lastDailyPopupUnixTime, DateTime::UtcNow().ToUnixTimeSeconds());
     EXPECT_FALSE(HalloweenIapService::IsNewDayForDailyPopup(stored.get()));
 
     // 23:59 local is still the same day; 00:00 local (17:00 UTC) is the next one.
@@ -64,17 +64,16 @@ TEST_F(TimedOfferTest, TheDailyStampCountsLocalDaysAndIsSaved) {
     EXPECT_TRUE(HalloweenIapService::IsNewDayForDailyPopup(stored.get()));
 
     // A stamp no calendar holds counts as a new day, so the next showing writes a sound one.
-    stored->dailyPopupUnixTime = INT64_MAX / 2;
+    stored->lastDailyPopupUnixTime = INT64_MAX / 2;
     EXPECT_TRUE(HalloweenIapService::IsNewDayForDailyPopup(stored.get()));
 }
 
-// In the game the offer's service does not make the offer buyable yet: the step stays silent and
-// stamps nothing, whatever the payload says.
+// A record whose session never started is not buyable: the step stays silent and stamps nothing.
 TEST_F(TimedOfferTest, TheStepIsSilentWhileTheOfferCannotBeBought) {
     HalloweenIapService::SavePayload(std::make_shared<HalloweenIapPayload>());
     auto* step = platform::ScriptableObject::CreateInstance<HalloweenIAPStepSO>();
     EXPECT_FALSE(step->CanExecute());
-    EXPECT_EQ(HalloweenIapService::FindPayload()->dailyPopupUnixTime, 0);
+    EXPECT_EQ(HalloweenIapService::FindPayload()->lastDailyPopupUnixTime, 0);
 }
 
 }  // namespace
