@@ -185,22 +185,14 @@ void HalloweenIapService::TryInitPayloadInsidePersistedWindow() {
     InitPayload();
 }
 
+// The offer's window follows the remote lifecycle by the candy event's own rule.
 bool HalloweenIapService::ShouldResyncPendingWindow(platform::DateTime persistedStart, platform::DateTime persistedEnd,
                                                     platform::DateTime remoteStart, platform::DateTime remoteEnd) {
-    if (!(remoteEnd.ToUniversalTime() > remoteStart.ToUniversalTime())) return false;
-    return persistedStart.ToUniversalTime() != remoteStart.ToUniversalTime() ||
-           persistedEnd.ToUniversalTime() != remoteEnd.ToUniversalTime();
+    return HalloweenService::ShouldResyncPendingWindow(persistedStart, persistedEnd, remoteStart, remoteEnd);
 }
 
 void HalloweenIapService::ResyncPendingWindowWithRemote(const std::string& eventId) {
-    platform::DateTime start, end, remoteStart, remoteEnd;
-    int32_t version = 0;
-    if (!EventService::TryGetCycleWindow(eventId, start, end, version)) return;
-    if (!EventCycleManager::FindCycleRemote(eventId, remoteStart, remoteEnd)) return;
-    if (!ShouldResyncPendingWindow(start, end, remoteStart, remoteEnd)) return;
-    platform::Debug::Log(fmt::format("{0}: remote doi lich ({1} -> {2}) => ({3} -> {4}), cap nhat window", eventId,
-                                     Iso(start), Iso(end), Iso(remoteStart), Iso(remoteEnd)));
-    EventService::SetCycleWindow(eventId, remoteStart, remoteEnd, version);
+    HalloweenService::ResyncPendingWindowWithRemote(eventId);
 }
 
 void HalloweenIapService::CheckEndSession() {
