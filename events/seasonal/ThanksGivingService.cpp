@@ -10,6 +10,7 @@
 #include "events/EventBusMessages.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "framework/events/GameConst.h"
@@ -100,6 +101,20 @@ void ThanksGivingService::SavePayLoad(std::shared_ptr<ThanksGivingPayload> paylo
     EventService::SavePayload<ThanksGivingPayload>(Id(), std::move(payload));
 }
 
+bool ThanksGivingService::HasSavedPayLoad() {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    return store && store->HasKey(EventPayloadStorage::Key(Id()));
+}
+
+std::shared_ptr<ThanksGivingPayload> ThanksGivingService::EditionPayLoad() {
+    return HasSavedPayLoad() ? FindPayLoad() : nullptr;
+}
+
+std::shared_ptr<const ThanksGivingPayload> ThanksGivingService::ReadPayLoad() {
+    if (auto payload = FindPayLoad()) return payload;
+    return std::make_shared<const ThanksGivingPayload>(ThanksGivingPayload::CreateNew());
+}
+
 const ThanksGivingConfig* ThanksGivingService::Config() {
     return configOverride_ ? configOverride_ : ThanksGivingConfig::Instance();
 }
@@ -116,7 +131,7 @@ void ThanksGivingService::RaiseChanged() {
 // ---- queries ----
 
 std::optional<ThanksGivingStage> ThanksGivingService::GetCurrentStage() {
-    const auto payload = GetPayLoad();
+    const auto payload = ReadPayLoad();
     return StageOf(*payload, payload->currentStage);
 }
 
@@ -140,13 +155,19 @@ bool ThanksGivingService::CanTrackProgress() {
     return IsActiveNow() && !ThanksGivingTimeProvider::IsTimeInvalid();
 }
 
+bool ThanksGivingService::AllStagesFinished(const ThanksGivingPayload& payload) {
+    // Without stages there is nothing to finish (nor a final reward to earn).
+    const int32_t count = StageCount();
+    return count > 0 && payload.currentStage >= count;
+}
+
 bool ThanksGivingService::IsAllStageCompleted() {
-    return GetPayLoad()->currentStage >= StageCount();
+    return AllStagesFinished(*ReadPayLoad());
 }
 
 bool ThanksGivingService::IsEventCompleted() {
     const auto payload = FindPayLoad();
-    return payload && payload->claimedFinalReward && payload->currentStage >= StageCount();
+    return payload && payload->claimedFinalReward && AllStagesFinished(*payload);
 }
 
 bool ThanksGivingService::HasPendingFinalRewardPopup() {
@@ -185,30 +206,30 @@ bool ThanksGivingService::TryGetMissionStageId(const ThanksGivingMission* missio
 bool ThanksGivingService::IsMissionClaimable(const ThanksGivingMission* mission) {
     int32_t stageId = 0;
     if (!TryGetMissionStageId(mission, stageId)) return false;
-    const auto payload = GetPayLoad();
+    const auto payload = ReadPayLoad();
     return stageId == payload->currentStage && !payload->IsMissionClaimedFlag(mission->missionType) &&
            payload->GetMissionProgress(mission->missionType) >= mission->targetAmount;
 }
 
 bool ThanksGivingService::IsMissionLocked(const ThanksGivingMission* mission) {
     int32_t stageId = 0;
-    return TryGetMissionStageId(mission, stageId) && stageId > GetPayLoad()->currentStage;
+    return TryGetMissionStageId(mission, stageId) && stageId > ReadPayLoad()->currentStage;
 }
 
 bool ThanksGivingService::IsMissionCompleted(const ThanksGivingMission* mission) {
     int32_t stageId = 0;
     if (!TryGetMissionStageId(mission, stageId)) return false;
-    const auto payload = GetPayLoad();
+    const auto payload = ReadPayLoad();
     return stageId < payload->currentStage ||
            (stageId == payload->currentStage && payload->IsMissionClaimedFlag(mission->missionType));
 }
 
 int32_t ThanksGivingService::GetCurrentProgress(MissionType missionType) {
-    return GetPayLoad()->GetMissionProgress(missionType);
+    return ReadPayLoad()->GetMissionProgress(missionType);
 }
 
 float ThanksGivingService::GetStageProgressFillAmount(int32_t stageIndex) {
-    const auto payload = GetPayLoad();
+    const auto payload = ReadPayLoad();
     if (stageIndex < payload->currentStage) return 1.f;
     if (stageIndex > payload->currentStage) return 0.f;
     const auto stage = StageOf(*payload, stageIndex);
@@ -224,7 +245,7 @@ std::string ThanksGivingService::StageRewardPlacement(int32_t stageIndex) {
 }
 
 std::string ThanksGivingService::GetFinalRewardPlacement() {
-    return StageRewardPlacement(GetPayLoad()->currentStage);
+    return StageRewardPlacement(ReadPayLoad()->currentStage);
 }
 
 bool ThanksGivingService::IsCardPackReward(const Reward* reward) {
@@ -288,7 +309,8 @@ void ThanksGivingService::ProcessCycleOnHomeEnter() {
     EventCycleManager* cycles = EventCycleManager::Instance();
     if (!cycles) return;
     const platform::DateTime now = EventCycleManager::GetNowForEvent(Id());
-    if (FindPayLoad()) {
+    // A record only cached (a reader asked before the edition began) is no edition yet.
+    if (HasSavedPayLoad()) {
         platform::DateTime persistedStart, persistedEnd;
         int32_t version = 0;
         if (!EventIndexStorage::TryGetCycleWindow(Id(), persistedStart, persistedEnd, version)) return;
@@ -313,7 +335,8 @@ void ThanksGivingService::ProcessCycleOnHomeEnter() {
 void ThanksGivingService::AddToCounter(int32_t ThanksGivingPayload::*counter, const char* eventPrefix,
                                        int32_t amount) {
     if (!CanTrackProgress()) return;
-    const auto payload = GetPayLoad();
+    const auto payload = EditionPayLoad();
+    if (!payload) return;
     ThanksGivingPayload& p = *payload;
     // The edition's first counted action.
     if (p.currentStage == 0 && p.tokenStepCollected == 0 && p.boosterUsed == 0 && p.hardLevelsCompleted == 0 &&
@@ -345,8 +368,8 @@ void ThanksGivingService::OnWinLevelFirstTry(int32_t amount) {
 
 void ThanksGivingService::ClaimMission(const ThanksGivingMission* mission, StageCompletion& completion) {
     completion = {};
-    if (!mission) return;
-    const auto payload = GetPayLoad();
+    const auto payload = EditionPayLoad();
+    if (!mission || !payload) return;
     payload->SetMissionClaimedFlag(mission->missionType, true);
     RaiseChanged();
     SavePayLoad(payload);
@@ -355,8 +378,8 @@ void ThanksGivingService::ClaimMission(const ThanksGivingMission* mission, Stage
 
 bool ThanksGivingService::TryCompleteCurrentStage(StageCompletion& completion) {
     completion = {};
-    const auto payload = GetPayLoad();
-    if (payload->currentStage >= StageCount()) return false;
+    const auto payload = EditionPayLoad();
+    if (!payload || payload->currentStage >= StageCount()) return false;
     const auto stage = StageOf(*payload, payload->currentStage);
     if (!stage || !AllListedClaimed(*payload, *stage)) return false;
     completion.completed = true;
@@ -364,13 +387,14 @@ bool ThanksGivingService::TryCompleteCurrentStage(StageCompletion& completion) {
     completion.rewards = stage->reward.rewards.value_or(std::vector<Reward>{});
     completion.placement = StageRewardPlacement(payload->currentStage);
     FinishStage();
-    if (payload->currentStage >= StageCount() && !payload->claimedFinalReward) MarkPendingFinalRewardPopup(true);
+    if (AllStagesFinished(*payload) && !payload->claimedFinalReward) MarkPendingFinalRewardPopup(true);
     Grant(completion.rewards, completion.placement);
     return true;
 }
 
 void ThanksGivingService::FinishStage() {
-    const auto payload = GetPayLoad();
+    const auto payload = EditionPayLoad();
+    if (!payload) return;
     payload->currentStage += 1;
     payload->ResetStage();
     RaiseChanged();
@@ -378,16 +402,16 @@ void ThanksGivingService::FinishStage() {
 }
 
 void ThanksGivingService::MarkPendingFinalRewardPopup(bool value) {
-    const auto payload = GetPayLoad();
-    if (payload->pendingFinalRewardPopup == value) return;
+    const auto payload = EditionPayLoad();
+    if (!payload || payload->pendingFinalRewardPopup == value) return;
     payload->pendingFinalRewardPopup = value;
     SavePayLoad(payload);
 }
 
 bool ThanksGivingService::TryGrantFinalReward(std::optional<std::vector<Reward>>& rewards) {
     rewards.reset();
-    const auto payload = GetPayLoad();
-    if (payload->claimedFinalReward || payload->currentStage < StageCount()) return false;
+    const auto payload = EditionPayLoad();
+    if (!payload || payload->claimedFinalReward || !AllStagesFinished(*payload)) return false;
     rewards = FinalRewards(*payload).value_or(std::vector<Reward>{});
     payload->pendingFinalRewardPopup = false;
     payload->claimedFinalReward = true;
@@ -398,7 +422,8 @@ bool ThanksGivingService::TryGrantFinalReward(std::optional<std::vector<Reward>>
 }
 
 bool ThanksGivingService::TryLatchCardAlbumSeason(bool isCardCollectionFeature) {
-    const auto payload = GetPayLoad();
+    const auto payload = EditionPayLoad();
+    if (!payload) return false;
     if (!ThanksGivingRewardSetResolver::ShouldLatch(isCardCollectionFeature, payload->isChangeByCardSeason))
         return false;
     payload->isChangeByCardSeason = true;
@@ -485,7 +510,8 @@ ThanksGivingEndEventCompensation::Input ThanksGivingService::BuildCompensationIn
 bool ThanksGivingService::ShouldShowEndEventCompensation() {
     if (!EventIndexStorage::HasJoined(Id())) return false;
     const auto payload = FindPayLoad();
-    if (!payload || payload->endEventCompensationDone || payload->editionStartUnix <= 0) return false;
+    if (!payload || payload->endEventCompensationDone || payload->editionStartUnix <= 0 || StageCount() < 1)
+        return false;
     EventCycleManager* cycles = EventCycleManager::Instance();
     UserEventCycleSnapshot snapshot;
     if (!cycles || !cycles->GetSnapshot(Id(), snapshot) || !snapshot.joined || !snapshot.isFinishedByTime)
@@ -495,8 +521,9 @@ bool ThanksGivingService::ShouldShowEndEventCompensation() {
 
 bool ThanksGivingService::TryGrantEndEventCompensationAndFinalize(std::optional<std::vector<Reward>>& rewards) {
     rewards.reset();
-    const auto payload = GetPayLoad();
-    if (payload->endEventCompensationDone || payload->editionStartUnix < 1) return false;
+    const auto payload = EditionPayLoad();
+    if (!payload || payload->endEventCompensationDone || payload->editionStartUnix < 1 || StageCount() < 1)
+        return false;
     const auto result = ThanksGivingEndEventCompensation::Evaluate(BuildCompensationInput(*payload));
     if (!result.HasAnything()) return false;
     for (MissionType kind : result.compensatedMissions) payload->SetMissionClaimedFlag(kind, true);

@@ -46,6 +46,11 @@ class ThanksGivingService {
     // The cached or saved record; null when there is none.
     static std::shared_ptr<ThanksGivingPayload> FindPayLoad();
     static void SavePayLoad(std::shared_ptr<ThanksGivingPayload> payload);
+    // The running edition's record: only a saved one. A record merely cached (a reader asked
+    // before the edition began) is no edition: the rules that change the record leave it alone,
+    // and the next home entry starts the edition properly (stamped, its tutorial and start flag).
+    static bool HasSavedPayLoad();
+    static std::shared_ptr<ThanksGivingPayload> EditionPayLoad();
 
     // The configuration the rules read: the shared asset, or the one a test installed. Null when
     // neither exists (then there are no stages).
@@ -121,6 +126,9 @@ class ThanksGivingService {
     static bool ShouldProcessPersistedCycle(platform::DateTime now, platform::DateTime persistedEnd);
 
   private:
+    // The saved or cached record, else an empty one that is neither cached nor saved (queries).
+    static std::shared_ptr<const ThanksGivingPayload> ReadPayLoad();
+    static bool AllStagesFinished(const ThanksGivingPayload& payload);
     static void RaiseChanged();
     static void StartNewEditionFromRemote(platform::DateTime remoteStart, platform::DateTime remoteEnd,
                                           int32_t version);

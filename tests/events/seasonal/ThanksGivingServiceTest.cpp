@@ -263,12 +263,21 @@ TEST(ThanksGivingEditionMoves, ANewEditionStartsFromALaterRunningWindowAnOverlap
 }
 
 TEST_F(ThanksGivingServiceTest, AHomeEntryStartsTheEditionOnceAndALaterRemoteWindowStartsAFreshOne) {
+    // A reader asked before the edition began: the record it got cached is no edition.
+    manager->EnsureJoined(ThanksGivingService::EventId);
+    ThanksGivingService::GetPayLoad();
+    ThanksGivingService::OnUseBooster(1);
+    EXPECT_FALSE(ThanksGivingService::TryLatchCardAlbumSeason(true));
+    EXPECT_FALSE(ThanksGivingService::HasSavedPayLoad()) << "nothing saved outside an edition";
     auto payload = Enter();
     ASSERT_TRUE(payload);
     DateTime start, end, remoteStart, remoteEnd;
     int32_t version = 0;
     ASSERT_TRUE(EventIndexStorage::TryGetCycleWindow(ThanksGivingService::EventId, start, end, version));
     EXPECT_EQ(payload->editionStartUnix, start.ToUnixTimeSeconds()) << "stamped with the window's start";
+    EXPECT_EQ(payload->boosterUsed, 0);
+    EXPECT_TRUE(manager->HasJustStartedFlag(ThanksGivingService::EventId));
+    EXPECT_TRUE(manager->ConsumeJustStartedFlag(ThanksGivingService::EventId));
     ThanksGivingService::OnUseBooster(3);
     EXPECT_EQ(Events("thanksgiving_event_"),
               (std::vector<std::string>{"thanksgiving_event_start", "thanksgiving_event_booster_3"}));
