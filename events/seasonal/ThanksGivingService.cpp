@@ -79,7 +79,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -277,7 +278,8 @@ void ThanksGivingService::InitPayload() {
         data->SetIsShowedThanksGivingTutorial(false);
 }
 
-bool ThanksGivingService::ShouldStartNewEditionFromRemote(platform::DateTime now, platform::DateTime persistedEnd,
+bool ThanksGivingService::ShouldStartNewEditionFromRemote(platform::DateTime now,
+                                                          platform::DateTime persistedEnd,
                                                           platform::DateTime remoteStart,
                                                           platform::DateTime remoteEnd) {
     now = Utc(now);
@@ -287,12 +289,13 @@ bool ThanksGivingService::ShouldStartNewEditionFromRemote(platform::DateTime now
     return remoteEnd > remoteStart && persistedEnd <= remoteStart && now >= remoteStart && now < remoteEnd;
 }
 
-bool ThanksGivingService::ShouldProcessPersistedCycle(platform::DateTime now, platform::DateTime persistedEnd) {
+bool ThanksGivingService::ShouldProcessPersistedCycle(platform::DateTime now,
+                                                      platform::DateTime persistedEnd) {
     return Utc(now) >= Utc(persistedEnd);
 }
 
-void ThanksGivingService::StartNewEditionFromRemote(platform::DateTime remoteStart, platform::DateTime remoteEnd,
-                                                    int32_t version) {
+void ThanksGivingService::StartNewEditionFromRemote(platform::DateTime remoteStart,
+                                                    platform::DateTime remoteEnd, int32_t version) {
     platform::Debug::Log("thanks_giving: new edition from the remote window " + remoteStart.ToString("o") +
                          " .. " + remoteEnd.ToString("o"));
     EventIndexStorage::SetCycleWindow(Id(), remoteStart, remoteEnd, version);
@@ -339,8 +342,8 @@ void ThanksGivingService::AddToCounter(int32_t ThanksGivingPayload::*counter, co
     if (!payload) return;
     ThanksGivingPayload& p = *payload;
     // The edition's first counted action.
-    if (p.currentStage == 0 && p.tokenStepCollected == 0 && p.boosterUsed == 0 && p.hardLevelsCompleted == 0 &&
-        p.coinsCollected == 0 && p.winLevelFirstTryCount == 0)
+    if (p.currentStage == 0 && p.tokenStepCollected == 0 && p.boosterUsed == 0 &&
+        p.hardLevelsCompleted == 0 && p.coinsCollected == 0 && p.winLevelFirstTryCount == 0)
         RuzIRE::AddTrackingEventFirebase("thanksgiving_event_start");
     // Saturating: a counter that overflowed would unreach every target.
     const int64_t total = static_cast<int64_t>(p.*counter) + amount;
@@ -457,7 +460,8 @@ bool ThanksGivingService::TryGrantPendingCardPackRewards() {
         int32_t type = 0, amount = 0;
         if (fields.size() != 2 || !ParseInt(fields[0], type) || !ParseInt(fields[1], amount)) {
             if (!entry.empty())
-                platform::Debug::LogWarning("[ThanksGiving] Skipped a pending card pack entry: " + std::string(entry));
+                platform::Debug::LogWarning("[ThanksGiving] Skipped a pending card pack entry: " +
+                                            std::string(entry));
             continue;
         }
         rewards.emplace_back(static_cast<Reward::Type>(type), amount);
@@ -519,7 +523,8 @@ bool ThanksGivingService::ShouldShowEndEventCompensation() {
     return ThanksGivingEndEventCompensation::Evaluate(BuildCompensationInput(*payload)).HasAnything();
 }
 
-bool ThanksGivingService::TryGrantEndEventCompensationAndFinalize(std::optional<std::vector<Reward>>& rewards) {
+bool ThanksGivingService::TryGrantEndEventCompensationAndFinalize(
+    std::optional<std::vector<Reward>>& rewards) {
     rewards.reset();
     const auto payload = EditionPayLoad();
     if (!payload || payload->endEventCompensationDone || payload->editionStartUnix < 1 || StageCount() < 1)
@@ -543,9 +548,10 @@ bool ThanksGivingService::TryGrantEndEventCompensationAndFinalize(std::optional<
 
 // ---- window end correction ----
 
-bool ThanksGivingCycleWindowSync::ShouldSyncEnd(platform::DateTime persistedStart, platform::DateTime persistedEnd,
-                                               platform::DateTime remoteStart, platform::DateTime remoteEnd,
-                                               bool endEventCompensationDone) {
+bool ThanksGivingCycleWindowSync::ShouldSyncEnd(platform::DateTime persistedStart,
+                                                platform::DateTime persistedEnd,
+                                                platform::DateTime remoteStart, platform::DateTime remoteEnd,
+                                                bool endEventCompensationDone) {
     if (endEventCompensationDone) return false;
     persistedStart = Utc(persistedStart);
     persistedEnd = Utc(persistedEnd);
@@ -577,7 +583,8 @@ bool ThanksGivingCycleWindowSync::TrySyncEndWithRemote() {
 
 bool ThanksGivingTimeCheatEvaluator::IsCheating(const Input& input) {
     if (input.isBypassing) return false;
-    if (!input.hasTrustedTime) return input.deviceUtcUnix < input.trustTimeUtcUnix - BackwardJumpToleranceSeconds;
+    if (!input.hasTrustedTime)
+        return input.deviceUtcUnix < input.trustTimeUtcUnix - BackwardJumpToleranceSeconds;
     return std::llabs(input.deviceUtcUnix - input.trustTimeUtcUnix) > TrustedDriftToleranceSeconds;
 }
 

@@ -41,7 +41,9 @@ using platform::DateTime;
 using platform::DateTimeKind;
 using Evaluator = ThanksGivingTimeCheatEvaluator;
 
-DateTime Local(int mo, int d, int h = 10) { return DateTime(2026, mo, d, h, 0, 0, DateTimeKind::Local); }
+DateTime Local(int mo, int d, int h = 10) {
+    return DateTime(2026, mo, d, h, 0, 0, DateTimeKind::Local);
+}
 
 constexpr const char* Rows = R"(
     {"VariableName": "thanks_giving", "Type": 1, "DefaultValue": "true"},
@@ -79,7 +81,8 @@ struct CoinListener {
 class ThanksGivingServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
+        platform::TimeZoneInfo::SetLocal(
+            platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
         SetNow(Local(11, 21));
         engine = test::EngineWithTable(dir.path(), resources.path(), Rows);
         ForgetStatics();
@@ -101,12 +104,14 @@ class ThanksGivingServiceTest : public ::testing::Test {
         config = platform::ScriptableObject::CreateInstance<ThanksGivingConfig>();
         ThanksGivingService::SetConfig(config);
         for (Reward::Type type : {Reward::Type::CASilver, Reward::Type::CAGold})
-            RewardTypeHandlers().Add(type, RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
-                packs.push_back(std::to_string(static_cast<int>(reward.type)) + "x" +
-                                std::to_string(reward.amount) + "@" + grant.placement +
-                                (Store().HasKey(ThanksGivingService::PendingCardPackRewardsKey) ? " key kept" : ""));
-                return true;
-            }});
+            RewardTypeHandlers().Add(
+                type, RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
+                    packs.push_back(
+                        std::to_string(static_cast<int>(reward.type)) + "x" + std::to_string(reward.amount) +
+                        "@" + grant.placement +
+                        (Store().HasKey(ThanksGivingService::PendingCardPackRewardsKey) ? " key kept" : ""));
+                    return true;
+                }});
     }
     void TearDown() override {
         RecordHooks::OnCoinsCollected = nullptr;
@@ -132,7 +137,8 @@ class ThanksGivingServiceTest : public ::testing::Test {
     platform::DeviceStore& Store() { return *engine->Store(); }
     // The stored record as the device keeps it.
     platform::JsonDocument Stored() {
-        return platform::TryParseJson(Store().GetString("event_thanks_giving", "{}")).value_or(platform::JsonDocument{});
+        return platform::TryParseJson(Store().GetString("event_thanks_giving", "{}"))
+            .value_or(platform::JsonDocument{});
     }
     // Joined, and the home entry made the edition's payload.
     std::shared_ptr<ThanksGivingPayload> Enter() {
@@ -147,7 +153,8 @@ class ThanksGivingServiceTest : public ::testing::Test {
         return probe.GetStage(nullptr, 0).has_value();
     }
     static bool HasEvaluator() {
-        return ThanksGivingEndEventCompensation::Evaluate(ThanksGivingEndEventCompensation::Input{}).grantsFinalReward;
+        return ThanksGivingEndEventCompensation::Evaluate(ThanksGivingEndEventCompensation::Input{})
+            .grantsFinalReward;
     }
     std::vector<std::string> Events(std::string_view prefix) {
         std::vector<std::string> found;
@@ -191,11 +198,13 @@ TEST(ThanksGivingTimeCheatEvaluator, UntrustedAllowsFiveSecondsBackTrustedThreeH
 TEST_F(ThanksGivingServiceTest, TheGuardSetsTheSharedFlagAndClearsItOnlyUnderTrustedTime) {
     ASSERT_TRUE(Enter());
     TempData::IsTimeSkipper = true;  // raised by another feature's guard
-    EXPECT_FALSE(ThanksGivingService::IsBlockedByTimeCheat()) << "no trusted-time provider: nothing to compare";
+    EXPECT_FALSE(ThanksGivingService::IsBlockedByTimeCheat())
+        << "no trusted-time provider: nothing to compare";
     EXPECT_TRUE(TempData::IsTimeSkipper) << "left as it was without trusted time";
 
     const int64_t now = Local(11, 21).ToUnixTimeSeconds();
-    TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset(DateTime::FromUnixTimeSeconds(now)));
+    TrustTimeProvider::Instance()->HandleSuccess(
+        platform::DateTimeOffset(DateTime::FromUnixTimeSeconds(now)));
     ASSERT_TRUE(TrustTimeProvider::Instance()->IsTrusted());
     EXPECT_FALSE(ThanksGivingService::IsBlockedByTimeCheat());
     EXPECT_FALSE(TempData::IsTimeSkipper) << "trusted time agrees: cleared";
@@ -228,38 +237,41 @@ TEST(ThanksGivingEditionMoves, ANewEditionStartsFromALaterRunningWindowAnOverlap
         bool newEdition, syncEnd;
     };
     const Case cases[] = {
-        {"later window running", end, DateTime(2026, 12, 10, 0, 0, 0, U), DateTime(2026, 12, 1, 0, 0, 0, U), false,
-         true, false},
+        {"later window running", end, DateTime(2026, 12, 10, 0, 0, 0, U), DateTime(2026, 12, 1, 0, 0, 0, U),
+         false, true, false},
         {"later window not begun", DateTime(2026, 12, 5, 0, 0, 0, U), DateTime(2026, 12, 10, 0, 0, 0, U),
          DateTime(2026, 12, 1, 0, 0, 0, U), false, false, false},
-        {"later window over", end, DateTime(2026, 12, 10, 0, 0, 0, U), DateTime(2026, 12, 10, 0, 0, 0, U), false,
-         false, false},
-        {"end moved later", start, DateTime(2026, 12, 3, 0, 0, 0, U), DateTime(2026, 11, 25, 0, 0, 0, U), false,
-         false, true},
+        {"later window over", end, DateTime(2026, 12, 10, 0, 0, 0, U), DateTime(2026, 12, 10, 0, 0, 0, U),
+         false, false, false},
+        {"end moved later", start, DateTime(2026, 12, 3, 0, 0, 0, U), DateTime(2026, 11, 25, 0, 0, 0, U),
+         false, false, true},
         {"end moved earlier", DateTime(2026, 11, 22, 0, 0, 0, U), DateTime(2026, 11, 28, 0, 0, 0, U),
          DateTime(2026, 11, 25, 0, 0, 0, U), false, false, true},
         {"end moved after the settlement", start, DateTime(2026, 12, 3, 0, 0, 0, U),
          DateTime(2026, 11, 25, 0, 0, 0, U), true, false, false},
         {"same window", start, end, DateTime(2026, 11, 25, 0, 0, 0, U), false, false, false},
-        {"window ending before it starts", DateTime(2026, 12, 10, 0, 0, 0, U), DateTime(2026, 12, 1, 0, 0, 0, U),
-         DateTime(2026, 12, 5, 0, 0, 0, U), false, false, false},
+        {"window ending before it starts", DateTime(2026, 12, 10, 0, 0, 0, U),
+         DateTime(2026, 12, 1, 0, 0, 0, U), DateTime(2026, 12, 5, 0, 0, 0, U), false, false, false},
         {"window wholly before", DateTime(2026, 11, 1, 0, 0, 0, U), DateTime(2026, 11, 20, 0, 0, 0, U),
          DateTime(2026, 11, 25, 0, 0, 0, U), false, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ThanksGivingService::ShouldStartNewEditionFromRemote(c.now, end, c.remoteStart, c.remoteEnd),
-                  c.newEdition)
+        EXPECT_EQ(
+            ThanksGivingService::ShouldStartNewEditionFromRemote(c.now, end, c.remoteStart, c.remoteEnd),
+            c.newEdition)
             << c.what;
-        EXPECT_EQ(ThanksGivingCycleWindowSync::ShouldSyncEnd(start, end, c.remoteStart, c.remoteEnd, c.settled),
-                  c.syncEnd)
+        EXPECT_EQ(
+            ThanksGivingCycleWindowSync::ShouldSyncEnd(start, end, c.remoteStart, c.remoteEnd, c.settled),
+            c.syncEnd)
             << c.what;
     }
     // The times are compared as instants: a local end equal to a UTC start is not before it.
     platform::ScopedLocalTimeZone zone{platform::TimeSpan::FromHours(7)};
     const DateTime localEnd = end.ToLocalTime();
-    EXPECT_TRUE(ThanksGivingService::ShouldStartNewEditionFromRemote(DateTime(2026, 12, 1, 0, 0, 0, U), localEnd,
-                                                                     end, DateTime(2026, 12, 10, 0, 0, 0, U)));
-    EXPECT_FALSE(ThanksGivingCycleWindowSync::ShouldSyncEnd(start.ToLocalTime(), localEnd, start, end, false));
+    EXPECT_TRUE(ThanksGivingService::ShouldStartNewEditionFromRemote(
+        DateTime(2026, 12, 1, 0, 0, 0, U), localEnd, end, DateTime(2026, 12, 10, 0, 0, 0, U)));
+    EXPECT_FALSE(
+        ThanksGivingCycleWindowSync::ShouldSyncEnd(start.ToLocalTime(), localEnd, start, end, false));
 }
 
 TEST_F(ThanksGivingServiceTest, AHomeEntryStartsTheEditionOnceAndALaterRemoteWindowStartsAFreshOne) {
@@ -283,14 +295,16 @@ TEST_F(ThanksGivingServiceTest, AHomeEntryStartsTheEditionOnceAndALaterRemoteWin
               (std::vector<std::string>{"thanksgiving_event_start", "thanksgiving_event_booster_3"}));
     ThanksGivingService::OnUseBooster(1);
     EXPECT_EQ(Events("thanksgiving_event_").back(), "thanksgiving_event_booster_4");
-    EXPECT_EQ(Events("thanksgiving_event_start").size(), 1u) << "sent on the edition's first counted action only";
+    EXPECT_EQ(Events("thanksgiving_event_start").size(), 1u)
+        << "sent on the edition's first counted action only";
 
     // Entering again inside the window keeps the edition.
     ThanksGivingService::ProcessCycleOnHomeEnter();
     EXPECT_EQ(ThanksGivingService::FindPayLoad()->boosterUsed, 4);
 
     // The stored window belongs to an earlier edition; the remote window (11-20..11-30) runs now.
-    EventIndexStorage::SetCycleWindow(ThanksGivingService::EventId, Local(11, 1, 0), Local(11, 10, 0), version);
+    EventIndexStorage::SetCycleWindow(ThanksGivingService::EventId, Local(11, 1, 0), Local(11, 10, 0),
+                                      version);
     GameData::Instance()->SetIsShowedThanksGivingTutorial(true);
     ThanksGivingService::ProcessCycleOnHomeEnter();
     payload = ThanksGivingService::FindPayLoad();
@@ -319,7 +333,8 @@ TEST_F(ThanksGivingServiceTest, AnOverlappingRemoteWindowMovesOnlyTheEndUntilThe
 
     EXPECT_TRUE(ThanksGivingCycleWindowSync::TrySyncEndWithRemote());
     DateTime syncedStart, syncedEnd;
-    ASSERT_TRUE(EventIndexStorage::TryGetCycleWindow(ThanksGivingService::EventId, syncedStart, syncedEnd, version));
+    ASSERT_TRUE(
+        EventIndexStorage::TryGetCycleWindow(ThanksGivingService::EventId, syncedStart, syncedEnd, version));
     EXPECT_EQ(syncedStart, start);
     EXPECT_EQ(syncedEnd, remoteEnd);
     EXPECT_FALSE(ThanksGivingCycleWindowSync::TrySyncEndWithRemote()) << "nothing left to move";
@@ -366,8 +381,9 @@ TEST_F(ThanksGivingServiceTest, CountersAddOnlyWhileTheEditionRunsAndCoinsCountA
 
 TEST_F(ThanksGivingServiceTest, TargetsAreAbsoluteAndAFinishedStageIsSavedBeforeItsRewardIsGranted) {
     if (!HasStageLookups()) GTEST_SKIP() << "the configuration's stage look-ups are not in this build";
-    config->stages = {Stage(0, {Mission(MissionType::UseBooster, 5)}, 100),
-                      Stage(1, {Mission(MissionType::UseBooster, 10), Mission(MissionType::WinHardLevels, 1)}, 200)};
+    config->stages = {
+        Stage(0, {Mission(MissionType::UseBooster, 5)}, 100),
+        Stage(1, {Mission(MissionType::UseBooster, 10), Mission(MissionType::WinHardLevels, 1)}, 200)};
     config->finalReward.rewards = std::vector<Reward>{Reward(Reward::Type::Coins, 500)};
     ASSERT_TRUE(Enter());
     const auto& first = config->stages[0].GameMission[0];
@@ -419,7 +435,8 @@ TEST_F(ThanksGivingServiceTest, OwedCardPacksAreDroppedBeforeParsingAndGrantedAt
     Store().SetString(ThanksGivingService::PendingCardPackRewardsKey, "13:2;19:1;bad");
     EXPECT_TRUE(ThanksGivingService::HasPendingCardPackRewards());
     EXPECT_TRUE(ThanksGivingService::TryGrantPendingCardPackRewards());
-    EXPECT_EQ(packs, (std::vector<std::string>{"13x2@thanksgiving_event_stage_4", "19x1@thanksgiving_event_stage_4"}));
+    EXPECT_EQ(packs, (std::vector<std::string>{"13x2@thanksgiving_event_stage_4",
+                                               "19x1@thanksgiving_event_stage_4"}));
     EXPECT_FALSE(Store().HasKey(ThanksGivingService::PendingCardPackRewardsKey));
 
     packs.clear();
@@ -466,7 +483,8 @@ TEST_F(ThanksGivingSettlementTest, TheSnapshotHoldsTheCurrentStagesClaimsAndTheL
     EXPECT_EQ(input.currentStageReward->front().amount, 30);
     ASSERT_EQ(input.laterStages.size(), 1u);
     EXPECT_EQ(input.laterStages[0].missions[1].targetAmount, 400);
-    EXPECT_FALSE(input.laterStages[0].missions[0].claimed) << "a later stage's flags are never the current ones";
+    EXPECT_FALSE(input.laterStages[0].missions[0].claimed)
+        << "a later stage's flags are never the current ones";
     ASSERT_TRUE(input.finalReward);
     EXPECT_EQ(input.finalReward->front().amount, 1000);
 
@@ -478,7 +496,8 @@ TEST_F(ThanksGivingSettlementTest, TheSnapshotHoldsTheCurrentStagesClaimsAndTheL
 }
 
 TEST_F(ThanksGivingSettlementTest, AnEndedEditionIsSettledOnceWithItsFlagsSavedBeforeTheGrant) {
-    if (!HasStageLookups() || !HasEvaluator()) GTEST_SKIP() << "the configuration or the settlement is not in this build";
+    if (!HasStageLookups() || !HasEvaluator())
+        GTEST_SKIP() << "the configuration or the settlement is not in this build";
     struct Case {
         const char* what;
         int32_t stage, boosters, coins;
@@ -492,7 +511,18 @@ TEST_F(ThanksGivingSettlementTest, AnEndedEditionIsSettledOnceWithItsFlagsSavedB
     const int64_t stamped = Local(11, 20, 0).ToUnixTimeSeconds();
     const std::vector<Case> cases = {
         {"a reached mission beside an open one", 0, 10, 50, false, false, false, stamped, true, 0, {}, false},
-        {"two stages reached by the totals", 1, 30, 300, false, false, false, stamped, true, 3, {20, 30}, false},
+        {"two stages reached by the totals",
+         1,
+         30,
+         300,
+         false,
+         false,
+         false,
+         stamped,
+         true,
+         3,
+         {20, 30},
+         false},
         {"claimed but never advanced", 1, 20, 200, true, true, false, stamped, true, 2, {20}, false},
         {"only the final reward", 4, 40, 400, false, false, false, stamped, true, 4, {1000}, true},
         {"all the way through", 2, 99, 999, false, false, false, stamped, true, 4, {30, 40, 1000}, true},
