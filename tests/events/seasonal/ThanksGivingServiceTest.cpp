@@ -447,6 +447,21 @@ TEST_F(ThanksGivingServiceTest, OwedCardPacksAreDroppedBeforeParsingAndGrantedAt
     EXPECT_FALSE(ThanksGivingService::TryGrantPendingCardPackRewards());
 }
 
+// A configuration that failed to load (or ships no stages) leaves nothing "all finished": no dot
+// for a final reward, no final reward claimed, no settlement marked done.
+TEST_F(ThanksGivingServiceTest, AnEventWithoutStagesHasNothingFinishedToGrantOrSettle) {
+    auto payload = Enter();
+    ASSERT_TRUE(payload);
+    EXPECT_FALSE(ThanksGivingService::IsAllStageCompleted());
+    std::optional<std::vector<Reward>> rewards;
+    EXPECT_FALSE(ThanksGivingService::TryGrantFinalReward(rewards));
+    SetNow(Local(12, 2));
+    EXPECT_FALSE(ThanksGivingService::ShouldShowEndEventCompensation());
+    EXPECT_FALSE(ThanksGivingService::TryGrantEndEventCompensationAndFinalize(rewards));
+    EXPECT_FALSE(Stored()["claimedFinalReward"].get<bool>());
+    EXPECT_FALSE(Stored()["endEventCompensationDone"].get<bool>());
+}
+
 // ---- settlement ----
 
 // Four stages: stage i has a booster mission of target 10 (i + 1) and a coin mission of target
