@@ -11,6 +11,7 @@
 #include "HostAnniversary.h"
 #include "HostHalloween.h"
 #include "HostHalloweenOffer.h"
+#include "HostThanksGiving.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -1495,6 +1496,7 @@ class PlaySession {
                           won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
         anniversaryPickaxes_.LevelEnded(won);
         halloweenCandies_.LevelEnded(won);
+        thanksGivingCounters_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1557,6 +1559,7 @@ class PlaySession {
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     AnniversaryPickaxeLines anniversaryPickaxes_;
     HalloweenCandyLines halloweenCandies_;
+    ThanksGivingLevelLines thanksGivingCounters_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;

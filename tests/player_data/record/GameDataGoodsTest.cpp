@@ -11,7 +11,6 @@
 
 #include "GameDataTestSupport.h"
 #include "boot/wiring/Wiring.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
@@ -36,6 +35,7 @@ class GameDataGoodsTest : public test::GameDataTest {
   protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        coinsCollected = [this](int32_t n) { log.push_back("thanksgiving " + std::to_string(n)); };
         platform::DeviceClock::SetUtcNow(kNow);
         Fresh();
         Store().SetFlushObserver([this](bool, const std::string&) { log.push_back("save"); });
@@ -88,9 +88,6 @@ class GameDataGoodsTest : public test::GameDataTest {
         GameConst::OnChangeAddBoxBonusTime, [this](ChangeAddBoxBonusTimeArgs) { log.push_back("add_box"); }};
     Sub<decltype(GameConst::OnChangeDoubleKeyTime), ChangeDoubleKeyTimeArgs> doubleKey{
         GameConst::OnChangeDoubleKeyTime, [this](ChangeDoubleKeyTimeArgs) { log.push_back("double_key"); }};
-    Sub<decltype(ThanksGivingService::OnCollectCoinsCalled), int32_t> thanksgiving{
-        ThanksGivingService::OnCollectCoinsCalled,
-        [this](int32_t n) { log.push_back("thanksgiving " + std::to_string(n)); }};
 };
 
 using Log = std::vector<std::string>;

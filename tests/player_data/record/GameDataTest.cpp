@@ -12,7 +12,6 @@
 
 #include "GameDataTestSupport.h"
 #include "events/cards/MoreCardPackManager.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -528,10 +527,7 @@ TEST_F(GameDataTest, AddCoinIgnoresANegativeAmountButStillReports) {
             order.push_back(std::string("coin ") + (e.IsAddition ? "+" : "-") + std::to_string(e.DeltaCoin) +
                             " = " + std::to_string(e.CurrentCoin));
         }));
-    const Subscription thanksgiving(ThanksGivingService::OnCollectCoinsCalled,
-                                    platform::Delegate<int32_t>([&](int32_t n) {
-                                        order.push_back("thanksgiving " + std::to_string(n));
-                                    }));
+    coinsCollected = [&](int32_t n) { order.push_back("thanksgiving " + std::to_string(n)); };
 
     data.AddCoin(-50, "r", "p");
     data.AddCoin(20, "r", "p");

@@ -2,6 +2,8 @@
 // A fresh engine with a device store in a temporary directory, for player-record tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/RecordHooks.h"
 #include "support/TempDir.h"
 
 namespace test {
@@ -36,6 +39,11 @@ class GameDataTest : public ::testing::Test {
         engine = std::make_unique<platform::Engine>(options);
         // The record's hooks into the features, as the boot wires them.
         wiring::Foundation();
+        // The coin hook (the Thanksgiving counter as wired) is heard where the record calls it.
+        RecordHooks::OnCoinsCollected = [this, wired = RecordHooks::OnCoinsCollected](int32_t amount) {
+            if (coinsCollected) coinsCollected(amount);
+            if (wired) wired(amount);
+        };
     }
     void TearDown() override {
         GameData::Install(nullptr);
@@ -43,6 +51,8 @@ class GameDataTest : public ::testing::Test {
     }
 
     platform::DeviceStore& Store() { return *engine->Store(); }
+    // Called with each amount the record hands to its coin hook, before the wired hook runs.
+    std::function<void(int32_t)> coinsCollected;
     std::string StoredText() { return Store().GetString(GameData::Key, "<none>"); }
     GameData& Loaded() {
         GameData::Load();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "GameDataTestSupport.h"
-#include "events/seasonal/ThanksGivingService.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -17,6 +16,7 @@ class RewardTransactionTest : public test::GameDataTest {
   protected:
     void SetUp() override {
         GameDataTest::SetUp();
+        coinsCollected = [this](int32_t) { order.push_back("thanksgiving"); };
         GameData::Load();
         GameData::Save(true);
         data = GameData::Instance();
@@ -33,9 +33,6 @@ class RewardTransactionTest : public test::GameDataTest {
         GameConst::OnChangeCoin, platform::Delegate<ChangeCoinArgs>([this](ChangeCoinArgs e) {
             order.push_back("coin " + std::to_string(e.CurrentCoin));
         })};
-    test::Subscription<decltype(ThanksGivingService::OnCollectCoinsCalled), platform::Delegate<int32_t>>
-        thanksgiving{ThanksGivingService::OnCollectCoinsCalled,
-                     platform::Delegate<int32_t>([this](int32_t) { order.push_back("thanksgiving"); })};
 };
 
 TEST_F(RewardTransactionTest, AFailingMutationRestoresTheRecordAndSendsNothing) {
