@@ -2,9 +2,11 @@
 // starts the offer's cycle at home; a treats pack bought through the store road delivers its
 // candies (to the candy event, or owed while it has no record to take them); a second pack of the
 // cycle is refused before anything is granted, so the store refunds it.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,8 @@ std::vector<std::string> OfferLines(const std::string& out) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("home: buy ", 0) == 0)
             tapped = true;
-        else if (tapped && line.rfind("halloween offer: ", 0) == 0 || line.rfind("purchase " + std::string(kPack), 0) == 0)
+        else if ((tapped && line.rfind("halloween offer: ", 0) == 0) ||
+                 line.rfind("purchase " + std::string(kPack), 0) == 0)
             lines.push_back(line);
     return lines;
 }
@@ -50,15 +53,18 @@ TEST(HostHalloweenOffer, APackDeliversItsCandiesOnceAndASecondPackIsRefused) {
                                (dir.path() / "save").string();
     RunResult run = Tanglory("play --level 20 " + common);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    // The candy event's won-level line says whether it keeps a record to take the pack's candies.
-    const bool candyEvent = run.out.find("halloween: +") != std::string::npos;
+    // The candy event's last won-level line holds the candies before the pack.
+    const std::regex candyLine(R"(halloween: \+\d+ candies \((\d+)\))");
+    int64_t before = -1;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), candyLine); it != std::sregex_iterator(); ++it)
+        before = std::stoll((*it)[1].str());
+    ASSERT_GE(before, 1) << "a won October level earns candies\n" << run.out;
 
     run = Tanglory("buy " + std::string(kPack) + " --store-answer success " + common);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string granted =
         "purchase " + std::string(kPack) + ": route 3, granted Coins 800, Event 50 (halloween)";
-    const std::string candies = candyEvent ? "halloween offer: +50 candies (52)"
-                                           : "halloween offer: 50 candies owed (50), no candy event to take them";
+    const std::string candies = fmt::format("halloween offer: +50 candies ({})", before + 50);
     EXPECT_EQ(OfferLines(run.out), (std::vector<std::string>{granted, candies})) << run.out;
     const int64_t coins = Coins(dir);
 

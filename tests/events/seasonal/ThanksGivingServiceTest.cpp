@@ -147,15 +147,6 @@ class ThanksGivingServiceTest : public ::testing::Test {
         return ThanksGivingService::FindPayLoad();
     }
     // The configuration's look-ups are there (not the stand-in that answers no stages).
-    bool HasStageLookups() {
-        ThanksGivingConfig probe;
-        probe.stages.push_back(Stage(0, {Mission(MissionType::UseBooster, 1)}, 1));
-        return probe.GetStage(nullptr, 0).has_value();
-    }
-    static bool HasEvaluator() {
-        return ThanksGivingEndEventCompensation::Evaluate(ThanksGivingEndEventCompensation::Input{})
-            .grantsFinalReward;
-    }
     std::vector<std::string> Events(std::string_view prefix) {
         std::vector<std::string> found;
         for (const std::string& name : RuzIRE::SentFirebaseEvents())
@@ -380,7 +371,6 @@ TEST_F(ThanksGivingServiceTest, CountersAddOnlyWhileTheEditionRunsAndCoinsCountA
 // ---- claims and stages ----
 
 TEST_F(ThanksGivingServiceTest, TargetsAreAbsoluteAndAFinishedStageIsSavedBeforeItsRewardIsGranted) {
-    if (!HasStageLookups()) GTEST_SKIP() << "the configuration's stage look-ups are not in this build";
     config->stages = {
         Stage(0, {Mission(MissionType::UseBooster, 5)}, 100),
         Stage(1, {Mission(MissionType::UseBooster, 10), Mission(MissionType::WinHardLevels, 1)}, 200)};
@@ -480,7 +470,6 @@ class ThanksGivingSettlementTest : public ThanksGivingServiceTest {
 };
 
 TEST_F(ThanksGivingSettlementTest, TheSnapshotHoldsTheCurrentStagesClaimsAndTheLaterStagesUnclaimed) {
-    if (!HasStageLookups()) GTEST_SKIP() << "the configuration's stage look-ups are not in this build";
     ThanksGivingPayload payload;
     payload.currentStage = 2;
     payload.boosterUsed = 35;
@@ -511,8 +500,6 @@ TEST_F(ThanksGivingSettlementTest, TheSnapshotHoldsTheCurrentStagesClaimsAndTheL
 }
 
 TEST_F(ThanksGivingSettlementTest, AnEndedEditionIsSettledOnceWithItsFlagsSavedBeforeTheGrant) {
-    if (!HasStageLookups() || !HasEvaluator())
-        GTEST_SKIP() << "the configuration or the settlement is not in this build";
     struct Case {
         const char* what;
         int32_t stage, boosters, coins;
