@@ -1,4 +1,5 @@
 #include "events/seasonal/ThanksGivingConfig.h"
+#include "events/seasonal/ThanksGivingService.h"
 
 #include <algorithm>
 #include <map>
@@ -201,14 +202,14 @@ ThanksGivingConfig* ThanksGivingConfig::Instance() {
 }
 
 bool ThanksGivingConfig::IsCardCollectionFeatureActive() const {
-    if (!cardConfig && cardConfigAsset.empty()) return false;
+    if (cardConfigAsset.empty()) return false;
     return cardCollectionFeatureProbe && cardCollectionFeatureProbe();
 }
 
 std::optional<ThanksGivingStage> ThanksGivingConfig::GetStage(int32_t stage) const {
     // The event's payload as its service holds it (cached, else saved). Without one the edition has
     // not latched, which is what a new record would say, so none is made here.
-    const auto payload = EventService::FindPayload<ThanksGivingPayload>(EventIds::ThanksGiving);
+    const auto payload = ThanksGivingService::FindPayLoad();
     return GetStage(payload.get(), stage);
 }
 
@@ -241,7 +242,7 @@ bool ThanksGivingConfig::HasCardAlbumRewardForStage(int32_t stageIndex) const {
 }
 
 RewardPreview ThanksGivingConfig::GetFinalReward() const {
-    const auto payload = EventService::FindPayload<ThanksGivingPayload>(EventIds::ThanksGiving);
+    const auto payload = ThanksGivingService::FindPayLoad();
     return GetFinalReward(payload.get());
 }
 

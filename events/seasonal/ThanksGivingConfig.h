@@ -13,8 +13,6 @@
 #include "framework/bases/SingletonSO.h"
 #include "ui_kit/rewards/RewardPreview.h"
 
-class CardConfig;
-
 // One mission of a stage: a counter kind and the absolute counter value that completes it.
 struct ThanksGivingMission {
     std::string missionId;  // analytics: "thanksgiving_event_mission_" + id
@@ -52,7 +50,7 @@ class ThanksGivingConfig : public Quickfen::SingletonSO<ThanksGivingConfig> {
     // installs it; unset, the feature is never active and every stage keeps its base reward.
     static inline std::function<bool()> cardCollectionFeatureProbe;
 
-    // cardConfig (or cardConfigAsset) is set and the card collection's feature is on.
+    // The asset names a card model and the card collection's feature is on.
     bool IsCardCollectionFeatureActive() const;
     int32_t StageCount() const { return static_cast<int32_t>(stages.size()); }
 
@@ -75,9 +73,8 @@ class ThanksGivingConfig : public Quickfen::SingletonSO<ThanksGivingConfig> {
     // The configured base stage listing this very mission; null when none does.
     const ThanksGivingStage* GetStageFromMission(const ThanksGivingMission* mission) const;
 
-    CardConfig* cardConfig = nullptr;
-    // The card model the asset names by resource path ("cardConfig"); a named model counts as set,
-    // like cardConfig.
+    // The card model the asset names by resource path ("cardConfig"); the answer itself comes
+    // through cardCollectionFeatureProbe.
     std::string cardConfigAsset;
     std::vector<ThanksGivingStage> stages;
     RewardPreview finalReward;

@@ -152,8 +152,9 @@ bool ThanksGivingService::CanOpen() {
 }
 
 bool ThanksGivingService::CanTrackProgress() {
-    ThanksGivingTimeProvider::RefreshTimeState();
-    return IsActiveNow() && !ThanksGivingTimeProvider::IsTimeInvalid();
+    // The clock's state is refreshed first (IsTimeInvalid refreshes it), whatever the event's state.
+    const bool invalid = ThanksGivingTimeProvider::IsTimeInvalid();
+    return IsActiveNow() && !invalid;
 }
 
 bool ThanksGivingService::AllStagesFinished(const ThanksGivingPayload& payload) {
@@ -514,8 +515,7 @@ ThanksGivingEndEventCompensation::Input ThanksGivingService::BuildCompensationIn
 bool ThanksGivingService::ShouldShowEndEventCompensation() {
     if (!EventIndexStorage::HasJoined(Id())) return false;
     const auto payload = FindPayLoad();
-    if (!payload || payload->endEventCompensationDone || payload->editionStartUnix <= 0 || StageCount() < 1)
-        return false;
+    if (!payload || payload->endEventCompensationDone || payload->IsLegacyEdition()) return false;
     EventCycleManager* cycles = EventCycleManager::Instance();
     UserEventCycleSnapshot snapshot;
     if (!cycles || !cycles->GetSnapshot(Id(), snapshot) || !snapshot.joined || !snapshot.isFinishedByTime)
@@ -527,8 +527,7 @@ bool ThanksGivingService::TryGrantEndEventCompensationAndFinalize(
     std::optional<std::vector<Reward>>& rewards) {
     rewards.reset();
     const auto payload = EditionPayLoad();
-    if (!payload || payload->endEventCompensationDone || payload->editionStartUnix < 1 || StageCount() < 1)
-        return false;
+    if (!payload || payload->endEventCompensationDone || payload->IsLegacyEdition()) return false;
     const auto result = ThanksGivingEndEventCompensation::Evaluate(BuildCompensationInput(*payload));
     if (!result.HasAnything()) return false;
     for (MissionType kind : result.compensatedMissions) payload->SetMissionClaimedFlag(kind, true);

@@ -18,12 +18,13 @@
 #include "events/seasonal/ThanksGivingConfig.h"
 #include "events/seasonal/ThanksGivingEndEventCompensation.h"
 #include "events/seasonal/ThanksGivingPayload.h"
+#include "player_data/cloud/EventIds.h"
 #include "platform/time/DateTime.h"
 #include "ui_kit/rewards/Reward.h"
 
 class ThanksGivingService {
   public:
-    static constexpr const char* EventId = "thanks_giving";
+    static constexpr const char* EventId = EventIds::ThanksGiving;
     // Card packs owed by an earlier version of the event: "type:amount" entries joined by ';'.
     static constexpr const char* PendingCardPackRewardsKey = "thanksgiving_pending_card_packs";
     static constexpr char PendingEntrySeparator = ';';
