@@ -9,6 +9,7 @@
 #include "HostOffers.h"
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
+#include "HostTokenCollection.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -1491,6 +1492,7 @@ class PlaySession {
         Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s{}{}", levelNumber_, levelId_,
                           won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
         anniversaryPickaxes_.LevelEnded(won);
+        tokenKeys_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1552,6 +1554,7 @@ class PlaySession {
         }};
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     AnniversaryPickaxeLines anniversaryPickaxes_;
+    TokenKeyLines tokenKeys_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;

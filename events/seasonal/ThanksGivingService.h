@@ -32,6 +32,8 @@ class ThanksGivingService {
     static void OnWinLevelFirstTry(int32_t amount);
     // The missions' booster counter (a booster the player used in a level), same least form.
     static void OnUseBooster(int32_t amount);
+    // The missions' token-step counter: stages the token collection just reached.
+    static void OnAddToken(int32_t amount);
     // Raised on every call of OnCollectCoins, before anything else happens.
     static inline platform::Event<int32_t> OnCollectCoinsCalled;
 };
