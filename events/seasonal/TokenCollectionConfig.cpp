@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "events/StageThresholds.h"
-#include "events/cards/CardConfig.h"
 #include "framework/kit/PoolManager.h"
 #include "gameplay/model/KeyToken.h"
 #include "platform/engine/Debug.h"
@@ -30,9 +29,7 @@ void TokenCollectionConfig::Init() {
 }
 
 bool TokenCollectionConfig::IsCardCollectionFeature() const {
-    if (cardCollectionProbe_) return cardCollectionProbe_();
-    const CardConfigSO* card = CardConfig::Config();
-    return card && card->IsCardCollectionFeature();
+    return TokenCollectionCardAlbum::isCardCollectionFeature && TokenCollectionCardAlbum::isCardCollectionFeature();
 }
 
 bool TokenCollectionConfig::ShouldUseAdjustedStages() const {
@@ -67,9 +64,8 @@ const TokenStageEntry* TokenCollectionConfig::GetStageLast() const {
 }
 
 PackCardData* TokenCollectionConfig::GetPackCardDataByRewardType(Reward::Type type) const {
-    if (cardConfig.empty()) return nullptr;
-    CardConfigSO* card = CardConfig::Config();
-    return card ? card->GetPackCardDataByRewardType(type) : nullptr;
+    if (cardConfig.empty() || !TokenCollectionCardAlbum::packCardData) return nullptr;
+    return TokenCollectionCardAlbum::packCardData(type);
 }
 
 const std::vector<int32_t>& TokenCollectionConfig::Thresholds() {

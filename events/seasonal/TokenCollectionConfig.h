@@ -37,6 +37,14 @@ struct KeyType {
 };
 PLATFORM_RECORD(KeyType, id, icon, tokenPrefab, vfxHomePrefab)
 
+// What the token collection asks of the card collection, which sits beside it among the features
+// and so is filled in at boot. Unset: the card-collection feature is not active and no card pack
+// has data.
+struct TokenCollectionCardAlbum {
+    static inline std::function<bool()> isCardCollectionFeature;
+    static inline std::function<PackCardData*(Reward::Type)> packCardData;
+};
+
 class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig> {
   public:
     static constexpr const char* Path = "Configs/TokenCollectionConfig";
@@ -87,10 +95,6 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     // id or it has no template.
     platform::GameObject* GetKeyVfxHomePrefab(int32_t keyId) const;
 
-    // Card-album probe for tests: answers IsCardCollectionFeature in place of the card
-    // configuration (empty: the configuration answers).
-    void SetCardCollectionProbeForTests(std::function<bool()> probe) { cardCollectionProbe_ = std::move(probe); }
-
     PLATFORM_RECORD_FRIEND(TokenCollectionConfig, cardConfig, stages, stageWhenStartCardAlbum, keyTypes)
 
   private:
@@ -109,5 +113,4 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     std::vector<int32_t> thresholds_;
     bool thresholdsBuilt_ = false;
     bool thresholdsUseAdjustedStages_ = false;
-    std::function<bool()> cardCollectionProbe_;
 };

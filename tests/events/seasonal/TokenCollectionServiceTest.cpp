@@ -71,6 +71,7 @@ class TokenCollectionServiceTest : public ::testing::Test {
         ForgetStatics();
     }
     void TearDown() override {
+        TokenCollectionCardAlbum::isCardCollectionFeature = nullptr;
         GameData::Install(nullptr);
         engine.reset();
         ForgetStatics();
@@ -352,7 +353,7 @@ TEST_F(TokenCollectionServiceTest, TheCardAlbumListTakesOverWhenTheAlbumOpensMid
     ASSERT_NE(config, nullptr);
     config->Init();
     bool albumOpen = false;
-    config->SetCardCollectionProbeForTests([&] { return albumOpen; });
+    TokenCollectionCardAlbum::isCardCollectionFeature = [&] { return albumOpen; };
     GameData* record = GameData::Instance();
     record->SetIsShowTutDone(true);
     record->SetIsClaimFreeStartSeason(true);
@@ -372,7 +373,6 @@ TEST_F(TokenCollectionServiceTest, TheCardAlbumListTakesOverWhenTheAlbumOpensMid
     record->SetIsShowTutDone(false);
     EXPECT_FALSE(config->ShouldUseAdjustedStages());
     EXPECT_EQ(config->Thresholds(), (std::vector<int32_t>{5, 12}));
-    config->SetCardCollectionProbeForTests({});
 }
 
 TEST_F(TokenCollectionServiceTest, TheHomeBarPaysEachStageItCompletesAndEndsCaughtUp) {
