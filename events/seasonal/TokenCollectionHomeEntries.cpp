@@ -1,9 +1,12 @@
 #include "events/seasonal/TokenCollectionHomeEntries.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "events/TokenPayload.h"
+#include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
@@ -11,9 +14,48 @@
 #include "home/screen/HomeTokenCollection.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
+
+// The key icon that flies into the home bar, one template per key type ("TokenCollectionHomeKey"
+// + its id, the shipped key types' home flight): the key type's single-key picture.
+constexpr const char* kHomeKeyTemplate = "TokenCollectionHomeKey";
+constexpr float kHomeKeySize = 80.f;
+
+std::vector<std::string>& RegisteredHomeKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+void RegisterHomeKeyTemplates() {
+    TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    if (!config) return;
+    for (const KeyType& key : config->KeyTypes()) {
+        const std::string name = kHomeKeyTemplate + std::to_string(key.id);
+        if (platform::Templates::Has(name)) continue;
+        const int32_t id = key.id;
+        platform::Templates::Register(
+            name,
+            [id](platform::GameObject& root) {
+                if (auto* rect = root.GetComponent<platform::RectTransform>())
+                    rect->SetSizeDelta({kHomeKeySize, kHomeKeySize});
+                auto* image = root.AddComponent<platform::Image>();
+                if (TokenCollectionConfig* keys = TokenCollectionConfig::Instance())
+                    image->SetSprite(keys->GetKeyIcon(id, KeyIconType::Single));
+            },
+            platform::Templates::TransformOf<platform::RectTransform>());
+        RegisteredHomeKeys().push_back(name);
+    }
+}
+
+void UnregisterHomeKeyTemplates() {
+    for (const std::string& name : RegisteredHomeKeys()) platform::Templates::Unregister(name);
+    RegisteredHomeKeys().clear();
+}
 
 HomeTokenStageBar* AddStageBar(platform::GameObject& activeBar) {
     return activeBar.AddComponent<TokenStageProgressBar>();
@@ -112,8 +154,10 @@ void RegisterTokenCollectionHomeEntries() {
     parts.showEndPopup = &ShowEndPopup;
     parts.showBoundaryPopup = &ShowBoundaryPopup;
     HomeTokenCollection::Register(std::move(parts));
+    RegisterHomeKeyTemplates();
 }
 
 void UnregisterTokenCollectionHomeEntries() {
     HomeTokenCollection::Unregister();
+    UnregisterHomeKeyTemplates();
 }
