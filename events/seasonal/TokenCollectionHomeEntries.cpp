@@ -1,8 +1,6 @@
 #include "events/seasonal/TokenCollectionHomeEntries.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 #include <utility>
 
 #include "events/TokenPayload.h"
@@ -21,40 +19,18 @@
 
 namespace {
 
-// The key icon that flies into the home bar, one template per key type ("TokenCollectionHomeKey"
-// + its id, the shipped key types' home flight): the key type's single-key picture.
+// The key icon that flies into the home bar (the shipped key types' home flight): the current key
+// type's single-key picture, read when the icon is built.
 constexpr const char* kHomeKeyTemplate = "TokenCollectionHomeKey";
 constexpr float kHomeKeySize = 80.f;
 
-std::vector<std::string>& RegisteredHomeKeys() {
-    static std::vector<std::string> keys;
-    return keys;
-}
-
-void RegisterHomeKeyTemplates() {
+void BuildHomeKey(platform::GameObject& root) {
+    if (auto* rect = root.GetComponent<platform::RectTransform>()) rect->SetSizeDelta({kHomeKeySize, kHomeKeySize});
+    auto* image = root.AddComponent<platform::Image>();
     TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-    if (!config) return;
-    for (const KeyType& key : config->KeyTypes()) {
-        const std::string name = kHomeKeyTemplate + std::to_string(key.id);
-        if (platform::Templates::Has(name)) continue;
-        const int32_t id = key.id;
-        platform::Templates::Register(
-            name,
-            [id](platform::GameObject& root) {
-                if (auto* rect = root.GetComponent<platform::RectTransform>())
-                    rect->SetSizeDelta({kHomeKeySize, kHomeKeySize});
-                auto* image = root.AddComponent<platform::Image>();
-                if (TokenCollectionConfig* keys = TokenCollectionConfig::Instance())
-                    image->SetSprite(keys->GetKeyIcon(id, KeyIconType::Single));
-            },
-            platform::Templates::TransformOf<platform::RectTransform>());
-        RegisteredHomeKeys().push_back(name);
-    }
-}
-
-void UnregisterHomeKeyTemplates() {
-    for (const std::string& name : RegisteredHomeKeys()) platform::Templates::Unregister(name);
-    RegisteredHomeKeys().clear();
+    const int32_t state = TokenCollectionService::GetCurrentKeyIconState();
+    if (config && state < static_cast<int32_t>(config->KeyTypes().size()))
+        image->SetSprite(config->GetKeyIcon(config->KeyTypes()[static_cast<size_t>(state)].id, KeyIconType::Single));
 }
 
 HomeTokenStageBar* AddStageBar(platform::GameObject& activeBar) {
@@ -154,10 +130,11 @@ void RegisterTokenCollectionHomeEntries() {
     parts.showEndPopup = &ShowEndPopup;
     parts.showBoundaryPopup = &ShowBoundaryPopup;
     HomeTokenCollection::Register(std::move(parts));
-    RegisterHomeKeyTemplates();
+    platform::Templates::Register(kHomeKeyTemplate, &BuildHomeKey,
+                                  platform::Templates::TransformOf<platform::RectTransform>());
 }
 
 void UnregisterTokenCollectionHomeEntries() {
     HomeTokenCollection::Unregister();
-    UnregisterHomeKeyTemplates();
+    platform::Templates::Unregister(kHomeKeyTemplate);
 }
