@@ -12,6 +12,7 @@
 #include "HostHalloween.h"
 #include "HostHalloweenOffer.h"
 #include "HostThanksGiving.h"
+#include "HostTokenCollection.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -1497,6 +1498,7 @@ class PlaySession {
         anniversaryPickaxes_.LevelEnded(won);
         halloweenCandies_.LevelEnded(won);
         thanksGivingCounters_.LevelEnded(won);
+        tokenKeys_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1560,6 +1562,7 @@ class PlaySession {
     AnniversaryPickaxeLines anniversaryPickaxes_;
     HalloweenCandyLines halloweenCandies_;
     ThanksGivingLevelLines thanksGivingCounters_;
+    TokenKeyLines tokenKeys_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;

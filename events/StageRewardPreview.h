@@ -13,6 +13,8 @@ struct StageRewardPreview {
     ChestType chestType = ChestType::None;
     std::vector<Reward> rewards;
 
+    bool operator==(const StageRewardPreview&) const = default;
+
     RewardPreview Preview() const {
         RewardPreview preview;
         preview.chestType = chestType;

@@ -514,6 +514,14 @@ void UnwireChestTooltips() {
 void WireKitAndEvents() {
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = [] { CleanerService::ForceUpdateCleanUp(); };
     SplashKeyTokenSource::prefab = [] { return TokenCollectionService::GetCurrentKeyVfxHomePrefab(); };
+    TokenCollectionCardAlbum::isCardCollectionFeature = [] {
+        const CardConfigSO* card = CardConfig::Config();
+        return card && card->IsCardCollectionFeature();
+    };
+    TokenCollectionCardAlbum::packCardData = [](Reward::Type type) -> PackCardData* {
+        CardConfigSO* card = CardConfig::Config();
+        return card ? card->GetPackCardDataByRewardType(type) : nullptr;
+    };
     InstallCoinBarHomeShop();
     WireChestTooltips();
     // The reward cells' pictures the features own: the ads' tickets and no-ads time, the key
@@ -589,6 +597,8 @@ void UnwireKitAndEvents() {
                               Reward::Type::RvTicket})
         RewardSprites::ByType().Remove(static_cast<int32_t>(type));
     SplashKeyTokenSource::prefab = nullptr;
+    TokenCollectionCardAlbum::isCardCollectionFeature = nullptr;
+    TokenCollectionCardAlbum::packCardData = nullptr;
     UninstallCoinBarHomeShop();
     DizivUdedaruveGameplay::dealTokenBoost = nullptr;
     AutoCleanUpWhenUpdateFallbackFont::forceCleanUp = nullptr;

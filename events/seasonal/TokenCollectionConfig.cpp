@@ -10,6 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/RecordAsset.h"
 #include "platform/engine/Resources.h"
+#include "player_data/record/GameData.h"
 
 void TokenCollectionConfig::EnsureRegistered() {
     platform::EnsureRecordAssetRegistered<TokenCollectionConfig>();
@@ -27,13 +28,44 @@ void TokenCollectionConfig::Init() {
     BuildIcons();
 }
 
-// The card album's opening comes with the card collection; until then it is never open.
+bool TokenCollectionConfig::IsCardCollectionFeature() const {
+    return TokenCollectionCardAlbum::isCardCollectionFeature && TokenCollectionCardAlbum::isCardCollectionFeature();
+}
+
+bool TokenCollectionConfig::ShouldUseAdjustedStages() const {
+    if (cardConfig.empty()) return false;
+    const GameData* record = GameData::Instance();
+    if (!record || !record->IsShowTutDone() || !record->IsClaimFreeStartSeason()) return false;
+    return IsCardCollectionFeature();
+}
+
 bool TokenCollectionConfig::IsUsingAdjustedStages() const {
-    return false;
+    return !stageWhenStartCardAlbum.empty() && ShouldUseAdjustedStages();
+}
+
+const std::vector<TokenStageEntry>& TokenCollectionConfig::ResolveActiveStages(
+    bool useAdjusted, const std::vector<TokenStageEntry>& base, const std::vector<TokenStageEntry>& adjusted) {
+    return useAdjusted && !adjusted.empty() ? adjusted : base;
 }
 
 const std::vector<TokenStageEntry>& TokenCollectionConfig::GetActiveStages() const {
-    return IsUsingAdjustedStages() ? stageWhenStartCardAlbum : stages;
+    return ResolveActiveStages(IsUsingAdjustedStages(), stages, stageWhenStartCardAlbum);
+}
+
+const TokenStageEntry* TokenCollectionConfig::GetStage(int32_t stage) const {
+    const std::vector<TokenStageEntry>& active = GetActiveStages();
+    if (stage < 1 || stage > static_cast<int32_t>(active.size())) return nullptr;
+    return &active[static_cast<size_t>(stage - 1)];
+}
+
+const TokenStageEntry* TokenCollectionConfig::GetStageLast() const {
+    const std::vector<TokenStageEntry>& active = GetActiveStages();
+    return active.empty() ? nullptr : &active.back();
+}
+
+PackCardData* TokenCollectionConfig::GetPackCardDataByRewardType(Reward::Type type) const {
+    if (cardConfig.empty() || !TokenCollectionCardAlbum::packCardData) return nullptr;
+    return TokenCollectionCardAlbum::packCardData(type);
 }
 
 const std::vector<int32_t>& TokenCollectionConfig::Thresholds() {
@@ -80,8 +112,12 @@ void TokenCollectionConfig::SetupKeyToken(int32_t prewarm) {
     }
 }
 
-platform::GameObject* TokenCollectionConfig::GetKeyVfxHomePrefab(int32_t keyIconState) const {
-    if (keyIconState < 0 || keyIconState >= static_cast<int32_t>(keyTypes.size())) return nullptr;
-    const std::string& path = keyTypes[static_cast<size_t>(keyIconState)].vfxHomePrefab;
-    return path.empty() ? nullptr : platform::Resources::Load<platform::GameObject>(path);
+platform::GameObject* TokenCollectionConfig::GetKeyVfxHomePrefab(int32_t keyId) const {
+    for (const KeyType& key : keyTypes) {
+        if (key.id != keyId) continue;
+        // The first key type with the id decides, as for its pictures.
+        return key.vfxHomePrefab.empty() ? nullptr
+                                         : platform::Resources::Load<platform::GameObject>(key.vfxHomePrefab);
+    }
+    return nullptr;
 }

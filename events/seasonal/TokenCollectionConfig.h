@@ -4,27 +4,26 @@
 // player, and the key types collected in a cycle. Loaded on first use and kept for the run;
 // start-up calls Init once.
 //
-// Each stage pays one reward or a chest (its rewardPreview). The card-album switch comes with the
-// card collection: until the card album exists the normal list is always the active one.
+// Each stage pays one reward or a chest (its rewardPreview). The card-album list applies while the
+// card collection is open to the player (its tutorial done, the season's free pack claimed and
+// the feature active) and the list is not empty; the choice is made again on every call, so it can
+// switch in the middle of a cycle.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "events/StageRewardPreview.h"
+#include "events/TokenStageEntry.h"
 #include "framework/bases/SingletonSO.h"
 #include "platform/json/Record.h"
+#include "ui_kit/rewards/Reward.h"
+
+class PackCardData;
 
 namespace platform {
 class GameObject;
 }
-
-struct TokenStageEntry {
-    int32_t stage = 0;          // the number the list is sorted by
-    int32_t tokenRequired = 0;  // tokens needed inside this stage; a negative value counts as 0
-    StageRewardPreview rewardPreview;  // what completing the stage pays: one reward or a chest
-};
-PLATFORM_RECORD(TokenStageEntry, stage, tokenRequired, rewardPreview)
 
 enum class KeyIconType : int32_t { Single = 0, Double = 1 };
 
@@ -38,6 +37,14 @@ struct KeyType {
 };
 PLATFORM_RECORD(KeyType, id, icon, tokenPrefab, vfxHomePrefab)
 
+// What the token collection asks of the card collection, which sits beside it among the features
+// and so is filled in at boot. Unset: the card-collection feature is not active and no card pack
+// has data.
+struct TokenCollectionCardAlbum {
+    static inline std::function<bool()> isCardCollectionFeature;
+    static inline std::function<PackCardData*(Reward::Type)> packCardData;
+};
+
 class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig> {
   public:
     static constexpr const char* Path = "Configs/TokenCollectionConfig";
@@ -50,9 +57,24 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     // Sorts both stage lists by stage, rebuilds the thresholds and the key-icon table.
     void Init();
 
-    // The adjusted list while the card album is open to the player and the list is not empty.
+    // The card album is open to the player: a card configuration is named, the card tutorial is
+    // done, the season's free pack was claimed and the card-collection feature is active.
+    bool ShouldUseAdjustedStages() const;
+    // ShouldUseAdjustedStages and the adjusted list is not empty.
     bool IsUsingAdjustedStages() const;
     const std::vector<TokenStageEntry>& GetActiveStages() const;
+    // The adjusted list when asked for and not empty, else the base list.
+    static const std::vector<TokenStageEntry>& ResolveActiveStages(bool useAdjusted,
+                                                                   const std::vector<TokenStageEntry>& base,
+                                                                   const std::vector<TokenStageEntry>& adjusted);
+    // The entry of a 1-based stage of the active list; none outside 1 .. GetMaxStage.
+    const TokenStageEntry* GetStage(int32_t stage) const;
+    // The last entry of the active list; none when it is empty.
+    const TokenStageEntry* GetStageLast() const;
+    // Card-pack data of a card-pack reward type from the card configuration; none without one.
+    PackCardData* GetPackCardDataByRewardType(Reward::Type type) const;
+    // The card configuration this asset names (empty: none, and the normal list always applies).
+    const std::string& CardConfigName() const { return cardConfig; }
     // The list for while the card album is open, whichever list is active.
     const std::vector<TokenStageEntry>& CardAlbumStages() const { return stageWhenStartCardAlbum; }
     int32_t GetMaxStage() const { return static_cast<int32_t>(GetActiveStages().size()); }
@@ -69,16 +91,20 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     // `prewarm` copies made ahead, at most twice that many kept. A template that cannot be loaded
     // is logged and gets no pool.
     void SetupKeyToken(int32_t prewarm);
-    // The home flight template of the key type at that index (the current key icon state); none
-    // for an index outside the list or a key type without one.
-    platform::GameObject* GetKeyVfxHomePrefab(int32_t keyIconState) const;
+    // The home flight template of the first key type with that id; none when no key type has the
+    // id or it has no template.
+    platform::GameObject* GetKeyVfxHomePrefab(int32_t keyId) const;
 
-    PLATFORM_RECORD_FRIEND(TokenCollectionConfig, stages, stageWhenStartCardAlbum, keyTypes)
+    PLATFORM_RECORD_FRIEND(TokenCollectionConfig, cardConfig, stages, stageWhenStartCardAlbum, keyTypes)
 
   private:
     void BuildThresholds();
     void BuildIcons();
 
+    bool IsCardCollectionFeature() const;
+
+    // The card configuration's resource path ("Configs/CardConfigSO"); empty: none.
+    std::string cardConfig;
     std::vector<TokenStageEntry> stages;
     std::vector<TokenStageEntry> stageWhenStartCardAlbum;
     std::vector<KeyType> keyTypes;

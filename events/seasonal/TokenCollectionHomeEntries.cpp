@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "events/TokenPayload.h"
+#include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/TokenCollectionUnlockPopup.h"
@@ -11,9 +12,26 @@
 #include "home/screen/HomeTokenCollection.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
+
+// The key icon that flies into the home bar (the shipped key types' home flight): the current key
+// type's single-key picture, read when the icon is built.
+constexpr const char* kHomeKeyTemplate = "TokenCollectionHomeKey";
+constexpr float kHomeKeySize = 80.f;
+
+void BuildHomeKey(platform::GameObject& root) {
+    if (auto* rect = root.GetComponent<platform::RectTransform>()) rect->SetSizeDelta({kHomeKeySize, kHomeKeySize});
+    auto* image = root.AddComponent<platform::Image>();
+    TokenCollectionConfig* config = TokenCollectionConfig::Instance();
+    const int32_t state = TokenCollectionService::GetCurrentKeyIconState();
+    if (config && state < static_cast<int32_t>(config->KeyTypes().size()))
+        image->SetSprite(config->GetKeyIcon(config->KeyTypes()[static_cast<size_t>(state)].id, KeyIconType::Single));
+}
 
 HomeTokenStageBar* AddStageBar(platform::GameObject& activeBar) {
     return activeBar.AddComponent<TokenStageProgressBar>();
@@ -112,8 +130,11 @@ void RegisterTokenCollectionHomeEntries() {
     parts.showEndPopup = &ShowEndPopup;
     parts.showBoundaryPopup = &ShowBoundaryPopup;
     HomeTokenCollection::Register(std::move(parts));
+    platform::Templates::Register(kHomeKeyTemplate, &BuildHomeKey,
+                                  platform::Templates::TransformOf<platform::RectTransform>());
 }
 
 void UnregisterTokenCollectionHomeEntries() {
     HomeTokenCollection::Unregister();
+    platform::Templates::Unregister(kHomeKeyTemplate);
 }

@@ -1,8 +1,13 @@
 #include "events/seasonal/TokenStageProgressBar.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
+#include "events/TokenStageEntry.h"
 #include "events/seasonal/TokenCollectionService.h"
+#include "level_flow/rewards/RewardUtils.h"
 
 namespace {
 
@@ -10,10 +15,19 @@ namespace {
 // the bar (and the gate) busy for ever.
 constexpr int kMaxFillSteps = 1000;
 
+void GrantStageRewards(int32_t stage, const TokenStageEntry& entry) {
+    if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::key_collection)) {
+        feature->SetStage(stage);
+        Metricove::PushFeatureStage(FeatureType::key_collection);
+    }
+    RewardUtils::GrantRewards(entry.rewardPreview.rewards, "reward", "token_collection", /*doCard=*/true,
+                              /*participatesInStampCard=*/true, /*showStampCardPopup=*/false);
+}
+
 }  // namespace
 
 void TokenStageProgressBar::Refresh() {
-    shown_ = TokenCollectionService::GetClaimedUIData();
+    shown_ = TokenCollectionService::GetReachedUIData();
 }
 
 void TokenStageProgressBar::ShowVFX() {
@@ -25,8 +39,22 @@ void TokenStageProgressBar::ShowVFX() {
 }
 
 TokenUIData TokenStageProgressBar::Reached() const {
-    // The reached state needs the token collection's stages; until then it is the claimed one.
-    return reachedStateSource ? reachedStateSource() : TokenCollectionService::GetClaimedUIData();
+    return reachedStateSource ? reachedStateSource() : TokenCollectionService::GetReachedUIData();
+}
+
+int32_t TokenStageProgressBar::KeysToReach(const TokenUIData& shown, const TokenUIData& saved) {
+    if (saved.stage == shown.stage && !saved.isMax) return std::max(0, saved.progress - shown.progress);
+    return std::max(0, shown.required - shown.progress);
+}
+
+void TokenStageProgressBar::CatchUpStep() {
+    const TokenUIData shown = TokenCollectionService::GetClaimedUIData();
+    TokenCollectionService::AdvanceAnimatedTotalBy(KeysToReach(shown, TokenCollectionService::GetReachedUIData()),
+                                                   /*persist=*/true);
+    int32_t stage = 0;
+    const TokenStageEntry* entry = nullptr;
+    if (TokenCollectionService::ClaimAndGrantNextStage(stage, entry) && entry) GrantStageRewards(stage, *entry);
+    shown_ = TokenCollectionService::GetClaimedUIData();
 }
 
 TokenUIData TokenStageProgressBar::StepTowards(const TokenUIData& shown, const TokenUIData& target) {
@@ -43,7 +71,8 @@ void TokenStageProgressBar::BeginAutoProgress(HomeAutoPopupGate::GateHandle gate
     }
     running_ = true;
     holds_.push_back(std::move(gateHold));
-    if (shown_ == Reached() || !isActiveAndEnabled()) {
+    if (!reachedStateSource) shown_ = TokenCollectionService::GetClaimedUIData();
+    if (shown_ == Reached() || shown_.isMax || !isActiveAndEnabled()) {
         // Caught up already (or not on screen to animate): draw the reached state and end now.
         shown_ = Reached();
         FinishAutoProgress();
@@ -56,8 +85,12 @@ platform::Routine TokenStageProgressBar::AutoProgress() {
     for (int step = 0; step < kMaxFillSteps; ++step) {
         const TokenUIData target = Reached();
         if (shown_ == target) break;
+        if (shown_.isMax) break;
         OnUpdateAutoProgressAction.Invoke();
-        shown_ = StepTowards(shown_, target);
+        if (reachedStateSource)
+            shown_ = StepTowards(shown_, target);
+        else
+            CatchUpStep();
         co_await platform::WaitForNextFrame{};
     }
     shown_ = Reached();

@@ -6,9 +6,10 @@
 // then releases the gate hold it was given, so the home auto-popup gate never sees its hold
 // count drop to zero between the key flight and the collections that the end action starts.
 //
-// The token collection's stages and their art come with the token collection: until then the
-// reached state is the claimed one, so an automatic fill ends at once (end action, then the
-// hold's release).
+// Each fill step moves the saved animated total towards the saved total (one stage at a time) and
+// pays every stage it completes there and then, through the common reward path with placement
+// "token_collection". The bar's drawing, its reward flights and the chest presentation are left
+// out: a chest's rewards are granted at once, without a presentation.
 #include <functional>
 #include <vector>
 
@@ -29,13 +30,13 @@ class TokenStageProgressBar : public HomeTokenStageBar {
     // The key-hit effect (optional); ShowVFX replays it.
     platform::Ref<platform::GameObject> keyVfx;
 
-    // The state the automatic fill heads for. Unset: the token collection's reached state, which
-    // until the token collection exists is its claimed state.
+    // The state the automatic fill heads for, stepped one stage per frame without touching the
+    // saved record. Unset: the token collection's saved state, caught up through its bookkeeping.
     std::function<TokenUIData()> reachedStateSource;
 
     // An automatic fill runs.
     bool IsRunning() const override { return running_; }
-    // Draws the token collection's claimed state.
+    // Draws the token collection's reached state.
     void Refresh() override;
     // Draws the given state.
     void SetSnapshot(const TokenUIData& data) override { shown_ = data; }
@@ -57,6 +58,12 @@ class TokenStageProgressBar : public HomeTokenStageBar {
     // One fill step from shown_ towards target: the next stage's full bar, or the target itself.
     static TokenUIData StepTowards(const TokenUIData& shown, const TokenUIData& target);
     platform::Routine AutoProgress();
+    // One catch-up step on the saved record: the animated total moves to the end of the shown
+    // stage (or to the saved total inside it); a stage completed on the way is paid out.
+    void CatchUpStep();
+    // The keys from the shown view to the saved one: inside one stage their difference, else the
+    // rest of the shown stage.
+    static int32_t KeysToReach(const TokenUIData& shown, const TokenUIData& saved);
     void FinishAutoProgress();
 
     TokenUIData shown_;

@@ -1,6 +1,7 @@
 // The token collection's keys in the host's levels: from level 15, once the player has joined the
-// event, a level hides one key per 25 pieces (rounded) and each key that reaches the counter is
-// printed as it arrives. The shipped key types provide the flying token.
+// event, a level hides one key per 25 pieces (rounded), each key that reaches the counter is
+// printed as it arrives, and a won level's keys are added to the cycle's total ("keys: +n (total,
+// stage reached of stages)"). The shipped key types provide the flying token.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -19,6 +20,7 @@ struct LevelKeys {
     int pieces = 0;
     int keys = 0;
     std::vector<std::string> arrivals;  // the "key k/K" lines up to the next level's intro
+    std::vector<std::string> added;     // the "keys: ..." lines up to the next level's intro
 };
 
 std::vector<LevelKeys> KeysPerLevel(const std::string& out) {
@@ -31,6 +33,8 @@ std::vector<LevelKeys> KeysPerLevel(const std::string& out) {
             levels.push_back({std::stoi(m[1]), std::stoi(m[2]), {}});
         else if (line.rfind("key ", 0) == 0 && !levels.empty())
             levels.back().arrivals.push_back(line);
+        else if (line.rfind("keys: ", 0) == 0 && !levels.empty())
+            levels.back().added.push_back(line);
     }
     return levels;
 }
@@ -54,6 +58,16 @@ TEST(HostTokenCollection, FromLevel15EveryKeyOfTheLevelFliesToTheCounter) {
         for (int k = 1; k <= level.keys; ++k) counted.push_back("key " + std::to_string(k) + "/" + std::to_string(level.keys));
         EXPECT_EQ(level.arrivals, counted) << run.out;
     }
+    // Each won level's keys are added to the cycle's total; the shipped stages end at 5, 12, 20, ...
+    int total = 0;
+    for (const LevelKeys& level : levels) {
+        total += level.keys;
+        const int stage = total >= 20 ? 3 : total >= 12 ? 2 : total >= 5 ? 1 : 0;
+        EXPECT_EQ(level.added, (std::vector<std::string>{"keys: +" + std::to_string(level.keys) + " (" +
+                                                         std::to_string(total) + ", stage " + std::to_string(stage) +
+                                                         " of 10)"}))
+            << run.out;
+    }
 
     // The switch off: no level hides a key.
     const RunResult off = host_test::RunCommand(
@@ -64,6 +78,7 @@ TEST(HostTokenCollection, FromLevel15EveryKeyOfTheLevelFliesToTheCounter) {
     const std::vector<LevelKeys> plain = KeysPerLevel(off.out);
     ASSERT_EQ(plain.size(), 1u) << off.out;
     EXPECT_EQ(plain[0].keys, 0) << off.out;
+    EXPECT_TRUE(plain[0].added.empty()) << off.out;
 }
 
 }  // namespace
