@@ -145,9 +145,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pre-level popup, with its introduction once, before every level and starts each level
          // with the boosters of the streak reached: this run's attempt there needs no revive,
          // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins. The token collection's first stage pays its 50 coins twice: in the
-         // pre-start run of Sunday and again in Monday's cycle, which starts afresh.
-         {"summary levels: 18 won, 0 lost", "summary coins: 73150 earned, 0 spent",
+         // pay their coins. The token collection's first stage pays its 50 coins once, in
+         // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
+         {"summary levels: 18 won, 0 lost", "summary coins: 73100 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
