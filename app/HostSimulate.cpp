@@ -46,6 +46,7 @@
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/store/DataDirLock.h"
+#include "platform/store/DeviceStoreSync.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "shop/ButtonIAPSupport.h"
@@ -721,6 +722,11 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
     }
     if (child == 0) {
         ::close(fds[0]);
+        // The simulation's data directory is scratch: a kill keeps every finished save (the kernel
+        // holds it) and --resume goes on from the progress copy, so the launch's saves do not wait
+        // for the disk. A launch's save waited four to six times (its open and its checkpoints);
+        // on a shared, busy disk that was up to 0.4 s a launch, seconds of a month's wall time.
+        platform::SetDeviceStoresDurable(false);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) std::_Exit(137);
         Totals totals = before;

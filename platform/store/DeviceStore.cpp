@@ -22,10 +22,19 @@
 #include <variant>
 
 #include "platform/engine/Debug.h"
+#include "platform/store/DeviceStoreSync.h"
 #include "platform/store/WalWriteVfs.h"
 #include "platform/time/DeviceClock.h"
 
 namespace platform {
+
+namespace {
+std::atomic<bool> storesDurable{true};
+}  // namespace
+
+void SetDeviceStoresDurable(bool durable) { storesDurable.store(durable, std::memory_order_relaxed); }
+bool DeviceStoresDurable() { return storesDurable.load(std::memory_order_relaxed); }
+
 namespace {
 
 constexpr const char* kFileName = "device.db";
@@ -241,6 +250,8 @@ struct DeviceStore::Impl {
     bool walMode = false;
     // Options::exclusive.
     bool exclusive = false;
+    // DeviceStoresDurable() when the store opened.
+    bool durable = DeviceStoresDurable();
 
     std::string Error(std::string_view what) const {
         return std::string(what) + " (" + (db ? sqlite3_errmsg(db.get()) : "no connection") + ")";
@@ -288,6 +299,12 @@ struct DeviceStore::Impl {
         // Before the first read, which is what opens the journal and its index.
         if (exclusive) {
             rc = QueryText("PRAGMA locking_mode=EXCLUSIVE", nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
+        }
+        // A store that never waits for the disk says so before its first write: the load's
+        // writes, in the rollback journal, would wait otherwise.
+        if (!durable) {
+            rc = QueryText("PRAGMA synchronous=OFF", nullptr);
             if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
         }
 
@@ -343,7 +360,7 @@ struct DeviceStore::Impl {
         // or a power cut can lose the last flushes, never corrupt the file: the trade
         // SQLite documents for WAL, and the one phone games make; FULL would wait
         // for the disk at every save point.
-        rc = QueryText("PRAGMA synchronous=NORMAL", nullptr);
+        rc = QueryText(durable ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF", nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "cannot configure " + Quote(path.string()));
         // A save rewrites the same few pages of the record, so a checkpoint copies little but
         // waits for two fsyncs: it runs every kWalCheckpointPages pages instead of SQLite's

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/store/DeviceStore.h"
+#include "platform/store/DeviceStoreSync.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -102,7 +103,8 @@ struct ChildGuard {
 
 // Runs a writer in dir and kills it `phase` of the way (0..1) through the batch
 // after the last one awaited; then checks what a reopen finds.
-void KillWriterAndCheck(const fs::path& dir, double phase, DeviceStore::Options options) {
+// durable: whether the writer's stores wait for the disk (set in the writer's own process only).
+void KillWriterAndCheck(const fs::path& dir, double phase, DeviceStore::Options options, bool durable = true) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     ChildGuard child;
@@ -110,6 +112,7 @@ void KillWriterAndCheck(const fs::path& dir, double phase, DeviceStore::Options 
     ASSERT_GE(child.pid, 0) << std::strerror(errno);
     if (child.pid == 0) {
         close(fds[0]);
+        SetDeviceStoresDurable(durable);
         RunWriter(dir, fds[1], options);
     }
     close(fds[1]);
@@ -164,15 +167,21 @@ TEST(DeviceStoreCrash, KilledWriterKeepsEveryReportedFlush) {
     } cleanup{pattern};
 
     // Kills at several points of a batch, each writer on a store of its own, sharing its file
-    // or keeping it to itself as the game does.
-    for (bool exclusive : {false, true}) {
+    // or keeping it to itself as the game does, and one that never waits for the disk (a kill
+    // is not a crash of the machine: the kernel still holds every finished flush).
+    struct Kind {
+        const char* name;
+        bool exclusive, durable;
+    };
+    for (const Kind& kind : {Kind{"shared", false, true}, Kind{"exclusive", true, true},
+                             Kind{"exclusive, not durable", true, false}}) {
         for (double phase : {0.1, 0.3, 0.5, 0.7, 0.9}) {
-            SCOPED_TRACE(std::string(exclusive ? "exclusive" : "shared") + ", killed at " + std::to_string(phase));
-            const fs::path dir =
-                cleanup.dir / (std::to_string(exclusive) + "-" + std::to_string(static_cast<int>(phase * 10)));
+            SCOPED_TRACE(std::string(kind.name) + ", killed at " + std::to_string(phase));
+            const fs::path dir = cleanup.dir / (std::to_string(kind.exclusive) + std::to_string(kind.durable) + "-" +
+                                                std::to_string(static_cast<int>(phase * 10)));
             DeviceStore::Options options;
-            options.exclusive = exclusive;
-            KillWriterAndCheck(dir, phase, options);
+            options.exclusive = kind.exclusive;
+            KillWriterAndCheck(dir, phase, options, kind.durable);
         }
     }
 }
