@@ -5,11 +5,15 @@
 #include <string>
 
 #include "HostSupport.h"
+#include "events/EventPayloadStorage.h"
+#include "events/EventService.h"
+#include "events/HalloweenPayload.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "framework/events/IapLogicId.h"
 #include "platform/bus/Event.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogService.h"
+#include "shop/offers/halloween/HalloweenIapPayload.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
 
 namespace tanglory {
@@ -23,13 +27,14 @@ bool IsTreatsPack(const std::string& productId) {
     return id >= static_cast<int32_t>(IapLogicId::WickedTreats1) && id <= static_cast<int32_t>(IapLogicId::WickedTreats4);
 }
 
-int32_t Candies() {
-    const auto candy = HalloweenService::FindPayload();
+// Asked every frame: the memos spare a read of the stored text while no record exists.
+int32_t Candies(EventPayloadStorage::FindMemo& memo) {
+    const auto candy = EventService::FindPayload<HalloweenPayload>(HalloweenService::EventId, memo);
     return candy ? candy->candies : 0;
 }
 
-int32_t Owed() {
-    const auto offer = HalloweenIapService::FindPayload();
+int32_t Owed(EventPayloadStorage::FindMemo& memo) {
+    const auto offer = EventService::FindPayload<HalloweenIapPayload>(HalloweenIapService::EventId, memo);
     return offer ? offer->owedCandies : 0;
 }
 
@@ -39,6 +44,10 @@ struct HalloweenOfferLines::Impl {
     // As the last frame ended: what a purchase or a home entry changed is told against these.
     int32_t candies = 0;
     int32_t owed = 0;
+    EventPayloadStorage::FindMemo candyMemo, offerMemo;
+
+    int32_t Candies() { return tanglory::Candies(candyMemo); }
+    int32_t Owed() { return tanglory::Owed(offerMemo); }
 
     void Heard(const IAPManager::PurchaseReport& report) {
         if (!IsTreatsPack(report.productId)) return;
@@ -62,8 +71,8 @@ struct HalloweenOfferLines::Impl {
 };
 
 HalloweenOfferLines::HalloweenOfferLines() : impl_(std::make_unique<Impl>()) {
-    impl_->candies = Candies();
-    impl_->owed = Owed();
+    impl_->candies = impl_->Candies();
+    impl_->owed = impl_->Owed();
     IAPManager::PurchaseProcessed.Add(impl_->report);
 }
 
@@ -73,7 +82,7 @@ HalloweenOfferLines::~HalloweenOfferLines() {
 
 void HalloweenOfferLines::Poll() {
     Impl& impl = *impl_;
-    const int32_t candiesNow = Candies(), owedNow = Owed();
+    const int32_t candiesNow = impl.Candies(), owedNow = impl.Owed();
     if (owedNow < impl.owed && candiesNow > impl.candies)
         Print(fmt::format("halloween offer: +{} owed candies credited ({})", impl.owed - owedNow, candiesNow));
     impl.candies = candiesNow;

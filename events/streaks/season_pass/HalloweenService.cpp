@@ -250,8 +250,10 @@ bool HalloweenService::CanEarnCandiesNow(const HalloweenPayload* payload) {
 }
 
 bool HalloweenService::CanTakeCandies() {
-    if (!IsUnlockFeature() || _isTimeSkipper) return false;
-    return CanEarnCandiesNow(FindPayload());
+    // CanEarnCandiesNow holds the record, session, switch and rollback gates; the opening is the
+    // only one it leaves.
+    const HalloweenPayload* payload = FindPayload();
+    return !IsBeforeEventStart() && CanEarnCandiesNow(payload);
 }
 
 bool HalloweenService::TryAddCandies(int32_t number, const std::string& placement) {
@@ -264,13 +266,23 @@ bool HalloweenService::TryAddCandies(int32_t number, const std::string& placemen
                                     placement + ")");
         return false;
     }
+    CreditCandies(payload, number, placement);
+    return true;
+}
+
+void HalloweenService::CreditCandies(HalloweenPayload* payload, int32_t amount, const std::string& placement) {
+    if (!payload) {
+        platform::Debug::LogError("hallo_ween: no record to credit " + std::to_string(amount) + " candies (" +
+                                  placement + ")");
+        return;
+    }
     const int32_t before = payload->candies;
-    payload->candies = before > INT32_MAX - number ? INT32_MAX : before + number;
-    ResourceEvents::PushEventResourceEarn(ResourceType::item, RESOURCE_NAME_CANDY, number, RESOURCE_REASON_FREE,
+    const int64_t sum = static_cast<int64_t>(before) + amount;
+    payload->candies = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    ResourceEvents::PushEventResourceEarn(ResourceType::item, RESOURCE_NAME_CANDY, amount, RESOURCE_REASON_FREE,
                                           placement);
     TrackCandySteps(before, payload->candies);
     SavePayload(payload);
-    return true;
 }
 
 // ---------------------------------------------------------------- claims

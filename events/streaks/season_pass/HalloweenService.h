@@ -110,6 +110,10 @@ class HalloweenService {
     // whether they were added.
     static void AddCandies(int32_t number, const std::string& placement) { TryAddCandies(number, placement); }
     static bool TryAddCandies(int32_t number, const std::string& placement);
+    // The one candy credit, ungated (callers hold their own gates): the candies rise by amount,
+    // capped at INT32_MAX; the "halloween_candy" earn is sent under the placement, the steps
+    // tracked and the record saved. Nothing for a null record (logged).
+    static void CreditCandies(HalloweenPayload* payload, int32_t amount, const std::string& placement);
 
     // ---- claims ----
     // Claims a reached, unclaimed stage: records it and saves, then grants its rewards (plain

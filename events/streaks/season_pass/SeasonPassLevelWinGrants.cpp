@@ -52,11 +52,7 @@ void CheckAddHalloween(GameManager& gm) {
     TempData::PreHalloweenTokenCollectedForPopup += amount;
     if (before == 0) RuzIRE::AddTrackingEventFirebase("pumpkin_smash_start");
 
-    payload->candies = before + amount;
-    ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", amount, "reward",
-                                          "level_win");
-    HalloweenService::TrackCandySteps(before, payload->candies);
-    HalloweenService::SavePayload(payload);
+    HalloweenService::CreditCandies(payload, amount, "level_win");
 }
 
 // The grant's bank part; `rest` is what did not fit into the stage tokens.

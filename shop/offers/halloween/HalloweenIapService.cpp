@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -13,20 +11,13 @@
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/streaks/season_pass/HalloweenService.h"
-#include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
 #include "player_data/record/GameData.h"
 
 namespace {
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
-}
-
-TrustTimeProvider* Provider() {
-    // Looked for, never made: the provider is the boot's to start.
-    return TrustTimeProvider::Exists() ? TrustTimeProvider::Instance() : platform::FindObjectOfType<TrustTimeProvider>();
 }
 
 std::string Iso(platform::DateTime time) {
@@ -51,32 +42,22 @@ void HalloweenIapService::SavePayload(std::shared_ptr<HalloweenIapPayload> paylo
 
 // ---------------------------------------------------------------- time
 
-platform::DateTimeOffset HalloweenIapService::TrustedNowOffset() {
-    if (TrustTimeProvider* provider = Provider()) return provider->Now();
-    return platform::DateTimeOffset::Now();
-}
+// The offer's clock and rollback rule are the candy event's.
+platform::DateTimeOffset HalloweenIapService::TrustedNowOffset() { return HalloweenService::TrustedNowOffset(); }
 
-platform::DateTime HalloweenIapService::TrustedNow(bool useUtcTime) {
-    const platform::DateTimeOffset now = TrustedNowOffset();
-    return useUtcTime ? now.UtcDateTime() : now.LocalDateTime();
-}
+platform::DateTime HalloweenIapService::TrustedNow(bool useUtcTime) { return HalloweenService::TrustedNow(useUtcTime); }
 
-int64_t HalloweenIapService::TrustedNowUnix() {
-    return TrustedNowOffset().ToUnixTimeSeconds();
-}
+int64_t HalloweenIapService::TrustedNowUnix() { return HalloweenService::TrustedNowUnix(); }
 
-bool HalloweenIapService::IsTrustedTime() {
-    TrustTimeProvider* provider = Provider();
-    return provider && provider->IsTrusted();
-}
+bool HalloweenIapService::IsTrustedTime() { return HalloweenService::IsTrustedTime(); }
 
 bool HalloweenIapService::IsLoginTimeRolledBack(int64_t lastLoginUnixTime, int64_t trustedNowUnix,
                                                 int64_t deviceNowUnix, bool isTrustedTime) {
-    return IsLoginTimeRolledBack(lastLoginUnixTime, std::min(trustedNowUnix, deviceNowUnix), isTrustedTime);
+    return HalloweenService::IsLoginTimeRolledBack(lastLoginUnixTime, trustedNowUnix, deviceNowUnix, isTrustedTime);
 }
 
 bool HalloweenIapService::IsLoginTimeRolledBack(int64_t lastLoginUnixTime, int64_t nowUnix, bool isTrustedTime) {
-    return !isTrustedTime && nowUnix + TimeCheatToleranceSeconds < lastLoginUnixTime;
+    return HalloweenService::IsLoginTimeRolledBack(lastLoginUnixTime, nowUnix, isTrustedTime);
 }
 
 bool HalloweenIapService::RefreshTimeCheatState(HalloweenIapPayload* payload) {
@@ -87,7 +68,10 @@ bool HalloweenIapService::RefreshTimeCheatState(HalloweenIapPayload* payload) {
         _isTimeSkipper = false;
         if (trusted != payload->lastLoginUnixTime) {
             payload->lastLoginUnixTime = trusted;
-            if (auto stored = FindPayload(); stored.get() == payload) SavePayload(stored);
+            // As the candy event does: a payload that is not the stored record is saved as a copy.
+            std::shared_ptr<HalloweenIapPayload> stored = FindPayload();
+            if (!stored || stored.get() != payload) stored = std::make_shared<HalloweenIapPayload>(*payload);
+            SavePayload(std::move(stored));
         }
         return false;
     }
@@ -105,17 +89,7 @@ bool HalloweenIapService::RefreshTimeCheatState(HalloweenIapPayload* payload) {
 // ---------------------------------------------------------------- the daily showing
 
 bool HalloweenIapService::IsNewDayForDailyPopup(int64_t lastDailyPopupUnixTime, platform::DateTime nowLocal) {
-    if (lastDailyPopupUnixTime < 1) return true;
-    try {
-        const platform::DateTime shown =
-            platform::DateTime::FromUnixTimeSeconds(lastDailyPopupUnixTime).ToLocalTime().Date();
-        return shown < nowLocal.Date();
-    } catch (const std::exception& e) {
-        // A stamp no calendar holds: counted as a new day, so the showing stamps it afresh.
-        platform::Debug::LogError(fmt::format("halloween_iap: unreadable daily stamp {}: {}", lastDailyPopupUnixTime,
-                                              e.what()));
-        return true;
-    }
+    return HalloweenService::IsNewDayForDailyPopup(lastDailyPopupUnixTime, nowLocal);
 }
 
 bool HalloweenIapService::IsNewDayForDailyPopup(const HalloweenIapPayload* payload) {
@@ -161,7 +135,12 @@ void HalloweenIapService::TryInitCycleOnHomeEnter() {
 void HalloweenIapService::InitPayload() {
     platform::Debug::Log("halloween_iap: init payload data");
     UserEventCycleSnapshot snapshot;
-    if (EventCycleManager* cycles = EventCycleManager::Instance()) cycles->TryGetJoinedSnapshot(EventId, snapshot);
+    EventCycleManager* cycles = EventCycleManager::Instance();
+    if (!cycles || !cycles->TryGetJoinedSnapshot(EventId, snapshot)) {
+        // Without a joined window the record would carry no end, and be over at once: none is made.
+        platform::Debug::LogWarning("halloween_iap: no joined cycle; no payload made");
+        return;
+    }
     auto payload = std::make_shared<HalloweenIapPayload>();
     payload->isInitialized = true;
     payload->joinedSession = true;
@@ -269,19 +248,15 @@ void HalloweenIapService::CreditOwedCandies() {
                                          payload->owedCandies));
         return;
     }
-    // Only what the candy event took is struck off: a grant it refuses stays owed.
-    const auto candy = HalloweenService::FindPayload();
-    const int32_t before = candy ? candy->candies : 0;
-    HalloweenService::AddCandies(payload->owedCandies, OwedCandiesPlacement);
-    const auto after = HalloweenService::FindPayload();
-    const int32_t taken = std::clamp((after ? after->candies : 0) - before, 0, payload->owedCandies);
-    if (taken <= 0) {
+    // A grant the candy event refuses stays owed.
+    const int32_t owed = payload->owedCandies;
+    if (!HalloweenService::TryAddCandies(owed, OwedCandiesPlacement)) {
         platform::Debug::LogWarning(fmt::format("halloween_iap: the candy event took none of {} owed candies; kept",
-                                                payload->owedCandies));
+                                                owed));
         return;
     }
-    payload->owedCandies -= taken;
+    payload->owedCandies = 0;
     SavePayload(payload);
-    platform::Debug::Log(fmt::format("halloween_iap: {} owed candies credited, {} still owed", taken,
+    platform::Debug::Log(fmt::format("halloween_iap: {} owed candies credited, {} still owed", owed,
                                      payload->owedCandies));
 }

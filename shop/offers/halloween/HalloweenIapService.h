@@ -33,7 +33,7 @@ class HalloweenIapService {
     // Stores the payload; a null payload is refused with an error.
     static void SavePayload(std::shared_ptr<HalloweenIapPayload> payload);
 
-    // ---- time
+    // ---- time (the candy event's: these forward to HalloweenService)
     // The trust-time provider's now when one runs, else the device's local time.
     static platform::DateTimeOffset TrustedNowOffset();
     static platform::DateTime TrustedNow(bool useUtcTime);
@@ -63,7 +63,8 @@ class HalloweenIapService {
     // processes the cycle (a new cycle makes a new payload, carrying candies still owed) and
     // makes the payload late inside a window persisted before the offer opened.
     static void TryInitCycleOnHomeEnter();
-    // A new live record: joined, started, nothing bought, ending with the joined cycle.
+    // A new live record: joined, started, nothing bought, ending with the joined cycle. None
+    // without a joined cycle (warned), as the candy event does.
     static void InitPayload();
     static void TryInitPayloadInsidePersistedWindow();
     // Persists the remote lifecycle's window when it differs from the persisted one (in UTC).

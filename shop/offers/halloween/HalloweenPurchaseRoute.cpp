@@ -12,7 +12,6 @@
 #include "home/flow/HomeFlowManager.h"
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
-#include "player_data/record/ResourceEvents.h"
 #include "shop/IAPPurchaseRoutes.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
 #include "shop/offers/halloween/HalloweenIapService.h"
@@ -49,12 +48,8 @@ void RouteHalloweenTreats(IAPManager& manager, Context& c) {
                                     " candies of " + c.entry.productId + " kept owed");
     if (sum > 0 && candyLive) {
         const int32_t before = halloween->candies;
-        halloween->candies += sum;
-        ResourceEvents::PushEventResourceEarn(ResourceType::item, "halloween_candy", sum,
-                                              IAPManager::IAP_REWARD_REASON,
-                                              IAPPurchaseRoutes::EarnPlacementName());
-        HalloweenService::TrackCandySteps(before, halloween->candies);
-        HalloweenService::SavePayload(halloween);
+        // The store's reward reason is the candy event's own ("reward").
+        HalloweenService::CreditCandies(halloween, sum, IAPPurchaseRoutes::EarnPlacementName());
         const HalloweenConfig* config = HalloweenConfig::Instance();
         const int32_t maxThreshold = HalloweenService::ThresholdAt(config ? config->GetMaxStage() : 0);
         const bool belowMax = before < maxThreshold;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -251,6 +252,23 @@ class HalloweenFixture : public ::testing::Test {
     }};
     platform::ScopedLogCapture log;
 };
+
+// The one credit every candy source goes through (event rewards, a treats pack, a won level):
+// ungated, its callers holding their own gates, and capped. The pack's credit once overflowed.
+TEST_F(HalloweenFixture, CreditCandiesAddsUngatedAndCapsAtTheLargestCount) {
+    HalloweenPayload record;
+    record.isInitialized = true;  // never started: no gate is asked
+    record.candies = INT32_MAX - 10;
+    HalloweenService::SavePayload(&record);
+    HalloweenService::CreditCandies(HalloweenService::FindPayload(), 50, "treats");
+    EventPayloadStorage::ForgetAll();
+    ASSERT_NE(HalloweenService::FindPayload(), nullptr);
+    EXPECT_EQ(HalloweenService::FindPayload()->candies, INT32_MAX) << "capped, and saved";
+    EXPECT_EQ(resources_, std::vector<std::string>{"halloween_candy+50"});
+
+    HalloweenService::CreditCandies(nullptr, 5, "treats");
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "hallo_ween: no record to credit 5 candies (treats)"));
+}
 
 TEST_F(HalloweenFixture, AHomeEntryJoinsFromLevel13AndMakesARecordWithStageZeroClaimed) {
     GameData::Instance()->level = 12;

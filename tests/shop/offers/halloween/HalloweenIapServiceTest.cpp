@@ -5,14 +5,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "events/CycleSchedule.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
+#include "events/HalloweenPayload.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "framework/events/IapLogicId.h"
 #include "platform/engine/ScriptableObject.h"
 #include "player_data/record/GameData.h"
+#include "player_data/record/ResourceEvents.h"
 #include "shop/IAPManager.h"
 #include "shop/offers/TimedOfferFixture.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
@@ -28,7 +34,7 @@ using Service = HalloweenIapService;
 constexpr const char* kPack = "puzzle.tanglory.mirthwind.wickedtreats1";
 
 // 10:00 local (UTC+7) on 16 October, inside the offer's window (1 to 31 October), with the offer
-// switched on and its lifecycle received; a player record at level 20.
+// and the candy event switched on and their lifecycles received; a player record at level 20.
 class HalloweenIapTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,7 +44,10 @@ class HalloweenIapTest : public ::testing::Test {
             data.path(), resources.path(),
             R"({"VariableName": "halloween_iap", "Type": 1, "DefaultValue": "true"},
                {"VariableName": "halloween_iap_lifecycle", "Type": 2,
-                "DefaultValue": "{\"eventId\":\"halloween_iap\",\"startEventTime\":\"10-01\",\"endEventTime\":\"10-31\"}"})");
+                "DefaultValue": "{\"eventId\":\"halloween_iap\",\"startEventTime\":\"10-01\",\"endEventTime\":\"10-31\"}"},
+               {"VariableName": "halloween_event", "Type": 1, "DefaultValue": "true"},
+               {"VariableName": "halloween_lifecycle", "Type": 2,
+                "DefaultValue": "{\"eventId\":\"hallo_ween\",\"startEventTime\":\"10-01\",\"endEventTime\":\"10-31\"}"})");
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
         backend_test::RunUntilReady(*engine);
         EventCycleRemoteLifecycles::UpdateEventCycleFromServer();
@@ -75,6 +84,17 @@ class HalloweenIapTest : public ::testing::Test {
         snapshot.isFinishedByTime = now >= end;
         snapshot.remainingTime = end > now ? end - now : TimeSpan();
         cycles->snapshots[id] = snapshot;
+    }
+    // A started candy record of the October window, holding `candies`: the candy event takes candies.
+    void LiveCandyRecord(int32_t candies) {
+        const DateTime end(2026, 11, 1, 0, 0, 0, DateTimeKind::Utc);
+        Window(HalloweenService::EventId, DateTime(2026, 10, 1, 0, 0, 0, DateTimeKind::Utc), end);
+        HalloweenPayload candy;
+        candy.isInitialized = candy.joinedSession = candy.startedSession = true;
+        candy.candies = candies;
+        candy.lastLoginUnixTime = Now();
+        candy.endEventUnixTime = end.ToUnixTimeSeconds();
+        HalloweenService::SavePayload(&candy);
     }
     static int64_t Now() { return DateTime::UtcNow().ToUnixTimeSeconds(); }
     static size_t Tracked(const char* name) { return platform::Services::EmbeddedAnalytics().Events(name).size(); }
@@ -167,6 +187,14 @@ TEST_F(HalloweenIapTest, ANewRecordIsLiveAtOnceAndStopsSellingAtItsEnd) {
     EXPECT_FALSE(Service::CanTakePurchase()) << "an ended offer takes no purchase";
 }
 
+// The fault: without a joined cycle the record was saved with no end, and the offer was over at once.
+TEST_F(HalloweenIapTest, NoRecordIsMadeWithoutAJoinedCycle) {
+    cycles->snapshots[Service::EventId].joined = false;
+    Service::InitPayload();
+    EXPECT_EQ(Service::FindPayload(), nullptr);
+    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "halloween_iap: no joined cycle; no payload made"));
+}
+
 // The fault: the packs were sold while the candy event had no record, and delivered no candies.
 TEST_F(HalloweenIapTest, ThePacksAreNotOfferedWhileTheCandyEventCannotTakeCandies) {
     ASSERT_TRUE(EventService::IsHalloweenIAPEnabled());
@@ -211,6 +239,65 @@ TEST_F(HalloweenIapTest, APackWithoutACandyRecordKeepsItsCandiesOwedAndASecondPa
     // While the candy event cannot take them, the home entry's credit keeps them.
     Service::CreditOwedCandies();
     EXPECT_EQ(Service::FindPayload()->owedCandies, 50);
+}
+
+// Owed candies wait in the offer's record until the candy event runs; then its home entry hands
+// them over whole, once.
+TEST_F(HalloweenIapTest, OwedCandiesAreCreditedOnceTheCandyRecordRuns) {
+    Service::InitPayload();
+    auto offer = Service::FindPayload();
+    offer->owedCandies = 50;
+    Service::SavePayload(offer);
+    LiveCandyRecord(7);
+    ASSERT_TRUE(HalloweenService::CanTakeCandies());
+    std::vector<std::string> earned;
+    platform::Delegate<const ResourceEvent&> onResource{[&earned](const ResourceEvent& e) {
+        earned.push_back(e.name + "+" + std::to_string(e.amount) + "@" + e.placement);
+    }};
+    ResourceEvents::OnResource.Add(onResource);
+
+    Service::CreditOwedCandies();
+    Service::CreditOwedCandies();  // nothing left owed: nothing more
+    ResourceEvents::OnResource.Remove(onResource);
+
+    EventPayloadStorage::ForgetAll();
+    ASSERT_NE(HalloweenService::FindPayload(), nullptr);
+    EXPECT_EQ(HalloweenService::FindPayload()->candies, 57) << "stored";
+    EXPECT_EQ(Service::FindPayload()->owedCandies, 0) << "stored";
+    EXPECT_EQ(earned, std::vector<std::string>{"halloween_candy+50@halloween_iap_owed"});
+}
+
+// The fault this guards: a new offer cycle made a fresh record and dropped what the old one owed.
+TEST_F(HalloweenIapTest, OwedCandiesAreCarriedIntoANewOfferCycle) {
+    // The real cycle manager, so a home entry after the end joins and makes a new record.
+    platform::Object::DestroyImmediate(&cycles->gameObject());
+    cycles = nullptr;
+    auto config = std::make_shared<EventCycleConfigSO>();
+    config->eventId = Service::EventId;
+    config->schedule = std::make_shared<SeasonalSchedule>();
+    auto* database = platform::ScriptableObject::CreateInstance<EventCycleDatabaseSO>();
+    database->events = {config};
+    auto* object = platform::GameObject::Create("EventCycleManager");
+    object->SetActive(false);
+    object->AddComponent<EventCycleManager>()->database = database;
+    object->SetActive(true);
+
+    Service::TryInitCycleOnHomeEnter();
+    const auto first = Service::FindPayload();
+    ASSERT_NE(first, nullptr);
+    first->owedCandies = 50;
+    first->packagePurchase = kPack;
+    Service::SavePayload(first);
+    Service::EndSession(first);
+
+    Service::TryInitCycleOnHomeEnter();
+    EventPayloadStorage::ForgetAll();
+    const auto next = Service::FindPayload();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->joinedSession && !next->endedSession) << "a new cycle's record";
+    EXPECT_TRUE(next->packagePurchase.empty());
+    EXPECT_EQ(next->owedCandies, 50);
+    platform::Object::DestroyImmediate(object);
 }
 
 TEST_F(HalloweenIapTest, ARecordSavedBeforeTheOwedCandiesReadsNoneOwed) {
