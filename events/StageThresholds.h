@@ -30,4 +30,21 @@ class StageThresholds {
         }
         return thresholds;
     }
+
+    // How many thresholds the total has met, counted in order (0 without thresholds).
+    static int32_t Reached(const std::vector<int32_t>& thresholds, int32_t total) {
+        int32_t stages = 0;
+        for (int32_t threshold : thresholds) {
+            if (total < threshold) break;
+            ++stages;
+        }
+        return stages;
+    }
+
+    // The threshold of the stage, clamped into the table; 0 without thresholds.
+    static int32_t At(const std::vector<int32_t>& thresholds, int32_t stage) {
+        if (thresholds.empty()) return 0;
+        const auto last = static_cast<int32_t>(thresholds.size()) - 1;
+        return thresholds[static_cast<size_t>(std::clamp(stage, 0, last))];
+    }
 };

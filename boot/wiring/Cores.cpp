@@ -537,7 +537,7 @@ void WireKitAndEvents() {
     });
     RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::DoubleToken), [](int32_t, std::string& sprite) {
         TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-        sprite = config ? config->GetKeyIcon(TokenCollectionService::GetCurrentKeyIconState(), KeyIconType::Double)
+        sprite = config ? config->GetKeyIcon(TokenCollectionService::GetCurrentKeyId(), KeyIconType::Double)
                         : std::string();
         return true;
     });

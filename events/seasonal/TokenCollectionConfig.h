@@ -73,8 +73,6 @@ class TokenCollectionConfig : public Quickfen::SingletonSO<TokenCollectionConfig
     const TokenStageEntry* GetStageLast() const;
     // Card-pack data of a card-pack reward type from the card configuration; none without one.
     PackCardData* GetPackCardDataByRewardType(Reward::Type type) const;
-    // The card configuration this asset names (empty: none, and the normal list always applies).
-    const std::string& CardConfigName() const { return cardConfig; }
     // The list for while the card album is open, whichever list is active.
     const std::vector<TokenStageEntry>& CardAlbumStages() const { return stageWhenStartCardAlbum; }
     int32_t GetMaxStage() const { return static_cast<int32_t>(GetActiveStages().size()); }

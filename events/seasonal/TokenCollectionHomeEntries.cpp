@@ -28,9 +28,7 @@ void BuildHomeKey(platform::GameObject& root) {
     if (auto* rect = root.GetComponent<platform::RectTransform>()) rect->SetSizeDelta({kHomeKeySize, kHomeKeySize});
     auto* image = root.AddComponent<platform::Image>();
     TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-    const int32_t state = TokenCollectionService::GetCurrentKeyIconState();
-    if (config && state < static_cast<int32_t>(config->KeyTypes().size()))
-        image->SetSprite(config->GetKeyIcon(config->KeyTypes()[static_cast<size_t>(state)].id, KeyIconType::Single));
+    if (config) image->SetSprite(config->GetKeyIcon(TokenCollectionService::GetCurrentKeyId(), KeyIconType::Single));
 }
 
 HomeTokenStageBar* AddStageBar(platform::GameObject& activeBar) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "events/StageThresholds.h"
+
 TokenCollectionEventCycleMigrationAction TokenCollectionEventCycleMigrationBranch::Decide(
     bool featureOn, int32_t currentLevel, int32_t unlockLevel, bool joined, bool payloadPresent,
     bool persistedWindowPresent, int32_t persistedScheduleVersion, int32_t configuredScheduleVersion,
@@ -64,10 +66,5 @@ TokenCollectionThresholdMigrationResult TokenCollectionThresholdMigrationBranch:
 
 int32_t TokenCollectionThresholdMigrationBranch::ComputeStageFromTotal(const std::vector<int32_t>& thresholds,
                                                                        int32_t total) {
-    int32_t stages = 0;
-    for (int32_t threshold : thresholds) {
-        if (total < threshold) break;
-        ++stages;
-    }
-    return stages;
+    return StageThresholds::Reached(thresholds, total);
 }

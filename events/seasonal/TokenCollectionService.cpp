@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "events/StageThresholds.h"
 #include "ads/RuzIRE.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
@@ -23,21 +24,6 @@ const std::vector<int32_t>& CurrentThresholds() {
     static const std::vector<int32_t> none;
     TokenCollectionConfig* config = TokenCollectionConfig::Instance();
     return config ? config->Thresholds() : none;
-}
-
-int32_t StagesReached(const std::vector<int32_t>& thresholds, int32_t total) {
-    int32_t stages = 0;
-    for (int32_t threshold : thresholds) {
-        if (total < threshold) break;
-        ++stages;
-    }
-    return stages;
-}
-
-int32_t ThresholdOf(const std::vector<int32_t>& thresholds, int32_t stage) {
-    if (thresholds.empty()) return 0;
-    const auto last = static_cast<int32_t>(thresholds.size()) - 1;
-    return thresholds[static_cast<size_t>(std::clamp(stage, 0, last))];
 }
 
 // The view of the stage numbered `stageIndex` (stages done) with `total` tokens; the claimed view
@@ -95,11 +81,11 @@ void TokenCollectionService::InitPayload() {
 // ---------------------------------------------------------------- stages
 
 int32_t TokenCollectionService::ComputeStageFromTotal(int32_t total) {
-    return StagesReached(CurrentThresholds(), total);
+    return StageThresholds::Reached(CurrentThresholds(), total);
 }
 
 int32_t TokenCollectionService::ThresholdAt(int32_t stage) {
-    return ThresholdOf(CurrentThresholds(), stage);
+    return StageThresholds::At(CurrentThresholds(), stage);
 }
 
 TokenProgressDelta TokenCollectionService::GrantTokens(int32_t amount, const std::string& placement) {
@@ -116,10 +102,10 @@ TokenProgressDelta TokenCollectionService::GrantTokens(int32_t amount, const std
 
     TokenProgressDelta delta;
     delta.OldTotal = payload->totalTokens;
-    delta.OldStage = StagesReached(thresholds, delta.OldTotal);
+    delta.OldStage = StageThresholds::Reached(thresholds, delta.OldTotal);
     const int64_t sum = static_cast<int64_t>(delta.OldTotal) + amount;
     delta.NewTotal = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, last));
-    delta.NewStage = StagesReached(thresholds, delta.NewTotal);
+    delta.NewStage = StageThresholds::Reached(thresholds, delta.NewTotal);
     payload->totalTokens = delta.NewTotal;
     payload->currentStage = delta.NewStage;
 
@@ -288,26 +274,21 @@ int32_t TokenCollectionService::GetCurrentKeyIconState() {
     return state < 0 ? state + count : state;  // a count mended below 0 still names a key type
 }
 
-namespace {
-
-// The id of the key type the current key icon state picks (the state itself without key types).
-int32_t CurrentKeyId() {
+int32_t TokenCollectionService::GetCurrentKeyId() {
     const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-    const int32_t state = TokenCollectionService::GetCurrentKeyIconState();
+    const int32_t state = GetCurrentKeyIconState();
     return config && state < static_cast<int32_t>(config->KeyTypes().size())
                ? config->KeyTypes()[static_cast<size_t>(state)].id
                : state;
 }
 
-}  // namespace
-
 std::string TokenCollectionService::GetCurrentKeyIconPoolId() {
-    return TokenCollectionConfig::GetKeyTokenPoolKey(CurrentKeyId());
+    return TokenCollectionConfig::GetKeyTokenPoolKey(GetCurrentKeyId());
 }
 
 platform::GameObject* TokenCollectionService::GetCurrentKeyVfxHomePrefab() {
     const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-    return config ? config->GetKeyVfxHomePrefab(CurrentKeyId()) : nullptr;
+    return config ? config->GetKeyVfxHomePrefab(GetCurrentKeyId()) : nullptr;
 }
 
 // ---------------------------------------------------------------- the double-key window

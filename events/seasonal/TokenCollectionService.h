@@ -107,6 +107,9 @@ class TokenCollectionService {
     // The player's key type: the record's key type count modulo the number of key types of the
     // configuration; 0 without key types or without a record.
     static int32_t GetCurrentKeyIconState();
+    // The id of the key type that state picks (the state itself without key types): what the
+    // key pictures and pools are looked up by.
+    static int32_t GetCurrentKeyId();
     // The pool key of the current key type ("KeyToken" + its id).
     static std::string GetCurrentKeyIconPoolId();
     // The home flight template of the current key type; none when it has none.

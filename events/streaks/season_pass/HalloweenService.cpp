@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "events/StageThresholds.h"
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
@@ -195,10 +196,7 @@ void HalloweenService::MarkDailyPopupShown(HalloweenPayload* payload) {
 // ---------------------------------------------------------------- stages and candies
 
 int32_t HalloweenService::ThresholdAt(int32_t stage) {
-    const std::vector<int32_t> thresholds = CurrentThresholds();
-    if (thresholds.empty()) return 0;
-    const int32_t last = static_cast<int32_t>(thresholds.size()) - 1;
-    return thresholds[static_cast<size_t>(std::clamp(stage, 0, last))];
+    return StageThresholds::At(CurrentThresholds(), stage);
 }
 
 int32_t HalloweenService::ConvertToStage(int32_t candies) {
