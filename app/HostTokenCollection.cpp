@@ -3,29 +3,31 @@
 #include <fmt/format.h>
 
 #include "HostSupport.h"
+#include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
+#include "player_data/record/ResourceEvents.h"
 
 namespace tanglory {
 
 TokenKeyLines::TokenKeyLines()
-    : granted_([this](int32_t amount, const std::string& placement, const TokenProgressDelta& delta) {
-          if (placement != "level_win") return;
-          pending_ += amount;
-          last_ = delta;
+    : earned_([this](const ResourceEvent& event) {
+          if (event.earn && event.name == "token_key" && event.placement == "level_win") pending_ += event.amount;
       }) {
-    TokenCollectionService::AddTokensGranted(granted_);
+    ResourceEvents::OnResource.Add(earned_);
 }
 
 TokenKeyLines::~TokenKeyLines() {
-    TokenCollectionService::RemoveTokensGranted(granted_);
+    ResourceEvents::OnResource.Remove(earned_);
 }
 
 void TokenKeyLines::LevelEnded(bool won) {
     if (won && pending_ > 0) {
+        // The grant saved the cycle's record before the level's line: its total and stage are the grant's.
         const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-        Print(fmt::format("keys: +{} ({}, stage {} of {})", pending_, last_.NewTotal, last_.NewStage,
-                          config ? config->GetMaxStage() : 0));
+        const auto payload = TokenCollectionService::FindPayload();
+        Print(fmt::format("keys: +{} ({}, stage {} of {})", pending_, payload ? payload->totalTokens : 0,
+                          payload ? payload->currentStage : 0, config ? config->GetMaxStage() : 0));
     }
     pending_ = 0;
 }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "events/TokenProgressDelta.h"
 #include "platform/bus/Event.h"
+
+struct ResourceEvent;
 
 namespace tanglory {
 
@@ -25,8 +26,8 @@ class TokenKeyLines {
 
   private:
     int32_t pending_ = 0;
-    TokenProgressDelta last_;
-    platform::AtomicEvent<int32_t, const std::string&, const TokenProgressDelta&>::Callback granted_;
+    // The grant's "token_key" earn, which the token collection reports with the requested amount.
+    platform::Delegate<const ResourceEvent&> earned_;
 };
 
 }  // namespace tanglory

@@ -112,7 +112,6 @@ TokenProgressDelta TokenCollectionService::GrantTokens(int32_t amount, const std
     if (delta.HasStageUp()) ThanksGivingService::OnAddToken(delta.NewStage - delta.OldStage);
     ResourceEvents::PushEventResourceEarn(ResourceType::item, "token_key", amount, "reward", placement);
     SavePayload(payload);
-    onTokensGranted_.Invoke(amount, placement, delta);
     return delta;
 }
 

@@ -13,7 +13,6 @@
 #include "events/TokenCollectionCycleState.h"
 #include "events/TokenProgressDelta.h"
 #include "events/TokenUIData.h"
-#include "platform/bus/Event.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 
@@ -55,10 +54,6 @@ class TokenCollectionService {
     // token steps; "token_key" is reported with the requested amount; the payload is saved. An
     // amount of 0 changes nothing and answers zeros.
     static TokenProgressDelta GrantTokens(int32_t amount, const std::string& placement);
-    // Raised after every grant that was saved: the requested amount, its placement and the move.
-    using GrantListener = platform::AtomicEvent<int32_t, const std::string&, const TokenProgressDelta&>::Callback;
-    static void AddTokensGranted(const GrantListener& listener) { onTokensGranted_.Add(listener); }
-    static void RemoveTokensGranted(const GrantListener& listener) { onTokensGranted_.Remove(listener); }
 
     // The stage the saved total is in, and the stage the home bar has paid out to.
     static TokenUIData GetReachedUIData();
@@ -129,7 +124,6 @@ class TokenCollectionService {
 
   private:
     static bool TryGetSnapshot(UserEventCycleSnapshot& snapshot);
-    static inline platform::AtomicEvent<int32_t, const std::string&, const TokenProgressDelta&> onTokensGranted_;
 };
 
 // The start countdown's decision: notify once, when a target is set and now has reached it.
