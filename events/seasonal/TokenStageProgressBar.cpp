@@ -50,10 +50,15 @@ int32_t TokenStageProgressBar::KeysToReach(const TokenUIData& shown, const Token
 void TokenStageProgressBar::CatchUpStep() {
     const TokenUIData shown = TokenCollectionService::GetClaimedUIData();
     TokenCollectionService::AdvanceAnimatedTotalBy(KeysToReach(shown, TokenCollectionService::GetReachedUIData()),
-                                                   /*persist=*/true);
+                                                   /*persist=*/false);
+    // One save per step: a stage's claim saves the moved total with it; otherwise it is saved here.
     int32_t stage = 0;
     const TokenStageEntry* entry = nullptr;
-    if (TokenCollectionService::ClaimAndGrantNextStage(stage, entry) && entry) GrantStageRewards(stage, *entry);
+    if (TokenCollectionService::ClaimAndGrantNextStage(stage, entry)) {
+        if (entry) GrantStageRewards(stage, *entry);
+    } else {
+        TokenCollectionService::SavePayload(TokenCollectionService::GetPayload());
+    }
     shown_ = TokenCollectionService::GetClaimedUIData();
 }
 
