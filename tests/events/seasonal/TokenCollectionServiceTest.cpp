@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -391,6 +392,29 @@ TEST_F(TokenCollectionServiceTest, TheHomeBarPaysEachStageItCompletesAndEndsCaug
     EXPECT_EQ(bar->Shown().stage, 3);
     EXPECT_EQ(bar->Shown().progress, 2);
     HomeAutoPopupGate::Init({});
+}
+
+// The countdown to the next cycle's start tells its listeners once, when the start is reached.
+TEST(TokenCollectionStartCountdown, NotifiesOnceWhenTheStartIsReached) {
+    const platform::DateTime start(2026, 11, 2, 8, 0, 0, platform::DateTimeKind::Utc);
+    const platform::DateTime before = start - platform::TimeSpan::FromSeconds(1);
+    struct Case {
+        const char* what;
+        std::optional<platform::DateTime> target;
+        platform::DateTime now;
+        bool alreadyNotified;
+        bool notify;
+    };
+    const std::vector<Case> cases = {
+        {"no start to count down to", std::nullopt, start, false, false},
+        {"a second before the start", start, before, false, false},
+        {"at the start", start, start, false, true},
+        {"after the start, already told", start, start + platform::TimeSpan::FromSeconds(5), true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TokenCollectionStartCountdownBranch::ShouldNotifyStartReached(c.target, c.now, c.alreadyNotified),
+                  c.notify)
+            << c.what;
 }
 
 }  // namespace
