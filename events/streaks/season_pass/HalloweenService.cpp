@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "events/ClockRollbackReport.h"
 #include "events/StageThresholds.h"
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
@@ -159,10 +160,7 @@ bool HalloweenService::RefreshTimeCheatState(HalloweenPayload* payload) {
         }
         return false;
     }
-    if (GameData* record = GameData::Instance(); record && !record->IsDoneLogTimeSkipper()) {
-        record->SetIsDoneLogTimeSkipper(true);
-        RuzIRE::AddTrackingEventFirebase("time_manipulation_attempted");
-    }
+    ClockRollbackReport::SendOnce();
     _isTimeSkipper = true;
     platform::Debug::LogError(platform::Format("hallo_ween: time manipulation detected. last_login={0}",
                                                std::to_string(payload->lastLoginUnixTime)) +

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/RuzIRE.h"
+#include "events/ClockRollbackReport.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "platform/engine/Debug.h"
@@ -20,10 +20,7 @@ bool MasterPassService::RefreshTimeCheatState(MasterPassPayload* payload) {
     if (!payload || !payload->isInitialized) return _isTimeSkipper;
     const int64_t now = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     if (now < payload->lastLoginUnixTime) {
-        if (GameData* record = GameData::Instance(); record && !record->IsDoneLogTimeSkipper()) {
-            record->SetIsDoneLogTimeSkipper(true);
-            RuzIRE::AddTrackingEventFirebase("time_manipulation_attempted");
-        }
+        ClockRollbackReport::SendOnce();
         _isTimeSkipper = true;
         platform::Debug::LogError("Time manipulation detected. lastLoginUnixTime: " +
                                   std::to_string(payload->lastLoginUnixTime) +

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "ads/RuzIRE.h"
+#include "events/ClockRollbackReport.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
@@ -301,10 +301,7 @@ bool WinStreakService::ValidateInteractionTime() {
 }
 
 void WinStreakService::ReportClockRollbackOnce() {
-    GameData* record = GameData::Instance();
-    if (!record || record->IsDoneLogTimeSkipper()) return;
-    record->SetIsDoneLogTimeSkipper(true);
-    RuzIRE::AddTrackingEventFirebase(TimeManipulationEvent);
+    ClockRollbackReport::SendOnce();
 }
 
 // ---- session and flags ----

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events/ClockRollbackReport.h"
 #include "events/UserEventCycleSnapshot.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/streaks/win_streak/WinStreakConfig.h"
@@ -67,7 +68,7 @@ class WinStreakService {
     static constexpr int64_t MinPersistIntervalSeconds = 60;
     static constexpr const char* PendingEndPayloadEventId = "win_streak_pending_end";
     static constexpr const char* PendingEndIdentityKey = "win_streak_pending_end_identity";
-    static constexpr const char* TimeManipulationEvent = "time_manipulation_attempted";
+    static constexpr const char* TimeManipulationEvent = ClockRollbackReport::EventName;
 
     // ---- storage, joining, the strategy of a cycle ----
     static PayloadPtr FindPayLoad();

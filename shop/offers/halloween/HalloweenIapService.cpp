@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/RuzIRE.h"
+#include "events/ClockRollbackReport.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventService.h"
@@ -75,10 +75,7 @@ bool HalloweenIapService::RefreshTimeCheatState(HalloweenIapPayload* payload) {
         }
         return false;
     }
-    if (GameData* record = GameData::Instance(); record && !record->IsDoneLogTimeSkipper()) {
-        record->SetIsDoneLogTimeSkipper(true);
-        RuzIRE::AddTrackingEventFirebase("time_manipulation_attempted");
-    }
+    ClockRollbackReport::SendOnce();
     _isTimeSkipper = true;
     platform::Debug::LogError(fmt::format("halloween_iap: time manipulation detected. last_login={0}",
                                           payload->lastLoginUnixTime) +
