@@ -31,7 +31,7 @@
 #include "events/seasonal/ThanksGivingService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "events/streaks/season_pass/FestivePassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakManager.h"

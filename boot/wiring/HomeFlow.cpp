@@ -16,7 +16,7 @@
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
 #include "events/streaks/streak_assist/StreakAssistHomeHooks.h"

@@ -11,7 +11,7 @@
 
 #include "analytics/Metricove.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/PassPurchaseRewardGranter.h"
 #include "framework/events/GameConst.h"

@@ -16,6 +16,7 @@
 #include "events/StageRewardPreview.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "framework/bases/SingletonSO.h"
+#include "platform/engine/Routine.h"
 #include "platform/time/DateTime.h"
 #include "platform/json/Record.h"
 #include "shop/StageZeroPurchaseRewardResolution.h"
@@ -23,8 +24,10 @@
 #include "ui_kit/rewards/RewardPreview.h"
 
 struct MasterPassPayload;
+class MasterPassActivatePopup;
 class MasterPassPopup;
 class MasterPassPurchaseSuccessPopup;
+class MasterPassTutorialPopup;
 
 struct MasterStageEntry {
     int32_t stage = 0;          // 0, 1, 2, ... without gaps
@@ -183,11 +186,26 @@ class MasterPassConfigManagement : public Quickfen::SingletonSO<MasterPassConfig
     // successPopupPrefabPath (a registered popup template such as "FestivePassPurchaseSuccessPopup");
     // without a record or an entry it logs the lookup's error, without a path or a template
     // "Failed to load the MasterPassPurchaseSuccessPopup from path: " and the entry error, and
-    // answers none. The board: least form, it comes with the season pass and no template is
-    // registered, so for a known skin it says so and answers none (a missing record or entry
-    // logs the lookup's error). Callers go on without them.
+    // answers none. The board: pushed from the template its entry names (mainPopupPrefabPath),
+    // with the same errors. Callers go on without them.
     static MasterPassPurchaseSuccessPopup* PushMasterPassPurchaseSuccessPopup(const MasterPassPayload* payload);
     static MasterPassPopup* PushMasterPassPopup(const MasterPassPayload* payload);
+    // The skin's screens by the record's effective skin, pushed from the templates its entry
+    // names. A missing record logs "An error occurs when getting the X because the input is
+    // empty", a missing entry "No the X was found that matches the id " + id, a missing template
+    // "Failed to load the X from path: " + path; each answers none and callers go on without it.
+    static MasterPassActivatePopup* PushMasterPassActivatePopup(const MasterPassPayload* payload);
+    static MasterPassTutorialPopup* PushMasterPassTutorialPopup(const MasterPassPayload* payload);
+    // Routines for the home flow's steps: push the unlock / end popup and end once it has hidden
+    // (at once when it could not be pushed).
+    static platform::Routine PushMasterPassUnlockPopupIE(const MasterPassPayload* payload);
+    static platform::Routine PushMasterPassEndPopupIE(const MasterPassPayload* payload);
+    // The template of the skin's shop pack item (shopPackPrefabPath); empty, with the lookup's
+    // error, without a record, an entry or a registered template.
+    static std::string GetShopPackPrefab(const MasterPassPayload* payload);
+    // The sprite of the skin's key icon on the home screen (homeIconPath); empty without a record
+    // or an entry.
+    static std::string GetHomeItemIcon(const MasterPassPayload* payload);
     // The tokens the stage needs in the record's skin table; 0 without a record, an asset or an
     // entry for its skin.
     static int32_t GetTokenRequired(const MasterPassPayload* payload, int32_t stage);

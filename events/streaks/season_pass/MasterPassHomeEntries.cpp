@@ -9,7 +9,7 @@
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
 #include "events/streaks/season_pass/MasterPassNotify.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "home/screen/HomeEntries.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "events/cards/CardConfig.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/PassPurchaseRewardPlan.h"
 #include "framework/events/GameConst.h"

@@ -114,25 +114,6 @@ MasterPassPurchaseSuccessPopup* MasterPassConfigManagement::PushMasterPassPurcha
     return popup;
 }
 
-MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
-    if (!payload) {
-        platform::Debug::LogError("An error occurs when getting the MasterPassPopup because the input is empty");
-        return nullptr;
-    }
-    auto* management = MasterPassConfigManagement::Instance();
-    const Data* data = nullptr;
-    if (!management || !management->TryGetData(payload, data)) {
-        platform::Debug::LogError("No the MasterPassPopup was found that matches the id " +
-                                  std::to_string(MasterPassService::GetEffectiveEventId(payload)));
-        return nullptr;
-    }
-    // The board is not built yet, so its template is not registered: noted, and the callers go
-    // on without it.
-    platform::Debug::Log("[MasterPass] the pass popup \"" + data->mainPopupPrefabPath +
-                         "\" is not built yet for pass skin " + std::to_string(data->eventId));
-    return nullptr;
-}
-
 int32_t MasterPassService::GetUltimateSkipTargetStage(const MasterPassPayload* payload) {
     if (!payload) return 0;
     auto* management = MasterPassConfigManagement::Instance();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
 #include "events/MasterPassPayload.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
@@ -47,6 +48,10 @@ class MasterPassService {
     // Nothing more to earn: with the premium pass the bonus bank is full, without it the tokens
     // reached the last stage of the skin; false without a record or table.
     static bool IsMasterPassFinished();
+
+    // Opens the activate (buy) popup of the stored record's skin and initialises it with the
+    // placement; none without a record or a popup.
+    static class MasterPassActivatePopup* OpenMasterPassActivePopup(IAPPlacement placement);
 
     // The saved pass record, or none. Stays valid until the next FindPayload or SavePayload.
     static MasterPassPayload* FindPayload();

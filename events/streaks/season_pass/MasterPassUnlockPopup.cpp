@@ -5,7 +5,7 @@
 #include "ads/RuzIRE.h"
 #include "analytics/Metricove.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassStartStepSO.h"
 #include "home/flow/HomeFlowManager.h"

@@ -13,7 +13,7 @@
 #include "events/cards/CardData.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
-#include "events/streaks/season_pass/MasterPassPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/TempData.h"
@@ -37,7 +37,10 @@ namespace pass_popup_test {
 // The pass board, with its collect animation under the test's control.
 class PassBoard : public MasterPassPopup {
   public:
-    void SetPlayingCollect(bool value) { playingCollectAnimation_ = value; }
+    void SetPlayingCollect(bool value) {
+        if (!blockInputObject) blockInputObject = platform::GameObject::Create("Blocker", &transform());
+        blockInputObject->SetActive(value);
+    }
 };
 
 Reward R(Reward::Type type, int32_t amount) { return Reward{type, amount, ""}; }
