@@ -171,6 +171,30 @@ class MasterPassPopup : public FrameBase {
     int32_t countInRequirement_ = 0;
 
     KitClickHook hookClose_, hookInfo_, hookProgressBar_, hookActive_, hookBank_, hookTutorial01_, hookTutorial02_;
+
+  protected:
+    // ---- count-in and tutorial helpers (MasterPassPopupCountIn.cpp) ----
+    // The token bar's fill sequence from stage prevStage to currentStage: to full in 0.3 s, the
+    // new-stage callback for prevStage + 1 and back to 0; to full in 0.6 s and the callback for
+    // every further stage; then to full when currentStage is maxStage, else to
+    // remainToken / tokenRequired, in 0.3 s; then onComplete. Every target goes through clamp;
+    // onProgress hears (stage of the segment, fill) at each step of the bar.
+    void AnimationUpdateProgressFill(platform::Image* fill, std::function<float(float)> clamp,
+                                     std::function<void(int32_t)> onNewStage,
+                                     std::function<void(int32_t, float)> onProgress, int32_t prevStage,
+                                     int32_t currentStage, int32_t maxStage, int32_t remainToken,
+                                     int32_t tokenRequired, std::function<void()> onComplete);
+    // How the count-ins and the first-time presentation move the list: ScrollToIndex, with
+    // onComplete run exactly once, also when the scroll never reports its end (stopped by another
+    // scroll, or nothing to scroll), at the latest a little after the duration.
+    virtual void CountInScrollTo(int32_t index, float duration, platform::Ease ease, std::function<void()> onComplete);
+    MasterPassItem* CountInRow(int32_t index) const;
+    void SetCountInCounter(int32_t value, int32_t requirement);
+    // The row visits of a token count-in, from row up to currentStage.
+    void CountInVisitRow(int32_t row, int32_t currentStage, std::function<void()> onVisited);
+    void EndTokenCountIn(int32_t currentStage, int32_t maxStage);
+    // The bank fill's growth to the bank's coins, and the end of the bank count-in.
+    void CountInBankFill(int32_t bankCoin, int32_t maxCoin, int32_t currentStage);
 };
 
 // The Festive skin: its own claim (profile frame and badge) and the badge sprites other screens
