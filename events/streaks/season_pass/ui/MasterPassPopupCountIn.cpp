@@ -485,6 +485,8 @@ void MasterPassPopup::ShowTutorial02() {
 }
 
 void MasterPassPopup::OnClickTutorial01() {
+    // Only while the tutorial shows (its overlay holds the buttons).
+    if (objectTutorial && !objectTutorial->activeSelf()) return;
     // Claims only when stage 0's free reward can be claimed; the tutorial goes on either way.
     if (MasterPassItem* row = CountInRow(0)) row->ClickFreeItem();
     ShowTutorial02();

@@ -424,6 +424,8 @@ TEST_F(CountInTest, FirstTimePresentationPointsAtTheBankScrollsToStageZeroAndGui
 
     board.StartAnimationScroll();
     EXPECT_TRUE(board.IsPlayingCollectAnimation());
+    board.OnClickTutorial01();
+    EXPECT_TRUE(tutorial1->gameObject().activeSelf()) << "no step is taken before the tutorial shows";
     RunFor(0.5f + 0.43f);
     EXPECT_NEAR(bank->transform().localScale().x, 1.08f, 0.01f) << "the bank swells after 0.5 s";
     RunFor(0.43f + 0.1f);
