@@ -367,8 +367,8 @@ TEST_F(MasterPassItemTest, StageZeroShowsTheStarAndThePanelInPlaceOfThePremiumRe
 }
 
 // What the board's count-in waits on: the highlight goes out over its state's length and comes in
-// with the callback at a third of it; the stage fill fills over the given time; the bought pass's
-// unlock hides the lock when its animation has played.
+// with the callback at a third of it; the stage fill fills over the given time; a claim button
+// pops in; the bought pass's unlock hides the lock when its animation has played.
 TEST_F(MasterPassItemTest, AnimationsCallBackAfterTheirStatesAndTheLockHidesOnceUnlocked) {
     MasterPassItem* row = Build("MasterPassItem", 2);
     Bind(row, Single(T::Coins, 20), Single(T::Coins, 100));
@@ -401,6 +401,13 @@ TEST_F(MasterPassItemTest, AnimationsCallBackAfterTheirStatesAndTheLockHidesOnce
     EXPECT_TRUE(row->fillStageImage->gameObject().activeSelf());
     engine->RunSeconds(0.2f);
     EXPECT_EQ(row->fillStageImage->fillAmount(), 1.f);
+
+    // A claim button the board asks to animate pops in from nothing over half a second.
+    row->SetStatus(&payload, Status::CanClaim, Status::Lock, false, false, true);
+    platform::Transform& claim = row->freeClaimObj->transform();
+    EXPECT_EQ(claim.localScale().x, 0.f);
+    engine->RunSeconds(0.55f);
+    EXPECT_NEAR(claim.localScale().x, 1.f, 1e-4f);
 
     row->ForcePlayAnimationUnlock();
     EXPECT_TRUE(Shown(row->premiumLockObj));
