@@ -256,91 +256,72 @@ void MasterPassItem::SetStatus(const MasterPassPayload* mpl, TokenItem::ItemStat
     premiumItemStatus = premiumStatus;
     const bool purchased = PassPurchased(mpl);
 
-    // Shows a side's claim button, popping it in when asked.
-    auto showClaim = [animationShow](KitButton* claim, platform::Tween& pop) {
-        if (!claim) return;
-        pop.Kill();
-        claim->gameObject().SetActive(true);
-        platform::Transform& t = claim->transform();
-        if (animationShow) {
-            t.SetLocalScale({0.f, 0.f, 0.f});
-            pop = platform::DOScale(&t, 1.f, ClaimButtonPopSeconds).SetEase(platform::Ease::OutBack).SetLink(
-                &claim->gameObject());
-        } else {
-            t.SetLocalScale({1.f, 1.f, 1.f});
+    // One side: its marks and how its reward view takes a tap, by status. The view's tap action
+    // is cleared first; the tap feedback below may set one.
+    auto showSide = [animationShow](Status status, ResourcesItem* view, KitButton* claim, platform::GameObject* tick,
+                                    platform::Tween& pop, bool chestSlotSet, bool cardPack) {
+        SetShown(claim, false);
+        SetShown(tick, false);
+        if (view) {
+            view->SetClickAction(nullptr);
+            view->SetClickable(false);
+        }
+        switch (status) {
+            case Status::Claimed:
+                SetShown(tick, true);
+                if (view) {
+                    view->SetEnableButton(false);
+                    view->HideNotiCardPack();
+                }
+                break;
+            case Status::CanClaim:
+                if (claim) {
+                    pop.Kill();
+                    claim->gameObject().SetActive(true);
+                    platform::Transform& t = claim->transform();
+                    if (animationShow) {
+                        t.SetLocalScale({0.f, 0.f, 0.f});
+                        pop = platform::DOScale(&t, 1.f, ClaimButtonPopSeconds)
+                                  .SetEase(platform::Ease::OutBack)
+                                  .SetLink(&claim->gameObject());
+                    } else {
+                        t.SetLocalScale({1.f, 1.f, 1.f});
+                    }
+                }
+                if (view) {
+                    view->SetClickable(chestSlotSet && !cardPack);
+                    view->SetEnableButton(true);
+                }
+                break;
+            case Status::Lock:
+                if (view) {
+                    view->SetClickable(!cardPack);
+                    view->SetEnableButton(true);
+                }
+                break;
         }
     };
 
-    // Free side.
-    SetShown(freeClaimObj.Get(), false);
+    // The free lock object stays hidden: a free reward is only ever waiting for keys.
     SetShown(freeLockObj.Get(), false);
-    SetShown(freeTickObj.Get(), false);
     const bool freeCardPack = OnlyCardPack(_freeRewardPreview);
-    if (ResourcesItem* view = freeItem.Get()) {
-        view->SetClickAction(nullptr);
-        view->SetClickable(false);
-        switch (freeStatus) {
-            case Status::Claimed:
-                SetShown(freeTickObj.Get(), true);
-                view->SetEnableButton(false);
-                view->HideNotiCardPack();
-                break;
-            case Status::CanClaim:
-                showClaim(freeClaimObj.Get(), freeClaimPop_);
-                view->SetClickable(onFreeClaimedChest != nullptr && !freeCardPack);
-                view->SetEnableButton(true);
-                break;
-            case Status::Lock:
-                view->SetClickable(!freeCardPack);
-                view->SetEnableButton(true);
-                break;
-        }
-    } else if (freeStatus == Status::CanClaim) {
-        showClaim(freeClaimObj.Get(), freeClaimPop_);
-    } else if (freeStatus == Status::Claimed) {
-        SetShown(freeTickObj.Get(), true);
-    }
+    showSide(freeStatus, freeItem.Get(), freeClaimObj.Get(), freeTickObj.Get(), freeClaimPop_,
+             onFreeClaimedChest != nullptr, freeCardPack);
 
-    // Premium side.
-    SetShown(premiumClaimObj.Get(), false);
-    SetShown(premiumLockObj.Get(), false);
-    SetShown(premiumTickObj.Get(), false);
     const bool premiumCardPack = OnlyCardPack(_premiumRewardPreview);
     ResourcesItem* premiumView = premiumItem.Get();
-    if (premiumView) {
-        premiumView->SetClickAction(nullptr);
-        premiumView->SetClickable(false);
-    }
-    switch (premiumStatus) {
-        case Status::Claimed:
-            SetShown(premiumTickObj.Get(), true);
-            if (premiumView) {
-                premiumView->SetEnableButton(false);
-                premiumView->HideNotiCardPack();
-            }
-            break;
-        case Status::CanClaim:
-            showClaim(premiumClaimObj.Get(), premiumClaimPop_);
-            if (premiumView) {
-                premiumView->SetClickable(onPremiumClaimedChest != nullptr && !premiumCardPack);
-                premiumView->SetEnableButton(true);
-            }
-            break;
-        case Status::Lock:
-            SetShown(premiumLockObj.Get(), !purchased);
-            if (premiumView) {
-                premiumView->SetClickable(!premiumCardPack);
-                premiumView->SetEnableButton(true);
-                if (!premiumCardPack && _premiumRewardPreview.IsChest() && !purchased) {
-                    platform::Ref<MasterPassItem> self(this);
-                    platform::Ref<ResourcesItem> cell(premiumView);
-                    premiumView->SetClickAction([self, cell] {
-                        if (MasterPassItem* row = self.Get()) row->OnLockedPremium();
-                        if (ResourcesItem* c = cell.Get()) c->ShowTooltip();
-                    });
-                }
-            }
-            break;
+    showSide(premiumStatus, premiumView, premiumClaimObj.Get(), premiumTickObj.Get(), premiumClaimPop_,
+             onPremiumClaimedChest != nullptr, premiumCardPack);
+    SetShown(premiumLockObj.Get(), premiumStatus == Status::Lock && !purchased);
+    if (premiumStatus == Status::Lock && premiumView && !premiumCardPack && _premiumRewardPreview.IsChest() &&
+        !purchased) {
+        // A locked chest without the pass: the lock answers first, then the chest shows its rewards.
+        platform::Ref<MasterPassItem> self(this);
+        platform::Ref<ResourcesItem> cell(premiumView);
+        premiumView->SetClickAction([self, cell] {
+            if (MasterPassItem* row = self.Get()) row->OnLockedPremium();
+            if (ResourcesItem* c = cell.Get()) c->ShowTooltip();
+        });
     }
 
     // What a tap on each reward tells the player.
