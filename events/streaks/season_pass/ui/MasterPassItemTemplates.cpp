@@ -38,6 +38,8 @@ constexpr const char* kRewardCell = "MasterPassItem/Reward";
 constexpr Vector2 kRowSize{900, 220};
 constexpr Vector2 kCellSize{200, 180};
 constexpr float kSideX = 250.f;
+// The reward stands a little high in its slot, so the claim button fits under its amount.
+constexpr float kCellY = 20.f;
 
 // The current stage's highlight: comes in, stays, goes out.
 std::shared_ptr<const platform::RuntimeAnimatorController> BackgroundAnimation() {
@@ -82,6 +84,7 @@ platform::Text* Label(GameObject& parent, const std::string& name, Vector2 posit
     label->SetRaycastTarget(false);
     label->SetFontSize(fontSize);
     label->SetColor(color);
+    label->SetAlignment(platform::TextAlignment::Center);
     return label;
 }
 
@@ -106,20 +109,25 @@ ResourcesItem* PlaceCell(GameObject& row, const std::string& name, float x) {
     GameObject* made = platform::Templates::Build(kRewardCell, &row.transform());
     if (!made) return nullptr;
     made->SetName(name);
-    UiTemplate::RectOf(*made)->SetAnchoredPosition({x, 10});
+    UiTemplate::RectOf(*made)->SetAnchoredPosition({x, kCellY});
     return made->GetComponent<ResourcesItem>();
 }
 
-GameObject* Mark(GameObject& row, const std::string& name, float x, Vector2 size, platform::Color color,
+GameObject* Mark(GameObject& row, const std::string& name, Vector2 position, Vector2 size, platform::Color color,
                  const std::string& caption) {
-    platform::Image* image = Picture(row, name, {x, 10}, size, color);
+    platform::Image* image = Picture(row, name, position, size, color);
     if (!caption.empty()) Label(image->gameObject(), "Txt" + name, {0, 0}, size, caption, 34);
     image->gameObject().SetActive(false);
     return &image->gameObject();
 }
 
 KitButton* ClaimButton(GameObject& row, const std::string& name, float x) {
-    KitButton* claim = UiTemplate::KitButtonChild(row, name, {x, -78}, {180, 62}, "Claim");
+    KitButton* claim = UiTemplate::KitButtonChild(row, name, {x, -84}, {180, 52}, "Claim");
+    if (auto* caption = claim->transform().Find("Txt" + name)) {
+        auto* text = caption->gameObject().GetComponent<platform::Text>();
+        text->SetAlignment(platform::TextAlignment::Center);
+        text->SetFontSize(34);
+    }
     L::Apply(claim->gameObject(), L::Paint("", L::Colored(P::Play)));
     claim->gameObject().SetActive(false);
     return claim;
@@ -140,8 +148,8 @@ Side BuildSide(GameObject& row, const std::string& prefix, float s) {
     Picture(row, prefix + "Slot", {x, 0}, {230, 200}, P::Panel);
     side.cell = PlaceCell(row, prefix + "Item", x);
     side.button = side.cell ? side.cell->GetComponent<KitButton>() : nullptr;
-    side.lock = Mark(row, prefix + "Lock", x, {230, 200}, P::Lock, "Locked");
-    side.tick = Mark(row, prefix + "Tick", x + 70, {64, 64}, P::Play, "OK");
+    side.lock = Mark(row, prefix + "Lock", {x, 0}, {230, 200}, P::Lock, "Locked");
+    side.tick = Mark(row, prefix + "Tick", {x + 80, 60}, {64, 64}, P::Play, "OK");
     side.claim = ClaimButton(row, "Btn" + prefix + "Claim", x);
     return side;
 }
@@ -153,12 +161,11 @@ Row* BuildRow(GameObject& root, platform::Color tint) {
     Picture(root, "Frame", {0, 0}, kRowSize, tint);
 
     // The current stage's highlight under everything else; it rests out until a row is current.
-    platform::Image* background = Picture(root, "Background", {0, 0}, kRowSize, P::Coin);
+    platform::Image* background = Picture(root, "Background", {0, 0}, kRowSize, {1.f, 0.82f, 0.25f, 0.6f});
     background->transform().SetLocalScale({0.f, 0.f, 0.f});
     row->animator = background->gameObject().AddComponent<platform::Animator>();
     row->animator->SetRuntimeAnimatorController(BackgroundAnimation());
-    row->currentMaskObj = Mark(root, "CurrentMask", 0, {kRowSize.x, kRowSize.y}, {1, 1, 1, 0.18f}, "");
-    UiTemplate::RectOf(*row->currentMaskObj)->SetAnchoredPosition({0, 0});
+    row->currentMaskObj = Mark(root, "CurrentMask", {0, 0}, kRowSize, {1, 1, 1, 0.12f}, "");
 
     // The middle column: the fill bar of a reached stage, the number or the star over it.
     platform::Image* fill = Picture(root, "FillStage", {0, 0}, {44, kRowSize.y}, P::Coin);
@@ -170,9 +177,7 @@ Row* BuildRow(GameObject& root, platform::Color tint) {
     row->fillStageImage = fill;
     Picture(root, "StageBadge", {0, 0}, {110, 110}, P::Primary);
     row->txtIndex = Label(root, "TxtIndex", {0, 0}, {110, 90}, "", 52);
-    GameObject* star = Mark(root, "Star", 0, {90, 90}, P::Coin, "*");
-    UiTemplate::RectOf(*star)->SetAnchoredPosition({0, 0});
-    row->starObj = star;
+    row->starObj = Mark(root, "Star", {0, 0}, {90, 90}, P::Coin, "*");
 
     const Side free = BuildSide(root, "Free", -1.f);
     row->freeItem = free.cell;
@@ -202,7 +207,7 @@ Row* BuildRow(GameObject& root, platform::Color tint) {
 // A stage-zero stand-in on the premium side, over the premium cell, under its claim button.
 GameObject* StageZeroPremium(GameObject& root, const std::string& name, platform::Color color,
                              const std::string& caption) {
-    GameObject* object = Mark(root, name, kSideX, {220, 190}, color, caption);
+    GameObject* object = Mark(root, name, {kSideX, 0}, {220, 190}, color, caption);
     if (auto* claim = root.transform().Find("BtnPremiumClaim")) claim->SetAsLastSibling();
     if (auto* tick = root.transform().Find("PremiumTick")) tick->SetAsLastSibling();
     return object;
