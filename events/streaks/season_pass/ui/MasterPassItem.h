@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Component.h"
+#include "platform/tween/Tween.h"
 #include "ui_kit/kit/KitClickHook.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/rewards/RewardPreview.h"
@@ -75,6 +76,14 @@ class MasterPassItem : public platform::Behaviour {
 
     static constexpr float DefaultPassItemTooltipWidth = 650.f;
     static inline const platform::Vector3 ITEM_SCALE{0.9f, 0.9f, 0.9f};
+    // The placement id the reward cells are shown for (it picks the chest tooltip's grid).
+    static constexpr const char* RewardPlacementId = "master_pass";
+    static constexpr const char* BackgroundInState = "Item_Background_In";
+    static constexpr const char* BackgroundOutState = "Item_Background_Out";
+    static constexpr const char* LockShakeState = "token_shake";
+    static constexpr const char* LockUnlockState = "Chain_UnLock";
+    static constexpr float ClaimButtonPopSeconds = 0.5f;
+    static constexpr float TimeCheatTooltipSeconds = 3.f;
 
     // ---- template references (any may be absent: what needs it is skipped) ----
     std::string fixedSpriteFirstPremium;
@@ -136,11 +145,41 @@ class MasterPassItem : public platform::Behaviour {
                                       bool passPurchased) const;
     static float ValidTooltipWidth(float width) { return width > 0.f ? width : DefaultPassItemTooltipWidth; }
 
+    // The taps (bound to the buttons when the row wakes).
+    void OnClickFree();
+    void OnClickFreeClaim();
+    void OnClickPremium();
+    void OnClickPremiumClaim();
+    // A locked premium reward was tapped: the lock shakes above stage 0; at stage 0 the activate
+    // popup opens, or the clock-mismatch notice shows while the pass is blocked by a time cheat.
+    void OnLockedPremium();
+
   protected:
+    // Step 1 of InitReward: a chest's claim goes to the chest slot, anything else to the plain one.
+    void StoreClaimCallbacks(const RewardPreview& freeRewardPreview, const RewardPreview& premiumRewardPreview,
+                             ClaimCallback onFree, ClaimCallback onPremium);
+    // The Halloween and Summer rows' stage-zero premium pictures, in place of the premium reward at
+    // stage 0: the one of the reward set the stage-zero purchase grants from (the card-album one
+    // only when the template has it); the premium reward view is hidden there.
+    void ShowStageZeroPremiumItems(const MasterPassPayload* mpl, platform::GameObject* normal,
+                                   platform::GameObject* cardAlbum);
+    // What a tap on a reward view tells the player, applied to that view.
+    void ApplyRewardClickFeedback(ResourcesItem* view, MasterPassRewardClickFeedback feedback, bool isPremium,
+                                  bool passPurchased);
+    // Opens the activate popup of the stored record's skin at most once per frame: a press on a
+    // reward reaches both the row's button and the reward view, and each may ask for the popup.
+    // Refused with the clock-mismatch notice while the pass is blocked by a time cheat.
+    void OpenActivatePopupOnce(bool throughService);
+
     int32_t stageIndex = 0;
     TokenItem::ItemStatus freeItemStatus = TokenItem::ItemStatus::Lock;
     TokenItem::ItemStatus premiumItemStatus = TokenItem::ItemStatus::Lock;
     ClaimCallback onFreeClaimed, onPremiumClaimed, onFreeClaimedChest, onPremiumClaimedChest;
     RewardPreview _freeRewardPreview, _premiumRewardPreview;
     CardTooltipCallback _actionShowToolTipCard;
+
+  private:
+    KitClickHook hookFree_, hookFreeClaim_, hookPremium_, hookPremiumClaim_;
+    platform::Tween freeClaimPop_, premiumClaimPop_, highlight_, background_;
+    int32_t activateOpenedFrame_ = -1;
 };
