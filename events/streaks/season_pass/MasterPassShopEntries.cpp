@@ -1,5 +1,7 @@
 #include "events/streaks/season_pass/MasterPassShopEntries.h"
 
+#include <string_view>
+
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/ui/MasterPassShopPackManager.h"
@@ -8,12 +10,21 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/HomeShopEntries.h"
-#include "shop/special_deal/SpecialDealIAPItemView.h"
 
 namespace {
 constexpr const char* kKey = "master_pass";
 // The special deal's card as a list item, kept beside the pass's own pack item.
 constexpr const char* kSpecialDealItemKey = "special_deal_item";
+// The card's template name (the special deal's SpecialDealIAPItemView::TemplateName), which names
+// the card the deal's entry builds as the carousel's first panel. By name: the deal's folder sits
+// on the pass's layer and already reaches it, so the pass may not include it back.
+constexpr std::string_view kSpecialDealCard = "SpecialDealIAPItemView";
+
+platform::GameObject* SpecialDealCard(platform::RectTransform& panels) {
+    for (platform::Transform* child : panels.children())
+        if (child->gameObject().name().rfind(kSpecialDealCard, 0) == 0) return &child->gameObject();
+    return nullptr;
+}
 
 template <class Item>
 void Follow(HomeShop& shop, bool follow) {
@@ -30,10 +41,10 @@ void RegisterMasterPassShopEntries() {
     // Registered after the special deal's card, so that card is in the carousel to be wrapped.
     HomeShopEntry deal;
     deal.build = [](const HomeShopBuild& page) {
-        auto* card = page.panels.gameObject().GetComponentInChildren<SpecialDealIAPItemView>(true);
+        platform::GameObject* card = SpecialDealCard(page.panels);
         if (!card) return;
         auto* item = page.limitedOffer.AddComponent<SpecialDealOfferShopItem>();
-        item->item = &card->gameObject();
+        item->item = card;
     };
     deal.follow = &Follow<SpecialDealOfferShopItem>;
     HomeShopEntries().Add(kSpecialDealItemKey, std::move(deal));

@@ -89,7 +89,12 @@ void MasterPassShopPackManager::RefreshUI() {
 }
 
 void MasterPassShopPackManager::RemoveItem() {
-    if (platform::RectTransform* rect = item_.Get()) platform::Object::Destroy(&rect->gameObject());
+    if (platform::RectTransform* rect = item_.Get()) {
+        // Hidden first: the object stays among its parent's children until the frame ends, and
+        // a list laid out again meanwhile (the shop's carousel) takes only shown children.
+        rect->gameObject().SetActive(false);
+        platform::Object::Destroy(&rect->gameObject());
+    }
     item_.Reset();
     hasInit_ = false;
     itemEventId_ = -1;

@@ -20,6 +20,8 @@ void SpecialDealOfferShopItem::RefreshUI() {
     if (platform::GameObject* card = item.Get()) {
         const GameData* data = GameData::Instance();
         if (RuzIRE::IsBuySpecialDeal() || (data && data->IsSpecialLastChance())) {
+            // Hidden first: a list laid out again before the frame ends takes only shown children.
+            card->SetActive(false);
             platform::Object::Destroy(card);
             item.Reset();
         } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassContinueBanner.h"
@@ -31,8 +32,10 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollSnap.h"
 #include "player_data/record/GameData.h"
 #include "shop/ContinueBannerArea.h"
+#include "shop/HomeShop.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -65,6 +68,7 @@ class MasterPassShopTest : public ::testing::Test {
         GameData::Install(nullptr);
         pass.Clear();
         engine.reset();
+        if (wired) wiring::UnwireShopPage();
         KitTooltipManager::ResetForTests();
         platform::LocalizationManager::SetInstance(nullptr);
         platform::DeviceClock::Reset();
@@ -104,6 +108,7 @@ class MasterPassShopTest : public ::testing::Test {
     platform::LocalizationManager localization;
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore pass;  // declared after the engine: ends first
+    bool wired = false;  // the test wired the shop page
     int removed = 0;
     int refreshed = 0;
     platform::Delegate<> countRemoved{[this] { ++removed; }};
@@ -277,9 +282,11 @@ TEST_F(MasterPassShopTest, ThePassButtonShowsTheRunningSkinsArtAndKeyIcon) {
     key->AddComponent<MasterPassIconKeyHomeSceneManager>()->image = keyImage;
     auto shown = [art] {
         std::vector<int> on;
-        for (int skin = 0; skin < 4; ++skin)
-            if (art->iconHomes[skin]->activeSelf() && art->bgHomes[skin]->activeSelf()) on.push_back(skin);
-            else EXPECT_FALSE(art->iconHomes[skin]->activeSelf() || art->bgHomes[skin]->activeSelf());
+        for (int skin = 0; skin < 4; ++skin) {
+            // A skin's background and icon show together.
+            EXPECT_EQ(art->iconHomes[skin]->activeSelf(), art->bgHomes[skin]->activeSelf()) << skin;
+            if (art->iconHomes[skin]->activeSelf()) on.push_back(skin);
+        }
         return on;
     };
 
@@ -359,9 +366,57 @@ TEST_F(MasterPassShopTest, TheSpecialDealItemGoesOnceTheDealIsBoughtOrInItsLastC
         }
         EXPECT_EQ(refreshed, 1);
         EXPECT_EQ(cardRef.Get() != nullptr, c.kept);
-        if (c.kept) EXPECT_TRUE(card->activeSelf());
+        if (c.kept) {
+            EXPECT_TRUE(card->activeSelf());
+        }
         platform::Object::DestroyImmediate(group);
     }
+}
+
+// The shop page as the game wires it: the pass item leads the carousel, the special deal's card
+// leaves once the deal is bought, and the pass item once the premium pass is.
+TEST_F(MasterPassShopTest, TheWiredShopPageCarriesThePassItemAndDropsEachCardOnItsPurchase) {
+    GameData::Install(GameData::CreateGameData());
+    GameData::Instance()->SetLevel(20);
+    wiring::ShopPage();
+    wired = true;
+    MasterPassPayload payload = Started();
+    pass.Store(payload);
+    GameObject* holder = GameObject::CreateWith<RectTransform>("Holder");
+    holder->SetActive(false);
+    HomeShop* shop = HomeShop::Create(&holder->transform());
+    ASSERT_NE(shop, nullptr);
+    holder->SetActive(true);
+    engine->RunFrames(1);
+    auto panels = [shop] {
+        std::vector<std::string> names;
+        const RectTransform* content = shop->limitedOfferScroller->content();
+        for (const platform::Transform* child : content->children())
+            names.push_back(child->gameObject().name().substr(0, child->gameObject().name().find('(')));
+        return names;
+    };
+    const std::vector<std::string> before = panels();
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(before[0], MasterPassShopItem::MasterTemplate);
+    EXPECT_EQ(before[1], "SpecialDealIAPItemView");
+
+    engine->Store()->SetInt(RuzIRE::IsBuySpecialDealKey, 1);
+    GameConst::InvokeBuySpecialDeal({});
+    engine->RunFrames(1);
+    std::vector<std::string> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(panels(), expected) << "the bought deal's card is gone";
+
+    payload.purchasePremiumPass = true;
+    pass.Store(payload);
+    GameConst::InvokeBuyMasterPass({});
+    engine->RunFrames(1);
+    expected.erase(expected.begin());
+    EXPECT_EQ(panels(), expected) << "the bought pass's item is gone";
+    EXPECT_EQ(shop->limitedOfferScroller->panelCount(), static_cast<int>(expected.size()))
+        << "the carousel took its panels again";
+
+    platform::Object::DestroyImmediate(holder);
 }
 
 }  // namespace
