@@ -2,6 +2,7 @@
 
 #include "Host.h"
 #include "HostHome.h"
+#include "HostMasterPassShop.h"
 #include "HostSupport.h"
 
 #include <string>
@@ -81,6 +82,7 @@ void ShopSession::PrintPage() {
             Print("shop card: " + (card.name.empty() ? card.productId : card.name) + " (" +
                   (card.price.empty() ? std::string("no price") : card.price) + ")");
     }
+    if (const std::string pass = MasterPassShopLine(*shop); !pass.empty()) Print(pass);
 }
 
 void ShopSession::Poll() {

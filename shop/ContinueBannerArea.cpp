@@ -49,8 +49,6 @@ ContinueBannerConditions ContinueBannerConditions::Read() {
         c.specialDealLastChance = data->IsSpecialLastChance();
     }
     c.specialDealBought = RuzIRE::IsBuySpecialDeal();
-    // The pass manager offers no shop item yet (its card comes with the pass's shop card).
-    c.passPackEnabled = false;
     return c;
 }
 
@@ -180,6 +178,18 @@ bool ContinueBannerArea::Init() {
         platform::Debug::LogError("ContinueBannerArea: Không tạo được banner nào.");
     }
     return !banners_.empty();
+}
+
+bool ContinueBannerArea::AdoptBanner(platform::GameObject& object, ContinueBannerKind kind) {
+    RectTransform* rect = RectOfObject(object);
+    if (!rect) return false;
+    auto* tag = object.GetComponent<ContinueBanner>();
+    if (!tag) tag = object.AddComponent<ContinueBanner>();
+    tag->kind = kind;
+    object.transform().SetAsLastSibling();
+    banners_.emplace_back(rect);
+    kinds_.push_back(kind);
+    return true;
 }
 
 std::vector<ContinueBannerKind> ContinueBannerArea::OfferedBanners() const {

@@ -14,8 +14,8 @@
 // templates; the level-kit banners' come with their feature). A kind no feature registered is never
 // offered. The Nightmare entry hooks the pack's banner: its pick pauses the automatic moves until
 // the popup it opened hides, and the banner leaves once the pack is over or sold out. The pass
-// pack's banner is the pass manager's shop item, which that manager does not make yet, so it never
-// shows.
+// pack's banner is the pass manager's shop item, which the pass's entry has the manager make and
+// hands to the carousel (AdoptBanner); it leaves when the manager removes it.
 // Main thread only.
 #include <array>
 #include <cstdint>
@@ -61,7 +61,7 @@ struct ContinueBannerConditions {
     bool superHardLevelKitActive = false;  // GameData.CheckSuperHardLevelKitActive
     bool specialDealBought = false;        // RuzIRE.IsBuySpecialDeal
     bool specialDealLastChance = false;    // the player record's last-chance flag
-    bool passPackEnabled = false;          // MasterPassShopPackManager.IsEnableItem
+    bool passPackEnabled = false;          // the pass pack's entry: MasterPassShopPackManager.IsEnableItem
 
     static ContinueBannerConditions Read();
 };
@@ -135,8 +135,11 @@ class ContinueBannerArea : public platform::Behaviour {
     void RemoveHardLevelKitOffer();
     void RemoveSuperHardLevelKitOffer();
     void RemoveNightmareIapBanner();
-    // The pass manager removed its item (it already destroyed it).
+    // The pass manager removes its item (it destroys it itself).
     void CheckRemoveMasterPass();
+    // A banner another owner made (under the container) joins the carousel as its last banner,
+    // during Init's offers (an offer without a template of its own). False for a non-interface object.
+    bool AdoptBanner(platform::GameObject& object, ContinueBannerKind kind);
 
     void MoveNext();
     void MovePrev();

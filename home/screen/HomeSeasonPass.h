@@ -1,9 +1,9 @@
 #pragma once
 // The season pass's parts the home screen drives: the notice dot on its button, the pass-skin
-// icons of the events' column, and the pass's services the screen's seam (HomeLiveOps) forwards
+// art of the button, and the pass's services the screen's seam (HomeLiveOps) forwards
 // to by default (its record, stages, popup and the migration steps of the summer and Halloween
 // passes). The pass fills them at boot (RegisterMasterPassHomeEntries in its own folder); left
-// unfilled, the button carries no dot, the column no icons, and there is no record, no stage and
+// unfilled, the button carries no dot, no skin art, and there is no record, no stage and
 // no popup.
 //
 // Main thread only.
@@ -29,16 +29,15 @@ class HomeNoticeDot : public platform::Behaviour {
     virtual void Refresh() = 0;
 };
 
-// The pass-skin icons of the events' column: SetIcon shows the current skin's.
+// The pass-skin art of the pass button: SetIcon shows the current skin's.
 class HomePassIcons : public platform::Behaviour {
   public:
-    std::vector<platform::Ref<platform::GameObject>> icons;
-
     virtual void SetIcon() = 0;
 };
 
 struct HomeMasterPassParts {
-    // Added while the template is built: the dot on the pass button, the icons on the column.
+    // Added while the template is built: the dot on the pass button, the skin art (given the
+    // column that holds the pass button).
     std::function<HomeNoticeDot*(platform::GameObject& button)> addNotify;
     std::function<HomePassIcons*(platform::GameObject& column)> addIcons;
 

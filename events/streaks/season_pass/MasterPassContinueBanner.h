@@ -1,5 +1,7 @@
 #pragma once
-// The pass pack on the continue screen: when offered, the pass manager builds its item for the
-// revive placement. It has no item to hand over yet, so no pass banner is added. Registered at boot.
+// The pass pack on the continue screen: while the pass can be bought, the carousel's pass manager
+// (made on the carousel the first time) makes its item for the revive placement and the carousel
+// takes it as its pass banner; the banner leaves when the manager removes the item (the pass
+// bought, the cycle over, another skin). Registered at boot.
 void RegisterMasterPassContinueBanner();
 void UnregisterMasterPassContinueBanner();

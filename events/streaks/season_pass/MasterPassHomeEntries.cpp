@@ -8,22 +8,62 @@
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
 #include "events/streaks/season_pass/MasterPassIconHomeSceneManager.h"
-#include "events/streaks/season_pass/MasterPassNotify.h"
+#include "events/streaks/season_pass/ui/MasterPassNotify.h"
+#include "events/streaks/season_pass/ui/MasterPassIconKeyHomeSceneManager.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeSeasonPass.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "ui_kit/kit/UiLayout.h"
+#include "ui_kit/kit/UiTemplate.h"
+
+namespace {
+
+// One background and one icon per pass skin (0 main, 1 Festive, 2 Summer, 3 Halloween) and the
+// skin's key icon on the home pass button (the column's "BtnMasterPassActive", else the column).
+HomePassIcons* AddPassButtonArt(platform::GameObject& column) {
+    platform::Transform* found = column.transform().Find("BtnMasterPassActive");
+    platform::GameObject& button = found ? found->gameObject() : column;
+    static constexpr platform::Color kSkinLooks[] = {UiPalette::Backdrop, UiPalette::Close, UiPalette::Primary,
+                                                     UiPalette::PlayHard};
+    auto* art = button.AddComponent<MasterPassIconHomeSceneManager>();
+    for (int skin = 0; skin < 4; ++skin) {
+        platform::GameObject* background = UiTemplate::Child(button, "PassBg" + std::to_string(skin));
+        background->transform().SetAsFirstSibling();
+        platform::GameObject* icon = UiTemplate::Child(button, "PassIcon" + std::to_string(skin));
+        for (platform::GameObject* variant : {background, icon}) {
+            auto* image = variant->AddComponent<platform::Image>();
+            image->SetRaycastTarget(false);
+            variant->SetActive(false);
+        }
+        UiLayout::Apply(button, {
+            UiLayout::Fill(background->name().c_str(), {0, 0}, UiLayout::Colored(kSkinLooks[skin])),
+            UiLayout::At(icon->name().c_str(), UiLayout::Top, {0, -30}, {60, 60},
+                         UiLayout::Colored(UiPalette::Icon)),
+        });
+        art->bgHomes.emplace_back(background);
+        art->iconHomes.emplace_back(icon);
+    }
+    platform::GameObject* key = UiTemplate::Child(button, "PassKeyIcon");
+    auto* keyImage = key->AddComponent<platform::Image>();
+    keyImage->SetRaycastTarget(false);
+    UiLayout::Apply(button, UiLayout::At("PassKeyIcon", UiLayout::BottomLeft, {20, 20}, {50, 50},
+                                         UiLayout::Colored(UiPalette::Coin)));
+    key->AddComponent<MasterPassIconKeyHomeSceneManager>()->image = keyImage;
+    return art;
+}
+
+}  // namespace
 
 void RegisterMasterPassHomeEntries() {
     HomeMasterPassParts parts;
     parts.addNotify = [](platform::GameObject& button) -> HomeNoticeDot* {
         return button.AddComponent<MasterPassNotify>();
     };
-    parts.addIcons = [](platform::GameObject& column) -> HomePassIcons* {
-        return column.AddComponent<MasterPassIconHomeSceneManager>();
-    };
+    parts.addIcons = [](platform::GameObject& column) -> HomePassIcons* { return AddPassButtonArt(column); };
     parts.initPayload = [](const std::vector<std::string>& enabledPassKeys) {
         MasterPassService::InitPayload(enabledPassKeys);
     };

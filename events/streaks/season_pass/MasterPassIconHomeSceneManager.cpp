@@ -2,13 +2,24 @@
 
 #include "events/streaks/season_pass/MasterPassService.h"
 
+int32_t MasterPassIconHomeSceneManager::SafeVariantIndex(const Variants* items, int32_t eventId) {
+    if (!items || items->empty()) return -1;
+    if (eventId >= 0 && eventId < static_cast<int32_t>(items->size()) && (*items)[static_cast<size_t>(eventId)])
+        return eventId;
+    return (*items)[0] ? 0 : -1;
+}
+
 void MasterPassIconHomeSceneManager::SetIcon() {
     shown_ = -1;
-    if (icons.empty()) return;
+    for (const Variants* list : {&iconHomes, &bgHomes})
+        for (const auto& variant : *list)
+            if (platform::GameObject* object = variant.Get()) object->SetActive(false);
     const MasterPassPayload* payload = MasterPassService::FindPayload();
-    int index = payload ? MasterPassService::GetEffectiveEventId(payload) : 0;
-    if (index < 0 || index >= static_cast<int>(icons.size()) || !icons[static_cast<size_t>(index)]) index = 0;
-    for (size_t i = 0; i < icons.size(); ++i)
-        if (icons[i]) icons[i]->SetActive(static_cast<int>(i) == index);
-    shown_ = icons[static_cast<size_t>(index)] ? index : -1;
+    if (!payload) return;
+    const int32_t eventId = MasterPassService::GetEffectiveEventId(payload);
+    const int32_t icon = SafeVariantIndex(&iconHomes, eventId);
+    const int32_t background = SafeVariantIndex(&bgHomes, eventId);
+    if (icon >= 0) iconHomes[static_cast<size_t>(icon)]->SetActive(true);
+    if (background >= 0) bgHomes[static_cast<size_t>(background)]->SetActive(true);
+    shown_ = icon;
 }
