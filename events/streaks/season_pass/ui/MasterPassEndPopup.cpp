@@ -24,6 +24,7 @@
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/LocalizedText.h"
@@ -90,6 +91,13 @@ bool FreeUnclaimed(const MasterPassPayload& payload, int32_t stage) {
 bool PremiumUnclaimed(const MasterPassPayload& payload, int32_t stage) {
     return payload.purchasePremiumPass && !Contains(payload.premiumStageClaimed, stage) &&
            !Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
+}
+
+// The presentation calls its finish callback after its coin flight only where it has a coin bar
+// to fly to (the home and level scenes); elsewhere its hide is the last word.
+bool PresentationFinishes() {
+    const std::string scene = platform::SceneManager::GetActiveScene().name;
+    return scene == "Home" || scene == "Gameplay";
 }
 
 bool Settleable(const MasterPassPayload* payload) {
@@ -503,7 +511,7 @@ void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool hold
         [self = platform::Ref<MasterPassEndPopup>(this), close, splash, cardPack](FrameBase*) {
             if (MasterPassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
             if (HomeFrame* home = Home()) home->BlockInput();
-            if (!splash && !cardPack) close();
+            if ((!splash && !cardPack) || !PresentationFinishes()) close();
         },
         !hasCardPack, close, RewardPopupCardPlacement());
 }
@@ -655,7 +663,7 @@ void FestivePassEndPopup::Hide(std::function<void()> onCompleted, bool, bool hol
         [self = platform::Ref<FestivePassEndPopup>(this), close, splash](FrameBase*) {
             if (FestivePassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
             if (HomeFrame* home = Home()) home->BlockInput();
-            if (!splash) close();
+            if (!splash || !PresentationFinishes()) close();
         },
         true, close, "", false, false);
 }

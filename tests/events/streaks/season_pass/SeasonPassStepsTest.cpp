@@ -6,9 +6,11 @@
 #include "boot/wiring/Wiring.h"
 #include "events/MasterPassPayload.h"
 #include "events/streaks/MasterPassPayloadStore.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassStartStepSO.h"
+#include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -21,6 +23,7 @@
 #include "remote_config/FirebaseManager.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -28,13 +31,6 @@ using platform::DateTime;
 using platform::DateTimeKind;
 
 class Host : public platform::Behaviour {};
-
-// A popup that shows until *closed.
-platform::Routine Popup(int* shown, const bool* closed) {
-    ++*shown;
-    platform::WaitUntil wait{[closed] { return *closed; }};
-    co_await wait;
-}
 
 platform::Routine RunStep(HomeFlowStepSO* step, bool* done) {
     co_await step->Execute();
@@ -47,7 +43,13 @@ class SeasonPassStepsTest : public ::testing::Test {
     void SetUp() override {
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 15, 5, 0, 0, DateTimeKind::Utc));
         // The shipped default table of remote values, so the switches have their rows.
+        // The shipped pass configuration, whose skins name their end popups.
+        const auto passConfig = resources.path() / "Configs" / "MasterPassConfigManagement.json";
+        std::filesystem::create_directories(passConfig.parent_path());
+        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "Configs" / "MasterPassConfigManagement.json",
+                                   passConfig, std::filesystem::copy_options::overwrite_existing);
         engine = test::EngineWithShippedTable(data.path(), resources.path());
+        MasterPassConfigManagement::Instance()->Init();
         wiring::LevelFlow();  // the golden-benefit reconciliation the end step runs
         GameData::Install(GameData::CreateGameData());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
@@ -56,7 +58,6 @@ class SeasonPassStepsTest : public ::testing::Test {
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
-        MasterPassEndStepSO::endPopup = nullptr;
         store.Clear();
         engine.reset();
         GameData::Install(nullptr);
@@ -111,9 +112,6 @@ TEST_F(SeasonPassStepsTest, TheStartStepOpensFromLevel20ForAJoinedCycleNotYetSta
 TEST_F(SeasonPassStepsTest, TheEndStepRunsFromThreeSecondsBeforeTheEndAndWaitsForTheEndPopup) {
     GameData::Instance()->SetLevel(30);
     auto* step = platform::ScriptableObject::CreateInstance<MasterPassEndStepSO>();
-    int shown = 0;
-    bool closed = false;
-    MasterPassEndStepSO::endPopup = [&shown, &closed](MasterPassPayload*) { return Popup(&shown, &closed); };
     struct Case {
         int64_t secondsToEnd;
         bool timeCheat;
@@ -142,14 +140,20 @@ TEST_F(SeasonPassStepsTest, TheEndStepRunsFromThreeSecondsBeforeTheEndAndWaitsFo
     bool done = false;
     host->StartCoroutine(RunStep(step, &done));
     engine->RunFrames(3);
-    EXPECT_EQ(shown, 1);
+    MasterPassEndPopup* popup = nullptr;
+    ASSERT_TRUE(FrameManager::Instance()->TryFindActiveFrameOfType(popup)) << "the skin's end popup shows";
+    EXPECT_EQ(popup->gameObject().name().rfind(MasterPassEndPopup::TemplateName, 0), 0u);
     EXPECT_FALSE(done) << "the step lasts as long as its popup";
-    closed = true;
+    popup->Hide();
     engine->RunFrames(2);
     EXPECT_TRUE(done);
 
-    // Without the end popup the ended cycle waits, and the step reports nothing it did not show.
-    MasterPassEndStepSO::endPopup = nullptr;
+    // A skin without an end popup: the ended cycle waits, and the step reports nothing it did not
+    // show.
+    payload = Joined(true);
+    payload->eventId = 9;
+    payload->endEventUnixTime = Now();
+    MasterPassService::SavePayload(payload);
     EXPECT_FALSE(step->CanExecute());
 }
 
