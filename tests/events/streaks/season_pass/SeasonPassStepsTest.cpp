@@ -16,6 +16,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
@@ -56,10 +57,15 @@ class SeasonPassStepsTest : public ::testing::Test {
         engine->RunFrames(1);
         engine->Store()->SetInt("masterpass_event", 1);
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
+        hadEndPopups = platform::Templates::Has(MasterPassEndPopup::TemplateName);
     }
     void TearDown() override {
         store.Clear();
         engine.reset();
+        // The end popups the end step's push registered.
+        for (const char* name : {MasterPassEndPopup::TemplateName, MasterPassEndPopup::FestiveTemplateName,
+                                 MasterPassEndPopup::HalloweenTemplateName, MasterPassEndPopup::SummerTemplateName})
+            if (!hadEndPopups) platform::Templates::Unregister(name);
         GameData::Install(nullptr);
         wiring::UnwireLevelFlow();
         platform::DeviceClock::Reset();
@@ -81,6 +87,7 @@ class SeasonPassStepsTest : public ::testing::Test {
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore store;  // declared after the engine: ends first
     Host* host = nullptr;
+    bool hadEndPopups = false;
 };
 
 TEST_F(SeasonPassStepsTest, TheStartStepOpensFromLevel20ForAJoinedCycleNotYetStarted) {

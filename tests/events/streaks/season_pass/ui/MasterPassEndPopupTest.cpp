@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/json/Record.h"
@@ -55,7 +56,7 @@ using platform::DateTimeKind;
 //   stage 0: free Coins 50             premium AddSlot 2, Coins 500
 //   stage 1: free AddSlot 1            premium Clean 2
 //   stage 2: free Coins 30             premium AddSlot 1, Coins 100
-//   stage 3: free Clean 1              premium MagicBox 1
+//   stage 3: free Clean 1              premium MagicBox 1, CABronze 1 (a card pack)
 std::string Rewards(const std::string& list) { return R"({"chestType": 0, "rewards": [)" + list + "]}"; }
 std::string R(int type, int amount) {
     return R"({"type": )" + std::to_string(type) + R"(, "amount": )" + std::to_string(amount) + "}";
@@ -68,7 +69,7 @@ std::string Skin(int eventId, const char* remote, const char* months, const char
     const std::string stages = Stage(0, 0, R(0, 50), R(2, 2) + ", " + R(0, 500)) + ", " +
                                Stage(1, 5, R(2, 1), R(3, 2)) + ", " +
                                Stage(2, 5, R(0, 30), R(2, 1) + ", " + R(0, 100)) + ", " +
-                               Stage(3, 5, R(3, 1), R(4, 1));
+                               Stage(3, 5, R(3, 1), R(4, 1) + ", " + R(16, 1));
     return R"({"eventId": )" + std::to_string(eventId) + R"(, "remoteConfigName": ")" + remote + "\", " + months +
            R"(, "endSessionPopupPrefabPath": ")" + endPopup + R"(", "config": {"maxCoinBank": 3000, "stages": [)" +
            stages + "]}}";
@@ -129,6 +130,8 @@ class MasterPassEndPopupTest : public ::testing::Test {
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         engine->RunFrames(1);
         engine->Store()->SetInt("masterpass_event", 1);
+        for (const char* name : kTemplates)
+            if (!platform::Templates::Has(name)) registered.push_back(name);
         MasterPassEndPopup::RegisterTemplates();
         PurchaseSuccessPopup::RegisterTemplate();
         ResourceEvents::OnResource.Add(onResource);
@@ -148,7 +151,13 @@ class MasterPassEndPopupTest : public ::testing::Test {
         EventPayloadStorage::ForgetAll();
         platform::DeviceClock::Reset();
         platform::TimeZoneInfo::SetLocal(nullptr);
+        // The templates this test brought: a later test may expect no presentation.
+        for (const std::string& name : registered) platform::Templates::Unregister(name);
     }
+    static constexpr const char* kTemplates[] = {
+        MasterPassEndPopup::TemplateName,          MasterPassEndPopup::FestiveTemplateName,
+        MasterPassEndPopup::HalloweenTemplateName, MasterPassEndPopup::SummerTemplateName,
+        PurchaseSuccessPopup::TemplateName,        "PurchaseSuccessPopup/CustomItem"};
     void WriteAsset(const std::string& name, const std::string& text) {
         auto file = resources.path() / "Configs" / (name + ".json");
         std::filesystem::create_directories(file.parent_path());
@@ -203,6 +212,7 @@ class MasterPassEndPopupTest : public ::testing::Test {
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore pass;  // declared after the engine: ends first
+    std::vector<std::string> registered;
     std::vector<ResourceEvent> earned;
     std::vector<PurchaseSuccessPopup::ShownItem> lastShown;  // what the last presentation showed
     platform::Delegate<const ResourceEvent&> onResource{[this](const ResourceEvent& e) {
@@ -340,6 +350,24 @@ TEST_F(MasterPassEndPopupTest, EachSkinPaysUnderItsOwnPlacements) {
         popup->Hide();  // the presentation
         ASSERT_TRUE(FinishPresentation(popup));
     }
+}
+
+TEST_F(MasterPassEndPopupTest, ACardPackKeepsTheCoinsFromSplashingAndNamesItsClaimPlacement) {
+    // The Halloween Pass at its last stage, premium stages 2 and 3 unclaimed.
+    MasterPassEndPopup* popup = Push(Ended(3, 15, 0, true, {0, 1, 2, 3}, {0, 1}));
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->btnClosePanel);
+    EXPECT_EQ(CoinPlacements(), (std::vector<std::string>{"halloween_pass_vip_2 100"}));
+    EXPECT_EQ(Coins(), 1100) << "paid at the settlement, before the presentation";
+    EXPECT_TRUE(popup->HasCardPack());
+    EXPECT_EQ(popup->RewardPopupCardPlacement(), "halloween_pass_vip_3");
+    PurchaseSuccessPopup* success = nullptr;
+    ASSERT_TRUE(FrameManager::Instance()->TryFindActiveFrameOfType(success));
+    EXPECT_FALSE(success->OverrideCoin()) << "no coin splash beside the card packs";
+    EXPECT_EQ(success->PlacementClaimCardPack(), "halloween_pass_vip_3");
+    EXPECT_EQ(success->Index(), BigRewardType::HalloweenPass);
+    ASSERT_TRUE(FinishPresentation(popup));
+    EXPECT_EQ(Coins(), 1100);
 }
 
 TEST_F(MasterPassEndPopupTest, TheFestivePassWearsItsBadgeAtTheSettlement) {
