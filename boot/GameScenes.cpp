@@ -90,6 +90,7 @@
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassShopItem.h"
+#include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -390,6 +391,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     MasterPassPurchaseSuccessPopup::RegisterTemplates();
     // The season pass's pack items of the shop and the continue banners (four skins).
     MasterPassShopItem::RegisterTemplates();
+    // The season pass's end popups (the main pass and its three skins).
+    MasterPassEndPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();

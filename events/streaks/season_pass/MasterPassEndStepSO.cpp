@@ -6,7 +6,9 @@
 
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
 #include "home/screen/HomeFrame.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
 #include "platform/engine/Debug.h"
@@ -53,13 +55,13 @@ bool MasterPassEndStepSO::OnCanExecute() {
     const int64_t now = platform::DateTime::Now().ToUnixTimeSeconds();
     if (now >= payload->lastLoginUnixTime) payload->lastLoginUnixTime = now;
     if (!IsDueForEnd(payload)) return false;
-    if (!endPopup) {
+    if (MasterPassEndPopup::TemplateFor(payload, false).empty()) {
         // Asked several times per visit: said once per ended cycle.
         static int64_t warnedEnd = 0;
         if (warnedEnd != payload->endEventUnixTime) {
             warnedEnd = payload->endEventUnixTime;
             platform::Debug::LogWarning(
-                "master_pass: the cycle has ended but no end popup is installed; its settlement waits");
+                "master_pass: the cycle has ended but its skin has no end popup; its settlement waits");
         }
         return false;
     }
@@ -68,9 +70,9 @@ bool MasterPassEndStepSO::OnCanExecute() {
 
 platform::Routine MasterPassEndStepSO::OnExecute() {
     GoldenBenefitReconciliationService::ReconcileCurrent();
-    if (!EventService::IsMasterPassEnabled() || !endPopup) co_return;
+    if (!EventService::IsMasterPassEnabled()) co_return;
     MasterPassPayload* payload = MasterPassService::FindPayload();
     if (!IsDueForEnd(payload)) co_return;
-    co_await endPopup(payload);
+    co_await MasterPassConfigManagement::PushMasterPassEndPopupIE(payload);
     RefreshPassButton();
 }

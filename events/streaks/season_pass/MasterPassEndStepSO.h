@@ -4,21 +4,15 @@
 // a cycle the player joined but never started it asks the event cycle manager whether a new cycle
 // has begun (a new one replaces the record). For a started cycle whose time is up (the login time,
 // brought up to now, reaches 3 s before the end) it opens the skin's end popup, which settles the
-// cycle, and waits until it hides. Its category, name and place are data of the profile; the
+// cycle, and waits until it hides. When the skin has no end popup to open, the finished cycle is
+// logged as waiting and the step stays silent (it never reports a popup it did not show). Its category, name and place are data of the profile; the
 // constructor leaves the category Utility.
-#include <functional>
-
 #include "home/flow/HomeFlowStepSO.h"
 
 struct MasterPassPayload;
 
 class MasterPassEndStepSO : public HomeFlowStepSO {
   public:
-    // The pass's end popup: a routine that shows it for the record and ends once it has hidden.
-    // Installed by whoever brings the end popup; while none is installed a finished cycle is
-    // logged as waiting and the step stays silent (it never reports a popup it did not show).
-    static inline std::function<platform::Routine(MasterPassPayload*)> endPopup;
-
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
 

@@ -1,4 +1,11 @@
-// The end popup's push. Placeholder until the end popup lands: the routine ends at once.
+// The end popup's push: the template the record's skin names, waited on until it hides.
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
+#include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 
-platform::Routine MasterPassConfigManagement::PushMasterPassEndPopupIE(const MasterPassPayload*) { co_return; }
+platform::Routine MasterPassConfigManagement::PushMasterPassEndPopupIE(const MasterPassPayload* payload) {
+    const std::string path = MasterPassEndPopup::TemplateFor(payload, true);
+    FrameManager* frames = path.empty() ? nullptr : FrameManager::Instance();
+    if (!frames) co_return;
+    co_await frames->PushAndWait<MasterPassEndPopup>(path);
+}

@@ -6,14 +6,17 @@
 #include "boot/wiring/Wiring.h"
 #include "events/MasterPassPayload.h"
 #include "events/streaks/MasterPassPayloadStore.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/MasterPassStartStepSO.h"
+#include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
@@ -21,6 +24,7 @@
 #include "remote_config/FirebaseManager.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -28,13 +32,6 @@ using platform::DateTime;
 using platform::DateTimeKind;
 
 class Host : public platform::Behaviour {};
-
-// A popup that shows until *closed.
-platform::Routine Popup(int* shown, const bool* closed) {
-    ++*shown;
-    platform::WaitUntil wait{[closed] { return *closed; }};
-    co_await wait;
-}
 
 platform::Routine RunStep(HomeFlowStepSO* step, bool* done) {
     co_await step->Execute();
@@ -47,18 +44,28 @@ class SeasonPassStepsTest : public ::testing::Test {
     void SetUp() override {
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 15, 5, 0, 0, DateTimeKind::Utc));
         // The shipped default table of remote values, so the switches have their rows.
+        // The shipped pass configuration, whose skins name their end popups.
+        const auto passConfig = resources.path() / "Configs" / "MasterPassConfigManagement.json";
+        std::filesystem::create_directories(passConfig.parent_path());
+        std::filesystem::copy_file(platform::Resources::DefaultRoot() / "Configs" / "MasterPassConfigManagement.json",
+                                   passConfig, std::filesystem::copy_options::overwrite_existing);
         engine = test::EngineWithShippedTable(data.path(), resources.path());
+        MasterPassConfigManagement::Instance()->Init();
         wiring::LevelFlow();  // the golden-benefit reconciliation the end step runs
         GameData::Install(GameData::CreateGameData());
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
         engine->RunFrames(1);
         engine->Store()->SetInt("masterpass_event", 1);
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
+        hadEndPopups = platform::Templates::Has(MasterPassEndPopup::TemplateName);
     }
     void TearDown() override {
-        MasterPassEndStepSO::endPopup = nullptr;
         store.Clear();
         engine.reset();
+        // The end popups the end step's push registered.
+        for (const char* name : {MasterPassEndPopup::TemplateName, MasterPassEndPopup::FestiveTemplateName,
+                                 MasterPassEndPopup::HalloweenTemplateName, MasterPassEndPopup::SummerTemplateName})
+            if (!hadEndPopups) platform::Templates::Unregister(name);
         GameData::Install(nullptr);
         wiring::UnwireLevelFlow();
         platform::DeviceClock::Reset();
@@ -80,6 +87,7 @@ class SeasonPassStepsTest : public ::testing::Test {
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore store;  // declared after the engine: ends first
     Host* host = nullptr;
+    bool hadEndPopups = false;
 };
 
 TEST_F(SeasonPassStepsTest, TheStartStepOpensFromLevel20ForAJoinedCycleNotYetStarted) {
@@ -111,9 +119,6 @@ TEST_F(SeasonPassStepsTest, TheStartStepOpensFromLevel20ForAJoinedCycleNotYetSta
 TEST_F(SeasonPassStepsTest, TheEndStepRunsFromThreeSecondsBeforeTheEndAndWaitsForTheEndPopup) {
     GameData::Instance()->SetLevel(30);
     auto* step = platform::ScriptableObject::CreateInstance<MasterPassEndStepSO>();
-    int shown = 0;
-    bool closed = false;
-    MasterPassEndStepSO::endPopup = [&shown, &closed](MasterPassPayload*) { return Popup(&shown, &closed); };
     struct Case {
         int64_t secondsToEnd;
         bool timeCheat;
@@ -142,14 +147,20 @@ TEST_F(SeasonPassStepsTest, TheEndStepRunsFromThreeSecondsBeforeTheEndAndWaitsFo
     bool done = false;
     host->StartCoroutine(RunStep(step, &done));
     engine->RunFrames(3);
-    EXPECT_EQ(shown, 1);
+    MasterPassEndPopup* popup = nullptr;
+    ASSERT_TRUE(FrameManager::Instance()->TryFindActiveFrameOfType(popup)) << "the skin's end popup shows";
+    EXPECT_EQ(popup->gameObject().name().rfind(MasterPassEndPopup::TemplateName, 0), 0u);
     EXPECT_FALSE(done) << "the step lasts as long as its popup";
-    closed = true;
+    popup->Hide();
     engine->RunFrames(2);
     EXPECT_TRUE(done);
 
-    // Without the end popup the ended cycle waits, and the step reports nothing it did not show.
-    MasterPassEndStepSO::endPopup = nullptr;
+    // A skin without an end popup: the ended cycle waits, and the step reports nothing it did not
+    // show.
+    payload = Joined(true);
+    payload->eventId = 9;
+    payload->endEventUnixTime = Now();
+    MasterPassService::SavePayload(payload);
     EXPECT_FALSE(step->CanExecute());
 }
 
