@@ -505,7 +505,10 @@ TEST_F(WinStreakSyncTest, SwitchingOffStopsTheRetry) {
 
 TEST_F(WinStreakManagerTest, ARollbackClearsTheRunStateAndTheButtons) {
     Start();
-    auto* button = platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
+    // Made hidden: a shown button would register itself with the manager.
+    platform::GameObject* face = platform::GameObject::Create("WinStreakHomeBtnNormal");
+    face->SetActive(false);
+    auto* button = face->AddComponent<RecordingHomeBtn>();
     streak->ApplyWin(1);
     streak->OnGameRetry();
     streak->RaiseShowFirstTimePopupFlag();
