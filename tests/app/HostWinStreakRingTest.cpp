@@ -19,7 +19,7 @@ RunResult Tanglory(const std::string& args) {
 
 TEST(HostWinStreakRing, EachVisitPrintsTheRingAndTheRewardsWaiting) {
     test::TempDir dir;
-    const RunResult run = Tanglory("play --level 25 --join win_streak --levels 3 --seed 3 --log-level off --data-dir " +
+    const RunResult run = Tanglory("play --level 25 --join win_streak --levels 4 --seed 3 --log-level off --data-dir " +
                                    (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     size_t at = 0;
