@@ -429,10 +429,12 @@ WinStreakHomeBtn* AddWinStreakHomeBtn(platform::GameObject& face) {
     auto* button = face.AddComponent<WinStreakHomeBtn>();
     button->button = kit;
 
-    auto* ring = UiTemplate::Child(face, "Ring")->AddComponent<platform::Image>();
+    // The ring's progress as a strip along the button's foot: the screen draws linear fills only.
+    platform::GameObject* track = UiTemplate::Child(face, "RingTrack");
+    track->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    auto* ring = UiTemplate::Child(*track, "Fill")->AddComponent<platform::Image>();
     ring->SetType(platform::Image::Type::Filled);
-    ring->SetFillMethod(platform::Image::FillMethod::Radial360);
-    ring->SetFillOrigin(2);  // from the top, as a clock runs
+    ring->SetFillMethod(platform::Image::FillMethod::Horizontal);
     ring->SetFillAmount(0.f);
     ring->SetRaycastTarget(false);
     button->progressionImage = ring;
@@ -476,7 +478,8 @@ WinStreakHomeBtn* AddWinStreakHomeBtn(platform::GameObject& face) {
     using L = UiLayout;
     using P = UiPalette;
     L::Apply(face, {
-        L::Fill("Ring", {-8, -8}, L::Colored(P::Coin)),
+        L::At("RingTrack", L::Bottom, {0, -10}, {110, 24}, L::Colored(P::Dark)),
+        L::Fill("RingTrack/Fill", {0, 0}, L::Colored(P::Coin)),
         L::At("RewardBadge", L::TopRight, {10, 10}, {48, 48}, L::Colored(P::Badge)),
         L::Fill("RewardBadge/TxtReward", {0, 0}, L::Label(30)),
         L::At("XIcon", L::BottomRight, {6, -6}, {40, 40}, L::Colored(P::Dark)),
