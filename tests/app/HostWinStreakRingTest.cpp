@@ -19,8 +19,9 @@ RunResult Tanglory(const std::string& args) {
 
 TEST(HostWinStreakRing, EachVisitPrintsTheRingAndTheRewardsWaiting) {
     test::TempDir dir;
-    const RunResult run = Tanglory("play --level 25 --join win_streak --levels 4 --seed 3 --log-level off --data-dir " +
-                                   (dir.path() / "save").string());
+    const RunResult run =
+        Tanglory("play --level 25 --join win_streak --levels 4 --seed 3 --log-level off --data-dir " +
+                 (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     size_t at = 0;
     // The milestone reached at the second win waits on the badge until the board claims it.
@@ -36,8 +37,8 @@ TEST(HostWinStreakRing, EachVisitPrintsTheRingAndTheRewardsWaiting) {
 
 TEST(HostWinStreakRing, AHiddenButtonPrintsNothing) {
     test::TempDir dir;
-    const RunResult run =
-        Tanglory("play --level 20 --levels 1 --seed 3 --log-level off --data-dir " + (dir.path() / "save").string());
+    const RunResult run = Tanglory("play --level 20 --levels 1 --seed 3 --log-level off --data-dir " +
+                                   (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("home path: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("home: win streak ring"), std::string::npos) << run.out;

@@ -57,7 +57,8 @@ void BuildButtons(HomeEntryBuild& build) {
     auto* buttons = build.frame.gameObject().AddComponent<WinStreakHomeButtons>();
     for (auto [field, name] : {std::pair{&WinStreakHomeButtons::normal, "WinStreakHomeBtnNormal"},
                                std::pair{&WinStreakHomeButtons::halloween, "WinStreakHomeBtnHalloween"}})
-        buttons->*field = AddWinStreakHomeBtn(build.button(*build.rightColumn, "RightButtons", name, "Streak")->gameObject());
+        buttons->*field =
+            AddWinStreakHomeBtn(build.button(*build.rightColumn, "RightButtons", name, "Streak")->gameObject());
 }
 
 void InitButtons(HomeFrame& frame) {

@@ -33,7 +33,9 @@ namespace {
 
 constexpr const char* kDiag = "[WinStreakRollbackDiag][HomeButton] ";
 
-const char* Bool(bool value) { return value ? "True" : "False"; }
+const char* Bool(bool value) {
+    return value ? "True" : "False";
+}
 
 // The button's diagnostic trail is at the information level: a button shown, hidden or reset is
 // no fault, and it runs at every home show.
@@ -48,7 +50,9 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
-std::string RoundTrip(const platform::DateTime& time) { return time.ToString("O"); }
+std::string RoundTrip(const platform::DateTime& time) {
+    return time.ToString("O");
+}
 
 constexpr const char* kStreakState = "WinStreakHomeBtn_Streak";
 
@@ -153,7 +157,9 @@ void WinStreakHomeBtn::CheckShowButton() {
     gameObject().SetActive(show);
 }
 
-bool WinStreakHomeBtn::HasStreakPayload() { return WinStreakService::FindPayLoad() != nullptr; }
+bool WinStreakHomeBtn::HasStreakPayload() {
+    return WinStreakService::FindPayLoad() != nullptr;
+}
 
 // ---- the manager's button ----
 
@@ -178,7 +184,8 @@ void WinStreakHomeBtn::OnEnable() {
     Subscribe(*manager);
     platform::Debug::Log(std::string(kDiag) + "OnEnable. button=" + gameObject().name() +
                          "; previous=" + NameOf(previous) + "; " +
-                         platform::Format("activeSelf={0}; activeInHierarchy={1}", Bool(gameObject().activeSelf()),
+                         platform::Format("activeSelf={0}; activeInHierarchy={1}",
+                                          Bool(gameObject().activeSelf()),
                                           Bool(gameObject().activeInHierarchy())));
 }
 
@@ -193,9 +200,9 @@ void WinStreakHomeBtn::OnDisable() {
     // owner must not be asked to refresh.
     manager->winStreakHomeBtn.Reset();
     Unsubscribe(*manager);
-    platform::Debug::Log(std::string(kDiag) + "OnDisable cleared manager button. button=" +
-                                gameObject().name() + "; previous=" + NameOf(previous) + "; " +
-                                platform::Format("wasOwner={0}", Bool(previous == this)));
+    platform::Debug::Log(
+        std::string(kDiag) + "OnDisable cleared manager button. button=" + gameObject().name() +
+        "; previous=" + NameOf(previous) + "; " + platform::Format("wasOwner={0}", Bool(previous == this)));
 }
 
 void WinStreakHomeBtn::OnDestroy() {
@@ -206,9 +213,13 @@ void WinStreakHomeBtn::OnDestroy() {
     }
 }
 
-void WinStreakHomeBtn::OnStreakUpdated(int32_t /*newWinStreak*/) { UpdateProgression(false); }
+void WinStreakHomeBtn::OnStreakUpdated(int32_t /*newWinStreak*/) {
+    UpdateProgression(false);
+}
 
-void WinStreakHomeBtn::OnMilestoneClaimed() { UpdateProgression(false); }
+void WinStreakHomeBtn::OnMilestoneClaimed() {
+    UpdateProgression(false);
+}
 
 // ---- the values ----
 
@@ -216,7 +227,8 @@ float WinStreakHomeBtn::GetCurrentProgression() {
     WinStreakManager* manager = Manager();
     const WinStreakStrategySO* strategy = manager ? manager->CurrentStrategy() : nullptr;
     if (!strategy) {
-        platform::Debug::LogWarning("[WinStreakHomeBtn] GetCurrentProgression: CurrentStrategy is null, returning 0");
+        platform::Debug::LogWarning(
+            "[WinStreakHomeBtn] GetCurrentProgression: CurrentStrategy is null, returning 0");
         return 0.f;
     }
     const int32_t k = manager->GetCurrentMilestoneIndex();
@@ -233,18 +245,22 @@ int32_t WinStreakHomeBtn::GetCurrentReward() {
     const int32_t previous = manager ? manager->PrevStreakLevel() : 0;
     const int32_t current = manager ? manager->StreakLevel() : 0;
     const int32_t reference = std::max(previous, current);
-    platform::Debug::Log(std::string("[WinStreakHomeBtn] GetCurrentReward: ") + platform::Format("PrevStreak={0}, ", previous) +
-                         platform::Format("CurrentStreak={0}, ", current) + platform::Format("StreakRef={0}", reference));
+    platform::Debug::Log(std::string("[WinStreakHomeBtn] GetCurrentReward: ") +
+                         platform::Format("PrevStreak={0}, ", previous) +
+                         platform::Format("CurrentStreak={0}, ", current) +
+                         platform::Format("StreakRef={0}", reference));
     const WinStreakStrategySO* strategy = manager ? manager->CurrentStrategy() : nullptr;
     if (!strategy) {
-        platform::Debug::LogWarning("[WinStreakHomeBtn] GetCurrentReward: CurrentStrategy is null, returning 0");
+        platform::Debug::LogWarning(
+            "[WinStreakHomeBtn] GetCurrentReward: CurrentStrategy is null, returning 0");
         return 0;
     }
     // Reached milestones stay counted after a loss until they are claimed.
     int32_t reachedUnclaimed = 0;
     int32_t available = 0;
     for (int32_t i = 0; i < strategy->MilestoneCount(); ++i) {
-        if (strategy->GetBaseMilestone(i).streakRequired <= reference && !manager->IsMilestoneClaimed(i, nullptr))
+        if (strategy->GetBaseMilestone(i).streakRequired <= reference &&
+            !manager->IsMilestoneClaimed(i, nullptr))
             ++reachedUnclaimed;
         if (manager->IsMileStoneAvailable(i, nullptr)) ++available;
     }
@@ -288,18 +304,20 @@ void WinStreakHomeBtn::UpdateProgression(bool getGate) {
     WinStreakManager* manager = Manager();
     if (!CheckValid()) {
         if (platform::Image* ring = progressionImage.Get()) ring->SetFillAmount(0.f);
-        if (platform::GameObject* badge = rewardIcon.Get()) badge->transform().SetLocalScale(platform::Vector3(0, 0, 0));
+        if (platform::GameObject* badge = rewardIcon.Get())
+            badge->transform().SetLocalScale(platform::Vector3(0, 0, 0));
         if (platform::Text* text = rewardText.Get()) text->SetText("0");
         return;
     }
     // A level left without a win or a loss (the app closed during play) costs the whole streak.
-    if (WinStreakService::IsSessionNotCompleted() && WinStreakService::ValidateAndTouchLoginTime(nullptr, false))
+    if (WinStreakService::IsSessionNotCompleted() &&
+        WinStreakService::ValidateAndTouchLoginTime(nullptr, false))
         manager->SetStreakLevelNoNotify(0);
     if (_oldWinStreak == -1) SeedProgressionCacheFromCurrentState();
     std::unique_ptr<GateHold> hold;
     if (getGate) hold = std::make_unique<GateHold>(counters_);
-    StartCoroutine(
-        ProgressionRoutine(GetCurrentProgression(), manager->StreakLevel(), GetCurrentReward(), std::move(hold)));
+    StartCoroutine(ProgressionRoutine(GetCurrentProgression(), manager->StreakLevel(), GetCurrentReward(),
+                                      std::move(hold)));
 }
 
 platform::Tween WinStreakHomeBtn::BadgeAnimation(int32_t newReward, std::string newText) {
@@ -307,24 +325,25 @@ platform::Tween WinStreakHomeBtn::BadgeAnimation(int32_t newReward, std::string 
     const float half = streakCountUpdateDuration * 0.5f;
     platform::Sequence badgeSequence = platform::Tweens::Sequence();
     platform::Ref<platform::Text> text = rewardText;
-    if (badge) badgeSequence.Append(platform::DOScale(&badge->transform(), 1.5f, half).SetEase(platform::Ease::OutFlash));
+    if (badge)
+        badgeSequence.Append(
+            platform::DOScale(&badge->transform(), 1.5f, half).SetEase(platform::Ease::OutFlash));
     badgeSequence.AppendCallback([text, newText] {
         if (platform::Text* shown = text.Get()) shown->SetText(newText);
     });
     if (badge)
-        badgeSequence.Append(
-            platform::DOScale(&badge->transform(), newReward < 1 ? 0.f : 1.f, half).SetEase(platform::Ease::InFlash));
+        badgeSequence.Append(platform::DOScale(&badge->transform(), newReward < 1 ? 0.f : 1.f, half)
+                                 .SetEase(platform::Ease::InFlash));
     return badgeSequence;
 }
 
 platform::Tween WinStreakHomeBtn::RingAnimation(float newProgression) {
-    platform::Tweener ring = platform::Tweens::To(
-        [] { return _oldProgression; },
-        [this](float value) {
-            _oldProgression = value;
-            ApplyFill();
-        },
-        newProgression, progressionUpdateDuration);
+    platform::Tweener ring = platform::Tweens::To([] { return _oldProgression; },
+                                                  [this](float value) {
+                                                      _oldProgression = value;
+                                                      ApplyFill();
+                                                  },
+                                                  newProgression, progressionUpdateDuration);
     // The setter reaches this button: the tween dies with its object.
     ring.SetLink(&gameObject());
     return ring;
@@ -340,7 +359,8 @@ struct RunningMark {
 };
 }  // namespace
 
-platform::Routine WinStreakHomeBtn::ProgressionRoutine(float newProgression, int32_t newWinStreak, int32_t newReward,
+platform::Routine WinStreakHomeBtn::ProgressionRoutine(float newProgression, int32_t newWinStreak,
+                                                       int32_t newReward,
                                                        [[maybe_unused]] std::unique_ptr<GateHold> hold) {
     RunningMark<Counters> mark(counters_);
     RenderCachedProgression();
@@ -348,7 +368,8 @@ platform::Routine WinStreakHomeBtn::ProgressionRoutine(float newProgression, int
     if (platform::Text* text = animText.Get()) text->SetText("");
     std::string newText = std::to_string(newReward);
 
-    if (newWinStreak == _oldWinStreak && Approximately(newProgression, _oldProgression) && newReward == _oldReward) {
+    if (newWinStreak == _oldWinStreak && Approximately(newProgression, _oldProgression) &&
+        newReward == _oldReward) {
         co_await platform::WaitForSeconds{kUnchangedWaitSeconds};
     } else {
         // A streak that went down plays neither the sound nor the effect.
@@ -370,7 +391,8 @@ platform::Routine WinStreakHomeBtn::ProgressionRoutine(float newProgression, int
         if (_sequence.IsActive()) _sequence.Complete(true);
         _sequence.Reset();
         const bool countChanged = newReward != _oldReward;
-        const bool ringChanged = newWinStreak != _oldWinStreak || !Approximately(newProgression, _oldProgression);
+        const bool ringChanged =
+            newWinStreak != _oldWinStreak || !Approximately(newProgression, _oldProgression);
         if (countChanged || ringChanged) {
             platform::Sequence sequence = platform::Tweens::Sequence();
             sequence.SetLink(&gameObject());
@@ -407,9 +429,9 @@ void WinStreakHomeBtn::OnClick() {
 
 void WinStreakHomeBtn::ReconcileRuntimeAfterRollback() {
     platform::Debug::Log(std::string(kDiag) + "ReconcileRuntimeAfterRollback. " +
-                                platform::Format("button={0}; activeSelf={1}; activeInHierarchy={2}",
-                                                 gameObject().name(), Bool(gameObject().activeSelf()),
-                                                 Bool(gameObject().activeInHierarchy())));
+                         platform::Format("button={0}; activeSelf={1}; activeInHierarchy={2}",
+                                          gameObject().name(), Bool(gameObject().activeSelf()),
+                                          Bool(gameObject().activeInHierarchy())));
     _sequence.Kill();
     _sequence.Reset();
     // Stopping the routines gives back the holds they own; whatever is still counted after that
@@ -425,7 +447,8 @@ void WinStreakHomeBtn::ReconcileRuntimeAfterRollback() {
 }
 
 WinStreakHomeBtn* AddWinStreakHomeBtn(platform::GameObject& face) {
-    auto* kit = face.GetComponent<KitButton>() ? face.GetComponent<KitButton>() : face.AddComponent<KitButton>();
+    auto* kit =
+        face.GetComponent<KitButton>() ? face.GetComponent<KitButton>() : face.AddComponent<KitButton>();
     auto* button = face.AddComponent<WinStreakHomeBtn>();
     button->button = kit;
 
@@ -478,14 +501,14 @@ WinStreakHomeBtn* AddWinStreakHomeBtn(platform::GameObject& face) {
     using L = UiLayout;
     using P = UiPalette;
     L::Apply(face, {
-        L::At("RingTrack", L::Bottom, {0, -10}, {110, 24}, L::Colored(P::Dark)),
-        L::Fill("RingTrack/Fill", {0, 0}, L::Colored(P::Coin)),
-        L::At("RewardBadge", L::TopRight, {10, 10}, {48, 48}, L::Colored(P::Badge)),
-        L::Fill("RewardBadge/TxtReward", {0, 0}, L::Label(30)),
-        L::At("XIcon", L::BottomRight, {6, -6}, {40, 40}, L::Colored(P::Dark)),
-        L::At("AnimText", L::Top, {0, 40}, {130, 50}, L::Label(32, P::Coin)),
-        L::Fill("StreakEffect"),
-        L::At("GetCoin", L::Center, {0, 0}, {10, 10}),
-    });
+                       L::At("RingTrack", L::Bottom, {0, -10}, {110, 24}, L::Colored(P::Dark)),
+                       L::Fill("RingTrack/Fill", {0, 0}, L::Colored(P::Coin)),
+                       L::At("RewardBadge", L::TopRight, {10, 10}, {48, 48}, L::Colored(P::Badge)),
+                       L::Fill("RewardBadge/TxtReward", {0, 0}, L::Label(30)),
+                       L::At("XIcon", L::BottomRight, {6, -6}, {40, 40}, L::Colored(P::Dark)),
+                       L::At("AnimText", L::Top, {0, 40}, {130, 50}, L::Label(32, P::Coin)),
+                       L::Fill("StreakEffect"),
+                       L::At("GetCoin", L::Center, {0, 0}, {10, 10}),
+                   });
     return button;
 }

@@ -43,7 +43,8 @@ WinStreakStrategySO Milestones358() {
     s.maxStreak = 8;
     s.name = "n";
     for (int32_t streak : {3, 5, 8})
-        s.milestones.push_back(test::Milestone(streak, streak == 5, {test::Coins("n" + std::to_string(streak), 10)}));
+        s.milestones.push_back(
+            test::Milestone(streak, streak == 5, {test::Coins("n" + std::to_string(streak), 10)}));
     return s;
 }
 
@@ -125,7 +126,7 @@ TEST_F(WinStreakHomeBtnTest, RingValueAndFillFollowTheMilestonesWithAFullRingAtT
     };
     // Fill 0.1 + 0.8 × the share of the segment; a reached milestone starts the next segment.
     const Case cases[] = {
-        {0, 0.f, 0.1f}, {2, 2.f / 3.f, 0.1f + 0.8f * 2.f / 3.f}, {3, 1.f, 0.1f}, {4, 1.5f, 0.5f},
+        {0, 0.f, 0.1f}, {2, 2.f / 3.f, 0.1f + 0.8f * 2.f / 3.f},       {3, 1.f, 0.1f}, {4, 1.5f, 0.5f},
         {5, 2.f, 0.1f}, {7, 2.f + 2.f / 3.f, 0.1f + 0.8f * 2.f / 3.f}, {8, 3.f, 0.9f},
     };
     for (const Case& c : cases) {
@@ -351,7 +352,9 @@ TEST_F(WinStreakHomeBtnTest, ShownOnlyWhileValidJoinedActiveAndNotCompleted) {
         {"manager off", [this] { streak->enableSystem = false; }, false},
         {"not joined", [] { EventIndexStorage::Remove("win_streak"); }, false},
         {"cycle over",
-         [] { EventIndexStorage::SetCycleWindow("win_streak", Local(2026, 2, 23, 8), Local(2026, 3, 2, 8), 1); },
+         [] {
+             EventIndexStorage::SetCycleWindow("win_streak", Local(2026, 2, 23, 8), Local(2026, 3, 2, 8), 1);
+         },
          false},
         {"event completed",
          [] {
