@@ -2032,6 +2032,7 @@ int RunHost(const HostOptions& options) {
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
             WinStreakLines winStreak;
+            WinStreakRingLines winStreakRing;
             ChestDropLines chestDrop;
             CardPackLines cardPacks;
             CardEarnedLines cardsEarned;
@@ -2097,6 +2098,7 @@ int RunHost(const HostOptions& options) {
                 anniversary.Poll();
                 halloweenOffer.Poll();
                 streakAssist.Poll();
+                winStreakRing.Poll();
                 pickYourPoison.Poll();
                 feedback.Poll();
                 level.Poll();

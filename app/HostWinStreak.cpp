@@ -6,11 +6,14 @@
 
 #include "HostHome.h"
 #include "HostSupport.h"
+#include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/ui/WinStreakPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakStar.h"
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
+#include "home/screen/HomeFrame.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
@@ -38,6 +41,17 @@ std::string RewardsText(const std::vector<Reward>& rewards) {
 }
 
 }  // namespace
+
+void WinStreakRingLines::Poll() {
+    HomeFrame* home = platform::FindObjectOfType<HomeFrame>();
+    if (!home || !home->gameObject().activeInHierarchy()) return;
+    WinStreakHomeBtn* button = ActiveWinStreakHomeBtn(*home);
+    if (!button || button == printed_.Get() || !button->gameObject().activeInHierarchy()) return;
+    if (button->FinishedProgressions() < 1 || button->RunningProgressions() > 0) return;
+    printed_ = button;
+    Print(fmt::format("home: win streak ring {:.2f}, rewards {}", WinStreakHomeBtn::CachedProgression(),
+                      WinStreakHomeBtn::CachedReward()));
+}
 
 bool WinStreakBoardAnswer::Answers(const FrameBase& popup) {
     return platform::detail::IsA<WinStreakPopup>(popup) || platform::detail::IsA<WinStreakUnlockPopup>(popup);

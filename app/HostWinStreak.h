@@ -16,10 +16,24 @@
 #include "platform/engine/Object.h"
 
 class FrameBase;
+class WinStreakHomeBtn;
 class WinStreakPopup;
 class WinStreakStar;
 
 namespace tanglory {
+
+// Once per home visit, when the screen's active win-streak button shows and its first progression
+// animation has played: "home: win streak ring 1.50, rewards 1" (the ring value the button shows,
+// milestones reached plus the share of the way to the next, to two decimals, and the rewards its
+// badge counts). Nothing in a visit whose button stays hidden. Polled after every frame.
+class WinStreakRingLines {
+  public:
+    void Poll();
+
+  private:
+    // The button of the visit already printed (each visit makes a new home screen).
+    platform::Ref<WinStreakHomeBtn> printed_;
+};
 
 class WinStreakBoardAnswer {
   public:

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "events/EventService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/GameObject.h"
@@ -57,9 +57,8 @@ void BuildButtons(HomeEntryBuild& build) {
     auto* buttons = build.frame.gameObject().AddComponent<WinStreakHomeButtons>();
     for (auto [field, name] : {std::pair{&WinStreakHomeButtons::normal, "WinStreakHomeBtnNormal"},
                                std::pair{&WinStreakHomeButtons::halloween, "WinStreakHomeBtnHalloween"}})
-        buttons->*field = build.button(*build.rightColumn, "RightButtons", name, "Streak")
-                              ->gameObject()
-                              .AddComponent<WinStreakHomeBtn>();
+        buttons->*field =
+            AddWinStreakHomeBtn(build.button(*build.rightColumn, "RightButtons", name, "Streak")->gameObject());
 }
 
 void InitButtons(HomeFrame& frame) {

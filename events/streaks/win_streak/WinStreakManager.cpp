@@ -5,11 +5,11 @@
 #include "analytics/Metricove.h"
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
 #include "events/streaks/win_streak/WinStreakProgressMigrations.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "home/screen/HomeFrame.h"
@@ -290,7 +290,9 @@ void WinStreakManager::RefreshActiveHomeButtonAfterStrategyMigration() {
 }
 
 void WinStreakManager::ResetProgressionCacheOfButton() {
-    if (WinStreakHomeBtn* button = winStreakHomeBtn.Get()) button->ResetProgressionCache();
+    // The cache is the buttons' shared one: forgotten even while no button is registered (the
+    // home screen not up), so the next visit does not animate from another table's values.
+    WinStreakHomeBtn::ResetProgressionCache();
 }
 
 void WinStreakManager::RefreshStrategyForCurrentCycle() {

@@ -2,10 +2,10 @@
 
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
 #include "events/streaks/win_streak/WinStreakRollbackReconcileLogic.h"
 #include "events/streaks/win_streak/WinStreakService.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/ui/WinStreakPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "platform/engine/Debug.h"

@@ -77,10 +77,13 @@ void WinStreakTutorialPopup::OnShow(std::function<void()> onCompleted, bool inst
         anim->Play(kExplainState, 0, 0.f);
         length = anim->GetCurrentAnimatorStateInfo(0).length;
     }
+    // Shown a frame after the explanation's last one, so the button never covers its end.
     platform::Ref<KitButton> closeRef = close;
     CoroutineUtils::WaitInvoke(this, length, [this, closeRef] {
-        _isClicked = false;
-        if (KitButton* button = closeRef.Get()) button->gameObject().SetActive(true);
+        CoroutineUtils::WaitNextFrame(this, [this, closeRef] {
+            _isClicked = false;
+            if (KitButton* button = closeRef.Get()) button->gameObject().SetActive(true);
+        });
     });
 }
 

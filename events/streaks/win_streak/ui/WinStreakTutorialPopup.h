@@ -1,7 +1,7 @@
 #pragma once
 // The win-streak explanation, pushed by the board under WinStreakPopupNames::CurrentTutorial (on
 // its first opening, and from Info). Close is hidden while the explanation plays, for the length
-// of the animator's current state, then shown; a tap closes the popup once.
+// of the animator's current state and one frame more, then shown; a tap closes the popup once.
 //
 // Least form: the explanation is three lines of text over a dim backdrop, and the animator has a
 // single state of fixed length; the animated explanation of a finished popup is missing.

@@ -10,9 +10,9 @@
 #include "events/EventIndexStorage.h"
 #include "events/cards/CardConfig.h"
 #include "events/streaks/win_streak/WinStreakCardAlbumSync.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
 #include "events/streaks/win_streak/WinStreakTestSupport.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Object.h"
@@ -40,11 +40,19 @@ WinStreakStrategySO CheckpointStrategy(int32_t id, const std::string& prefix,
 // Records what the manager asks of the home button.
 class RecordingHomeBtn : public WinStreakHomeBtn {
   public:
-    int resets = 0;
     int rollbacks = 0;
-    void ResetProgressionCache() override { ++resets; }
     void ReconcileRuntimeAfterRollback() override { ++rollbacks; }
 };
+
+// The buttons' shared cache holds a shown state (what a home visit leaves behind).
+void SeedButtonCache(WinStreakHomeBtn& button) {
+    button.SeedProgressionCacheFromCurrentState();
+    ASSERT_NE(WinStreakHomeBtn::CachedWinStreak(), -1);
+}
+bool ButtonCacheForgotten() {
+    return WinStreakHomeBtn::CachedWinStreak() == -1 && WinStreakHomeBtn::CachedReward() == -1 &&
+           WinStreakHomeBtn::CachedProgression() < 0.f;
+}
 
 // A joined win-streak cycle running now (weekly from `startDay` 08:00, device zone UTC+7), a
 // remote-values table with the two switches on, and the manager started the way the boot starts
@@ -82,6 +90,7 @@ class WinStreakManagerTest : public cycle_test::CycleManagerTest {
         streak = nullptr;
         TempData::IsNightmareLevel = false;
         WinStreakService::ResetRunState();
+        WinStreakHomeBtn::ResetProgressionCache();
         CycleManagerTest::TearDown();
     }
     void SetRemote(const char* key, bool on) { engine->Store()->SetInt(key, on ? 1 : 0); }
@@ -303,11 +312,12 @@ TEST_F(WinStreakSyncTest, ACompatiblePayloadMovesToTheHalloweenStrategyWithItsCl
     Payload().currentStreak = 8;
     Payload().claimedRewards = {"n3"};
     Payload().claimableRewards = {"n7"};
+    SeedButtonCache(*button);
     FirebaseManager::OnRemoteConfigFetched.Invoke(true);
     EXPECT_EQ(log->Count(kMigrated), 1) << log->All();
     EXPECT_FALSE(streak->IsStrategySynchronizationPending());
     EXPECT_EQ(streak->CurrentStrategyId(), 2);
-    EXPECT_EQ(button->resets, 1) << "the button's progression belonged to the old table";
+    EXPECT_TRUE(ButtonCacheForgotten()) << "the button's progression belonged to the old table";
     const WinStreakPayLoad stored = Stored();
     EXPECT_EQ(stored.strategyId, 2);
     EXPECT_EQ(stored.currentStreak, 8);
@@ -440,24 +450,26 @@ TEST_F(WinStreakSyncTest, TheHomeStartPhasesAndAWindowChangeRepeatThePendingComp
         auto* button =
             platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
         streak->winStreakHomeBtn = button;
+        SeedButtonCache(*button);
         platform::GameObject* board = OpenPopup(WinStreakPopupNames::Board);
         FirebaseManager::OnRemoteConfigFetched.Invoke(true);
         board->SetActive(false);
         platform::Bus::Send(CycleWindowUpdatedEvent{"chain_offer"});
         CommonHook::Home::InvokeOnHomeStart(CommonHook::HomeStartPhase::Pre);
         EXPECT_EQ(Payload().strategyId, 1);
-        EXPECT_EQ(button->resets, 0);
+        EXPECT_FALSE(ButtonCacheForgotten());
         c.trigger();
         EXPECT_EQ(log->Count(kMigrated), 1) << log->All();
+        EXPECT_TRUE(ButtonCacheForgotten()) << "the button's progression belonged to the old table";
         EXPECT_EQ(Stored().strategyId, 2);
         EXPECT_FALSE(streak->IsStrategySynchronizationPending());
         engine->RunFrames(2);
         EXPECT_EQ(log->Count(kMigrated), 1) << "the retry finds nothing left to do";
         EXPECT_FALSE(streak->IsStrategySynchronizationRetryRunning());
         // Not pending: a window change only re-resolves, and forgets the button's progression.
-        const int resets = button->resets;
+        SeedButtonCache(*button);
         platform::Bus::Send(CycleWindowUpdatedEvent{"win_streak"});
-        EXPECT_EQ(button->resets, resets + 1);
+        EXPECT_TRUE(ButtonCacheForgotten());
         EXPECT_EQ(streak->CurrentStrategyId(), 2);
     }
 }
@@ -493,7 +505,10 @@ TEST_F(WinStreakSyncTest, SwitchingOffStopsTheRetry) {
 
 TEST_F(WinStreakManagerTest, ARollbackClearsTheRunStateAndTheButtons) {
     Start();
-    auto* button = platform::GameObject::Create("WinStreakHomeBtnNormal")->AddComponent<RecordingHomeBtn>();
+    // Made hidden: a shown button would register itself with the manager.
+    platform::GameObject* face = platform::GameObject::Create("WinStreakHomeBtnNormal");
+    face->SetActive(false);
+    auto* button = face->AddComponent<RecordingHomeBtn>();
     streak->ApplyWin(1);
     streak->OnGameRetry();
     streak->RaiseShowFirstTimePopupFlag();

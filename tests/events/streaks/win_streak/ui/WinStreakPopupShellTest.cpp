@@ -12,14 +12,16 @@
 #include "analytics/Metricove.h"
 #include "events/CycleManagerTestSupport.h"
 #include "events/EventService.h"
-#include "events/streaks/win_streak/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/WinStreakPopupNames.h"
 #include "events/streaks/win_streak/ui/WinStreakBoardFixture.h"
+#include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -271,21 +273,15 @@ TEST_F(WinStreakShellTest, TheShippedBoardKeepsTheStartAndThePrizeWithinItsScrol
 
 // ---- the home button and the tutorial ----
 
-TEST_F(WinStreakUnlockTest, TheHomeButtonShowsWithAPayloadAndItsTapOpensTheBoard) {
+TEST_F(WinStreakUnlockTest, TheHomeButtonsTapOpensTheBoardAfterTheClockCheck) {
     GameData::Instance()->SetHasStartWinStreak(true);
+    WinStreakManager::Instance()->enableSystem = true;  // Init binds the tap of an enabled manager's button
     auto* home = platform::GameObject::CreateWith<platform::RectTransform>("Home");
-    KitButton* kit = UiTemplate::KitButtonChild(*home, "WinStreakHomeBtnNormal", {0, 0}, {100, 100}, "Streak");
-    auto* button = kit->gameObject().AddComponent<WinStreakHomeBtn>();
+    platform::Button* face = UiTemplate::ButtonChild(*home, "WinStreakHomeBtnNormal");
+    WinStreakHomeBtn* button = AddWinStreakHomeBtn(face->gameObject());
     button->Init();
-
-    button->CheckShowButton();
-    EXPECT_TRUE(kit->gameObject().activeSelf()) << "a payload is stored";
-    EventService::ResetPayload("win_streak");
-    button->CheckShowButton();
-    EXPECT_FALSE(kit->gameObject().activeSelf());
-    WinStreakService::SavePayLoad(payload);
-    button->CheckShowButton();
-    ASSERT_TRUE(kit->gameObject().activeSelf());
+    KitButton* kit = button->button.Get();
+    ASSERT_NE(kit, nullptr);
 
     clockUnix = kNowUnix - 3600;
     kit->OnClicked.Invoke();
@@ -296,10 +292,12 @@ TEST_F(WinStreakUnlockTest, TheHomeButtonShowsWithAPayloadAndItsTapOpensTheBoard
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->OpeningCount(), 1);
     EXPECT_EQ(Metricove::Data().GetFeatureData(FeatureType::win_streak)->OpenType, FeatureData::OpenTypeEnum::Click);
+    WinStreakManager::Instance()->enableSystem = false;
 }
 
 TEST_F(WinStreakShellTest, TheTutorialKeepsCloseHiddenWhileItsExplanationPlays) {
     auto* tutorial = FrameManager::Instance()->Push<WinStreakTutorialPopup>(WinStreakPopupNames::Tutorial);
+    const double shownAt = platform::Time::timeAsDouble();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(tutorial->btnClose->gameObject().activeSelf());
     tutorial->OnClose();
@@ -308,8 +306,17 @@ TEST_F(WinStreakShellTest, TheTutorialKeepsCloseHiddenWhileItsExplanationPlays) 
     ASSERT_GT(length, 0.f);
     engine->RunSeconds(length - 0.2);
     EXPECT_FALSE(tutorial->btnClose->gameObject().activeSelf());
-    engine->RunSeconds(0.4);
-    EXPECT_TRUE(tutorial->btnClose->gameObject().activeSelf());
+    // Still hidden in a frame that comes after the explanation's length: shown one frame later.
+    bool hiddenPastLength = false;
+    ASSERT_TRUE(engine->RunUntil(
+        [&] {
+            const bool shown = tutorial->btnClose->gameObject().activeSelf();
+            if (!shown && platform::Time::timeAsDouble() - shownAt >= length) hiddenPastLength = true;
+            return shown;
+        },
+        60));
+    EXPECT_TRUE(hiddenPastLength);
+    EXPECT_LT(platform::Time::timeAsDouble() - shownAt, length + 0.1);
     tutorial->OnClose();
     EXPECT_FALSE(tutorial->gameObject().activeSelf());
     // Shown again: hidden and latched again until its explanation has played once more.
