@@ -89,6 +89,9 @@
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -387,6 +390,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     PurchaseSuccessPopup::RegisterTemplate();
     // The season pass's success popups (the main pass and its three skins).
     MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    // The season pass's unlock, activate and explanation popups of every skin.
+    MasterPassUnlockPopup::RegisterTemplates();
+    MasterPassActivatePopup::RegisterTemplates();
+    MasterPassTutorialPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();

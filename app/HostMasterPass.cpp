@@ -1,0 +1,97 @@
+#include "HostMasterPass.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+#include "HostSupport.h"
+#include "events/EventService.h"
+#include "events/MasterPassPayload.h"
+#include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitButton.h"
+
+namespace tanglory {
+namespace {
+
+int32_t Tokens() {
+    const MasterPassPayload* payload = MasterPassService::FindPayload();
+    return payload ? payload->tokens : 0;
+}
+
+bool Started() {
+    const MasterPassPayload* payload = MasterPassService::FindPayload();
+    return payload && payload->startedSession;
+}
+
+platform::Button* Inner(const platform::Ref<KitButton>& kit) {
+    KitButton* button = kit.Get();
+    return button ? button->UiButton() : nullptr;
+}
+
+// The popup's template name: a copy's object carries the engine's copy suffix.
+std::string TemplateName(const FrameBase& popup) {
+    std::string name = popup.gameObject().name();
+    static constexpr std::string_view copySuffix = "(Clone)";
+    if (name.size() > copySuffix.size() && name.ends_with(copySuffix)) name.resize(name.size() - copySuffix.size());
+    return name;
+}
+
+}  // namespace
+
+void MasterPassLines::LevelStarted() { before_ = Tokens(); }
+
+void MasterPassLines::LevelEnded(bool won) {
+    const int32_t after = Tokens();
+    if (won && after > before_ && Started()) {
+        const MasterPassPayload* payload = MasterPassService::FindPayload();
+        const int32_t stageBefore = MasterPassService::ConvertToStage(payload, before_);
+        const int32_t stageAfter = MasterPassService::ConvertToStage(payload, after);
+        Print(fmt::format("pass: +{} tokens ({}), stage {} → {}", after - before_, after, stageBefore, stageAfter));
+    }
+    before_ = after;
+}
+
+void MasterPassStartWatch::Poll() {
+    const std::shared_ptr<MasterPassPayload> payload =
+        EventService::FindPayload<MasterPassPayload>(MasterPassService::EventId, memo_);
+    const bool started = payload && payload->startedSession;
+    if (started_ && !*started_ && started) Print("pass: started " + MasterPassService::GetPassNameEnglish(payload.get()));
+    started_ = started;
+}
+
+bool AnswersMasterPassPopup(const FrameBase& popup) {
+    return platform::detail::IsA<MasterPassUnlockPopup>(popup) ||
+           platform::detail::IsA<MasterPassActivatePopup>(popup) ||
+           platform::detail::IsA<MasterPassTutorialPopup>(popup);
+}
+
+void AnswerMasterPassPopup(FrameBase& popup, bool& answered) {
+    if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
+        // A new pass season: the player starts it with Play, its only control.
+        platform::Button* play = Inner(platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay);
+        if (!Pressable(play)) return;
+        if (!answered) Print("master pass: play");
+        answered = true;
+        platform::UIPointer::Click(&play->gameObject());
+        return;
+    }
+    // The offer is declined (the host buys no pass unasked); the explanation is closed once its
+    // animation has played and its close button shows.
+    platform::Button* close = platform::detail::IsA<MasterPassActivatePopup>(popup)
+                                  ? Inner(platform::detail::AsKnown<MasterPassActivatePopup>(&popup)->btnClose)
+                                  : Inner(platform::detail::AsKnown<MasterPassTutorialPopup>(&popup)->btnClose);
+    if (!Pressable(close)) return;
+    if (!answered) Print("home flow: closed " + TemplateName(popup));
+    answered = true;
+    platform::UIPointer::Click(&close->gameObject());
+}
+
+}  // namespace tanglory
