@@ -259,11 +259,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
-    if (AnswersMasterPassPopup(popup)) {
-        // The pass's unlock (Play), activate (closed unbought) and explanation popups.
-        AnswerMasterPassPopup(popup, answered_);
-        return Step::Busy;
-    }
+    // The pass's unlock (Play), activate (closed unbought) and explanation popups, also over the board.
+    if (AnswerMasterPassPopup(popup)) return Step::Busy;
     if (platform::detail::IsA<CardRushPopup>(popup)) {
         // A card rush announcement (either variant): the player goes on with Continue, which turns
         // the richer packs on at once.

@@ -10,12 +10,14 @@
 #include "events/MasterPassPayload.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace tanglory {
@@ -67,31 +69,53 @@ void MasterPassStartWatch::Poll() {
     started_ = started;
 }
 
-bool AnswersMasterPassPopup(const FrameBase& popup) {
+namespace {
+
+bool IsSmallPassPopup(const FrameBase& popup) {
     return platform::detail::IsA<MasterPassUnlockPopup>(popup) ||
            platform::detail::IsA<MasterPassActivatePopup>(popup) ||
            platform::detail::IsA<MasterPassTutorialPopup>(popup);
 }
 
-void AnswerMasterPassPopup(FrameBase& popup, bool& answered) {
+// The pass popup shown over the board, when the popup is the board.
+FrameBase* ShownOverBoard(const FrameBase& popup) {
+    if (!platform::detail::IsA<MasterPassPopup>(popup)) return nullptr;
+    FrameManager* frames = FrameManager::Instance();
+    if (FrameBase* tutorial = frames->CheckShowingFrame<MasterPassTutorialPopup>()) return tutorial;
+    return frames->CheckShowingFrame<MasterPassActivatePopup>();
+}
+
+// The last popup tapped: its line is printed at the first of its taps only.
+platform::Ref<FrameBase>& LastAnswered() {
+    static platform::Ref<FrameBase> last;
+    return last;
+}
+
+void Tap(FrameBase& popup, platform::Button* button, const std::string& line) {
+    if (!Pressable(button)) return;
+    if (LastAnswered().Get() != &popup) Print(line);
+    LastAnswered() = &popup;
+    platform::UIPointer::Click(&button->gameObject());
+}
+
+}  // namespace
+
+bool AnswerMasterPassPopup(FrameBase& shown) {
+    FrameBase* over = IsSmallPassPopup(shown) ? &shown : ShownOverBoard(shown);
+    if (!over) return false;
+    FrameBase& popup = *over;
     if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
         // A new pass season: the player starts it with Play, its only control.
-        platform::Button* play = Inner(platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay);
-        if (!Pressable(play)) return;
-        if (!answered) Print("master pass: play");
-        answered = true;
-        platform::UIPointer::Click(&play->gameObject());
-        return;
+        Tap(popup, Inner(platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay), "master pass: play");
+        return true;
     }
     // The offer is declined (the host buys no pass unasked); the explanation is closed once its
     // animation has played and its close button shows.
     platform::Button* close = platform::detail::IsA<MasterPassActivatePopup>(popup)
                                   ? Inner(platform::detail::AsKnown<MasterPassActivatePopup>(&popup)->btnClose)
                                   : Inner(platform::detail::AsKnown<MasterPassTutorialPopup>(&popup)->btnClose);
-    if (!Pressable(close)) return;
-    if (!answered) Print("home flow: closed " + TemplateName(popup));
-    answered = true;
-    platform::UIPointer::Click(&close->gameObject());
+    Tap(popup, close, "home flow: closed " + TemplateName(popup));
+    return true;
 }
 
 }  // namespace tanglory

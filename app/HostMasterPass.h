@@ -38,10 +38,10 @@ class MasterPassStartWatch {
     std::optional<bool> started_;  // none before the first look
 };
 
-// Whether the popup is the pass's unlock, activate or explanation popup.
-bool AnswersMasterPassPopup(const FrameBase& popup);
-// One look at the popup (every tap gap while it is the one answered): taps its answer once it
-// takes a tap, printing the answer's line once per popup (answered tells whether it was printed).
-void AnswerMasterPassPopup(FrameBase& popup, bool& answered);
+// One look at the popup the flow waits on (every tap gap): answers it when it is the pass's unlock,
+// activate or explanation popup, or when it is the pass board and one of those shows over it (the
+// explanation the unlock popup opens over the board): taps the answer once it takes a tap and
+// prints the answer's line at the first tap of each popup answered. False for any other popup.
+bool AnswerMasterPassPopup(FrameBase& popup);
 
 }  // namespace tanglory
