@@ -53,6 +53,7 @@ void BuildTutorialPopup(platform::GameObject& root, platform::Color color) {
         L::Paint("Panel/Line2", L::Label(52)),
         L::Paint("Panel/Line3", L::Label(52)),
         L::Paint("Panel/BtnClose", L::Colored(P::Close)),
+        L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
     });
     root.SetActive(false);
 }

@@ -59,6 +59,7 @@ void BuildUnlockPopup(platform::GameObject& root, const char* title, platform::C
         L::Paint("Panel/Title", L::Label(84)),
         L::Paint("Panel/TxtDesc", L::Label(54)),
         L::Paint("Panel/BtnStartPlay", L::Colored(P::Play)),
+        L::Paint("Panel/BtnStartPlay/TxtBtnStartPlay", L::Label(64)),
     });
     root.SetActive(false);
 }
