@@ -15,6 +15,7 @@
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/MasterPassStartStepSO.h"
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
@@ -22,7 +23,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Selectable.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/ui/Text.h"
+#include "home/flow/HomeFlowManager.h"
 #include "shop/MetricoveButtonIAP.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
@@ -30,7 +33,7 @@
 namespace {
 
 // Two skins of 31 stages (0..30) of 2 tokens each: the main pass every month, Halloween in
-// August while its switch is on. Both tables have a card-album stage 0.
+// August while its switch is on. Both tables have a card-album stage 0; neither has a board.
 std::string PassConfig() {
     std::string stages;
     for (int stage = 0; stage <= 30; ++stage)
@@ -40,8 +43,8 @@ std::string PassConfig() {
         return R"({"eventId": )" + std::to_string(id) + R"(, "remoteConfigName": ")" + remote +
                R"(", "monthlyBeginEvent": )" + std::to_string(month) +
                R"(, "config": {"cardConfig": "Configs/CardConfigSO", "maxCoinBank": 3000, "stages": [)" + stages +
-               R"(], "stageWhenStartCardAlbum": [{"stage": 0}]}, "mainPopupPrefabPath": ")" + prefix +
-               R"(PassPopup", "activePassPopupPrefabPath": ")" + prefix + R"(PassActivatePopup", )" +
+               R"(], "stageWhenStartCardAlbum": [{"stage": 0}]}, "mainPopupPrefabPath": "NoBoardInTheseTests", )" +
+               R"("activePassPopupPrefabPath": ")" + prefix + R"(PassActivatePopup", )" +
                R"("startSessionPopupPrefabPath": ")" + prefix + R"(PassUnlockPopup", "tutorialPopupPrefabPath": ")" +
                prefix + R"(PassTutorialPopup", "premiumPassIAP": "pass.premium.)" + std::to_string(id) +
                R"(", "ultimatePassIAP": "pass.ultimate.)" + std::to_string(id) + R"("})";
@@ -284,6 +287,39 @@ TEST_F(PassSmallPopupsTest, PlayStartsTheCycleOnceAndOpensTheExplanationInTheFir
         if (tutorial) tutorial->Hide(nullptr, true);
         if (activate) activate->Hide(nullptr, true);
     }
+}
+
+class FlowHost : public platform::Behaviour {};
+
+TEST_F(PassSmallPopupsTest, WithoutABoardTheFlowWaitsAtTheStartStepUntilThePopupOverItCloses) {
+    Store().SetInt(MasterPassService::MasterPassCountKey(0), 1);
+    MasterPassPayload* payload = Joined(0);
+    payload->startedSession = false;
+    MasterPassService::SavePayload(payload);
+    auto* flow = platform::GameObject::Create("Flow")->AddComponent<HomeFlowManager>();
+    auto* host = platform::GameObject::Create("Home")->AddComponent<FlowHost>();
+    auto* profile = platform::ScriptableObject::CreateInstance<HomeFlowProfile>();
+    profile->steps.emplace_back(platform::ScriptableObject::CreateInstance<MasterPassStartStepSO>());
+    flow->flowProfile = profile;
+    host->StartCoroutine(flow->StartFlow(HomeFlowTrigger::EntryToHome));
+    FrameManager* frames = FrameManager::Instance();
+    MasterPassUnlockPopup* unlock = nullptr;
+    ASSERT_TRUE(engine->RunUntil([&] { return (unlock = frames->CheckShowingFrame<MasterPassUnlockPopup>()); }, 120));
+
+    unlock->OnClickPlay();
+    ASSERT_TRUE(engine->RunUntil([unlock] { return !unlock->gameObject().activeSelf(); }, 120));
+    engine->RunFrames(3);
+    MasterPassTutorialPopup* tutorial = frames->CheckShowingFrame<MasterPassTutorialPopup>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(flow->IsPaused()) << "held at the start step while the explanation shows";
+    EXPECT_TRUE(flow->IsRunningFlow());
+    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "no pass board opened"));
+
+    engine->RunSeconds(MasterPassTutorialPopup::ExplainSeconds + 0.1);
+    tutorial->btnClose->UiButton()->Press();
+    ASSERT_TRUE(engine->RunUntil([flow] { return !flow->IsRunningFlow(); }, 120));
+    EXPECT_EQ(logs->CountContaining("[HOMEFLOW] Paused by MasterPassStartStepSO"), 1);
+    EXPECT_EQ(logs->CountContaining("[HOMEFLOW] Resumed by MasterPassStartStepSO"), 1);
 }
 
 TEST_F(PassSmallPopupsTest, EachSkinOpensItsOwnTemplatesAndAMissingOneIsLogged) {
