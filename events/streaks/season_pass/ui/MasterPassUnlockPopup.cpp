@@ -195,9 +195,9 @@ void MasterPassUnlockPopup::HoldFlowUntilHidden(MasterPassPopup* board, FrameBas
         board->SetActionHide([release](FrameBase*) { release(); });
         return;
     }
-    // No board (no template for the skin): the flow must not wait for a board that never shows.
+    // No board (the push has logged why): the flow must not wait for a board that never shows.
     // It goes on once the popup shown in its place closes, or at once.
-    platform::Debug::LogError("[MasterPassUnlockPopup] no pass board opened; the home flow goes on without it");
+    platform::Debug::Log("[MasterPassUnlockPopup] no pass board opened; the home flow goes on without it");
     if (onTop) {
         std::function<void(FrameBase*)> previous = onTop->GetActionHide();
         onTop->SetActionHide([previous, release](FrameBase* frame) {

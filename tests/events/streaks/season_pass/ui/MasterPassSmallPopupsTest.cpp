@@ -313,7 +313,7 @@ TEST_F(PassSmallPopupsTest, WithoutABoardTheFlowWaitsAtTheStartStepUntilThePopup
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(flow->IsPaused()) << "held at the start step while the explanation shows";
     EXPECT_TRUE(flow->IsRunningFlow());
-    EXPECT_TRUE(logs->Contains(platform::LogType::Error, "no pass board opened"));
+    EXPECT_TRUE(logs->Contains(platform::LogType::Log, "no pass board opened"));
 
     engine->RunSeconds(MasterPassTutorialPopup::ExplainSeconds + 0.1);
     tutorial->btnClose->UiButton()->Press();
