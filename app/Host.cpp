@@ -11,6 +11,7 @@
 #include "HostAnniversary.h"
 #include "HostHalloween.h"
 #include "HostHalloweenOffer.h"
+#include "HostMasterPass.h"
 #include "HostThanksGiving.h"
 #include "HostTokenCollection.h"
 #include "HostPickYourPoison.h"
@@ -1452,6 +1453,7 @@ class PlaySession {
         levelId_ = GameManager::Instance()->realCurrentLevel;
         levelStart_ = now;
         halloweenCandies_.LevelStarted();
+        passTokens_.LevelStarted();
         player_.Reset();  // keeps whether it uses boosters
         // The run's levels count every level played to its end, a retried one again.
         givingUp_ = loseLevels_.count(played_ + 1) > 0;
@@ -1497,6 +1499,7 @@ class PlaySession {
                           won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
         anniversaryPickaxes_.LevelEnded(won);
         halloweenCandies_.LevelEnded(won);
+        passTokens_.LevelEnded(won);
         thanksGivingCounters_.LevelEnded(won);
         tokenKeys_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
@@ -1561,6 +1564,7 @@ class PlaySession {
     platform::Delegate<const std::string&> balanceStatus_{[](const std::string& status) { Print(status); }};
     AnniversaryPickaxeLines anniversaryPickaxes_;
     HalloweenCandyLines halloweenCandies_;
+    MasterPassLines passTokens_;
     ThanksGivingLevelLines thanksGivingCounters_;
     TokenKeyLines tokenKeys_;
     int played_ = 0;
@@ -2033,6 +2037,7 @@ int RunHost(const HostOptions& options) {
             PurchaseBonusLines purchaseBonus;
             WinStreakLines winStreak;
             WinStreakRingLines winStreakRing;
+            MasterPassStartWatch passStart;
             ChestDropLines chestDrop;
             CardPackLines cardPacks;
             CardEarnedLines cardsEarned;
@@ -2084,6 +2089,7 @@ int RunHost(const HostOptions& options) {
                 cardsEarned.Poll();
                 stampCard.Poll();
                 joins.Poll();
+                passStart.Poll();
                 game.Poll();
                 ads.Poll();
                 audioAds.Poll();

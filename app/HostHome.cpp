@@ -16,13 +16,13 @@
 #include "events/cards/ui/CardRewardPopup.h"
 #include "events/cards/card_rush/ui/CardRushPopup.h"
 #include "HostCardTreasures.h"
+#include "HostMasterPass.h"
 #include "HostPurchaseBonus.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
-#include "events/streaks/season_pass/MasterPassUnlockPopup.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "home/screen/HomeFrame.h"
@@ -263,12 +263,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
-    if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
-        // A new pass season: the player starts it with Play, its only control.
-        KitButton* kit = platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay.Get();
-        platform::Button* play = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
-        return TapAnswer(play, "master pass: play");
-    }
+    // The pass's unlock (Play), activate (closed unbought) and explanation popups, also over the board.
+    if (AnswerMasterPassPopup(popup)) return Step::Busy;
     if (platform::detail::IsA<CardRushPopup>(popup)) {
         // A card rush announcement (either variant): the player goes on with Continue, which turns
         // the richer packs on at once.

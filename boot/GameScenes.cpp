@@ -91,6 +91,9 @@
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassShopItem.h"
 #include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -393,6 +396,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     MasterPassShopItem::RegisterTemplates();
     // The season pass's end popups (the main pass and its three skins).
     MasterPassEndPopup::RegisterTemplates();
+    // The season pass's unlock, activate and explanation popups of every skin.
+    MasterPassUnlockPopup::RegisterTemplates();
+    MasterPassActivatePopup::RegisterTemplates();
+    MasterPassTutorialPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();

@@ -28,7 +28,8 @@ TEST(HostPassPurchase, ATwiceDeliveredPremiumPassIsBoughtAndGrantedOnce) {
                                          (data.path() / "save").string(),
                                      300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(Count(run.out, "\npass: "), 1u) << run.out;
+    // One purchase line of the pass (the cycle's start has its own "pass: started" line).
+    EXPECT_EQ(Count(run.out, "\npass: premium"), 1u) << run.out;
     EXPECT_NE(run.out.find("\npass: premium, stage 0 claimed, granted HeartBonus 3, Frame 9, Coins 500\n"),
               std::string::npos)
         << run.out;

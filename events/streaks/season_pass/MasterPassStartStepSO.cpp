@@ -3,10 +3,8 @@
 #include "events/EventService.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
-#include "events/streaks/season_pass/MasterPassUnlockPopup.h"
 #include "platform/engine/Debug.h"
 #include "player_data/record/GameData.h"
-#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ platform::Routine MasterPassStartStepSO::OnExecute() {
         record->ClearForced(Feature::MasterPass);
     const MasterPassPayload* payload = MasterPassService::FindPayload();
     if (!WaitsForPlay(payload)) co_return;
-    FrameManager* frames = FrameManager::Instance();
-    const MasterPassConfigManagement::Data* data =
-        MasterPassConfigManagement::Instance() ? MasterPassConfigManagement::Instance()->FindData(
-                                                     MasterPassService::GetEffectiveEventId(payload))
-                                               : nullptr;
-    if (!frames || !data || data->startSessionPopupPrefabPath.empty()) {
-        platform::Debug::LogError("No the MasterPassUnlockPopup was found that matches the id " +
-                                  std::to_string(MasterPassService::GetEffectiveEventId(payload)));
-        co_return;
-    }
-    MasterPassUnlockPopup::RegisterTemplate();
-    co_await frames->PushAndWait<MasterPassUnlockPopup>(data->startSessionPopupPrefabPath);
+    // The skin's unlock popup; its Play keeps the flow paused here until the board closes.
+    co_await MasterPassConfigManagement::PushMasterPassUnlockPopupIE(payload);
 }

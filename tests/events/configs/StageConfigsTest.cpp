@@ -12,7 +12,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
-#include "events/streaks/season_pass/MasterPassUnlockPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "events/MasterPassPayload.h"
 #include "platform/json/Json.h"
 #include "platform/store/DeviceStore.h"
@@ -147,7 +149,9 @@ TEST_F(StageConfigsTest, TheShippedPassTableIsWholeForEverySkin) {
     const std::string catalogueText((std::istreambuf_iterator<char>(catalogue)), std::istreambuf_iterator<char>());
     const platform::ProductCatalog products = platform::ProductCatalog::FromJson(catalogueText);
     MasterPassPurchaseSuccessPopup::RegisterTemplates();
-    MasterPassUnlockPopup::RegisterTemplate();
+    MasterPassUnlockPopup::RegisterTemplates();
+    MasterPassActivatePopup::RegisterTemplates();
+    MasterPassTutorialPopup::RegisterTemplates();
     // What the stage claims, the end settlement and the purchase grant hand out.
     const std::vector<Reward::Type> known = {Reward::Type::Coins,   Reward::Type::HeartTime, Reward::Type::AddSlot,
                                              Reward::Type::Clean,   Reward::Type::MagicBox,  Reward::Type::HeartBonus,
@@ -181,6 +185,8 @@ TEST_F(StageConfigsTest, TheShippedPassTableIsWholeForEverySkin) {
         EXPECT_TRUE(products.Find(data->ultimatePassIAP)) << data->ultimatePassIAP;
         EXPECT_TRUE(platform::Templates::Has(data->successPopupPrefabPath)) << data->successPopupPrefabPath;
         EXPECT_TRUE(platform::Templates::Has(data->startSessionPopupPrefabPath)) << data->startSessionPopupPrefabPath;
+        EXPECT_TRUE(platform::Templates::Has(data->activePassPopupPrefabPath)) << data->activePassPopupPrefabPath;
+        EXPECT_TRUE(platform::Templates::Has(data->tutorialPopupPrefabPath)) << data->tutorialPopupPrefabPath;
         MasterPassPayload pass;
         pass.eventId = skin;
         const auto stageZero = MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(&pass);
