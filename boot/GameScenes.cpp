@@ -89,6 +89,7 @@
 #include "shop/offers/piggy_bank/PiggyBankPurchaseSuccessPopup.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -387,6 +388,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     PurchaseSuccessPopup::RegisterTemplate();
     // The season pass's success popups (the main pass and its three skins).
     MasterPassPurchaseSuccessPopup::RegisterTemplates();
+    // The season pass's boards (the main pass and its three skins) with their stage rows.
+    MasterPassPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();
