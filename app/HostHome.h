@@ -24,6 +24,7 @@
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
+#include "HostMasterPassBoard.h"
 #include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -143,6 +144,8 @@ class HomeVisit {
     CardTutorialPlayer cardTutorial_;
     // The win-streak board and unlock popup, answered as a player does.
     WinStreakBoardAnswer winStreak_;
+    // The season pass board, from the flow or the home pass button.
+    MasterPassBoardAnswer passBoard_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

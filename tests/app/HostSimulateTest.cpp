@@ -75,9 +75,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The new player at level 40 meets the running season's start popup, its free pack's screen
     // and the album tutorial's information popup in the first launch, and only there. Before them
     // comes the win streak's unlock popup (its Play opens the board and its tutorial): in its
-    // Halloween theme the start step is an event feature, which the flow moves to the front.
+    // Halloween theme the start step is an event feature, which the flow moves to the front. The
+    // pass's unlock popup's Play opens the pass board in the flow.
     EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
-                               "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, CardStartPopup, "
+                               "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassPopup, "
+                               "CardStartPopup, "
                                "CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
