@@ -2,7 +2,7 @@
 // header with the token bar, counter, stage number, coin item, the buy button (or the bought
 // mark), the explanation and bar buttons and close; below it a scrolling list whose content
 // stacks the title block, the stage rows (made at the first enable from the skin's row template)
-// and the bonus bank; over everything the tutorial overlay and the input blocker.
+// and the bonus bank; over everything the input blocker and, above it, the tutorial overlay.
 #include <string>
 
 #include "events/streaks/season_pass/ui/MasterPassItem.h"
@@ -208,11 +208,13 @@ Board& BuildBoard(GameObject& root, const Skin& skin) {
     BuildBank(*contentObject, *popup);
     if (skin.closingBlock) Label(*contentObject, "ClosingBlock", {0, 0}, {960, 160}, "See you next season!");
 
-    BuildTutorial(root, *popup);
+    // The blocker keeps taps off the board while a count-in or the tutorial runs; the tutorial's
+    // overlay stands above it, so its targets still take the tutorial's taps.
     GameObject* block = UiTemplate::Child(root, "Blocker", {0, 0}, {1080, 1920});
     block->AddComponent<platform::Image>()->SetColor({0, 0, 0, 0});
     block->SetActive(false);
     popup->blockInputObject = block;
+    BuildTutorial(root, *popup);
 
     L::Apply(root, {
         L::Paint("Header", L::Colored(skin.header)),

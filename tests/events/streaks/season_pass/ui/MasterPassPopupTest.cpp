@@ -141,6 +141,9 @@ class MasterPassPopupTest : public ::testing::Test {
         record->isNewUser = false;
         record->level = 40;
         GameData::Install(std::move(record));
+        // The templates this test registers are taken back at its end (others may expect none).
+        for (const char* name : kTemplates)
+            if (!platform::Templates::Has(name)) added.push_back(name);
         if (!platform::Templates::Has(kRow))
             platform::Templates::Register(
                 kRow,
@@ -160,6 +163,7 @@ class MasterPassPopupTest : public ::testing::Test {
         KitTooltipManager::ResetForTests();
         GameData::Install(nullptr);
         engine.reset();
+        for (const std::string& name : added) platform::Templates::Unregister(name);
         platform::LocalizationManager::Instance().LoadFrom();  // the shipped tables again
         EventIndexStorage::Forget();
         EventPayloadStorage::ForgetAll();
@@ -211,11 +215,17 @@ class MasterPassPopupTest : public ::testing::Test {
     static const MasterPassPayload& Stored() { return *MasterPassService::FindPayload(); }
     static int32_t CoinsNow() { return GameData::Instance()->Coin(); }
 
+    static constexpr const char* kTemplates[] = {
+        kRow, "MasterPassPopup", "FestivePassPopup", "HalloweenPassPopup", "SummerPassPopup", "MasterPassItem",
+        "FestivePassItem", "HalloweenPassItem", "SummerPassItem", PurchaseSuccessPopup::TemplateName,
+        "PurchaseSuccessPopup/CustomItem"};
+
     test::TempDir data;
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore pass;
     platform::ScopedLogCapture log;
+    std::vector<std::string> added;
 };
 
 // ---------------------------------------------------------------- rows and header
