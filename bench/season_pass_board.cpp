@@ -1,7 +1,7 @@
 // A refresh of the season pass board (MasterPassPopup::RefreshUI) over its 31 stage rows at the
 // last stage of a premium cycle with bank tokens: every row's statuses from the claim lists, the
 // header's bank count, the activate mark and the bonus bank. The board is the shipped template;
-// its rows are the shipped row template when the build has one, else bare rows.
+// its rows are the main pass's row template.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +10,6 @@
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
-#include "platform/ui/RectTransform.h"
 #include "support/SeasonPassBenchGame.h"
 
 namespace {
@@ -18,10 +17,6 @@ namespace {
 void BM_BoardRefreshOf31RowsWithTheBank(benchmark::State& state) {
     SeasonPassBenchGame game;
     MasterPassPopup::RegisterTemplates();
-    if (!platform::Templates::Has("MasterPassItem"))
-        platform::Templates::Register(
-            "MasterPassItem", [](platform::GameObject& root) { root.AddComponent<MasterPassItem>(); },
-            platform::Templates::TransformOf<platform::RectTransform>());
     game.pass->tokens = SeasonPassBenchGame::kStages * SeasonPassBenchGame::kTokensPerStage;
     game.pass->bankTokens = 47;
     game.pass->freeStageClaimed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

@@ -262,6 +262,13 @@ void BuildPremiumTutorialObjects(Board& popup) {
 
 void MasterPassPopup::RegisterTemplates() {
     MasterPassItem::RegisterTemplates();
+    // A skin whose row template is not registered still lists its stages: bare rows that keep
+    // their statuses and offer no taps.
+    for (const char* row : {"MasterPassItem", "FestivePassItem", "HalloweenPassItem", "SummerPassItem"})
+        UiTemplate::RegisterOnce(row, [](GameObject& root) {
+            root.AddComponent<MasterPassItem>();
+            if (platform::RectTransform* rect = UiTemplate::RectOf(root)) rect->SetSizeDelta({900, 220});
+        });
     UiTemplate::RegisterOnce("MasterPassPopup", [](GameObject& root) {
         BuildBoard<MasterPassPopup>(root, {"RUVI PASS", "MasterPassItem", P::Backdrop, P::Bar});
     });
