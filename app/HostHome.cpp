@@ -161,6 +161,7 @@ void HomeVisit::Arrived() {
     answering_ = nullptr;
     answered_ = false;
     cardTutorial_.Arrived();
+    passBoard_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -233,6 +234,9 @@ std::optional<HomeVisit::Step> HomeVisit::LookAtPackTooltip(double now, FrameBas
 }
 
 HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
+    // The pass's explanation or activate popup over its board is answered first.
+    if (MasterPassBoardAnswer::Answers(popup))
+        if (FrameBase* over = MasterPassBoardAnswer::PopupOver()) return AnswerFlowPopup(now, *over);
     if (answering_.Get() != &popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
         answering_ = &popup;
@@ -258,6 +262,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (MasterPassEndAnswer::Answers(popup)) {
         passEnd_.Answer(popup);
+        return Step::Busy;
+    }
+    if (MasterPassBoardAnswer::Answers(popup)) {
+        passBoard_.Answer(now, popup);
         return Step::Busy;
     }
     // The stamp card's look comes after its card's line (its branch below).
@@ -469,6 +477,8 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         tapAt_ = now + kTapGapSeconds;
         return Step::Busy;
     }
+    // The pass board the host opened from its home button, or its opening when one is due.
+    if (passBoard_.PollHome(now, homeReady) == MasterPassBoardAnswer::Step::Busy) return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;
     if (!linesPrinted_) PrintVisitLines();

@@ -25,6 +25,7 @@
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
 #include "HostMasterPassEnd.h"
+#include "HostMasterPassBoard.h"
 #include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -145,6 +146,8 @@ class HomeVisit {
     // The win-streak board and unlock popup, answered as a player does.
     WinStreakBoardAnswer winStreak_;
     MasterPassEndAnswer passEnd_;
+    // The season pass board, from the flow or the home pass button.
+    MasterPassBoardAnswer passBoard_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

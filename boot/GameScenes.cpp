@@ -94,6 +94,7 @@
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -400,6 +401,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     MasterPassUnlockPopup::RegisterTemplates();
     MasterPassActivatePopup::RegisterTemplates();
     MasterPassTutorialPopup::RegisterTemplates();
+    // The season pass's boards (the main pass and its three skins) with their stage rows.
+    MasterPassPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();

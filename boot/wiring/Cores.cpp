@@ -580,6 +580,8 @@ void WireKitAndEvents() {
         platform::Debug::LogError("Sprite BadgeSpriteTootip in FestivePassPopup is null");
         return false;
     });
+    // The pass board's finish step may open the Christmas wish-list offer.
+    MasterPassPopup::finishStepOffer = [] { return ChristmasIapService::ShowChrismasIapWishlistPopup(); };
     // The pick-your-poison pack's double tokens for an attempt started while its boost ran.
     DizivUdedaruveGameplay::dealTokenBoost = [](int64_t attemptStartUnix, platform::DateTime nowUtc) {
         return NightmareIapService::GetTokenMultiplier(NightmareIapService::GetDoubleTokenEndUnix(),
@@ -589,6 +591,7 @@ void WireKitAndEvents() {
 
 void UnwireKitAndEvents() {
     UnwireChestTooltips();
+    MasterPassPopup::finishStepOffer = nullptr;
     RewardSprites::ByEvent().Remove(EventIds::MasterPass);
     RewardSprites::ByType().Remove(static_cast<int32_t>(Reward::Type::Frame));
     UninstallCardPackLookSource();

@@ -1,11 +1,11 @@
-// The board's push. Placeholder until the board lands: it says the board is not built and
-// answers none, so the callers go on without it.
+// The board's push: the template the entry of the record's skin names.
 #include <string>
 
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "platform/engine/Debug.h"
+#include "ui_kit/frames/FrameManager.h"
 
 MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPassPayload* payload) {
     if (!payload) {
@@ -19,10 +19,10 @@ MasterPassPopup* MasterPassConfigManagement::PushMasterPassPopup(const MasterPas
                                   std::to_string(MasterPassService::GetEffectiveEventId(payload)));
         return nullptr;
     }
-    // The board is not built yet, so its template is not registered: noted, and the callers go
-    // on without it.
-    platform::Debug::Log("[MasterPass] the pass popup \"" + data->mainPopupPrefabPath +
-                         "\" is not built yet for pass skin " + std::to_string(data->eventId));
-    return nullptr;
+    FrameManager* frames = FrameManager::Instance();
+    MasterPassPopup* popup =
+        frames && !data->mainPopupPrefabPath.empty() ? frames->Push<MasterPassPopup>(data->mainPopupPrefabPath) : nullptr;
+    if (!popup)
+        platform::Debug::LogError("Failed to load the MasterPassPopup from path: " + data->mainPopupPrefabPath);
+    return popup;
 }
-

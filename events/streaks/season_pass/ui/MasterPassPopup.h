@@ -24,6 +24,7 @@
 #include "shop/BigRewardType.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/kit/KitClickHook.h"
+#include "ui_kit/kit/tween/TweenCore.h"
 #include "ui_kit/rewards/RewardPreview.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ class Transform;
 class VerticalLayoutGroup;
 }  // namespace platform
 class CardConfig;
+class CardConfigSO;
 class KitButton;
 class MasterPassItem;
 class ResourcesItem;
@@ -122,6 +124,13 @@ class MasterPassPopup : public FrameBase {
     // True while the input blocker is up (a count-in or the tutorial runs).
     bool IsPlayingCollectAnimation() const;
     CardConfig* GetCardConfig() const;
+    // The card-collection model the claims and the card tooltip read: cardModel when the
+    // template (or a test) set one, else the shared asset; none without either.
+    CardConfigSO* CardModel() const;
+    CardConfigSO* cardModel = nullptr;
+    // The offer the finish step of a show may open (the wish-list offer): answers the action that
+    // opens it, or none. Installed at boot by the feature that owns the offer.
+    static inline std::function<std::function<void()>()> finishStepOffer;
     platform::GameObject* ObjectBonusBank() const { return objBonusBank.Get(); }
 
     // ---- rows, header and bank (shell) ----
@@ -195,6 +204,17 @@ class MasterPassPopup : public FrameBase {
     void EndTokenCountIn(int32_t currentStage, int32_t maxStage);
     // The bank fill's growth to the bank's coins, and the end of the bank count-in.
     void CountInBankFill(int32_t bankCoin, int32_t maxCoin, int32_t currentStage);
+    kit::TweenCore closeTween_;  // the close button's show animation
+
+    // The finish step of a show (ResetData, refresh with scroll, the finish offer).
+    void FinishShow();
+    void SetCloseButtonScale(float scale);
+    platform::Routine ScrollRoutine(float target, float duration, platform::Ease ease, std::function<void()> onComplete);
+    // The stage is already in one of the track's claim lists (a second tap before the rows
+    // refreshed).
+    static bool IsStageClaimed(const MasterPassPayload& payload, int32_t stage, PassProgressType type);
+    // Appends the stage to the claim list of the track the running card season picks.
+    void RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const;
 };
 
 // The Festive skin: its own claim (profile frame and badge) and the badge sprites other screens
