@@ -152,8 +152,14 @@ void BuildTutorial(GameObject& root, MasterPassPopup& popup) {
     popup.btnTutorial01 = UiTemplate::KitButtonChild(*overlay, "BtnTutorial01", {-230, 200}, {260, 220}, "");
     popup.btnTutorial02 = UiTemplate::KitButtonChild(*overlay, "BtnTutorial02", {230, 200}, {260, 220}, "");
     popup.freeTut1Reward = RewardCell(popup.btnTutorial01->gameObject(), "FreeReward", {0, 0}, {180, 180});
+    // The copy of stage 0's reward only shows what the target claims: a tap on it is the target's.
+    for (platform::Graphic* graphic : popup.freeTut1Reward->gameObject().GetComponentsInChildren<platform::Graphic>(true))
+        graphic->SetRaycastTarget(false);
     GameObject* hand = UiTemplate::Child(*overlay, "Hand", {-170, 90}, {120, 150});
-    hand->AddComponent<platform::Image>()->SetColor(P::Light);
+    // The hand points at a target without covering it: a finger lands on the button beneath.
+    auto* handImage = hand->AddComponent<platform::Image>();
+    handImage->SetColor(P::Light);
+    handImage->SetRaycastTarget(false);
     popup.handTutorial = hand;
     GameObject* panel = UiTemplate::Child(*overlay, "StageZeroPremium", {0, -220}, {900, 260});
     Label(*panel, "Text", {0, 0}, {860, 220}, "Get Premium to claim the reward on the right of every stage.");
