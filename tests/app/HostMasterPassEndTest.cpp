@@ -44,8 +44,11 @@ TEST(HostMasterPassEnd, TheFirstVisitAfterTheEndSettlesTheCycleOnceAndTheNextCyc
     EXPECT_EQ(lines[1].rfind("pass end: settled Ruvi Pass, bank ", 0), 0u) << ended.out;
     EXPECT_EQ(lines[2], "pass: next cycle Ruvi Pass until 2026-05-01") << ended.out;
     EXPECT_EQ(Count(ended.out, "pass end: settled"), 1) << ended.out;
-    // The unclaimed rewards are presented after the settlement, and the flow goes on to its later steps.
+    // The unclaimed rewards are presented (the host may print the settlement's line once the
+    // presentation shows, as the end popup hides at once without bank coins), and the flow goes on
+    // to its later steps.
+    const size_t step = ended.out.find("home flow: MasterPassEndStepSO");
     const size_t settled = ended.out.find("pass end: settled");
-    EXPECT_NE(ended.out.find("success popup items: ", settled), std::string::npos) << ended.out;
+    EXPECT_NE(ended.out.find("success popup items: ", step), std::string::npos) << ended.out;
     EXPECT_NE(ended.out.find("home: Play", settled), std::string::npos) << ended.out;
 }

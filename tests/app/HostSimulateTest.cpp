@@ -76,10 +76,12 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // and the album tutorial's information popup in the first launch, and only there. Before them
     // comes the win streak's unlock popup (its Play opens the board and its tutorial): in its
     // Halloween theme the start step is an event feature, which the flow moves to the front. The
-    // pass's unlock popup is the first of its cycles: its Play opens the pass's explanation.
+    // pass's unlock popup is the first of its cycles: its Play opens the pass board with the
+    // pass's explanation over it (shown a second time once the board stands behind it), whose
+    // close starts the board's tutorial, which ends in the activate popup.
     EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
-                               "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassTutorialPopup, "
-                               "CardStartPopup, "
+                               "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassPopup, "
+                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, CardStartPopup, "
                                "CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
@@ -147,9 +149,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pre-level popup, with its introduction once, before every level and starts each level
          // with the boosters of the streak reached: this run's attempt there needs no revive,
          // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins. The token collection's first stage pays its 50 coins once, in
+         // pay their coins, as do the pass board's claimed stages. The token collection's first
+         // stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 73100 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "

@@ -20,8 +20,11 @@ std::string Game() {
     return TANGLORY_BINARY;
 }
 
+// The season pass stays off: its first rewards are coins, and these players are meant to be
+// short of them.
 RunResult Play(const std::filesystem::path& data, const std::string& args) {
-    return host_test::RunCommand(Game() + " --log-level off --seed 1 --data-dir " + data.string() + " --level 125 " + args,
+    return host_test::RunCommand(Game() + " --log-level off --seed 1 --data-dir " + data.string() +
+                                     " --level 125 --remote masterpass_event=false " + args,
                                  600);
 }
 
