@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "ads/RuzIRE.h"
@@ -286,6 +287,10 @@ bool MasterPassEndPopup::CommitSettlement(MasterPassPayload& payload, Settlement
         // Last: a grant that fails leaves the cycle unended, so the next visit settles it again.
         MasterPassService::SavePayload(&payload);
     };
+    // The pass record as it stood: the end is written into it before the player record's save,
+    // and a save that fails rolls the coins back but not it.
+    const MasterPassPayload* found = MasterPassService::FindPayload();
+    const std::optional<MasterPassPayload> before = found ? std::optional<MasterPassPayload>(*found) : std::nullopt;
     const std::vector<RewardGrantEntry> pendingBefore = pendingCoinRewards;
     try {
         if (record)
@@ -294,6 +299,7 @@ bool MasterPassEndPopup::CommitSettlement(MasterPassPayload& payload, Settlement
             apply();
     } catch (const std::exception& e) {
         pendingCoinRewards = pendingBefore;
+        if (before) MasterPassService::SavePayload(&*before);
         platform::Debug::LogError(std::string(LogTag) + "the settlement failed and is left for the next visit: " +
                                   e.what());
         return false;
