@@ -11,6 +11,7 @@
 #include "events/MasterPassPayload.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/ui/MasterPassSkinPush.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/CoroutineUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -140,23 +141,11 @@ std::string SummerPassEndPopup::BankRewardPlacement(const MasterPassPayload& pay
 
 std::string MasterPassEndPopup::TemplateFor(const MasterPassPayload* payload, bool logMissing) {
     RegisterTemplates();
-    if (!payload) {
-        if (logMissing)
-            platform::Debug::LogError("An error occurs when getting the MasterPassEndPopup because the input is empty");
-        return {};
-    }
-    const MasterPassConfigManagement* management = MasterPassConfigManagement::Instance();
-    const MasterPassConfigManagement::Data* data = nullptr;
-    if (!management || !management->TryGetData(payload, data) || !data) {
-        if (logMissing)
-            platform::Debug::LogError("No the MasterPassEndPopup was found that matches the id " +
-                                      std::to_string(MasterPassService::GetEffectiveEventId(payload)));
-        return {};
-    }
+    const MasterPassConfigManagement::Data* data =
+        master_pass_push::SkinEntry(payload, "MasterPassEndPopup", logMissing);
+    if (!data) return {};
     if (data->endSessionPopupPrefabPath.empty() || !platform::Templates::Has(data->endSessionPopupPrefabPath)) {
-        if (logMissing)
-            platform::Debug::LogError("Failed to load the MasterPassEndPopup from path: " +
-                                      data->endSessionPopupPrefabPath);
+        if (logMissing) master_pass_push::LogNoTemplate("MasterPassEndPopup", data->endSessionPopupPrefabPath);
         return {};
     }
     return data->endSessionPopupPrefabPath;
