@@ -398,10 +398,14 @@ void MasterPassEndPopup::Click() {
         return;
     }
     if (phaseIndex != 2) return;  // the bank panel cannot be seen then: only the latch
+    ClaimBank(false);
+}
+
+void MasterPassEndPopup::ClaimBank(bool resumeAlways) {
     phaseIndex = 3;
     platform::Ref<MasterPassEndPopup> self(this);
-    auto fly = [self] {
-        if (MasterPassEndPopup* popup = self.Get()) popup->FlyBankCoins(false);
+    auto fly = [self, resumeAlways] {
+        if (MasterPassEndPopup* popup = self.Get()) popup->FlyBankCoins(resumeAlways);
     };
     if (UIAnimation* hide = hideAnimation2.Get())
         hide->Play(fly);
@@ -469,17 +473,13 @@ void MasterPassEndPopup::CloseStep(const std::function<void()>& onCompleted, boo
     if (onCompleted) onCompleted();
 }
 
-void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
-    if (closed_ || !presented_.empty()) return;  // closing or presenting already
+void MasterPassEndPopup::Present(const Presentation& how, std::function<void()> onCompleted, bool holdCallback) {
     SetShown(panel1, false);
     SetShown(panel2, false);
     std::vector<Reward> merged = MergedRewards();
     TempData::DeltaSpeedUpdateCoin = 1;
-    hasCardPack = std::any_of(allRewardCanClaim.begin(), allRewardCanClaim.end(),
-                              [](const Reward& r) { return RewardUtils::IsRewardCardPack(r.type); });
-    const bool splash = rewardCoin > 0 && !hasCardPack;
     if (rewardCoin > 0) {
-        if (!hasCardPack) TempData::IsPauseUpdateCoinBar = true;
+        if (how.splash) TempData::IsPauseUpdateCoinBar = true;
         GrantPendingCoinRewards();  // paid at the settlement already; nothing is left
         merged.emplace_back(Reward::Type::Coins, rewardCoin);
         rewardCoin = 0;
@@ -500,15 +500,26 @@ void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool hold
         close();
         return;
     }
-    const bool cardPack = hasCardPack;
+    if (!how.customItem.empty()) success->AddCustomItem(how.customItem, 0);
+    const bool waits = how.waitsForFinish;
     success->Init(
-        std::move(merged), RewardPopupType(),
-        [self = platform::Ref<MasterPassEndPopup>(this), close, splash, cardPack](FrameBase*) {
+        std::move(merged), how.type,
+        [self = platform::Ref<MasterPassEndPopup>(this), close, waits](FrameBase*) {
             if (MasterPassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
             if (HomeFrame* home = Home()) home->BlockInput();
-            if ((!splash && !cardPack) || !PresentationFinishes()) close();
+            if (!waits || !PresentationFinishes()) close();
         },
-        !hasCardPack, close, RewardPopupCardPlacement());
+        how.overrideCoin, close, how.cardPlacement);
+}
+
+void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
+    if (closed_ || !presented_.empty()) return;  // closing or presenting already
+    hasCardPack = std::any_of(allRewardCanClaim.begin(), allRewardCanClaim.end(),
+                              [](const Reward& r) { return RewardUtils::IsRewardCardPack(r.type); });
+    // Beside card packs the coins do not splash; the presentation then finishes after their claim.
+    const bool splash = rewardCoin > 0 && !hasCardPack;
+    Present({splash, splash || hasCardPack, RewardPopupType(), !hasCardPack, RewardPopupCardPlacement(), ""},
+            std::move(onCompleted), holdCallback);
 }
 
 // ---- Festive ----
@@ -612,53 +623,12 @@ void FestivePassEndPopup::Click() {
         return;
     }
     if (phaseIndex != 2) return;
-    phaseIndex = 3;
-    platform::Ref<FestivePassEndPopup> self(this);
-    auto fly = [self] {
-        if (FestivePassEndPopup* popup = self.Get()) popup->FlyBankCoins(true);
-    };
-    if (UIAnimation* hide = hideAnimation2.Get())
-        hide->Play(fly);
-    else
-        fly();
+    ClaimBank(true);
 }
 
 void FestivePassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
     if (closed_ || !presented_.empty()) return;
-    SetShown(panel1, false);
-    SetShown(panel2, false);
-    std::vector<Reward> merged = MergedRewards();
-    TempData::DeltaSpeedUpdateCoin = 1;
     const bool splash = rewardCoin > 0;
-    if (splash) {
-        TempData::IsPauseUpdateCoinBar = true;
-        GrantPendingCoinRewards();  // paid at the settlement already
-        merged.emplace_back(Reward::Type::Coins, rewardCoin);
-        rewardCoin = 0;
-    }
-    presented_ = merged;
-    auto close = [self = platform::Ref<FestivePassEndPopup>(this), onCompleted, holdCallback] {
-        if (FestivePassEndPopup* popup = self.Get()) popup->CloseStep(onCompleted, holdCallback);
-    };
-    if (merged.empty()) {
-        presented_.clear();
-        close();
-        return;
-    }
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        platform::Debug::LogError(std::string(LogTag) + "no reward presentation to show the settled rewards in");
-        close();
-        return;
-    }
-    if (isUnlockBadge) success->AddCustomItem(badgeSprite, 0);
-    success->Init(
-        std::move(merged), BigRewardType::FestivePass,
-        [self = platform::Ref<FestivePassEndPopup>(this), close, splash](FrameBase*) {
-            if (FestivePassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
-            if (HomeFrame* home = Home()) home->BlockInput();
-            if (!splash || !PresentationFinishes()) close();
-        },
-        true, close, "", false, false);
+    Present({splash, splash, BigRewardType::FestivePass, true, "", isUnlockBadge ? badgeSprite : ""},
+            std::move(onCompleted), holdCallback);
 }
