@@ -280,14 +280,12 @@ bool MasterPassEndPopup::CommitSettlement(MasterPassPayload& payload, Settlement
     // and a save that fails rolls the coins back but not it.
     const MasterPassPayload* found = MasterPassService::FindPayload();
     const std::optional<MasterPassPayload> before = found ? std::optional<MasterPassPayload>(*found) : std::nullopt;
-    const std::vector<RewardGrantEntry> pendingBefore = pendingCoinRewards;
     try {
         if (record)
             record->CommitRewardMutation(apply);
         else
             apply();
     } catch (const std::exception& e) {
-        pendingCoinRewards = pendingBefore;
         if (before) MasterPassService::SavePayload(&*before);
         platform::Debug::LogError(std::string(LogTag) + "the settlement failed and is left for the next visit: " +
                                   e.what());
@@ -480,7 +478,6 @@ void MasterPassEndPopup::Present(const Presentation& how, std::function<void()> 
     TempData::DeltaSpeedUpdateCoin = 1;
     if (rewardCoin > 0) {
         if (how.splash) TempData::IsPauseUpdateCoinBar = true;
-        GrantPendingCoinRewards();  // paid at the settlement already; nothing is left
         merged.emplace_back(Reward::Type::Coins, rewardCoin);
         rewardCoin = 0;
     }
